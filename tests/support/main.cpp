@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "tests/support/sandbox.h"
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nothing a test does may reach the real home folder: every per-user and
+    // registry location points into a folder that dies with the run.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    test::redirectUserFolders(home.path());
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quvomax"));
+    QApplication::setApplicationName(QStringLiteral("ZentaraTests"));
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
