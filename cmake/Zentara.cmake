@@ -33,7 +33,7 @@ function(zentara_test_folder name)
   target_link_libraries(${name} PRIVATE zentara_test_support ${ARG_LINKS})
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <QtWidgets>)
   zentara_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
@@ -49,5 +49,22 @@ function(zentara_add_folder dir)
   file(GLOB_RECURSE code CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(code)
     add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_BINARY_DIR}/${dir})
+  endif()
+endfunction()
+
+# The static library of the system folders; created once any of them holds code.
+function(zentara_system_library name)
+  set(sources)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp
+         ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC platform_ui)
+    target_precompile_headers(${name} PRIVATE <QtWidgets>)
+    zentara_warnings(${name})
   endif()
 endfunction()

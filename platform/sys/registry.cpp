@@ -1,0 +1,452 @@
+#include "platform/sys/registry.h"
+
+#include "platform/sys/error.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace sys {
+namespace {
+
+struct Value {
+    QString name;
+    QString data;
+};
+
+struct Key {
+    QString path;
+    QList<Value> values;
+};
+
+using Document = QList<Key>;
+
+QString normalisedPath(const QString& path)
+{
+    return path.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
+}
+
+bool same(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+// Whether `path` lies strictly below `ancestor`; every key lies below the root "".
+bool isBelow(const QString& path, const QString& ancestor)
+{
+    if (ancestor.isEmpty())
+        return !path.isEmpty();
+    return path.size() > ancestor.size() && path.at(ancestor.size()) == u'\\'
+        && path.startsWith(ancestor, Qt::CaseInsensitive);
+}
+
+qsizetype findKey(const Document& doc, const QString& path)
+{
+    for (qsizetype i = 0; i < doc.size(); ++i) {
+        if (same(doc.at(i).path, path))
+            return i;
+    }
+    return -1;
+}
+
+bool keyExistsIn(const Document& doc, const QString& path)
+{
+    if (path.isEmpty())
+        return true;
+    for (const Key& key : doc) {
+        if (same(key.path, path) || isBelow(key.path, path))
+            return true;
+    }
+    return false;
+}
+
+const Value* findValue(const Document& doc, const QString& path, const QString& name)
+{
+    const qsizetype k = findKey(doc, path);
+    if (k < 0)
+        return nullptr;
+    for (const Value& value : doc.at(k).values) {
+        if (same(value.name, name))
+            return &value;
+    }
+    return nullptr;
+}
+
+// Only ASCII blanks and control characters are trimmed from lines, names and values, so
+// that other Unicode spaces at either end of a value survive.
+QStringView trimmedBlanks(QStringView text)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c.unicode() < 0x20; };
+    while (!text.isEmpty() && blank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && blank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// The file format escapes as %XX only what would break a line or its reading: control
+// characters, '%', characters given in `specials`, spaces at either end (they are trimmed
+// when read) and, for value names, a first character that would start a section or a
+// comment. Backslashes stay as they are, so the paths in the file read as the user typed them.
+QString escaped(const QString& text, QStringView specials, bool isValueName)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool atEdge = i == 0 || i == text.size() - 1;
+        const bool special = c.unicode() < 0x20 || c.unicode() == 0x7f || c == u'%'
+            || specials.contains(c) || (atEdge && c == u' ')
+            || (isValueName && i == 0 && (c == u'[' || c == u';' || c == u'#'));
+        if (special)
+            out += u'%' + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            out += c;
+    }
+    return out;
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+// A '%' not followed by two hexadecimal digits is taken literally, as a hand-edited file
+// may hold one.
+QString unescaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'%' && i + 2 < text.size()) {
+            const int high = hexDigit(text.at(i + 1));
+            const int low = hexDigit(text.at(i + 2));
+            if (high >= 0 && low >= 0) {
+                out += QChar(char16_t(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
+Document parse(const QString& text)
+{
+    Document doc;
+    qsizetype current = -1;
+    const QStringList lines = text.split(u'\n');
+    for (const QString& raw : lines) {
+        const QStringView line = trimmedBlanks(raw);
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            const QString path = normalisedPath(unescaped(line.mid(1, line.size() - 2)));
+            current = findKey(doc, path);
+            if (current < 0) {
+                doc.append(Key{path, {}});
+                current = doc.size() - 1;
+            }
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (current < 0 || eq < 0)
+            continue;
+        const QString name = unescaped(trimmedBlanks(line.left(eq)));
+        const QString data = unescaped(trimmedBlanks(line.mid(eq + 1)));
+        QList<Value>& values = doc[current].values;
+        auto it = std::find_if(
+            values.begin(), values.end(), [&](const Value& v) { return same(v.name, name); });
+        if (it != values.end())
+            it->data = data;
+        else
+            values.append(Value{name, data});
+    }
+    return doc;
+}
+
+QByteArray serialised(const Document& doc)
+{
+    QString text;
+    for (const Key& key : doc) {
+        if (!text.isEmpty())
+            text += u'\n';
+        text += u'[' + escaped(key.path, u"", false) + QStringLiteral("]\n");
+        for (const Value& value : key.values) {
+            text += escaped(value.name, u"=", true) + u'=';
+            text += escaped(value.data, u"", false) + u'\n';
+        }
+    }
+    return text.toUtf8();
+}
+
+Document load(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Nie można odczytać pliku rejestru %1: %2")
+                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    return parse(text);
+}
+
+void save(const QString& fileName, const Document& doc)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(serialised(doc)) < 0 || !file.commit())
+        throw Error(QStringLiteral("Nie można zapisać pliku rejestru %1: %2")
+                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+}
+
+// An exclusive lock on a companion file that is never removed, so that there is no window
+// between unlinking and locking. The kernel drops it when the holder ends, even by a crash.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& fileName)
+    {
+        const QString lockName = fileName + QStringLiteral(".lock");
+        fd_ = ::open(QFile::encodeName(lockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            throw Error(QStringLiteral("Nie można zablokować pliku rejestru %1: %2")
+                            .arg(QDir::toNativeSeparators(fileName),
+                                QString::fromLocal8Bit(strerror(errno))));
+        // A writer holds the lock for one small file rewrite; anything longer is a hung
+        // process, which is reported rather than waited for without end.
+        QDeadlineTimer deadline(10000);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+                ::close(fd_);
+                throw Error(QStringLiteral("Plik rejestru %1 jest zablokowany przez inny program.")
+                                .arg(QDir::toNativeSeparators(fileName)));
+            }
+            QThread::usleep(500);
+        }
+    }
+    ~WriteLock() { ::close(fd_); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Runs `change` on the current contents of the scope's file under the write lock and
+// stores the result when `change` reports that it changed something.
+template <class Change> void update(RegistryScope scope, Change&& change)
+{
+    const QString fileName = Registry::filePath(scope);
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw Error(QStringLiteral("Nie można utworzyć folderu rejestru %1.")
+                        .arg(QDir::toNativeSeparators(folder)));
+    WriteLock lock(fileName);
+    Document doc = load(fileName);
+    if (change(doc))
+        save(fileName, doc);
+}
+
+} // namespace
+
+Registry::Registry(RegistryScope scope)
+    : scope_(scope)
+{
+}
+
+QString Registry::filePath(RegistryScope scope)
+{
+    QString folder = qEnvironmentVariable("QUVO_REGISTRY_DIR");
+    if (folder.isEmpty())
+        folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                     .filePath(QStringLiteral("Quvomax"));
+    const QString name = scope == RegistryScope::CurrentUser ? QStringLiteral("current-user.ini")
+                                                             : QStringLiteral("local-machine.ini");
+    return QDir(folder).filePath(name);
+}
+
+bool Registry::openKey(const QString& path, bool create)
+{
+    const QString key = normalisedPath(path);
+    open_ = false;
+    bool exists = keyExistsIn(load(filePath(scope_)), key);
+    if (!exists && create) {
+        update(scope_, [&](Document& doc) {
+            if (keyExistsIn(doc, key))
+                return false;
+            doc.append(Key{key, {}});
+            return true;
+        });
+        exists = true;
+    }
+    if (exists) {
+        current_ = key;
+        open_ = true;
+    }
+    return exists;
+}
+
+void Registry::closeKey()
+{
+    open_ = false;
+    current_.clear();
+}
+
+void Registry::requireOpenKey() const
+{
+    if (!open_)
+        throw Error(QStringLiteral("Nie otwarto klucza rejestru."));
+}
+
+QString Registry::readString(const QString& name, const QString& defaultValue) const
+{
+    requireOpenKey();
+    const Document doc = load(filePath(scope_));
+    const Value* value = findValue(doc, current_, name);
+    return value ? value->data : defaultValue;
+}
+
+int Registry::readInteger(const QString& name, int defaultValue) const
+{
+    requireOpenKey();
+    const Document doc = load(filePath(scope_));
+    const Value* value = findValue(doc, current_, name);
+    if (!value)
+        return defaultValue;
+    bool ok = false;
+    const int number = value->data.trimmed().toInt(&ok, 10);
+    if (!ok)
+        throw FormatError(
+            QStringLiteral("Wartość \"%1\" klucza rejestru %2 nie jest liczbą całkowitą: \"%3\".")
+                .arg(name, current_, value->data));
+    return number;
+}
+
+bool Registry::valueExists(const QString& name) const
+{
+    requireOpenKey();
+    return findValue(load(filePath(scope_)), current_, name) != nullptr;
+}
+
+QStringList Registry::valueNames() const
+{
+    requireOpenKey();
+    const Document doc = load(filePath(scope_));
+    QStringList names;
+    const qsizetype k = findKey(doc, current_);
+    if (k >= 0) {
+        for (const Value& value : doc.at(k).values)
+            names.append(value.name);
+    }
+    return names;
+}
+
+QStringList Registry::subKeys() const
+{
+    requireOpenKey();
+    const Document doc = load(filePath(scope_));
+    const qsizetype skip = current_.isEmpty() ? 0 : current_.size() + 1;
+    QStringList names;
+    for (const Key& key : doc) {
+        if (!isBelow(key.path, current_))
+            continue;
+        const QString child = key.path.mid(skip).section(u'\\', 0, 0);
+        if (!names.contains(child, Qt::CaseInsensitive))
+            names.append(child);
+    }
+    return names;
+}
+
+void Registry::writeString(const QString& name, const QString& value)
+{
+    requireOpenKey();
+    update(scope_, [&](Document& doc) {
+        qsizetype k = findKey(doc, current_);
+        if (k < 0) {
+            doc.append(Key{current_, {}});
+            k = doc.size() - 1;
+        }
+        QList<Value>& values = doc[k].values;
+        for (Value& existing : values) {
+            if (same(existing.name, name)) {
+                if (existing.data == value)
+                    return false;
+                existing.data = value;
+                return true;
+            }
+        }
+        values.append(Value{name, value});
+        return true;
+    });
+}
+
+void Registry::writeInteger(const QString& name, int value)
+{
+    writeString(name, QString::number(value));
+}
+
+bool Registry::deleteValue(const QString& name)
+{
+    requireOpenKey();
+    bool existed = false;
+    update(scope_, [&](Document& doc) {
+        const qsizetype k = findKey(doc, current_);
+        if (k < 0)
+            return false;
+        existed = doc[k].values.removeIf([&](const Value& v) { return same(v.name, name); }) > 0;
+        return existed;
+    });
+    return existed;
+}
+
+bool Registry::keyExists(const QString& path) const
+{
+    return keyExistsIn(load(filePath(scope_)), normalisedPath(path));
+}
+
+bool Registry::deleteKey(const QString& path)
+{
+    const QString key = normalisedPath(path);
+    if (key.isEmpty())
+        throw Error(QStringLiteral("Nie można usunąć głównego klucza rejestru."));
+    bool existed = false;
+    update(scope_, [&](Document& doc) {
+        QString spelledParent;
+        const qsizetype cut = key.lastIndexOf(u'\\');
+        existed = doc.removeIf([&](const Key& k) {
+            const bool hit = same(k.path, key) || isBelow(k.path, key);
+            if (hit && cut > 0 && spelledParent.isEmpty())
+                spelledParent = k.path.left(cut);
+            return hit;
+        }) > 0;
+        // The parent outlives its subkey even when it only existed through it.
+        if (existed && !spelledParent.isEmpty() && !keyExistsIn(doc, spelledParent))
+            doc.append(Key{spelledParent, {}});
+        return existed;
+    });
+    return existed;
+}
+
+} // namespace sys

@@ -1,0 +1,122 @@
+#include "platform/sys/currency.h"
+#include "platform/sys/error.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using sys::Currency;
+
+namespace {
+constexpr qint64 Max = std::numeric_limits<qint64>::max();
+constexpr qint64 Min = std::numeric_limits<qint64>::min();
+} // namespace
+
+// The rounding is decided on the exact binary value of the double: a product
+// taken in double precision would see 12344.5 for 1.23445 and round it to even.
+TEST(Currency, FromDoubleRoundsExactBinaryValueHalfToEven)
+{
+    const struct {
+        double value;
+        qint64 raw;
+    } cases[] = {
+        {0.00005, 1}, // binary 0.5000000000000000240 ten-thousandths
+        {0.00015, 1}, // 1.4999999999999998686
+        {0.00025, 3}, // 2.5000000000000000520
+        {0.00035, 3}, // 3.4999999999999999644
+        {0.12345, 1235}, // 1234.5000000000000417
+        {1.23445, 12345}, // 12344.500000000000473
+        {2.00025, 20002}, // 20002.499999999998614
+        {0.03125, 312}, // exactly 312.5: to even
+        {0.09375, 938}, // exactly 937.5: to even
+        {-0.03125, -312},
+        {-0.00025, -3},
+        {1234.5678, 12345678},
+        {0.0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::fromDouble(c.value).raw(), c.raw) << c.value;
+}
+
+TEST(Currency, ArithmeticRoundsHalfToEven)
+{
+    const auto raw = [](qint64 r) { return Currency::fromRaw(r); };
+    EXPECT_EQ(raw(5) * 0.5, raw(2));
+    EXPECT_EQ(raw(7) * 0.5, raw(4));
+    EXPECT_EQ(raw(-5) * 0.5, raw(-2));
+    EXPECT_EQ(0.5 * raw(-7), raw(-4));
+    EXPECT_EQ(raw(5) / 2, raw(2));
+    EXPECT_EQ(raw(7) / 2, raw(4));
+    EXPECT_EQ(raw(-7) / 2, raw(-4));
+    EXPECT_EQ(raw(7) / -2, raw(-4));
+    EXPECT_EQ(raw(20) / 3, raw(7));
+    EXPECT_EQ(raw(-20) / 3, raw(-7));
+    EXPECT_EQ(raw(10) / 3, raw(3));
+    EXPECT_EQ(raw(Max) / Max, raw(1));
+    EXPECT_EQ(raw(5) / 2.0, raw(2));
+    EXPECT_EQ(raw(15) / 2.0, raw(8));
+    EXPECT_EQ(Currency::fromInt(100) * 0.23, Currency::fromInt(23));
+    EXPECT_EQ(Currency::fromInt(1000) / 3.0, raw(3333333));
+}
+
+TEST(Currency, ExactArithmeticAndConversions)
+{
+    Currency sum;
+    EXPECT_TRUE(sum.isZero());
+    for (int i = 0; i < 10; ++i)
+        sum += Currency::fromDouble(0.1);
+    EXPECT_EQ(sum, Currency::fromInt(1));
+    sum -= Currency::fromRaw(1);
+    EXPECT_EQ(sum.raw(), 9999);
+    EXPECT_LT(sum, Currency::fromInt(1));
+    EXPECT_EQ(-sum, Currency::fromRaw(-9999));
+    EXPECT_EQ(Currency::fromRaw(12345) * 3, Currency::fromRaw(37035));
+    EXPECT_EQ(2u * Currency::fromRaw(-4), Currency::fromRaw(-8));
+    EXPECT_EQ(Currency::fromRaw(12345).toDouble(), 1.2345);
+    EXPECT_EQ(Currency::fromRaw(12345).toLongDouble(), 12345.0L / 10000.0L);
+    EXPECT_DOUBLE_EQ(Currency::fromInt(1) / Currency::fromInt(3), 1.0 / 3.0);
+    EXPECT_EQ(Currency::fromInt(-7) / Currency::fromRaw(-35000), 2.0);
+    EXPECT_EQ(Currency::fromLongDouble(0.09375L).raw(), 938);
+    EXPECT_EQ(Currency::fromLongDouble(1.0L / 3).raw(), 3333);
+}
+
+TEST(Currency, OverflowThrowsInsteadOfWrapping)
+{
+    const Currency max = Currency::fromRaw(Max);
+    const Currency min = Currency::fromRaw(Min);
+    const Currency one = Currency::fromRaw(1);
+    EXPECT_THROW(max + one, sys::OverflowError);
+    EXPECT_THROW(min - one, sys::OverflowError);
+    EXPECT_THROW(-min, sys::OverflowError);
+    EXPECT_THROW(max * 2, sys::OverflowError);
+    EXPECT_THROW(max * 2.0, sys::OverflowError);
+    EXPECT_THROW(min / -1, sys::OverflowError);
+    EXPECT_THROW(one * std::numeric_limits<quint64>::max(), sys::OverflowError);
+    EXPECT_THROW(Currency::fromInt(922337203685478), sys::OverflowError);
+    EXPECT_EQ(Currency::fromInt(922337203685477).raw(), 9223372036854770000);
+    EXPECT_THROW(Currency::fromDouble(1e15), sys::OverflowError);
+    EXPECT_THROW(Currency::fromDouble(-1e15), sys::OverflowError);
+    EXPECT_THROW(Currency::fromDouble(std::nan("")), sys::OverflowError);
+    EXPECT_THROW(Currency::fromDouble(INFINITY), sys::OverflowError);
+    EXPECT_THROW(Currency::fromDouble(922337203685477.6), sys::OverflowError);
+    EXPECT_EQ(Currency::fromDouble(-922337203685477.5).raw(), -9223372036854775000);
+}
+
+TEST(Currency, DivisionByZeroIsAnError)
+{
+    const Currency one = Currency::fromInt(1);
+    const auto isPlainError = [](auto&& operation) {
+        try {
+            operation();
+        } catch (const sys::OverflowError&) {
+            return false;
+        } catch (const sys::Error&) {
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(isPlainError([&] { return one / 0; }));
+    EXPECT_TRUE(isPlainError([&] { return one / 0.0; }));
+    EXPECT_TRUE(isPlainError([&] { return one / Currency(); }));
+}
