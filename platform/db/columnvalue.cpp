@@ -1,0 +1,302 @@
+#include "platform/db/columnvalue.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTime>
+#include <cmath>
+
+#include "platform/db/session.h"
+#include "platform/expr/value.h"
+
+namespace db {
+namespace {
+
+// Reads `count` digits; -1 when any is not a digit.
+inline int digits(const char* p, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const unsigned d = unsigned(p[i] - '0');
+        if (d > 9)
+            return -1;
+        value = value * 10 + int(d);
+    }
+    return value;
+}
+
+QDate parseStoredDate(QByteArrayView text)
+{
+    if (text.size() >= 10 && text[4] == '-' && text[7] == '-') {
+        const int y = digits(text.data(), 4);
+        const int m = digits(text.data() + 5, 2);
+        const int d = digits(text.data() + 8, 2);
+        if (y >= 0 && m >= 0 && d >= 0)
+            return QDate(y, m, d);
+    }
+    if (auto read = expr::readDate(QString::fromUtf8(text))) {
+        if (read->typeId() == QMetaType::QDateTime)
+            return read->toDateTime().date();
+        return read->toDate();
+    }
+    return QDate();
+}
+
+QTime parseStoredTime(QByteArrayView text)
+{
+    if (text.size() >= 5 && text[2] == ':') {
+        const int h = digits(text.data(), 2);
+        const int m = digits(text.data() + 3, 2);
+        int s = 0;
+        int ms = 0;
+        if (text.size() >= 8 && text[5] == ':')
+            s = digits(text.data() + 6, 2);
+        if (text.size() >= 12 && text[8] == '.')
+            ms = digits(text.data() + 9, 3);
+        if (h >= 0 && m >= 0 && s >= 0 && ms >= 0)
+            return QTime(h, m, s, ms);
+    }
+    return QTime();
+}
+
+QDateTime parseStoredDateTime(QByteArrayView text)
+{
+    const QDate date = parseStoredDate(text.first(qMin<qsizetype>(10, text.size())));
+    if (!date.isValid())
+        return QDateTime();
+    QTime time(0, 0);
+    if (text.size() > 11 && (text[10] == ' ' || text[10] == 'T'))
+        time = parseStoredTime(text.sliced(11));
+    return QDateTime(date, time.isValid() ? time : QTime(0, 0));
+}
+
+} // namespace
+
+QString quoteIdentifier(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace('"', QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+FieldType fieldTypeOfDeclared(const QString& declared, int* size)
+{
+    if (size)
+        *size = 0;
+    const QString type = declared.trimmed().toUpper();
+    if (type.isEmpty())
+        return FieldType::Unknown;
+    static const QRegularExpression sized(
+        QStringLiteral("^(?:N?VAR)?CHAR(?:ACTER)?\\s*\\((\\d+)\\)"));
+    const auto match = sized.match(type);
+    if (match.hasMatch()) {
+        if (size)
+            *size = match.captured(1).toInt();
+        return FieldType::String;
+    }
+    if (type.startsWith(QLatin1String("VARCHAR")) || type.startsWith(QLatin1String("CHAR")))
+        return FieldType::String;
+    if (type == QLatin1String("TEXT") || type == QLatin1String("MEMO") || type.contains("CLOB"))
+        return FieldType::Memo;
+    if (type == QLatin1String("SMALLINT"))
+        return FieldType::SmallInt;
+    if (type == QLatin1String("BIGINT"))
+        return FieldType::LargeInt;
+    if (type.startsWith(QLatin1String("INT")))
+        return FieldType::Integer;
+    if (type == QLatin1String("MONEY") || type == QLatin1String("CURRENCY"))
+        return FieldType::Money;
+    if (type.startsWith(QLatin1String("FLOAT")) || type.startsWith(QLatin1String("REAL"))
+        || type.startsWith(QLatin1String("DOUBLE")) || type.startsWith(QLatin1String("NUMERIC"))
+        || type.startsWith(QLatin1String("DECIMAL")))
+        return FieldType::Float;
+    if (type == QLatin1String("BOOLEAN") || type == QLatin1String("BOOL")
+        || type == QLatin1String("LOGICAL"))
+        return FieldType::Boolean;
+    if (type == QLatin1String("DATE"))
+        return FieldType::Date;
+    if (type == QLatin1String("TIME"))
+        return FieldType::Time;
+    if (type == QLatin1String("DATETIME") || type == QLatin1String("TIMESTAMP"))
+        return FieldType::DateTime;
+    if (type == QLatin1String("BLOB"))
+        return FieldType::Blob;
+    return FieldType::Unknown;
+}
+
+QVariant readColumn(const engine::Statement& statement, int column, FieldType type)
+{
+    const engine::ValueKind kind = statement.columnKind(column);
+    if (kind == engine::ValueKind::Null)
+        return QVariant();
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return statement.columnText(column);
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+    case FieldType::AutoInc:
+        if (kind == engine::ValueKind::Float)
+            return int(std::nearbyint(statement.columnFloat(column)));
+        return int(statement.columnInteger(column));
+    case FieldType::LargeInt:
+        if (kind == engine::ValueKind::Float)
+            return qint64(std::nearbyint(statement.columnFloat(column)));
+        return statement.columnInteger(column);
+    case FieldType::Float:
+    case FieldType::Money:
+        return statement.columnFloat(column);
+    case FieldType::Boolean:
+        return statement.columnInteger(column) != 0;
+    case FieldType::Date: {
+        const QDate date = parseStoredDate(statement.columnTextUtf8(column));
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    case FieldType::Time: {
+        const QTime time = parseStoredTime(statement.columnTextUtf8(column));
+        return time.isValid() ? QVariant(time) : QVariant();
+    }
+    case FieldType::DateTime: {
+        const QDateTime moment = parseStoredDateTime(statement.columnTextUtf8(column));
+        return moment.isValid() ? QVariant(moment) : QVariant();
+    }
+    case FieldType::Blob:
+        return statement.columnBlob(column);
+    case FieldType::Unknown:
+        break;
+    }
+    switch (kind) {
+    case engine::ValueKind::Integer:
+        return statement.columnInteger(column);
+    case engine::ValueKind::Float:
+        return statement.columnFloat(column);
+    case engine::ValueKind::Text:
+        return statement.columnText(column);
+    case engine::ValueKind::Blob:
+        return statement.columnBlob(column);
+    case engine::ValueKind::Null:
+        break;
+    }
+    return QVariant();
+}
+
+namespace {
+
+char* putDigits(char* out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
+// "yyyy-MM-dd" into out; returns the end.
+char* putDate(char* out, const QDate& date)
+{
+    out = putDigits(out, date.year(), 4);
+    *out++ = '-';
+    out = putDigits(out, date.month(), 2);
+    *out++ = '-';
+    return putDigits(out, date.day(), 2);
+}
+
+// "HH:mm:ss.zzz" into out; returns the end.
+char* putTime(char* out, const QTime& time)
+{
+    out = putDigits(out, time.hour(), 2);
+    *out++ = ':';
+    out = putDigits(out, time.minute(), 2);
+    *out++ = ':';
+    out = putDigits(out, time.second(), 2);
+    *out++ = '.';
+    return putDigits(out, time.msec(), 3);
+}
+
+char* putDateTime(char* out, const QDateTime& moment)
+{
+    out = putDate(out, moment.date());
+    *out++ = ' ';
+    return putTime(out, moment.time());
+}
+
+} // namespace
+
+QString storedDate(const QDate& date)
+{
+    char text[16];
+    return QString::fromLatin1(text, putDate(text, date) - text);
+}
+
+QString storedTime(const QTime& time)
+{
+    char text[16];
+    return QString::fromLatin1(text, putTime(text, time) - text);
+}
+
+QString storedDateTime(const QDateTime& moment)
+{
+    char text[32];
+    return QString::fromLatin1(text, putDateTime(text, moment) - text);
+}
+
+void bindColumn(engine::Statement& statement, int index, const QVariant& value, FieldType type)
+{
+    if (!value.isValid() || value.isNull()) {
+        statement.bindNull(index);
+        return;
+    }
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        if (value.metaType() == QMetaType::fromType<QString>())
+            statement.bindText(index, *static_cast<const QString*>(value.constData()));
+        else
+            statement.bindText(index, value.toString());
+        return;
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+    case FieldType::AutoInc:
+    case FieldType::LargeInt:
+        statement.bindInteger(index, value.toLongLong());
+        return;
+    case FieldType::Float:
+    case FieldType::Money:
+        statement.bindFloat(index, value.toDouble());
+        return;
+    case FieldType::Boolean:
+        statement.bindInteger(index, value.toBool() ? 1 : 0);
+        return;
+    case FieldType::Date: {
+        const QDate date = value.toDate();
+        if (date.year() < 1 || date.year() > 9999) {
+            statement.bindNull(index);
+            return;
+        }
+        char text[16];
+        statement.bindTextUtf8(index, QByteArrayView(text, putDate(text, date) - text));
+        return;
+    }
+    case FieldType::Time: {
+        char text[16];
+        statement.bindTextUtf8(index, QByteArrayView(text, putTime(text, value.toTime()) - text));
+        return;
+    }
+    case FieldType::DateTime: {
+        const QDateTime moment = value.toDateTime();
+        if (moment.date().year() < 1 || moment.date().year() > 9999) {
+            statement.bindNull(index);
+            return;
+        }
+        char text[32];
+        statement.bindTextUtf8(index, QByteArrayView(text, putDateTime(text, moment) - text));
+        return;
+    }
+    case FieldType::Blob:
+        statement.bindBlob(index, value.toByteArray());
+        return;
+    case FieldType::Unknown:
+        break;
+    }
+    bindValue(statement, index, value);
+}
+
+} // namespace db

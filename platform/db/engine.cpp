@@ -1,0 +1,251 @@
+#include "platform/db/engine.h"
+
+#include <QStringEncoder>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+#include "platform/db/collation.h"
+#include "platform/db/error.h"
+
+namespace db::engine {
+namespace {
+
+int collatePolish(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    return comparePolishUtf8(QByteArrayView(static_cast<const char*>(a), lengthA),
+        QByteArrayView(static_cast<const char*>(b), lengthB), false);
+}
+
+int collatePolishNoCase(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    return comparePolishUtf8(QByteArrayView(static_cast<const char*>(a), lengthA),
+        QByteArrayView(static_cast<const char*>(b), lengthB), true);
+}
+
+[[noreturn]] void fail(sqlite3* db, int code, const QString& statement = {})
+{
+    const QString text
+        = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    const int extended = db ? sqlite3_extended_errcode(db) : code;
+    throw DatabaseError(QStringLiteral("Błąd bazy danych (%1): %2").arg(extended).arg(text),
+        extended, text, QString(), statement);
+}
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, const QString& sql)
+        : db_(db)
+        , stmt_(stmt)
+        , sql_(sql)
+        , buffers_(size_t(sqlite3_bind_parameter_count(stmt)))
+    {
+    }
+    ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+
+    const QString& sql() const override { return sql_; }
+    int parameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
+    int parameterIndex(const QString& name) const override
+    {
+        return sqlite3_bind_parameter_index(stmt_, name.toUtf8().constData());
+    }
+    QString parameterName(int index) const override
+    {
+        return QString::fromUtf8(sqlite3_bind_parameter_name(stmt_, index));
+    }
+
+    void bindNull(int index) override { check(sqlite3_bind_null(stmt_, index)); }
+    void bindInteger(int index, qint64 value) override
+    {
+        check(sqlite3_bind_int64(stmt_, index, value));
+    }
+    void bindFloat(int index, double value) override
+    {
+        check(sqlite3_bind_double(stmt_, index, value));
+    }
+    // Texts are converted into a buffer per parameter that lives until the
+    // parameter is bound again, so the engine need not copy them.
+    void bindText(int index, QStringView value) override
+    {
+        std::string& buffer = bufferFor(index);
+        buffer.resize(size_t(value.size()) * 3);
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        char* end = encoder.appendToBuffer(buffer.data(), value);
+        buffer.resize(size_t(end - buffer.data()));
+        check(sqlite3_bind_text(stmt_, index, buffer.data(), int(buffer.size()), SQLITE_STATIC));
+    }
+    void bindTextUtf8(int index, QByteArrayView value) override
+    {
+        std::string& buffer = bufferFor(index);
+        buffer.assign(value.data(), size_t(value.size()));
+        check(sqlite3_bind_text(stmt_, index, buffer.data(), int(buffer.size()), SQLITE_STATIC));
+    }
+    void bindBlob(int index, QByteArrayView value) override
+    {
+        check(sqlite3_bind_blob(stmt_, index, value.data(), int(value.size()), SQLITE_TRANSIENT));
+    }
+    void clearBindings() override { sqlite3_clear_bindings(stmt_); }
+
+    bool step() override
+    {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE) {
+            changes_ = sqlite3_stmt_readonly(stmt_) ? 0 : sqlite3_changes64(db_);
+            return false;
+        }
+        sqlite3_reset(stmt_);
+        fail(db_, rc, sql_);
+    }
+    void reset() override { sqlite3_reset(stmt_); }
+    qint64 changes() const override { return changes_; }
+
+    int columnCount() const override { return sqlite3_column_count(stmt_); }
+    QString columnName(int column) const override
+    {
+        return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+    }
+    QString columnDeclaredType(int column) const override
+    {
+        return QString::fromUtf8(sqlite3_column_decltype(stmt_, column));
+    }
+    QString columnTable(int column) const override
+    {
+        return QString::fromUtf8(sqlite3_column_table_name(stmt_, column));
+    }
+    ValueKind columnKind(int column) const override
+    {
+        switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER:
+            return ValueKind::Integer;
+        case SQLITE_FLOAT:
+            return ValueKind::Float;
+        case SQLITE_TEXT:
+            return ValueKind::Text;
+        case SQLITE_BLOB:
+            return ValueKind::Blob;
+        default:
+            return ValueKind::Null;
+        }
+    }
+    qint64 columnInteger(int column) const override { return sqlite3_column_int64(stmt_, column); }
+    double columnFloat(int column) const override { return sqlite3_column_double(stmt_, column); }
+    QString columnText(int column) const override
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
+    }
+    QByteArrayView columnTextUtf8(int column) const override
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return QByteArrayView(text, sqlite3_column_bytes(stmt_, column));
+    }
+    QByteArray columnBlob(int column) const override
+    {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+        return QByteArray(data, sqlite3_column_bytes(stmt_, column));
+    }
+
+private:
+    void check(int rc)
+    {
+        if (rc != SQLITE_OK)
+            fail(db_, rc, sql_);
+    }
+    // The buffers never move: a short text lives inside its std::string.
+    std::string& bufferFor(int index)
+    {
+        if (index < 1 || size_t(index) > buffers_.size())
+            fail(db_, SQLITE_RANGE, sql_);
+        return buffers_[size_t(index) - 1];
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+    QString sql_;
+    std::vector<std::string> buffers_;
+    qint64 changes_ = 0;
+};
+
+class SqliteConnection final : public Connection {
+public:
+    explicit SqliteConnection(const QString& fileName)
+    {
+        const QByteArray name = fileName.toUtf8();
+        const int rc = sqlite3_open_v2(name.constData(), &db_,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
+                                     : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw DatabaseError(
+                QStringLiteral("Nie można otworzyć bazy danych %1: %2").arg(fileName, text), rc,
+                text);
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_create_collation(db_, "PL", SQLITE_UTF8, nullptr, collatePolish);
+        sqlite3_create_collation(db_, "PL_NOCASE", SQLITE_UTF8, nullptr, collatePolishNoCase);
+        sqlite3_busy_timeout(db_, 5000);
+    }
+    ~SqliteConnection() override { sqlite3_close_v2(db_); }
+
+    std::unique_ptr<Statement> prepare(const QString& sql) override
+    {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(
+            db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+        if (rc != SQLITE_OK)
+            fail(db_, rc, sql);
+        if (!stmt)
+            throw DatabaseError(QStringLiteral("Puste polecenie SQL"), SQLITE_MISUSE, {}, {}, sql);
+        return std::make_unique<SqliteStatement>(db_, stmt, sql);
+    }
+
+    void exec(const QString& sql) override
+    {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
+        if (rc != SQLITE_OK) {
+            const QString text = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
+            sqlite3_free(error);
+            const int extended = sqlite3_extended_errcode(db_);
+            throw DatabaseError(QStringLiteral("Błąd bazy danych (%1): %2").arg(extended).arg(text),
+                extended, text, QString(), sql);
+        }
+    }
+
+    void attach(const QString& fileName, const QString& schema) override
+    {
+        auto statement = prepare(QStringLiteral("ATTACH DATABASE ?1 AS \"%1\"")
+                                     .arg(QString(schema).replace('"', QStringLiteral("\"\""))));
+        statement->bindText(1, fileName);
+        statement->step();
+    }
+
+    void detach(const QString& schema) override
+    {
+        exec(QStringLiteral("DETACH DATABASE \"%1\"")
+                 .arg(QString(schema).replace('"', QStringLiteral("\"\""))));
+    }
+
+    qint64 lastInsertId() const override { return sqlite3_last_insert_rowid(db_); }
+    qint64 totalChanges() const override { return sqlite3_total_changes64(db_); }
+    bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
+    void setBusyTimeout(int milliseconds) override { sqlite3_busy_timeout(db_, milliseconds); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Connection> openSqlite(const QString& fileName)
+{
+    return std::make_unique<SqliteConnection>(fileName);
+}
+
+} // namespace db::engine

@@ -1,0 +1,739 @@
+#include "platform/db/querydataset.h"
+
+#include <algorithm>
+
+#include "platform/db/columnvalue.h"
+#include "platform/db/datasource.h"
+#include "platform/db/transaction.h"
+
+namespace db {
+namespace {
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == '_';
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == '_';
+}
+
+// Length of a string literal, quoted identifier or comment starting at i, 0 when none.
+qsizetype skipQuoted(const QString& text, qsizetype i)
+{
+    const qsizetype n = text.size();
+    const QChar c = text.at(i);
+    if (c == '\'' || c == '"' || c == '[' || c == '`') {
+        const QChar close = c == '[' ? QChar(']') : c;
+        qsizetype j = i + 1;
+        while (j < n) {
+            if (text.at(j) == close) {
+                if (close != ']' && j + 1 < n && text.at(j + 1) == close) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1 - i;
+            }
+            ++j;
+        }
+        return n - i;
+    }
+    if (c == '-' && i + 1 < n && text.at(i + 1) == '-') {
+        const qsizetype end = text.indexOf('\n', i);
+        return (end < 0 ? n : end) - i;
+    }
+    if (c == '/' && i + 1 < n && text.at(i + 1) == '*') {
+        const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+        return (end < 0 ? n : end + 2) - i;
+    }
+    return 0;
+}
+
+QStringList parameterNames(const QString& text)
+{
+    QStringList names;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (const qsizetype skip = skipQuoted(text, i)) {
+            i += skip;
+            continue;
+        }
+        if (text.at(i) == ':' && i + 1 < n && isNameStart(text.at(i + 1))
+            && (i == 0 || text.at(i - 1) != ':')) {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(text.at(j)))
+                ++j;
+            const QString name = text.mid(i + 1, j - i - 1);
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names << name;
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+    return names;
+}
+
+} // namespace
+
+// ---- update statements -------------------------------------------------------------
+
+void UpdateSql::apply(
+    Kind kind, QueryDataset& query, const Row& row, const std::vector<QVariant>& oldValues)
+{
+    const QStringList& lines = kind == Kind::Modify ? modifySql
+        : kind == Kind::Insert                      ? insertSql
+                                                    : deleteSql;
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (text.trimmed().isEmpty())
+        return;
+    Session* session = query.session();
+    if (!session)
+        throw DatabaseError(
+            QStringLiteral("Zbiór danych '%1' nie ma sesji").arg(query.quotedName()));
+    const QString sql = session->resolveSql(text, query.folder());
+    engine::Statement& statement = session->cachedStatement(sql);
+    try {
+        for (int i = 1; i <= statement.parameterCount(); ++i) {
+            QString name = statement.parameterName(i).mid(1);
+            bool old = false;
+            if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
+                old = true;
+                name = name.mid(4);
+            } else if (name.startsWith(QLatin1String("NEW_"), Qt::CaseInsensitive)
+                && !query.findField(name)) {
+                name = name.mid(4);
+            }
+            const Field* field = query.findField(name);
+            if (!field || field->kind() != FieldKind::Data)
+                throw DatabaseError(QStringLiteral("Polecenie aktualizacji zbioru '%1' używa "
+                                                   "nieznanego pola '%2'")
+                                        .arg(query.quotedName(), name),
+                    0, {}, {}, sql);
+            const size_t slot = size_t(field->index());
+            const QVariant& value
+                = old ? (slot < oldValues.size() ? oldValues[slot] : QVariant()) : row.values[slot];
+            bindColumn(statement, i, value, field->type());
+        }
+        while (statement.step()) { }
+        statement.reset();
+        session->touch();
+    } catch (const DatabaseError& error) {
+        statement.reset();
+        throw error.withContext(error.table(), sql);
+    }
+}
+
+// ---- the query ----------------------------------------------------------------------
+
+QueryDataset::QueryDataset(const QString& name)
+    : Dataset(name)
+{
+}
+
+QueryDataset::~QueryDataset()
+{
+    QObject::disconnect(masterData_);
+    QObject::disconnect(masterGone_);
+}
+
+QString QueryDataset::sqlText() const
+{
+    return sql_.join(QLatin1Char('\n'));
+}
+
+void QueryDataset::setSql(const QStringList& lines)
+{
+    sql_ = lines;
+    sqlChanged();
+}
+
+void QueryDataset::setSql(const QString& text)
+{
+    setSql(text.split(QLatin1Char('\n')));
+}
+
+void QueryDataset::addSql(const QString& line)
+{
+    sql_ << line;
+    sqlChanged();
+}
+
+void QueryDataset::setSqlLine(int index, const QString& line)
+{
+    if (index < 0 || index >= sql_.size())
+        throw DatabaseError(
+            QStringLiteral("Zapytanie '%1' nie ma wiersza %2").arg(quotedName()).arg(index));
+    sql_[index] = line;
+    sqlChanged();
+}
+
+void QueryDataset::insertSqlLine(int index, const QString& line)
+{
+    sql_.insert(std::clamp<qsizetype>(index, 0, sql_.size()), line);
+    sqlChanged();
+}
+
+void QueryDataset::removeSqlLine(int index)
+{
+    if (index < 0 || index >= sql_.size())
+        throw DatabaseError(
+            QStringLiteral("Zapytanie '%1' nie ma wiersza %2").arg(quotedName()).arg(index));
+    sql_.removeAt(index);
+    sqlChanged();
+}
+
+void QueryDataset::clearSql()
+{
+    sql_.clear();
+    sqlChanged();
+}
+
+void QueryDataset::sqlChanged()
+{
+    if (isActive())
+        close();
+    statement_.reset();
+    std::vector<Param> params;
+    for (const QString& name : parameterNames(sqlText())) {
+        Param param{name, QVariant()};
+        for (const Param& old : params_) {
+            if (old.name.compare(name, Qt::CaseInsensitive) == 0)
+                param.value = old.value;
+        }
+        params.push_back(param);
+    }
+    params_ = std::move(params);
+}
+
+std::vector<Param>& QueryDataset::params()
+{
+    return params_;
+}
+
+Param* QueryDataset::findParam(const QString& name)
+{
+    QString key = name;
+    if (key.startsWith(':'))
+        key.remove(0, 1);
+    for (Param& param : params_) {
+        if (param.name.compare(key, Qt::CaseInsensitive) == 0)
+            return &param;
+    }
+    return nullptr;
+}
+
+Param& QueryDataset::paramByName(const QString& name)
+{
+    if (Param* param = findParam(name))
+        return *param;
+    throw DatabaseError(
+        QStringLiteral("Zapytanie '%1' nie ma parametru '%2'").arg(quotedName(), name));
+}
+
+void QueryDataset::setParam(const QString& name, const QVariant& value)
+{
+    paramByName(name).value = value;
+}
+
+void QueryDataset::setMacro(const QString& name, const QString& text)
+{
+    macros_.insert(name.toLower(), text);
+    statement_.reset();
+    if (isActive())
+        close();
+}
+
+QString QueryDataset::macro(const QString& name) const
+{
+    return macros_.value(name.toLower());
+}
+
+QString QueryDataset::preparedText()
+{
+    const QString text = sqlText();
+    QString out;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (const qsizetype skip = skipQuoted(text, i)) {
+            out += QStringView(text).mid(i, skip);
+            i += skip;
+            continue;
+        }
+        if (text.at(i) == '%' && i + 1 < n && isNameStart(text.at(i + 1))) {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(text.at(j)))
+                ++j;
+            const QString name = text.mid(i + 1, j - i - 1);
+            const auto it = macros_.constFind(name.toLower());
+            if (it == macros_.constEnd())
+                throw DatabaseError(QStringLiteral("Makro '%%1' zapytania '%2' nie ma wartości")
+                                        .arg(name, quotedName()));
+            out += *it;
+            i = j;
+            continue;
+        }
+        out += text.at(i);
+        ++i;
+    }
+    return session()->resolveSql(out, folder());
+}
+
+void QueryDataset::prepare()
+{
+    if (statement_)
+        return;
+    if (!session())
+        throw DatabaseError(QStringLiteral("Zbiór danych '%1' nie ma sesji").arg(quotedName()));
+    if (sqlText().trimmed().isEmpty())
+        throw DatabaseError(QStringLiteral("Zapytanie '%1' nie ma tekstu SQL").arg(quotedName()));
+    statement_
+        = std::shared_ptr<engine::Statement>(session()->connection().prepare(preparedText()));
+}
+
+void QueryDataset::unprepare()
+{
+    if (isActive())
+        close();
+    statement_.reset();
+}
+
+void QueryDataset::bindParams(engine::Statement& statement)
+{
+    Dataset* master = master_ ? master_->dataset() : nullptr;
+    for (int i = 1; i <= statement.parameterCount(); ++i) {
+        const QString name = statement.parameterName(i).mid(1);
+        const Param* param = findParam(name);
+        QVariant value = param ? param->value : QVariant();
+        if (!value.isValid() && master && master->isActive()) {
+            if (const Field* field = master->findField(name))
+                value = field->value();
+        }
+        bindValue(statement, i, value);
+    }
+    masterKey_ = masterKey();
+}
+
+void QueryDataset::execSql()
+{
+    if (isActive())
+        close();
+    prepare();
+    engine::Statement& statement = *statement_;
+    statement.reset();
+    try {
+        bindParams(statement);
+        while (statement.step()) { }
+        rowsAffected_ = statement.changes();
+        statement.reset();
+        session()->touch();
+    } catch (const DatabaseError& error) {
+        statement.reset();
+        session()->touch();
+        throw error.withContext(QString(), statement.sql());
+    }
+}
+
+// ---- rows ------------------------------------------------------------------------
+
+void QueryDataset::doOpen()
+{
+    prepare();
+    engine::Statement& statement = *statement_;
+    statement.reset();
+    if (statement.columnCount() == 0)
+        throw DatabaseError(
+            QStringLiteral("Polecenie zapytania '%1' nie zwraca wierszy").arg(quotedName()), 0, {},
+            {}, statement.sql());
+    std::vector<FieldDef> defs;
+    for (int i = 0; i < statement.columnCount(); ++i) {
+        QString name = statement.columnName(i);
+        const QString base = name;
+        for (int k = 1; std::any_of(defs.begin(), defs.end(),
+                 [&](const FieldDef& d) { return d.name.compare(name, Qt::CaseInsensitive) == 0; });
+             ++k)
+            name = base + QStringLiteral("_%1").arg(k);
+        int size = 0;
+        const FieldType type = fieldTypeOfDeclared(statement.columnDeclaredType(i), &size);
+        defs.push_back(FieldDef::data(name, type, size));
+    }
+    rows_.clear();
+    visible_.clear();
+    deleted_.clear();
+    allVisible_ = true;
+    nextId_ = 1;
+    fetching_ = false;
+    try {
+        bindParams(statement);
+        if (statement.step()) {
+            fetching_ = true;
+            // Expressions have no declared type: the first row's values tell.
+            for (size_t i = 0; i < defs.size(); ++i) {
+                if (defs[i].type != FieldType::Unknown)
+                    continue;
+                switch (statement.columnKind(int(i))) {
+                case engine::ValueKind::Integer:
+                    defs[i].type = FieldType::LargeInt;
+                    break;
+                case engine::ValueKind::Float:
+                    defs[i].type = FieldType::Float;
+                    break;
+                case engine::ValueKind::Text:
+                    defs[i].type = FieldType::Memo;
+                    break;
+                case engine::ValueKind::Blob:
+                    defs[i].type = FieldType::Blob;
+                    break;
+                case engine::ValueKind::Null:
+                    break;
+                }
+            }
+        }
+    } catch (const DatabaseError& error) {
+        statement.reset();
+        throw error.withContext(QString(), statement.sql());
+    }
+    setDataFieldDefs(defs);
+    allVisible_ = !hasRowFilter();
+    if (fetching_) {
+        auto row = std::make_shared<Row>();
+        row->id = nextId_++;
+        row->values.resize(defs.size());
+        for (size_t f = 0; f < defs.size(); ++f)
+            row->values[f] = readColumn(statement, int(f), defs[f].type);
+        rows_.push_back(row);
+        if (!allVisible_ && acceptRow(row))
+            visible_.push_back(0);
+        fetchMore(packetSize_);
+    } else {
+        statement.reset();
+    }
+}
+
+bool QueryDataset::fetchMore(int upTo)
+{
+    if (!fetching_)
+        return false;
+    engine::Statement& statement = *statement_;
+    const std::vector<FieldDef> defs = fieldDefs();
+    try {
+        while (int(rows_.size()) < upTo) {
+            if (!statement.step()) {
+                finishFetch();
+                return false;
+            }
+            auto row = std::make_shared<Row>();
+            row->id = nextId_++;
+            row->values.resize(defs.size());
+            for (size_t f = 0; f < defs.size(); ++f)
+                row->values[f] = readColumn(statement, int(f), defs[f].type);
+            rows_.push_back(row);
+            if (!allVisible_ && acceptRow(row))
+                visible_.push_back(int(rows_.size()) - 1);
+        }
+    } catch (...) {
+        finishFetch();
+        throw;
+    }
+    return true;
+}
+
+void QueryDataset::finishFetch()
+{
+    fetching_ = false;
+    if (statement_)
+        statement_->reset();
+}
+
+void QueryDataset::doClose()
+{
+    finishFetch();
+    rows_.clear();
+    visible_.clear();
+    deleted_.clear();
+    allVisible_ = true;
+}
+
+void QueryDataset::doRefresh()
+{
+    if (updatesPending()) {
+        rebuildVisible();
+        return;
+    }
+    doClose();
+    doOpen();
+}
+
+void QueryDataset::doFilterChanged()
+{
+    rebuildVisible();
+}
+
+void QueryDataset::rebuildVisible()
+{
+    visible_.clear();
+    allVisible_ = !hasRowFilter();
+    if (allVisible_)
+        return;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (acceptRow(rows_[i]))
+            visible_.push_back(int(i));
+    }
+}
+
+bool QueryDataset::doFetch(int row)
+{
+    if (row < 0)
+        return false;
+    while (fetching_ && row >= (allVisible_ ? int(rows_.size()) : int(visible_.size())))
+        fetchMore(int(rows_.size()) + packetSize_);
+    return row < (allVisible_ ? int(rows_.size()) : int(visible_.size()));
+}
+
+int QueryDataset::doRowCount()
+{
+    while (fetching_)
+        fetchMore(int(rows_.size()) + packetSize_);
+    return allVisible_ ? int(rows_.size()) : int(visible_.size());
+}
+
+RowPtr QueryDataset::doRow(int row)
+{
+    return rows_[size_t(allVisible_ ? row : visible_[size_t(row)])];
+}
+
+int QueryDataset::doFindRow(qint64 id)
+{
+    const int count = doRowCount();
+    for (int i = 0; i < count; ++i) {
+        if (doRow(i)->id == id)
+            return i;
+    }
+    return -1;
+}
+
+bool QueryDataset::doCanModify() const
+{
+    return cachedUpdates_ || updateObject_;
+}
+
+void QueryDataset::setCachedUpdates(bool cached)
+{
+    if (cached == cachedUpdates_)
+        return;
+    if (isActive())
+        throw DatabaseError(QStringLiteral("Zbiór danych '%1' jest otwarty: zmiana trybu "
+                                           "aktualizacji niemożliwa")
+                                .arg(quotedName()));
+    cachedUpdates_ = cached;
+}
+
+int QueryDataset::doPost(PostKind kind, Row& row, int position, const std::vector<bool>&)
+{
+    doRowCount();
+    auto stored = std::make_shared<Row>(row);
+    stored->calculatedGeneration = 0;
+    if (kind == PostKind::Update) {
+        const size_t index = size_t(allVisible_ ? position : visible_[size_t(position)]);
+        const RowPtr& previous = rows_[index];
+        if (cachedUpdates_) {
+            stored->status = previous->status == Row::Status::Inserted ? Row::Status::Inserted
+                                                                       : Row::Status::Modified;
+            stored->original = previous->original
+                ? previous->original
+                : std::make_shared<const std::vector<QVariant>>(previous->values);
+        } else {
+            updateObject_->apply(UpdateSql::Kind::Modify, *this, *stored, previous->values);
+            stored->status = Row::Status::Unmodified;
+            stored->original.reset();
+        }
+        stored->id = previous->id;
+        rows_[index] = stored;
+        return position;
+    }
+    if (cachedUpdates_) {
+        stored->status = Row::Status::Inserted;
+    } else {
+        updateObject_->apply(UpdateSql::Kind::Insert, *this, *stored, {});
+        stored->status = Row::Status::Unmodified;
+    }
+    stored->original.reset();
+    stored->id = nextId_++;
+    row.id = stored->id;
+    size_t index = rows_.size();
+    const int count = allVisible_ ? int(rows_.size()) : int(visible_.size());
+    if (kind == PostKind::Insert && position < count)
+        index = size_t(allVisible_ ? position : visible_[size_t(position)]);
+    rows_.insert(rows_.begin() + qsizetype(index), stored);
+    if (allVisible_)
+        return int(index);
+    for (int& v : visible_) {
+        if (v >= int(index))
+            ++v;
+    }
+    const auto at = std::lower_bound(visible_.begin(), visible_.end(), int(index));
+    const int visiblePosition = int(at - visible_.begin());
+    visible_.insert(at, int(index));
+    return visiblePosition;
+}
+
+void QueryDataset::doDelete(int row)
+{
+    const int index = allVisible_ ? row : visible_[size_t(row)];
+    RowPtr removed = rows_[size_t(index)];
+    if (cachedUpdates_) {
+        if (removed->status != Row::Status::Inserted) {
+            auto kept = std::make_shared<Row>(*removed);
+            if (!kept->original)
+                kept->original = std::make_shared<const std::vector<QVariant>>(removed->values);
+            kept->status = Row::Status::Deleted;
+            deleted_.push_back(kept);
+        }
+    } else {
+        updateObject_->apply(UpdateSql::Kind::Delete, *this, *removed, removed->values);
+    }
+    rows_.erase(rows_.begin() + index);
+    if (allVisible_)
+        return;
+    visible_.erase(visible_.begin() + row);
+    for (int& v : visible_) {
+        if (v > index)
+            --v;
+    }
+}
+
+bool QueryDataset::updatesPending() const
+{
+    if (!deleted_.empty())
+        return true;
+    return std::any_of(rows_.begin(), rows_.end(),
+        [](const RowPtr& row) { return row->status != Row::Status::Unmodified; });
+}
+
+void QueryDataset::applyUpdates()
+{
+    checkActive();
+    checkBrowseMode();
+    if (!updatesPending())
+        return;
+    if (!updateObject_)
+        throw DatabaseError(
+            QStringLiteral("Zapytanie '%1' nie ma poleceń aktualizacji").arg(quotedName()));
+    {
+        Transaction transaction(*session());
+        for (const RowPtr& row : deleted_)
+            updateObject_->apply(UpdateSql::Kind::Delete, *this, *row, *row->original);
+        for (const RowPtr& row : rows_) {
+            if (row->status == Row::Status::Modified)
+                updateObject_->apply(UpdateSql::Kind::Modify, *this, *row, *row->original);
+            else if (row->status == Row::Status::Inserted)
+                updateObject_->apply(UpdateSql::Kind::Insert, *this, *row, {});
+        }
+        transaction.commit();
+    }
+    deleted_.clear();
+    for (RowPtr& row : rows_) {
+        if (row->status == Row::Status::Unmodified)
+            continue;
+        auto committed = std::make_shared<Row>(*row);
+        committed->status = Row::Status::Unmodified;
+        committed->original.reset();
+        row = committed;
+    }
+    resync(position());
+}
+
+void QueryDataset::cancelUpdates()
+{
+    if (!isActive())
+        return;
+    cancel();
+    const qint64 currentId = position() >= 0 ? doRow(position())->id : 0;
+    std::vector<RowPtr> restored;
+    for (const RowPtr& row : rows_) {
+        if (row->status == Row::Status::Inserted)
+            continue;
+        if (row->status == Row::Status::Modified) {
+            auto original = std::make_shared<Row>(*row);
+            original->values = *row->original;
+            original->status = Row::Status::Unmodified;
+            original->original.reset();
+            original->calculatedGeneration = 0;
+            restored.push_back(original);
+        } else {
+            restored.push_back(row);
+        }
+    }
+    for (const RowPtr& row : deleted_) {
+        auto original = std::make_shared<Row>(*row);
+        original->values = *row->original;
+        original->status = Row::Status::Unmodified;
+        original->original.reset();
+        original->calculatedGeneration = 0;
+        // Back among the rows in the order they were read.
+        const auto at = std::lower_bound(restored.begin(), restored.end(), original,
+            [](const RowPtr& a, const RowPtr& b) { return a->id < b->id; });
+        restored.insert(at, original);
+    }
+    deleted_.clear();
+    rows_ = std::move(restored);
+    rebuildVisible();
+    const int row = currentId ? doFindRow(currentId) : -1;
+    resync(row >= 0 ? row : (doRowCount() > 0 ? 0 : -1));
+    notifyLayoutChanged();
+}
+
+// ---- master ------------------------------------------------------------------------
+
+void QueryDataset::setMasterSource(DataSource* source)
+{
+    if (source == master_)
+        return;
+    QObject::disconnect(masterData_);
+    QObject::disconnect(masterGone_);
+    master_ = source;
+    if (!master_)
+        return;
+    masterData_
+        = QObject::connect(master_, &DataSource::dataChanged, master_, [this](Field* field) {
+              if (!field)
+                  masterChanged();
+          });
+    masterGone_ = QObject::connect(master_, &QObject::destroyed, [this] { master_ = nullptr; });
+}
+
+QVariantList QueryDataset::masterKey() const
+{
+    QVariantList key;
+    Dataset* master = master_ ? master_->dataset() : nullptr;
+    if (!master || !master->isActive())
+        return key;
+    for (const Param& param : params_) {
+        if (param.value.isValid())
+            continue;
+        if (const Field* field = master->findField(param.name))
+            key << field->value();
+    }
+    return key;
+}
+
+void QueryDataset::masterChanged()
+{
+    if (!isActive())
+        return;
+    const QVariantList key = masterKey();
+    if (key == masterKey_)
+        return;
+    disableControls();
+    try {
+        close();
+        open();
+    } catch (...) {
+        enableControls();
+        throw;
+    }
+    enableControls();
+}
+
+} // namespace db

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QHash>
+#include <QMetaObject>
+#include <QStringList>
+#include <memory>
+
+#include "platform/db/dataset.h"
+#include "platform/db/session.h"
+
+namespace db {
+
+class QueryDataset;
+
+// The write statements of a query whose rows are changed: modify, insert and
+// delete SQL, each a list of lines. Parameters name fields: ":Nazwisko" is the
+// row's new value, ":OLD_ID" the value before the change (":NEW_X" also the new).
+class UpdateSql {
+public:
+    QStringList modifySql;
+    QStringList insertSql;
+    QStringList deleteSql;
+
+    enum class Kind { Modify, Insert, Delete };
+    // Runs the statement of that kind for a row of the query (its values
+    // before the change in oldValues); throws DatabaseError when it fails. A
+    // statement that is empty does nothing.
+    void apply(
+        Kind kind, QueryDataset& query, const Row& row, const std::vector<QVariant>& oldValues);
+};
+
+// A named parameter of a query (":aRok" in the text is "aRok"). A parameter
+// holds a typed value (QDate, int, QString ...) or null.
+struct Param {
+    QString name;
+    QVariant value;
+
+    bool isNull() const { return value.isNull() || !value.isValid(); }
+    void clear() { value = QVariant(); }
+    void setAsDate(const QDate& date) { value = date; }
+    void setAsDateTime(const QDateTime& moment) { value = moment; }
+    void setAsInteger(qint64 number) { value = number; }
+    void setAsFloat(double number) { value = number; }
+    void setAsString(const QString& text) { value = text; }
+    void setAsBoolean(bool flag) { value = flag; }
+};
+
+// A dataset over the rows of an SQL statement. The SQL is kept as lines, as the
+// original edits it line by line; changing it closes the query (parameter
+// values are kept by name). Before the SQL is prepared, macros are replaced
+// ("ORDER BY %sortowanie" with setMacro("sortowanie", "Nazwisko")) -- macro
+// text is the program's own, never user input -- and quoted table names are
+// resolved. Values are always bound as parameters.
+//
+// open() reads the result rows as they are shown (all of them are kept);
+// execSql() runs a statement that returns no rows and sets rowsAffected().
+//
+// Writing: with cachedUpdates, posts and deletes are kept in memory until
+// applyUpdates() runs them through the update object in one transaction
+// (cancelUpdates() restores the rows); without, an update object makes the
+// query live (each post and delete runs its statement at once). A query with
+// neither is read-only.
+//
+// With a master source, parameters without a value set take the master's
+// current field of the same name, and the query re-opens as the master scrolls.
+class QueryDataset : public Dataset {
+public:
+    explicit QueryDataset(const QString& name = {});
+    ~QueryDataset() override;
+
+    const QStringList& sql() const { return sql_; }
+    void setSql(const QStringList& lines);
+    void setSql(const QString& text);
+    void addSql(const QString& line);
+    void setSqlLine(int index, const QString& line);
+    void insertSqlLine(int index, const QString& line);
+    void removeSqlLine(int index);
+    void clearSql();
+    // The lines joined with line breaks.
+    QString sqlText() const;
+
+    // Parameters, in order of first appearance in the SQL.
+    std::vector<Param>& params();
+    // Throws DatabaseError naming a parameter the SQL does not have.
+    Param& paramByName(const QString& name);
+    Param* findParam(const QString& name);
+    void setParam(const QString& name, const QVariant& value);
+
+    void setMacro(const QString& name, const QString& text);
+    QString macro(const QString& name) const;
+
+    // Runs a statement without result rows.
+    void execSql();
+    qint64 rowsAffected() const { return rowsAffected_; }
+    void prepare();
+    void unprepare();
+    bool isPrepared() const { return statement_ != nullptr; }
+
+    bool cachedUpdates() const { return cachedUpdates_; }
+    // Needs a closed query.
+    void setCachedUpdates(bool cached);
+    bool updatesPending() const;
+    void applyUpdates();
+    void cancelUpdates();
+    UpdateSql* updateObject() const { return updateObject_; }
+    void setUpdateObject(UpdateSql* updateSql) { updateObject_ = updateSql; }
+
+    DataSource* masterSource() const { return master_; }
+    void setMasterSource(DataSource* source);
+
+    // The rows fetched at a time while the result is read. Default 1024.
+    void setPacketSize(int rows) { packetSize_ = rows; }
+
+protected:
+    void doOpen() override;
+    void doClose() override;
+    bool doFetch(int row) override;
+    int doRowCount() override;
+    RowPtr doRow(int row) override;
+    int doFindRow(qint64 id) override;
+    int doPost(PostKind kind, Row& row, int position, const std::vector<bool>& modified) override;
+    void doDelete(int row) override;
+    bool doCanModify() const override;
+    void doRefresh() override;
+    void doFilterChanged() override;
+
+private:
+    friend class UpdateSql;
+    void sqlChanged();
+    QString preparedText();
+    void bindParams(engine::Statement& statement);
+    bool fetchMore(int upTo);
+    void finishFetch();
+    void rebuildVisible();
+    void masterChanged();
+    QVariantList masterKey() const;
+
+    QStringList sql_;
+    std::vector<Param> params_;
+    QHash<QString, QString> macros_;
+    std::shared_ptr<engine::Statement> statement_;
+    bool fetching_ = false;
+    qint64 rowsAffected_ = 0;
+    bool cachedUpdates_ = false;
+    UpdateSql* updateObject_ = nullptr;
+    DataSource* master_ = nullptr;
+    QMetaObject::Connection masterData_, masterGone_;
+    QVariantList masterKey_;
+    int packetSize_ = 1024;
+    qint64 nextId_ = 1;
+    std::vector<RowPtr> rows_;
+    // Indexes into rows_ of the rows shown (not deleted, accepted by the filter).
+    std::vector<int> visible_;
+    bool allVisible_ = true;
+    std::vector<RowPtr> deleted_;
+};
+
+} // namespace db

@@ -1,0 +1,331 @@
+#include "platform/db/schema.h"
+
+#include <QDir>
+
+#include "platform/db/engine.h"
+#include "platform/db/error.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+
+namespace db {
+namespace {
+
+QString quoteId(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace('"', QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString declaredType(const ColumnDef& column)
+{
+    switch (column.type) {
+    case FieldType::String:
+        return QStringLiteral("VARCHAR(%1)").arg(column.size > 0 ? column.size : 255);
+    case FieldType::Memo:
+        return QStringLiteral("TEXT");
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case FieldType::LargeInt:
+        return QStringLiteral("BIGINT");
+    case FieldType::AutoInc:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case FieldType::Float:
+        return QStringLiteral("FLOAT");
+    case FieldType::Money:
+        return QStringLiteral("MONEY");
+    case FieldType::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case FieldType::Date:
+        return QStringLiteral("DATE");
+    case FieldType::Time:
+        return QStringLiteral("TIME");
+    case FieldType::DateTime:
+        return QStringLiteral("DATETIME");
+    case FieldType::Blob:
+        return QStringLiteral("BLOB");
+    case FieldType::Unknown:
+        break;
+    }
+    return QString();
+}
+
+const QString VersionTable = QStringLiteral("DataVersion");
+
+} // namespace
+
+QString fieldTypeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::Unknown:
+        return QStringLiteral("Unknown");
+    case FieldType::String:
+        return QStringLiteral("String");
+    case FieldType::Memo:
+        return QStringLiteral("Memo");
+    case FieldType::Integer:
+        return QStringLiteral("Integer");
+    case FieldType::SmallInt:
+        return QStringLiteral("SmallInt");
+    case FieldType::LargeInt:
+        return QStringLiteral("LargeInt");
+    case FieldType::AutoInc:
+        return QStringLiteral("AutoInc");
+    case FieldType::Float:
+        return QStringLiteral("Float");
+    case FieldType::Money:
+        return QStringLiteral("Money");
+    case FieldType::Boolean:
+        return QStringLiteral("Boolean");
+    case FieldType::Date:
+        return QStringLiteral("Date");
+    case FieldType::Time:
+        return QStringLiteral("Time");
+    case FieldType::DateTime:
+        return QStringLiteral("DateTime");
+    case FieldType::Blob:
+        return QStringLiteral("Blob");
+    }
+    return QString();
+}
+
+bool isTextType(FieldType type)
+{
+    return type == FieldType::String || type == FieldType::Memo;
+}
+
+bool isIntegerType(FieldType type)
+{
+    return type == FieldType::Integer || type == FieldType::SmallInt || type == FieldType::LargeInt
+        || type == FieldType::AutoInc;
+}
+
+bool isNumericType(FieldType type)
+{
+    return isIntegerType(type) || type == FieldType::Float || type == FieldType::Money;
+}
+
+bool isDateTimeType(FieldType type)
+{
+    return type == FieldType::Date || type == FieldType::Time || type == FieldType::DateTime;
+}
+
+TableDef::TableDef(const QString& name, FolderKind folder)
+    : name_(name)
+    , folder_(folder)
+{
+}
+
+TableDef& TableDef::column(const QString& name, FieldType type, int size, bool required)
+{
+    columns_.push_back({name, type, size, required});
+    return *this;
+}
+
+TableDef& TableDef::primaryKey(const QStringList& fields)
+{
+    primaryKey_ = fields;
+    return *this;
+}
+
+TableDef& TableDef::index(const QString& name, const QStringList& fields, bool unique,
+    bool descending, bool caseInsensitive)
+{
+    return index(IndexDef{name, fields, unique, descending, caseInsensitive});
+}
+
+TableDef& TableDef::index(const IndexDef& index)
+{
+    indexes_.push_back(index);
+    return *this;
+}
+
+const ColumnDef* TableDef::findColumn(const QString& name) const
+{
+    for (const ColumnDef& column : columns_) {
+        if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &column;
+    }
+    return nullptr;
+}
+
+const IndexDef* TableDef::findIndex(const QString& name) const
+{
+    for (const IndexDef& index : indexes_) {
+        if (index.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &index;
+    }
+    return nullptr;
+}
+
+QStringList TableDef::createStatements(const QString& schema) const
+{
+    const QString prefix = schema.isEmpty() ? QString() : quoteId(schema) + QLatin1Char('.');
+    QStringList columns;
+    for (const ColumnDef& column : columns_) {
+        QString text = quoteId(column.name) + QLatin1Char(' ') + declaredType(column);
+        if (isTextType(column.type))
+            text += QStringLiteral(" COLLATE PL");
+        columns << text;
+    }
+    QStringList statements;
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (%3)")
+                      .arg(prefix, quoteId(name_), columns.join(QStringLiteral(", ")));
+
+    auto indexStatement = [&](const QString& indexName, const IndexDef& index) {
+        QStringList parts;
+        for (const QString& field : index.fields) {
+            const ColumnDef* column = findColumn(field);
+            QString part = quoteId(column ? column->name : field);
+            if (column && isTextType(column->type))
+                part += index.caseInsensitive ? QStringLiteral(" COLLATE PL_NOCASE")
+                                              : QStringLiteral(" COLLATE PL");
+            if (index.descending)
+                part += QStringLiteral(" DESC");
+            parts << part;
+        }
+        return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2%3 ON %4 (%5)")
+            .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), prefix,
+                quoteId(name_ + QLatin1Char('$') + indexName), quoteId(name_),
+                parts.join(QStringLiteral(", ")));
+    };
+
+    const bool keyIsRowId = primaryKey_.size() == 1 && findColumn(primaryKey_.first())
+        && findColumn(primaryKey_.first())->type == FieldType::AutoInc;
+    if (!primaryKey_.isEmpty() && !keyIsRowId)
+        statements << indexStatement(
+            QStringLiteral("primary"), IndexDef{QString(), primaryKey_, true, false, false});
+    for (const IndexDef& index : indexes_)
+        statements << indexStatement(index.name, index);
+    return statements;
+}
+
+Catalogue& Catalogue::global()
+{
+    static Catalogue catalogue;
+    return catalogue;
+}
+
+void Catalogue::add(const TableDef& table)
+{
+    for (TableDef& existing : tables_) {
+        if (tableKey(existing.name()) == tableKey(table.name())) {
+            existing = table;
+            return;
+        }
+    }
+    tables_.push_back(table);
+}
+
+const TableDef* Catalogue::find(const QString& name) const
+{
+    const QString key = tableKey(name);
+    for (const TableDef& table : tables_) {
+        if (tableKey(table.name()) == key)
+            return &table;
+    }
+    return nullptr;
+}
+
+std::vector<const TableDef*> Catalogue::tables(FolderKind folder) const
+{
+    std::vector<const TableDef*> result;
+    for (const TableDef& table : tables_) {
+        if (table.folder() == folder)
+            result.push_back(&table);
+    }
+    return result;
+}
+
+std::vector<const TableDef*> Catalogue::tables() const
+{
+    std::vector<const TableDef*> result;
+    for (const TableDef& table : tables_)
+        result.push_back(&table);
+    return result;
+}
+
+void Catalogue::clear()
+{
+    tables_.clear();
+}
+
+QString tableKey(const QString& name)
+{
+    QString key = name.trimmed().toLower();
+    if (key.endsWith(QLatin1String(".db")))
+        key.chop(3);
+    return key;
+}
+
+QString databaseFileName()
+{
+    return QStringLiteral("zentara.db");
+}
+
+QString databasePath(const QString& folder)
+{
+    return QDir(folder).filePath(databaseFileName());
+}
+
+void createDatabase(FolderKind folder, const QString& folderPath, const Catalogue& catalogue)
+{
+    if (!QDir().mkpath(folderPath))
+        throw DatabaseError(QStringLiteral("Nie można utworzyć folderu danych %1").arg(folderPath));
+    auto connection = engine::openSqlite(databasePath(folderPath));
+    connection->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    connection->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    QString current;
+    try {
+        for (const TableDef* table : catalogue.tables(folder)) {
+            current = table->name();
+            for (const QString& statement : table->createStatements())
+                connection->exec(statement);
+        }
+        current = VersionTable;
+        connection->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Version INTEGER NOT NULL)")
+                             .arg(VersionTable));
+        connection->exec(QStringLiteral("INSERT INTO %1 (Version) SELECT 0 WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM %1)")
+                             .arg(VersionTable));
+        connection->exec(QStringLiteral("COMMIT"));
+    } catch (const DatabaseError& error) {
+        connection->exec(QStringLiteral("ROLLBACK"));
+        throw error.withContext(current, error.statement());
+    }
+}
+
+int dataVersion(Session& session, const QString& folderPath)
+{
+    const QString schema = session.attach(folderPath);
+    if (!session.findTable(VersionTable, folderPath))
+        return 0;
+    return session
+        .scalar(QStringLiteral("SELECT MAX(Version) FROM %1.%2").arg(quoteId(schema), VersionTable))
+        .toInt();
+}
+
+bool runUpgradeStep(Session& session, const QString& folderPath, int version,
+    const std::function<void(Session&)>& step)
+{
+    const QString schema = session.attach(folderPath);
+    Transaction transaction(session);
+    if (!session.findTable(VersionTable, folderPath)) {
+        session.execSql(QStringLiteral("CREATE TABLE %1.%2 (Version INTEGER NOT NULL)")
+                            .arg(quoteId(schema), VersionTable));
+        session.execSql(QStringLiteral("INSERT INTO %1.%2 (Version) VALUES (0)")
+                            .arg(quoteId(schema), VersionTable));
+        session.refreshSchema();
+    }
+    if (dataVersion(session, folderPath) >= version)
+        return false;
+    step(session);
+    session.execSql(
+        QStringLiteral("UPDATE %1.%2 SET Version = :v").arg(quoteId(schema), VersionTable),
+        {{QStringLiteral("v"), version}});
+    transaction.commit();
+    session.refreshSchema();
+    return true;
+}
+
+} // namespace db

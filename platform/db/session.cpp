@@ -1,0 +1,595 @@
+#include "platform/db/session.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTime>
+#include <algorithm>
+
+#include "platform/db/columnvalue.h"
+#include "platform/db/dataset.h"
+#include "platform/db/error.h"
+#include "platform/sys/currency.h"
+
+namespace db {
+namespace {
+
+std::vector<Session*>& sessions()
+{
+    static std::vector<Session*> list;
+    return list;
+}
+
+QString canonicalFolder(const QString& folder)
+{
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+QString quoteId(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace('"', QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString aliasBase(std::optional<FolderKind> kind)
+{
+    if (!kind)
+        return QStringLiteral("db");
+    switch (*kind) {
+    case FolderKind::Administration:
+        return QStringLiteral("adm");
+    case FolderKind::Dictionary:
+        return QStringLiteral("dict");
+    case FolderKind::Firm:
+        return QStringLiteral("firm");
+    }
+    return QStringLiteral("db");
+}
+
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == '_' || c == '$' || c == '&';
+}
+
+} // namespace
+
+QString TableRef::qualified() const
+{
+    return schema.isEmpty() ? quoteId(name) : quoteId(schema) + QLatin1Char('.') + quoteId(name);
+}
+
+Session::Session(const QString& name)
+    : name_(name)
+{
+    sessions().push_back(this);
+    open();
+}
+
+Session::~Session()
+{
+    const auto datasets = datasets_;
+    for (Dataset* dataset : datasets) {
+        dataset->close();
+        dataset->session_ = nullptr;
+    }
+    statements_.clear();
+    connection_.reset();
+    auto& list = sessions();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+Session* Session::find(const QString& name)
+{
+    const auto& list = sessions();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if ((*it)->name().compare(name, Qt::CaseInsensitive) == 0)
+            return *it;
+    }
+    return nullptr;
+}
+
+void Session::open()
+{
+    connection_ = engine::openSqlite(QStringLiteral(":memory:"));
+    connection_->setBusyTimeout(busyTimeout_);
+    for (const Folder& folder : folders_)
+        attachFolder(folder);
+    tablesLoaded_ = false;
+}
+
+void Session::attachFolder(const Folder& folder)
+{
+    if (!QFileInfo(folder.path).isDir())
+        throw DatabaseError(QStringLiteral("Folder danych %1 nie istnieje").arg(folder.path));
+    connection_->attach(databasePath(folder.path), folder.alias);
+    connection_->exec(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(quoteId(folder.alias)));
+    connection_->exec(QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(quoteId(folder.alias)));
+}
+
+const Session::Folder* Session::folderByPath(const QString& path) const
+{
+    const QString canonical = canonicalFolder(path);
+    for (const Folder& folder : folders_) {
+        if (folder.path == canonical)
+            return &folder;
+    }
+    return nullptr;
+}
+
+QString Session::attach(const QString& folder, std::optional<FolderKind> kind)
+{
+    if (const Folder* existing = folderByPath(folder))
+        return existing->alias;
+    Folder entry{canonicalFolder(folder), QString(), kind};
+    const QString base = aliasBase(kind);
+    QString alias = base;
+    auto taken = [&](const QString& name) {
+        return std::any_of(
+            folders_.begin(), folders_.end(), [&](const Folder& f) { return f.alias == name; });
+    };
+    while (taken(alias))
+        alias = base + QString::number(++aliasCounter_);
+    entry.alias = alias;
+    if (connection_)
+        attachFolder(entry);
+    folders_.push_back(entry);
+    tablesLoaded_ = false;
+    return alias;
+}
+
+void Session::detach(const QString& folder)
+{
+    const Folder* entry = folderByPath(folder);
+    if (!entry)
+        return;
+    const QString path = entry->path;
+    const QString alias = entry->alias;
+    const auto datasets = datasets_;
+    for (Dataset* dataset : datasets) {
+        if (!dataset->folder().isEmpty() && canonicalFolder(dataset->folder()) == path)
+            dataset->close();
+    }
+    statements_.clear();
+    if (connection_)
+        connection_->detach(alias);
+    folders_.erase(std::remove_if(folders_.begin(), folders_.end(),
+                       [&](const Folder& f) { return f.path == path; }),
+        folders_.end());
+    tablesLoaded_ = false;
+}
+
+bool Session::isAttached(const QString& folder) const
+{
+    return folderByPath(folder) != nullptr;
+}
+
+QStringList Session::folders() const
+{
+    QStringList result;
+    for (const Folder& folder : folders_)
+        result << folder.path;
+    return result;
+}
+
+QString Session::schemaOf(const QString& folder) const
+{
+    if (const Folder* entry = folderByPath(folder))
+        return entry->alias;
+    throw DatabaseError(
+        QStringLiteral("Folder danych %1 nie jest dołączony do sesji %2").arg(folder, name_));
+}
+
+std::optional<FolderKind> Session::folderKind(const QString& folder) const
+{
+    if (const Folder* entry = folderByPath(folder))
+        return entry->kind;
+    return std::nullopt;
+}
+
+void Session::setActive(bool active)
+{
+    if (active == isActive())
+        return;
+    if (active) {
+        open();
+        return;
+    }
+    const auto datasets = datasets_;
+    for (Dataset* dataset : datasets)
+        dataset->close();
+    statements_.clear();
+    connection_.reset();
+    transactionDepth_ = 0;
+    ++generation_;
+}
+
+engine::Connection& Session::connection()
+{
+    if (!connection_)
+        open();
+    return *connection_;
+}
+
+void Session::loadTables()
+{
+    tables_.clear();
+    described_.clear();
+    engine::Connection& db = connection();
+    for (const Folder& folder : folders_) {
+        auto statement
+            = db.prepare(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'")
+                             .arg(quoteId(folder.alias)));
+        while (statement->step()) {
+            const QString name = statement->columnText(0);
+            tables_[tableKey(name)].push_back({folder.alias, name});
+        }
+    }
+    tablesLoaded_ = true;
+}
+
+void Session::refreshSchema()
+{
+    tablesLoaded_ = false;
+    described_.clear();
+    statements_.clear();
+    ++generation_;
+}
+
+std::optional<TableRef> Session::findTable(const QString& name, const QString& folder)
+{
+    QString schema;
+    if (!folder.isEmpty())
+        schema = attach(folder);
+    if (!tablesLoaded_)
+        loadTables();
+    const auto it = tables_.constFind(tableKey(name));
+    if (it == tables_.constEnd())
+        return std::nullopt;
+    for (const Table& table : *it) {
+        if (schema.isEmpty() || table.schema == schema)
+            return TableRef{table.schema, table.name};
+    }
+    return std::nullopt;
+}
+
+TableRef Session::table(const QString& name, const QString& folder)
+{
+    if (auto found = findTable(name, folder))
+        return *found;
+    throw DatabaseError(folder.isEmpty()
+            ? QStringLiteral("Tabela '%1' nie istnieje").arg(name)
+            : QStringLiteral("Tabela '%1' nie istnieje w folderze %2").arg(name, folder),
+        0, {}, name);
+}
+
+const TableDef& Session::describe(const TableRef& table)
+{
+    const QString key = table.schema + QLatin1Char('.') + table.name;
+    auto it = described_.find(key);
+    if (it != described_.end())
+        return *it;
+    engine::Connection& db = connection();
+    const QString schema = quoteId(table.schema);
+    const QString quoted = QString(table.name).replace('\'', QStringLiteral("''"));
+    TableDef def(table.name, FolderKind::Firm);
+    for (const Folder& folder : folders_) {
+        if (folder.alias == table.schema && folder.kind)
+            def = TableDef(table.name, *folder.kind);
+    }
+    QStringList keyColumns;
+    {
+        auto info = db.prepare(QStringLiteral("PRAGMA %1.table_info('%2')").arg(schema, quoted));
+        std::vector<std::pair<int, QString>> pk;
+        while (info->step()) {
+            const QString name = info->columnText(1);
+            int size = 0;
+            FieldType type = fieldTypeOfDeclared(info->columnText(2), &size);
+            const int pkOrder = int(info->columnInteger(5));
+            if (pkOrder > 0)
+                pk.emplace_back(pkOrder, name);
+            def.column(name, type, size, info->columnInteger(3) != 0);
+        }
+        std::sort(pk.begin(), pk.end());
+        for (const auto& [order, name] : pk)
+            keyColumns << name;
+    }
+    // A single INTEGER key column is the row's key: an autoincrement field.
+    if (keyColumns.size() == 1) {
+        if (const ColumnDef* column = def.findColumn(keyColumns.first());
+            column && column->type == FieldType::Integer) {
+            TableDef rebuilt(def.name(), def.folder());
+            for (const ColumnDef& c : def.columns())
+                rebuilt.column(c.name, c.name == column->name ? FieldType::AutoInc : c.type, c.size,
+                    c.required);
+            def = rebuilt;
+        }
+    }
+    def.primaryKey(keyColumns);
+    const QString prefix = table.name + QLatin1Char('$');
+    auto list = db.prepare(QStringLiteral("PRAGMA %1.index_list('%2')").arg(schema, quoted));
+    std::vector<std::pair<QString, bool>> indexes;
+    while (list->step())
+        indexes.emplace_back(list->columnText(1), list->columnInteger(2) != 0);
+    for (const auto& [indexName, unique] : indexes) {
+        if (indexName.startsWith(QLatin1String("sqlite_")))
+            continue;
+        IndexDef index;
+        index.unique = unique;
+        index.name = indexName.startsWith(prefix, Qt::CaseInsensitive)
+            ? indexName.mid(prefix.size())
+            : indexName;
+        auto info
+            = db.prepare(QStringLiteral("PRAGMA %1.index_xinfo('%2')")
+                             .arg(schema, QString(indexName).replace('\'', QStringLiteral("''"))));
+        while (info->step()) {
+            if (info->columnInteger(5) == 0 || info->columnKind(1) == engine::ValueKind::Null
+                || info->columnInteger(1) < 0)
+                continue;
+            index.fields << info->columnText(2);
+            index.descending = info->columnInteger(3) != 0;
+            index.caseInsensitive
+                = info->columnText(4).compare(QLatin1String("PL_NOCASE"), Qt::CaseInsensitive) == 0;
+        }
+        if (index.name == QLatin1String("primary")) {
+            def.primaryKey(index.fields);
+            continue;
+        }
+        def.index(index);
+    }
+    return *described_.insert(key, def);
+}
+
+QString Session::resolveSql(const QString& sql, const QString& folder)
+{
+    QString out;
+    out.reserve(sql.size() + 32);
+    const qsizetype n = sql.size();
+    // The last keyword or comma before the current token: table names follow
+    // FROM, JOIN, UPDATE, INTO and, inside a FROM list, commas.
+    QString lastWord;
+    bool inFrom = false;
+    auto tablePosition = [&]() {
+        return lastWord == QLatin1String("FROM") || lastWord == QLatin1String("JOIN")
+            || lastWord == QLatin1String("UPDATE") || lastWord == QLatin1String("INTO")
+            || (lastWord == QLatin1String(",") && inFrom);
+    };
+    auto resolve
+        = [&](const QString& name) -> std::optional<TableRef> { return findTable(name, folder); };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == '-' && i + 1 < n && sql.at(i + 1) == '-') {
+            const qsizetype end = sql.indexOf('\n', i);
+            const qsizetype stop = end < 0 ? n : end;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && sql.at(i + 1) == '*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            qsizetype j = i + 1;
+            QString content;
+            while (j < n) {
+                if (sql.at(j) == c) {
+                    if (j + 1 < n && sql.at(j + 1) == c) {
+                        content += c;
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                content += sql.at(j);
+                ++j;
+            }
+            const qsizetype stop = qMin(j + 1, n);
+            const bool afterDot = !out.isEmpty() && out.back() == '.';
+            std::optional<TableRef> table;
+            if (!afterDot && (c == '"' || tablePosition()))
+                table = resolve(content);
+            out += table ? table->qualified() : sql.mid(i, stop - i);
+            i = stop;
+            lastWord = QStringLiteral("'");
+            continue;
+        }
+        if (isIdentChar(c) && !c.isDigit()) {
+            qsizetype j = i;
+            while (j < n && isIdentChar(sql.at(j)))
+                ++j;
+            const QString word = sql.mid(i, j - i);
+            // FROM FSwiad.DB: a bare name with the file extension.
+            if (tablePosition() && j + 2 < n && sql.at(j) == '.'
+                && sql.mid(j + 1, 2).compare(QLatin1String("db"), Qt::CaseInsensitive) == 0
+                && (j + 3 >= n || !isIdentChar(sql.at(j + 3))) && !isAttached(word)) {
+                if (auto table = resolve(word)) {
+                    out += table->qualified();
+                    i = j + 3;
+                    lastWord = QStringLiteral("'");
+                    continue;
+                }
+            }
+            out += word;
+            i = j;
+            const QString upper = word.toUpper();
+            lastWord = upper;
+            if (upper == QLatin1String("FROM"))
+                inFrom = true;
+            else if (upper == QLatin1String("WHERE") || upper == QLatin1String("GROUP")
+                || upper == QLatin1String("ORDER") || upper == QLatin1String("HAVING")
+                || upper == QLatin1String("LIMIT") || upper == QLatin1String("UNION")
+                || upper == QLatin1String("SET") || upper == QLatin1String("VALUES")
+                || upper == QLatin1String("SELECT") || upper == QLatin1String("ON"))
+                inFrom = false;
+            continue;
+        }
+        if (c == ',')
+            lastWord = QStringLiteral(",");
+        else if (!c.isSpace())
+            lastWord = QString(c);
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+engine::Statement& Session::cachedStatement(const QString& sql)
+{
+    auto it = statements_.find(sql);
+    if (it == statements_.end())
+        it = statements_.insert(sql, std::shared_ptr<engine::Statement>(connection().prepare(sql)));
+    engine::Statement& statement = **it;
+    statement.reset();
+    statement.clearBindings();
+    return statement;
+}
+
+namespace {
+
+void bindNamed(engine::Statement& statement, const QVariantMap& params)
+{
+    for (int i = 1; i <= statement.parameterCount(); ++i) {
+        QString name = statement.parameterName(i);
+        if (name.startsWith(':') || name.startsWith('@') || name.startsWith('$'))
+            name.remove(0, 1);
+        auto it = params.constFind(name);
+        if (it == params.constEnd()) {
+            for (auto p = params.constBegin(); p != params.constEnd(); ++p) {
+                QString key = p.key();
+                if (key.startsWith(':'))
+                    key.remove(0, 1);
+                if (key.compare(name, Qt::CaseInsensitive) == 0) {
+                    it = p;
+                    break;
+                }
+            }
+        }
+        if (it == params.constEnd())
+            throw DatabaseError(QStringLiteral("Brak wartości parametru '%1'").arg(name), 0, {}, {},
+                statement.sql());
+        bindValue(statement, i, *it);
+    }
+}
+
+} // namespace
+
+qint64 Session::execSql(const QString& sql, const QVariantMap& params, const QString& folder)
+{
+    engine::Statement& statement = cachedStatement(resolveSql(sql, folder));
+    bindNamed(statement, params);
+    try {
+        while (statement.step()) { }
+    } catch (...) {
+        statement.reset();
+        ++generation_;
+        throw;
+    }
+    const qint64 changes = statement.changes();
+    statement.reset();
+    ++generation_;
+    return changes;
+}
+
+QVariant Session::scalar(const QString& sql, const QVariantMap& params, const QString& folder)
+{
+    engine::Statement& statement = cachedStatement(resolveSql(sql, folder));
+    bindNamed(statement, params);
+    QVariant result;
+    if (statement.step()) {
+        switch (statement.columnKind(0)) {
+        case engine::ValueKind::Integer:
+            result = statement.columnInteger(0);
+            break;
+        case engine::ValueKind::Float:
+            result = statement.columnFloat(0);
+            break;
+        case engine::ValueKind::Text:
+            result = statement.columnText(0);
+            break;
+        case engine::ValueKind::Blob:
+            result = statement.columnBlob(0);
+            break;
+        case engine::ValueKind::Null:
+            break;
+        }
+    }
+    statement.reset();
+    return result;
+}
+
+void Session::setBusyTimeout(int milliseconds)
+{
+    busyTimeout_ = milliseconds;
+    if (connection_)
+        connection_->setBusyTimeout(milliseconds);
+}
+
+void Session::registerDataset(Dataset* dataset)
+{
+    if (std::find(datasets_.begin(), datasets_.end(), dataset) == datasets_.end())
+        datasets_.push_back(dataset);
+}
+
+void Session::unregisterDataset(Dataset* dataset)
+{
+    datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), dataset), datasets_.end());
+}
+
+void bindValue(engine::Statement& statement, int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        statement.bindNull(index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        statement.bindInteger(index, value.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        statement.bindInteger(index, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        statement.bindFloat(index, value.toDouble());
+        return;
+    case QMetaType::QDate:
+        statement.bindText(index, value.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+        return;
+    case QMetaType::QTime:
+        statement.bindText(index, value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+        return;
+    case QMetaType::QDateTime:
+        statement.bindText(
+            index, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+        return;
+    case QMetaType::QByteArray:
+        statement.bindBlob(index, value.toByteArray());
+        return;
+    case QMetaType::QString:
+        statement.bindText(index, value.toString());
+        return;
+    default:
+        break;
+    }
+    if (value.metaType() == QMetaType::fromType<sys::Currency>()) {
+        statement.bindFloat(index, value.value<sys::Currency>().toDouble());
+        return;
+    }
+    statement.bindText(index, value.toString());
+}
+
+} // namespace db

@@ -1,0 +1,997 @@
+#include "platform/db/tabledataset.h"
+
+#include <QHash>
+#include <algorithm>
+#include <deque>
+#include <map>
+
+#include "platform/db/collation.h"
+#include "platform/db/columnvalue.h"
+#include "platform/db/datasource.h"
+#include "platform/db/filtersql.h"
+#include "platform/expr/expression.h"
+
+namespace db {
+
+namespace {
+
+struct OrderPart {
+    QString column;
+    FieldType type = FieldType::Unknown;
+    int slot = -1;
+    bool descending = false;
+    bool caseInsensitive = false;
+
+    QString collate() const
+    {
+        if (!isTextType(type))
+            return QString();
+        return caseInsensitive ? QStringLiteral(" COLLATE PL_NOCASE")
+                               : QStringLiteral(" COLLATE PL");
+    }
+};
+
+bool isNullValue(const QVariant& value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+constexpr int BlockSizes[] = {1, 4, 16, 64, 256};
+
+} // namespace
+
+// The open state of a table dataset: the row keys in order and a window of
+// rows around where the dataset was last read.
+struct TableCursor {
+    std::vector<FieldDef> defs;
+    QString from;
+    QString columns;
+    std::vector<OrderPart> order;
+    QString orderBy;
+    QString where;
+    std::vector<QVariant> binds;
+    int autoIncSlot = -1;
+    // Keys in row id order: blocks of rows are read as id ranges.
+    bool idOrder = false;
+
+    std::vector<qint64> keys;
+    QHash<qint64, int> positions;
+    bool positionsValid = false;
+
+    // Rows of positions windowStart .. windowStart + window.size() - 1.
+    std::deque<RowPtr> window;
+    int windowStart = 0;
+    int lastBlock = 1;
+
+    // Insert statements without and with the key column, and their data slots.
+    engine::Statement* insert[2] = {nullptr, nullptr};
+    QString insertSql[2];
+    std::vector<size_t> insertSlots[2];
+    std::map<QString, std::unique_ptr<engine::Statement>> statements;
+    QVariantList masterValues;
+    bool masterKnown = false;
+
+    engine::Statement& statement(engine::Connection& connection, const QString& sql)
+    {
+        auto it = statements.find(sql);
+        if (it == statements.end())
+            it = statements.emplace(sql, connection.prepare(sql)).first;
+        engine::Statement& s = *it->second;
+        s.reset();
+        return s;
+    }
+
+    int windowEnd() const { return windowStart + int(window.size()); }
+    RowPtr cached(int row) const
+    {
+        if (row >= windowStart && row < windowEnd())
+            return window[size_t(row - windowStart)];
+        return nullptr;
+    }
+    void resetWindow(int row, RowPtr value)
+    {
+        window.clear();
+        windowStart = row;
+        if (value)
+            window.push_back(std::move(value));
+    }
+    // Keeps the window in step with a key inserted at or removed from a position.
+    void inserted(int row, RowPtr value)
+    {
+        if (row >= windowStart && row <= windowEnd())
+            window.insert(window.begin() + (row - windowStart), std::move(value));
+        else if (row < windowStart)
+            ++windowStart;
+    }
+    void removed(int row)
+    {
+        if (row >= windowStart && row < windowEnd())
+            window.erase(window.begin() + (row - windowStart));
+        else if (row < windowStart)
+            --windowStart;
+    }
+    void replaced(int row, RowPtr value)
+    {
+        if (row >= windowStart && row < windowEnd())
+            window[size_t(row - windowStart)] = std::move(value);
+    }
+    RowPtr readRow(const engine::Statement& statement) const
+    {
+        auto row = std::make_shared<Row>();
+        row->id = statement.columnInteger(0);
+        row->values.reserve(defs.size());
+        for (size_t f = 0; f < defs.size(); ++f)
+            row->values.push_back(readColumn(statement, int(f) + 1, defs[f].type));
+        return row;
+    }
+};
+
+TableDataset::TableDataset(const QString& name)
+    : Dataset(name)
+{
+}
+
+TableDataset::~TableDataset()
+{
+    QObject::disconnect(masterData_);
+    QObject::disconnect(masterLayout_);
+    QObject::disconnect(masterState_);
+    QObject::disconnect(masterGone_);
+}
+
+void TableDataset::setTableName(const QString& name)
+{
+    if (name == tableName_)
+        return;
+    if (isActive())
+        throw DatabaseError(QStringLiteral("Zbiór danych '%1' jest otwarty: zmiana tabeli "
+                                           "niemożliwa")
+                                .arg(quotedName()));
+    tableName_ = name;
+}
+
+void TableDataset::setIndexName(const QString& name)
+{
+    if (name == indexName_ && indexFieldNames_.isEmpty())
+        return;
+    setOrder(name, QString());
+}
+
+void TableDataset::setIndexFieldNames(const QString& names)
+{
+    if (names == indexFieldNames_ && indexName_.isEmpty())
+        return;
+    setOrder(QString(), names);
+}
+
+void TableDataset::setOrder(const QString& indexName, const QString& fieldNames)
+{
+    const QString oldName = indexName_;
+    const QString oldFields = indexFieldNames_;
+    indexName_ = indexName;
+    indexFieldNames_ = fieldNames;
+    try {
+        reorder();
+    } catch (...) {
+        // An unknown index leaves the order as it was.
+        indexName_ = oldName;
+        indexFieldNames_ = oldFields;
+        if (isActive() && cursor_)
+            reorder();
+        throw;
+    }
+}
+
+QStringList TableDataset::indexFields() const
+{
+    QStringList names;
+    if (cursor_) {
+        for (const OrderPart& part : cursor_->order)
+            names << part.column;
+    }
+    return names;
+}
+
+void TableDataset::setCacheLimit(int rows)
+{
+    cacheLimit_ = std::max(rows, 16);
+}
+
+void TableDataset::setFilterPushDown(bool pushDown)
+{
+    pushDown_ = pushDown;
+}
+
+bool TableDataset::exists()
+{
+    return session() && session()->findTable(tableName_, folder()).has_value();
+}
+
+// ---- opening ---------------------------------------------------------------------
+
+void TableDataset::doOpen()
+{
+    if (!session())
+        throw DatabaseError(QStringLiteral("Zbiór danych '%1' nie ma sesji").arg(quotedName()));
+    if (tableName_.trimmed().isEmpty())
+        throw DatabaseError(
+            QStringLiteral("Zbiór danych '%1' nie ma nazwy tabeli").arg(quotedName()));
+    ref_ = session()->table(tableName_, folder());
+    const TableDef& def = session()->describe(ref_);
+    auto cursor = std::make_unique<TableCursor>();
+    QStringList columns{QStringLiteral("rowid")};
+    for (const ColumnDef& column : def.columns()) {
+        FieldDef field = FieldDef::data(column.name, column.type, column.size);
+        field.required = column.required;
+        if (column.type == FieldType::AutoInc)
+            cursor->autoIncSlot = int(cursor->defs.size());
+        cursor->defs.push_back(field);
+        columns << quoteIdentifier(column.name);
+    }
+    cursor->from = ref_.qualified();
+    cursor->columns = columns.join(QStringLiteral(", "));
+    setDataFieldDefs(cursor->defs);
+    cursor_ = std::move(cursor);
+    buildKeys();
+}
+
+void TableDataset::doClose()
+{
+    cursor_.reset();
+}
+
+void TableDataset::doRefresh()
+{
+    if (!cursor_) {
+        doOpen();
+        return;
+    }
+    buildKeys();
+}
+
+QString TableDataset::baseWhere(std::vector<QVariant>& binds) const
+{
+    QStringList parts;
+    const TableCursor& c = *cursor_;
+    auto equal = [&](const OrderPart& part, const QVariant& value) {
+        if (isNullValue(value))
+            return quoteIdentifier(part.column) + QStringLiteral(" IS NULL");
+        binds.push_back(value);
+        return quoteIdentifier(part.column) + QStringLiteral(" = ?") + part.collate();
+    };
+    // Positions in index order relative to a value, with nulls first as the engine sorts them.
+    auto after = [&](const OrderPart& part, const QVariant& value) {
+        const QString column = quoteIdentifier(part.column);
+        if (isNullValue(value))
+            return part.descending ? QStringLiteral("0") : column + QStringLiteral(" IS NOT NULL");
+        binds.push_back(value);
+        return part.descending
+            ? QStringLiteral("(%1 IS NULL OR %1 < ?%2)").arg(column, part.collate())
+            : QStringLiteral("%1 > ?%2").arg(column, part.collate());
+    };
+    auto before = [&](const OrderPart& part, const QVariant& value) {
+        const QString column = quoteIdentifier(part.column);
+        if (isNullValue(value))
+            return part.descending ? column + QStringLiteral(" IS NOT NULL") : QStringLiteral("0");
+        binds.push_back(value);
+        return part.descending
+            ? QStringLiteral("%1 > ?%2").arg(column, part.collate())
+            : QStringLiteral("(%1 IS NULL OR %1 < ?%2)").arg(column, part.collate());
+    };
+    auto bound = [&](const QVariantList& values, bool lower) {
+        QStringList alternatives;
+        const int n = int(std::min<qsizetype>(values.size(), qsizetype(c.order.size())));
+        for (int k = 0; k < n; ++k) {
+            QStringList terms;
+            for (int j = 0; j < k; ++j)
+                terms << equal(c.order[size_t(j)], values[j]);
+            const OrderPart& part = c.order[size_t(k)];
+            if (k + 1 < n)
+                terms << (lower ? after(part, values[k]) : before(part, values[k]));
+            else
+                terms << QStringLiteral("(%1 OR %2)")
+                             .arg(lower ? after(part, values[k]) : before(part, values[k]),
+                                 equal(part, values[k]));
+            alternatives << QLatin1Char('(') + terms.join(QStringLiteral(" AND "))
+                    + QLatin1Char(')');
+        }
+        return alternatives.isEmpty()
+            ? QStringLiteral("1")
+            : QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    };
+
+    if (master_ && master_->dataset() && master_->dataset()->isActive()
+        && !masterFields_.isEmpty()) {
+        const QStringList names = masterFields_.split(';', Qt::SkipEmptyParts);
+        if (qsizetype(c.order.size()) < names.size())
+            throw DatabaseError(QStringLiteral("Indeks zbioru '%1' ma mniej pól niż pola zbioru "
+                                               "nadrzędnego '%2'")
+                                    .arg(quotedName(), masterFields_));
+        Dataset* master = master_->dataset();
+        for (int i = 0; i < names.size(); ++i) {
+            const OrderPart& part = c.order[size_t(i)];
+            const QVariant value = master->fieldByName(names[i].trimmed()).value();
+            if (isNullValue(value)) {
+                parts << QStringLiteral("0");
+                break;
+            }
+            binds.push_back(convertValue(value, part.type, 0, part.column));
+            parts << quoteIdentifier(part.column) + QStringLiteral(" = ?") + part.collate();
+        }
+    }
+    if (hasRange_) {
+        auto typed = [&](const QVariantList& values) {
+            QVariantList result;
+            for (qsizetype i = 0; i < values.size() && size_t(i) < c.order.size(); ++i)
+                result << convertValue(
+                    values[i], c.order[size_t(i)].type, 0, c.order[size_t(i)].column);
+            return result;
+        };
+        parts << bound(typed(rangeStart_), true) << bound(typed(rangeEnd_), false);
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+void TableDataset::buildKeys()
+{
+    TableCursor& c = *cursor_;
+    const TableDef& def = session()->describe(ref_);
+
+    // Order: a named index, index fields, or the primary key.
+    c.order.clear();
+    const IndexDef* index = nullptr;
+    QStringList fields;
+    if (!indexName_.isEmpty()) {
+        index = def.findIndex(indexName_);
+        if (!index && indexName_.compare(QLatin1String("primary"), Qt::CaseInsensitive) != 0)
+            throw DatabaseError(
+                QStringLiteral("Nieznany indeks '%1' tabeli '%2'").arg(indexName_, ref_.name), 0,
+                {}, ref_.name);
+        fields = index ? index->fields : def.primaryKeyFields();
+    } else if (!indexFieldNames_.isEmpty()) {
+        for (const QString& name : indexFieldNames_.split(';', Qt::SkipEmptyParts))
+            fields << name.trimmed();
+        for (const IndexDef& candidate : def.indexes()) {
+            if (candidate.fields.size() == fields.size()
+                && std::equal(fields.begin(), fields.end(), candidate.fields.begin(),
+                    [](const QString& a, const QString& b) {
+                        return a.compare(b, Qt::CaseInsensitive) == 0;
+                    })) {
+                index = &candidate;
+                break;
+            }
+        }
+    } else {
+        fields = def.primaryKeyFields();
+    }
+    const bool rowKey = fields.size() == 1 && def.findColumn(fields.first())
+        && def.findColumn(fields.first())->type == FieldType::AutoInc;
+    QStringList orderSql;
+    for (const QString& name : fields) {
+        const ColumnDef* column = def.findColumn(name);
+        if (!column)
+            throw DatabaseError(
+                QStringLiteral("Nie znaleziono pola '%1' w tabeli '%2'").arg(name, ref_.name), 0,
+                {}, ref_.name);
+        OrderPart part;
+        part.column = column->name;
+        part.type = column->type;
+        part.descending = index && index->descending;
+        part.caseInsensitive = index && index->caseInsensitive;
+        for (size_t i = 0; i < c.defs.size(); ++i) {
+            if (c.defs[i].name == column->name)
+                part.slot = int(i);
+        }
+        c.order.push_back(part);
+        if (!rowKey)
+            orderSql << quoteIdentifier(part.column) + part.collate()
+                    + (part.descending ? QStringLiteral(" DESC") : QString());
+    }
+    orderSql << QStringLiteral("rowid");
+    c.orderBy = orderSql.join(QStringLiteral(", "));
+
+    // Conditions: master link, range and the filter's SQL part.
+    c.binds.clear();
+    QStringList where;
+    const QString base = baseWhere(c.binds);
+    if (!base.isEmpty())
+        where << base;
+    setFilterHandledOutside(false);
+    if (filtered() && filterExpression() && pushDown_) {
+        const SqlCondition condition = translateFilter(
+            filterExpression()->root(),
+            [this](const QString& qualifier, const QString& name) -> std::optional<FilterColumn> {
+                if (!qualifier.isEmpty()
+                    && qualifier.compare(this->name(), Qt::CaseInsensitive) != 0)
+                    return std::nullopt;
+                const Field* field = findField(name);
+                if (!field || field->kind() != FieldKind::Data)
+                    return std::nullopt;
+                return FilterColumn{quoteIdentifier(field->name()), field->type()};
+            },
+            filterOptions());
+        if (!condition.sql.isEmpty()) {
+            where << condition.sql;
+            c.binds.insert(c.binds.end(), condition.binds.begin(), condition.binds.end());
+        }
+        setFilterHandledOutside(condition.complete);
+    }
+    c.where = where.join(QStringLiteral(" AND "));
+
+    c.masterValues = masterKey();
+    c.masterKnown = true;
+    c.keys.clear();
+    c.window.clear();
+    c.windowStart = 0;
+    c.positionsValid = false;
+    const bool rowFilter = hasRowFilter();
+    // In key order the keys are read through the smallest index and sorted
+    // here, which spares reading every row of the table.
+    c.idOrder = c.orderBy == QLatin1String("rowid");
+    const bool sortKeys = !rowFilter && c.idOrder;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2%3%4")
+                            .arg(rowFilter ? c.columns : QStringLiteral("rowid"), c.from,
+                                c.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.where,
+                                sortKeys ? QString() : QStringLiteral(" ORDER BY ") + c.orderBy);
+    engine::Statement* statement = nullptr;
+    try {
+        statement = &c.statement(session()->connection(), sql);
+        for (size_t i = 0; i < c.binds.size(); ++i)
+            bindValue(*statement, int(i) + 1, c.binds[i]);
+        if (!rowFilter) {
+            while (statement->step())
+                c.keys.push_back(statement->columnInteger(0));
+            if (sortKeys)
+                std::sort(c.keys.begin(), c.keys.end());
+        } else {
+            while (statement->step()) {
+                RowPtr row = c.readRow(*statement);
+                if (!acceptRow(row))
+                    continue;
+                c.keys.push_back(row->id);
+                if (int(c.window.size()) < cacheLimit_)
+                    c.window.push_back(row);
+            }
+        }
+        statement->reset();
+    } catch (const DatabaseError& error) {
+        if (statement)
+            statement->reset();
+        throw error.withContext(ref_.name, sql);
+    } catch (...) {
+        if (statement)
+            statement->reset();
+        throw;
+    }
+}
+
+void TableDataset::reorder()
+{
+    if (!isActive() || !cursor_)
+        return;
+    checkBrowseMode();
+    const int row = position();
+    const qint64 id = row >= 0 ? doRow(row)->id : 0;
+    buildKeys();
+    resync(row >= 0 ? std::max(doFindRow(id), doRowCount() > 0 ? 0 : -1) : (doRowCount() ? 0 : -1));
+    notifyLayoutChanged();
+}
+
+// ---- rows ------------------------------------------------------------------------
+
+bool TableDataset::doFetch(int row)
+{
+    return cursor_ && row >= 0 && row < int(cursor_->keys.size());
+}
+
+int TableDataset::doRowCount()
+{
+    return cursor_ ? int(cursor_->keys.size()) : 0;
+}
+
+RowPtr TableDataset::doRow(int row)
+{
+    TableCursor& c = *cursor_;
+    if (RowPtr hit = c.cached(row))
+        return hit;
+    // Rows are read in blocks that grow while reading goes on in one direction.
+    const bool forward = !c.window.empty() && row == c.windowEnd();
+    const bool backward = !c.window.empty() && row == c.windowStart - 1;
+    const int block
+        = std::min(forward || backward ? std::min(c.lastBlock * 4, 256) : 4, cacheLimit_);
+    c.lastBlock = block;
+    const int count = int(c.keys.size());
+    const int from = backward ? std::max(0, row - block + 1) : row;
+    const int to = backward ? row + 1 : std::min(count, row + block);
+    std::vector<RowPtr> rows = fetchRows(from, to);
+    if (forward) {
+        c.window.insert(c.window.end(), rows.begin(), rows.end());
+        while (int(c.window.size()) > cacheLimit_) {
+            c.window.pop_front();
+            ++c.windowStart;
+        }
+    } else if (backward) {
+        c.window.insert(c.window.begin(), rows.begin(), rows.end());
+        c.windowStart = from;
+        while (int(c.window.size()) > cacheLimit_)
+            c.window.pop_back();
+    } else {
+        c.window.assign(rows.begin(), rows.end());
+        c.windowStart = from;
+    }
+    return c.cached(row);
+}
+
+std::vector<RowPtr> TableDataset::fetchRows(int from, int to)
+{
+    TableCursor& c = *cursor_;
+    const auto first = c.keys.begin() + from;
+    const auto last = c.keys.begin() + to;
+    const auto [low, high] = std::minmax_element(first, last);
+    QHash<qint64, RowPtr> found;
+    // A dense block of ids is read as one range of the table, which costs a
+    // fraction of looking each id up; other blocks by their ids.
+    const bool range = c.idOrder && *high - *low <= qint64(to - from) * 4 + 64;
+    QString sql;
+    engine::Statement* statement = nullptr;
+    if (range) {
+        sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ?")
+                  .arg(c.columns, c.from);
+        statement = &c.statement(session()->connection(), sql);
+        statement->bindInteger(1, *low);
+        statement->bindInteger(2, *high);
+    } else {
+        int bucket = 256;
+        for (int size : BlockSizes) {
+            if (size >= to - from) {
+                bucket = size;
+                break;
+            }
+        }
+        QStringList marks;
+        for (int i = 0; i < bucket; ++i)
+            marks << QStringLiteral("?");
+        sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
+                  .arg(c.columns, c.from, marks.join(QLatin1Char(',')));
+        statement = &c.statement(session()->connection(), sql);
+        for (int i = 0; i < bucket; ++i) {
+            if (from + i < to)
+                statement->bindInteger(i + 1, c.keys[size_t(from + i)]);
+            else
+                statement->bindNull(i + 1);
+        }
+    }
+    std::vector<RowPtr> rows;
+    rows.reserve(size_t(to - from));
+    auto placeholder = [&](qint64 id) {
+        // Deleted by someone else since open: empty until refresh.
+        auto row = std::make_shared<Row>();
+        row->id = id;
+        row->values.resize(c.defs.size());
+        return row;
+    };
+    // Ascending ids come back in the order wanted; others are matched by id.
+    const bool merge = range && std::is_sorted(first, last);
+    auto next = first;
+    try {
+        while (statement->step()) {
+            if (merge) {
+                const qint64 id = statement->columnInteger(0);
+                while (next != last && *next < id)
+                    rows.push_back(placeholder(*next++));
+                if (next != last && *next == id) {
+                    rows.push_back(c.readRow(*statement));
+                    ++next;
+                }
+                continue;
+            }
+            RowPtr row = c.readRow(*statement);
+            found.insert(row->id, std::move(row));
+        }
+        statement->reset();
+    } catch (const DatabaseError& error) {
+        statement->reset();
+        throw error.withContext(ref_.name, sql);
+    }
+    if (merge) {
+        while (next != last)
+            rows.push_back(placeholder(*next++));
+        return rows;
+    }
+    for (auto it = first; it != last; ++it) {
+        RowPtr row = found.value(*it);
+        rows.push_back(row ? std::move(row) : placeholder(*it));
+    }
+    return rows;
+}
+
+int TableDataset::doFindRow(qint64 id)
+{
+    if (!cursor_)
+        return -1;
+    TableCursor& c = *cursor_;
+    if (c.keys.size() < 64) {
+        const auto it = std::find(c.keys.begin(), c.keys.end(), id);
+        return it == c.keys.end() ? -1 : int(it - c.keys.begin());
+    }
+    if (!c.positionsValid) {
+        c.positions.clear();
+        c.positions.reserve(qsizetype(c.keys.size()));
+        for (size_t i = 0; i < c.keys.size(); ++i)
+            c.positions.insert(c.keys[i], int(i));
+        c.positionsValid = true;
+    }
+    return c.positions.value(id, -1);
+}
+
+// ---- writing -----------------------------------------------------------------------
+
+int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vector<bool>& modified)
+{
+    TableCursor& c = *cursor_;
+    engine::Connection& connection = session()->connection();
+    QString sql;
+    try {
+        if (kind == PostKind::Update) {
+            QStringList sets;
+            std::vector<size_t> slotList;
+            for (size_t i = 0; i < c.defs.size(); ++i) {
+                if (modified[i]) {
+                    sets << quoteIdentifier(c.defs[i].name) + QStringLiteral(" = ?");
+                    slotList.push_back(i);
+                }
+            }
+            if (!sets.isEmpty()) {
+                sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                          .arg(c.from, sets.join(QStringLiteral(", ")));
+                engine::Statement& statement = c.statement(connection, sql);
+                int index = 1;
+                for (size_t slot : slotList)
+                    bindColumn(statement, index++, row.values[slot], c.defs[slot].type);
+                statement.bindInteger(index, row.id);
+                statement.step();
+                const qint64 changed = statement.changes();
+                statement.reset();
+                session()->touch();
+                if (changed == 0)
+                    throw DatabaseError(
+                        QStringLiteral(
+                            "Rekord tabeli '%1' został usunięty przez innego użytkownika")
+                            .arg(ref_.name),
+                        0, {}, ref_.name);
+            }
+            auto stored = std::make_shared<Row>(row);
+            stored->calculatedGeneration = 0;
+            c.replaced(position, std::move(stored));
+            return position;
+        }
+
+        const bool withKey = c.autoIncSlot >= 0 && !isNullValue(row.values[size_t(c.autoIncSlot)]);
+        if (!c.insert[withKey]) {
+            QStringList names;
+            QStringList marks;
+            for (size_t i = 0; i < c.defs.size(); ++i) {
+                if (int(i) == c.autoIncSlot && !withKey)
+                    continue;
+                names << quoteIdentifier(c.defs[i].name);
+                marks << QStringLiteral("?");
+                c.insertSlots[withKey].push_back(i);
+            }
+            c.insertSql[withKey] = names.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(c.from)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(c.from, names.join(QStringLiteral(", ")),
+                          marks.join(QStringLiteral(", ")));
+            c.insert[withKey] = &c.statement(connection, c.insertSql[withKey]);
+        }
+        sql = c.insertSql[withKey];
+        engine::Statement& statement = *c.insert[withKey];
+        statement.reset();
+        int index = 1;
+        for (size_t slot : c.insertSlots[withKey])
+            bindColumn(statement, index++, row.values[slot], c.defs[slot].type);
+        statement.step();
+        statement.reset();
+        session()->touch();
+        const qint64 id = connection.lastInsertId();
+        row.id = id;
+        if (c.autoIncSlot >= 0)
+            row.values[size_t(c.autoIncSlot)] = int(id);
+        auto stored = std::make_shared<Row>(row);
+        stored->calculatedGeneration = 0;
+        const int at = kind == PostKind::Append ? int(c.keys.size())
+                                                : std::clamp(position, 0, int(c.keys.size()));
+        if (at == int(c.keys.size()) && c.positionsValid)
+            c.positions.insert(id, at);
+        else
+            c.positionsValid = false;
+        c.keys.insert(c.keys.begin() + at, id);
+        if (at == c.windowEnd() && int(c.window.size()) >= cacheLimit_)
+            c.resetWindow(at, stored);
+        else
+            c.inserted(at, std::move(stored));
+        return at;
+    } catch (const DatabaseError& error) {
+        throw error.withContext(ref_.name, sql);
+    }
+}
+
+void TableDataset::doDelete(int row)
+{
+    TableCursor& c = *cursor_;
+    const qint64 id = c.keys[size_t(row)];
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(c.from);
+    try {
+        engine::Statement& statement = c.statement(session()->connection(), sql);
+        statement.bindInteger(1, id);
+        statement.step();
+        statement.reset();
+        session()->touch();
+    } catch (const DatabaseError& error) {
+        throw error.withContext(ref_.name, sql);
+    }
+    c.keys.erase(c.keys.begin() + row);
+    c.removed(row);
+    c.positionsValid = false;
+}
+
+void TableDataset::emptyTable()
+{
+    if (!session())
+        throw DatabaseError(QStringLiteral("Zbiór danych '%1' nie ma sesji").arg(quotedName()));
+    const TableRef ref = session()->table(tableName_, folder());
+    session()->execSql(QStringLiteral("DELETE FROM %1").arg(ref.qualified()));
+    if (isActive()) {
+        cancel();
+        buildKeys();
+        resync(-1);
+        notifyLayoutChanged();
+    }
+}
+
+// ---- search ----------------------------------------------------------------------
+
+int TableDataset::doLocate(
+    const std::vector<Field*>& fields, const QVariantList& values, LocateOptions options)
+{
+    if (!cursor_ || hasRowFilter())
+        return -2;
+    TableCursor& c = *cursor_;
+    const bool ci = options.testFlag(LocateOption::CaseInsensitive);
+    const bool partial = options.testFlag(LocateOption::PartialKey);
+    QStringList terms;
+    std::vector<QVariant> binds = c.binds;
+    if (!c.where.isEmpty())
+        terms << c.where;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const Field* field = fields[i];
+        if (field->kind() != FieldKind::Data)
+            return -2;
+        const QString column = quoteIdentifier(field->name());
+        const QVariant& value = values[qsizetype(i)];
+        if (isNullValue(value)) {
+            terms << column + QStringLiteral(" IS NULL");
+            continue;
+        }
+        if (isTextType(field->type())) {
+            const QString text = value.toString();
+            const QString collate = ci ? QStringLiteral(" COLLATE PL_NOCASE") : QString();
+            if (partial) {
+                terms << QStringLiteral("substr(%1, 1, ?) = ?%2").arg(column, collate);
+                binds.push_back(qsizetype(text.toUcs4().size()));
+                binds.push_back(text);
+            } else {
+                terms << QStringLiteral("%1 = ?%2")
+                             .arg(column, ci ? collate : QStringLiteral(" COLLATE PL"));
+                binds.push_back(text);
+            }
+            continue;
+        }
+        terms << column + QStringLiteral(" = ?");
+        binds.push_back(value);
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                            .arg(c.columns, c.from, terms.join(QStringLiteral(" AND ")), c.orderBy);
+    engine::Statement& statement = c.statement(session()->connection(), sql);
+    qint64 found = 0;
+    bool any = false;
+    RowPtr located;
+    try {
+        for (size_t i = 0; i < binds.size(); ++i)
+            bindValue(statement, int(i) + 1, binds[i]);
+        if (statement.step()) {
+            any = true;
+            located = c.readRow(statement);
+            found = located->id;
+        }
+        statement.reset();
+    } catch (const DatabaseError& error) {
+        statement.reset();
+        throw error.withContext(ref_.name, sql);
+    }
+    if (!any)
+        return -1;
+    const int row = doFindRow(found);
+    if (row >= 0 && !c.cached(row))
+        c.resetWindow(row, located);
+    // A row the engine finds but the dataset does not show (added elsewhere
+    // since open): compare row by row instead.
+    return row >= 0 ? row : -2;
+}
+
+bool TableDataset::findKey(const QVariantList& keyValues)
+{
+    checkActive();
+    QStringList names = indexFields();
+    if (keyValues.size() > names.size())
+        throw DatabaseError(QStringLiteral("Indeks zbioru '%1' ma mniej pól niż wartości klucza")
+                                .arg(quotedName()));
+    names = names.mid(0, keyValues.size());
+    const bool ci = !cursor_->order.empty() && cursor_->order.front().caseInsensitive;
+    return locate(names.join(';'), keyValues,
+        ci ? LocateOptions(LocateOption::CaseInsensitive) : LocateOptions());
+}
+
+void TableDataset::findNearest(const QVariantList& keyValues)
+{
+    checkActive();
+    checkBrowseMode();
+    TableCursor& c = *cursor_;
+    const size_t n = std::min(size_t(keyValues.size()), c.order.size());
+    QVariantList keys;
+    for (size_t i = 0; i < n; ++i)
+        keys << convertValue(keyValues[qsizetype(i)], c.order[i].type, 0, c.order[i].column);
+    // Rows are in index order: the first row not before the key, by bisection.
+    auto compare = [&](const RowPtr& row) {
+        for (size_t i = 0; i < n; ++i) {
+            const OrderPart& part = c.order[i];
+            const QVariant& a = row->values[size_t(part.slot)];
+            const QVariant& b = keys[qsizetype(i)];
+            int r = 0;
+            if (isNullValue(a) || isNullValue(b))
+                r = int(!isNullValue(a)) - int(!isNullValue(b));
+            else if (isTextType(part.type))
+                r = comparePolish(a.toString(), b.toString(), part.caseInsensitive);
+            else
+                r = expr::compareValues(a, b);
+            if (part.descending)
+                r = -r;
+            if (r != 0)
+                return r;
+        }
+        return 0;
+    };
+    int low = 0;
+    int high = doRowCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (compare(doRow(middle)) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const int target = std::min(low, doRowCount() - 1);
+    if (target < 0)
+        return;
+    scrollTo(target);
+}
+
+void TableDataset::setRange(const QVariantList& startValues, const QVariantList& endValues)
+{
+    rangeStart_ = startValues;
+    rangeEnd_ = endValues;
+    hasRange_ = true;
+    if (isActive()) {
+        checkBrowseMode();
+        buildKeys();
+        first();
+        notifyLayoutChanged();
+    }
+}
+
+void TableDataset::cancelRange()
+{
+    if (!hasRange_)
+        return;
+    hasRange_ = false;
+    rangeStart_.clear();
+    rangeEnd_.clear();
+    if (isActive()) {
+        checkBrowseMode();
+        buildKeys();
+        first();
+        notifyLayoutChanged();
+    }
+}
+
+// ---- master-detail ----------------------------------------------------------------
+
+void TableDataset::doInitRecord()
+{
+    // A new detail row belongs to the master's current row.
+    if (!cursor_ || !master_ || !master_->dataset() || !master_->dataset()->isActive())
+        return;
+    const QStringList names = masterFields_.split(';', Qt::SkipEmptyParts);
+    for (int i = 0; i < names.size() && size_t(i) < cursor_->order.size(); ++i) {
+        const QVariant value = master_->dataset()->fieldByName(names[i].trimmed()).value();
+        fieldByName(cursor_->order[size_t(i)].column).setValue(value);
+    }
+}
+
+void TableDataset::setMasterSource(DataSource* source)
+{
+    if (source == master_)
+        return;
+    QObject::disconnect(masterData_);
+    QObject::disconnect(masterLayout_);
+    QObject::disconnect(masterState_);
+    QObject::disconnect(masterGone_);
+    master_ = source;
+    if (cursor_)
+        cursor_->masterKnown = false;
+    connectMaster();
+    masterChanged();
+}
+
+void TableDataset::setMasterFields(const QString& fields)
+{
+    if (fields == masterFields_)
+        return;
+    masterFields_ = fields;
+    if (cursor_)
+        cursor_->masterKnown = false;
+    masterChanged();
+}
+
+void TableDataset::connectMaster()
+{
+    if (!master_)
+        return;
+    masterData_
+        = QObject::connect(master_, &DataSource::dataChanged, master_, [this](Field* field) {
+              if (!field)
+                  masterChanged();
+              else if (masterFields_.split(';').contains(field->name(), Qt::CaseInsensitive))
+                  masterChanged();
+          });
+    masterLayout_ = QObject::connect(
+        master_, &DataSource::layoutChanged, master_, [this] { masterChanged(); });
+    masterState_ = QObject::connect(
+        master_, &DataSource::stateChanged, master_, [this] { masterChanged(); });
+    masterGone_ = QObject::connect(master_, &QObject::destroyed, [this] {
+        master_ = nullptr;
+        if (cursor_)
+            cursor_->masterKnown = false;
+    });
+}
+
+QVariantList TableDataset::masterKey() const
+{
+    QVariantList values;
+    bool linked = false;
+    if (master_ && master_->dataset() && master_->dataset()->isActive()
+        && !masterFields_.isEmpty()) {
+        linked = true;
+        for (const QString& name : masterFields_.split(';', Qt::SkipEmptyParts))
+            values << master_->dataset()->fieldByName(name.trimmed()).value();
+    }
+    values << linked;
+    return values;
+}
+
+void TableDataset::masterChanged()
+{
+    if (!isActive() || !cursor_)
+        return;
+    const QVariantList values = masterKey();
+    if (cursor_->masterKnown && values == cursor_->masterValues)
+        return;
+    cursor_->masterValues = values;
+    cursor_->masterKnown = true;
+    checkBrowseMode();
+    buildKeys();
+    first();
+    notifyLayoutChanged();
+}
+
+} // namespace db

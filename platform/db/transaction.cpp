@@ -1,0 +1,71 @@
+#include "platform/db/transaction.h"
+
+#include "platform/db/session.h"
+
+namespace db {
+namespace {
+
+QString savepoint(int depth)
+{
+    return QStringLiteral("tx%1").arg(depth);
+}
+
+} // namespace
+
+Transaction::Transaction(Session& session)
+    : session_(session)
+    , depth_(session.transactionDepth_)
+{
+    engine::Connection& connection = session_.connection();
+    if (depth_ == 0)
+        connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        connection.exec(QStringLiteral("SAVEPOINT ") + savepoint(depth_));
+    ++session_.transactionDepth_;
+}
+
+Transaction::~Transaction()
+{
+    if (open_) {
+        try {
+            rollback();
+        } catch (...) {
+            // A destructor must not throw; the engine has already undone what it could.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (!open_)
+        return;
+    engine::Connection& connection = session_.connection();
+    if (depth_ == 0)
+        connection.exec(QStringLiteral("COMMIT"));
+    else
+        connection.exec(QStringLiteral("RELEASE ") + savepoint(depth_));
+    open_ = false;
+    session_.transactionDepth_ = depth_;
+    session_.touch();
+}
+
+void Transaction::rollback()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    session_.transactionDepth_ = depth_;
+    session_.touch();
+    if (!session_.isActive())
+        return;
+    engine::Connection& connection = session_.connection();
+    if (depth_ == 0) {
+        if (connection.inTransaction())
+            connection.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        connection.exec(QStringLiteral("ROLLBACK TO ") + savepoint(depth_));
+        connection.exec(QStringLiteral("RELEASE ") + savepoint(depth_));
+    }
+}
+
+} // namespace db

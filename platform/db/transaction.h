@@ -1,0 +1,32 @@
+#pragma once
+
+namespace db {
+
+class Session;
+
+// Writes that belong together: begins on construction, rolls back on
+// destruction unless commit() was called. Transactions nest: an inner one is a
+// savepoint that commits into the outer one or rolls back only its own writes.
+// The outermost one takes the write lock at once, so a batch never fails half
+// way for a lock another session holds.
+//
+// A rollback does not move datasets: one that posted inside a rolled-back
+// transaction shows its rows as posted until it is refreshed.
+class Transaction {
+public:
+    explicit Transaction(Session& session);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+    bool isOpen() const { return open_; }
+
+private:
+    Session& session_;
+    int depth_;
+    bool open_ = true;
+};
+
+} // namespace db

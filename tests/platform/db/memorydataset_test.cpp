@@ -1,0 +1,77 @@
+#include "tests/platform/db/dbfixture.h"
+
+using namespace dbtest;
+
+namespace {
+
+using MemoryTest = FirmTest;
+
+TEST_F(MemoryTest, CopiesStructureAndRowsAndEditsIndependently)
+{
+    auto source = table("f0003Y&D", "idxNazwisko");
+    source->setFilter("Dzial = 2");
+    source->setFiltered(true);
+    source->open();
+    source->last();
+
+    db::MemoryDataset copy(QStringLiteral("rxmKopia"));
+    copy.addField(db::FieldDef::calculated("Opis", db::FieldType::String, 40));
+    copy.onCalcFields = [](db::Dataset& d) {
+        d.fieldByName("Opis").setAsString(
+            d.fieldByName("Nazwisko").asString() + " " + d.fieldByName("ImiePierwsze").asString());
+    };
+    EXPECT_EQ(copy.loadFromDataset(*source), 3);
+    EXPECT_EQ(source->fieldByName("Nazwisko").asString(), "Nowak"); // source cursor untouched
+    EXPECT_EQ(copy.fieldByName("Nazwisko").size(), 12);
+    EXPECT_EQ(copy.fieldByName("Id").type(), db::FieldType::Integer);
+    EXPECT_EQ(column(copy, "Opis"), QStringList({"Kowalska Zofia", "Lucyna Anna", "Nowak Jan"}));
+
+    copy.first();
+    copy.edit();
+    copy.fieldByName("Ryczalt").setAsFloat(10.005);
+    copy.post();
+    EXPECT_EQ(copy.fieldByName("Ryczalt").asFloat(), 10.005);
+    EXPECT_EQ(source->lookup("Nazwisko", {"Kowalska"}, "Ryczalt").toDouble(), 3300.0);
+
+    copy.sortOnFields("Ryczalt", false, true);
+    EXPECT_EQ(column(copy, "Nazwisko"), QStringList({"Nowak", "Lucyna", "Kowalska"}));
+    copy.setFilter("Ryczalt > 100");
+    copy.setFiltered(true);
+    EXPECT_EQ(copy.recordCount(), 2);
+    copy.setFiltered(false);
+
+    copy.last();
+    copy.deleteRecord();
+    EXPECT_EQ(column(copy, "Nazwisko"), QStringList({"Nowak", "Lucyna"}));
+
+    EXPECT_EQ(copy.loadFromDataset(*source, db::MemoryDataset::LoadMode::Append), 3);
+    EXPECT_EQ(copy.recordCount(), 5);
+    copy.close();
+    copy.open();
+    EXPECT_TRUE(copy.isEmpty()); // closing drops the rows, keeps the structure
+    EXPECT_EQ(copy.fieldCount(), 9);
+}
+
+TEST_F(MemoryTest, StructureFromAddedFields)
+{
+    db::MemoryDataset m;
+    m.addField(db::FieldDef::data("Kod", db::FieldType::String, 3));
+    m.addField(db::FieldDef::data("Kwota", db::FieldType::Money));
+    m.open();
+    for (const auto& [code, amount] : {std::pair{"ABCD", 1.5}, {"X", 2.25}}) {
+        m.append();
+        m.fieldByName("Kod").setAsString(code);
+        m.fieldByName("Kwota").setAsFloat(amount);
+        m.post();
+    }
+    m.insert(); // before the current (last) row
+    m.fieldByName("Kod").setAsString("Y");
+    m.post();
+    EXPECT_EQ(column(m, "Kod"), QStringList({"ABC", "Y", "X"}));
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.valueAt(2, 1).toDouble(), 2.25);
+    EXPECT_TRUE(m.locate("Kod", QString("y"), db::LocateOption::CaseInsensitive));
+    EXPECT_EQ(m.recNo(), 2);
+}
+
+} // namespace

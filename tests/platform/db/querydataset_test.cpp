@@ -1,0 +1,190 @@
+#include "platform/db/datasource.h"
+#include "platform/db/transaction.h"
+#include "tests/platform/db/dbfixture.h"
+
+using namespace dbtest;
+using db::DatabaseError;
+
+namespace {
+
+class QueryTest : public FirmTest {
+protected:
+    std::unique_ptr<db::QueryDataset> query(const QStringList& sql)
+    {
+        auto q = std::make_unique<db::QueryDataset>(QStringLiteral("qry"));
+        q->setSession(session.get());
+        q->setFolder(folder);
+        q->setSql(sql);
+        return q;
+    }
+};
+
+TEST_F(QueryTest, LinesParametersAndMacros)
+{
+    auto q = query({"SELECT Nazwisko, DataUrodzenia, Ryczalt, COUNT(*) OVER () Ile",
+        "FROM \"F0003y&d.db\"", "", "ORDER BY %sortowanie"});
+    q->setSqlLine(2, "WHERE (Dzial = :aDzial OR :aDzial IS NULL) AND DataUrodzenia < :aData");
+    ASSERT_EQ(q->params().size(), 2u);
+    EXPECT_EQ(q->params()[0].name, "aDzial");
+    EXPECT_THROW(q->open(), DatabaseError); // the macro has no value
+    q->setMacro("sortowanie", "Nazwisko COLLATE PL");
+    q->paramByName("aDzial").setAsInteger(2);
+    q->paramByName("aData").setAsDate(QDate(1980, 1, 1));
+    q->open();
+    EXPECT_EQ(column(*q, "Nazwisko"), QStringList({"Kowalska", "Nowak"}));
+    EXPECT_EQ(q->fieldByName("DataUrodzenia").type(), db::FieldType::Date);
+    EXPECT_EQ(q->fieldByName("Ryczalt").type(), db::FieldType::Money);
+    EXPECT_EQ(q->fieldByName("Nazwisko").size(), 12);
+    EXPECT_EQ(q->fieldByName("Ile").asInteger(), 2);
+
+    q->paramByName("aDzial").clear(); // a null parameter
+    q->close();
+    q->open();
+    EXPECT_EQ(q->recordCount(), 3);
+
+    q->insertSqlLine(3, "AND Archiwum = 0"); // editing the text closes the query, keeps values
+    EXPECT_FALSE(q->isActive());
+    EXPECT_EQ(q->paramByName("aData").value.toDate(), QDate(1980, 1, 1));
+    q->open();
+    EXPECT_EQ(column(*q, "Nazwisko"), QStringList({"Kowalska", "kowalski", "Nowak"}));
+    EXPECT_THROW(q->paramByName("brak"), DatabaseError);
+    EXPECT_FALSE(q->canModify());
+    EXPECT_THROW(q->edit(), DatabaseError);
+}
+
+TEST_F(QueryTest, ExecSqlAndQuotedTableNames)
+{
+    auto q = query({"update 'F0003Y&D' set Dzial = :d where Dzial = :old"});
+    q->setParam("d", 5);
+    q->setParam("old", 2);
+    q->execSql();
+    EXPECT_EQ(q->rowsAffected(), 3);
+    EXPECT_EQ(session->scalar("select count(*) from \"f0003y&d\" where Dzial = 5").toInt(), 3);
+
+    auto bad = query({"SELECT Brak FROM \"f0003Y&D.DB\""});
+    try {
+        bad->open();
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(e.code(), 0);
+        EXPECT_TRUE(e.engineMessage().contains("Brak"));
+        EXPECT_TRUE(e.statement().contains("SELECT Brak"));
+    }
+    auto statement = query({"DELETE FROM 'f0003Y&D'"});
+    EXPECT_THROW(statement->open(), DatabaseError); // returns no rows; nothing deleted
+    EXPECT_EQ(session->scalar("select count(*) from 'f0003Y&D'").toInt(), 6);
+}
+
+TEST_F(QueryTest, ParametersFollowTheMaster)
+{
+    auto persons = table("f0003Y&D", "idxNazwisko");
+    persons->open();
+    db::DataSource source(persons.get());
+    auto sameDepartment = query(
+        {"SELECT Nazwisko FROM 'f0003Y&D' WHERE Dzial = :Dzial", "ORDER BY Nazwisko COLLATE PL"});
+    sameDepartment->setMasterSource(&source);
+    sameDepartment->open();
+    EXPECT_EQ(column(*sameDepartment, "Nazwisko"), QStringList({"Kowalska", "Lucyna", "Nowak"}));
+    persons->locate("Nazwisko", QString("Łukasz"));
+    EXPECT_EQ(column(*sameDepartment, "Nazwisko"), QStringList({"Łukasz", "Żak"}));
+    sameDepartment->setParam("Dzial", 3); // a value set wins over the master
+    sameDepartment->close();
+    sameDepartment->open();
+    EXPECT_EQ(column(*sameDepartment, "Nazwisko"), QStringList({"kowalski"}));
+}
+
+class CachedUpdatesTest : public QueryTest {
+protected:
+    void SetUp() override
+    {
+        QueryTest::SetUp();
+        updates.modifySql = {"update \"F0003Y&D.DB\"", "set Nazwisko = :Nazwisko, Dzial = :Dzial",
+            "where", "  Id = :OLD_Id"};
+        updates.insertSql
+            = {"insert into \"F0003Y&D.DB\" (Nazwisko, Dzial)", "values (:Nazwisko, :Dzial)"};
+        updates.deleteSql = {"delete from \"F0003Y&D.DB\"", "where", "  Id = :OLD_Id"};
+        q = query({"SELECT *", "FROM \"F0003Y&D.DB\"", "ORDER BY Nazwisko COLLATE PL"});
+        q->setUpdateObject(&updates);
+    }
+    QStringList stored()
+    {
+        auto check = query({"SELECT Nazwisko || ':' || Dzial AS x FROM 'f0003Y&D' ORDER BY Id"});
+        check->open();
+        return column(*check, "x");
+    }
+
+    db::UpdateSql updates;
+    std::unique_ptr<db::QueryDataset> q;
+};
+
+TEST_F(CachedUpdatesTest, AppliedInOneTransactionOrCancelled)
+{
+    q->setCachedUpdates(true);
+    q->open();
+    const QStringList before = stored();
+    ASSERT_TRUE(q->locate("Nazwisko", QString("Nowak")));
+    q->edit();
+    q->fieldByName("Dzial").setAsInteger(9);
+    q->post();
+    q->first();
+    q->deleteRecord(); // Kowalska
+    q->append();
+    q->fieldByName("Nazwisko").setAsString("Nowy");
+    q->fieldByName("Dzial").setAsInteger(4);
+    q->post();
+    EXPECT_TRUE(q->updatesPending());
+    EXPECT_EQ(stored(), before);
+
+    q->cancelUpdates();
+    EXPECT_FALSE(q->updatesPending());
+    EXPECT_EQ(column(*q, "Nazwisko"),
+        QStringList({"Kowalska", "kowalski", "Lucyna", "Łukasz", "Nowak", "Żak"}));
+    EXPECT_TRUE(q->locate("Nazwisko", QString("Nowak")));
+    EXPECT_EQ(q->fieldByName("Dzial").asInteger(), 2);
+
+    q->edit();
+    q->fieldByName("Dzial").setAsInteger(9);
+    q->post();
+    q->first();
+    q->deleteRecord();
+    q->append();
+    q->fieldByName("Nazwisko").setAsString("Nowy");
+    q->fieldByName("Dzial").setAsInteger(4);
+    q->post();
+    q->applyUpdates();
+    EXPECT_FALSE(q->updatesPending());
+    EXPECT_EQ(stored(),
+        QStringList({"Nowak:9", "Łukasz:1", "Lucyna:2", "kowalski:3", "Żak:1", "Nowy:4"}));
+}
+
+TEST_F(CachedUpdatesTest, FailedApplyLeavesTheDatabaseAndTheCacheAsTheyWere)
+{
+    updates.insertSql = {"insert into \"F0003Y&D.DB\" (Brak) values (:Nazwisko)"};
+    q->setCachedUpdates(true);
+    q->open();
+    const QStringList before = stored();
+    q->edit();
+    q->fieldByName("Dzial").setAsInteger(8);
+    q->post();
+    q->append();
+    q->fieldByName("Nazwisko").setAsString("Nowy");
+    q->post();
+    EXPECT_THROW(q->applyUpdates(), DatabaseError);
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(q->updatesPending());
+}
+
+TEST_F(CachedUpdatesTest, LiveQueryWritesAtOnce)
+{
+    q->open();
+    EXPECT_TRUE(q->canModify());
+    ASSERT_TRUE(q->locate("Nazwisko", QString("Żak")));
+    q->edit();
+    q->fieldByName("Nazwisko").setAsString("Żakowa");
+    q->post();
+    q->deleteRecord();
+    EXPECT_EQ(stored().filter("Żak"), QStringList());
+    EXPECT_EQ(stored().size(), 5);
+}
+
+} // namespace

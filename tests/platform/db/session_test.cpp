@@ -1,0 +1,200 @@
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/db/datasource.h"
+#include "platform/db/transaction.h"
+#include "tests/platform/db/dbfixture.h"
+
+using namespace dbtest;
+using db::DatabaseError;
+
+namespace {
+
+using SessionTest = FirmTest;
+
+TEST_F(SessionTest, TableNamesResolveWhateverTheirSpelling)
+{
+    for (const QString spelling : {"F0003y&d.DB", "f0003Y&D.db", "F0003Y&D", " f0003y&d "}) {
+        auto t = table(spelling);
+        t->open();
+        EXPECT_EQ(t->tableRef().name, "f0003Y&D") << spelling.toStdString();
+        EXPECT_EQ(t->recordCount(), 6);
+    }
+    const struct {
+        QString sql;
+        int count;
+    } cases[] = {
+        {"select count(*) from \"F0003y&d.DB\"", 6},
+        {"select count(*) from 'F0003Y&D' where Nazwisko <> 'f0003Y&D'", 6},
+        {"select count(*) from \"F0009Y&D.DB\" F9, \"f0003y&d.db\" F3 where F3.Id = "
+         "F9.IDPracownika",
+            0},
+        {"select count(*) from F0003Y&D.DB", 6},
+        {"select count(*) from \"f0003y&d.db\" where Nazwisko = 'F0003Y&D.DB' -- 'f0009y&d'", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(session->scalar(c.sql).toInt(), c.count) << c.sql.toStdString();
+    EXPECT_EQ(session->resolveSql("select 'f0003Y&D.db' as x"), "select 'f0003Y&D.db' as x");
+    EXPECT_THROW(session->scalar("select * from \"f0099Y&D\""), DatabaseError);
+}
+
+TEST_F(SessionTest, TwoSessionsSeeEachOthersCommittedRowsAfterRefresh)
+{
+    db::Session other(QStringLiteral("YD2"));
+    other.attach(folder, db::FolderKind::Firm);
+    auto mine = table("f0003Y&D");
+    db::TableDataset theirs;
+    theirs.setSession(&other);
+    theirs.setFolder(folder);
+    theirs.setTableName("f0003Y&D");
+    mine->open();
+    theirs.open();
+
+    {
+        db::Transaction transaction(other);
+        theirs.append();
+        theirs.fieldByName("Nazwisko").setAsString("Zieliński");
+        theirs.post();
+        mine->refresh();
+        EXPECT_EQ(mine->recordCount(), 6); // not committed yet
+        transaction.commit();
+    }
+    EXPECT_EQ(mine->recordCount(), 6);
+    mine->refresh();
+    EXPECT_EQ(mine->recordCount(), 7);
+    EXPECT_TRUE(mine->locate("Nazwisko", QString("Zieliński")));
+
+    mine->edit();
+    mine->fieldByName("Dzial").setAsInteger(8);
+    mine->post();
+    theirs.refresh();
+    EXPECT_EQ(theirs.lookup("Nazwisko", {"Zieliński"}, "Dzial").toInt(), 8);
+    EXPECT_EQ(db::Session::find("yd2"), &other);
+}
+
+TEST_F(SessionTest, TransactionsRollBackUnlessCommittedAndNest)
+{
+    auto count = [&] { return session->scalar("select count(*) from 'f0003Y&D'").toInt(); };
+    try {
+        db::Transaction transaction(*session);
+        session->execSql("delete from 'f0003Y&D' where Dzial = 2");
+        session->execSql("insert into 'f0003Y&D' (Brak) values (1)");
+        transaction.commit();
+    } catch (const DatabaseError&) {
+    }
+    EXPECT_EQ(count(), 6);
+
+    db::Transaction outer(*session);
+    session->execSql("delete from 'f0003Y&D' where Dzial = 1");
+    {
+        db::Transaction inner(*session);
+        session->execSql("delete from 'f0003Y&D'");
+    }
+    EXPECT_EQ(count(), 4);
+    {
+        db::Transaction inner(*session);
+        session->execSql("delete from 'f0003Y&D' where Dzial = 3");
+        inner.commit();
+    }
+    outer.commit();
+    EXPECT_EQ(count(), 3);
+}
+
+TEST_F(SessionTest, InactiveSessionClosesItsDatasetsAndHoldsNoFile)
+{
+    auto t = table("f0003Y&D");
+    t->open();
+    session->setActive(false);
+    EXPECT_FALSE(t->isActive());
+    EXPECT_FALSE(session->isActive());
+    // No file of the folder stays open while the session is inactive.
+    const QString data = QFileInfo(db::databasePath(folder)).canonicalFilePath();
+    auto openHandles = [&] {
+        int handles = 0;
+        for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files))
+            handles += fd.symLinkTarget().startsWith(data);
+        return handles;
+    };
+    EXPECT_EQ(openHandles(), 0);
+    t->open();
+    EXPECT_GT(openHandles(), 0);
+    EXPECT_TRUE(session->isActive());
+    EXPECT_EQ(t->recordCount(), 6);
+}
+
+TEST_F(SessionTest, DataSourceSignalsAndDisabledControls)
+{
+    auto t = table("f0003Y&D");
+    db::DataSource source(t.get());
+    int layouts = 0, states = 0, scrolls = 0, fields = 0, updates = 0;
+    QObject::connect(&source, &db::DataSource::layoutChanged, [&] { ++layouts; });
+    QObject::connect(&source, &db::DataSource::stateChanged, [&] { ++states; });
+    QObject::connect(&source, &db::DataSource::currentRowChanged, [&](int) { ++scrolls; });
+    QObject::connect(
+        &source, &db::DataSource::dataChanged, [&](db::Field* f) { fields += f != nullptr; });
+    QObject::connect(&source, &db::DataSource::updateData, [&] { ++updates; });
+    t->open();
+    EXPECT_EQ(states, 1);
+    EXPECT_EQ(layouts, 1);
+    t->next();
+    EXPECT_EQ(scrolls, 2); // opening and the move
+    t->edit();
+    t->fieldByName("Dzial").setAsInteger(3);
+    EXPECT_EQ(fields, 1);
+    t->post();
+    EXPECT_EQ(updates, 1);
+
+    layouts = states = scrolls = 0;
+    t->disableControls();
+    t->disableControls();
+    for (t->first(); !t->eof(); t->next()) { }
+    t->enableControls();
+    EXPECT_EQ(scrolls + layouts, 0);
+    t->enableControls();
+    EXPECT_EQ(layouts, 1);
+}
+
+TEST_F(SessionTest, SchemaDescribesTypesWidthsAndIndexes)
+{
+    const db::TableDef& def = session->describe(session->table("f0003y&d"));
+    EXPECT_EQ(def.findColumn("Id")->type, db::FieldType::AutoInc);
+    EXPECT_EQ(def.findColumn("Nazwisko")->size, 12);
+    EXPECT_EQ(def.findColumn("Ryczalt")->type, db::FieldType::Money);
+    EXPECT_EQ(def.findColumn("Archiwum")->type, db::FieldType::Boolean);
+    EXPECT_EQ(def.findColumn("DataUrodzenia")->type, db::FieldType::Date);
+    const db::IndexDef* byName = def.findIndex("IDXNAZWISKO");
+    ASSERT_TRUE(byName);
+    EXPECT_TRUE(byName->caseInsensitive);
+    EXPECT_TRUE(def.findIndex("idxDataDesc")->descending);
+    EXPECT_EQ(def.findIndex("idxDzial")->fields, QStringList({"Dzial", "Nazwisko"}));
+    EXPECT_EQ(def.primaryKeyFields(), QStringList({"Id"}));
+
+    // Creating again leaves existing tables and rows alone.
+    db::createDatabase(db::FolderKind::Firm, folder, firmCatalogue());
+    EXPECT_EQ(session->scalar("select count(*) from 'f0003Y&D'").toInt(), 6);
+}
+
+TEST_F(SessionTest, UpgradeStepsRunOnceWithTheVersionBump)
+{
+    EXPECT_EQ(db::dataVersion(*session, folder), 0);
+    int runs = 0;
+    auto step = [&](db::Session& s) {
+        ++runs;
+        s.execSql("ALTER TABLE \"firm\".\"f0009Y&D\" ADD COLUMN Uwagi TEXT");
+    };
+    EXPECT_TRUE(db::runUpgradeStep(*session, folder, 1, step));
+    EXPECT_FALSE(db::runUpgradeStep(*session, folder, 1, step));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(db::dataVersion(*session, folder), 1);
+
+    EXPECT_THROW(db::runUpgradeStep(*session, folder, 2,
+                     [](db::Session& s) {
+                         s.execSql("delete from 'f0003Y&D'");
+                         throw db::DatabaseError("przerwano");
+                     }),
+        DatabaseError);
+    EXPECT_EQ(db::dataVersion(*session, folder), 1);
+    EXPECT_EQ(session->scalar("select count(*) from 'f0003Y&D'").toInt(), 6);
+}
+
+} // namespace

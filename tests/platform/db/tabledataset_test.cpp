@@ -1,0 +1,445 @@
+#include <QSignalSpy>
+
+#include "platform/db/datasource.h"
+#include "platform/db/transaction.h"
+#include "tests/platform/db/dbfixture.h"
+
+using namespace dbtest;
+using db::DatabaseError;
+
+namespace {
+
+using TableTest = FirmTest;
+
+TEST_F(TableTest, IndexesOrderRowsThePolishWayAndSwitchKeepingTheCurrentRow)
+{
+    auto t = table("F0003y&d.DB", "idxNazwisko");
+    t->open();
+    EXPECT_EQ(column(*t, "Nazwisko"),
+        QStringList({"Kowalska", "kowalski", "Lucyna", "Łukasz", "Nowak", "Żak"}));
+
+    ASSERT_TRUE(t->locate("Nazwisko", QString("Lucyna")));
+    t->setIndexFieldNames("Dzial;Nazwisko");
+    EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "Lucyna");
+    EXPECT_EQ(t->recNo(), 4); // after department 1 and Kowalska
+    EXPECT_EQ(column(*t, "Nazwisko"),
+        QStringList({"Łukasz", "Żak", "Kowalska", "Lucyna", "Nowak", "kowalski"}));
+
+    t->setIndexName("idxDataDesc");
+    EXPECT_EQ(column(*t, "Nazwisko").first(), "Lucyna"); // newest birth date first
+    EXPECT_EQ(column(*t, "Nazwisko").last(), "Żak"); // no date sorts last when descending
+
+    try {
+        t->setIndexName("idxBrak");
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("idxBrak"));
+        EXPECT_TRUE(e.message().contains("f0003Y&D"));
+    }
+    EXPECT_EQ(t->indexName(), "idxDataDesc"); // the order stays
+    EXPECT_EQ(column(*t, "Nazwisko").first(), "Lucyna");
+}
+
+TEST_F(TableTest, NavigationFlagsAndRecordNumbers)
+{
+    auto t = table("f0003y&d", "idxNazwisko");
+    t->open();
+    EXPECT_TRUE(t->bof());
+    EXPECT_FALSE(t->eof());
+    EXPECT_EQ(t->recNo(), 1);
+    t->prior();
+    EXPECT_TRUE(t->bof());
+    EXPECT_EQ(t->moveBy(3), 3);
+    EXPECT_EQ(t->recNo(), 4);
+    EXPECT_EQ(t->moveBy(10), 2);
+    EXPECT_TRUE(t->eof());
+    EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "Żak");
+    t->last();
+    EXPECT_TRUE(t->eof());
+    EXPECT_FALSE(t->bof());
+    t->setRecNo(2);
+    EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "kowalski");
+    EXPECT_EQ(t->recordCount(), 6);
+
+    t->setFilter("Dzial = 9");
+    t->setFiltered(true);
+    EXPECT_TRUE(t->bof() && t->eof());
+    EXPECT_TRUE(t->isEmpty());
+    EXPECT_EQ(t->recNo(), 0);
+    EXPECT_TRUE(t->fieldByName("Nazwisko").isNull());
+}
+
+TEST_F(TableTest, StateErrors)
+{
+    auto t = table("f0003Y&D");
+    EXPECT_THROW(t->first(), DatabaseError);
+    t->open();
+    EXPECT_THROW(t->post(), DatabaseError);
+    EXPECT_THROW(t->fieldByName("Nazwisko").setAsString("X"), DatabaseError);
+    EXPECT_THROW(t->fieldByName("Brak"), DatabaseError);
+    EXPECT_THROW(t->setTableName("f0009Y&D"), DatabaseError);
+
+    t->edit();
+    EXPECT_THROW(t->fieldByName("Id").setAsInteger(99), DatabaseError); // the row key
+    t->cancel();
+
+    t->close();
+    t->setReadOnly(true);
+    t->open();
+    EXPECT_THROW(t->edit(), DatabaseError);
+    EXPECT_THROW(t->append(), DatabaseError);
+    EXPECT_THROW(t->deleteRecord(), DatabaseError);
+
+    auto missing = table("f9999Y&D");
+    try {
+        missing->open();
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("f9999Y&D"));
+    }
+    EXPECT_FALSE(missing->isActive());
+}
+
+TEST_F(TableTest, PostWritesTruncatesAndConverts)
+{
+    auto t = table("f0003Y&D");
+    t->open();
+    t->append();
+    t->fieldByName("Nazwisko").setAsString("Brzęczyszczykiewicz");
+    t->fieldByName("DataUrodzenia").setAsString("29-02-2024");
+    t->fieldByName("Ryczalt").setAsString("1 234,5678");
+    t->fieldByName("Dzial").setValue(QString("7"));
+    EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "Brzęczyszczy"); // cut to 12
+    EXPECT_THROW(t->fieldByName("Dzial").setAsString("abc"), db::ConversionError);
+    try {
+        t->fieldByName("DataUrodzenia").setAsString("30-02-2023");
+        FAIL();
+    } catch (const db::ConversionError& e) {
+        EXPECT_EQ(e.fieldName(), "DataUrodzenia");
+        EXPECT_TRUE(e.message().contains("30-02-2023"));
+    }
+    EXPECT_EQ(
+        t->fieldByName("DataUrodzenia").asDate(), QDate(2024, 2, 29)); // refused value kept out
+    t->post();
+    const int id = t->fieldByName("Id").asInteger();
+    EXPECT_GT(id, 6);
+
+    const QVariant stored = session->scalar(
+        "SELECT Nazwisko || '|' || DataUrodzenia || '|' || Ryczalt || '|' || Dzial "
+        "FROM 'f0003Y&D.db' WHERE Id = :id",
+        {{"id", id}});
+    EXPECT_EQ(stored.toString(), "Brzęczyszczy|2024-02-29|1234.5678|7");
+    EXPECT_EQ(t->fieldByName("Ryczalt").asCurrency(), sys::Currency::fromRaw(12345678));
+}
+
+TEST_F(TableTest, EventsRunInTheOriginalsOrder)
+{
+    auto t = table("f0003Y&D");
+    QStringList log;
+    auto record = [&](const char* name) { return [&log, name](db::Dataset&) { log << name; }; };
+    t->beforeOpen = record("beforeOpen");
+    t->afterOpen = record("afterOpen");
+    t->beforeClose = record("beforeClose");
+    t->afterClose = record("afterClose");
+    t->beforePost = record("beforePost");
+    t->afterPost = record("afterPost");
+    t->beforeInsert = record("beforeInsert");
+    t->afterInsert = record("afterInsert");
+    t->beforeEdit = record("beforeEdit");
+    t->afterEdit = record("afterEdit");
+    t->beforeCancel = record("beforeCancel");
+    t->afterCancel = record("afterCancel");
+    t->beforeDelete = record("beforeDelete");
+    t->afterDelete = record("afterDelete");
+    t->beforeScroll = record("beforeScroll");
+    t->afterScroll = record("afterScroll");
+    t->beforeRefresh = record("beforeRefresh");
+    t->afterRefresh = record("afterRefresh");
+    t->onNewRecord = [&](db::Dataset& d) {
+        log << "onNewRecord:" + d.fieldByName("Dzial").asString();
+        d.fieldByName("Nazwisko").setAsString("Nowy");
+    };
+    t->open();
+    t->fieldByName("Dzial").setDefaultValue(4);
+
+    const struct {
+        std::function<void()> action;
+        QStringList expected;
+    } cases[] = {
+        {[&] {}, {"beforeOpen", "afterOpen", "afterScroll"}},
+        {[&] { t->next(); }, {"beforeScroll", "afterScroll"}},
+        {[&] { t->append(); },
+            {"beforeInsert", "beforeScroll", "onNewRecord:4", "afterInsert", "afterScroll"}},
+        {[&] { t->post(); }, {"beforePost", "afterPost"}},
+        {[&] { t->edit(); }, {"beforeEdit", "afterEdit"}},
+        {[&] { t->cancel(); }, {"beforeCancel", "afterCancel"}},
+        {[&] { t->insert(); },
+            {"beforeInsert", "beforeScroll", "onNewRecord:4", "afterInsert", "afterScroll"}},
+        {[&] { t->cancel(); }, {"beforeCancel", "beforeScroll", "afterCancel", "afterScroll"}},
+        {[&] { t->deleteRecord(); },
+            {"beforeDelete", "beforeScroll", "afterDelete", "afterScroll"}},
+        {[&] { t->refresh(); }, {"beforeRefresh", "afterRefresh"}},
+        {[&] { EXPECT_FALSE(t->locate("Nazwisko", QString("Brak"))); }, {"beforeScroll"}},
+        {[&] {
+             t->edit();
+             t->fieldByName("ImiePierwsze").setAsString("X");
+             t->next();
+         },
+            {"beforeEdit", "afterEdit", "beforePost", "afterPost", "beforeScroll", "afterScroll"}},
+        {[&] { t->close(); }, {"beforeClose", "afterClose"}},
+    };
+    t->close();
+    log.clear();
+    t->open();
+    for (const auto& c : cases) {
+        if (&c != &cases[0]) {
+            log.clear();
+            c.action();
+        }
+        EXPECT_EQ(log, c.expected);
+        log.clear();
+    }
+}
+
+TEST_F(TableTest, UnmodifiedInsertIsCancelledByNavigationAndPostErrorCanRetry)
+{
+    auto t = table("f0003Y&D");
+    t->open();
+    t->fieldByName("Nazwisko").setRequired(true);
+    t->append();
+    t->first(); // nothing typed: the new row is dropped
+    EXPECT_EQ(t->recordCount(), 6);
+
+    int calls = 0;
+    t->onPostError = [&](db::Dataset& d, const sys::Error& e) {
+        ++calls;
+        EXPECT_TRUE(e.message().contains("Nazwisko"));
+        d.fieldByName("Nazwisko").setAsString("Poprawiony");
+        return db::ErrorAction::Retry;
+    };
+    t->append();
+    t->fieldByName("Dzial").setAsInteger(5);
+    t->post();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "Poprawiony");
+
+    t->onPostError = [](db::Dataset&, const sys::Error&) { return db::ErrorAction::Abort; };
+    t->append();
+    t->fieldByName("Dzial").setAsInteger(5);
+    EXPECT_THROW(t->post(), db::SilentAbort);
+    EXPECT_EQ(t->state(), db::DatasetState::Insert);
+    t->cancel();
+    EXPECT_EQ(t->recordCount(), 7);
+}
+
+TEST_F(TableTest, RefreshKeepsTheCurrentRowAndBookmarksSurvive)
+{
+    auto t = table("f0003Y&D", "idxNazwisko");
+    t->open();
+    ASSERT_TRUE(t->locate("Nazwisko", QString("Nowak")));
+    const db::Bookmark nowak = t->bookmark();
+    session->execSql("INSERT INTO \"f0003Y&D\" (Nazwisko) VALUES ('Adamski')");
+    t->refresh();
+    EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "Nowak");
+    EXPECT_EQ(t->recNo(), 6);
+    t->first();
+    EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "Adamski");
+    t->gotoBookmark(nowak);
+    EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "Nowak");
+    t->deleteRecord();
+    EXPECT_FALSE(t->bookmarkValid(nowak));
+    EXPECT_THROW(t->gotoBookmark(nowak), DatabaseError);
+}
+
+TEST_F(TableTest, LocateAndLookupOnSeveralFieldsWithOptions)
+{
+    auto t = table("f0003Y&D", "idxNazwisko");
+    t->open();
+    using O = db::LocateOption;
+    const struct {
+        QString fields;
+        QVariantList values;
+        db::LocateOptions options;
+        QString found; // empty: not found
+    } cases[] = {
+        {"Nazwisko", {"Kowalski"}, {}, ""},
+        {"Nazwisko", {"Kowalski"}, O::CaseInsensitive, "kowalski"},
+        {"Nazwisko", {"KOW"}, O::CaseInsensitive | O::PartialKey, "Kowalska"},
+        {"Nazwisko", {"łuk"}, O::CaseInsensitive | O::PartialKey, "Łukasz"},
+        {"Dzial;Archiwum", {2, true}, {}, "Lucyna"},
+        {"Dzial;Nazwisko", {"2", "Nowak"}, {}, "Nowak"},
+        {"DataUrodzenia", {QDate()}, {}, "Żak"},
+        {"DataUrodzenia", {"1960-02-29"}, {}, "kowalski"},
+        {"Ryczalt", {3000.5}, {}, "Nowak"},
+    };
+    for (const auto& c : cases) {
+        for (bool pushDown : {true, false}) {
+            // Row-by-row comparison is what a filtered dataset does; both must agree.
+            t->close();
+            t->setFilter(pushDown ? "" : "Id > 0");
+            t->setFilterPushDown(pushDown);
+            t->setFiltered(!pushDown);
+            t->open();
+            t->last();
+            const bool located = t->locate(c.fields, c.values, c.options);
+            EXPECT_EQ(located, !c.found.isEmpty()) << c.fields.toStdString();
+            if (located)
+                EXPECT_EQ(t->fieldByName("Nazwisko").asString(), c.found) << c.fields.toStdString();
+            else
+                EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "Żak"); // did not move
+        }
+    }
+    EXPECT_EQ(t->lookup("Nazwisko", {"Nowak"}, "ImiePierwsze").toString(), "Jan");
+    EXPECT_EQ(
+        t->lookup("Nazwisko", {"Nowak"}, "ImiePierwsze;Dzial").toList(), QVariantList({"Jan", 2}));
+    EXPECT_FALSE(t->lookup("Nazwisko", {"Nikt"}, "ImiePierwsze").isValid());
+    EXPECT_THROW(t->locate("Dzial", QVariant("abc")), db::ConversionError);
+    EXPECT_THROW(t->locate("Dzial;Nazwisko", QVariantList{1}), DatabaseError);
+}
+
+TEST_F(TableTest, FindKeyFindNearestAndRange)
+{
+    auto t = table("f0003Y&D", "idxDzial");
+    t->open();
+    EXPECT_TRUE(t->findKey({2, "Lucyna"}));
+    EXPECT_EQ(t->fieldByName("ImiePierwsze").asString(), "Anna");
+    EXPECT_FALSE(t->findKey({4}));
+    t->findNearest({2, "M"});
+    EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "Nowak");
+    t->findNearest({9});
+    EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "kowalski"); // past the end: the last row
+
+    t->setIndexName("idxNazwisko");
+    EXPECT_TRUE(t->findKey({"ŁUKASZ"})); // a case-insensitive index
+    EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "Łukasz");
+
+    t->setIndexName("idxDzial");
+    t->setRange({2}, {2});
+    EXPECT_EQ(column(*t, "Nazwisko"), QStringList({"Kowalska", "Lucyna", "Nowak"}));
+    t->setRange({1, "Ł"}, {2, "Lucyna"});
+    EXPECT_EQ(column(*t, "Nazwisko"), QStringList({"Łukasz", "Żak", "Kowalska", "Lucyna"}));
+    t->cancelRange();
+    EXPECT_EQ(t->recordCount(), 6);
+}
+
+TEST_F(TableTest, DetailFollowsTheMaster)
+{
+    auto persons = table("f0003Y&D", "idxNazwisko");
+    auto contracts = table("f0009Y&D", "idxPrac");
+    persons->open();
+    const int nowak = persons->lookup("Nazwisko", {"Nowak"}, "Id").toInt();
+    const int zak = persons->lookup("Nazwisko", {"Żak"}, "Id").toInt();
+    for (auto [who, date] :
+        {std::pair{nowak, QDate(2020, 1, 1)}, {nowak, QDate(2019, 3, 1)}, {zak, QDate(2021, 6, 1)}})
+        session->execSql("INSERT INTO 'f0009Y&D' (IDPracownika, DataZawarciaUmowy) VALUES (:p, :d)",
+            {{"p", who}, {"d", date}});
+    db::DataSource source(persons.get());
+    contracts->setMasterSource(&source);
+    contracts->setMasterFields("Id");
+    contracts->open();
+    EXPECT_EQ(contracts->recordCount(), 0); // Kowalska has none
+
+    persons->locate("Nazwisko", QString("Nowak"));
+    EXPECT_EQ(column(*contracts, "DataZawarciaUmowy"), QStringList({"01-03-2019", "01-01-2020"}));
+    persons->prior();
+    EXPECT_EQ(contracts->recordCount(), 0);
+    persons->last();
+    EXPECT_EQ(column(*contracts, "DataZawarciaUmowy"), QStringList({"01-06-2021"}));
+
+    // A new detail row belongs to the master row it was added under.
+    contracts->append();
+    EXPECT_EQ(contracts->fieldByName("IDPracownika").asInteger(), zak);
+    contracts->fieldByName("RodzajUmowy").setAsString("zastępstwo");
+    contracts->post();
+    persons->first();
+    persons->last();
+    EXPECT_EQ(contracts->recordCount(), 2);
+
+    persons->disableControls();
+    persons->first();
+    EXPECT_EQ(contracts->recordCount(), 2); // detached while controls are off
+    persons->enableControls();
+    EXPECT_EQ(contracts->recordCount(), 0);
+}
+
+TEST_F(TableTest, CalculatedLookupAndDisplayFields)
+{
+    auto persons = table("f0003Y&D");
+    persons->open();
+    auto rows = table("f0001Y&D", "idxRokMiesiac");
+    const int nowak = persons->lookup("Nazwisko", {"Nowak"}, "Id").toInt();
+    session->execSql("INSERT INTO 'f0001Y&D' (Pracownik, Rok, Miesiac, Wyplata, DodatDowyplaty1) "
+                     "VALUES (:p, 2004, 3, 1000.1, 0.2), (:p, 2004, 4, NULL, 5)",
+        {{"p", nowak}});
+    rows->addField(db::FieldDef::calculated("SumaWyplaty_calc", db::FieldType::Money));
+    rows->addField(db::FieldDef::lookup(
+        "Nazwisko", db::FieldType::String, "Pracownik", persons.get(), "Id", "Nazwisko"));
+    rows->onCalcFields = [](db::Dataset& d) {
+        d.fieldByName("SumaWyplaty_calc")
+            .setAsCurrency(d.fieldByName("Wyplata").asCurrency()
+                + d.fieldByName("DodatDowyplaty1").asCurrency());
+    };
+    rows->open();
+    rows->fieldByName("Miesiac").onGetText = [](const db::Field& f, bool) {
+        return f.asInteger() == 3 ? QString("Marzec") : f.asString();
+    };
+    EXPECT_EQ(rows->fieldByName("SumaWyplaty_calc").asCurrency(), sys::Currency::fromRaw(10003000));
+    EXPECT_EQ(rows->fieldByName("Nazwisko").asString(), "Nowak");
+    EXPECT_EQ(rows->fieldByName("Miesiac").displayText(), "Marzec");
+    EXPECT_EQ(rows->fieldByName("Wyplata").displayText(), "1 000,10 zł");
+
+    // Grid access reads any row without moving the cursor.
+    const int sum = rows->fieldByName("SumaWyplaty_calc").index();
+    EXPECT_EQ(rows->valueAt(1, sum).toDouble(), 5.0);
+    EXPECT_EQ(rows->displayTextAt(1, rows->fieldByName("Miesiac").index()), "4");
+    EXPECT_EQ(rows->currentRow(), 0);
+
+    rows->edit();
+    rows->fieldByName("DodatDowyplaty1").setAsFloat(1);
+    EXPECT_EQ(
+        rows->fieldByName("SumaWyplaty_calc").asFloat(), 1001.1); // recalculated while editing
+    rows->cancel();
+}
+
+TEST_F(TableTest, LargeTableThroughASmallCache)
+{
+    auto rows = table("f0001Y&D");
+    rows->open();
+    {
+        db::Transaction transaction(*session);
+        for (int i = 0; i < 3000; ++i) {
+            rows->append();
+            rows->fieldByName("Pracownik").setAsInteger(i);
+            rows->fieldByName("Rok").setAsInteger(2000 + i % 7);
+            rows->fieldByName("Wyplata").setAsFloat(i * 0.5);
+            rows->post();
+        }
+        transaction.commit();
+    }
+    rows->close();
+    rows->setCacheLimit(16);
+    rows->setIndexName("idxRokMiesiac");
+    rows->open();
+    int seen = 0;
+    int previousYear = 0;
+    for (rows->first(); !rows->eof(); rows->next()) {
+        const int who = rows->fieldByName("Pracownik").asInteger();
+        EXPECT_EQ(rows->fieldByName("Rok").asInteger(), 2000 + who % 7);
+        EXPECT_EQ(rows->fieldByName("Wyplata").asFloat(), who * 0.5);
+        EXPECT_GE(rows->fieldByName("Rok").asInteger(), previousYear);
+        previousYear = rows->fieldByName("Rok").asInteger();
+        ++seen;
+    }
+    EXPECT_EQ(seen, 3000);
+    for (int row : {2999, 0, 1500, 1501, 7}) {
+        const int who = rows->valueAt(row, rows->fieldByName("Pracownik").index()).toInt();
+        EXPECT_EQ(rows->valueAt(row, rows->fieldByName("Rok").index()).toInt(), 2000 + who % 7);
+    }
+    EXPECT_TRUE(rows->locate("Pracownik", 2345));
+    EXPECT_EQ(rows->fieldByName("Wyplata").asFloat(), 1172.5);
+    rows->prior();
+    EXPECT_EQ(rows->fieldByName("Rok").asInteger(),
+        2000 + rows->fieldByName("Pracownik").asInteger() % 7);
+}
+
+} // namespace
