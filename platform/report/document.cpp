@@ -1,0 +1,295 @@
+#include "platform/report/document.h"
+
+#include "platform/report/fontmap.h"
+#include "platform/sys/error.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QHashFunctions>
+
+namespace report {
+
+namespace {
+
+constexpr quint32 FileMagic = 0x5A525044; // "ZRPD"
+constexpr quint16 FileVersion = 1;
+constexpr auto StreamVersion = QDataStream::Qt_6_4;
+
+enum FontFlag : quint8 { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+enum TextFlag : quint8 { WordWrap = 1, Clip = 2 };
+
+QImage normalised(const QImage& image)
+{
+    if (image.isNull() || image.format() == QImage::Format_ARGB32)
+        return image;
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+void writeRect(QDataStream& out, const QRectF& r)
+{
+    out << r.x() << r.y() << r.width() << r.height();
+}
+
+QRectF readRect(QDataStream& in)
+{
+    double x = 0, y = 0, w = 0, h = 0;
+    in >> x >> y >> w >> h;
+    return QRectF(x, y, w, h);
+}
+
+void writeFont(QDataStream& out, const FontSpec& f)
+{
+    quint8 flags = (f.bold ? Bold : 0) | (f.italic ? Italic : 0) | (f.underline ? Underline : 0)
+        | (f.strikeOut ? StrikeOut : 0);
+    out << f.family << f.pointSize << flags;
+}
+
+FontSpec readFont(QDataStream& in)
+{
+    FontSpec f;
+    quint8 flags = 0;
+    in >> f.family >> f.pointSize >> flags;
+    f.bold = flags & Bold;
+    f.italic = flags & Italic;
+    f.underline = flags & Underline;
+    f.strikeOut = flags & StrikeOut;
+    return f;
+}
+
+void writeImage(QDataStream& out, const QImage& source)
+{
+    const QImage image = normalised(source);
+    out << qint32(image.width()) << qint32(image.height());
+    if (image.isNull())
+        return;
+    out << qCompress(QByteArray::fromRawData(
+        reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+}
+
+QImage readImage(QDataStream& in)
+{
+    qint32 w = 0, h = 0;
+    in >> w >> h;
+    if (w <= 0 || h <= 0)
+        return {};
+    QByteArray packed;
+    in >> packed;
+    const QByteArray bits = qUncompress(packed);
+    QImage image(w, h, QImage::Format_ARGB32);
+    if (image.isNull() || bits.size() != image.sizeInBytes()) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return {};
+    }
+    memcpy(image.bits(), bits.constData(), size_t(bits.size()));
+    return image;
+}
+
+void writeItem(QDataStream& out, const Item& item)
+{
+    out << quint8(item.kind);
+    writeRect(out, item.rect);
+    out << item.name << item.text;
+    writeFont(out, item.font);
+    out << quint32(item.alignment.toInt()) << item.color
+        << quint8((item.wordWrap ? WordWrap : 0) | (item.clip ? Clip : 0)) << item.rotation;
+    out << item.pen.color << item.pen.width << quint8(item.pen.style);
+    out << item.brush.color << quint8(item.brush.style);
+    out << item.radius;
+    writeImage(out, item.image);
+}
+
+Item readItem(QDataStream& in)
+{
+    Item item;
+    quint8 kind = 0, textFlags = 0, penStyle = 0, brushStyle = 0;
+    quint32 alignment = 0;
+    in >> kind;
+    if (kind < quint8(ItemKind::Text) || kind > quint8(ItemKind::RichText)) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return item;
+    }
+    item.kind = ItemKind(kind);
+    item.rect = readRect(in);
+    in >> item.name >> item.text;
+    item.font = readFont(in);
+    in >> alignment >> item.color >> textFlags >> item.rotation;
+    item.alignment = Qt::Alignment::fromInt(int(alignment));
+    item.wordWrap = textFlags & WordWrap;
+    item.clip = textFlags & Clip;
+    in >> item.pen.color >> item.pen.width >> penStyle;
+    item.pen.style = Qt::PenStyle(penStyle);
+    in >> item.brush.color >> brushStyle;
+    item.brush.style = Qt::BrushStyle(brushStyle);
+    in >> item.radius;
+    item.image = readImage(in);
+    return item;
+}
+
+[[noreturn]] void corrupt()
+{
+    throw sys::FormatError(QStringLiteral("Plik wydruku jest uszkodzony."));
+}
+
+} // namespace
+
+QFont FontSpec::toQFont() const
+{
+    QFont font(mapFontFamily(family));
+    font.setPointSizeF(pointSize > 0 ? pointSize : 1.0);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setStrikeOut(strikeOut);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+size_t qHash(const FontSpec& font, size_t seed)
+{
+    return qHashMulti(
+        seed, font.family, font.pointSize, font.bold, font.italic, font.underline, font.strikeOut);
+}
+
+Item Item::makeText(
+    const QRectF& rect, const QString& text, const FontSpec& font, Qt::Alignment alignment)
+{
+    Item item;
+    item.kind = ItemKind::Text;
+    item.rect = rect;
+    item.text = text;
+    item.font = font;
+    item.alignment = alignment;
+    return item;
+}
+
+Item Item::makeLine(const QPointF& from, const QPointF& to, const PenSpec& pen)
+{
+    Item item;
+    item.kind = ItemKind::Line;
+    item.rect = QRectF(from, to);
+    item.pen = pen;
+    return item;
+}
+
+Item Item::makeShape(ItemKind kind, const QRectF& rect, const PenSpec& pen, const BrushSpec& brush)
+{
+    Item item;
+    item.kind = kind;
+    item.rect = rect;
+    item.pen = pen;
+    item.brush = brush;
+    return item;
+}
+
+Item Item::makeImage(const QRectF& rect, const QImage& image)
+{
+    Item item;
+    item.kind = ItemKind::Image;
+    item.rect = rect;
+    item.image = normalised(image);
+    return item;
+}
+
+Item Item::makeRichText(const QRectF& rect, const QString& html, const FontSpec& font)
+{
+    Item item;
+    item.kind = ItemKind::RichText;
+    item.rect = rect;
+    item.text = html;
+    item.font = font;
+    return item;
+}
+
+QSizeF Page::size() const
+{
+    return orientation == QPageLayout::Landscape ? paperSize.transposed() : paperSize;
+}
+
+QPageSize Page::pageSize() const
+{
+    return QPageSize(paperSize, QPageSize::Millimeter);
+}
+
+void Document::append(const Document& other)
+{
+    if (title.isEmpty())
+        title = other.title;
+    pages.append(other.pages);
+}
+
+void Document::save(QIODevice& device) const
+{
+    QDataStream out(&device);
+    out.setVersion(StreamVersion);
+    out << FileMagic << FileVersion << title << qint32(pages.size());
+    for (const Page& page : pages) {
+        out << page.paperSize.width() << page.paperSize.height() << quint8(page.orientation)
+            << qint32(page.items.size());
+        for (const Item& item : page.items)
+            writeItem(out, item);
+    }
+    if (out.status() != QDataStream::Ok)
+        throw sys::Error(QStringLiteral("Nie można zapisać pliku wydruku."));
+}
+
+void Document::saveToFile(const QString& fileName) const
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw sys::Error(
+            QStringLiteral("Nie można utworzyć pliku %1: %2").arg(fileName, file.errorString()));
+    save(file);
+    if (!file.flush())
+        throw sys::Error(
+            QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, file.errorString()));
+}
+
+Document Document::load(QIODevice& device)
+{
+    QDataStream in(&device);
+    in.setVersion(StreamVersion);
+    quint32 magic = 0;
+    quint16 version = 0;
+    in >> magic >> version;
+    if (in.status() != QDataStream::Ok || magic != FileMagic)
+        throw sys::FormatError(QStringLiteral("To nie jest plik wydruku."));
+    if (version != FileVersion)
+        throw sys::FormatError(
+            QStringLiteral("Nieobsługiwana wersja pliku wydruku: %1.").arg(version));
+    Document doc;
+    qint32 pageCount = 0;
+    in >> doc.title >> pageCount;
+    if (in.status() != QDataStream::Ok || pageCount < 0)
+        corrupt();
+    for (qint32 p = 0; p < pageCount; ++p) {
+        Page page;
+        double w = 0, h = 0;
+        quint8 orientation = 0;
+        qint32 itemCount = 0;
+        in >> w >> h >> orientation >> itemCount;
+        if (in.status() != QDataStream::Ok || itemCount < 0 || orientation > 1)
+            corrupt();
+        page.paperSize = QSizeF(w, h);
+        page.orientation = QPageLayout::Orientation(orientation);
+        page.items.reserve(qMin(itemCount, 65536));
+        for (qint32 i = 0; i < itemCount; ++i) {
+            page.items.append(readItem(in));
+            if (in.status() != QDataStream::Ok)
+                corrupt();
+        }
+        doc.pages.append(std::move(page));
+    }
+    return doc;
+}
+
+Document Document::loadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw sys::Error(
+            QStringLiteral("Nie można otworzyć pliku %1: %2").arg(fileName, file.errorString()));
+    return load(file);
+}
+
+} // namespace report

@@ -1,0 +1,290 @@
+#include "platform/report/render.h"
+
+#include "platform/report/textlayout.h"
+#include "platform/sys/error.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+class PagePainter {
+public:
+    PagePainter(QPainter& painter, double pixelsPerMm)
+        : p_(painter)
+        , s_(pixelsPerMm)
+        , fontScale_(pixelsPerMm * 25.4 / painter.device()->logicalDpiY())
+    {
+    }
+
+    void paint(const Page& page)
+    {
+        for (const Item& item : page.items)
+            paint(item);
+    }
+
+private:
+    struct DeviceFont {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+
+    QRectF px(const QRectF& mm) const
+    {
+        return QRectF(mm.x() * s_, mm.y() * s_, mm.width() * s_, mm.height() * s_);
+    }
+
+    QPen pen(const PenSpec& spec) const
+    {
+        if (spec.width <= 0 || spec.style == Qt::NoPen)
+            return Qt::NoPen;
+        QPen pen(spec.color, spec.width * s_, spec.style);
+        pen.setJoinStyle(Qt::MiterJoin);
+        return pen;
+    }
+
+    QBrush brush(const BrushSpec& spec) const
+    {
+        return spec.style == Qt::NoBrush ? QBrush() : QBrush(spec.color, spec.style);
+    }
+
+    const DeviceFont& deviceFont(const FontSpec& spec)
+    {
+        auto it = fonts_.constFind(spec);
+        if (it == fonts_.constEnd()) {
+            QFont font = spec.toQFont();
+            font.setPointSizeF(spec.pointSize * fontScale_);
+            it = fonts_.insert(spec, DeviceFont{font, QFontMetricsF(font, p_.device())});
+        }
+        return *it;
+    }
+
+    void paint(const Item& item)
+    {
+        switch (item.kind) {
+        case ItemKind::Text:
+            paintText(item);
+            break;
+        case ItemKind::Line:
+            p_.setPen(pen(item.pen));
+            p_.drawLine(QLineF(item.rect.topLeft() * s_, item.rect.bottomRight() * s_));
+            break;
+        case ItemKind::Rectangle:
+            p_.setPen(pen(item.pen));
+            p_.setBrush(brush(item.brush));
+            p_.drawRect(px(item.rect));
+            break;
+        case ItemKind::Ellipse:
+            p_.setPen(pen(item.pen));
+            p_.setBrush(brush(item.brush));
+            p_.drawEllipse(px(item.rect));
+            break;
+        case ItemKind::RoundedRectangle:
+            p_.setPen(pen(item.pen));
+            p_.setBrush(brush(item.brush));
+            p_.drawRoundedRect(px(item.rect), item.radius * s_, item.radius * s_);
+            break;
+        case ItemKind::Image:
+            if (!item.image.isNull())
+                p_.drawImage(px(item.rect), item.image);
+            break;
+        case ItemKind::RichText:
+            paintRichText(item);
+            break;
+        }
+    }
+
+    void paintText(const Item& item)
+    {
+        if (item.text.isEmpty())
+            return;
+        const double turn = std::fmod(std::fmod(item.rotation, 360.0) + 360.0, 360.0);
+        const bool rotated = turn != 0;
+        QRectF box = px(item.rect);
+        p_.save();
+        if (item.clip)
+            p_.setClipRect(box, Qt::IntersectClip);
+        if (rotated) {
+            const QPointF centre = box.center();
+            const bool quarter = std::fabs(std::fmod(turn, 180.0) - 90.0) < 0.001;
+            const QSizeF size = quarter ? box.size().transposed() : box.size();
+            p_.translate(centre);
+            p_.rotate(-turn);
+            box = QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
+        }
+        const TextMetrics metrics(item.font);
+        const QStringList lines = metrics.lines(item.text, item.wordWrap ? box.width() / s_ : 0.0);
+        const DeviceFont& font = deviceFont(item.font);
+        p_.setFont(font.font);
+        p_.setPen(item.color);
+        const double lineHeight = metrics.lineHeight() * s_;
+        const double total = lineHeight * lines.size();
+        double y = box.top();
+        if (item.alignment & Qt::AlignBottom)
+            y = box.bottom() - total;
+        else if (item.alignment & Qt::AlignVCenter)
+            y = box.top() + (box.height() - total) / 2;
+        const double ascent = metrics.ascent() * s_;
+        for (const QString& line : lines) {
+            double x = box.left();
+            if (item.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+                const double width = font.metrics.horizontalAdvance(line);
+                x = item.alignment & Qt::AlignRight ? box.right() - width
+                                                    : box.left() + (box.width() - width) / 2;
+            }
+            p_.drawText(QPointF(x, y + ascent), line);
+            y += lineHeight;
+        }
+        p_.restore();
+    }
+
+    void paintRichText(const Item& item)
+    {
+        QTextDocument document;
+        QPaintDevice* device = p_.device();
+        document.documentLayout()->setPaintDevice(device);
+        setUpRichText(document, item.text, item.font);
+        const double devicePerMm = device->logicalDpiX() / 25.4;
+        document.setTextWidth(item.rect.width() * devicePerMm);
+        p_.save();
+        p_.translate(item.rect.topLeft() * s_);
+        const double zoom = s_ / devicePerMm;
+        p_.scale(zoom, zoom);
+        document.drawContents(&p_, QRectF(QPointF(0, 0), item.rect.size() * devicePerMm));
+        p_.restore();
+    }
+
+    QPainter& p_;
+    double s_;
+    double fontScale_;
+    QHash<FontSpec, DeviceFont> fonts_;
+};
+
+QList<int> chosenPages(const Document& document, const QList<int>& pages)
+{
+    if (!pages.isEmpty())
+        return pages;
+    QList<int> all;
+    for (int i = 0; i < document.pageCount(); ++i)
+        all.append(i);
+    return all;
+}
+
+void checkIndex(const Document& document, int index)
+{
+    if (index < 0 || index >= document.pageCount())
+        throw sys::Error(QStringLiteral("Nie ma strony %1 w wydruku.").arg(index + 1));
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const Page& page, double pixelsPerMm)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    PagePainter(painter, pixelsPerMm).paint(page);
+    painter.restore();
+}
+
+double pixelsPerMm(const QPainter& painter, double zoom)
+{
+    return painter.device()->logicalDpiY() / 25.4 * zoom;
+}
+
+QImage pageImage(const Page& page, double dpi)
+{
+    const double perMm = dpi / 25.4;
+    const QSizeF size = page.size();
+    QImage image(qCeil(size.width() * perMm), qCeil(size.height() * perMm), QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, page, pixelsPerMm(painter));
+    return image;
+}
+
+void writePdf(const Document& document, const QString& fileName, const QList<int>& pages)
+{
+    const QList<int> order = chosenPages(document, pages);
+    for (int index : order)
+        checkIndex(document, index);
+    QPdfWriter writer(fileName);
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("Zentara"));
+    if (order.isEmpty()) {
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
+        return;
+    }
+    QPainter painter;
+    for (qsizetype n = 0; n < order.size(); ++n) {
+        const Page& page = document.pages.at(order.at(n));
+        const QPageLayout layout(
+            page.pageSize(), page.orientation, QMarginsF(), QPageLayout::Millimeter);
+        if (n == 0) {
+            writer.setPageLayout(layout);
+            if (!painter.begin(&writer))
+                throw sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
+        } else {
+            writer.setPageLayout(layout);
+            writer.newPage();
+        }
+        paintPage(painter, page, pixelsPerMm(painter));
+    }
+    if (!painter.end())
+        throw sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
+}
+
+QList<PrintJob> planPrintJobs(const Document& document, const QList<bool>& selected)
+{
+    QList<PrintJob> jobs;
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (!selected.isEmpty() && (i >= selected.size() || !selected.at(i)))
+            continue;
+        const auto orientation = document.pages.at(i).orientation;
+        if (jobs.isEmpty() || jobs.last().orientation != orientation)
+            jobs.append(PrintJob{orientation, {}});
+        jobs.last().pages.append(i);
+    }
+    return jobs;
+}
+
+void printDocument(const Document& document, QPrinter& printer, const QList<bool>& selected)
+{
+    printer.setFullPage(true);
+    if (!document.title.isEmpty())
+        printer.setDocName(document.title);
+    for (const PrintJob& job : planPrintJobs(document, selected)) {
+        QPainter painter;
+        for (qsizetype n = 0; n < job.pages.size(); ++n) {
+            const Page& page = document.pages.at(job.pages.at(n));
+            printer.setPageLayout(QPageLayout(
+                page.pageSize(), page.orientation, QMarginsF(), QPageLayout::Millimeter));
+            if (n == 0) {
+                if (!painter.begin(&printer))
+                    throw sys::Error(QStringLiteral("Nie można rozpocząć wydruku na drukarce %1.")
+                                         .arg(printer.printerName()));
+            } else {
+                printer.newPage();
+            }
+            paintPage(painter, page, pixelsPerMm(painter));
+        }
+        painter.end();
+    }
+}
+
+} // namespace report

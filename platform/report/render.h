@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/report/document.h"
+
+#include <QImage>
+#include <QList>
+
+class QPainter;
+class QPrinter;
+
+namespace report {
+
+// Draws `page` with its top-left corner at the painter's origin, scaled so
+// that one millimetre is `pixelsPerMm` units of the painter's coordinate
+// system. Font sizes follow the painter's device resolution, so pass the
+// device's pixels per millimetre times the wanted zoom.
+void paintPage(QPainter& painter, const Page& page, double pixelsPerMm);
+
+// Pixels per millimetre at which `zoom` (1.0 = 100 %) shows the page in its
+// natural size on the painter's device: what a preview widget passes to
+// paintPage.
+double pixelsPerMm(const QPainter& painter, double zoom = 1.0);
+
+// The page as a white image of `dpi` dots per inch.
+QImage pageImage(const Page& page, double dpi);
+
+// Writes the pages (all when `pages` is empty; otherwise those indexes, in
+// that order) to a PDF with real text and embedded fonts, each page in its
+// own size and orientation. Throws sys::Error when the file can't be written.
+void writePdf(const Document& document, const QString& fileName, const QList<int>& pages = {});
+
+// One printer job: pages of the same orientation that follow each other.
+struct PrintJob {
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QList<int> pages;
+    friend bool operator==(const PrintJob&, const PrintJob&) = default;
+};
+
+// Splits the pages marked in `selected` (all pages when it is empty) into
+// printer jobs: a new job starts wherever the orientation changes, since a
+// printer keeps one orientation per job.
+QList<PrintJob> planPrintJobs(const Document& document, const QList<bool>& selected = {});
+
+// Prints the marked pages, one job per run of equal orientation; each page is
+// drawn over the whole sheet. Throws sys::Error when a job can't be started.
+void printDocument(const Document& document, QPrinter& printer, const QList<bool>& selected = {});
+
+} // namespace report

@@ -1,0 +1,147 @@
+#include "platform/report/textlayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QHash>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include "platform/report/fontmap.h"
+
+namespace report {
+
+namespace {
+
+// Measuring at 1200 dpi keeps the rounding of glyph advances far below what
+// any output shows.
+constexpr int ReferenceDpi = 1200;
+constexpr double MmPerPixel = 25.4 / ReferenceDpi;
+
+const QPaintDevice* referenceDevice()
+{
+    // Never destroyed: fonts must not outlive the application object.
+    static QImage* device = [] {
+        auto* image = new QImage(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMeter = qRound(ReferenceDpi / 0.0254);
+        image->setDotsPerMeterX(dotsPerMeter);
+        image->setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
+struct CachedFont {
+    QFont font;
+    QFontMetricsF metrics;
+};
+
+const CachedFont& cachedFont(const FontSpec& spec)
+{
+    // Used from the GUI thread only; never destroyed, like the device.
+    static auto* cache = new QHash<FontSpec, CachedFont>;
+    auto it = cache->constFind(spec);
+    if (it == cache->constEnd()) {
+        QFont font = spec.toQFont();
+        it = cache->insert(spec, CachedFont{font, QFontMetricsF(font, referenceDevice())});
+    }
+    return *it;
+}
+
+QString withoutTrailingSpaces(QString line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && line.at(end - 1).isSpace())
+        --end;
+    line.truncate(end);
+    return line;
+}
+
+} // namespace
+
+TextMetrics::TextMetrics(const FontSpec& spec)
+    : font_(cachedFont(spec).font)
+    , metrics_(cachedFont(spec).metrics)
+    , lineHeight_(metrics_.height() * MmPerPixel)
+    , ascent_(metrics_.ascent() * MmPerPixel)
+{
+}
+
+double TextMetrics::width(const QString& text) const
+{
+    return metrics_.horizontalAdvance(text) * MmPerPixel;
+}
+
+QStringList TextMetrics::lines(const QString& text, double widthMm) const
+{
+    QStringList result;
+    const QStringList paragraphs = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    for (const QString& paragraph : paragraphs) {
+        if (widthMm <= 0 || paragraph.isEmpty() || width(paragraph) <= widthMm) {
+            result.append(paragraph);
+            continue;
+        }
+        QTextLayout layout(paragraph, font_, const_cast<QPaintDevice*>(referenceDevice()));
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(widthMm / MmPerPixel);
+            result.append(
+                withoutTrailingSpaces(paragraph.mid(line.textStart(), line.textLength())));
+        }
+        layout.endLayout();
+    }
+    return result;
+}
+
+double TextMetrics::height(const QString& text, double widthMm) const
+{
+    return lines(text, widthMm).size() * lineHeight_;
+}
+
+void setUpRichText(QTextDocument& document, const QString& html, const FontSpec& font)
+{
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font.toQFont());
+    document.setHtml(html);
+    struct Span {
+        int from;
+        int to;
+        QStringList families;
+    };
+    QList<Span> spans;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QStringList families = fragment.charFormat().fontFamilies().toStringList();
+            QStringList mapped;
+            for (const QString& family : families)
+                mapped.append(mapFontFamily(family));
+            if (mapped != families)
+                spans.append(
+                    {fragment.position(), fragment.position() + fragment.length(), mapped});
+        }
+    }
+    for (const Span& span : spans) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(span.from);
+        cursor.setPosition(span.to, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setFontFamilies(span.families);
+        cursor.mergeCharFormat(format);
+    }
+}
+
+double richTextHeight(const QString& html, const FontSpec& font, double widthMm)
+{
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(referenceDevice()));
+    setUpRichText(document, html, font);
+    document.setTextWidth(widthMm / MmPerPixel);
+    return document.size().height() * MmPerPixel;
+}
+
+} // namespace report

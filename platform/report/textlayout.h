@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/report/document.h"
+
+#include <QFontMetricsF>
+#include <QStringList>
+
+class QTextDocument;
+
+namespace report {
+
+// Text measured on paper, in millimetres, the same at every output
+// resolution: preparation decides sizes and line breaks with these, and
+// rendering breaks lines with them too, so the preview, the PDF and the
+// printer all show the lines the preparation counted. Measuring shares one
+// font cache: use it (and so prepare and render reports) on the GUI thread.
+class TextMetrics {
+public:
+    explicit TextMetrics(const FontSpec& font);
+
+    double width(const QString& text) const;
+    // Ascent plus descent: the height of one line; lines follow each other
+    // at this distance.
+    double lineHeight() const { return lineHeight_; }
+    double ascent() const { return ascent_; }
+
+    // The text cut at '\n' and, when `widthMm` is above 0, broken at spaces
+    // so that each line fits the width; a word longer than the width is
+    // broken between characters. Spaces at the end of a broken line go.
+    QStringList lines(const QString& text, double widthMm) const;
+    // Height of the lines of `text` at that width.
+    double height(const QString& text, double widthMm) const;
+
+private:
+    QFont font_;
+    QFontMetricsF metrics_;
+    double lineHeight_ = 0;
+    double ascent_ = 0;
+};
+
+// Loads `html` into `document` the way rich-text items are laid out: no
+// margin, `font` as the default font, every font family the HTML names
+// mapped as fontmap.h maps them.
+void setUpRichText(QTextDocument& document, const QString& html, const FontSpec& font);
+
+// Height in millimetres of `html` laid out at `widthMm`.
+double richTextHeight(const QString& html, const FontSpec& font, double widthMm);
+
+} // namespace report

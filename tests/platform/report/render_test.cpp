@@ -1,0 +1,204 @@
+#include "platform/report/render.h"
+#include "platform/sys/error.h"
+#include "tests/support/sandbox.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromUtf8(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+Page textPage(QPageLayout::Orientation orientation, const QString& text)
+{
+    Page page;
+    page.orientation = orientation;
+    page.items.append(
+        Item::makeText(QRectF(20, 20, 150, 6), text, FontSpec{QStringLiteral("Arial"), 10}));
+    return page;
+}
+
+// Bounding box of the non-white pixels of an image, in pixels.
+QRect inkBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(line[x]) < 160)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+TEST(Render, PdfHoldsRealTextWithEmbeddedFontsAndEachPagesOrientation)
+{
+    Document doc;
+    doc.title = QStringLiteral("Podstawowa Lista Płac");
+    doc.pages.append(textPage(
+        QPageLayout::Landscape, QStringLiteral("Łączna kwota wypłat i przelewów : 12 345,67 zł")));
+    Page second = textPage(QPageLayout::Portrait, QStringLiteral("Strona : 2"));
+    Item signature = Item::makeText(QRectF(20, 40, 150, 6), QStringLiteral("Gł. księgowy : ....."),
+        FontSpec{QStringLiteral("Times New Roman"), 9, true});
+    second.items.append(signature);
+    second.items.append(Item::makeRichText(
+        QRectF(20, 60, 100, 20), QStringLiteral("<p>Słownie : <b>sto</b> złotych</p>")));
+    doc.pages.append(second);
+
+    test::TempDir dir;
+    const QString pdf = dir.file(QStringLiteral("lista.pdf"));
+    writePdf(doc, pdf);
+
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Łączna kwota wypłat i przelewów : 12 345,67 zł")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Strona : 2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Gł. księgowy")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Słownie : sto złotych")));
+
+    const QString info = run(QStringLiteral("pdfinfo"),
+        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"),
+            pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +2\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +842 x 595 pts"))));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +595 x 842 pts"))));
+
+    const QStringList fonts
+        = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(fonts.size(), 2) << fonts.join(QLatin1Char('\n')).toStdString();
+    bool sans = false, serif = false;
+    for (const QString& line : fonts.mid(2)) {
+        const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_GE(columns.size(), 6);
+        EXPECT_EQ(columns.at(columns.size() - 5), QStringLiteral("yes")) << line.toStdString();
+        sans |= line.contains(QStringLiteral("LiberationSans"));
+        serif |= line.contains(QStringLiteral("LiberationSerif-Bold"));
+    }
+    EXPECT_TRUE(sans);
+    EXPECT_TRUE(serif);
+}
+
+TEST(Render, PdfOfChosenPagesInTheirOrder)
+{
+    Document doc;
+    for (const char* text : {"pierwsza", "druga", "trzecia"})
+        doc.pages.append(textPage(QPageLayout::Portrait, QString::fromLatin1(text)));
+    test::TempDir dir;
+    const QString pdf = dir.file(QStringLiteral("wybrane.pdf"));
+    writePdf(doc, pdf, {2, 0});
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_LT(text.indexOf(QStringLiteral("trzecia")), text.indexOf(QStringLiteral("pierwsza")));
+    EXPECT_FALSE(text.contains(QStringLiteral("druga")));
+    EXPECT_THROW(writePdf(doc, pdf, {3}), sys::Error);
+}
+
+TEST(Render, ImageShowsItemsWhereTheirMillimetresSay)
+{
+    Page page;
+    page.items.append(Item::makeShape(ItemKind::Rectangle, QRectF(20, 30, 40, 10),
+        PenSpec{Qt::black, 0}, BrushSpec{Qt::black, Qt::SolidPattern}));
+    const QImage image = pageImage(page, 100);
+    EXPECT_EQ(image.size(), QSize(827, 1170));
+    const QRect ink = inkBox(image);
+    const double perMm = 100 / 25.4;
+    EXPECT_NEAR(ink.left(), 20 * perMm, 1.5);
+    EXPECT_NEAR(ink.top(), 30 * perMm, 1.5);
+    EXPECT_NEAR(ink.width(), 40 * perMm, 1.5);
+    EXPECT_NEAR(ink.height(), 10 * perMm, 1.5);
+
+    // The same text at two resolutions covers the same millimetres.
+    Page textOnly;
+    textOnly.items.append(Item::makeText(QRectF(20, 20, 100, 10), QStringLiteral("Do wypłaty"),
+        FontSpec{QStringLiteral("Arial"), 12}, Qt::AlignRight));
+    const QRect low = inkBox(pageImage(textOnly, 96));
+    const QRect high = inkBox(pageImage(textOnly, 300));
+    EXPECT_NEAR(low.right() / 96.0, high.right() / 300.0, 0.02);
+    EXPECT_NEAR(high.right() / 300.0 * 25.4, 120, 0.5);
+    EXPECT_NEAR(low.width() / 96.0, high.width() / 300.0, 0.03);
+}
+
+TEST(Render, RotatedTextRunsUpwards)
+{
+    Page page;
+    Item item = Item::makeText(QRectF(100, 50, 6, 60), QStringLiteral("odcinek dla odbiorcy"),
+        FontSpec{QStringLiteral("Arial"), 10}, Qt::AlignHCenter | Qt::AlignVCenter);
+    item.rotation = 90;
+    page.items.append(item);
+    const QRect ink = inkBox(pageImage(page, 150));
+    const double perMm = 150 / 25.4;
+    EXPECT_GT(ink.height(), 3 * ink.width());
+    EXPECT_GE(ink.left(), 100 * perMm - 2);
+    EXPECT_LE(ink.right(), 106 * perMm + 2);
+}
+
+TEST(Render, PaintPageScalesWithZoom)
+{
+    Page page;
+    page.items.append(Item::makeShape(ItemKind::Rectangle, QRectF(10, 10, 20, 20),
+        PenSpec{Qt::black, 0}, BrushSpec{Qt::black, Qt::SolidPattern}));
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, page, pixelsPerMm(painter, 2.0));
+    painter.end();
+    const QRect ink = inkBox(image);
+    EXPECT_NEAR(ink.left(), 10 * 96 / 25.4 * 2, 1.5);
+    EXPECT_NEAR(ink.width(), 20 * 96 / 25.4 * 2, 1.5);
+}
+
+TEST(Print, OneJobPerRunOfEqualOrientation)
+{
+    Document doc;
+    for (auto o : {QPageLayout::Portrait, QPageLayout::Landscape, QPageLayout::Landscape,
+             QPageLayout::Portrait})
+        doc.pages.append(textPage(o, QStringLiteral("x")));
+    const QList<PrintJob> all = planPrintJobs(doc);
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all.at(0), (PrintJob{QPageLayout::Portrait, {0}}));
+    EXPECT_EQ(all.at(1), (PrintJob{QPageLayout::Landscape, {1, 2}}));
+    EXPECT_EQ(all.at(2), (PrintJob{QPageLayout::Portrait, {3}}));
+
+    // Unmarked pages drop out; runs join across them only when the
+    // orientation stays the same.
+    EXPECT_EQ(planPrintJobs(doc, {true, false, false, true}),
+        (QList<PrintJob>{{QPageLayout::Portrait, {0, 3}}}));
+    EXPECT_EQ(
+        planPrintJobs(doc, {false, false, true}), (QList<PrintJob>{{QPageLayout::Landscape, {2}}}));
+    EXPECT_TRUE(planPrintJobs(doc, {false, false, false, false}).isEmpty());
+}
+
+TEST(Print, PrinterGetsEveryMarkedPage)
+{
+    Document doc;
+    for (const char* text : {"pierwsza", "druga", "trzecia"})
+        doc.pages.append(textPage(QPageLayout::Portrait, QString::fromLatin1(text)));
+    test::TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file(QStringLiteral("druk.pdf")));
+    printDocument(doc, printer, {true, false, true});
+    const QString text = run(
+        QStringLiteral("pdftotext"), {dir.file(QStringLiteral("druk.pdf")), QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("pierwsza")));
+    EXPECT_TRUE(text.contains(QStringLiteral("trzecia")));
+    EXPECT_FALSE(text.contains(QStringLiteral("druga")));
+}
