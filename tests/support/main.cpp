@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "tests/support/sandbox.h"
+#include "tests/support/ui_seams.h"
 
 int main(int argc, char** argv)
 {
@@ -19,6 +20,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quvomax"));
     QApplication::setApplicationName(QStringLiteral("ZentaraTests"));
+    // An unexpected message box or modal form fails the test instead of waiting
+    // for a user who is not there.
+    test::installUiSeams();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

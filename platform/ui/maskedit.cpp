@@ -1,0 +1,141 @@
+#include "platform/ui/maskedit.h"
+
+#include "platform/sys/error.h"
+#include "platform/ui/exceptions.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+#include <QValidator>
+
+namespace ui {
+
+namespace {
+
+class CaseValidator : public QValidator {
+public:
+    CaseValidator(CharCase charCase, QObject* parent)
+        : QValidator(parent)
+        , charCase_(charCase)
+    {
+    }
+    State validate(QString& input, int&) const override
+    {
+        input = charCase_ == CharCase::Upper ? input.toUpper() : input.toLower();
+        return Acceptable;
+    }
+
+private:
+    CharCase charCase_;
+};
+
+} // namespace
+
+MaskEdit::MaskEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    // QLineEdit's own modified flag is reset by a validator that changes
+    // the text (the case option), so the edit keeps its own.
+    connect(this, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (edited_ && validateEdit()) {
+            valueOnEntry_ = value();
+            edited_ = false;
+            emit valueCommitted();
+        }
+    });
+}
+
+QString MaskEdit::invalidInputText()
+{
+    return QStringLiteral("Nieprawidłowa wartość. Naciśnij Esc, aby porzucić zmiany.");
+}
+
+void MaskEdit::setEditMask(const QString& mask)
+{
+    const QString current = value();
+    mask_ = EditMask(mask);
+    setInputMask(mask_.isEmpty() ? QString() : mask_.qtInputMask());
+    setValue(current);
+}
+
+void MaskEdit::setCharCase(CharCase charCase)
+{
+    charCase_ = charCase;
+    delete validator();
+    setValidator(charCase == CharCase::Normal ? nullptr : new CaseValidator(charCase, this));
+}
+
+QString MaskEdit::value() const
+{
+    return mask_.isEmpty() ? text() : mask_.valueFromEditText(displayText());
+}
+
+void MaskEdit::setValue(const QString& value)
+{
+    if (mask_.isEmpty()) {
+        QString shown = value;
+        if (charCase_ == CharCase::Upper)
+            shown = shown.toUpper();
+        else if (charCase_ == CharCase::Lower)
+            shown = shown.toLower();
+        setText(shown);
+    } else {
+        setText(mask_.editTextFromValue(value));
+    }
+    edited_ = false;
+    valueOnEntry_ = this->value();
+}
+
+bool MaskEdit::isValid() const
+{
+    return mask_.isEmpty() || mask_.isValid(displayText());
+}
+
+bool MaskEdit::validateEdit()
+{
+    if (mask_.isEmpty())
+        return true;
+    const int fault = mask_.firstError(displayText());
+    if (fault < 0)
+        return true;
+    handleException(std::make_exception_ptr(sys::FormatError(invalidInputText())));
+    setCursorPosition(fault);
+    return false;
+}
+
+void MaskEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!edited_)
+        valueOnEntry_ = value();
+}
+
+void MaskEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!edited_ || committing_)
+        return;
+    committing_ = true;
+    if (validateEdit()) {
+        valueOnEntry_ = value();
+        edited_ = false;
+        emit valueCommitted();
+    } else {
+        // The focus is still moving; take it back once it has settled.
+        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+    }
+    committing_ = false;
+}
+
+void MaskEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && edited_) {
+        setValue(valueOnEntry_);
+        selectAll();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace ui

@@ -1,0 +1,28 @@
+#include "platform/ui/waitcursor.h"
+
+#include <QGuiApplication>
+
+namespace ui {
+
+namespace {
+int alive = 0;
+}
+
+WaitCursor::WaitCursor()
+{
+    ++alive;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    --alive;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+int WaitCursor::depth()
+{
+    return alive;
+}
+
+} // namespace ui
