@@ -1,0 +1,159 @@
+#include "common/gridexport.h"
+
+#include "common/msgbox.h"
+#include "platform/db/field.h"
+#include "platform/sys/codepage.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/waitcursor.h"
+
+#include <QFile>
+#include <optional>
+
+namespace {
+
+QString exportText(const db::Field& field)
+{
+    return field.onGetText ? field.onGetText(field, true) : field.asString();
+}
+
+// Restores the dataset and closes the file however the export ends.
+class ExportScope {
+public:
+    ExportScope(db::Dataset& dataset, QFile& file)
+        : dataset_(dataset)
+        , file_(file)
+        , position_(dataset.bookmark())
+    {
+        dataset_.disableControls();
+    }
+    ~ExportScope()
+    {
+        try {
+            if (dataset_.bookmarkValid(position_))
+                dataset_.gotoBookmark(position_);
+        } catch (...) {
+            // The row may have gone meanwhile; the export's own outcome matters more.
+        }
+        dataset_.enableControls();
+        file_.close();
+    }
+    ExportScope(const ExportScope&) = delete;
+    ExportScope& operator=(const ExportScope&) = delete;
+
+private:
+    db::Dataset& dataset_;
+    QFile& file_;
+    db::Bookmark position_;
+};
+
+// The grid's columns, hidden ones too; a grid without columns of its own
+// shows the dataset's visible fields.
+std::vector<ui::GridColumn*> gridColumns(ui::DbGrid& grid)
+{
+    std::vector<ui::GridColumn*> columns;
+    ui::DatasetModel* model = grid.datasetModel();
+    if (model->definedColumnCount() > 0) {
+        for (int c = 0; c < model->definedColumnCount(); ++c)
+            columns.push_back(&model->definedColumn(c));
+    } else {
+        for (int c = 0; c < grid.columnCount(); ++c)
+            columns.push_back(grid.column(c));
+    }
+    return columns;
+}
+
+void writeText(QFile& file, const QString& text)
+{
+    if (file.write(WindowsText(text)) < 0)
+        throw sys::Error(QStringLiteral("Błąd zapisu do pliku \"%1\": %2")
+                             .arg(file.fileName(), file.errorString()));
+}
+
+} // namespace
+
+QByteArray WindowsText(const QString& text)
+{
+    try {
+        return sys::encode(text, sys::CodePage::Windows1250);
+    } catch (const sys::FormatError&) {
+    }
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        try {
+            bytes += sys::encode(text.mid(i, length), sys::CodePage::Windows1250);
+        } catch (const sys::FormatError&) {
+            bytes += '?';
+        }
+        i += length - 1;
+    }
+    return bytes;
+}
+
+void ExportGridToText(ui::DbGrid& grid, const QString& fileName, const QStringList* fields,
+    const QStringList* captions)
+{
+    SaveDialogRequest dialog;
+    dialog.title = QStringLiteral("Eksport do zbioru tekstowego");
+    dialog.defaultExt = QStringLiteral("TXT");
+    dialog.filter = QStringLiteral("Zbiory tekstowe|*.TXT|Wszystkie zbiory|*.*");
+    dialog.fileName = fileName;
+    const QString chosen = ExecuteSaveDialog(dialog);
+    if (chosen.isEmpty())
+        return;
+
+    db::Dataset* dataset = grid.dataset();
+    std::optional<ui::WaitCursor> wait(std::in_place);
+    const auto finished = [&] {
+        wait.reset();
+        ShowInformation(QStringLiteral("Eksport do zbioru \"%1\" zakończony.").arg(chosen));
+    };
+    try {
+        QFile file(chosen);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw sys::Error(QStringLiteral("Nie można utworzyć pliku \"%1\": %2")
+                                 .arg(chosen, file.errorString()));
+
+        const std::vector<ui::GridColumn*> columns = gridColumns(grid);
+        QStringList header;
+        if (!fields) {
+            for (const ui::GridColumn* column : columns)
+                header << column->title();
+        } else {
+            header = captions ? *captions : *fields;
+        }
+        QString line;
+        for (const QString& item : header)
+            line += item + u'\t';
+        writeText(file, line + QStringLiteral("\r\n"));
+
+        if (dataset && dataset->isActive()) {
+            ExportScope scope(*dataset, file);
+            // The fields are looked up once: the listed ones the dataset has,
+            // or those of the grid's columns in column order.
+            std::vector<db::Field*> items;
+            if (fields) {
+                for (const QString& name : *fields) {
+                    if (db::Field* field = dataset->findField(name))
+                        items.push_back(field);
+                }
+            } else {
+                for (const ui::GridColumn* column : columns)
+                    items.push_back(column->field());
+            }
+            dataset->first();
+            while (!dataset->eof()) {
+                line.clear();
+                for (const db::Field* field : items)
+                    line += (field ? exportText(*field) : QString()) + u'\t';
+                writeText(file, line + QStringLiteral("\r\n"));
+                dataset->next();
+            }
+        }
+    } catch (...) {
+        finished();
+        throw;
+    }
+    finished();
+}

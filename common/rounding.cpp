@@ -1,0 +1,127 @@
+#include "common/rounding.h"
+
+#include "platform/db/dataset.h"
+#include "platform/sys/error.h"
+#include "platform/sys/formats.h"
+
+#include <cmath>
+
+std::function<QString()> FirmRoundingChangeoverDate;
+std::function<int()> CurrentFirmTaxType;
+
+namespace {
+
+const QString DefaultChangeoverDate = QStringLiteral("20060101");
+
+// The limit of a signed 64-bit integer, 2^63, exactly representable in extended precision.
+constexpr long double Int64Limit = 9223372036854775808.0L;
+
+bool isEightDigits(const QString& text)
+{
+    if (text.size() != 8)
+        return false;
+    for (const QChar ch : text) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+qint64 RoundHalfEven(long double value)
+{
+    // llrintl rounds in the current mode, which is to nearest with ties to even as the
+    // original's processor was; std::round would send ties away from zero.
+    if (!(value > -Int64Limit - 0.5L && value < Int64Limit - 0.5L))
+        throw sys::OverflowError(
+            QStringLiteral("Wartość %1 przekracza zakres zaokrąglenia.").arg(double(value)));
+    return static_cast<qint64>(std::llrint(value));
+}
+
+double IntPowerOf(int N, double Base)
+{
+    double result = 1;
+    for (int i = 0; i < N; ++i)
+        result *= Base;
+    return result;
+}
+
+long double RoundToDecimals(int N, double X)
+{
+    const long double scale = IntPowerOf(N, 10);
+    return static_cast<long double>(RoundHalfEven(static_cast<long double>(X) * scale + 0.00001L))
+        / scale;
+}
+
+double RoundAmount(int Mode, double X)
+{
+    long double scale;
+    switch (Mode) {
+    case 0:
+        scale = 100;
+        break;
+    case 1:
+        scale = 10;
+        break;
+    case 2:
+        scale = 1;
+        break;
+    default:
+        return X;
+    }
+    return static_cast<double>(
+        static_cast<long double>(RoundHalfEven(static_cast<long double>(X) * scale + 0.01L))
+        / scale);
+}
+
+QString RoundingChangeoverDate()
+{
+    if (!FirmRoundingChangeoverDate)
+        return DefaultChangeoverDate;
+    QString text;
+    try {
+        text = FirmRoundingChangeoverDate();
+    } catch (const std::exception&) {
+        return DefaultChangeoverDate;
+    }
+    return isEightDigits(text) ? text : DefaultChangeoverDate;
+}
+
+long double RoundByFirm(const QDate& date, double X)
+{
+    if (!CurrentFirmTaxType)
+        throw sys::Error(
+            QStringLiteral("Brak bieżącej firmy: nie można zaokrąglić kwoty podatku."));
+    switch (CurrentFirmTaxType()) {
+    case 0:
+        return RoundToDecimals(2, X);
+    case 1:
+        if (sys::formatDate(date, QStringLiteral("yyyymmdd")) < RoundingChangeoverDate())
+            return RoundToDecimals(1, X);
+        return RoundToDecimals(0, X);
+    default:
+        return 0;
+    }
+}
+
+sys::Currency GetKoszty50Limit(const QDate& date, db::Dataset& taxScale)
+{
+    if (!taxScale.isActive())
+        taxScale.open();
+    const QVariant row
+        = taxScale.lookup(QStringLiteral("ROK"), {date.year()}, QStringLiteral("ROK;Stopa_1"));
+    if (!row.isValid())
+        return {};
+    const sys::Currency limit = sys::Currency::fromDouble(row.toList().value(1).toDouble());
+    if (date >= QDate(2018, 1, 1))
+        return limit;
+    if (date >= QDate(2013, 1, 1))
+        return limit / 2;
+    return {};
+}
+
+bool IsKoszty50LimitDate(const QDate& date)
+{
+    return date >= QDate(2013, 1, 1);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QTableWidget;
+
+namespace standin {
+
+class AdminStore;
+
+// "Struktura firm": the firms of the installation and whether each works with
+// this system's module; a new firm, or the module switched on for a firm (which
+// creates its folder and database) or off (the data stay).
+class FirmsWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit FirmsWindow(AdminStore& store, QWidget* parent = nullptr);
+
+    QTableWidget* grdFirmy;
+    QPushButton* btnNowa;
+    QPushButton* btnModul;
+    QPushButton* btnZamknij;
+
+    void refresh();
+    void btnNowaClick();
+    void btnModulClick();
+
+private:
+    AdminStore& store_;
+};
+
+} // namespace standin

@@ -1,0 +1,260 @@
+#include "standins/admin/maintenance.h"
+
+#include "data/alltables.h"
+#include "platform/db/engine.h"
+#include "platform/db/error.h"
+#include "platform/db/schema.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/clock.h"
+#include "standins/admin/adminerror.h"
+#include "standins/admin/adminstore.h"
+#include "standins/admin/creationguard.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace standin {
+namespace {
+
+QString firmLabel(const FirmInfo& firm)
+{
+    return QStringLiteral("Firma %1 – %2").arg(firm.numer).arg(firm.nazwaSkrocona);
+}
+
+DatabaseCheck checkOne(const QString& label, const QString& folder)
+{
+    DatabaseCheck check{label, folder, false, {}};
+    const QString file = db::databasePath(folder);
+    if (!QFileInfo::exists(file)) {
+        check.problems.append(QStringLiteral("brak bazy danych w folderze „%1”").arg(folder));
+        return check;
+    }
+    try {
+        auto connection = db::engine::openSqlite(file);
+        connection->exec(QStringLiteral("REINDEX"));
+        auto statement = connection->prepare(QStringLiteral("PRAGMA integrity_check"));
+        while (statement->step()) {
+            const QString line = statement->columnText(0);
+            if (line != QStringLiteral("ok"))
+                check.problems.append(line);
+        }
+        check.ok = check.problems.isEmpty();
+    } catch (const db::DatabaseError& error) {
+        check.problems.append(error.message());
+    }
+    return check;
+}
+
+// The firm's module folder; throws when the firm is unknown.
+std::pair<FirmInfo, QString> firmFolder(AdminStore& store, int firmId)
+{
+    const auto firm = store.firmById(firmId);
+    if (!firm)
+        throw AdminError(QStringLiteral("Nie znaleziono firmy o identyfikatorze %1.").arg(firmId));
+    return {*firm, store.paths().firmFolder(firm->numer)};
+}
+
+int readVersion(const QString& folder)
+{
+    if (!QFileInfo::exists(db::databasePath(folder)))
+        return -1;
+    try {
+        db::Session session;
+        session.attach(folder, db::FolderKind::Firm);
+        if (!session.findTable(QStringLiteral("verinf"), folder))
+            return -1;
+        const QVariant version
+            = session.scalar(QStringLiteral("SELECT MAX(\"Wersja\") FROM \"verinf\""), {}, folder);
+        return version.isNull() ? -1 : version.toInt();
+    } catch (const db::DatabaseError&) {
+        return -1;
+    }
+}
+
+} // namespace
+
+QList<DatabaseCheck> checkDatabases(AdminStore& store)
+{
+    QList<DatabaseCheck> checks;
+    checks.append(checkOne(QStringLiteral("Baza administratora"), store.paths().adminData()));
+    checks.append(checkOne(QStringLiteral("Słowniki"), store.paths().dictionary()));
+    for (const FirmInfo& firm : store.firms()) {
+        if (modulesTextHas(firm.moduly, moduleYD))
+            checks.append(checkOne(firmLabel(firm), store.paths().firmFolder(firm.numer)));
+    }
+    return checks;
+}
+
+QString checkReport(const QList<DatabaseCheck>& checks)
+{
+    QStringList lines;
+    int failed = 0;
+    for (const DatabaseCheck& check : checks) {
+        if (check.ok) {
+            lines.append(QStringLiteral("%1: indeksy przebudowane, baza spójna.").arg(check.label));
+        } else {
+            ++failed;
+            lines.append(QStringLiteral("%1: WYKRYTO BŁĘDY").arg(check.label));
+            for (const QString& problem : check.problems)
+                lines.append(QStringLiteral("  • %1").arg(problem));
+        }
+    }
+    lines.append(failed == 0
+            ? QStringLiteral("Sprawdzono baz danych: %1. Nie wykryto błędów.").arg(checks.size())
+            : QStringLiteral("Sprawdzono baz danych: %1, w tym z błędami: %2.")
+                  .arg(checks.size())
+                  .arg(failed));
+    return lines.join(u'\n');
+}
+
+QString archiveFirm(AdminStore& store, int firmId)
+{
+    const auto [firm, source] = firmFolder(store, firmId);
+    if (!QFileInfo::exists(db::databasePath(source)))
+        throw AdminError(QStringLiteral("Brak danych firmy %1 do archiwizacji (folder „%2”).")
+                             .arg(firm.numer)
+                             .arg(source));
+    const QDateTime now = sys::now();
+    const QString target = QStringLiteral("%1/F%2/YD_%3")
+                               .arg(store.paths().archive())
+                               .arg(firm.numer, 5, 10, QLatin1Char('0'))
+                               .arg(now.toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    if (QFileInfo::exists(target))
+        throw AdminError(
+            QStringLiteral("Kopia „%1” już istnieje. Proszę spróbować za chwilę.").arg(target));
+    CreationGuard guard;
+    if (!guard.makeFolder(target))
+        throw AdminError(QStringLiteral("Nie można utworzyć folderu archiwum „%1”.").arg(target));
+
+    const QString database = db::databaseFileName();
+    try {
+        // A snapshot of the database even while others work on it; the write-ahead log
+        // and shared-memory files beside it are not data of their own.
+        auto connection = db::engine::openSqlite(db::databasePath(source));
+        auto vacuum = connection->prepare(QStringLiteral("VACUUM INTO :target"));
+        vacuum->bindText(
+            vacuum->parameterIndex(QStringLiteral(":target")), QDir(target).filePath(database));
+        vacuum->step();
+    } catch (const db::DatabaseError& error) {
+        throw AdminError(
+            QStringLiteral("Nie udało się skopiować bazy danych firmy:\n%1").arg(error.message()));
+    }
+    QDirIterator it(
+        source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString relative = QDir(source).relativeFilePath(file);
+        if (relative == database || relative == database + QStringLiteral("-wal")
+            || relative == database + QStringLiteral("-shm"))
+            continue;
+        const QString copy = QDir(target).filePath(relative);
+        if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
+            throw AdminError(QStringLiteral("Nie udało się skopiować pliku „%1”.").arg(file));
+    }
+
+    db::Session& session = store.session();
+    db::Transaction transaction(session);
+    const QVariantMap key{
+        {QStringLiteral("modul"), moduleYD}, {QStringLiteral("numer"), firm.numer}};
+    session.execSql(QStringLiteral("DELETE FROM \"D00001AD\" WHERE \"MODULID\" = :modul AND "
+                                   "\"NUMER\" = :numer"),
+        key);
+    QVariantMap values = key;
+    values.insert(QStringLiteral("data"), now.date());
+    session.execSql(
+        QStringLiteral("INSERT INTO \"D00001AD\" (\"MODULID\", \"NUMER\", \"ARCHDATE\") "
+                       "VALUES (:modul, :numer, :data)"),
+        values);
+    transaction.commit();
+    guard.keep();
+    return target;
+}
+
+QDate lastArchiveDate(AdminStore& store, int firmId)
+{
+    const auto firm = store.firmById(firmId);
+    if (!firm)
+        return {};
+    const QVariant date = store.session().scalar(
+        QStringLiteral("SELECT \"ARCHDATE\" FROM \"D00001AD\" WHERE \"MODULID\" = :modul AND "
+                       "\"NUMER\" = :numer"),
+        {{QStringLiteral("modul"), moduleYD}, {QStringLiteral("numer"), firm->numer}});
+    return QDate::fromString(date.toString(), Qt::ISODate);
+}
+
+int firmDataVersion(AdminStore& store, int firmId)
+{
+    const auto firm = store.firmById(firmId);
+    return firm ? readVersion(store.paths().firmFolder(firm->numer)) : -1;
+}
+
+QList<UpgradeResult> upgradeDatabases(AdminStore& store)
+{
+    QList<UpgradeResult> results;
+    const auto structure = [&](const QString& label, db::FolderKind kind, const QString& folder) {
+        UpgradeResult result{label, -1, -1, {}};
+        try {
+            createFolderDatabase(kind, folder, programCatalogue());
+        } catch (const sys::Error& error) {
+            result.problem = error.message();
+        }
+        return result;
+    };
+    results.append(structure(QStringLiteral("Baza administratora"), db::FolderKind::Administration,
+        store.paths().adminData()));
+    results.append(structure(
+        QStringLiteral("Słowniki"), db::FolderKind::Dictionary, store.paths().dictionary()));
+    const int program = programDataVersion();
+    for (const FirmInfo& firm : store.firms()) {
+        if (!modulesTextHas(firm.moduly, moduleYD))
+            continue;
+        const QString folder = store.paths().firmFolder(firm.numer);
+        UpgradeResult result{firmLabel(firm), readVersion(folder), -1, {}};
+        if (!QFileInfo::exists(db::databasePath(folder))) {
+            result.problem = QStringLiteral("brak bazy danych w folderze „%1”").arg(folder);
+            results.append(result);
+            continue;
+        }
+        try {
+            createFolderDatabase(db::FolderKind::Firm, folder, programCatalogue());
+            if (result.before > program) {
+                result.problem
+                    = QStringLiteral("baza w wersji nowszej niż program (%1)").arg(program);
+            } else {
+                db::Session session;
+                session.attach(folder, db::FolderKind::Firm);
+                db::Transaction transaction(session);
+                session.execSql(QStringLiteral("DELETE FROM \"verinf\""), {}, folder);
+                session.execSql(QStringLiteral("INSERT INTO \"verinf\" (\"Wersja\") VALUES (:w)"),
+                    {{QStringLiteral("w"), program}}, folder);
+                transaction.commit();
+            }
+        } catch (const sys::Error& error) {
+            result.problem = error.message();
+        }
+        result.after = readVersion(folder);
+        results.append(result);
+    }
+    return results;
+}
+
+QString upgradeReport(const QList<UpgradeResult>& results)
+{
+    QStringList lines;
+    for (const UpgradeResult& result : results) {
+        QString line = result.label + QStringLiteral(": ");
+        if (result.before >= 0 || result.after >= 0)
+            line += QStringLiteral("wersja danych %1 → %2").arg(result.before).arg(result.after);
+        else if (result.problem.isEmpty())
+            line += QStringLiteral("struktura sprawdzona i uzupełniona");
+        if (!result.problem.isEmpty())
+            line += (line.endsWith(QStringLiteral(": ")) ? QString() : QStringLiteral("; "))
+                + result.problem;
+        lines.append(line);
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace standin

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace standin {
+
+class AdminStore;
+
+// The result of rebuilding the indexes of one database and checking it.
+struct DatabaseCheck {
+    // "Baza administratora", "Słowniki", "Firma 1 – <short name>".
+    QString label;
+    QString folder;
+    bool ok = false;
+    // The engine's findings, or what kept the check from running.
+    QStringList problems;
+};
+
+// Rebuilds every index (REINDEX) and checks the integrity (PRAGMA
+// integrity_check) of the administration database, the dictionary database
+// and the database of every firm working with this system's module. A firm
+// whose database is missing is reported, not created.
+QList<DatabaseCheck> checkDatabases(AdminStore& store);
+
+// A report of the checks as the maintenance window and the command line show it.
+QString checkReport(const QList<DatabaseCheck>& checks);
+
+// Archives a firm's data of this system's module: a consistent copy of its
+// folder into ARCHIWUM/F%05d/YD_<yyyyMMdd_HHmmss> (the database copied as a
+// snapshot, other files as they are), then the firm's archiving date of the
+// module set to today in the administration database. Returns the copy's
+// folder. On failure the copy is removed and the date stays. Throws AdminError.
+QString archiveFirm(AdminStore& store, int firmId);
+
+// The last archiving date of a firm in this system's module; null when never.
+QDate lastArchiveDate(AdminStore& store, int firmId);
+
+// The data version of a firm's database: -1 when the version cannot be read.
+int firmDataVersion(AdminStore& store, int firmId);
+
+struct UpgradeResult {
+    QString label;
+    int before = -1;
+    int after = -1;
+    QString problem;
+};
+
+// Brings every database up to this program: creates the tables and indexes
+// missing from the administration, dictionary and firm databases, and raises
+// the data version of each firm of this module to the program's data version
+// (a newer version is left alone and reported). One transaction per database.
+QList<UpgradeResult> upgradeDatabases(AdminStore& store);
+QString upgradeReport(const QList<UpgradeResult>& results);
+
+} // namespace standin

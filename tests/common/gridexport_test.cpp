@@ -1,0 +1,125 @@
+#include "common/gridexport.h"
+#include "common/msgbox.h"
+#include "platform/db/datasource.h"
+#include "platform/db/memorydataset.h"
+#include "platform/ui/dbgrid.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/ui_seams.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const bool seamsInstalled = (test::installUiSeams(), true);
+
+class GridExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rxmLista.addField(db::FieldDef::data("Nazwisko", db::FieldType::String, 30));
+        rxmLista.addField(db::FieldDef::data("Kwota", db::FieldType::Money));
+        rxmLista.addField(db::FieldDef::data("Uwagi", db::FieldType::String, 40));
+        rxmLista.open();
+        rxmLista.fieldByName("Kwota").onGetText = [](const db::Field& f, bool) {
+            return QString::number(f.asFloat(), 'f', 2).replace(u'.', u',') + QStringLiteral(" zł");
+        };
+        append("Żak", 1234.5, "");
+        append("Nowak", 10, "a\tb");
+        grid.setDataSource(&source);
+        previous = SetSaveDialogHandler([this](const SaveDialogRequest& r) {
+            requests.append(r);
+            return answer;
+        });
+    }
+    void TearDown() override { SetSaveDialogHandler(std::move(previous)); }
+
+    void append(const char* nazwisko, double kwota, const char* uwagi)
+    {
+        rxmLista.append();
+        rxmLista.fieldByName("Nazwisko").setAsString(QString::fromUtf8(nazwisko));
+        rxmLista.fieldByName("Kwota").setAsFloat(kwota);
+        rxmLista.fieldByName("Uwagi").setAsString(QString::fromUtf8(uwagi));
+        rxmLista.post();
+    }
+
+    // Exports with the given arguments into a fresh file and returns its bytes.
+    QByteArray exported(const QStringList* fields = nullptr, const QStringList* captions = nullptr)
+    {
+        answer = dir.file("lista.txt");
+        test::MessageResponder responder;
+        responder.expect(QStringLiteral("Eksport do zbioru \"%1\" zakończony.").arg(answer));
+        ExportGridToText(grid, QStringLiteral("lista"), fields, captions);
+        QFile file(answer);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    test::TempDir dir;
+    db::MemoryDataset rxmLista{QStringLiteral("rxmLista")};
+    db::DataSource source{&rxmLista};
+    ui::DbGrid grid;
+    QString answer;
+    QList<SaveDialogRequest> requests;
+    SaveDialogHandler previous;
+};
+
+TEST_F(GridExport, WritesColumnTitlesThenDisplayTextsTabSeparated)
+{
+    grid.addColumn("Nazwisko", "Nazwisko pracownika");
+    grid.addColumn("Kwota", "Kwota");
+    grid.addColumn("Uwagi", "Uwagi").setVisible(false);
+    rxmLista.last();
+
+    // Windows-1250: Ż is 0xAF, ł is 0xB3; the tab inside a value stays.
+    EXPECT_EQ(exported(),
+        QByteArray("Nazwisko pracownika\tKwota\tUwagi\t\r\n"
+                   "\xAF"
+                   "ak\t1234,50 z\xB3\t\t\r\n"
+                   "Nowak\t10,00 z\xB3\ta\tb\t\r\n"));
+    EXPECT_EQ(rxmLista.fieldByName("Nazwisko").asString(), "Nowak") << "the position came back";
+    EXPECT_FALSE(rxmLista.controlsDisabled());
+
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].title, QStringLiteral("Eksport do zbioru tekstowego"));
+    EXPECT_EQ(requests[0].fileName, QStringLiteral("lista"));
+    EXPECT_EQ(requests[0].defaultExt, QStringLiteral("TXT"));
+    EXPECT_EQ(requests[0].filter, QStringLiteral("Zbiory tekstowe|*.TXT|Wszystkie zbiory|*.*"));
+}
+
+TEST_F(GridExport, ListedFieldsWithCaptionsOrTheirOwnNames)
+{
+    const QStringList fields{"Kwota", "Brak", "Nazwisko"};
+    const QStringList captions{"Suma", "-", "Osoba"};
+    EXPECT_EQ(exported(&fields, &captions),
+        QByteArray("Suma\t-\tOsoba\t\r\n1234,50 z\xB3\t\xAF"
+                   "ak\t\r\n10,00 z\xB3\tNowak\t\r\n"));
+    EXPECT_EQ(exported(&fields),
+        QByteArray("Kwota\tBrak\tNazwisko\t\r\n1234,50 z\xB3\t\xAF"
+                   "ak\t\r\n10,00 z\xB3\tNowak\t\r\n"))
+        << "the header names every listed field, the rows only those the dataset has";
+}
+
+TEST_F(GridExport, EmptyDatasetGivesTheHeaderOnly)
+{
+    rxmLista.emptyTable();
+    grid.addColumn("Nazwisko", "Nazwisko");
+    EXPECT_EQ(exported(), QByteArray("Nazwisko\t\r\n"));
+}
+
+TEST_F(GridExport, CancelledDialogWritesAndSaysNothing)
+{
+    answer.clear();
+    ExportGridToText(grid);
+    EXPECT_EQ(requests.size(), 1);
+    EXPECT_FALSE(QFile::exists(dir.file("lista.txt")));
+}
+
+TEST(WindowsText, PolishLettersInTheCodePageOthersAsQuestionMarks)
+{
+    EXPECT_EQ(WindowsText(QStringLiteral("Łódź €")),
+        QByteArray("\xA3\xF3"
+                   "d\x9F \x80"));
+    EXPECT_EQ(WindowsText(QStringLiteral("a\u4E2Db\U0001F600c")), QByteArray("a?b?c"));
+}
+
+} // namespace

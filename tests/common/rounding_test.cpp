@@ -1,0 +1,185 @@
+#include "common/rounding.h"
+
+#include "platform/db/memorydataset.h"
+#include "platform/sys/error.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DecimalsCase {
+    int n;
+    double x;
+    long double expected;
+};
+
+TEST(RoundToDecimals, AddsTheNudgeThenRoundsHalfToEven)
+{
+    const DecimalsCase cases[] = {
+        {2, 1.005, 1.01L}, // binary 1.00499999… lifted over the half by 0.00001
+        {2, 1.00499, 1.0L},
+        {0, 2.5, 3.0L},
+        {0, 3.5, 4.0L},
+        {2, 0.125, 0.13L}, // an exact half goes up, not to the even 0.12
+        {0, -2.5, -2.0L}, // a negative half goes towards zero
+        {0, -3.5, -3.0L},
+        {1, 2.449, 2.4L},
+        {4, 1.23456, 1.2346L},
+        {2, 0, 0.0L},
+        // X × 100 + 0.00001 meets the half: extended and double sums fall on either side of it.
+        {2, 0.0449999, 0.05L},
+        {2, 0.0949999, 0.09L},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundToDecimals(c.n, c.x), c.expected) << c.n << ", " << c.x;
+}
+
+TEST(RoundToDecimals, OutOfRangeThrows)
+{
+    EXPECT_THROW(RoundToDecimals(2, 1e300), sys::OverflowError);
+}
+
+struct AmountCase {
+    int mode;
+    double x;
+    double expected;
+};
+
+TEST(RoundAmount, ModesAndTheirNudge)
+{
+    const AmountCase cases[] = {
+        {0, 2.344, 2.34},
+        {0, 2.345, 2.35},
+        {1, 1.24, 1.2},
+        {1, 1.25, 1.3},
+        {2, 2.495, 3.0},
+        {2, 2.485, 2.0},
+        {7, 1.23456, 1.23456},
+        {-1, 1.23456, 1.23456},
+        {0, 0.125, 0.13}, // plain half-to-even would give 0.12
+        {0, -0.125, -0.12}, // the nudge pulls a negative half towards zero
+        {0, 1.0049, 1.0}, // 100.49 + 0.01 is still below the half
+        // X × 100 + 0.01 meets the half: extended and double sums fall on either side of it.
+        {0, 0.0449, 0.05},
+        {0, 0.0949, 0.09},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundAmount(c.mode, c.x), c.expected) << c.mode << ", " << c.x;
+}
+
+TEST(IntPowerOf, RepeatedProducts)
+{
+    EXPECT_EQ(IntPowerOf(0, 10), 1.0);
+    EXPECT_EQ(IntPowerOf(4, 10), 10000.0);
+    EXPECT_EQ(IntPowerOf(3, 0.5), 0.125);
+    EXPECT_EQ(IntPowerOf(-2, 10), 1.0);
+}
+
+class RoundByFirmTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        CurrentFirmTaxType = nullptr;
+        FirmRoundingChangeoverDate = nullptr;
+    }
+    static void taxType(int type)
+    {
+        CurrentFirmTaxType = [type] { return type; };
+    }
+};
+
+TEST_F(RoundByFirmTest, TaxTypeZeroRoundsToHundredths)
+{
+    taxType(0);
+    EXPECT_EQ(RoundByFirm(QDate(2019, 5, 1), 123.455), 123.46L);
+}
+
+TEST_F(RoundByFirmTest, TaxTypeOneSwitchesToWholeUnitsOnTheChangeoverDate)
+{
+    taxType(1);
+    // No firm options yet: the default changeover 2006-01-01.
+    EXPECT_EQ(RoundingChangeoverDate(), QStringLiteral("20060101"));
+    EXPECT_EQ(RoundByFirm(QDate(2005, 12, 31), 12.46), 12.5L);
+    EXPECT_EQ(RoundByFirm(QDate(2006, 1, 1), 12.46), 12.0L);
+    EXPECT_EQ(RoundByFirm(QDate(2006, 1, 1), 12.5), 13.0L);
+
+    FirmRoundingChangeoverDate = [] { return QStringLiteral("20070315"); };
+    EXPECT_EQ(RoundByFirm(QDate(2007, 3, 14), 12.46), 12.5L);
+    EXPECT_EQ(RoundByFirm(QDate(2007, 3, 15), 12.46), 12.0L);
+}
+
+TEST_F(RoundByFirmTest, UnreadableChangeoverActsAs2006)
+{
+    taxType(1);
+    const std::function<QString()> readers[] = {
+        [] { return QStringLiteral("2006-01-01"); },
+        [] { return QString(); },
+        []() -> QString { throw sys::Error(QStringLiteral("no options")); },
+    };
+    for (const auto& reader : readers) {
+        FirmRoundingChangeoverDate = reader;
+        EXPECT_EQ(RoundingChangeoverDate(), QStringLiteral("20060101"));
+        EXPECT_EQ(RoundByFirm(QDate(2005, 12, 31), 12.46), 12.5L);
+        EXPECT_EQ(RoundByFirm(QDate(2006, 1, 1), 12.46), 12.0L);
+    }
+}
+
+TEST_F(RoundByFirmTest, OtherTaxTypesGiveZeroAndNoFirmThrows)
+{
+    taxType(2);
+    EXPECT_EQ(RoundByFirm(QDate(2019, 1, 1), 1234.56), 0.0L);
+    taxType(-1);
+    EXPECT_EQ(RoundByFirm(QDate(2019, 1, 1), 1234.56), 0.0L);
+    CurrentFirmTaxType = nullptr;
+    EXPECT_THROW(RoundByFirm(QDate(2019, 1, 1), 1234.56), sys::Error);
+}
+
+class Koszty50Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scale.addField(db::FieldDef::data(QStringLiteral("ID"), db::FieldType::Integer));
+        scale.addField(db::FieldDef::data(QStringLiteral("Rok"), db::FieldType::Integer));
+        scale.addField(db::FieldDef::data(QStringLiteral("Stopa_1"), db::FieldType::Money));
+        scale.open();
+        addYear(2012, 85528);
+        addYear(2013, 85528.0003);
+        addYear(2018, 85528);
+        scale.first();
+    }
+    void addYear(int year, double stopa1)
+    {
+        scale.append();
+        scale.fieldByName(QStringLiteral("ID")).setAsInteger(year);
+        scale.fieldByName(QStringLiteral("Rok")).setAsInteger(year);
+        scale.fieldByName(QStringLiteral("Stopa_1")).setAsFloat(stopa1);
+        scale.post();
+    }
+    db::MemoryDataset scale;
+};
+
+TEST_F(Koszty50Test, CapByDate)
+{
+    struct Case {
+        QDate date;
+        sys::Currency expected;
+    };
+    const Case cases[] = {
+        {QDate(2012, 12, 31), {}}, // the year has a row, but the cap starts in 2013
+        // 85528.0003 / 2 = 42764.00015, half-to-even at four places.
+        {QDate(2013, 6, 30), sys::Currency::fromRaw(427640002)},
+        {QDate(2018, 1, 1), sys::Currency::fromInt(85528)},
+        {QDate(2019, 1, 1), {}}, // no row for 2019
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetKoszty50Limit(c.date, scale), c.expected) << c.date.toString().toStdString();
+    EXPECT_EQ(scale.fieldByName(QStringLiteral("Rok")).asInteger(), 2012);
+}
+
+TEST(IsKoszty50LimitDate, From2013)
+{
+    EXPECT_FALSE(IsKoszty50LimitDate(QDate(2012, 12, 31)));
+    EXPECT_TRUE(IsKoszty50LimitDate(QDate(2013, 1, 1)));
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "platform/db/schema.h"
+#include "platform/sys/namedmutex.h"
+#include "standins/admin/adminstore.h"
+#include "standins/admin/commandline.h"
+#include "standins/admin/installation.h"
+#include "tests/support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the real program with its own registry and data folder, as a script would.
+class CommandLine : public testing::Test {
+protected:
+    RunResult run(const QStringList& arguments, const QByteArray& input = {})
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUVO_REGISTRY_DIR"), registry.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.file(QStringLiteral("data")));
+        process.setProcessEnvironment(env);
+        process.start(QString::fromUtf8(QUVOYA_PROGRAM), arguments);
+        EXPECT_TRUE(process.waitForStarted(10000));
+        process.write(input);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(30000)) << qPrintable(arguments.join(u' '));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+    }
+    RunResult cli(QStringList arguments, const QByteArray& input = {})
+    {
+        arguments.prepend(QStringLiteral("--cli"));
+        return run(arguments, input);
+    }
+    QString root() const { return dir.file(QStringLiteral("quvomax")); }
+
+    test::TempDir dir;
+    test::TempRegistry registry;
+};
+
+} // namespace
+
+TEST_F(CommandLine, CreatesInstallationFirmAndUserWithRights)
+{
+    RunResult r = cli({QStringLiteral("create-installation"), root()});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Utworzono instalację")));
+    EXPECT_TRUE(standin::isInstallation(root()));
+    // The registry the program wrote is the one this test gave it.
+    EXPECT_EQ(standin::registeredRoot(), QDir::cleanPath(root()));
+    // The hand-over finds the administration program where it looks for it.
+    EXPECT_TRUE(QFileInfo(standin::InstallationPaths(root()).adminProgram()).isExecutable());
+
+    // Without --root the registry names the installation.
+    r = cli({QStringLiteral("add-firm"), QStringLiteral("--numer"), QStringLiteral("12"),
+        QStringLiteral("--nazwa-pelna"), QStringLiteral("Piekarnia „Kłos” s.c."),
+        QStringLiteral("--nip=123-456-32-18"), QStringLiteral("--miejscowosc"),
+        QStringLiteral("Łódź")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Dodano firmę nr 12")));
+
+    r = cli({QStringLiteral("add-group"), QStringLiteral("--root"), root(),
+        QStringLiteral("--name"), QStringLiteral("Kadry"), QStringLiteral("--firm"),
+        QStringLiteral("12"), QStringLiteral("--rights"), QStringLiteral("21-24")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+
+    r = cli(
+        {QStringLiteral("add-user"), QStringLiteral("--root"), root(), QStringLiteral("--login"),
+            QStringLiteral("anna"), QStringLiteral("--name"), QStringLiteral("Anna Żak"),
+            QStringLiteral("--password-stdin"), QStringLiteral("--firm"), QStringLiteral("12"),
+            QStringLiteral("--rights"), QStringLiteral("61-64,71")},
+        "Hasło1\n");
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Dodano użytkownika ANNA „Anna Żak”")));
+
+    standin::AdminStore store(root());
+    const auto firm = store.firmByNumber(12);
+    ASSERT_TRUE(firm);
+    EXPECT_EQ(firm->nazwaPelna, QStringLiteral("Piekarnia „Kłos” s.c."));
+    EXPECT_EQ(firm->nip, QStringLiteral("123-456-32-18"));
+    EXPECT_TRUE(QFile::exists(db::databasePath(store.paths().firmFolder(12))));
+    const auto anna = store.userByIdentifier(QStringLiteral("ANNA"));
+    ASSERT_TRUE(anna);
+    EXPECT_TRUE(store.checkPassword(anna->id, QStringLiteral("Hasło1")));
+    EXPECT_EQ(store.userRights(anna->id, standin::moduleYD, firm->id)->positions(),
+        (QList<int>{61, 62, 63, 64, 71}));
+    ASSERT_EQ(store.groups().size(), 1);
+    EXPECT_EQ(
+        store.groupRights(store.groups().first().id, standin::moduleYD, firm->id)->positions(),
+        (QList<int>{21, 22, 23, 24}));
+}
+
+TEST_F(CommandLine, DemoIsCreatedOnceInTheUsersDataFolder)
+{
+    RunResult first = cli({QStringLiteral("demo")});
+    ASSERT_EQ(first.exitCode, 0) << qPrintable(first.err);
+    const QString demo = dir.file(QStringLiteral("data/zentara/demo"));
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Utworzono instalację demonstracyjną")));
+    ASSERT_TRUE(standin::isInstallation(demo));
+    {
+        standin::AdminStore store(demo);
+        ASSERT_EQ(store.firms().size(), 1);
+        const auto users = store.users();
+        ASSERT_EQ(users.size(), 1);
+        EXPECT_EQ(users.first().identyfikator, QStringLiteral("ADMIN"));
+        EXPECT_TRUE(users.first().admin);
+        EXPECT_FALSE(users.first().hasPassword);
+        EXPECT_TRUE(users.first().options.has(31));
+        EXPECT_EQ(store.userRights(users.first().id, standin::moduleYD, store.firms().first().id),
+            standin::Rights::all());
+        store.addUser(
+            {.identyfikator = QStringLiteral("ZNACZNIK"), .nazwa = QStringLiteral("Znacznik")});
+    }
+
+    RunResult second = cli({QStringLiteral("demo")});
+    EXPECT_EQ(second.exitCode, 0) << qPrintable(second.err);
+    EXPECT_TRUE(second.out.contains(QStringLiteral("już istnieje"))) << qPrintable(second.out);
+    standin::AdminStore store(demo);
+    EXPECT_EQ(store.users().size(), 2);
+}
+
+TEST_F(CommandLine, ErrorsExitNonZeroInPolishAndLeaveNothing)
+{
+    ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
+    ASSERT_EQ(cli({QStringLiteral("add-firm"), QStringLiteral("--numer=1"),
+                      QStringLiteral("--nazwa-pelna=Pierwsza")})
+                  .exitCode,
+        0);
+    ASSERT_EQ(cli({QStringLiteral("add-user"), QStringLiteral("--login=JAN"),
+                      QStringLiteral("--name=Jan Nowak")})
+                  .exitCode,
+        0);
+    QFile file(dir.file(QStringLiteral("plik")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString emptyFolder = dir.file(QStringLiteral("pusty"));
+
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--cli"), QStringLiteral("create-installation"), root()}, 1,
+            "istnieje już instalacja"},
+        {{QStringLiteral("--cli"), QStringLiteral("create-installation"),
+             dir.file(QStringLiteral("plik/inst"))},
+            1, "Brak prawa zapisu"},
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"), QStringLiteral("--numer=1"),
+             QStringLiteral("--nazwa-pelna=Druga")},
+            1, "Firma o numerze 1 już istnieje"},
+        {{QStringLiteral("--cli"), QStringLiteral("add-user"), QStringLiteral("--login=jan"),
+             QStringLiteral("--name=Jan Inny")},
+            1, "identyfikatorze „JAN” już istnieje"},
+        {{QStringLiteral("--cli"), QStringLiteral("add-user"), QStringLiteral("--login=EWA"),
+             QStringLiteral("--name=Ewa"), QStringLiteral("--firm=5")},
+            1, "Nie znaleziono firmy o numerze 5"},
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"), QStringLiteral("--root"),
+             emptyFolder, QStringLiteral("--nazwa-pelna=X")},
+            1, "nie ma instalacji"},
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"), QStringLiteral("--kolor=zielony")},
+            2, "Nieznana opcja „--kolor”"},
+        {{QStringLiteral("--cli"), QStringLiteral("add-user"), QStringLiteral("--login=EWA")}, 2,
+            "wymaga opcji --name"},
+        {{QStringLiteral("--cli"), QStringLiteral("usun-wszystko")}, 2, "Nieznane polecenie"},
+        {{QStringLiteral("/X")}, 2, "Nieznany przełącznik: „/X”"},
+        {{QStringLiteral("/F"), QStringLiteral("/YD"), QStringLiteral("/R")}, 2,
+            "więcej niż jedno polecenie"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode)
+            << qPrintable(c.arguments.join(u' ')) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message)))
+            << qPrintable(c.arguments.join(u' ')) << ": " << qPrintable(r.err);
+    }
+
+    // Nothing half-created: the refused installation below a file, the refused firm and user.
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("plik/inst"))));
+    EXPECT_FALSE(QFileInfo::exists(emptyFolder));
+    standin::AdminStore store(root());
+    EXPECT_EQ(store.firms().size(), 1);
+    EXPECT_EQ(store.firms().first().nazwaPelna, QStringLiteral("Pierwsza"));
+    EXPECT_EQ(store.users().size(), 1);
+}
+
+TEST_F(CommandLine, RefusesWhileAnotherAdministratorRuns)
+{
+    sys::NamedMutex running(QStringLiteral("QUVOYA"));
+    ASSERT_TRUE(running.isOwned());
+    for (const QStringList& arguments :
+        {QStringList{QStringLiteral("--cli"), QStringLiteral("create-installation"), root()},
+            QStringList{QStringLiteral("/F"), QStringLiteral("/YD")}}) {
+        const RunResult r = run(arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("jest już uruchomiony na tym stanowisku")))
+            << qPrintable(r.err);
+    }
+    EXPECT_FALSE(QFileInfo::exists(root()));
+}

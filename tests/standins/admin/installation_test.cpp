@@ -1,0 +1,396 @@
+#include "tests/fixture/installation.h"
+
+#include "data/alltables.h"
+#include "platform/db/engine.h"
+#include "platform/db/schema.h"
+#include "platform/db/session.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/passwordhash.h"
+#include "platform/sys/registry.h"
+#include "standins/admin/adminerror.h"
+#include "standins/admin/installation.h"
+#include "standins/admin/maintenance.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+using standin::AdminError;
+using standin::Rights;
+
+namespace {
+
+QStringList tablesIn(const QString& folder)
+{
+    auto connection = db::engine::openSqlite(db::databasePath(folder));
+    auto statement = connection->prepare(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    QStringList names;
+    while (statement->step())
+        names.append(statement->columnText(0).toLower());
+    return names;
+}
+
+QStringList catalogued(db::FolderKind kind)
+{
+    QStringList names;
+    for (const db::TableDef* table : programCatalogue().tables(kind))
+        names.append(table->name().toLower());
+    return names;
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+} // namespace
+
+TEST(Installation, FixtureBuildsLayoutRegistryAndDatabases)
+{
+    QElapsedTimer timer;
+    timer.start();
+    test::Installation inst;
+    const qint64 emptyMs = timer.elapsed();
+    const int firm = inst.addFirm();
+    const int user = inst.addUser();
+    inst.grantRights(user, firm);
+    std::printf("fixture: installation %lld ms, with a firm and a user %lld ms\n",
+        static_cast<long long>(emptyMs), static_cast<long long>(timer.elapsed()));
+
+    const standin::InstallationPaths& p = inst.paths();
+    for (const QString& folder : {p.adminBin(), p.moduleBin(), p.adminData(), p.dictionary(),
+             p.help(), p.temp(), p.netDir(), inst.firmFolder(firm)})
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << qPrintable(folder);
+    EXPECT_TRUE(p.dictionary().endsWith(QStringLiteral("/DATA/YD")));
+    EXPECT_TRUE(inst.firmFolder(firm).endsWith(QStringLiteral("/DATA/F00001/YD")));
+
+    sys::Registry registry(sys::RegistryScope::LocalMachine);
+    ASSERT_TRUE(registry.openKey(QStringLiteral("SOFTWARE\\Quvomax"), false));
+    EXPECT_EQ(registry.readString(QStringLiteral("TempDir")), p.temp());
+    for (const QString& key :
+        {QStringLiteral("SOFTWARE\\Quvomax\\YA"), QStringLiteral("SOFTWARE\\Quvomax\\YD")}) {
+        ASSERT_TRUE(registry.openKey(key, false)) << qPrintable(key);
+        EXPECT_EQ(registry.readString(QStringLiteral("RootPath")), p.root());
+        EXPECT_EQ(registry.readString(QStringLiteral("NetFileDir")), p.netDir());
+    }
+    EXPECT_EQ(standin::registeredRoot(), p.root());
+
+    for (const auto& [kind, folder] : {std::pair{db::FolderKind::Administration, p.adminData()},
+             std::pair{db::FolderKind::Dictionary, p.dictionary()},
+             std::pair{db::FolderKind::Firm, inst.firmFolder(firm)}}) {
+        const QStringList present = tablesIn(folder);
+        const QStringList wanted = catalogued(kind);
+        ASSERT_FALSE(wanted.isEmpty());
+        for (const QString& table : wanted)
+            EXPECT_TRUE(present.contains(table))
+                << qPrintable(table) << " in " << qPrintable(folder);
+    }
+}
+
+TEST(Installation, FirmRowFolderModulesAndDataVersion)
+{
+    test::Installation inst;
+    standin::FirmData data;
+    data.numer = 7;
+    data.nazwaPelna = QStringLiteral("Zakład Usługowy „Łączność” Sp. z o.o.");
+    data.nip = QStringLiteral("123-456-32-18");
+    data.regon = QStringLiteral("123456785");
+    data.ulica = QStringLiteral("Żelazna");
+    data.zusOddzial = QStringLiteral("Oddział w Łodzi");
+    const int id = inst.addFirm(data);
+
+    auto& admin = inst.admin();
+    const auto rows = admin.rows(QStringLiteral("SELECT * FROM \"D00002AD\" WHERE \"ID\" = :id"),
+        {{QStringLiteral("id"), id}});
+    ASSERT_EQ(rows.size(), 1);
+    const QVariantMap& row = rows.first();
+    EXPECT_EQ(row.value(QStringLiteral("Numer")).toInt(), 7);
+    EXPECT_EQ(row.value(QStringLiteral("NazwaPelna")).toString(), data.nazwaPelna);
+    // An empty short name takes the full one.
+    EXPECT_EQ(row.value(QStringLiteral("NazwaSkrocona")).toString(), data.nazwaPelna);
+    EXPECT_EQ(row.value(QStringLiteral("Ulica")).toString(), QStringLiteral("Żelazna"));
+    EXPECT_EQ(
+        row.value(QStringLiteral("ZUSOddzial")).toString(), QStringLiteral("Oddział w Łodzi"));
+    EXPECT_EQ(row.value(QStringLiteral("Panstwo")).toString(), QStringLiteral("Polska"));
+    // Module 5 enabled: what the firm choice's mask "____1_______________" matches.
+    EXPECT_EQ(
+        row.value(QStringLiteral("MODULY")).toString(), QStringLiteral("00001000000000000000"));
+    EXPECT_EQ(admin.session()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM \"D00002AD\" WHERE \"MODULY\" LIKE "
+                                         "'____1_______________'"))
+                  .toInt(),
+        1);
+    // The data module reads the same firm, by the same ID, from the second firm table.
+    EXPECT_EQ(admin.session()
+                  .scalar(QStringLiteral("SELECT \"NazwaPelna\" FROM \"Firma\" WHERE \"ID\" = :id"),
+                      {{QStringLiteral("id"), id}})
+                  .toString(),
+        data.nazwaPelna);
+
+    db::Session firmSession;
+    firmSession.attach(inst.firmFolder(id), db::FolderKind::Firm);
+    EXPECT_EQ(firmSession.scalar(QStringLiteral("SELECT \"Wersja\" FROM \"verinf\"")).toInt(),
+        programDataVersion());
+    EXPECT_EQ(programDataVersion(), 64);
+
+    // Numbers follow the highest one.
+    EXPECT_EQ(inst.firmNumber(inst.addFirm()), 8);
+}
+
+TEST(Installation, UsersPasswordsGroupsAndRights)
+{
+    test::Installation inst;
+    const int firm = inst.addFirm();
+    const int jan = inst.addUser({.identyfikator = QStringLiteral("jan"),
+        .nazwa = QStringLiteral("Jan Kowalski"),
+        .haslo = QStringLiteral("tajne")});
+    const int ewa = inst.addUser({.identyfikator = QStringLiteral("EWA"),
+        .admin = true,
+        .modules = {standin::moduleYA, standin::moduleYD}});
+    auto& admin = inst.admin();
+
+    const auto janRow = admin.userById(jan);
+    ASSERT_TRUE(janRow);
+    EXPECT_EQ(janRow->identyfikator, QStringLiteral("JAN"));
+    EXPECT_TRUE(janRow->hasPassword);
+    const QString stored
+        = admin.session()
+              .scalar(QStringLiteral("SELECT \"HASLO\" FROM \"D00013AD\" WHERE \"ID\" = :id"),
+                  {{QStringLiteral("id"), jan}})
+              .toString();
+    EXPECT_TRUE(sys::isPasswordHash(stored)) << qPrintable(stored);
+    EXPECT_TRUE(admin.checkPassword(jan, QStringLiteral("tajne")));
+    EXPECT_FALSE(admin.checkPassword(jan, QStringLiteral("TAJNE")));
+    // A user without a password keeps an empty HASLO: the single-user start needs it.
+    EXPECT_EQ(admin.session()
+                  .scalar(QStringLiteral("SELECT \"HASLO\" FROM \"D00013AD\" WHERE \"ID\" = :id"),
+                      {{QStringLiteral("id"), ewa}})
+                  .toString(),
+        QString());
+    EXPECT_TRUE(admin.checkPassword(ewa, QString()));
+
+    // Options strings: launch position 31 for YD, 1 for YA; "T" marks the administrator.
+    EXPECT_EQ(janRow->options.positions(), QList<int>{31});
+    const auto ewaRow = admin.userById(ewa);
+    EXPECT_EQ(ewaRow->options.positions(), (QList<int>{1, 31}));
+    EXPECT_TRUE(ewaRow->admin);
+    EXPECT_EQ(ewaRow->options.toString().size(), 255);
+
+    const int group = inst.addGroup();
+    inst.addToGroup(jan, group);
+    EXPECT_EQ(admin.userById(jan)->groups, QList<int>{group});
+
+    inst.grantRights(jan, firm, Rights::of({21, 22}));
+    inst.grantGroupRights(group, firm, Rights::of({23, 64}));
+    EXPECT_EQ(admin.userRights(jan, standin::moduleYD, firm)->positions(), (QList<int>{21, 22}));
+    // The union the login builds from the user's own row and his groups' rows.
+    const auto unionRows = admin.rows(
+        QStringLiteral("SELECT G.\"uprawnienia\" FROM \"D00003AD\" G, \"D00006AD\" R WHERE "
+                       "R.\"uzytkid\" = :u AND G.\"modulid\" = 5 AND G.\"firmaid\" = :f AND "
+                       "G.\"grupaid\" = R.\"grupaid\""),
+        {{QStringLiteral("u"), jan}, {QStringLiteral("f"), firm}});
+    ASSERT_EQ(unionRows.size(), 1);
+    const Rights fromGroup
+        = Rights::fromString(unionRows.first().value(QStringLiteral("uprawnienia")).toString());
+    EXPECT_EQ(admin.userRights(jan, standin::moduleYD, firm)->united(fromGroup).positions(),
+        (QList<int>{21, 22, 23, 64}));
+
+    // Replacing a row keeps one; removing it closes the firm.
+    inst.grantRights(jan, firm, Rights());
+    EXPECT_TRUE(admin.userRights(jan, standin::moduleYD, firm)->isEmpty());
+    admin.setUserRights(jan, standin::moduleYD, firm, std::nullopt);
+    EXPECT_FALSE(admin.userRights(jan, standin::moduleYD, firm));
+
+    admin.updateUser(jan,
+        {.identyfikator = QStringLiteral("JAN"),
+            .nazwa = QStringLiteral("Jan K."),
+            .haslo = QStringLiteral("nowe")},
+        true);
+    EXPECT_TRUE(admin.checkPassword(jan, QStringLiteral("nowe")));
+    EXPECT_TRUE(admin.userById(jan)->groups.isEmpty());
+}
+
+TEST(Installation, RefusalsChangeNothing)
+{
+    test::Installation inst;
+    auto& admin = inst.admin();
+    const int firm = inst.addFirm({.numer = 3});
+    inst.addUser({.identyfikator = QStringLiteral("JAN"), .nazwa = QStringLiteral("Jan Kowalski")});
+    const auto count = [&](const char* table) {
+        return admin.session()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table)))
+            .toInt();
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"duplicate firm number", [&] { inst.addFirm({.numer = 3}); },
+            "Firma o numerze 3 już istnieje"},
+        {"firm without a name", [&] { admin.addFirm({.numer = 4}); }, "pełną nazwę"},
+        {"name too long", [&] { inst.addFirm({.numer = 5, .nazwaPelna = QString(121, u'x')}); },
+            "najwyżej 120 znaków"},
+        {"bad NIP", [&] { inst.addFirm({.numer = 6, .nip = QStringLiteral("123-456-32-19")}); },
+            "Niepoprawny NIP"},
+        {"duplicate identifier, other case",
+            [&] { inst.addUser({.identyfikator = QStringLiteral("jan")}); },
+            "identyfikatorze „JAN” już"},
+        {"duplicate name",
+            [&] {
+                inst.addUser({.identyfikator = QStringLiteral("JK"),
+                    .nazwa = QStringLiteral("Jan Kowalski")});
+            },
+            "nazwie „Jan Kowalski” już"},
+        {"identifier too long",
+            [&] { inst.addUser({.identyfikator = QStringLiteral("DZIEWIECIU")}); },
+            "najwyżej 8 znaków"},
+        {"unknown group", [&] { inst.addUser({.groups = {99}}); }, "grupy o identyfikatorze 99"},
+        {"rights in an unknown firm", [&] { inst.grantRights(1, 42); },
+            "firmy o identyfikatorze 42"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.action();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const AdminError& error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.message)))
+                << c.what << ": " << qPrintable(error.message());
+        }
+    }
+    EXPECT_EQ(count("D00002AD"), 1);
+    EXPECT_EQ(count("Firma"), 1);
+    EXPECT_EQ(count("D00013AD"), 1);
+    EXPECT_EQ(count("D00008AD"), 0);
+    EXPECT_EQ(entries(inst.root() + QStringLiteral("/DATA")),
+        (QStringList{QStringLiteral("F00003"), QStringLiteral("YA"), QStringLiteral("YD")}));
+
+    // A folder left by a firm removed outside the program is not taken over.
+    QDir().mkpath(inst.paths().firmFolder(9));
+    EXPECT_THROW(inst.addFirm({.numer = 9}), AdminError);
+    EXPECT_EQ(count("D00002AD"), 1);
+    EXPECT_TRUE(entries(inst.paths().firmFolder(9)).isEmpty());
+    (void)firm;
+}
+
+TEST(Installation, CreateRefusesExistingNonEmptyAndUnwritableFolders)
+{
+    test::TempDir dir;
+    test::TempRegistry registry;
+    const QString root = dir.file(QStringLiteral("inst"));
+    standin::createInstallation(root, {.writeRegistry = false});
+    EXPECT_TRUE(standin::isInstallation(root));
+    EXPECT_TRUE(standin::registeredRoot().isEmpty());
+    const QStringList before = entries(root);
+
+    const auto refused = [](const QString& folder, const char* part) {
+        try {
+            standin::createInstallation(folder);
+            ADD_FAILURE() << qPrintable(folder) << ": no error";
+        } catch (const AdminError& error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(part)))
+                << qPrintable(error.message());
+        }
+    };
+    refused(root, "istnieje już instalacja");
+    EXPECT_EQ(entries(root), before);
+
+    const QString busy = dir.file(QStringLiteral("zajety"));
+    QDir().mkpath(busy);
+    QFile note(busy + QStringLiteral("/notatka.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    refused(busy, "nie jest pusty");
+    EXPECT_EQ(entries(busy), QStringList{QStringLiteral("notatka.txt")});
+
+    // Below a file no folder can be made, whoever runs the test.
+    refused(busy + QStringLiteral("/notatka.txt/inst"), "Brak prawa zapisu");
+    EXPECT_EQ(entries(busy), QStringList{QStringLiteral("notatka.txt")});
+    EXPECT_TRUE(standin::registeredRoot().isEmpty());
+
+    // The registry is written last; when that fails the folders and databases go again.
+    const QString late = dir.file(QStringLiteral("pozniej"));
+    const QByteArray previous = qgetenv("QUVO_REGISTRY_DIR");
+    qputenv("QUVO_REGISTRY_DIR", QFile::encodeName(busy + QStringLiteral("/notatka.txt/rejestr")));
+    refused(late, "Nie udało się zapisać wpisów rejestru");
+    qputenv("QUVO_REGISTRY_DIR", previous);
+    EXPECT_FALSE(QFileInfo::exists(late));
+}
+
+TEST(Installation, ArchiveCopiesTheFirmAndSetsTheDate)
+{
+    test::Installation inst;
+    const int firm = inst.addFirm({.nazwaPelna = QStringLiteral("Archiwalna")});
+    QFile ini(inst.firmFolder(firm) + QStringLiteral("/firm.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Opcje]\nWersja=1\n");
+    ini.close();
+    EXPECT_FALSE(standin::lastArchiveDate(inst.admin(), firm).isValid());
+
+    sys::FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(10, 30, 5)));
+    const QString copy = standin::archiveFirm(inst.admin(), firm);
+    EXPECT_EQ(copy, inst.paths().archive() + QStringLiteral("/F00001/YD_20240315_103005"));
+    EXPECT_TRUE(QFile::exists(copy + QStringLiteral("/firm.ini")));
+    EXPECT_TRUE(tablesIn(copy).contains(QStringLiteral("verinf")));
+    EXPECT_EQ(standin::lastArchiveDate(inst.admin(), firm), QDate(2024, 3, 15));
+    EXPECT_EQ(
+        inst.admin()
+            .session()
+            .scalar(QStringLiteral("SELECT \"ARCHDATE\" FROM \"D00001AD\" WHERE \"MODULID\" = 5 "
+                                   "AND \"NUMER\" = 1"))
+            .toString(),
+        QStringLiteral("2024-03-15"));
+
+    // A second archiving the same second would overwrite the first copy: refused.
+    EXPECT_THROW(standin::archiveFirm(inst.admin(), firm), AdminError);
+    clock.set(QDateTime(QDate(2024, 4, 1), QTime(8, 0)));
+    standin::archiveFirm(inst.admin(), firm);
+    EXPECT_EQ(standin::lastArchiveDate(inst.admin(), firm), QDate(2024, 4, 1));
+    EXPECT_EQ(
+        inst.admin().session().scalar(QStringLiteral("SELECT COUNT(*) FROM \"D00001AD\"")).toInt(),
+        1);
+}
+
+TEST(Installation, CheckAndUpgradeEveryDatabase)
+{
+    test::Installation inst;
+    const int first = inst.addFirm();
+    const int second = inst.addFirm();
+    auto& admin = inst.admin();
+
+    const auto checks = standin::checkDatabases(admin);
+    ASSERT_EQ(checks.size(), 4);
+    for (const auto& check : checks)
+        EXPECT_TRUE(check.ok) << qPrintable(check.label) << qPrintable(check.problems.join(u' '));
+    EXPECT_TRUE(standin::checkReport(checks).contains(QStringLiteral("Nie wykryto błędów")));
+
+    // An older firm database missing a table: the upgrade adds the table and the version.
+    {
+        auto connection = db::engine::openSqlite(db::databasePath(inst.firmFolder(first)));
+        connection->exec(QStringLiteral("UPDATE \"verinf\" SET \"Wersja\" = 63"));
+        connection->exec(QStringLiteral("DROP TABLE \"FSwiad\""));
+    }
+    EXPECT_EQ(standin::firmDataVersion(admin, first), 63);
+    const auto results = standin::upgradeDatabases(admin);
+    EXPECT_EQ(standin::firmDataVersion(admin, first), 64);
+    EXPECT_TRUE(tablesIn(inst.firmFolder(first)).contains(QStringLiteral("fswiad")));
+    ASSERT_EQ(results.size(), 4);
+    EXPECT_EQ(results.at(2).before, 63);
+    EXPECT_EQ(results.at(2).after, 64);
+    EXPECT_TRUE(standin::upgradeReport(results).contains(QStringLiteral("wersja danych 63 → 64")));
+
+    // A firm whose database vanished is reported, never silently recreated.
+    QFile::remove(db::databasePath(inst.firmFolder(second)));
+    const auto after = standin::checkDatabases(admin);
+    EXPECT_FALSE(after.at(3).ok);
+    EXPECT_TRUE(standin::checkReport(after).contains(QStringLiteral("WYKRYTO BŁĘDY")));
+    EXPECT_FALSE(QFile::exists(db::databasePath(inst.firmFolder(second))));
+}

@@ -1,0 +1,156 @@
+#include "tests/fixture/installation.h"
+
+#include "standins/admin/adminerror.h"
+#include "standins/admin/firmdialog.h"
+#include "standins/admin/rightsdialog.h"
+#include "standins/admin/switches.h"
+#include "standins/admin/userdialog.h"
+#include "tests/support/ui_seams.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+
+using standin::AdminAction;
+
+TEST(Switches, EveryHandOverSwitchHasItsAction)
+{
+    const struct {
+        QStringList arguments;
+        AdminAction action;
+    } cases[] = {
+        {{}, AdminAction::Launcher},
+        {{QStringLiteral("/F"), QStringLiteral("/YD")}, AdminAction::NewFirm},
+        {{QStringLiteral("/R"), QStringLiteral("/YD")}, AdminAction::RebuildIndexes},
+        {{QStringLiteral("/u"), QStringLiteral("/yd")}, AdminAction::Users},
+        {{QStringLiteral("/A"), QStringLiteral("/YD")}, AdminAction::Archive},
+        {{QStringLiteral("/FIRM")}, AdminAction::FirmStructure},
+        {{QStringLiteral("/UZK")}, AdminAction::Rights},
+        {{QStringLiteral("/UPGR_YA")}, AdminAction::Upgrade},
+        {{QStringLiteral("/ARCH")}, AdminAction::ArchiveNow},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(standin::parseSwitches(c.arguments).action, c.action)
+            << qPrintable(c.arguments.join(u' '));
+    EXPECT_EQ(standin::parseSwitches({QStringLiteral("/F"), QStringLiteral("/YD")}).module, 5);
+    for (const QStringList& bad : {QStringList{QStringLiteral("/YD")},
+             QStringList{QStringLiteral("/FIRM"), QStringLiteral("/YD")},
+             QStringList{QStringLiteral("/F"), QStringLiteral("/YX")},
+             QStringList{QStringLiteral("F")}})
+        EXPECT_THROW(standin::parseSwitches(bad), standin::AdminError)
+            << qPrintable(bad.join(u' '));
+}
+
+TEST(Rights, ParsesScriptTexts)
+{
+    using standin::Rights;
+    EXPECT_EQ(Rights::parse(QStringLiteral("all")), Rights::all());
+    EXPECT_TRUE(Rights::parse(QStringLiteral("none")).isEmpty());
+    EXPECT_EQ(Rights::parse(QStringLiteral("21-24, 61,255")).positions(),
+        (QList<int>{21, 22, 23, 24, 61, 255}));
+    EXPECT_EQ(Rights::parse(QStringLiteral("0011")).positions(), (QList<int>{3, 4}));
+    EXPECT_EQ(Rights::parse(QStringLiteral("0011")).toString().size(), 255);
+    for (const char* bad : {"0", "256", "24-21", "1-2-3", "abc", "21,,22"})
+        EXPECT_THROW(Rights::parse(QString::fromLatin1(bad)), standin::AdminError) << bad;
+    EXPECT_THROW(Rights::fromString(QString(256, u'1')), standin::AdminError);
+    EXPECT_THROW(Rights::fromString(QStringLiteral("01x")), standin::AdminError);
+}
+
+TEST(Validation, NipAndRegonCheckDigits)
+{
+    EXPECT_TRUE(standin::isValidNip(QStringLiteral("123-456-32-18")));
+    EXPECT_TRUE(standin::isValidNip(QStringLiteral("1234563218")));
+    EXPECT_FALSE(standin::isValidNip(QStringLiteral("1234563219")));
+    EXPECT_FALSE(standin::isValidNip(QStringLiteral("123456321")));
+    EXPECT_FALSE(standin::isValidNip(QStringLiteral("12345632l8")));
+    EXPECT_TRUE(standin::isValidRegon(QStringLiteral("123456785")));
+    EXPECT_FALSE(standin::isValidRegon(QStringLiteral("123456786")));
+    EXPECT_TRUE(standin::isValidRegon(QStringLiteral("12345678512347")));
+    EXPECT_FALSE(standin::isValidRegon(QStringLiteral("12345678512348")));
+}
+
+TEST(Windows, FirmDialogCreatesTheFirmOrSaysWhy)
+{
+    test::Installation inst;
+    standin::FirmDialog dialog(inst.admin());
+    EXPECT_EQ(dialog.edtNumer->value(), 1);
+    EXPECT_EQ(dialog.edit(QStringLiteral("NazwaPelna"))->maxLength(), 120);
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Należy podać pełną nazwę firmy."));
+        dialog.btnOK->click();
+    }
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(inst.admin().firms().isEmpty());
+
+    dialog.edtNumer->setValue(4);
+    dialog.edit(QStringLiteral("NazwaPelna"))->setText(QStringLiteral("Hurtownia Ślązak"));
+    dialog.edit(QStringLiteral("REGON"))->setText(QStringLiteral("123456785"));
+    dialog.edit(QStringLiteral("USNazwa"))->setText(QStringLiteral("Urząd Skarbowy w Opolu"));
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Utworzono firmę nr 4"));
+        dialog.btnOK->click();
+    }
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const auto firm = inst.admin().firmById(dialog.createdFirmId());
+    ASSERT_TRUE(firm);
+    EXPECT_EQ(firm->numer, 4);
+    EXPECT_EQ(firm->nazwaPelna, QStringLiteral("Hurtownia Ślązak"));
+    EXPECT_TRUE(QFileInfo(inst.paths().firmFolder(4)).isDir());
+}
+
+TEST(Windows, UserAndRightsDialogsWriteTheirRows)
+{
+    test::Installation inst;
+    const int firm = inst.addFirm();
+    const int group = inst.addGroup({.nazwa = QStringLiteral("Płace")});
+
+    standin::UserDialog add(inst.admin(), 0);
+    add.edtIdentyfikator->setText(QStringLiteral("OLA"));
+    add.edtNazwa->setText(QStringLiteral("Aleksandra Wiśniewska"));
+    add.edtHaslo->setText(QStringLiteral("abc"));
+    add.edtHaslo2->setText(QStringLiteral("abd"));
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Hasło i jego powtórzenie różnią się."));
+        add.btnOK->click();
+    }
+    EXPECT_TRUE(inst.admin().users().isEmpty());
+    add.edtHaslo2->setText(QStringLiteral("abc"));
+    add.lstGrupy->item(0)->setCheckState(Qt::Checked);
+    add.btnOK->click();
+    const auto ola = inst.admin().userById(add.userId());
+    ASSERT_TRUE(ola);
+    EXPECT_EQ(ola->groups, QList<int>{group});
+    EXPECT_TRUE(inst.admin().checkPassword(ola->id, QStringLiteral("abc")));
+
+    // Editing without "Zmień hasło" keeps the password.
+    standin::UserDialog edit(inst.admin(), ola->id);
+    edit.edtNazwa->setText(QStringLiteral("Ola Wiśniewska"));
+    edit.btnOK->click();
+    EXPECT_EQ(inst.admin().userById(ola->id)->nazwa, QStringLiteral("Ola Wiśniewska"));
+    EXPECT_TRUE(inst.admin().checkPassword(ola->id, QStringLiteral("abc")));
+
+    standin::RightsDialog rights(inst.admin(), standin::RightsDialog::Subject::User, ola->id);
+    EXPECT_EQ(rights.cmbFirma->currentData().toInt(), firm);
+    EXPECT_FALSE(rights.chkDostep->isChecked());
+    rights.chkDostep->setChecked(true);
+    rights.chkPozycje.value(24)->setChecked(true);
+    rights.chkPozycje.value(64)->setChecked(true);
+    rights.btnZapisz->click();
+    EXPECT_EQ(inst.admin().userRights(ola->id, standin::moduleYD, firm)->positions(),
+        (QList<int>{24, 64}));
+    rights.btnWszystkie->click();
+    rights.chkPozycje.value(23)->setChecked(false);
+    rights.btnZamknij->click();
+    const auto all = inst.admin().userRights(ola->id, standin::moduleYD, firm);
+    EXPECT_FALSE(all->has(23));
+    EXPECT_EQ(all->positions().size(), 254);
+    EXPECT_EQ(rights.result(), QDialog::Accepted);
+}
