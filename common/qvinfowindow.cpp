@@ -19,6 +19,11 @@ void TQvInfoWindow::SetMinWidth(int width)
         form_->SetFormSize(width, form_->FormSize().height());
 }
 
+TfrmInfoWindow* TQvInfoWindow::Form() const
+{
+    return form_;
+}
+
 void TQvInfoWindow::SetCaption(const QString& caption)
 {
     if (caption == caption_)

@@ -47,7 +47,7 @@ public:
     void Execute();
 
     // The window while Execute runs, else nullptr.
-    TfrmInfoWindow* Form() const { return form_; }
+    TfrmInfoWindow* Form() const;
 
 private:
     bool newStyle_ = false;

@@ -1,13 +1,13 @@
 #include "common/rounding.h"
 
+#include "admin/qvfirm.h"
+#include "common/globvar.h"
+#include "payroll/parametry.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
 
 #include <cmath>
-
-std::function<QString()> FirmRoundingChangeoverDate;
-std::function<int()> CurrentFirmTaxType;
 
 namespace {
 
@@ -77,23 +77,18 @@ double RoundAmount(int Mode, double X)
 
 QString RoundingChangeoverDate()
 {
-    if (!FirmRoundingChangeoverDate)
+    if (!frmParametry)
         return DefaultChangeoverDate;
-    QString text;
-    try {
-        text = FirmRoundingChangeoverDate();
-    } catch (const std::exception&) {
-        return DefaultChangeoverDate;
-    }
+    const QString text = frmParametry->GetDataZaokraglania();
     return isEightDigits(text) ? text : DefaultChangeoverDate;
 }
 
 long double RoundByFirm(const QDate& date, double X)
 {
-    if (!CurrentFirmTaxType)
+    if (!CurrentFirm)
         throw sys::Error(
             QStringLiteral("Brak bieżącej firmy: nie można zaokrąglić kwoty podatku."));
-    switch (CurrentFirmTaxType()) {
+    switch (CurrentFirm->PodatkiTyp) {
     case 0:
         return RoundToDecimals(2, X);
     case 1:

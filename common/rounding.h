@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 
 namespace db {
 class Dataset;
@@ -36,23 +35,17 @@ long double RoundToDecimals(int N, double X);
 // mode 2: Round(X + 0.01); any other mode: X unchanged.
 double RoundAmount(int Mode, double X);
 
-// The tax rounding of the current firm, by its tax type (CurrentFirmTaxType):
-// 0 rounds to hundredths; 1 rounds to tenths when `date` written "yyyymmdd"
-// sorts before the firm's rounding changeover date (RoundingChangeoverDate),
-// and to whole units from that date on; any other type gives 0.
+// The tax rounding of the current firm, by its tax type (PodatkiTyp of
+// CurrentFirm): 0 rounds to hundredths; 1 rounds to tenths when `date` written
+// "yyyymmdd" sorts before the firm's rounding changeover date
+// (RoundingChangeoverDate), and to whole units from that date on; any other
+// type gives 0. Without a current firm it throws sys::Error, as there is no
+// firm to round for.
 long double RoundByFirm(const QDate& date, double X);
 
-// The tax type (PodatkiTyp) of the current firm, CurrentFirm. The firm object
-// of the administration session installs this reader; while none is
-// installed RoundByFirm throws sys::Error, as there is no firm to round for.
-extern std::function<int()> CurrentFirmTaxType;
-
 // The firm option of the rounding changeover date as "yyyymmdd" (the firm
-// options' GetDataZaokraglania). The firm-options form installs this reader
-// when it is created; while none is installed, or when it throws or gives a
-// text that is not eight digits, the date reads as 20060101.
-extern std::function<QString()> FirmRoundingChangeoverDate;
-// The changeover date RoundByFirm uses, as described above.
+// options' GetDataZaokraglania); 20060101 while the options form does not
+// exist.
 QString RoundingChangeoverDate();
 
 // The yearly cap of the 50 % costs of earning on `date`, from the tax-scale

@@ -3,6 +3,7 @@
 #include "admin/versioninfo.h"
 #include "common/globvar.h"
 #include "common/rounding.h"
+#include "payroll/parametry.h"
 #include "platform/db/dataset.h"
 #include "platform/report/elements.h"
 #include "platform/report/report.h"
@@ -11,9 +12,6 @@
 #include <QCoreApplication>
 #include <array>
 #include <optional>
-
-std::function<QString()> FirmReportFontSizeText;
-std::function<bool()> FirmEnlargeReportFont;
 
 namespace {
 
@@ -273,7 +271,9 @@ void AppFormatReportFontSize(report::Report& Page, db::Dataset& Values, int Decl
         }
     } cleaner{Values};
 
-    const QString sizeText = FirmReportFontSizeText ? FirmReportFontSizeText() : QString();
+    // The firm options of declaration printing: the size change of amount
+    // fields ("+0", "+1", ...) and whether it enlarges them; none without options.
+    const QString sizeText = frmParametry ? frmParametry->cbFontSize->currentText() : QString();
     int change = 0;
     if (!sizeText.trimmed().isEmpty()) {
         bool ok = false;
@@ -284,7 +284,7 @@ void AppFormatReportFontSize(report::Report& Page, db::Dataset& Values, int Decl
     }
     if (change == 0)
         return;
-    const bool enlarge = FirmEnlargeReportFont && FirmEnlargeReportFont();
+    const bool enlarge = frmParametry && frmParametry->cbxEnlargeFont->isChecked();
 
     if (!Values.isActive())
         Values.open();

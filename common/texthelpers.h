@@ -85,18 +85,11 @@ QString GetFirmDataDir();
 // Sets BusyCount to 0 when it is negative; true when it is 0.
 bool IsIdle();
 
-// The firm options of declaration printing: the size change of amount fields
-// (the text of cbFontSize, "+0", "+1", ...) and whether it enlarges them
-// (cbxEnlargeFont). The firm-options form installs these readers when it is
-// created; while none is installed the size change is 0.
-extern std::function<QString()> FirmReportFontSizeText;
-extern std::function<bool()> FirmEnlargeReportFont;
-
 // Adjusts the amount labels of a declaration print page: with a size change d
-// other than 0, every value row of the declaration (Values filtered to
-// "Typ = 10 AND ID_Parent = " + DeclarationID, opened when closed) whose
-// label "qrlPoz_" + ID_Pola exists on the page gets its font d points larger
-// (or smaller, when the option does not enlarge) and a transparent
-// background. Values' filter is cleared and switched off in every case. A
-// size text that is no whole number throws sys::FormatError.
+// (the firm options' cbFontSize, none while there are no options) other than 0, every value row of
+// the declaration (Values filtered to "Typ = 10 AND ID_Parent = " + DeclarationID, opened when
+// closed) whose label "qrlPoz_" + ID_Pola exists on the page gets its font d points larger (or
+// smaller, when cbxEnlargeFont is not checked) and a transparent background. Values' filter is
+// cleared and switched off in every case. A size text that is no whole number throws
+// sys::FormatError.
 void AppFormatReportFontSize(report::Report& Page, db::Dataset& Values, int DeclarationID);

@@ -78,6 +78,11 @@ Session::~Session()
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
+std::vector<Session*> Session::all()
+{
+    return sessions();
+}
+
 Session* Session::find(const QString& name)
 {
     const auto& list = sessions();

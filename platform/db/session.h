@@ -45,6 +45,8 @@ public:
 
     // The session of that name created last and still alive, or nullptr.
     static Session* find(const QString& name);
+    // Every session alive, in the order created.
+    static std::vector<Session*> all();
 
     const QString& name() const { return name_; }
 
@@ -99,6 +101,8 @@ public:
     // Called by datasets; the session closes them on deactivation and detach.
     void registerDataset(Dataset* dataset);
     void unregisterDataset(Dataset* dataset);
+    // The datasets that use the session, in the order they first did.
+    const std::vector<Dataset*>& datasets() const { return datasets_; }
 
     // Increases on every change of data made through the session's datasets
     // and statements and on every transaction end; datasets use it to know a

@@ -5,6 +5,9 @@
 #include "standins/admin/creationguard.h"
 #include "standins/admin/installation.h"
 
+#include "platform/db/session.h"
+
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -70,9 +73,33 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
     admin.modules = {moduleYA, moduleYD};
     const int userId = store.addUser(admin);
     store.setUserRights(userId, moduleYD, firmId, Rights::all());
+    const QDate today = QDate::currentDate();
+    seedWorkingPeriod(store, userId, firmId, today.year(), today.month());
 
     guard.keep();
     return DemoResult::Created;
+}
+
+void seedWorkingPeriod(AdminStore& store, int userId, int firmId, int year, int month)
+{
+    const auto firm = store.firmById(firmId);
+    if (!firm)
+        throw AdminError(QStringLiteral("Nie ma firmy o identyfikatorze %1.").arg(firmId));
+    const QString folder = store.paths().firmFolder(firm->numer);
+    db::Session session(QStringLiteral("seed"));
+    session.attach(folder);
+    session.execSql(QStringLiteral("INSERT INTO \"f0008Y&D\" (Rok, PoczRoku, KoniecRoku) "
+                                   "VALUES (:rok, :od, :do)"),
+        {{QStringLiteral("rok"), year}, {QStringLiteral("od"), QDate(year, 1, 1)},
+            {QStringLiteral("do"), QDate(year, 12, 31)}},
+        folder);
+    store.session().execSql(
+        QStringLiteral("INSERT OR REPLACE INTO \"D00012AD\" (MODULID, UZYTKOWNIKID, LASTFIRMAID, "
+                       "LASTROK, LASTMIESIAC, LASTDZIAL) VALUES (:modul, :user, :firm, :rok, "
+                       ":miesiac, 1)"),
+        {{QStringLiteral("modul"), moduleYD}, {QStringLiteral("user"), userId},
+            {QStringLiteral("firm"), firmId}, {QStringLiteral("rok"), year},
+            {QStringLiteral("miesiac"), month}});
 }
 
 } // namespace standin

@@ -4,6 +4,8 @@
 
 namespace standin {
 
+class AdminStore;
+
 // The folder of the demo installation: "zentara/demo" in the user's data folder
 // (XDG_DATA_HOME, usually ~/.local/share).
 QString demoRoot();
@@ -17,5 +19,11 @@ enum class DemoResult { Created, AlreadyThere };
 // installation; `adminProgram` as in InstallationOptions. On failure nothing is
 // left behind and AdminError says why.
 DemoResult createDemoInstallation(const QString& root = {}, const QString& adminProgram = {});
+
+// A firm ready for work as a user left it: the accounting year `year` among the
+// firm's years and the user's last choice of this firm and of the period
+// (year, month, department 1) in the module. The new-year wizard and an
+// earlier session make these in real use; the demo and the tests start here.
+void seedWorkingPeriod(AdminStore& store, int userId, int firmId, int year, int month);
 
 } // namespace standin

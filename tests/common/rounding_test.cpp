@@ -1,4 +1,7 @@
+#include "admin/qvfirm.h"
+#include "common/globvar.h"
 #include "common/rounding.h"
+#include "payroll/parametry.h"
 
 #include "platform/db/memorydataset.h"
 #include "platform/sys/error.h"
@@ -77,15 +80,24 @@ TEST(IntPowerOf, RepeatedProducts)
 
 class RoundByFirmTest : public ::testing::Test {
 protected:
-    void TearDown() override
+    RoundByFirmTest() { CurrentFirm = &firm; }
+    ~RoundByFirmTest() override
     {
-        CurrentFirmTaxType = nullptr;
-        FirmRoundingChangeoverDate = nullptr;
+        CurrentFirm = nullptr;
+        if (frmParametry)
+            frmParametry->free();
+        frmParametry = nullptr;
     }
-    static void taxType(int type)
+    void taxType(int type) { firm.PodatkiTyp = type; }
+    // The firm options as the user set them.
+    static void changeover(const QString& text)
     {
-        CurrentFirmTaxType = [type] { return type; };
+        if (!frmParametry)
+            frmParametry = ui::createForm<TfrmParametry>();
+        frmParametry->dataZaokralania->setText(text);
     }
+
+    TQvFirm firm{nullptr, nullptr};
 };
 
 TEST_F(RoundByFirmTest, TaxTypeZeroRoundsToHundredths)
@@ -103,7 +115,7 @@ TEST_F(RoundByFirmTest, TaxTypeOneSwitchesToWholeUnitsOnTheChangeoverDate)
     EXPECT_EQ(RoundByFirm(QDate(2006, 1, 1), 12.46), 12.0L);
     EXPECT_EQ(RoundByFirm(QDate(2006, 1, 1), 12.5), 13.0L);
 
-    FirmRoundingChangeoverDate = [] { return QStringLiteral("20070315"); };
+    changeover(QStringLiteral("2007-03-15"));
     EXPECT_EQ(RoundByFirm(QDate(2007, 3, 14), 12.46), 12.5L);
     EXPECT_EQ(RoundByFirm(QDate(2007, 3, 15), 12.46), 12.0L);
 }
@@ -111,16 +123,11 @@ TEST_F(RoundByFirmTest, TaxTypeOneSwitchesToWholeUnitsOnTheChangeoverDate)
 TEST_F(RoundByFirmTest, UnreadableChangeoverActsAs2006)
 {
     taxType(1);
-    const std::function<QString()> readers[] = {
-        [] { return QStringLiteral("2006-01-01"); },
-        [] { return QString(); },
-        []() -> QString { throw sys::Error(QStringLiteral("no options")); },
-    };
-    for (const auto& reader : readers) {
-        FirmRoundingChangeoverDate = reader;
-        EXPECT_EQ(RoundingChangeoverDate(), QStringLiteral("20060101"));
-        EXPECT_EQ(RoundByFirm(QDate(2005, 12, 31), 12.46), 12.5L);
-        EXPECT_EQ(RoundByFirm(QDate(2006, 1, 1), 12.46), 12.0L);
+    for (const char* text : {"", "15-03-2007", "2007-02-30", "abc"}) {
+        changeover(QString::fromLatin1(text));
+        EXPECT_EQ(RoundingChangeoverDate(), QStringLiteral("20060101")) << text;
+        EXPECT_EQ(RoundByFirm(QDate(2005, 12, 31), 12.46), 12.5L) << text;
+        EXPECT_EQ(RoundByFirm(QDate(2006, 1, 1), 12.46), 12.0L) << text;
     }
 }
 
@@ -130,7 +137,7 @@ TEST_F(RoundByFirmTest, OtherTaxTypesGiveZeroAndNoFirmThrows)
     EXPECT_EQ(RoundByFirm(QDate(2019, 1, 1), 1234.56), 0.0L);
     taxType(-1);
     EXPECT_EQ(RoundByFirm(QDate(2019, 1, 1), 1234.56), 0.0L);
-    CurrentFirmTaxType = nullptr;
+    CurrentFirm = nullptr;
     EXPECT_THROW(RoundByFirm(QDate(2019, 1, 1), 1234.56), sys::Error);
 }
 

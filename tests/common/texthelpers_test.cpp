@@ -1,4 +1,5 @@
 #include "common/texthelpers.h"
+#include "payroll/parametry.h"
 
 #include "common/globvar.h"
 #include "platform/db/memorydataset.h"
@@ -220,8 +221,9 @@ protected:
     }
     void TearDown() override
     {
-        FirmReportFontSizeText = nullptr;
-        FirmEnlargeReportFont = nullptr;
+        if (frmParametry)
+            frmParametry->free();
+        frmParametry = nullptr;
     }
     void addValue(int parent, int pole, int typ)
     {
@@ -235,10 +237,14 @@ protected:
     {
         return page.find<report::Label>(QString::fromLatin1(name))->font.pointSize;
     }
+    // The firm options of declaration printing as the user set them.
     void options(const QString& sizeText, bool enlarge)
     {
-        FirmReportFontSizeText = [sizeText] { return sizeText; };
-        FirmEnlargeReportFont = [enlarge] { return enlarge; };
+        if (!frmParametry)
+            frmParametry = ui::createForm<TfrmParametry>();
+        frmParametry->cbFontSize->setEditable(true);
+        frmParametry->cbFontSize->setCurrentText(sizeText);
+        frmParametry->cbxEnlargeFont->setChecked(enlarge);
     }
 
     report::Report page;

@@ -1,0 +1,238 @@
+// The table catalogue opened at start-up on a large firm: 10,000 employees
+// with ten years of monthly payroll rows (1.2 million rows in f0001Y&D). The
+// catalogue opens every dataset, the payroll rows filtered to the working
+// month; the time of the same on an empty firm gives the ratio. A second
+// benchmark moves the working month and refreshes the payroll rows, and the
+// month view of the payroll-row browser does the same through FilterMonth.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+#include "admin/qvfirm.h"
+#include "common/globvar.h"
+#include "data/alltables.h"
+#include "data/dm1.h"
+#include "data/dtmsql.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+
+namespace {
+
+constexpr int Employees = 10000;
+constexpr int FirstYear = 2010;
+constexpr int Years = 10;
+constexpr int Departments = 5;
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(const std::function<void()>& work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// An installation with the big firm (number 1) and an empty one (number 2),
+// built once: the databases from the program's catalogue, the rows through
+// one transaction of prepared inserts.
+struct Installation {
+    QTemporaryDir dir;
+    QString root;
+    QString admin;
+    QString dictionary;
+    QString bigFirm;
+    QString emptyFirm;
+    double buildSeconds = 0;
+
+    Installation()
+        : root(dir.path())
+        , admin(root + QStringLiteral("/DATA/YA"))
+        , dictionary(root + QStringLiteral("/DATA/YD"))
+        , bigFirm(FirmFolder(root, 1, QStringLiteral("YD")))
+        , emptyFirm(FirmFolder(root, 2, QStringLiteral("YD")))
+    {
+        buildSeconds = seconds([&] { build(); });
+    }
+
+    void build()
+    {
+        const db::Catalogue& catalogue = programCatalogue();
+        createFolderDatabase(db::FolderKind::Administration, admin, catalogue);
+        createFolderDatabase(db::FolderKind::Dictionary, dictionary, catalogue);
+        createFolderDatabase(db::FolderKind::Firm, bigFirm, catalogue);
+        createFolderDatabase(db::FolderKind::Firm, emptyFirm, catalogue);
+
+        db::Session session;
+        session.attach(admin, db::FolderKind::Administration);
+        session.attach(bigFirm, db::FolderKind::Firm);
+        for (int numer : {1, 2})
+            session.execSql(QStringLiteral("INSERT INTO \"Firma\" (\"ID\", \"Numer\", "
+                                           "\"NazwaPelna\") VALUES (:id, :id, :nazwa)"),
+                {{QStringLiteral("id"), numer},
+                    {QStringLiteral("nazwa"), QStringLiteral("Firma %1").arg(numer)}},
+                admin);
+
+        db::Transaction transaction(session);
+        db::engine::Connection& connection = session.connection();
+        auto people = connection.prepare(session.resolveSql(
+            QStringLiteral("INSERT INTO \"f0003Y&D\" (Id, Numer, Firma, Dzial, Nazwisko, "
+                           "ImiePierwsze, Archiwum, Etat, Zlecenie) VALUES (?, 0, 1, ?, ?, ?, 0, "
+                           "1, 0)"),
+            bigFirm));
+        for (int id = 1; id <= Employees; ++id) {
+            people->bindInteger(1, id);
+            people->bindInteger(2, 1 + id % Departments);
+            people->bindText(3, QStringLiteral("Nazwisko%1").arg(id, 5, 10, QLatin1Char('0')));
+            people->bindText(4, QStringLiteral("Imię%1").arg(id % 97));
+            people->step();
+            people->reset();
+        }
+        auto rows = connection.prepare(session.resolveSql(
+            QStringLiteral(
+                "INSERT INTO \"f0001Y&D\" (Dzial, Rok, Miesiac, Pracownik, ImieNazwisko, "
+                "PESEL, Wymiar, PlacaZasadnicza, Wynagrodzenie, Netto, Wyplata, "
+                "PrzelewWyplaty, DodatDowyplaty1, DodatPrzelew1, KwotaKasyChorych, "
+                "Podatek) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, 0, ?, ?)"),
+            bigFirm));
+        for (int year = FirstYear; year < FirstYear + Years; ++year) {
+            for (int month = 1; month <= 12; ++month) {
+                for (int id = 1; id <= Employees; ++id) {
+                    const double pay = 3000 + (id % 500) * 10 + month;
+                    rows->bindInteger(1, 1 + id % Departments);
+                    rows->bindInteger(2, year);
+                    rows->bindInteger(3, month);
+                    rows->bindInteger(4, id);
+                    char name[40];
+                    const int n
+                        = std::snprintf(name, sizeof name, "Imie%d Nazwisko%05d", id % 97, id);
+                    rows->bindTextUtf8(5, QByteArrayView(name, n));
+                    const int p = std::snprintf(name, sizeof name, "%011d", 80000000 + id);
+                    rows->bindTextUtf8(6, QByteArrayView(name, p));
+                    rows->bindFloat(7, pay);
+                    rows->bindFloat(8, pay);
+                    rows->bindFloat(9, pay * 0.7);
+                    rows->bindFloat(10, pay * 0.7);
+                    rows->bindFloat(11, pay * 0.7);
+                    rows->bindFloat(12, pay * 0.0775);
+                    rows->bindFloat(13, pay * 0.1);
+                    rows->step();
+                    rows->reset();
+                }
+            }
+        }
+        transaction.commit();
+    }
+};
+
+Installation& installation()
+{
+    static Installation instance;
+    return instance;
+}
+
+// The program's state for one opening: its sessions, the current firm and
+// the working period, June of the last year.
+struct Program {
+    db::Session ya{QStringLiteral("YA")};
+    db::Session yd{QStringLiteral("YD")};
+    TQvFirm firm{nullptr, nullptr};
+
+    explicit Program(int numer)
+    {
+        const Installation& inst = installation();
+        RootPath = inst.root;
+        AdminDataPath = inst.admin;
+        DictionaryDbPath = inst.dictionary;
+        FirmDbPath.clear();
+        firm.ID = numer;
+        firm.Numer = numer;
+        CurrentFirm = &firm;
+        Key_Firma = numer;
+        A_Rok = FirstYear + Years - 1;
+        A_Miesiac = 6;
+        A_Dzial = 1;
+    }
+    ~Program() { CurrentFirm = nullptr; }
+};
+
+double openCatalogue(int numer, int* monthRows = nullptr)
+{
+    Program program(numer);
+    std::unique_ptr<TDM1> module;
+    const double elapsed = seconds([&] {
+        module = std::make_unique<TDM1>();
+        DM1 = module.get();
+        DM1->DM1Create();
+        if (monthRows)
+            *monthRows = DM1->tblEtaty->recordCount();
+    });
+    if (FirmOpenFailed)
+        throw std::runtime_error("the catalogue did not open");
+    module.reset();
+    return elapsed;
+}
+
+void OpenCatalogue(benchmark::State& state)
+{
+    installation();
+    double big = 0;
+    double empty = 0;
+    int monthRows = 0;
+    for (auto _ : state) {
+        big = openCatalogue(1, &monthRows);
+        empty = openCatalogue(2);
+        state.SetIterationTime(big);
+    }
+    state.counters["month_rows"] = monthRows;
+    state.counters["empty_firm_ms"] = empty * 1000;
+    state.counters["ratio_to_empty"] = big / empty;
+    std::printf("catalogue on %d payroll rows: %.1f ms, on an empty firm: %.1f ms, ratio %.2f "
+                "(data built in %.1f s)\n",
+        Employees * 12 * Years, big * 1000, empty * 1000, big / empty, installation().buildSeconds);
+}
+
+// The main window's change of month: the payroll rows of DM1 refreshed and
+// the browser's month view filtered again.
+void ChangeWorkingMonth(benchmark::State& state)
+{
+    Program program(1);
+    TDM1 module;
+    DM1 = &module;
+    module.DM1Create();
+    TdtmSQL month;
+    dtmSQL = &month;
+    month.dtmSQLCreate();
+    month.FilterMonth();
+    int rows = 0;
+    for (auto _ : state) {
+        A_Miesiac = A_Miesiac % 12 + 1;
+        state.SetIterationTime(seconds([&] {
+            module.tblEtaty->refresh();
+            month.FilterMonth();
+            rows = module.tblEtaty->recordCount() + month.qryEtaty->recordCount();
+        }));
+    }
+    state.counters["rows_shown"] = rows;
+    dtmSQL = nullptr;
+    DM1 = nullptr;
+}
+
+} // namespace
+
+BENCHMARK(OpenCatalogue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ChangeWorkingMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

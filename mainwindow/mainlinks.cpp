@@ -1,0 +1,3 @@
+#include "mainwindow/mainlinks.h"
+
+TMainFormLinks MainFormLinks;

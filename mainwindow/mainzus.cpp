@@ -1,0 +1,1503 @@
+#include "mainwindow/mainzus.h"
+
+#include "admin/qvfirm.h"
+#include "admin/qvlogin.h"
+#include "admin/qvregistry.h"
+#include "admin/qvuser.h"
+#include "admin/tablepasswords.h"
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "common/texthelpers.h"
+#include "common/wydruku.h"
+#include "data/dm1.h"
+#include "data/dmprx_st.h"
+#include "data/dtmsql.h"
+#include "mainwindow/appcontrol.h"
+#include "mainwindow/datasetrefresh.h"
+#include "mainwindow/dbrepair.h"
+#include "mainwindow/helpviewer.h"
+#include "mainwindow/mainlinks.h"
+#include "mainwindow/month.h"
+#include "payroll/parametry.h"
+#include "platform/db/error.h"
+#include "platform/db/session.h"
+#include "platform/expr/errors.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/process.h"
+#include "platform/sys/registry.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/hint.h"
+#include "platform/ui/maskedit.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+
+TfrmMainForm* frmMainForm = nullptr;
+QString SQLDataBaseDir;
+QString AdminBinPath;
+QString ApplicationHelpFile;
+
+namespace {
+
+const QString registryProblem
+    = QStringLiteral("Problem z rejestrem systemu\rSkontaktuj się z administratorem");
+const QString firmOpenProblem = QStringLiteral(
+    "Uwaga !!! Wystąpił bład podczas otwierania firmy.\rProszę wybrać inną firmę lub dokonać "
+    "naprawę danych firmy z programu Administratora.");
+const QString editMaskHint
+    = QStringLiteral("Uwaga !!! Pole to powinno być wypełnione wg wzoru.\r\rJeżeli chcesz cofnąc "
+                     "do poprzedniej postaci przyciśnij klawisz Esc.");
+const QString conversionHint
+    = QStringLiteral("Uwaga !!! Wartość wpisana w tym polu jest nieprawidłowa. ");
+const QString repairQuestion = QStringLiteral(
+    "Uwaga !!! Wystąpił bład podczas otwierania bazy danych.\r\n\r\nCzy naprawić usterkę ?");
+const QString repairDone
+    = QStringLiteral("Usuwanie błędu zakończone. Proszę ponownie uruchomić program.");
+
+// The registry's key paths as the family names them, below the machine root.
+const QString keyFamily = QStringLiteral("SOFTWARE\\Quvomax");
+const QString keyModule = QStringLiteral("SOFTWARE\\Quvomax\\YD");
+const QString keyAdmin = QStringLiteral("SOFTWARE\\Quvomax\\YA");
+
+// The family's default folders when the registry names no temporary folder;
+// the original put them at the root of drive C.
+QString defaultFamilyTemp()
+{
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("QUVOMAX"));
+}
+
+// A folder below `base`, built with the platform's separator; a registry
+// value may carry either separator and a trailing one.
+QString subFolder(const QString& base, const QString& relative)
+{
+    QString root = QDir::fromNativeSeparators(base.trimmed());
+    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    return QDir::toNativeSeparators(root + QLatin1Char('/') + relative);
+}
+
+QString firmFolderOf(int number)
+{
+    return subFolder(RootPath, QStringLiteral("DATA/F%1/YD").arg(number, 5, 10, QLatin1Char('0')));
+}
+
+// The application-wide cursor (the original's Screen.Cursor): one value at a
+// time, over whatever wait cursors are alive.
+bool screenCursorSet = false;
+
+void setScreenCursor(Qt::CursorShape shape)
+{
+    if (screenCursorSet) {
+        QGuiApplication::changeOverrideCursor(shape);
+    } else {
+        QGuiApplication::setOverrideCursor(shape);
+        screenCursorSet = true;
+    }
+}
+
+void resetScreenCursor()
+{
+    if (screenCursorSet) {
+        QGuiApplication::restoreOverrideCursor();
+        screenCursorSet = false;
+    }
+}
+
+void processMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+// The property that carries a control's quick-help context.
+const char* const fastHelpProperty = "fastHelpContext";
+
+// The publisher's emblem of the logo panel: a blue tile with the program's
+// initial and a rising bar chart.
+QPixmap logoEmblem()
+{
+    QPixmap pixmap(96, 96);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient tile(0, 0, 0, 96);
+    tile.setColorAt(0, QColor(30, 110, 190));
+    tile.setColorAt(1, QColor(0, 60, 120));
+    painter.setBrush(tile);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(2, 2, 92, 92), 16, 16);
+    painter.setBrush(QColor(255, 255, 255, 90));
+    for (int i = 0; i < 4; ++i) {
+        const int height = 14 + i * 12;
+        painter.drawRect(QRectF(16 + i * 17, 82 - height, 12, height));
+    }
+    QFont font(QStringLiteral("DejaVu Sans"), 40, QFont::Bold);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(0, 0, 96, 90), Qt::AlignCenter, QStringLiteral("Z"));
+    return pixmap;
+}
+
+QLabel* captionLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QLabel* valueLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(80);
+    label->setMargin(2);
+    label->setCursor(Qt::PointingHandCursor);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+void ReadModuleRegistryString(const QString& Name, QString& Value)
+{
+    Value.clear();
+    sys::Registry user(sys::RegistryScope::CurrentUser);
+    if (user.openKey(keyModule, false)) {
+        Value = user.readString(Name);
+        return;
+    }
+    sys::Registry machine(sys::RegistryScope::LocalMachine);
+    if (machine.openKey(keyModule, false))
+        Value = machine.readString(Name);
+}
+
+TModuleSession::TModuleSession()
+    : session_(std::make_unique<db::Session>(QStringLiteral("YD")))
+{
+}
+
+TModuleSession::~TModuleSession() = default;
+
+bool TModuleSession::Active() const
+{
+    return session_->isActive();
+}
+
+void TModuleSession::SetActive(bool active)
+{
+    if (active && !HasPassword() && onPassword) {
+        bool continueOn = true;
+        onPassword(*this, continueOn);
+        if (!continueOn)
+            return;
+    }
+    session_->setActive(active);
+}
+
+void TModuleSession::AddPassword(const QString& password)
+{
+    if (!passwords_.contains(password))
+        passwords_.append(password);
+}
+
+TSpinButton::TSpinButton(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    TopButton = new QToolButton(this);
+    TopButton->setObjectName(QStringLiteral("RxSpinButton1Top"));
+    TopButton->setArrowType(Qt::UpArrow);
+    BottomButton = new QToolButton(this);
+    BottomButton->setObjectName(QStringLiteral("RxSpinButton1Bottom"));
+    BottomButton->setArrowType(Qt::DownArrow);
+    for (QToolButton* button : {TopButton, BottomButton}) {
+        button->setFixedSize(18, 11);
+        button->setAutoRaise(true);
+        layout->addWidget(button);
+    }
+    ui::setHint(this, QStringLiteral("Szybka zmiana miesiąca"));
+}
+
+TfrmMainForm::TfrmMainForm(QWidget* owner)
+    : ui::Form(owner)
+    , ssnYD_(std::make_unique<TModuleSession>())
+{
+    setObjectName(QStringLiteral("frmMainForm"));
+    frmMainForm = this;
+    setWindowTitle(GetProgramTitle());
+    resize(1024, 700);
+
+    ssnYD_->onPassword
+        = [this](TModuleSession& session, bool& continueOn) { ssnYDPassword(session, continueOn); };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildMenus();
+    layout->setMenuBar(MainMenu1);
+    buildPanels();
+    layout->addWidget(Panel1);
+    layout->addWidget(Panel2);
+
+    auto* client = new QWidget(this);
+    auto* stack = new QGridLayout(client);
+    stack->setContentsMargins(0, 0, 0, 0);
+    MdiArea = new QMdiArea(client);
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    MdiArea->setBackground(QColor(128, 128, 128));
+    stack->addWidget(MdiArea, 0, 0);
+    stack->addWidget(pctLogo, 0, 0);
+    pctLogo->setParent(client);
+    pctLogo->raise();
+    layout->addWidget(client, 1);
+    layout->addWidget(stbPanel);
+    ui::setMdiArea(MdiArea);
+
+    Timer1 = new TRefreshTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, ui::guarded([this] { Timer1Timer(); }));
+
+    onCreate = [this] { FormCreate(); };
+    onShow = [this] { FormShow(); };
+    onActivate = [this] { FormActivate(); };
+    onClose = [this](ui::CloseAction& action) { FormClose(action); };
+}
+
+TfrmMainForm::~TfrmMainForm()
+{
+    if (frmMainForm == this)
+        frmMainForm = nullptr;
+    resetScreenCursor();
+}
+
+void TfrmMainForm::buildMenus()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    const auto menu = [this](const QString& name, const QString& caption) {
+        QMenu* m = MainMenu1->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        return m;
+    };
+    const auto item = [this](QMenu* m, const QString& name, const QString& caption,
+                          const QString& hint, auto handler) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        if (!hint.isEmpty())
+            a->setStatusTip(hint);
+        connect(a, &QAction::triggered, this, ui::guarded([this, handler] { (this->*handler)(); }));
+        return a;
+    };
+
+    Dokumenty1 = menu(QStringLiteral("Dokumenty1"), QStringLiteral("&Dokumenty"));
+    Wprowadzanie1 = menu(QStringLiteral("Wprowadzanie1"), QStringLiteral("&Kartoteki"));
+    Wydruki1 = menu(QStringLiteral("Wydruki1"), QStringLiteral("&Zestawienia"));
+    ZUSPatnik1 = menu(QStringLiteral("ZUSPatnik1"), QStringLiteral("ZU&S Płatnik"));
+    Narzdzia2 = menu(QStringLiteral("Narzdzia2"), QStringLiteral("Narzędzia"));
+    Uytkownicy2 = menu(QStringLiteral("Uytkownicy2"), QStringLiteral("&Użytkownik"));
+    Administrator = menu(QStringLiteral("Administrator"), QStringLiteral("&Administrator"));
+    Okna1 = menu(QStringLiteral("Okna1"), QStringLiteral("&Okna"));
+    Pomoc1 = menu(QStringLiteral("Pomoc1"), QStringLiteral("&Pomoc"));
+
+    ZmainaFirmy1 = item(Uytkownicy2, QStringLiteral("ZmainaFirmy1"), QStringLiteral("&Firmy"),
+        QStringLiteral("Zmiana firmy, na której pracuje program"),
+        &TfrmMainForm::ZmainaFirmy1Click);
+    zmaianadzialu = item(Uytkownicy2, QStringLiteral("zmaianadzialu"), QStringLiteral("&Działu"),
+        QStringLiteral("Zmiana działu firmy"), &TfrmMainForm::zmaianadzialuClick);
+    Miesiaca1 = item(Uytkownicy2, QStringLiteral("Miesiaca1"), QStringLiteral("&Miesiąca"),
+        QStringLiteral("Zmiana miesiąca obrachunkowego"), &TfrmMainForm::MiesiacLabelClick);
+    ZmianaRoku1 = item(Uytkownicy2, QStringLiteral("ZmianaRoku1"), QStringLiteral("&Roku"),
+        QStringLiteral("Zmiana roku obrachunkowego"), &TfrmMainForm::ZmianaRoku1Click);
+    Uytkownicy2->addSeparator();
+    WejdJako1 = item(Uytkownicy2, QStringLiteral("WejdJako1"), QStringLiteral("Wejdź &jako ..."),
+        QStringLiteral("Zmiana użytkownika programu"), &TfrmMainForm::WejdJako1Click);
+    Zmianahasla1 = item(Uytkownicy2, QStringLiteral("Zmianahasla1"),
+        QStringLiteral("&Zmiana hasła"), {}, &TfrmMainForm::Zmianahasla1Click);
+    Zmianahasla1->setVisible(false);
+
+    KoniecProgramu1
+        = item(Narzdzia2, QStringLiteral("KoniecProgramu1"), QStringLiteral("Koniec Programu"),
+            QStringLiteral("Zakończenie pracy programu"), &TfrmMainForm::KoniecProgramu1Click);
+
+    NowaFirma1 = item(Administrator, QStringLiteral("NowaFirma1"), QStringLiteral("Nowa Firma"),
+        QStringLiteral("Założenie nowej firmy w programie Administrator"),
+        &TfrmMainForm::NowaFirma1Click);
+    Odbudowaindeksw1 = item(Administrator, QStringLiteral("Odbudowaindeksw1"),
+        QStringLiteral("Odbudowa indeksów"),
+        QStringLiteral("Odbudowa indeksów w programie Administrator"),
+        &TfrmMainForm::Odbudowaindeksw1Click);
+    Uytkownicy3 = item(Administrator, QStringLiteral("Uytkownicy3"), QStringLiteral("Użytkownicy"),
+        QStringLiteral("Użytkownicy i ich uprawnienia w programie Administrator"),
+        &TfrmMainForm::Uytkownicy3Click);
+    Archiwizacjia1 = item(Administrator, QStringLiteral("Archiwizacjia1"),
+        QStringLiteral("Archiwizacja danych"),
+        QStringLiteral("Archiwizacja danych w programie Administrator"),
+        &TfrmMainForm::Archiwizacjia1Click);
+
+    Kaskada1 = item(Okna1, QStringLiteral("Kaskada1"), QStringLiteral("&Kaskada"),
+        QStringLiteral("Ułożenie okien kaskadowo"), &TfrmMainForm::Kaskada1Click);
+    Kaskada1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    Ssiadujco1 = item(Okna1, QStringLiteral("Ssiadujco1"), QStringLiteral("&Sąsiadująco"),
+        QStringLiteral("Ułożenie okien obok siebie"), &TfrmMainForm::Ssiadujco1Click);
+    Ssiadujco1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
+    Zamknijokna1 = item(Okna1, QStringLiteral("Zamknijokna1"), QStringLiteral("&Zamknij okna"),
+        QStringLiteral("Zamknięcie wszystkich okien"), &TfrmMainForm::Zamknijokna1Click);
+    Okna1->addSeparator();
+    Panelgwny1 = item(Okna1, QStringLiteral("Panelgwny1"), QStringLiteral("Panel główny"),
+        QStringLiteral("Pokazanie lub ukrycie panelu firmy, działu, miesiąca i roku"),
+        &TfrmMainForm::Panelgwny1Click);
+    Pasek1 = item(Okna1, QStringLiteral("Pasek1"), QStringLiteral("Panel przycisków"),
+        QStringLiteral("Pokazanie lub ukrycie panelu przycisków"), &TfrmMainForm::Pasek1Click);
+    Panelpomocy1 = item(Okna1, QStringLiteral("Panelpomocy1"), QStringLiteral("Panel pomocy"),
+        QStringLiteral("Pokazanie lub ukrycie paska podpowiedzi"),
+        &TfrmMainForm::Panelpomocy1Click);
+    Panellogo2 = item(Okna1, QStringLiteral("Panellogo2"), QStringLiteral("Panel logo"),
+        QStringLiteral("Pokazanie lub ukrycie logo"), &TfrmMainForm::Panellogo1Click);
+    for (QAction* a : {Panelgwny1, Pasek1, Panelpomocy1, Panellogo2}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    Okna1->addSeparator();
+    // The list of open windows follows the separator; it is rebuilt whenever
+    // the menu opens.
+    connect(Okna1, &QMenu::aboutToShow, this, [this] {
+        const QList<QAction*> actions = Okna1->actions();
+        for (QAction* a : actions) {
+            if (a->property("windowListItem").toBool()) {
+                Okna1->removeAction(a);
+                a->deleteLater();
+            }
+        }
+        int number = 0;
+        for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
+            if (!sub->isVisible())
+                continue;
+            ++number;
+            QAction* a
+                = Okna1->addAction(QStringLiteral("&%1 %2").arg(number).arg(sub->windowTitle()));
+            a->setProperty("windowListItem", true);
+            a->setCheckable(true);
+            a->setChecked(sub == MdiArea->activeSubWindow());
+            connect(a, &QAction::triggered, MdiArea, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+                if (sub)
+                    MdiArea->setActiveSubWindow(sub);
+            });
+        }
+    });
+
+    Zawarto1 = item(Pomoc1, QStringLiteral("Zawarto1"), QStringLiteral("&Zawartość"),
+        QStringLiteral("Spis treści pomocy"), &TfrmMainForm::Zawarto1Click);
+    SzukajKlucza1 = item(Pomoc1, QStringLiteral("SzukajKlucza1"), QStringLiteral("&Szukaj ..."),
+        QStringLiteral("Szukanie w pomocy"), &TfrmMainForm::SzukajKlucza1Click);
+    Pomoc1->addSeparator();
+    Szybkapomoc1 = item(Pomoc1, QStringLiteral("Szybkapomoc1"), QStringLiteral("Szybka &pomoc"),
+        QStringLiteral("Pomoc wyświetlana po wskazaniu elementu okna myszą"),
+        &TfrmMainForm::Szybkapomoc1Click);
+    Szybkapomoc1->setCheckable(true);
+}
+
+QAction* TfrmMainForm::addTool(QToolBar* bar, const QString& name, const QString& caption,
+    const QString& hint, int icon, int fastHelp)
+{
+    QAction* action = bar->addAction(style()->standardIcon(QStyle::StandardPixmap(icon)), caption);
+    action->setObjectName(name);
+    action->setToolTip(ui::shortHint(hint));
+    action->setStatusTip(ui::longHint(hint));
+    if (QWidget* button = bar->widgetForAction(action)) {
+        button->setObjectName(name);
+        if (fastHelp != 0)
+            setFastHelp(button, fastHelp);
+    }
+    return action;
+}
+
+void TfrmMainForm::buildPanels()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* top = new QHBoxLayout(Panel1);
+    top->setContentsMargins(2, 2, 2, 2);
+
+    tbrMain = new QToolBar(Panel1);
+    tbrMain->setObjectName(QStringLiteral("tbrMain"));
+    tbrMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tbrMain->setIconSize(QSize(24, 24));
+    tbtHelp = addTool(tbrMain, QStringLiteral("tbtHelp"), QStringLiteral("Pomoc"),
+        QStringLiteral("Pomoc|Szybka pomoc: opis elementu okna wskazanego myszą"),
+        QStyle::SP_DialogHelpButton);
+    tbtHelp->setCheckable(true);
+    tbtKoniec = addTool(tbrMain, QStringLiteral("tbtKoniec"), QStringLiteral("Koniec Programu"),
+        QStringLiteral("Koniec Programu|Zakończenie pracy programu"), QStyle::SP_DialogCloseButton,
+        130);
+    ui::on(tbtHelp, &QAction::triggered, this, &TfrmMainForm::tbtHelpClick);
+    ui::on(tbtKoniec, &QAction::triggered, this, &TfrmMainForm::tbtKoniecClick);
+    top->addWidget(tbrMain);
+
+    PageControl1 = new QTabWidget(Panel1);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
+    const auto sheet = [this](const QString& name, const QString& caption, QToolBar*& bar,
+                           const QString& barName) {
+        auto* page = new QWidget(PageControl1);
+        page->setObjectName(name);
+        auto* l = new QHBoxLayout(page);
+        l->setContentsMargins(0, 0, 0, 0);
+        bar = new QToolBar(page);
+        bar->setObjectName(barName);
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        bar->setIconSize(QSize(24, 24));
+        l->addWidget(bar);
+        l->addStretch();
+        PageControl1->addTab(page, caption);
+        return page;
+    };
+    TabSheet1 = sheet(QStringLiteral("TabSheet1"), QStringLiteral("Dokumenty"), tbrDokumenty,
+        QStringLiteral("tbrDokumenty"));
+    TabSheet2 = sheet(QStringLiteral("TabSheet2"), QStringLiteral("Kartoteki"), tbrKartoteki,
+        QStringLiteral("tbrKartoteki"));
+    TabSheet3 = sheet(QStringLiteral("TabSheet3"), QStringLiteral("Zestawienia"), tbrZestawienia,
+        QStringLiteral("tbrZestawienia"));
+    tblUzytkownik = sheet(QStringLiteral("tblUzytkownik"), QStringLiteral("Użytkownik"),
+        tbrUzytkownik, QStringLiteral("tbrUzytkownik"));
+    TabSheet5 = sheet(QStringLiteral("TabSheet5"), QStringLiteral("ZUS Płatnik"), tlbPlatnikZUS,
+        QStringLiteral("tlbPlatnikZUS"));
+    top->addWidget(PageControl1, 1);
+
+    tbtZmianaFirmy
+        = addTool(tbrUzytkownik, QStringLiteral("tbtZmianaFirmy"), QStringLiteral("Zmiana firmy"),
+            QStringLiteral("Zmiana firmy|Zmiana firmy"), QStyle::SP_DirHomeIcon, 161);
+    tbtZmianaDzialu
+        = addTool(tbrUzytkownik, QStringLiteral("tbtZmianaDzialu"), QStringLiteral("Zmiana działu"),
+            QStringLiteral("Zmiana działu|Zmiana działu firmy"), QStyle::SP_DirIcon, 162);
+    tbtZmianaMiesiaca = addTool(tbrUzytkownik, QStringLiteral("tbtZmianaMiesiaca"),
+        QStringLiteral("Zmiana miesiąca"),
+        QStringLiteral("Zmiana miesiąca|Zmiana miesiąca obrachunkowego"),
+        QStyle::SP_FileDialogDetailedView, 163);
+    tbtZmianaRoku = addTool(tbrUzytkownik, QStringLiteral("tbtZmianaRoku"),
+        QStringLiteral("Zmiana roku"), QStringLiteral("Zmiana roku|Zmiana roku obrachunkowego"),
+        QStyle::SP_FileDialogListView, 164);
+    tbtZmianaUzytkownika = addTool(tbrUzytkownik, QStringLiteral("tbtZmianaUzytkownika"),
+        QStringLiteral("Zmiana użytkownika"),
+        QStringLiteral("Zmiana użytkownika|Zmiana użytkownika programu"),
+        QStyle::SP_DialogResetButton);
+    ui::on(tbtZmianaFirmy, &QAction::triggered, this, &TfrmMainForm::ZmainaFirmy1Click);
+    ui::on(tbtZmianaDzialu, &QAction::triggered, this, &TfrmMainForm::zmaianadzialuClick);
+    ui::on(tbtZmianaMiesiaca, &QAction::triggered, this, &TfrmMainForm::MiesiacLabelClick);
+    ui::on(tbtZmianaRoku, &QAction::triggered, this, &TfrmMainForm::ZmianaRoku1Click);
+    ui::on(tbtZmianaUzytkownika, &QAction::triggered, this, &TfrmMainForm::WejdJako1Click);
+
+    PanelTime = new QLabel(Panel1);
+    PanelTime->setObjectName(QStringLiteral("PanelTime"));
+    PanelTime->setFrameShape(QFrame::StyledPanel);
+    PanelTime->setFrameShadow(QFrame::Sunken);
+    PanelTime->setAlignment(Qt::AlignCenter);
+    PanelTime->setMinimumWidth(150);
+    top->addWidget(PanelTime);
+
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    static_cast<QFrame*>(Panel2)->setFrameShape(QFrame::StyledPanel);
+    static_cast<QFrame*>(Panel2)->setFrameShadow(QFrame::Raised);
+    auto* labels = new QHBoxLayout(Panel2);
+    labels->setContentsMargins(6, 3, 6, 3);
+    NazwaFirmy = valueLabel(QStringLiteral("NazwaFirmy"), Panel2);
+    NazwaDzialu = valueLabel(QStringLiteral("NazwaDzialu"), Panel2);
+    MiesiacLabel = valueLabel(QStringLiteral("MiesiacLabel"), Panel2);
+    lblRok = valueLabel(QStringLiteral("lblRok"), Panel2);
+    ui::setHint(NazwaFirmy, QStringLiteral("Firma|Dwukrotne kliknięcie: zmiana firmy"));
+    ui::setHint(NazwaDzialu, QStringLiteral("Dział|Kliknięcie: zmiana działu"));
+    ui::setHint(MiesiacLabel, QStringLiteral("Miesiąc|Kliknięcie: zmiana miesiąca"));
+    ui::setHint(lblRok, QStringLiteral("Rok|Kliknięcie: zmiana roku obrachunkowego"));
+    RxSpinButton1 = new TSpinButton(Panel2);
+    RxSpinButton1->setObjectName(QStringLiteral("RxSpinButton1"));
+    ui::on(RxSpinButton1->TopButton, &QToolButton::clicked, this,
+        &TfrmMainForm::RxSpinButton1TopClick);
+    ui::on(RxSpinButton1->BottomButton, &QToolButton::clicked, this,
+        &TfrmMainForm::RxSpinButton1BottomClick);
+    labels->addWidget(captionLabel(QStringLiteral("Firma:"), Panel2));
+    labels->addWidget(NazwaFirmy, 3);
+    labels->addSpacing(12);
+    labels->addWidget(captionLabel(QStringLiteral("Dział:"), Panel2));
+    labels->addWidget(NazwaDzialu, 2);
+    labels->addSpacing(12);
+    labels->addWidget(captionLabel(QStringLiteral("Miesiąc:"), Panel2));
+    labels->addWidget(MiesiacLabel, 1);
+    labels->addWidget(RxSpinButton1);
+    labels->addSpacing(12);
+    labels->addWidget(captionLabel(QStringLiteral("Rok:"), Panel2));
+    labels->addWidget(lblRok);
+    for (QLabel* label : {NazwaFirmy, NazwaDzialu, MiesiacLabel, lblRok})
+        label->installEventFilter(this);
+    setFastHelp(NazwaFirmy, 161);
+    setFastHelp(NazwaDzialu, 162);
+    setFastHelp(MiesiacLabel, 163);
+    setFastHelp(lblRok, 164);
+
+    pctLogo = new QWidget(this);
+    pctLogo->setObjectName(QStringLiteral("pctLogo"));
+    pctLogo->setAttribute(Qt::WA_StyledBackground, true);
+    pctLogo->setStyleSheet(QStringLiteral(
+        "#pctLogo { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, "
+        "stop:1 #d6e2f0); }"));
+    auto* logo = new QVBoxLayout(pctLogo);
+    logo->addStretch(2);
+    auto* emblem = new QLabel(pctLogo);
+    emblem->setPixmap(logoEmblem());
+    emblem->setAlignment(Qt::AlignCenter);
+    logo->addWidget(emblem);
+    auto* name = new QLabel(QStringLiteral("ZENTARA"), pctLogo);
+    QFont nameFont = name->font();
+    nameFont.setPointSize(34);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    QPalette namePalette = name->palette();
+    namePalette.setColor(QPalette::WindowText, QColor(0, 70, 140));
+    name->setPalette(namePalette);
+    auto* subtitle = new QLabel(QStringLiteral("Kadry i Płace"), pctLogo);
+    QFont subtitleFont = subtitle->font();
+    subtitleFont.setPointSize(16);
+    subtitle->setFont(subtitleFont);
+    auto* publisher = new QLabel(
+        QStringLiteral("QUVOMAX sp. z o.o.\nul. Kwiatowa 12\n30-001 Kraków\ntel. 12 345 67 89"),
+        pctLogo);
+    lblLogoWww = new QLabel(QStringLiteral("www.quvomax.pl"), pctLogo);
+    lblLogoWww->setObjectName(QStringLiteral("lblLogoWww"));
+    lblLogoWww->setProperty("link", QStringLiteral("https://www.quvomax.pl"));
+    lblLogoMail = new QLabel(QStringLiteral("biuro@quvomax.pl"), pctLogo);
+    lblLogoMail->setObjectName(QStringLiteral("lblLogoMail"));
+    lblLogoMail->setProperty("link", QStringLiteral("mailto:biuro@quvomax.pl"));
+    for (QLabel* l : {name, subtitle, publisher, lblLogoWww, lblLogoMail}) {
+        l->setAlignment(Qt::AlignCenter);
+        logo->addWidget(l);
+    }
+    for (QLabel* link : {lblLogoWww, lblLogoMail})
+        link->installEventFilter(this);
+    logo->addStretch(3);
+
+    stbPanel = new QStatusBar(this);
+    stbPanel->setObjectName(QStringLiteral("stbPanel"));
+    stbPanel->setSizeGripEnabled(false);
+    stbPanels[0] = new QLabel(stbPanel);
+    stbPanels[1] = new QLabel(stbPanel);
+    stbPanels[1]->setMinimumWidth(300);
+    for (QLabel* panel : stbPanels) {
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setMargin(1);
+    }
+    stbPanel->addWidget(stbPanels[0], 1);
+    stbPanel->addPermanentWidget(stbPanels[1]);
+    // The application's hints arrive here, as the original's Application.OnHint.
+    auto* hints = new ui::HintLine(this);
+    hints->hide();
+    connect(hints, &ui::HintLine::hintChanged, this, [this](const QString& hint) {
+        try {
+            DisplayHint(hint);
+        } catch (...) {
+            ui::handleException(std::current_exception());
+        }
+    });
+}
+
+void TfrmMainForm::setFastHelp(QWidget* widget, int context)
+{
+    widget->setProperty(fastHelpProperty, context);
+    widget->setMouseTracking(true);
+    widget->installEventFilter(this);
+}
+
+bool TfrmMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    try {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseMove || type == QEvent::Enter) {
+            const int context = watched->property(fastHelpProperty).toInt();
+            if (context != 0)
+                ShowFastHelp(context);
+        }
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (label && (label == lblLogoWww || label == lblLogoMail)) {
+            QFont font = label->font();
+            QPalette palette = label->palette();
+            if (type == QEvent::Enter || type == QEvent::Leave) {
+                const bool over = type == QEvent::Enter;
+                font.setUnderline(over);
+                palette.setColor(QPalette::WindowText, over ? Qt::blue : Qt::black);
+                label->setFont(font);
+                label->setPalette(palette);
+                label->setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            } else if (type == QEvent::MouseButtonRelease) {
+                sys::openWithDesktop(label->property("link").toString());
+            }
+            return false;
+        }
+        if (label && (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick)) {
+            const bool dbl = type == QEvent::MouseButtonDblClick;
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            const bool recent = now - lastLabelClick_ <= QApplication::doubleClickInterval();
+            if (!dbl && releaseEndsDoubleClick_ == watched) {
+                releaseEndsDoubleClick_ = nullptr;
+                if (recent)
+                    return true;
+            }
+            // The first half of a double click has already run the click
+            // handler (which may have opened a modal chooser); the second
+            // half must not run it again.
+            const bool secondHalf = dbl && lastClickedLabel_ == watched && recent;
+            if (dbl) {
+                releaseEndsDoubleClick_ = watched;
+                lastLabelClick_ = now;
+            }
+            lastClickedLabel_ = nullptr;
+            if (label == MiesiacLabel) {
+                if (!dbl)
+                    MiesiacLabelClick();
+                else if (!secondHalf)
+                    MiesiacLabelDblClick();
+            } else if (label == lblRok || label == NazwaDzialu) {
+                if (!secondHalf)
+                    label == lblRok ? ZmianaRoku1Click() : zmaianadzialuClick();
+            } else if (label == NazwaFirmy && dbl) {
+                ZmainaFirmy1Click();
+            }
+            if (!dbl) {
+                lastClickedLabel_ = watched;
+                lastLabelClick_ = QDateTime::currentMSecsSinceEpoch();
+            }
+            return true;
+        }
+    } catch (...) {
+        ui::handleException(std::current_exception());
+        return true;
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+// Creation and registry ---------------------------------------------------
+
+void TfrmMainForm::FormCreate()
+{
+    RachunekDoDziela = false;
+    RecalcRequest = -777;
+    move(0, 0);
+    PageControl1->setCurrentWidget(TabSheet1);
+    ReadRootPath();
+    if (!StopStartup) {
+        ReadRegistryPaths();
+        ApplicationHelpFile = HelpContentsPage(HelpPath);
+        MainTopHeight = Panel1->sizeHint().height() + Panel2->sizeHint().height()
+            + stbPanel->sizeHint().height() + 4;
+    }
+    Timer1->start();
+}
+
+void TfrmMainForm::ReadRootPath()
+{
+    sys::Registry registry(sys::RegistryScope::LocalMachine);
+    if (registry.openKey(keyModule, false)) {
+        RootPath = QDir::toNativeSeparators(
+            QDir::fromNativeSeparators(registry.readString(QStringLiteral("RootPath")).trimmed()));
+        while (RootPath.size() > 1 && RootPath.endsWith(QDir::separator()))
+            RootPath.chop(1);
+        ModuleBinPath = subFolder(RootPath, QStringLiteral("BIN/YD"));
+        DictionaryDbPath = subFolder(RootPath, QStringLiteral("DATA/YD"));
+        HelpPath = subFolder(RootPath, QStringLiteral("HELP"));
+        return;
+    }
+    ShowInformation(registryProblem);
+    StopStartup = true;
+}
+
+void TfrmMainForm::ReadRegistryPaths()
+{
+    sys::Registry registry(sys::RegistryScope::LocalMachine);
+    QString tempDir;
+    if (registry.openKey(keyFamily, false))
+        tempDir = registry.readString(QStringLiteral("TempDir")).trimmed();
+    if (tempDir.isEmpty())
+        tempDir = defaultFamilyTemp();
+    TempDbPath = subFolder(tempDir, QStringLiteral("YD/TEMPDB"));
+    privateFolder_ = subFolder(tempDir, QStringLiteral("YD/YD"));
+
+    const auto requestClose = [this] {
+        ShowInformation(registryProblem);
+        closeRequested_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
+    };
+    if (registry.openKey(keyModule, false)) {
+        NetFileDir = registry.readString(QStringLiteral("NetFileDir"));
+        SQLDataBaseDir = registry.readString(QStringLiteral("SQLDataBaseDir"));
+    } else {
+        requestClose();
+    }
+    if (registry.openKey(keyAdmin, false)) {
+        const QString adminRoot = registry.readString(QStringLiteral("RootPath"));
+        AdminDataPath = subFolder(adminRoot, QStringLiteral("DATA/YA"));
+        AdminBinPath = subFolder(adminRoot, QStringLiteral("BIN/YA"));
+    } else {
+        requestClose();
+    }
+
+    ssnYD_->NetFileDir = NetFileDir;
+    QDir().mkpath(TempDbPath);
+    QDir().mkpath(privateFolder_);
+    ssnYD_->PrivateDir = privateFolder_;
+    ssnYD_->SetActive(true);
+}
+
+void TfrmMainForm::ssnYDPassword(TModuleSession& session, bool& continueOn)
+{
+    session.AddPassword(ModuleTablePassword());
+    continueOn = true;
+}
+
+void TfrmMainForm::FormShow()
+{
+    PageControl1->setFocus();
+    CheckRecalcRequest();
+}
+
+// Period, department, firm and user ----------------------------------------
+
+QString TfrmMainForm::UserPanelText(const QString& userName)
+{
+    return (QStringLiteral("Użytkownik : ") + userName).left(53);
+}
+
+void TfrmMainForm::setWorkEnabled(bool enabled)
+{
+    for (QMenu* m : {Dokumenty1, Wprowadzanie1, Wydruki1, Okna1, ZUSPatnik1})
+        m->menuAction()->setEnabled(enabled);
+    for (QToolBar* bar : {tbrDokumenty, tbrKartoteki, tbrZestawienia, tlbPlatnikZUS})
+        bar->setEnabled(enabled);
+    tblUzytkownik->setEnabled(enabled);
+}
+
+void TfrmMainForm::CheckRecalcRequest()
+{
+    processMessages();
+    if (isVisible() && RecalcRequest > 0) {
+        const int id = RecalcRequest;
+        if (MainFormLinks.AskRecalcAction) {
+            const int result = MainFormLinks.AskRecalcAction(this, id);
+            if (result == 2 && MainFormLinks.ResumeRecalc)
+                MainFormLinks.ResumeRecalc(id);
+            else if (result == 3 && MainFormLinks.AbortRecalc)
+                MainFormLinks.AbortRecalc(id);
+        }
+        RecalcRequest = -1001;
+    }
+}
+
+void TfrmMainForm::RefreshLists()
+{
+    try {
+        if (MainFormLinks.LoadListItems)
+            MainFormLinks.LoadListItems();
+    } catch (...) {
+    }
+}
+
+void TfrmMainForm::RepairWorkingTimeNorms()
+{
+    try {
+        db::TableDataset* norms = DM1->tblWymiarPracy;
+        db::TableDataset* rows = DM1->tblEtaty;
+        if (!norms->isActive())
+            norms->open();
+        int fullTimeId = 0;
+        for (norms->first(); !norms->eof(); norms->next()) {
+            db::Field& value = norms->fieldByName(QStringLiteral("WARTOSC"));
+            if (value.isNull() || value.asFloat() == 0) {
+                const double numerator = norms->fieldByName(QStringLiteral("LICZNIK")).asFloat();
+                const double denominator
+                    = norms->fieldByName(QStringLiteral("MIANOWNIK")).asFloat();
+                if (denominator > 0 && numerator / denominator > 0) {
+                    norms->edit();
+                    value.setAsFloat(numerator / denominator);
+                    norms->post();
+                } else {
+                    ShowInformation(QStringLiteral(
+                        "Wymiar czasu pracy ma nie poprawną wartość.\rProszę poprawić wartość "
+                        "wymiaru czasu pracy."));
+                    if (MainFormLinks.EditWorkingTimeNorm)
+                        MainFormLinks.EditWorkingTimeNorm();
+                }
+            }
+            if (value.asFloat() == 1.0)
+                fullTimeId = norms->fieldByName(QStringLiteral("ID")).asInteger();
+        }
+        if (fullTimeId == 0) {
+            norms->append();
+            norms->fieldByName(QStringLiteral("LICZNIK")).setAsInteger(1);
+            norms->fieldByName(QStringLiteral("MIANOWNIK")).setAsInteger(1);
+            norms->fieldByName(QStringLiteral("WARTOSC")).setAsFloat(1.0);
+            norms->fieldByName(QStringLiteral("NAZWAETATU"))
+                .setAsString(QStringLiteral("Cały etat"));
+            norms->post();
+            fullTimeId = norms->fieldByName(QStringLiteral("ID")).asInteger();
+        }
+
+        // Payroll rows once held the fraction itself where they now hold the
+        // norm's ID; the two are told apart by comparing numbers, not by a
+        // search that would convert 0.5 to an ID.
+        QList<std::pair<int, double>> normValues;
+        for (norms->first(); !norms->eof(); norms->next())
+            normValues.append({norms->fieldByName(QStringLiteral("ID")).asInteger(),
+                norms->fieldByName(QStringLiteral("WARTOSC")).asFloat()});
+        rows->setFiltered(false);
+        if (!rows->isActive())
+            rows->open();
+        for (rows->first(); !rows->eof(); rows->next()) {
+            db::Field& wymiar = rows->fieldByName(QStringLiteral("Wymiar"));
+            const double current = wymiar.asFloat();
+            const auto isId
+                = [current](const std::pair<int, double>& n) { return n.first == current; };
+            if (std::any_of(normValues.begin(), normValues.end(), isId))
+                continue;
+            int target = fullTimeId;
+            for (const auto& [id, value] : normValues) {
+                if (value == current) {
+                    target = id;
+                    break;
+                }
+            }
+            rows->edit();
+            wymiar.setAsInteger(target);
+            rows->post();
+        }
+        rows->setFiltered(true);
+        rows->first();
+        QFile::remove(QDir(FirmDbPath).filePath(QStringLiteral("testyd")));
+    } catch (...) {
+    }
+}
+
+void TfrmMainForm::showDepartment()
+{
+    db::TableDataset* departments = DM1->tblDzial;
+    const QString previous = departments->indexName();
+    departments->setIndexName(QStringLiteral("idxId"));
+    if (!departments->isActive())
+        departments->open();
+    departments->findKey({A_Dzial});
+    departments->setIndexName(previous);
+    NazwaDzialu->setText(departments->fieldByName(QStringLiteral("NazwaGrupy")).asString());
+}
+
+void TfrmMainForm::RefreshPeriod()
+{
+    MiesiacLabel->setText(MonthNames[A_Miesiac]);
+    lblRok->setText(QString::number(A_Rok));
+    emit periodRefreshed();
+    if (DM1) {
+        DM1->tblRokFirm->first();
+        DM1->tblRokFirm->locate(QStringLiteral("Rok"), A_Rok);
+        DM1->tblSkladkiZUS->first();
+        DM1->tblEtaty->refresh();
+    }
+}
+
+void TfrmMainForm::RefreshDepartment()
+{
+    emit departmentRefreshed();
+}
+
+void TfrmMainForm::MiesiacLabelClick()
+{
+    ui::FormPtr<TfrmGetMonth> chooser = ui::makeForm<TfrmGetMonth>();
+    chooser->showModal();
+}
+
+void TfrmMainForm::MiesiacLabelDblClick()
+{
+    MiesiacLabelClick();
+}
+
+void TfrmMainForm::stepMonth(int delta)
+{
+    A_Miesiac += delta;
+    if (A_Miesiac > 12 || A_Miesiac < 1) {
+        const bool forward = delta > 0;
+        db::TableDataset* years = DM1->tblRokFirm;
+        const db::Bookmark mark = years->bookmark();
+        if (years->locate(QStringLiteral("Rok"), A_Rok + (forward ? 1 : -1))) {
+            A_Rok += forward ? 1 : -1;
+            A_Miesiac = forward ? 1 : 12;
+        } else {
+            A_Miesiac = forward ? 12 : 1;
+            if (years->bookmarkValid(mark))
+                years->gotoBookmark(mark);
+        }
+    }
+    setScreenCursor(Qt::WaitCursor);
+    try {
+        ui::FormPtr<TfrmGetMonth> chooser = ui::makeForm<TfrmGetMonth>();
+        chooser->ApplyMonth();
+        chooser.reset();
+        emit monthStepped();
+    } catch (...) {
+        resetScreenCursor();
+        throw;
+    }
+    resetScreenCursor();
+}
+
+void TfrmMainForm::RxSpinButton1TopClick()
+{
+    stepMonth(1);
+}
+
+void TfrmMainForm::RxSpinButton1BottomClick()
+{
+    stepMonth(-1);
+}
+
+void TfrmMainForm::ZmianaRoku1Click()
+{
+    if (!MainFormLinks.ShowYearChooser)
+        RaiseError(QStringLiteral("Wybór roku obrachunkowego nie jest dostępny."));
+    TYearChooserRequest request;
+    request.owner = this;
+    MainFormLinks.ShowYearChooser(request);
+}
+
+void TfrmMainForm::zmaianadzialuClick()
+{
+    emit departmentChangeStarting();
+    if (!MainFormLinks.ShowDepartmentChooser)
+        RaiseError(QStringLiteral("Wybór działu nie jest dostępny."));
+    if (MainFormLinks.ShowDepartmentChooser())
+        RefreshDepartment();
+    if (DM1)
+        showDepartment();
+}
+
+void TfrmMainForm::Zmianahasla1Click() { }
+
+void TfrmMainForm::askAdministration(const QString& question, quint8 action, bool archiving)
+{
+    if (AskConfirmation(question, 2) != ui::MsgButton::Yes)
+        return;
+    RestartAction = action;
+    if (archiving && AppLogin)
+        AppLogin->ArchiveReminderDays = 0;
+    TerminateApplication();
+}
+
+void TfrmMainForm::NowaFirma1Click()
+{
+    askAdministration(QStringLiteral("Uwaga !!! zdefiniowanie nowej firmy wymaga zamknięcia "
+                                     "programu.\r\rCzy chcesz założyć nową firmę"),
+        1, false);
+}
+
+void TfrmMainForm::Odbudowaindeksw1Click()
+{
+    askAdministration(QStringLiteral("Uwaga !!! Odbudowa indeksów wymaga zamknięcia "
+                                     "programu.\r\rCzy chcesz odbudować indeksy"),
+        2, false);
+}
+
+void TfrmMainForm::Uytkownicy3Click()
+{
+    askAdministration(QStringLiteral("Uwaga !!! zdefiniowanie nowego pracownika wymaga zamknięcia "
+                                     "programu.\r\rCzy chcesz założyć nowego użytkownika"),
+        3, false);
+}
+
+void TfrmMainForm::Archiwizacjia1Click()
+{
+    askAdministration(QStringLiteral("Uwaga !!! archiwizacjia danych wymaga zamknięcia "
+                                     "programu.\r\rCzy chcesz z archiwizować dane"),
+        4, true);
+}
+
+// Timer, MDI children and panels --------------------------------------------
+
+void TfrmMainForm::Timer1Timer()
+{
+    if (frmParametry)
+        RefreshTicks = frmParametry->DataBaseRefreshTicks();
+    PanelTime->setText(sys::now().toString(QStringLiteral("dd-MM-yyyy  HH:mm:ss")));
+    if (IsIdle())
+        ++Timer1->Tag;
+    if (Timer1->Tag != RefreshTicks)
+        return;
+    Timer1->Tag = 0;
+    RefreshBrowsingDatasets(AllSessionDatasets());
+}
+
+QList<ui::Form*> TfrmMainForm::MdiChildren() const
+{
+    QList<ui::Form*> children;
+    const QList<QMdiSubWindow*> subs = MdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        if (auto* form = qobject_cast<ui::Form*>((*it)->widget()))
+            children.append(form);
+    }
+    return children;
+}
+
+int TfrmMainForm::MdiChildCount() const
+{
+    return static_cast<int>(MdiChildren().size());
+}
+
+void TfrmMainForm::ResizeChildren()
+{
+    const int clientHeight = height() - (MainMenu1->isVisible() ? MainMenu1->height() : 0);
+    for (ui::Form* child : MdiChildren()) {
+        QWidget* frame = child->frame();
+        frame->resize(frame->width(), std::max(0, clientHeight - MainTopHeight));
+    }
+}
+
+void TfrmMainForm::ShowLogoIfNoChildren()
+{
+    if (MdiChildCount() <= 1 && Panellogo2->isChecked())
+        pctLogo->show();
+}
+
+void TfrmMainForm::Kaskada1Click()
+{
+    MdiArea->cascadeSubWindows();
+}
+
+void TfrmMainForm::Ssiadujco1Click()
+{
+    MdiArea->tileSubWindows();
+}
+
+void TfrmMainForm::Zamknijokna1Click()
+{
+    for (ui::Form* child : MdiChildren())
+        child->close();
+    if (Panellogo2->isChecked())
+        pctLogo->show();
+}
+
+void TfrmMainForm::setPanelVisible(QWidget* panel, bool visible)
+{
+    const int height = panel->sizeHint().height();
+    if (visible)
+        MainTopHeight += height;
+    else
+        MainTopHeight -= height;
+    panel->setVisible(visible);
+    ResizeChildren();
+}
+
+void TfrmMainForm::Panelgwny1Click()
+{
+    Panelgwny1->setChecked(!Panel2->isVisibleTo(this));
+    setPanelVisible(Panel2, Panelgwny1->isChecked());
+}
+
+void TfrmMainForm::Pasek1Click()
+{
+    Pasek1->setChecked(!Panel1->isVisibleTo(this));
+    setPanelVisible(Panel1, Pasek1->isChecked());
+}
+
+void TfrmMainForm::Panelpomocy1Click()
+{
+    Panelpomocy1->setChecked(!stbPanel->isVisibleTo(this));
+    setPanelVisible(stbPanel, Panelpomocy1->isChecked());
+}
+
+void TfrmMainForm::Panellogo1Click()
+{
+    // The action toggled its check mark before the handler runs.
+    if (!Panellogo2->isChecked())
+        pctLogo->hide();
+    else if (MdiChildCount() == 0)
+        pctLogo->show();
+}
+
+void TfrmMainForm::KoniecProgramu1Click()
+{
+    close();
+}
+
+void TfrmMainForm::tbtKoniecClick()
+{
+    close();
+}
+
+void TfrmMainForm::FormClose(ui::CloseAction& action)
+{
+    try {
+        Timer1->stop();
+        processMessages();
+    } catch (...) {
+    }
+    if (AskConfirmation(QStringLiteral("Czy chcesz zakończyć pracę programu ?"), 2)
+        != ui::MsgButton::Yes) {
+        action = ui::CloseAction::None;
+        Timer1->start();
+        return;
+    }
+    try {
+        for (ui::Form* child : MdiChildren())
+            child->close();
+        if (Panellogo2->isChecked())
+            pctLogo->show();
+        SaveSession();
+        if (MainFormLinks.SaveUserSettings)
+            MainFormLinks.SaveUserSettings();
+        processMessages();
+    } catch (...) {
+    }
+    action = ui::CloseAction::Free;
+}
+
+// Exceptions, repair, help and hints -----------------------------------------
+
+void TfrmMainForm::ReadDbiErrorCode(int engineCode)
+{
+    LastDbiError = engineCode;
+}
+
+bool TfrmMainForm::RepairDatabases()
+{
+    QStringList failures;
+    for (const QString& folder : {DictionaryDbPath, FirmDbPath}) {
+        const TDatabaseRepairResult result = RepairFolderDatabase(folder);
+        if (!result.ok)
+            failures.append(QDir::toNativeSeparators(folder) + QStringLiteral(":\r")
+                + result.problems.join(QLatin1Char('\r')));
+    }
+    if (failures.isEmpty()) {
+        ShowInformation(repairDone);
+        return true;
+    }
+    ShowError(QStringLiteral("Uwaga !!! Naprawa bazy danych nie powiodła się.\r\r")
+        + failures.join(QStringLiteral("\r\r"))
+        + QStringLiteral("\r\rProszę dokonać naprawy danych z programu Administratora."));
+    return false;
+}
+
+void TfrmMainForm::AppException(std::exception_ptr E)
+{
+    try {
+        resetScreenCursor();
+        QString message = ui::exceptionText(E);
+        try {
+            std::rethrow_exception(E);
+        } catch (const expr::ParseError&) {
+        } catch (const db::DatabaseError& error) {
+            ReadDbiErrorCode(error.code());
+            if (IsDamagedDatabaseError(error) && AskYesNo(repairQuestion) == ui::MsgButton::Yes) {
+                RepairDatabases();
+                TerminateApplication();
+            }
+        } catch (const sys::FormatError& error) {
+            message = error.message() == ui::MaskEdit::invalidInputText() ? editMaskHint
+                                                                          : conversionHint;
+        } catch (...) {
+        }
+        ShowWarning(message);
+    } catch (...) {
+    }
+}
+
+void TfrmMainForm::ShowFirmOpenError(int Code)
+{
+    if (Code == 16)
+        ShowInformation(firmOpenProblem);
+}
+
+void TfrmMainForm::DisplayHint(const QString& hint)
+{
+    QPointer<QWidget> active = focusWidget();
+    stbPanels[0]->setText(hint);
+    if (active && active != focusWidget())
+        active->setFocus();
+}
+
+bool TfrmMainForm::FormHelp(int Context)
+{
+    ShowHelpPage(HelpPath, Context);
+    return true;
+}
+
+void TfrmMainForm::Zawarto1Click()
+{
+    ShowHelpPage(HelpPath, 0);
+}
+
+void TfrmMainForm::SzukajKlucza1Click()
+{
+    ShowHelpPage(HelpPath, 0);
+}
+
+void TfrmMainForm::Szybkapomoc1Click()
+{
+    QuickHelpOn = Szybkapomoc1->isChecked();
+    tbtHelp->setChecked(QuickHelpOn);
+    noHelpReported_ = false;
+}
+
+void TfrmMainForm::tbtHelpClick()
+{
+    Szybkapomoc1->setChecked(!Szybkapomoc1->isChecked());
+    QuickHelpOn = Szybkapomoc1->isChecked();
+    tbtHelp->setChecked(QuickHelpOn);
+    noHelpReported_ = false;
+    if (QuickHelpOn)
+        setScreenCursor(Qt::WhatsThisCursor);
+    else
+        resetScreenCursor();
+}
+
+void TfrmMainForm::ShowFastHelp(int Context)
+{
+    if (!QuickHelpOn || Context == LastHelpContext)
+        return;
+    LastHelpContext = Context;
+    HelpFileBuffer = HelpPageFor(HelpPath, Context);
+    // Without installed help the user hears it once per switching on, not at
+    // every control the mouse crosses.
+    if (HelpFileBuffer.isEmpty() && noHelpReported_)
+        return;
+    noHelpReported_ = HelpFileBuffer.isEmpty();
+    ShowHelpPage(HelpPath, Context);
+}
+
+// Session context -------------------------------------------------------------
+
+void TfrmMainForm::showFirmCaption()
+{
+    const QString name = CurrentFirm ? CurrentFirm->NazwaSkrocona : QString();
+    NazwaFirmy->setText(name);
+    setWindowTitle(GetProgramTitle() + name);
+}
+
+void TfrmMainForm::LoadSession()
+{
+    AppLogin->GetLastPeriod(mYD, CurrentUser->ID, LastPeriod);
+    A_Dzial = LastPeriod.Dzial;
+    A_Miesiac = LastPeriod.Miesiac;
+    if (CurrentUser->RightsFirmId != CurrentFirm->ID
+        && !AppLogin->SelectFirm(mYD, *CurrentUser, *CurrentFirm, true, true)) {
+        StopStartup = true;
+        return;
+    }
+    showFirmCaption();
+    DecodeUserRights();
+    Key_Firma = CurrentFirm->Numer;
+    if (A_Dzial == 0)
+        A_Dzial = 1;
+    if (A_Miesiac == 0)
+        A_Miesiac = 1;
+    FirmDbPath = firmFolderOf(CurrentFirm->Numer);
+    A_Rok = std::max(0, AppLogin->GetLastYear(mYD, CurrentUser->ID));
+}
+
+void TfrmMainForm::SaveSession()
+{
+    LastPeriod = TWorkPeriod{A_Rok, A_Miesiac, A_Dzial};
+    if (AppLogin && CurrentUser)
+        AppLogin->SaveLastPeriod(mYD, CurrentUser->ID, LastPeriod);
+}
+
+namespace {
+
+// Shows the year chooser; the start-up ends when the user refused to choose.
+void chooseYear(const TYearChooserRequest& request)
+{
+    if (!MainFormLinks.ShowYearChooser)
+        RaiseError(QStringLiteral("Wybór roku obrachunkowego nie jest dostępny."));
+    MainFormLinks.ShowYearChooser(request);
+    if (StopStartup)
+        TerminateApplication();
+}
+
+bool yearExists(int year)
+{
+    db::TableDataset* years = DM1->tblRokFirm;
+    if (!years->isActive())
+        years->open();
+    years->first();
+    return years->locate(QStringLiteral("Rok"), year);
+}
+
+} // namespace
+
+void TfrmMainForm::FormActivate()
+{
+    stbPanels[1]->setText(UserPanelText(CurrentUser ? CurrentUser->Nazwa : QString()));
+    Administrator->menuAction()->setVisible(true);
+    // Before the start-up has made the data modules there is no firm data to
+    // show yet; the start-up activates the window again once they exist.
+    if (FirmOpenFailed) {
+        setWorkEnabled(false);
+    } else if (DM1) {
+        MiesiacLabel->setText(MonthNames[A_Miesiac]);
+        if (CurrentFirm && DM1->tblFirm2->isActive())
+            DM1->tblFirm2->locate(QStringLiteral("ID"), CurrentFirm->ID);
+        showFirmCaption();
+        showDepartment();
+        if (A_Rok == 0) {
+            TYearChooserRequest request;
+            request.owner = this;
+            request.mustChoose = true;
+            request.closeEnabled = false;
+            request.borderIcons = false;
+            chooseYear(request);
+            if (StopStartup)
+                return;
+        }
+        lblRok->setText(QString::number(A_Rok));
+        if (!yearExists(A_Rok)) {
+            TYearChooserRequest request;
+            request.mustChoose = true;
+            chooseYear(request);
+            if (StopStartup)
+                return;
+        }
+        setWorkEnabled(true);
+    }
+    PageControl1->setFocus();
+    if (!FirmDbPath.isEmpty()
+        && QFileInfo::exists(QDir(FirmDbPath).filePath(QStringLiteral("testyd"))))
+        RepairWorkingTimeNorms();
+    RefreshLists();
+    CheckRecalcRequest();
+}
+
+void TfrmMainForm::ZmainaFirmy1Click()
+{
+    const int oldNumber = CurrentFirm->Numer;
+    AppLogin->SelectFirm(mYD, *CurrentUser, *CurrentFirm, true, true);
+    if (CurrentFirm->Numer != oldNumber) {
+        Timer1->stop();
+        FirmOpenFailed = false;
+        Zamknijokna1Click();
+        setScreenCursor(Qt::WaitCursor);
+        DM1->PersonFilterMode = 1;
+        SaveSession();
+        A_Dzial = 1;
+        FirmDbPath = firmFolderOf(CurrentFirm->Numer);
+        try {
+            SaveSession();
+            DM1->ReopenFirmTables();
+            processMessages();
+            if (FirmOpenFailed) {
+                resetScreenCursor();
+                SaveSession();
+                return;
+            }
+            processMessages();
+            if (!frmParametry)
+                frmParametry = ui::createForm<TfrmParametry>();
+        } catch (...) {
+            resetScreenCursor();
+            ShowInformation(firmOpenProblem);
+            return;
+        }
+        delete dmPrx_St;
+        dmPrx_St = new TdmPrx_St();
+        processMessages();
+        emit firmReopened();
+        processMessages();
+        if (MainFormLinks.ActivateDepartmentChooser)
+            MainFormLinks.ActivateDepartmentChooser();
+        showDepartment();
+        try {
+            if (dtmSQL)
+                dtmSQL->FilterMonth();
+        } catch (...) {
+        }
+        resetScreenCursor();
+        FormActivate();
+        update();
+        DecodeUserRights();
+    }
+    if (!frmParametry)
+        frmParametry = ui::createForm<TfrmParametry>();
+    frmParametry->LoadFirmIni();
+    if (frmParametry->MustShow()) {
+        frmParametry->showModal();
+        frmParametry->btnAnuluj->setEnabled(true);
+    }
+    DM1->LoadListItemNames();
+    Timer1->start();
+    showFirmCaption();
+    if (DM1->tblFirm2->isActive())
+        DM1->tblFirm2->locate(QStringLiteral("ID"), CurrentFirm->ID);
+    if (!yearExists(A_Rok)) {
+        TYearChooserRequest request;
+        request.mustChoose = true;
+        chooseYear(request);
+    }
+    DM1->LoadListItemNames();
+}
+
+void TfrmMainForm::WejdJako1Click()
+{
+    Zamknijokna1Click();
+    SaveSession();
+    if (!AppLogin->ChangeUser(mYD, *CurrentUser, *CurrentFirm)) {
+        TerminateApplication();
+        return;
+    }
+    Key_Uzytkownik = CurrentUser->ID;
+    LoadSession();
+    if (StopStartup) {
+        TerminateApplication();
+        return;
+    }
+    FormActivate();
+    stbPanels[1]->setText(UserPanelText(CurrentUser->Nazwa));
+}
+
+// The common preview ----------------------------------------------------------
+
+void TfrmMainForm::ShowPreview()
+{
+    if (MdiChildCount() == 0)
+        pctLogo->hide();
+    OpenPreview([this](TfrmWydruku& preview) {
+        connect(&preview, &TfrmWydruku::closed, this, [this] { ClosePreview(); });
+        connect(&preview, &TfrmWydruku::statusTextChanged, this, [this](const QString& text) {
+            stbPanels[1]->setText(text.isEmpty()
+                    ? UserPanelText(CurrentUser ? CurrentUser->Nazwa : QString())
+                    : text);
+        });
+    });
+    resetScreenCursor();
+}
+
+void TfrmMainForm::ClosePreview()
+{
+    CloseBrowser(frmWydruku);
+    stbPanels[1]->setText(UserPanelText(CurrentUser ? CurrentUser->Nazwa : QString()));
+}

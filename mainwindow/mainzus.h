@@ -1,0 +1,338 @@
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <array>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace db {
+class Session;
+}
+
+// The main window: the MDI frame of the whole program. Created once by the
+// start-up, it reads the installation's folders from the registry, owns the
+// module's database session "YD", loads and saves the user's working period,
+// shows firm, department, month, year and user, changes them, refreshes the
+// open datasets on a timer, looks after the single-instance browsers, and
+// supplies the program's exception handler, help and hints.
+//
+// What the program block calls, in this order:
+//   frmMainForm = ui::createForm<TfrmMainForm>();   // reads the registry;
+//                                                   // StopStartup when the
+//                                                   // module key is missing
+//   ssnYD().SetActive(false) ... delete lock files ... SetActive(true)
+//   (login)
+//   ui::setExceptionHandler([](std::exception_ptr e) { frmMainForm->AppException(e); });
+//   frmMainForm->LoadSession();                     // StopStartup on failure
+//   (firm options, data modules)
+//   frmMainForm->FormActivate();  frmMainForm->show();
+// ApplicationTerminated() (mainwindow/appcontrol.h) tells the program block
+// that a handler asked the program to end.
+
+// Folders the main window derives from the registry besides the shared ones
+// of common/globvar.h.
+extern QString SQLDataBaseDir;
+extern QString AdminBinPath;
+// The help of the application: the contents page of the help folder.
+extern QString ApplicationHelpFile;
+
+// A string value of this module's key "SOFTWARE\Quvomax\YD": from the user's
+// registry when the key exists there, else from the machine's; empty when
+// the key or the value is missing.
+void ReadModuleRegistryString(const QString& Name, QString& Value);
+
+// The module's database session with what the original kept on it besides
+// the connection: the network control folder whose lock files the start-up
+// deletes, the private folder for temporary tables, and the password of the
+// module's tables (the engine needs none; it is kept for the tables' owner).
+class TModuleSession {
+public:
+    TModuleSession();
+    ~TModuleSession();
+    TModuleSession(const TModuleSession&) = delete;
+    TModuleSession& operator=(const TModuleSession&) = delete;
+
+    db::Session& session() { return *session_; }
+    QString NetFileDir;
+    QString PrivateDir;
+
+    bool Active() const;
+    // Activating asks onPassword for the password first, while none is kept.
+    void SetActive(bool active);
+    void AddPassword(const QString& password);
+    bool HasPassword() const { return !passwords_.isEmpty(); }
+    // Asked on activation while no password is kept; continueOn false leaves
+    // the session inactive.
+    std::function<void(TModuleSession& session, bool& continueOn)> onPassword;
+
+private:
+    std::unique_ptr<db::Session> session_;
+    QStringList passwords_;
+};
+
+// The refresh timer; Tag counts the idle ticks since the last refresh.
+class TRefreshTimer : public QTimer {
+    Q_OBJECT
+
+public:
+    using QTimer::QTimer;
+    int Tag = 0;
+};
+
+// Two small arrow buttons on top of each other ("Szybka zmiana miesiąca").
+class TSpinButton : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TSpinButton(QWidget* parent = nullptr);
+    QToolButton* TopButton;
+    QToolButton* BottomButton;
+};
+
+class TfrmMainForm : public ui::Form {
+    Q_OBJECT
+
+public:
+    explicit TfrmMainForm(QWidget* owner = nullptr);
+    ~TfrmMainForm() override;
+
+    // The module's session "YD"; every data module of the module reaches its
+    // tables through it (db::Session::find("YD")).
+    TModuleSession& ssnYD() { return *ssnYD_; }
+
+    // Components.
+    QMenuBar* MainMenu1;
+    QMenu* Dokumenty1; // "&Dokumenty"
+    QMenu* Wprowadzanie1; // "&Kartoteki"
+    QMenu* Wydruki1; // "&Zestawienia"
+    QMenu* ZUSPatnik1; // "ZU&S Płatnik"
+    QMenu* Narzdzia2; // "Narzędzia"
+    QMenu* Uytkownicy2; // "&Użytkownik"
+    QMenu* Administrator; // "&Administrator"
+    QMenu* Okna1; // "&Okna", with the list of open windows
+    QMenu* Pomoc1; // "&Pomoc"
+    // Użytkownik.
+    QAction* ZmainaFirmy1; // "&Firmy"
+    QAction* zmaianadzialu; // "&Działu"
+    QAction* Miesiaca1; // "&Miesiąca"
+    QAction* ZmianaRoku1; // "&Roku"
+    QAction* WejdJako1; // "Wejdź &jako ..."
+    QAction* Zmianahasla1; // "&Zmiana hasła", hidden, does nothing
+    // Narzędzia.
+    QAction* KoniecProgramu1; // "Koniec Programu"
+    // Administrator.
+    QAction* NowaFirma1; // "Nowa Firma"
+    QAction* Odbudowaindeksw1; // "Odbudowa indeksów"
+    QAction* Uytkownicy3; // "Użytkownicy"
+    QAction* Archiwizacjia1; // "Archiwizacja danych"
+    // Okna.
+    QAction* Kaskada1; // "&Kaskada", Shift+F5
+    QAction* Ssiadujco1; // "&Sąsiadująco", Shift+F4
+    QAction* Zamknijokna1; // "&Zamknij okna"
+    QAction* Panelgwny1; // "Panel główny", checked
+    QAction* Pasek1; // "Panel przycisków", checked
+    QAction* Panelpomocy1; // "Panel pomocy", checked
+    QAction* Panellogo2; // "Panel logo", checked
+    // Pomoc.
+    QAction* Zawarto1; // "&Zawartość"
+    QAction* SzukajKlucza1; // "&Szukaj ..."
+    QAction* Szybkapomoc1; // "Szybka &pomoc", checkable
+
+    QWidget* Panel1; // tool bars
+    QToolBar* tbrMain;
+    QAction* tbtHelp; // "Pomoc", checkable: quick help
+    QAction* tbtKoniec; // "Koniec Programu"
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1; // "Dokumenty"
+    QWidget* TabSheet2; // "Kartoteki"
+    QWidget* TabSheet3; // "Zestawienia"
+    QWidget* tblUzytkownik; // "Użytkownik"
+    QWidget* TabSheet5; // "ZUS Płatnik"
+    QToolBar* tbrDokumenty;
+    QToolBar* tbrKartoteki;
+    QToolBar* tbrZestawienia;
+    QToolBar* tbrUzytkownik;
+    QToolBar* tlbPlatnikZUS;
+    QAction* tbtZmianaFirmy; // "Zmiana firmy"
+    QAction* tbtZmianaDzialu; // "Zmiana działu"
+    QAction* tbtZmianaMiesiaca; // "Zmiana miesiąca"
+    QAction* tbtZmianaRoku; // "Zmiana roku"
+    QAction* tbtZmianaUzytkownika; // "Zmiana użytkownika"
+    QLabel* PanelTime; // date and time of the last tick
+
+    QWidget* Panel2; // firm, department, month, year
+    QLabel* NazwaFirmy;
+    QLabel* NazwaDzialu;
+    QLabel* MiesiacLabel;
+    QLabel* lblRok;
+    TSpinButton* RxSpinButton1; // "Szybka zmiana miesiąca"
+
+    QMdiArea* MdiArea;
+    QWidget* pctLogo; // the logo panel over the empty frame
+    QLabel* lblLogoWww;
+    QLabel* lblLogoMail;
+
+    QStatusBar* stbPanel;
+    // Panel 0 the hint, panel 1 "Użytkownik : " and the user's name.
+    std::array<QLabel*, 2> stbPanels;
+
+    TRefreshTimer* Timer1; // 1000 ms
+
+    // Fields.
+    int LastDbiError = 0;
+    // An unfinished salary recalculation to offer: -777 nothing asked yet, a
+    // process id, -1001 once offered.
+    int RecalcRequest = -777;
+    int LastHelpContext = 0;
+    QString HelpFileBuffer;
+    bool RachunekDoDziela = false;
+
+    // Creation, activation and close.
+    void FormCreate();
+    void FormShow();
+    // Brings the labels, the enabled menus and the accounting-year check in
+    // line with the globals; repeatable, run on every activation.
+    void FormActivate();
+    void FormClose(ui::CloseAction& action);
+    void ssnYDPassword(TModuleSession& session, bool& continueOn);
+
+    // Registry: the module's folders (StopStartup when the module key is
+    // missing) and the other paths, then the session is activated.
+    void ReadRootPath();
+    void ReadRegistryPaths();
+    // The private folder of ssnYD as derived from the registry.
+    const QString& PrivateFolder() const { return privateFolder_; }
+    // The window was asked to close because a registry key was missing.
+    bool CloseRequested() const { return closeRequested_; }
+
+    // Working period and firm context of the logged-in user.
+    void LoadSession();
+    void SaveSession();
+    void CheckRecalcRequest();
+    void RepairWorkingTimeNorms();
+    void RefreshLists();
+
+    // Changes of period, department, firm and user.
+    void RefreshPeriod();
+    void RefreshDepartment();
+    void MiesiacLabelClick();
+    void MiesiacLabelDblClick();
+    void RxSpinButton1TopClick();
+    void RxSpinButton1BottomClick();
+    void ZmianaRoku1Click();
+    void zmaianadzialuClick();
+    void ZmainaFirmy1Click();
+    void WejdJako1Click();
+    void Zmianahasla1Click();
+    void NowaFirma1Click();
+    void Uytkownicy3Click();
+    void Archiwizacjia1Click();
+    void Odbudowaindeksw1Click();
+
+    // Refresh timer, MDI children and panels.
+    void Timer1Timer();
+    void ResizeChildren();
+    // Every MDI child, the last opened first.
+    QList<ui::Form*> MdiChildren() const;
+    int MdiChildCount() const;
+    // The close routine of a single-instance browser kept in `global`: the
+    // browser is released, the global cleared, and the logo comes back when
+    // the closing browser was the last child. Browsers call it (through the
+    // routine named after them) from their close handler.
+    template <class T> void CloseBrowser(T*& global)
+    {
+        ui::Form* form = global;
+        global = nullptr;
+        if (form)
+            form->release();
+        ShowLogoIfNoChildren();
+    }
+    void ShowLogoIfNoChildren();
+    void ClosePreview();
+    void ShowPreview();
+    void Kaskada1Click();
+    void Ssiadujco1Click();
+    void Zamknijokna1Click();
+    void Panelgwny1Click();
+    void Pasek1Click();
+    void Panelpomocy1Click();
+    void Panellogo1Click();
+    void KoniecProgramu1Click();
+    void tbtKoniecClick();
+
+    // Exceptions, repair, help and hints.
+    void AppException(std::exception_ptr E);
+    void ReadDbiErrorCode(int engineCode);
+    // Repairs the damaged databases of the dictionary and firm folders and
+    // reports the outcome; true when both were repaired.
+    bool RepairDatabases();
+    void ShowFirmOpenError(int Code);
+    void DisplayHint(const QString& hint);
+    bool FormHelp(int Context);
+    void ShowFastHelp(int Context);
+    void Zawarto1Click();
+    void SzukajKlucza1Click();
+    void Szybkapomoc1Click();
+    void tbtHelpClick();
+
+    // "Użytkownik : " + the user's name, cut to 53 characters.
+    static QString UserPanelText(const QString& userName);
+
+signals:
+    // The working period changed (RefreshPeriod): open contract, payroll-row,
+    // payroll-list and bill browsers re-read the period's rows.
+    void periodRefreshed();
+    // The month moved by one with the spin button: an open register browser
+    // re-opens its datasets.
+    void monthStepped();
+    // A department choice is about to start: the open employee, contract,
+    // payroll-row, register and bill browsers close.
+    void departmentChangeStarting();
+    // A department was chosen (RefreshDepartment).
+    void departmentRefreshed();
+    // The firm tables were re-opened on another firm: open employee,
+    // department, contract and payroll-row browsers re-run their activation.
+    void firmReopened();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildPanels();
+    QAction* addTool(QToolBar* bar, const QString& name, const QString& caption,
+        const QString& hint, int icon, int fastHelp = 0);
+    void setWorkEnabled(bool enabled);
+    void showFirmCaption();
+    void showDepartment();
+    void stepMonth(int delta);
+    void askAdministration(const QString& question, quint8 action, bool archiving);
+    void setFastHelp(QWidget* widget, int context);
+    void setPanelVisible(QWidget* panel, bool visible);
+
+    std::unique_ptr<TModuleSession> ssnYD_;
+    QString privateFolder_;
+    bool closeRequested_ = false;
+    bool noHelpReported_ = false;
+    // The label click that the second half of a double click must not repeat.
+    QPointer<QObject> lastClickedLabel_;
+    qint64 lastLabelClick_ = 0;
+    // The release that ends a double click is no click of its own.
+    QPointer<QObject> releaseEndsDoubleClick_;
+};
+
+extern TfrmMainForm* frmMainForm;

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "app/programblock.h"
+#include "common/globvar.h"
+#include "data/dm1.h"
+#include "mainwindow/mainzus.h"
+#include "payroll/parametry.h"
+#include "platform/db/querydataset.h"
+#include "platform/sys/namedmutex.h"
+#include "platform/sys/process.h"
+#include "platform/sys/registry.h"
+#include "standins/admin/demo.h"
+#include "tests/fixture/installation.h"
+#include "tests/support/ui_seams.h"
+
+namespace {
+
+using ui::MsgButton;
+
+const char* const closeQuestion = "Czy chcesz zakończyć pracę programu";
+const char* const archiveReminder = "nie były jeszcze archiwizowane";
+const char* const handOverQuestion = "Za chwilę nastąpi zamknięcie bieżącego programu";
+
+QString touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    return path;
+}
+
+int sessionRows(test::Installation& inst)
+{
+    db::Session session(QStringLiteral("rows"));
+    db::QueryDataset qry;
+    qry.setSession(&session);
+    qry.setFolder(inst.paths().adminData());
+    qry.setSql(QStringLiteral("SELECT COUNT(*) FROM \"D00011AD\""));
+    qry.open();
+    return qry.field(0).asInteger();
+}
+
+// The firm options confirmed as they are the first time a firm is opened; the
+// data modules must not exist yet while the dialog is up.
+void expectFirmOptions(
+    test::ModalDriver& modal, test::MessageResponder& messages, bool* dataModulesAbsent = nullptr)
+{
+    messages.expect(QStringLiteral("Opcje dla firmy nie zostały zdefiniowane"));
+    modal.expect<TfrmParametry>([dataModulesAbsent](TfrmParametry&) {
+        if (dataModulesAbsent)
+            *dataModulesAbsent = DM1 == nullptr;
+        return ui::ModalResult::Yes;
+    });
+}
+
+// Once the main window is up and the message loop runs: the user closes the
+// main window (after the given preparation). The start-up runs event loops of
+// its own before that (dialogs, pending events), so the timer waits for the
+// window.
+void closeMainWindowInLoop(std::function<void()> before = {})
+{
+    auto* timer = new QTimer();
+    QObject::connect(timer, &QTimer::timeout, [timer, before] {
+        if (!frmMainForm || !frmMainForm->isVisible() || !DM1)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (before)
+            before();
+        frmMainForm->close();
+    });
+    timer->start(5);
+}
+
+// One firm and its only user, without a password, so no login dialog, who
+// worked in it before; the administration program is where the hand-over
+// looks for it.
+struct SingleUserFirm {
+    test::Installation inst{standin::InstallationOptions{.adminProgram = "/bin/true"}};
+    int firm = inst.addFirm();
+    int user = inst.addUser();
+    SingleUserFirm()
+    {
+        inst.grantRights(user, firm);
+        standin::seedWorkingPeriod(inst.admin(), user, firm, 2026, 12);
+    }
+};
+
+} // namespace
+
+TEST(ProgramBlock, ASecondInstanceSaysSoOnceAndCreatesNothing)
+{
+    sys::NamedMutex running(QString::fromLatin1(InstanceMutexName));
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Uwaga !!! Program jest już uruchomiony."));
+    EXPECT_EQ(RunProgramBlock(), 0);
+    EXPECT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(AppRegistry, nullptr);
+    EXPECT_EQ(AppConnect, nullptr);
+    EXPECT_FALSE(sys::NamedMutex(QString::fromLatin1(InstanceMutexName)).isOwned());
+}
+
+TEST(ProgramBlock, AFailedRegistryCheckEndsBeforeAnyConnection)
+{
+    test::TempRegistry emptyRegistry;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("WYKRYTO BŁĘDY W REJESTRZE SYSTEMU"));
+    EXPECT_EQ(RunProgramBlock(), 0);
+    EXPECT_EQ(AppRegistry, nullptr);
+    EXPECT_EQ(db::Session::find(QStringLiteral("YA")), nullptr);
+    // The instance lock is given back for the next start.
+    EXPECT_TRUE(sys::NamedMutex(QString::fromLatin1(InstanceMutexName)).isOwned());
+}
+
+TEST(ProgramBlock, ACancelledLoginEndsAfterTheLockFilesOfEveryFirmAreGone)
+{
+    test::Installation inst;
+    const int firm = inst.addFirm();
+    inst.addFirm();
+    inst.grantRights(inst.addUser({.identyfikator = "JAN", .haslo = "tajne"}), firm);
+    inst.addUser({.identyfikator = "EWA", .haslo = "inne"});
+    const QDir data(QFileInfo(inst.firmFolder(firm)).path() + "/..");
+    const QStringList removed = {touch(data.filePath("F00001/YD/PDOXUSRS.NET")),
+        touch(data.filePath("F00002/YD/PARADOX.LCK")), touch(data.filePath("F00777/YD/x.lck"))};
+    const QStringList kept = {touch(data.filePath("F00001/YD/notatka.txt")),
+        touch(data.filePath("F0001/YD/x.LCK")), inst.firmFolder(firm) + "/zentara.db"};
+
+    test::ModalDriver modal;
+    modal.expect<ui::Form>([](ui::Form& form) {
+        EXPECT_EQ(form.className(), QStringLiteral("TfrmLogin"));
+        return ui::ModalResult::Cancel;
+    });
+    EXPECT_EQ(RunProgramBlock(), 0);
+    EXPECT_EQ(modal.shown(), QStringList{QStringLiteral("TfrmLogin")});
+    for (const QString& path : removed)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_EQ(sessionRows(inst), 0);
+    EXPECT_EQ(AppLogin, nullptr);
+    EXPECT_EQ(CurrentUser, nullptr);
+}
+
+TEST(ProgramBlock, AMissingModuleKeyStopsTheStartUp)
+{
+    test::Installation inst;
+    inst.grantRights(inst.addUser(), inst.addFirm());
+    sys::Registry machine(sys::RegistryScope::LocalMachine);
+    ASSERT_TRUE(machine.deleteKey(QStringLiteral("SOFTWARE\\Quvomax\\YD")));
+    test::MessageResponder messages;
+    messages.expect(
+        QStringLiteral("Problem z rejestrem systemu\rSkontaktuj się z administratorem"));
+    test::ModalDriver modal;
+    EXPECT_EQ(RunProgramBlock(), 0);
+    EXPECT_TRUE(modal.shown().isEmpty()); // neither the login dialog nor the options
+    EXPECT_EQ(sessionRows(inst), 0);
+}
+
+TEST(ProgramBlock, FirmOptionsComeBeforeTheDataModulesAndTheLoopEndsWithTheWindow)
+{
+    SingleUserFirm f;
+    test::ModalDriver modal;
+    bool dataModulesAbsent = false;
+    test::MessageResponder messages;
+    expectFirmOptions(modal, messages, &dataModulesAbsent);
+    messages.expect(closeQuestion, MsgButton::Yes).expect(archiveReminder, MsgButton::No);
+    int rowsWhileWorking = -1;
+    bool catalogueOpen = false;
+    closeMainWindowInLoop([&] {
+        rowsWhileWorking = sessionRows(f.inst);
+        catalogueOpen = DM1 != nullptr;
+    });
+    sys::RecordingProcessStarter starter;
+    EXPECT_EQ(RunProgramBlock(), 0);
+    EXPECT_TRUE(dataModulesAbsent);
+    EXPECT_TRUE(catalogueOpen);
+    EXPECT_EQ(rowsWhileWorking, 1);
+    EXPECT_EQ(sessionRows(f.inst), 0);
+    EXPECT_TRUE(starter.calls().empty());
+    EXPECT_EQ(DM1, nullptr);
+    EXPECT_EQ(frmMainForm, nullptr);
+    EXPECT_EQ(frmParametry, nullptr);
+}
+
+TEST(ProgramBlock, TheHandOverAskedForByTheAdministrationItemsFollowsTheShutDown)
+{
+    const struct {
+        quint8 action;
+        const char* switches;
+    } cases[] = {{1, "/F /YD"}, {2, "/R /YD"}, {3, "/U /YD"}, {4, "/A /YD"}, {7, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        SingleUserFirm f;
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        expectFirmOptions(modal, messages);
+        messages.expect(closeQuestion, MsgButton::Yes).expect(archiveReminder, MsgButton::No);
+        if (c.switches)
+            messages.expect(handOverQuestion, MsgButton::Yes);
+        QStringList started;
+        bool sessionObjectsGone = false;
+        const auto previous = sys::ProcessStarter::replace(
+            [&](const QString&, const QStringList& arguments, const QString&) {
+                started << arguments.join(' ');
+                sessionObjectsGone = CurrentUser == nullptr && AppConnect == nullptr
+                    && AppLogin == nullptr && frmMainForm == nullptr;
+                return true;
+            });
+        closeMainWindowInLoop([&] { RestartAction = c.action; });
+        RunProgramBlock();
+        sys::ProcessStarter::replace(previous);
+        if (!c.switches) {
+            EXPECT_TRUE(started.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(started, QStringList{QString::fromLatin1(c.switches)});
+        EXPECT_TRUE(sessionObjectsGone);
+    }
+}

@@ -1,0 +1,209 @@
+#include "tests/mainwindow/shellfixture.h"
+
+#include "admin/brfirm.h"
+#include "data/dmprx_st.h"
+#include "mainwindow/appcontrol.h"
+#include "mainwindow/mainlinks.h"
+#include "payroll/parametry.h"
+#include "platform/db/datasource.h"
+#include "platform/db/session.h"
+
+namespace mwtest {
+
+SavedGlobals::SavedGlobals()
+    : root(RootPath)
+    , moduleBin(ModuleBinPath)
+    , dictionary(DictionaryDbPath)
+    , help(HelpPath)
+    , tempDb(TempDbPath)
+    , adminData(AdminDataPath)
+    , netFileDir(NetFileDir)
+    , sqlDir(SQLDataBaseDir)
+    , adminBin(AdminBinPath)
+    , firm(FirmDbPath)
+    , helpFile(ApplicationHelpFile)
+    , rok(A_Rok)
+    , miesiac(A_Miesiac)
+    , dzial(A_Dzial)
+    , keyFirma(Key_Firma)
+    , keyUser(Key_Uzytkownik)
+    , busy(BusyCount)
+    , ticks(RefreshTicks)
+    , topHeight(MainTopHeight)
+    , stop(StopStartup)
+    , failed(FirmOpenFailed)
+    , quickHelp(QuickHelpOn)
+    , restart(RestartAction)
+{
+    ResetApplicationTerminated();
+}
+
+SavedGlobals::~SavedGlobals()
+{
+    RootPath = root;
+    ModuleBinPath = moduleBin;
+    DictionaryDbPath = dictionary;
+    HelpPath = help;
+    TempDbPath = tempDb;
+    AdminDataPath = adminData;
+    NetFileDir = netFileDir;
+    SQLDataBaseDir = sqlDir;
+    AdminBinPath = adminBin;
+    FirmDbPath = firm;
+    ApplicationHelpFile = helpFile;
+    A_Rok = rok;
+    A_Miesiac = miesiac;
+    A_Dzial = dzial;
+    Key_Firma = keyFirma;
+    Key_Uzytkownik = keyUser;
+    BusyCount = busy;
+    RefreshTicks = ticks;
+    MainTopHeight = topHeight;
+    StopStartup = stop;
+    FirmOpenFailed = failed;
+    QuickHelpOn = quickHelp;
+    RestartAction = restart;
+    MainFormLinks = TMainFormLinks{};
+    ResetApplicationTerminated();
+}
+
+void chooseFirm(test::ModalDriver& driver, const QString& fullName)
+{
+    driver.expect<TfrmBrFirm>([=](TfrmBrFirm& dialog) {
+        ASSERT_TRUE(dialog.srcFirma->dataset()->locate(QStringLiteral("NAZWAPELNA"), fullName))
+            << fullName.toStdString();
+        dialog.btnOK->click();
+    });
+}
+
+ShellTest::ShellTest()
+{
+    firmId = inst.addFirm({.nazwaSkrocona = QStringLiteral("FT1")});
+    userId = inst.addUser({.nazwa = QStringLiteral("Jan Kowalski")});
+    inst.grantRights(userId, firmId);
+}
+
+ShellTest::~ShellTest()
+{
+    if (frmParametry)
+        frmParametry->free();
+    delete dmPrx_St;
+    counter.reset();
+    month.reset();
+    catalogue.reset();
+    if (form)
+        form->free();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (login)
+        login->Logout(mYD, *user, *firm, false, false);
+    login.reset();
+    if (connect)
+        connect->Close();
+    CurrentUser = nullptr;
+    CurrentFirm = nullptr;
+    AppLogin = nullptr;
+    AppRegistry = nullptr;
+    AppConnect = nullptr;
+    firm.reset();
+    user.reset();
+    connect.reset();
+    registry.reset();
+}
+
+TfrmMainForm& ShellTest::createMainForm()
+{
+    form = ui::createForm<TfrmMainForm>();
+    form->Timer1->stop();
+    return *form;
+}
+
+void ShellTest::addRow(const QString& folder, const QString& table, const QVariantMap& values)
+{
+    QStringList columns;
+    QStringList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        columns << QLatin1Char('"') + it.key() + QLatin1Char('"');
+        params << QLatin1Char(':') + it.key();
+    }
+    form->ssnYD().session().execSql(
+        QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+            .arg(table, columns.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
+        values, folder);
+}
+
+void ShellTest::addFirmBasics(const QString& folder)
+{
+    addRow(folder, QStringLiteral("f0004Y&D"),
+        {{QStringLiteral("Id"), 1}, {QStringLiteral("NazwaGrupy"), QStringLiteral("Wszystkie")}});
+    addRow(folder, QStringLiteral("f0004Y&D"),
+        {{QStringLiteral("Id"), 2}, {QStringLiteral("NazwaGrupy"), QStringLiteral("Produkcja")}});
+    for (int year : {2003, 2004})
+        addRow(folder, QStringLiteral("f0008Y&D"), {{QStringLiteral("Rok"), year}});
+}
+
+int ShellTest::addSecondFirm()
+{
+    const int id = inst.addFirm({.nazwaSkrocona = QStringLiteral("FT2")});
+    inst.grantRights(userId, id);
+    return id;
+}
+
+void ShellTest::confirmFirmOptions()
+{
+    frmParametry->LoadFirmIni();
+    if (frmParametry->MustShow()) {
+        test::MessageResponder responder;
+        responder.expect(QStringLiteral("Opcje dla firmy nie zostały zdefiniowane"));
+        test::ModalDriver driver;
+        driver.expect<TfrmParametry>([](TfrmParametry& options) { options.btnOK->click(); });
+        frmParametry->showModal();
+    }
+}
+
+void ShellTest::startUp(int rok, int miesiac, int dzial)
+{
+    registry = std::make_unique<TQvRegistry>();
+    ASSERT_TRUE(registry->CheckRegistry());
+    connect = std::make_unique<TYAConnect>(registry.get());
+    ASSERT_TRUE(connect->Open(
+        QStringLiteral("YA"), QStringLiteral("YA"), QStringLiteral("\\YA\\YD_LOG"), true));
+    user = std::make_unique<TQvUser>(registry.get(), connect.get());
+    firm = std::make_unique<TQvFirm>(registry.get(), connect.get());
+    login = std::make_unique<TQvLogin>(registry.get(), connect.get());
+    AppRegistry = registry.get();
+    AppConnect = connect.get();
+    CurrentUser = user.get();
+    CurrentFirm = firm.get();
+    AppLogin = login.get();
+
+    createMainForm();
+    {
+        test::ModalDriver driver;
+        chooseFirm(driver, QStringLiteral("Firma testowa 1"));
+        ASSERT_EQ(login->StartupLogin(*user, *firm), 1);
+    }
+    inst.admin().session().execSql(
+        QStringLiteral("UPDATE \"D00012AD\" SET \"LASTROK\" = :r, \"LASTMIESIAC\" = :m, "
+                       "\"LASTDZIAL\" = :d WHERE \"UZYTKOWNIKID\" = :u"),
+        {{QStringLiteral("r"), rok}, {QStringLiteral("m"), miesiac}, {QStringLiteral("d"), dzial},
+            {QStringLiteral("u"), userId}});
+    form->LoadSession();
+    ASSERT_FALSE(StopStartup);
+
+    frmParametry = ui::createForm<TfrmParametry>();
+    confirmFirmOptions();
+    addFirmBasics(FirmDbPath);
+
+    catalogue = std::make_unique<TDM1>();
+    DM1 = catalogue.get();
+    DM1->DM1Create();
+    dmPrx_St = new TdmPrx_St();
+    month = std::make_unique<TdtmSQL>();
+    dtmSQL = month.get();
+    dtmSQL->dtmSQLCreate();
+    counter = std::make_unique<TDataModCount>();
+    DataModCount = counter.get();
+    form->FormActivate();
+}
+
+} // namespace mwtest
