@@ -93,6 +93,10 @@ void seedWorkingPeriod(AdminStore& store, int userId, int firmId, int year, int 
         {{QStringLiteral("rok"), year}, {QStringLiteral("od"), QDate(year, 1, 1)},
             {QStringLiteral("do"), QDate(year, 12, 31)}},
         folder);
+    // Department 1 stands for all departments.
+    session.execSql(QStringLiteral("INSERT OR IGNORE INTO \"f0004Y&D\" (Id, Numer, NazwaGrupy) "
+                                   "VALUES (1, 1, 'Wszystkie')"),
+        {}, folder);
     store.session().execSql(
         QStringLiteral("INSERT OR REPLACE INTO \"D00012AD\" (MODULID, UZYTKOWNIKID, LASTFIRMAID, "
                        "LASTROK, LASTMIESIAC, LASTDZIAL) VALUES (:modul, :user, :firm, :rok, "

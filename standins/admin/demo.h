@@ -21,9 +21,9 @@ enum class DemoResult { Created, AlreadyThere };
 DemoResult createDemoInstallation(const QString& root = {}, const QString& adminProgram = {});
 
 // A firm ready for work as a user left it: the accounting year `year` among the
-// firm's years and the user's last choice of this firm and of the period
-// (year, month, department 1) in the module. The new-year wizard and an
-// earlier session make these in real use; the demo and the tests start here.
+// firm's years, department 1 "Wszystkie" (all departments) and the user's last choice of this firm
+// and of the period (year, month, department 1) in the module. The new-year wizard and an earlier
+// session make these in real use; the demo and the tests start here.
 void seedWorkingPeriod(AdminStore& store, int userId, int firmId, int year, int month);
 
 } // namespace standin
