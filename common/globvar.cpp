@@ -31,6 +31,8 @@ QString FirmDataPath;
 QString TempDbPath;
 QString AdminDataPath;
 QString NetFileDir;
+QString SQLDataBaseDir;
+QString AdminBinPath;
 
 const QString RegKeyFamily = QStringLiteral("\\SOFTWARE\\Quvomax");
 const QString RegKeyModule = QStringLiteral("\\SOFTWARE\\Quvomax\\YD");

@@ -95,6 +95,8 @@ extern QString FirmDataPath;
 extern QString TempDbPath;
 extern QString AdminDataPath;
 extern QString NetFileDir;
+extern QString SQLDataBaseDir;
+extern QString AdminBinPath;
 
 // Registry keys: the family's key (value "TempDir"), this module's key and
 // the administration module's key.

@@ -46,8 +46,6 @@
 #include <algorithm>
 
 TfrmMainForm* frmMainForm = nullptr;
-QString SQLDataBaseDir;
-QString AdminBinPath;
 QString ApplicationHelpFile;
 
 namespace {

@@ -43,10 +43,6 @@ class Session;
 // ApplicationTerminated() (mainwindow/appcontrol.h) tells the program block
 // that a handler asked the program to end.
 
-// Folders the main window derives from the registry besides the shared ones
-// of common/globvar.h.
-extern QString SQLDataBaseDir;
-extern QString AdminBinPath;
 // The help of the application: the contents page of the help folder.
 extern QString ApplicationHelpFile;
 

@@ -1,7 +1,10 @@
 #include "standins/admin/installation.h"
 
+#include "admin/qvlogin.h"
 #include "data/alltables.h"
 #include "platform/db/schema.h"
+#include "platform/db/session.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/registry.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/creationguard.h"
@@ -13,7 +16,22 @@
 #include <QTemporaryFile>
 
 namespace standin {
+
 namespace {
+
+// The day the modules start working on the installation: the archiving reminder
+// of a firm never archived counts from it.
+void recordModuleStart(const QString& adminData)
+{
+    db::Session session(QStringLiteral("start"));
+    session.attach(adminData);
+    for (const int module : {moduleYA, moduleYD})
+        session.execSql(QStringLiteral("INSERT INTO \"D00001AD\" (MODULID, NUMER, ARCHDATE) "
+                                       "VALUES (:modul, :numer, :data)"),
+            {{QStringLiteral("modul"), module}, {QStringLiteral("numer"), ModuleStartFirmNumber},
+                {QStringLiteral("data"), sys::today()}},
+            adminData);
+}
 
 const QString registryBase = QStringLiteral("SOFTWARE\\Quvomax");
 
@@ -161,6 +179,7 @@ void createInstallation(const QString& root, const InstallationOptions& options)
     try {
         createFolderDatabase(db::FolderKind::Administration, paths.adminData(), programCatalogue());
         createFolderDatabase(db::FolderKind::Dictionary, paths.dictionary(), programCatalogue());
+        recordModuleStart(paths.adminData());
     } catch (const sys::Error& error) {
         throw AdminError(QStringLiteral("Nie udało się utworzyć baz danych instalacji:\n%1")
                              .arg(error.message()));

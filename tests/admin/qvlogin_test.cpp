@@ -624,6 +624,7 @@ TEST_F(ReminderTest, ANeverArchivedFirmCountsFromTheModulesStart)
                          "archiwizowane.\r\n\r\nCzy chcesz po zakończeniu programu "
                          "uruchomić moduł \"Administrator\"\r\naby dokonać "
                          "archiwizacji danych?");
+    fx.exec(QStringLiteral("DELETE FROM \"D00001AD\""));
     {
         test::MessageResponder messages;
         messages.expect(text, MsgButton::No);

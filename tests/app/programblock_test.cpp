@@ -23,7 +23,6 @@ namespace {
 using ui::MsgButton;
 
 const char* const closeQuestion = "Czy chcesz zakończyć pracę programu";
-const char* const archiveReminder = "nie były jeszcze archiwizowane";
 const char* const handOverQuestion = "Za chwilę nastąpi zamknięcie bieżącego programu";
 
 QString touch(const QString& path)
@@ -168,7 +167,7 @@ TEST(ProgramBlock, FirmOptionsComeBeforeTheDataModulesAndTheLoopEndsWithTheWindo
     bool dataModulesAbsent = false;
     test::MessageResponder messages;
     expectFirmOptions(modal, messages, &dataModulesAbsent);
-    messages.expect(closeQuestion, MsgButton::Yes).expect(archiveReminder, MsgButton::No);
+    messages.expect(closeQuestion, MsgButton::Yes);
     int rowsWhileWorking = -1;
     bool catalogueOpen = false;
     closeMainWindowInLoop([&] {
@@ -199,7 +198,7 @@ TEST(ProgramBlock, TheHandOverAskedForByTheAdministrationItemsFollowsTheShutDown
         test::ModalDriver modal;
         test::MessageResponder messages;
         expectFirmOptions(modal, messages);
-        messages.expect(closeQuestion, MsgButton::Yes).expect(archiveReminder, MsgButton::No);
+        messages.expect(closeQuestion, MsgButton::Yes);
         if (c.switches)
             messages.expect(handOverQuestion, MsgButton::Yes);
         QStringList started;

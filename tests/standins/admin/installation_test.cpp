@@ -354,8 +354,10 @@ TEST(Installation, ArchiveCopiesTheFirmAndSetsTheDate)
     clock.set(QDateTime(QDate(2024, 4, 1), QTime(8, 0)));
     standin::archiveFirm(inst.admin(), firm);
     EXPECT_EQ(standin::lastArchiveDate(inst.admin(), firm), QDate(2024, 4, 1));
-    EXPECT_EQ(
-        inst.admin().session().scalar(QStringLiteral("SELECT COUNT(*) FROM \"D00001AD\"")).toInt(),
+    EXPECT_EQ(inst.admin()
+                  .session()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM \"D00001AD\" WHERE \"NUMER\" <> 0"))
+                  .toInt(),
         1);
 }
 
