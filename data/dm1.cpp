@@ -162,11 +162,6 @@ TDM1::TDM1(QObject* owner)
     srcZlecenia = source(tblZlecenia);
 
     tblEtaty = make<TableDataset>(QStringLiteral("tblEtaty"), QStringLiteral("f0001Y&D.db"));
-    // The filter is bound before the first open reads the table's fields, and
-    // the calculated fields below make the field list non-empty by then: the
-    // columns it names are declared here, their types come from the table.
-    for (const char* column : {"Rok", "Miesiac", "Dzial"})
-        tblEtaty->addField(FieldDef::data(QLatin1String(column), FieldType::Integer));
     tblEtaty->addField(FieldDef::calculated(QStringLiteral("SumaWyplaty_calc"), FieldType::Money));
     tblEtaty->addField(
         FieldDef::calculated(QStringLiteral("SumaPrzelewow_calc"), FieldType::Money));

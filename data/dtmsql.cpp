@@ -59,11 +59,6 @@ TdtmSQL::TdtmSQL(QObject* owner)
 
     qryEtaty = make(QStringLiteral("qryEtaty"), QStringLiteral("F0001Y&D.DB"));
     qryEtaty->setIndexFieldNames(QStringLiteral("ImieNazwisko"));
-    // The month filter is bound before the first open reads the table's
-    // fields, when the calculated fields alone are known: the columns it names
-    // are declared first, their types come from the table.
-    for (const char* column : {"Miesiac", "Rok", "DZIAL"})
-        qryEtaty->addField(FieldDef::data(QLatin1String(column), FieldType::Integer));
     for (const char* name : {"SumaWyplaty_calc", "SumaPrzelewow_calc", "SumKCH", "SumOdlKCH"})
         qryEtaty->addField(FieldDef::calculated(QLatin1String(name), FieldType::Money));
     qryEtaty->onCalcFields = [this](db::Dataset& d) { qryEtatyCalcFields(d); };

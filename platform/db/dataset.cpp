@@ -394,7 +394,10 @@ void Dataset::rebuildFilter()
     filterOutside_ = false;
     if (filtered_ && !filterText_.trimmed().isEmpty())
         filterExpr_ = std::make_shared<expr::Expression>(expr::parse(filterText_));
-    bindFilter();
+    // A closed dataset may know only its calculated fields yet: open() binds
+    // once the table's fields are read.
+    if (isActive())
+        bindFilter();
 }
 
 void Dataset::bindFilter()

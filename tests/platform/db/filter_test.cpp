@@ -51,6 +51,26 @@ TEST_F(FilterTest, PushedDownFiltersGiveTheRowsOfRowByRowEvaluation)
     }
 }
 
+// A dataset that declares only its calculated fields learns its table's
+// columns on open; a filter naming them is set before that.
+TEST_F(FilterTest, AFilterOnTableColumnsOpensBesideCalculatedFields)
+{
+    for (bool pushDown : {true, false}) {
+        auto t = table("f0003Y&D", "idxNazwisko");
+        t->addField(db::FieldDef::calculated("Opis", db::FieldType::String, 40));
+        t->onCalcFields = [](db::Dataset& d) {
+            d.fieldByName("Opis").setAsString(d.fieldByName("Nazwisko").asString() + " *");
+        };
+        t->setFilterPushDown(pushDown);
+        t->setFilter("Dzial = 2");
+        t->setFiltered(true);
+        t->open();
+        EXPECT_EQ(column(*t, "Nazwisko"), (QStringList{"Kowalska", "Lucyna", "Nowak"}));
+        t->first();
+        EXPECT_EQ(t->fieldByName("Opis").asString(), QStringLiteral("Kowalska *"));
+    }
+}
+
 TEST_F(FilterTest, FilterSwitchesAndRecordCallbacksSwappedAtRunTime)
 {
     auto t = table("f0003Y&D", "idxNazwisko");
