@@ -429,6 +429,12 @@ SaveDialogHandler& saveDialogHandler()
     return handler;
 }
 
+OpenDialogHandler& openDialogHandler()
+{
+    static OpenDialogHandler handler;
+    return handler;
+}
+
 // "Text file (*.txt)|*.txt|..." as Qt's "Text file (*.txt);;..." filter list.
 QString qtFilter(const QString& filter)
 {
@@ -470,4 +476,25 @@ QString ExecuteSaveDialog(const SaveDialogRequest& request)
 SaveDialogHandler SetSaveDialogHandler(SaveDialogHandler handler)
 {
     return std::exchange(saveDialogHandler(), std::move(handler));
+}
+
+QString ExecuteOpenDialog(const OpenDialogRequest& request)
+{
+    if (const OpenDialogHandler& handler = openDialogHandler())
+        return handler(request);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qFatal("open dialog shown on the offscreen platform with no handler: %s",
+            qPrintable(request.title));
+    QFileDialog dialog(nullptr, request.title, QString(), qtFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultExt);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        return dialog.selectedFiles().constFirst();
+    return {};
+}
+
+OpenDialogHandler SetOpenDialogHandler(OpenDialogHandler handler)
+{
+    return std::exchange(openDialogHandler(), std::move(handler));
 }

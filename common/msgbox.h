@@ -129,3 +129,17 @@ QString ExecuteSaveDialog(const SaveDialogRequest& request);
 // previous one; an empty handler puts back the program's dialog.
 using SaveDialogHandler = std::function<QString(const SaveDialogRequest&)>;
 SaveDialogHandler SetSaveDialogHandler(SaveDialogHandler handler);
+
+// Open-file dialog, the one place the system asks for a file to read. The
+// filter is written as for ExecuteSaveDialog ("Raport|*.zrp|Wszystkie|*.*").
+struct OpenDialogRequest {
+    QString title;
+    QString defaultExt; // without the dot
+    QString filter;
+};
+// The chosen file, empty when cancelled. Tests answer through a handler
+// (installing returns the previous one; an empty handler puts back the
+// program's dialog).
+QString ExecuteOpenDialog(const OpenDialogRequest& request);
+using OpenDialogHandler = std::function<QString(const OpenDialogRequest&)>;
+OpenDialogHandler SetOpenDialogHandler(OpenDialogHandler handler);

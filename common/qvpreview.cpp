@@ -9,9 +9,7 @@
 #include "platform/ui/waitcursor.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -20,24 +18,6 @@ const QString ReportFileExt = QStringLiteral("zrp");
 
 namespace {
 
-OpenDialogHandler& openDialogHandler()
-{
-    static OpenDialogHandler handler;
-    return handler;
-}
-
-// "Raport|*.zrp|PDF|*.pdf" as Qt's "Raport (*.zrp);;PDF (*.pdf)".
-QString qtFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts.at(i) + QStringLiteral(" (")
-                + QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '))
-                + QLatin1Char(')');
-    return filters.join(QStringLiteral(";;"));
-}
-
 const QString PreparingText
     = QStringLiteral("Wydruk jest jeszcze przygotowywany. Proszę spróbować za chwilę.");
 
@@ -45,27 +25,6 @@ constexpr int MinZoom = 10;
 constexpr int MaxZoom = 400;
 
 } // namespace
-
-QString ExecuteOpenDialog(const OpenDialogRequest& request)
-{
-    if (const OpenDialogHandler& handler = openDialogHandler())
-        return handler(request);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        qFatal("open dialog shown on the offscreen platform with no handler: %s",
-            qPrintable(request.title));
-    QFileDialog dialog(nullptr, request.title, QString(), qtFilter(request.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(request.defaultExt);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        return dialog.selectedFiles().constFirst();
-    return {};
-}
-
-OpenDialogHandler SetOpenDialogHandler(OpenDialogHandler handler)
-{
-    return std::exchange(openDialogHandler(), std::move(handler));
-}
 
 TQvPreview1::TQvPreview1(QWidget* Owner, report::Report& Report)
     : ui::Form(Owner)

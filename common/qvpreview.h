@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/msgbox.h"
+
 #include "common/wydruku.h"
 #include "platform/report/document.h"
 #include "platform/ui/form.h"
@@ -17,20 +19,6 @@ class Report;
 
 // The preview window of a single report, for reports shown on their own
 // rather than collected into the common preview (TfrmWydruku).
-
-// Open-file dialog, the one place the system asks for a file to read. The
-// filter is written as for ExecuteSaveDialog ("Raport|*.zrp|Wszystkie|*.*").
-struct OpenDialogRequest {
-    QString title;
-    QString defaultExt; // without the dot
-    QString filter;
-};
-// The chosen file, empty when cancelled. Tests answer through a handler
-// (installing returns the previous one; an empty handler puts back the
-// program's dialog).
-QString ExecuteOpenDialog(const OpenDialogRequest& request);
-using OpenDialogHandler = std::function<QString(const OpenDialogRequest&)>;
-OpenDialogHandler SetOpenDialogHandler(OpenDialogHandler handler);
 
 // The report file the window saves and loads: our own prepared-document
 // format (report::Document::save). A name ending in ".pdf" is written as PDF
