@@ -13,6 +13,7 @@
 #include "data/dtmsql.h"
 #include "platform/db/session.h"
 #include "tests/fixture/installation.h"
+#include "tests/fixture/rows.h"
 
 namespace dm1test {
 
@@ -96,16 +97,7 @@ protected:
 
     qint64 addRow(const QString& folder, const QString& table, const QVariantMap& values)
     {
-        QStringList columns;
-        QStringList params;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            columns << QLatin1Char('"') + it.key() + QLatin1Char('"');
-            params << QLatin1Char(':') + it.key();
-        }
-        yd->execSql(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                        .arg(table, columns.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
-            values, folder);
-        return yd->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        return test::insertRow(*yd, folder, table, values);
     }
     qint64 addFirmRow(const QString& table, const QVariantMap& values)
     {

@@ -12,6 +12,7 @@
 #include "data/dmprx_st.h"
 #include "platform/db/session.h"
 #include "tests/fixture/installation.h"
+#include "tests/fixture/rows.h"
 
 namespace dmtest {
 
@@ -55,17 +56,7 @@ protected:
     // Inserts one row into a table of a folder; returns its key (rowid).
     qint64 addRow(const QString& folder, const QString& table, const QVariantMap& values)
     {
-        QStringList columns;
-        QStringList params;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            columns << QLatin1Char('"') + it.key() + QLatin1Char('"');
-            params << QLatin1Char(':') + it.key();
-        }
-        session->execSql(
-            QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                .arg(table, columns.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
-            values, folder);
-        return session->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        return test::insertRow(*session, folder, table, values);
     }
     qint64 addFirmRow(const QString& table, const QVariantMap& values)
     {

@@ -7,6 +7,7 @@
 #include "payroll/parametry.h"
 #include "platform/db/datasource.h"
 #include "platform/db/session.h"
+#include "tests/fixture/rows.h"
 
 namespace mwtest {
 
@@ -119,16 +120,7 @@ TfrmMainForm& ShellTest::createMainForm()
 
 void ShellTest::addRow(const QString& folder, const QString& table, const QVariantMap& values)
 {
-    QStringList columns;
-    QStringList params;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        columns << QLatin1Char('"') + it.key() + QLatin1Char('"');
-        params << QLatin1Char(':') + it.key();
-    }
-    form->ssnYD().session().execSql(
-        QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-            .arg(table, columns.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
-        values, folder);
+    test::insertRow(form->ssnYD().session(), folder, table, values);
 }
 
 void ShellTest::addFirmBasics(const QString& folder)
