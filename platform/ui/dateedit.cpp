@@ -134,7 +134,7 @@ void DateEdit::picked(const QDate& day)
 
 DbDateEdit::DbDateEdit(QWidget* parent)
     : DateEdit(parent)
-    , link_(this)
+    , DataAware(this)
 {
     link_.onDataChange = [this] {
         db::Field* f = link_.field();

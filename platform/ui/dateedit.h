@@ -56,22 +56,13 @@ private:
 };
 
 // The date edit bound to a date or date-time field; empty stores null.
-class DbDateEdit : public DateEdit {
+class DbDateEdit : public DateEdit, public DataAware {
     Q_OBJECT
 
 public:
     explicit DbDateEdit(QWidget* parent = nullptr);
 
-    void setDataSource(db::DataSource* source) { link_.setDataSource(source); }
-    db::DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    const QString& dataField() const { return link_.fieldName(); }
-    db::Field* field() const { return link_.field(); }
-    FieldLink& link() { return link_; }
     void setReadOnly(bool readOnly) { link_.setReadOnly(readOnly); }
-
-private:
-    FieldLink link_;
 };
 
 } // namespace ui

@@ -48,7 +48,7 @@ QString firstOf(const QString& list)
 
 DbEdit::DbEdit(QWidget* parent)
     : MaskEdit(parent)
-    , link_(this)
+    , DataAware(this)
 {
     link_.onDataChange = [this] { showField(); };
     link_.onStateChange = [this] { QLineEdit::setReadOnly(!link_.acceptsTyping()); };
@@ -121,7 +121,7 @@ void DbEdit::keyPressEvent(QKeyEvent* event)
 
 DbMemo::DbMemo(QWidget* parent)
     : QPlainTextEdit(parent)
-    , link_(this)
+    , DataAware(this)
 {
     setTabChangesFocus(true);
     link_.onDataChange = [this] {
@@ -163,7 +163,7 @@ void DbMemo::keyPressEvent(QKeyEvent* event)
 
 DbText::DbText(QWidget* parent)
     : QLabel(parent)
-    , link_(this)
+    , DataAware(this)
 {
     link_.onDataChange = [this] {
         db::Field* f = link_.field();
@@ -173,7 +173,7 @@ DbText::DbText(QWidget* parent)
 
 DbCheckBox::DbCheckBox(const QString& caption, QWidget* parent)
     : QCheckBox(caption, parent)
-    , link_(this)
+    , DataAware(this)
 {
     link_.onDataChange = [this] { showField(); };
     link_.onUpdateData = [this] {
@@ -220,7 +220,7 @@ void DbCheckBox::nextCheckState()
 
 DbComboBox::DbComboBox(QWidget* parent)
     : QComboBox(parent)
-    , link_(this)
+    , DataAware(this)
 {
     link_.onDataChange = [this] { showField(); };
     link_.onStateChange = [this] {
@@ -320,7 +320,7 @@ void DbComboBox::focusOutEvent(QFocusEvent* event)
 
 DbRadioGroup::DbRadioGroup(const QString& caption, QWidget* parent)
     : QGroupBox(caption, parent)
-    , link_(this)
+    , DataAware(this)
     , group_(new QButtonGroup(this))
     , grid_(new QGridLayout(this))
 {

@@ -32,18 +32,12 @@ namespace ui {
 // Single-line edit. The field's edit mask applies unless the edit has one of
 // its own; a text field's size is the maximum length. Shows the field's
 // display text, and its edit text while focused and editable.
-class DbEdit : public MaskEdit {
+class DbEdit : public MaskEdit, public DataAware {
     Q_OBJECT
 
 public:
     explicit DbEdit(QWidget* parent = nullptr);
 
-    void setDataSource(db::DataSource* source) { link_.setDataSource(source); }
-    db::DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    const QString& dataField() const { return link_.fieldName(); }
-    db::Field* field() const { return link_.field(); }
-    FieldLink& link() { return link_; }
     void setReadOnly(bool readOnly) { link_.setReadOnly(readOnly); }
     bool isReadOnly() const { return QLineEdit::isReadOnly(); }
 
@@ -56,24 +50,17 @@ private:
     void showField();
     void commit();
 
-    FieldLink link_;
     bool ownMask_ = false;
     bool fieldMaskApplied_ = false;
 };
 
 // Multi-line text (memo) field.
-class DbMemo : public QPlainTextEdit {
+class DbMemo : public QPlainTextEdit, public DataAware {
     Q_OBJECT
 
 public:
     explicit DbMemo(QWidget* parent = nullptr);
 
-    void setDataSource(db::DataSource* source) { link_.setDataSource(source); }
-    db::DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    const QString& dataField() const { return link_.fieldName(); }
-    db::Field* field() const { return link_.field(); }
-    FieldLink& link() { return link_; }
     void setReadOnly(bool readOnly) { link_.setReadOnly(readOnly); }
     bool isReadOnly() const { return QPlainTextEdit::isReadOnly(); }
 
@@ -82,25 +69,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    FieldLink link_;
     bool loading_ = false;
 };
 
 // Label showing the field's display text.
-class DbText : public QLabel {
+class DbText : public QLabel, public DataAware {
     Q_OBJECT
 
 public:
     explicit DbText(QWidget* parent = nullptr);
-
-    void setDataSource(db::DataSource* source) { link_.setDataSource(source); }
-    db::DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    const QString& dataField() const { return link_.fieldName(); }
-    db::Field* field() const { return link_.field(); }
-
-private:
-    FieldLink link_;
 };
 
 // Check box. A Boolean field is checked when true. Any other field is
@@ -108,18 +85,12 @@ private:
 // without case; default "True") and unchecked otherwise; checking stores the
 // first of valueChecked, unchecking the first of valueUnchecked (default
 // "False"). A click writes the field at once.
-class DbCheckBox : public QCheckBox {
+class DbCheckBox : public QCheckBox, public DataAware {
     Q_OBJECT
 
 public:
     explicit DbCheckBox(const QString& caption = {}, QWidget* parent = nullptr);
 
-    void setDataSource(db::DataSource* source) { link_.setDataSource(source); }
-    db::DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    const QString& dataField() const { return link_.fieldName(); }
-    db::Field* field() const { return link_.field(); }
-    FieldLink& link() { return link_; }
     void setReadOnly(bool readOnly) { link_.setReadOnly(readOnly); }
 
     void setValueChecked(const QString& values);
@@ -133,7 +104,6 @@ protected:
 private:
     void showField();
 
-    FieldLink link_;
     QString valueChecked_ = QStringLiteral("True");
     QString valueUnchecked_ = QStringLiteral("False");
 };
@@ -142,7 +112,7 @@ private:
 // with values (one per item) the field stores the value of the chosen item
 // and shows the item whose value it holds. Editable (drop-down) or choose
 // only (drop-down list, the default). A choice writes the field at once.
-class DbComboBox : public QComboBox {
+class DbComboBox : public QComboBox, public DataAware {
     Q_OBJECT
 
 public:
@@ -150,12 +120,6 @@ public:
 
     explicit DbComboBox(QWidget* parent = nullptr);
 
-    void setDataSource(db::DataSource* source) { link_.setDataSource(source); }
-    db::DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    const QString& dataField() const { return link_.fieldName(); }
-    db::Field* field() const { return link_.field(); }
-    FieldLink& link() { return link_; }
     void setReadOnly(bool readOnly) { link_.setReadOnly(readOnly); }
 
     void setItems(const QStringList& items);
@@ -174,7 +138,6 @@ private:
     void showField();
     void chosen();
 
-    FieldLink link_;
     QStringList values_;
     bool loading_ = false;
 };
@@ -182,18 +145,12 @@ private:
 // Group of radio buttons, one per item. Without values the field stores the
 // item's caption; with values the value of the chosen item. A field holding
 // none of them checks no button. A click writes the field at once.
-class DbRadioGroup : public QGroupBox {
+class DbRadioGroup : public QGroupBox, public DataAware {
     Q_OBJECT
 
 public:
     explicit DbRadioGroup(const QString& caption = {}, QWidget* parent = nullptr);
 
-    void setDataSource(db::DataSource* source) { link_.setDataSource(source); }
-    db::DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    const QString& dataField() const { return link_.fieldName(); }
-    db::Field* field() const { return link_.field(); }
-    FieldLink& link() { return link_; }
     void setReadOnly(bool readOnly) { link_.setReadOnly(readOnly); }
 
     void setItems(const QStringList& items);
@@ -214,7 +171,6 @@ private:
     void clicked(int index);
     void layoutButtons();
 
-    FieldLink link_;
     QStringList values_;
     QButtonGroup* group_;
     QGridLayout* grid_;

@@ -9,7 +9,7 @@ namespace ui {
 
 DbLookupComboBox::DbLookupComboBox(QWidget* parent)
     : QComboBox(parent)
-    , link_(this)
+    , DataAware(this)
 {
     setEditable(false);
     link_.onDataChange = [this] {

@@ -18,18 +18,12 @@ namespace ui {
 //
 // The list is read again whenever the list dataset's rows change. It is read
 // without moving the list dataset's cursor.
-class DbLookupComboBox : public QComboBox {
+class DbLookupComboBox : public QComboBox, public DataAware {
     Q_OBJECT
 
 public:
     explicit DbLookupComboBox(QWidget* parent = nullptr);
 
-    void setDataSource(db::DataSource* source) { link_.setDataSource(source); }
-    db::DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    const QString& dataField() const { return link_.fieldName(); }
-    db::Field* field() const { return link_.field(); }
-    FieldLink& link() { return link_; }
     void setReadOnly(bool readOnly) { link_.setReadOnly(readOnly); }
 
     void setListSource(db::DataSource* source);
@@ -53,7 +47,6 @@ private:
     db::Field* keyTarget() const;
     void watch(db::DataSource* source);
 
-    FieldLink link_;
     QPointer<db::DataSource> listSource_;
     db::DataSource* ownListSource_ = nullptr;
     QString keyField_;

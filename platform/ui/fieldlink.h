@@ -93,4 +93,24 @@ private:
     QList<QMetaObject::Connection> connections_;
 };
 
+// What every data-aware control offers of its link: the control passes
+// itself, and its own code reaches the link as link_.
+class DataAware {
+public:
+    explicit DataAware(QWidget* control)
+        : link_(control)
+    {
+    }
+
+    void setDataSource(db::DataSource* source) { link_.setDataSource(source); }
+    db::DataSource* dataSource() const { return link_.dataSource(); }
+    void setDataField(const QString& name) { link_.setFieldName(name); }
+    const QString& dataField() const { return link_.fieldName(); }
+    db::Field* field() const { return link_.field(); }
+    FieldLink& link() { return link_; }
+
+protected:
+    FieldLink link_;
+};
+
 } // namespace ui

@@ -24,7 +24,7 @@ QRegularExpression numberPattern(bool isSigned)
 
 DbNumericEdit::DbNumericEdit(QWidget* parent)
     : QLineEdit(parent)
-    , link_(this)
+    , DataAware(this)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new QRegularExpressionValidator(numberPattern(signed_), this));

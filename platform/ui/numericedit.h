@@ -12,18 +12,12 @@ namespace ui {
 // format) while not focused and the plain number, or the field's edit format,
 // while focused. Empty text stores null. A text that is no number, or a
 // fraction for an integer field, is reported on commit and keeps the focus.
-class DbNumericEdit : public QLineEdit {
+class DbNumericEdit : public QLineEdit, public DataAware {
     Q_OBJECT
 
 public:
     explicit DbNumericEdit(QWidget* parent = nullptr);
 
-    void setDataSource(db::DataSource* source) { link_.setDataSource(source); }
-    db::DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    const QString& dataField() const { return link_.fieldName(); }
-    db::Field* field() const { return link_.field(); }
-    FieldLink& link() { return link_; }
     void setReadOnly(bool readOnly) { link_.setReadOnly(readOnly); }
     bool isReadOnly() const { return QLineEdit::isReadOnly(); }
 
@@ -41,7 +35,6 @@ private:
     void write();
     QString editText() const;
 
-    FieldLink link_;
     bool signed_ = true;
 };
 
