@@ -14,12 +14,12 @@
 #include "data/dtmsql.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/datasetrefresh.h"
-#include "mainwindow/dbrepair.h"
 #include "mainwindow/helpviewer.h"
 #include "mainwindow/mainlinks.h"
 #include "mainwindow/month.h"
 #include "payroll/parametry.h"
 #include "platform/db/error.h"
+#include "platform/db/repair.h"
 #include "platform/db/session.h"
 #include "platform/expr/errors.h"
 #include "platform/sys/clock.h"
@@ -1187,7 +1187,7 @@ bool TfrmMainForm::RepairDatabases()
 {
     QStringList failures;
     for (const QString& folder : {DictionaryDbPath, FirmDbPath}) {
-        const TDatabaseRepairResult result = RepairFolderDatabase(folder);
+        const db::DatabaseRepairResult result = db::repairDatabase(folder);
         if (!result.ok)
             failures.append(QDir::toNativeSeparators(folder) + QStringLiteral(":\r")
                 + result.problems.join(QLatin1Char('\r')));
@@ -1212,7 +1212,7 @@ void TfrmMainForm::AppException(std::exception_ptr E)
         } catch (const expr::ParseError&) {
         } catch (const db::DatabaseError& error) {
             ReadDbiErrorCode(error.code());
-            if (IsDamagedDatabaseError(error) && AskYesNo(repairQuestion) == ui::MsgButton::Yes) {
+            if (error.isDamage() && AskYesNo(repairQuestion) == ui::MsgButton::Yes) {
                 RepairDatabases();
                 TerminateApplication();
             }

@@ -3,6 +3,10 @@
 namespace db {
 namespace {
 
+// The engine's primary result codes of a damaged file.
+constexpr int sqliteCorrupt = 11;
+constexpr int sqliteNotADatabase = 26;
+
 QString composeMessage(const QString& message, const QString& table, const QString& statement)
 {
     QString text = message;
@@ -32,6 +36,11 @@ DatabaseError::DatabaseError(const QString& message, int code, const QString& en
     , table_(table)
     , statement_(statement)
 {
+}
+
+bool DatabaseError::isDamage() const noexcept
+{
+    return primaryCode() == sqliteCorrupt || primaryCode() == sqliteNotADatabase;
 }
 
 DatabaseError DatabaseError::withContext(const QString& table, const QString& statement) const

@@ -21,6 +21,10 @@ public:
     // The engine's primary result code (code() & 0xff), 0 for our own checks.
     int primaryCode() const noexcept { return code_ & 0xff; }
     const QString& engineMessage() const noexcept { return engineMessage_; }
+    // Whether the engine reports a damaged database file: corruption or a
+    // file that is not a database at all. Such an error is never "no data":
+    // it calls for the repair.
+    bool isDamage() const noexcept;
     const QString& table() const noexcept { return table_; }
     const QString& statement() const noexcept { return statement_; }
 

@@ -7,7 +7,7 @@
 #include "platform/db/session.h"
 #include "platform/sys/process.h"
 #include "platform/ui/exceptions.h"
-#include "tests/mainwindow/damage.h"
+#include "tests/support/damage.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/sandbox.h"
 

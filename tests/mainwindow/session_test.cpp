@@ -7,7 +7,7 @@
 #include "mainwindow/mainzus.h"
 #include "payroll/parametry.h"
 #include "platform/db/schema.h"
-#include "tests/mainwindow/damage.h"
+#include "tests/support/damage.h"
 #include "tests/mainwindow/shellfixture.h"
 
 #include <QDir>

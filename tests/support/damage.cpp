@@ -1,4 +1,4 @@
-#include "tests/mainwindow/damage.h"
+#include "tests/support/damage.h"
 
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"

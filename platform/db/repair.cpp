@@ -1,16 +1,12 @@
-#include "mainwindow/dbrepair.h"
-
-#include "platform/db/engine.h"
-#include "platform/db/error.h"
-#include "platform/db/schema.h"
+#include "platform/db/repair.h"
 
 #include <QFileInfo>
 
-namespace {
+#include "platform/db/engine.h"
+#include "platform/db/schema.h"
 
-// SQLite's primary result codes of a damaged file.
-constexpr int sqliteCorrupt = 11;
-constexpr int sqliteNotADatabase = 26;
+namespace db {
+namespace {
 
 // The integrity check lists at most this many problems; the user needs the
 // first few to tell the administrator, not a page of them.
@@ -18,22 +14,17 @@ constexpr int reportedProblems = 5;
 
 } // namespace
 
-bool IsDamagedDatabaseError(const db::DatabaseError& error)
+DatabaseRepairResult repairDatabase(const QString& folder)
 {
-    return error.primaryCode() == sqliteCorrupt || error.primaryCode() == sqliteNotADatabase;
-}
-
-TDatabaseRepairResult RepairFolderDatabase(const QString& folder)
-{
-    TDatabaseRepairResult result;
+    DatabaseRepairResult result;
     result.folder = folder;
-    const QString file = db::databasePath(folder);
+    const QString file = databasePath(folder);
     if (folder.isEmpty() || !QFileInfo(file).isFile()) {
         result.ok = true;
         return result;
     }
     try {
-        auto connection = db::engine::openSqlite(file);
+        auto connection = engine::openSqlite(file);
         connection->exec(QStringLiteral("REINDEX"));
         auto check = connection->prepare(
             QStringLiteral("PRAGMA integrity_check(%1)").arg(reportedProblems));
@@ -43,10 +34,12 @@ TDatabaseRepairResult RepairFolderDatabase(const QString& folder)
                 result.problems.append(line);
         }
         check->reset();
-    } catch (const db::DatabaseError& error) {
+    } catch (const DatabaseError& error) {
         result.problems.append(
             error.engineMessage().isEmpty() ? error.message() : error.engineMessage());
     }
     result.ok = result.problems.isEmpty();
     return result;
 }
+
+} // namespace db

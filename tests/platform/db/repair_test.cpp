@@ -1,8 +1,8 @@
-#include "mainwindow/dbrepair.h"
 #include "platform/db/engine.h"
 #include "platform/db/error.h"
+#include "platform/db/repair.h"
 #include "platform/db/schema.h"
-#include "tests/mainwindow/damage.h"
+#include "tests/support/damage.h"
 #include "tests/support/sandbox.h"
 
 #include <QFileInfo>
@@ -37,8 +37,7 @@ TEST(DatabaseRepair, DamageIsTheEnginesCorruptionOrNotADatabase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(
-            IsDamagedDatabaseError(db::DatabaseError(QStringLiteral("x"), c.code)), c.damaged);
+        EXPECT_EQ(db::DatabaseError(QStringLiteral("x"), c.code).isDamage(), c.damaged);
     }
 }
 
@@ -52,10 +51,10 @@ TEST(DatabaseRepair, RebuildsADamagedIndexAndChecksTheDatabase)
         countThroughIndex(folder);
         FAIL() << "the damaged index was read without an error";
     } catch (const db::DatabaseError& error) {
-        EXPECT_TRUE(IsDamagedDatabaseError(error)) << error.message().toStdString();
+        EXPECT_TRUE(error.isDamage()) << error.message().toStdString();
     }
 
-    const TDatabaseRepairResult result = RepairFolderDatabase(folder);
+    const db::DatabaseRepairResult result = db::repairDatabase(folder);
     EXPECT_TRUE(result.ok) << result.problems.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(result.problems.isEmpty());
     EXPECT_EQ(result.folder, folder);
@@ -69,7 +68,7 @@ TEST(DatabaseRepair, AFileThatIsNoDatabaseIsReportedAsNotRepaired)
     test::createProbeTable(folder);
     test::damageDatabaseHeader(db::databasePath(folder));
 
-    const TDatabaseRepairResult result = RepairFolderDatabase(folder);
+    const db::DatabaseRepairResult result = db::repairDatabase(folder);
     EXPECT_FALSE(result.ok);
     ASSERT_FALSE(result.problems.isEmpty());
     EXPECT_TRUE(result.problems.first().contains(QStringLiteral("not a database")))
@@ -80,7 +79,7 @@ TEST(DatabaseRepair, AFolderWithoutDatabaseHasNothingToRepairAndGetsNoFile)
 {
     test::TempDir dir;
     for (const QString& folder : {dir.file(QStringLiteral("empty")), QString()}) {
-        const TDatabaseRepairResult result = RepairFolderDatabase(folder);
+        const db::DatabaseRepairResult result = db::repairDatabase(folder);
         EXPECT_TRUE(result.ok);
         if (!folder.isEmpty()) {
             EXPECT_FALSE(QFileInfo::exists(db::databasePath(folder)));
