@@ -1,5 +1,7 @@
 #include "platform/db/error.h"
 
+#include <QDate>
+
 namespace db {
 namespace {
 

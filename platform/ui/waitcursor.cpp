@@ -1,5 +1,6 @@
 #include "platform/ui/waitcursor.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace ui {
