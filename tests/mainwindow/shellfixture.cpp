@@ -1,4 +1,6 @@
 #include "tests/mainwindow/shellfixture.h"
+#include <QCoreApplication>
+#include <QEvent>
 
 #include "admin/brfirm.h"
 #include "data/dmprx_st.h"

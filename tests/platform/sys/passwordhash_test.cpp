@@ -2,6 +2,7 @@
 
 #include "platform/sys/error.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>

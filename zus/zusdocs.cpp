@@ -1,0 +1,84 @@
+#include "zus/zusdocs.h"
+
+#include "admin/qvfirm.h"
+#include "common/globvar.h"
+#include "platform/db/dataset.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+#include "zus/kedu/exkedu.h"
+
+namespace {
+
+void set(db::Dataset& ds, const char* column, const QVariant& value)
+{
+    ds.fieldByName(QLatin1String(column)).setValue(value);
+}
+
+bool isReport(TZusDocType type)
+{
+    return type >= TZusDocType::RCA && type <= TZusDocType::RSA;
+}
+
+} // namespace
+
+void ZusPresetNewDocument(db::Dataset& doc, TZusDocType type, const TQvFirmData& firm)
+{
+    set(doc, "Rok", A_Rok);
+    set(doc, "Miesiac", A_Miesiac);
+    set(doc, "TypDeklaracji", static_cast<int>(type));
+    switch (type) {
+    case TZusDocType::ZPA:
+    case TZusDocType::ZFA:
+        set(doc, "NIP", OnlyDigits(firm.NIP));
+        set(doc, "REGON", OnlyDigits(firm.REGON));
+        return;
+    case TZusDocType::ZBA:
+    case TZusDocType::ZAA:
+        set(doc, "NIP", OnlyDigits(firm.NIP));
+        set(doc, "REGON", OnlyDigits(firm.REGON));
+        set(doc, "NazwaSkrocona", firm.NazwaSkrocona);
+        return;
+    default:
+        break;
+    }
+    if (!isReport(type))
+        return;
+    set(doc, "NIP", OnlyDigits(firm.NIP));
+    set(doc, "REGON", firm.REGON);
+    set(doc, "NazwaSkrocona", firm.NazwaSkrocona);
+    if (firm.Rodzaj == 0)
+        return;
+    set(doc, "PESEL", firm.PESEL);
+    bool isNumber = false;
+    const int kind = firm.KodDokumentu.trimmed().toInt(&isNumber);
+    // A document kind that is not a number leaves the column empty.
+    set(doc, "TypDokumentu", isNumber ? QVariant(kind) : QVariant());
+    set(doc, "SeriaDokumentu", OnlyDigitsAndUpperLetters(firm.SeriaDokumentu));
+    set(doc, "DataUrodz", firm.DataUrodzenia.isValid() ? QVariant(firm.DataUrodzenia) : QVariant());
+    set(doc, "Nazwisko", firm.Nazwisko);
+    set(doc, "ImiePierwsze", firm.ImiePierwsze);
+}
+
+void ZusPresetNewSubRow(db::Dataset& row, ZusSubRowCode code)
+{
+    set(row, "WhoParent", ZusParentKey);
+    set(row, "Rok", A_Rok);
+    set(row, "Miesiac", A_Miesiac);
+    set(row, "TypDeklaracji", static_cast<int>(code));
+}
+
+QString ZusSubRowFilter(int idKey)
+{
+    return QStringLiteral("(WhoParent = ") + QString::number(idKey) + QLatin1Char(')');
+}
+
+void ZusDeleteDocument(db::Session& session, const QString& table, int idKey)
+{
+    // Sub-rows first: nothing shows or exports a sub-row whose document is
+    // gone, so one left behind would only take room.
+    db::Transaction transaction(session);
+    const QVariantMap key{{QStringLiteral("id"), idKey}};
+    session.execSql(QStringLiteral("DELETE FROM \"%1\" WHERE WhoParent = :id").arg(table), key);
+    session.execSql(QStringLiteral("DELETE FROM \"%1\" WHERE ID_KEY = :id").arg(table), key);
+    transaction.commit();
+}
