@@ -3,6 +3,7 @@
 #include "common/globvar.h"
 #include "data/alltables.h"
 #include "platform/db/session.h"
+#include "zus/zusdocs.h"
 
 TdmPrx_St* dmPrx_St = nullptr;
 
@@ -889,6 +890,10 @@ void TdmPrx_St::DeleteByKey(db::Dataset* browse, db::Dataset* edit, const QStrin
         }
         browse->close();
         browse->open();
+    } else if (kind >= bkZUS_ZglPlatnika_Browse && kind <= bkZUS_RozlUbezp_Browse) {
+        // A ZUS document goes together with its sub-rows.
+        ZusDeleteDocument(*edit->session(), dynamic_cast<db::TableDataset&>(*edit).tableName(),
+            edit->fieldByName(QStringLiteral("ID_KEY")).asInteger(), edit->folder());
     } else {
         edit->deleteRecord();
     }

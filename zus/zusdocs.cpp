@@ -72,13 +72,15 @@ QString ZusSubRowFilter(int idKey)
     return QStringLiteral("(WhoParent = ") + QString::number(idKey) + QLatin1Char(')');
 }
 
-void ZusDeleteDocument(db::Session& session, const QString& table, int idKey)
+void ZusDeleteDocument(db::Session& session, const QString& table, int idKey, const QString& folder)
 {
     // Sub-rows first: nothing shows or exports a sub-row whose document is
     // gone, so one left behind would only take room.
     db::Transaction transaction(session);
     const QVariantMap key{{QStringLiteral("id"), idKey}};
-    session.execSql(QStringLiteral("DELETE FROM \"%1\" WHERE WhoParent = :id").arg(table), key);
-    session.execSql(QStringLiteral("DELETE FROM \"%1\" WHERE ID_KEY = :id").arg(table), key);
+    session.execSql(
+        QStringLiteral("DELETE FROM \"%1\" WHERE WhoParent = :id").arg(table), key, folder);
+    session.execSql(
+        QStringLiteral("DELETE FROM \"%1\" WHERE ID_KEY = :id").arg(table), key, folder);
     transaction.commit();
 }

@@ -61,5 +61,6 @@ void ZusPresetNewSubRow(db::Dataset& row, ZusSubRowCode code);
 // The filter that shows the sub-rows of the document `idKey`.
 QString ZusSubRowFilter(int idKey);
 
-// Deletes the document `idKey` of `table` with its sub-rows, in one transaction.
-void ZusDeleteDocument(db::Session& session, const QString& table, int idKey);
+// Deletes the document `idKey` of `table` (in `folder`) with its sub-rows, in one transaction.
+void ZusDeleteDocument(
+    db::Session& session, const QString& table, int idKey, const QString& folder = {});

@@ -551,6 +551,34 @@ TEST_F(RegisterEditTest, DeleteRemovesTheBrowsedRecord)
     }
 }
 
+// A ZUS document goes with its sub-rows, which the browse never lists; the
+// other document keeps its own.
+TEST_F(RegisterEditTest, DeletingAZusDocumentRemovesItsSubRows)
+{
+    for (const KindTable& k : editedKinds) {
+        if (k.kind < bkZUS_ZglPlatnika_Browse || k.kind > bkZUS_RozlUbezp_Browse)
+            continue;
+        SCOPED_TRACE(k.table);
+        const QString table = QLatin1String(k.table);
+        const auto [first, second] = rows(k);
+        for (const qint64 parent : {first, second, second})
+            addRow(firm, table,
+                {{QStringLiteral("WhoParent"), parent}, {QStringLiteral("TypDeklaracji"), 61}});
+        module->BrowseSrc->refresh();
+        EXPECT_EQ(module->BrowseSrc->recordCount(), 2);
+        ASSERT_TRUE(module->BrowseSrc->locate(QLatin1String(k.text), QStringLiteral("drugi")));
+        module->Delete();
+        EXPECT_EQ(count(firm, table), 2);
+        EXPECT_EQ(
+            count(firm, table, QStringLiteral("WhoParent = :p"), {{QStringLiteral("p"), first}}),
+            1);
+        EXPECT_EQ(textOf(k, first).toString(), QStringLiteral("pierwszy"));
+        EXPECT_EQ(module->BrowseSrc->recordCount(), 1);
+        session->execSql(QStringLiteral("DELETE FROM \"%1\"").arg(table), {}, firm);
+        module->CloseAll();
+    }
+}
+
 TEST_F(RegisterEditTest, DeleteOfARecordThatIsGoneChangesNothing)
 {
     const KindTable& k = editedKinds[0];
