@@ -10,6 +10,7 @@
 #include "zus/kedu/exkedu.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <vector>

@@ -468,17 +468,27 @@ KeduBlock::KeduBlock(const BlockDef& def)
 {
 }
 
+namespace {
+
+std::size_t fieldIndex(const BlockDef& def, int number)
+{
+    if (number < 1 || static_cast<std::size_t>(number) > def.fields.size())
+        throw std::out_of_range("KEDU field number outside the block");
+    return static_cast<std::size_t>(number - 1);
+}
+
+} // namespace
+
 KeduField KeduBlock::field(int number)
 {
-    const std::size_t i = static_cast<std::size_t>(number - 1);
-    if (number < 1 || i >= def_->fields.size())
-        throw std::out_of_range("KEDU field number outside the block");
+    const std::size_t i = fieldIndex(*def_, number);
     return KeduField(*this, number, def_->offsets[i], def_->fields[i].width);
 }
 
 QString KeduBlock::fieldText(int number) const
 {
-    return const_cast<KeduBlock*>(this)->field(number).text();
+    const std::size_t i = fieldIndex(*def_, number);
+    return text_.mid(def_->offsets[i], def_->fields[i].width);
 }
 
 // ---- KeduRecord ----

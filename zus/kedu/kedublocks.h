@@ -84,7 +84,8 @@ QString keduClosingElement(TKeduDocKind kind);
 class KeduBlock;
 
 // One field of a block, or a part of one (a period's half, a number of the
-// working time): the place a filler writes to.
+// working time): the place a filler writes to. It points into its block, so
+// it is used before the next item is added to the block's list.
 class KeduField {
 public:
     KeduField(KeduBlock& block, int number, int offset, int width)
