@@ -43,12 +43,14 @@ void ZusPresetNewDocument(db::Dataset& doc, TZusDocType type, const TQvFirmData&
     }
     if (!isReport(type))
         return;
+    // Reports too carry REGON and PESEL as digits only: the payer program
+    // cannot read them with separators.
     set(doc, "NIP", OnlyDigits(firm.NIP));
-    set(doc, "REGON", firm.REGON);
+    set(doc, "REGON", OnlyDigits(firm.REGON));
     set(doc, "NazwaSkrocona", firm.NazwaSkrocona);
     if (firm.Rodzaj == 0)
         return;
-    set(doc, "PESEL", firm.PESEL);
+    set(doc, "PESEL", OnlyDigits(firm.PESEL));
     bool isNumber = false;
     const int kind = firm.KodDokumentu.trimmed().toInt(&isNumber);
     // A document kind that is not a number leaves the column empty.

@@ -47,10 +47,9 @@ enum class ZusSubRowCode {
 
 // The presets of a new document in the appended row of `doc`: Rok and Miesiac
 // of the working month, TypDeklaracji, and the payer's identification from
-// the firm. Registrations keep the firm's NIP and REGON as digits only;
-// reports keep the REGON as stored and, for a firm that is a natural person
-// (Rodzaj not 0), also carry the owner's PESEL, document, birth date and
-// names. The insured-person documents get their identification from the
+// the firm. NIP, REGON and PESEL are kept as digits only; reports of a firm
+// that is a natural person (Rodzaj not 0) also carry the owner's PESEL,
+// document, birth date and names. The insured-person documents get their identification from the
 // employee picker, ZIPA and ZWPA none.
 void ZusPresetNewDocument(db::Dataset& doc, TZusDocType type, const TQvFirmData& firm);
 

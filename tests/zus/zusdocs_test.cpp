@@ -43,7 +43,7 @@ TQvFirmData firm(int rodzaj, const char* kodDokumentu)
     f.NazwaSkrocona = QStringLiteral("Kowalski & Syn");
     f.KodDokumentu = QString::fromLatin1(kodDokumentu);
     f.SeriaDokumentu = QStringLiteral("ab 12-34");
-    f.PESEL = QStringLiteral("00000000001");
+    f.PESEL = QStringLiteral("000-000-000 01");
     f.Nazwisko = QStringLiteral("Kowalski");
     f.ImiePierwsze = QStringLiteral("Jan");
     f.DataUrodzenia = QDate(1970, 5, 6);
@@ -69,12 +69,12 @@ TEST(ZusDocuments, NewDocumentsTakeThePayerFromTheFirm)
         {TZusDocType::ZFA, 0, "1", {"1234567890", "1234567", N, N, N, N, N, N}},
         {TZusDocType::ZBA, 0, "1", {"1234567890", "1234567", "Kowalski & Syn", N, N, N, N, N}},
         {TZusDocType::ZAA, 1, "1", {"1234567890", "1234567", "Kowalski & Syn", N, N, N, N, N}},
-        {TZusDocType::RCA, 0, "1", {"1234567890", "12-34 567", "Kowalski & Syn", N, N, N, N, N}},
+        {TZusDocType::RCA, 0, "1", {"1234567890", "1234567", "Kowalski & Syn", N, N, N, N, N}},
         {TZusDocType::RNA, 1, "1",
-            {"1234567890", "12-34 567", "Kowalski & Syn", "00000000001", "1", "1234", "1970-05-06",
+            {"1234567890", "1234567", "Kowalski & Syn", "00000000001", "1", "1234", "1970-05-06",
                 "Kowalski"}},
         {TZusDocType::RSA, 2, "A",
-            {"1234567890", "12-34 567", "Kowalski & Syn", "00000000001", N, "1234", "1970-05-06",
+            {"1234567890", "1234567", "Kowalski & Syn", "00000000001", N, "1234", "1970-05-06",
                 "Kowalski"}},
         {TZusDocType::ZIPA, 1, "1", {N, N, N, N, N, N, N, N}},
         {TZusDocType::ZWPA, 1, "1", {N, N, N, N, N, N, N, N}},
