@@ -190,6 +190,44 @@ TEST(KeduFile, TheLayoutEdgeCasesOfTheDocuments)
     EXPECT_EQ(blockLines(file, "ZSDRAI"), QList<QByteArray>{spaces(321)});
 }
 
+TEST(KeduFile, ReportNumbersAreCutToTheirFieldAndUnusedSalaryGroupsStayBlank)
+{
+    struct Case {
+        TKeduDocKind kind;
+        const char* head;
+        QByteArray number;
+    };
+    const Case cases[] = {
+        {TKeduDocKind::RCA, "DORCA", "12345"},
+        {TKeduDocKind::RNA, "DORNA", "12345"},
+        {TKeduDocKind::RZA, "DORZA", "1234"},
+        {TKeduDocKind::RSA, "DORSA", "123"},
+    };
+    for (const Case& c : cases) {
+        KeduRecord report(c.kind);
+        FillFieldUpper(QStringLiteral("123456789"), report.block(QLatin1String(c.head)).field(2));
+        const QByteArray file = exportDocuments({report});
+        EXPECT_EQ(blockLines(file, c.head).value(1), c.number) << c.head;
+    }
+
+    KeduRecord rna(TKeduDocKind::RNA);
+    KeduBlock& person = rna.addItem();
+    for (int group = 0; group < 3; ++group) {
+        const int code = 28 + 4 * group;
+        FillFieldUpper(QStringLiteral("1%1").arg(group), person.field(code));
+        FillFieldDateValue(person.field(code + 1), QDate(2018, 3, 1));
+        FillFieldDateValue(person.field(code + 2), QDate(2018, 3, 31));
+        FillFieldAmount(person.field(code + 3), sys::Currency::fromInt(100 * (group + 1)));
+    }
+    const QByteArray file = exportDocuments({rna});
+    EXPECT_EQ(zustest::validateKedu(file), QString());
+    const QList<QByteArray> lines = blockLines(file, "DDORNA");
+    ASSERT_EQ(lines.size(), 71);
+    EXPECT_EQ(lines.mid(35, 4), (QList<QByteArray>{"12", "01032018", "31032018", "00030000"}));
+    for (int i = 39; i < 67; ++i)
+        EXPECT_EQ(lines[i].trimmed(), QByteArray()) << "line " << i + 1;
+}
+
 TEST(KeduFillers, FormsOfDatesNumbersAmountsAndFlags)
 {
     db::MemoryDataset data;
