@@ -556,6 +556,87 @@ TEST_F(OptionsDialog, OkChecksTheNumbersBeforeItWrites)
     }
 }
 
+// Readers use the firm's options value: what the user changes in the dialog
+// reaches them on OK, never while the dialog is open or after it was left
+// without OK.
+TEST_F(OptionsDialog, TheOptionsChangeOnOkOnly)
+{
+    writeFile(iniPath(), iniText({"lblWersjaInI_Caption=9", "dataZaokralania_Text=2007-03-15"}));
+    auto form = makeOptions();
+    ASSERT_EQ(CurrentFirmOptions.GetDataZaokraglania(), QStringLiteral("20070315"));
+
+    const auto edit = [](Form& f) {
+        f.dataZaokralania->setText(QStringLiteral("2010-01-01"));
+        f.edtDataBaseRefresh->setText(QStringLiteral("7"));
+        f.cbxPit40All->setChecked(true);
+        f.rdbSredniaZ12Mth->setChecked(true);
+        EXPECT_EQ(CurrentFirmOptions.GetDataZaokraglania(), QStringLiteral("20070315"));
+    };
+    for (const bool byCancel : {true, false}) {
+        test::ModalDriver driver;
+        driver.expect<Form>([&](Form& f) {
+            edit(f);
+            if (byCancel)
+                f.btnAnuluj->click();
+            return byCancel ? f.modalResult() : ui::ModalResult::Cancel; // else the frame
+        });
+        form->showModal();
+        EXPECT_EQ(CurrentFirmOptions.GetDataZaokraglania(), QStringLiteral("20070315"));
+        EXPECT_EQ(CurrentFirmOptions.DataBaseRefreshTicks(), 25);
+        EXPECT_FALSE(CurrentFirmOptions.cbxPit40All);
+        EXPECT_TRUE(CurrentFirmOptions.rdbSredniaZ6Mth());
+    }
+
+    test::ModalDriver driver;
+    driver.expect<Form>([&](Form& f) {
+        EXPECT_EQ(f.dataZaokralania->text(), QStringLiteral("2007-03-15"))
+            << "showing the dialog again shows the current options";
+        edit(f);
+        f.btnOK->click();
+    });
+    EXPECT_EQ(form->showModal(), ui::ModalResult::Yes);
+    EXPECT_EQ(CurrentFirmOptions.GetDataZaokraglania(), QStringLiteral("20100101"));
+    EXPECT_EQ(CurrentFirmOptions.DataBaseRefreshTicks(), 7);
+    EXPECT_TRUE(CurrentFirmOptions.cbxPit40All);
+    EXPECT_FALSE(CurrentFirmOptions.rdbSredniaZ6Mth());
+    EXPECT_EQ(rawEntries(iniPath()).value(QStringLiteral("dataZaokralania_Text")),
+        QStringLiteral("2010-01-01"));
+}
+
+// A firm without "firm.ini" after one with its options: the design values and
+// the first-start upgrade, never the previous firm's options.
+TEST_F(OptionsDialog, AFirmWithoutOptionsAfterAnotherGetsTheDesignValues)
+{
+    writeFile(iniPath(),
+        iniText({"lblWersjaInI_Caption=9", "edtWypadkowe_Text=2,45", "chbOpcjePonizej20_Checked=1",
+            "szListaPodstawowa_Caption=A/$$$$", "edtUmowyMiejsce_Text=Kraków"}));
+    auto form = makeOptions();
+    ASSERT_EQ(form->edtWypadkowe->text(), QStringLiteral("2,45"));
+
+    test::TempDir next;
+    FirmDbPath = next.path();
+    form->LoadFirmIni();
+    EXPECT_TRUE(form->MustShow());
+    EXPECT_EQ(CurrentFirmOptions.edtWypadkowe, QStringLiteral("1,62"));
+    EXPECT_FALSE(CurrentFirmOptions.chbOpcjePonizej20);
+    EXPECT_EQ(form->edtWypadkowe->text(), QStringLiteral("1,62"));
+    EXPECT_FALSE(form->chbOpcjePonizej20->isChecked());
+
+    test::MessageResponder messages;
+    messages.expect(ShowMessage);
+    test::ModalDriver driver;
+    driver.expect<Form>([](Form& f) {
+        EXPECT_EQ(f.szListaPodstawowa->text(), QStringLiteral("&&/@@/ofp/$$$$"));
+        EXPECT_TRUE(f.edtUmowyMiejsce->text().isEmpty());
+        f.btnOK->click();
+    });
+    EXPECT_EQ(form->showModal(), ui::ModalResult::Yes);
+    EXPECT_EQ(CurrentFirmOptions.szListaPodstawowa, QStringLiteral("&&/@@/ofp/$$$$"));
+    EXPECT_EQ(rawEntries(QDir(next.path()).filePath(QStringLiteral("firm.ini")))
+                  .value(QStringLiteral("edtWypadkowe_Text")),
+        QStringLiteral("1,62"));
+}
+
 TEST_F(OptionsDialog, CancelRestoresTheStoredValuesButNotTheOnesNeverStored)
 {
     writeFile(iniPath(), iniText({"lblWersjaInI_Caption=9", "chbOpcjePonizej20_Checked=1"}));
