@@ -5,7 +5,6 @@
 #include "platform/ui/form.h"
 #include "platform/ui/formkit.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -23,7 +22,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <functional>
-#include <vector>
 
 // The dialog "Parametry programu" of the current firm's options. The options
 // themselves are the value CurrentFirmOptions (payroll/firmoptions.h), which
