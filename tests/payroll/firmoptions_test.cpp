@@ -2,6 +2,7 @@
 
 #include "tests/support/sandbox.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
