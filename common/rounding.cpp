@@ -2,7 +2,7 @@
 
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
-#include "payroll/parametry.h"
+#include "payroll/firmoptions.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
@@ -11,28 +11,15 @@
 
 namespace {
 
-const QString DefaultChangeoverDate = QStringLiteral("20060101");
-
 // The limit of a signed 64-bit integer, 2^63, exactly representable in extended precision.
 constexpr long double Int64Limit = 9223372036854775808.0L;
-
-bool isEightDigits(const QString& text)
-{
-    if (text.size() != 8)
-        return false;
-    for (const QChar ch : text) {
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
 qint64 RoundHalfEven(long double value)
 {
-    // llrintl rounds in the current mode, which is to nearest with ties to even as the
-    // original's processor was; std::round would send ties away from zero.
+    // llrint rounds in the current mode, the processor's default: to nearest with ties
+    // to even; std::round would send ties away from zero.
     if (!(value > -Int64Limit - 0.5L && value < Int64Limit - 0.5L))
         throw sys::OverflowError(
             QStringLiteral("Wartość %1 przekracza zakres zaokrąglenia.").arg(double(value)));
@@ -56,31 +43,14 @@ long double RoundToDecimals(int N, double X)
 
 double RoundAmount(int Mode, double X)
 {
-    long double scale;
-    switch (Mode) {
-    case 0:
-        scale = 100;
-        break;
-    case 1:
-        scale = 10;
-        break;
-    case 2:
-        scale = 1;
-        break;
-    default:
+    if (Mode < 0 || Mode > 2)
         return X;
-    }
-    return static_cast<double>(
-        static_cast<long double>(RoundHalfEven(static_cast<long double>(X) * scale + 0.01L))
-        / scale);
+    return static_cast<double>(RoundToDecimals(2 - Mode, X));
 }
 
 QString RoundingChangeoverDate()
 {
-    if (!frmParametry)
-        return DefaultChangeoverDate;
-    const QString text = frmParametry->GetDataZaokraglania();
-    return isEightDigits(text) ? text : DefaultChangeoverDate;
+    return CurrentFirmOptions.GetDataZaokraglania();
 }
 
 long double RoundByFirm(const QDate& date, double X)

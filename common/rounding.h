@@ -15,10 +15,11 @@ class Dataset;
 //
 // The arithmetic is extended precision (long double, the x87 80-bit format),
 // and "Round" is the processor's rounding to the nearest integer with halves
-// to the even neighbour. Each routine adds a small constant to the scaled
-// amount before rounding (0.00001 in RoundToDecimals, 0.01 in RoundAmount), so
-// that exact halves of positive amounts round up and a negative half rounds
-// towards zero.
+// to the even neighbour. The scaled amount gets a nudge of 0.00001 before
+// rounding, so that exact halves of positive amounts round up and a negative
+// half rounds towards zero. The nudge stays well below the four decimals an
+// amount has, even scaled by 1, so an amount below the half never reaches it:
+// 742.49 rounds to 742, as Polish law rounds less than 50 grosze down.
 
 // The processor's Round: nearest integer, halves to even. A value outside the
 // 64-bit range, or not a number, throws sys::OverflowError.
@@ -31,8 +32,8 @@ double IntPowerOf(int N, double Base);
 // Round(X × 10^N + 0.00001) / 10^N, with 10^N from IntPowerOf: N decimals.
 long double RoundToDecimals(int N, double X);
 
-// Mode 0: Round(X × 100 + 0.01) / 100; mode 1: Round(X × 10 + 0.01) / 10;
-// mode 2: Round(X + 0.01); any other mode: X unchanged.
+// Mode 0: RoundToDecimals(2, X); mode 1: RoundToDecimals(1, X); mode 2:
+// RoundToDecimals(0, X); any other mode: X unchanged.
 double RoundAmount(int Mode, double X);
 
 // The tax rounding of the current firm, by its tax type (PodatkiTyp of
@@ -43,9 +44,8 @@ double RoundAmount(int Mode, double X);
 // firm to round for.
 long double RoundByFirm(const QDate& date, double X);
 
-// The firm option of the rounding changeover date as "yyyymmdd" (the firm
-// options' GetDataZaokraglania); 20060101 while the options form does not
-// exist.
+// The current firm's rounding changeover date as "yyyymmdd" (its options'
+// GetDataZaokraglania).
 QString RoundingChangeoverDate();
 
 // The yearly cap of the 50 % costs of earning on `date`, from the tax-scale

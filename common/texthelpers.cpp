@@ -3,7 +3,7 @@
 #include "admin/versioninfo.h"
 #include "common/globvar.h"
 #include "common/rounding.h"
-#include "payroll/parametry.h"
+#include "payroll/firmoptions.h"
 #include "platform/db/dataset.h"
 #include "platform/report/elements.h"
 #include "platform/report/report.h"
@@ -257,7 +257,7 @@ bool IsIdle()
 
 void AppFormatReportFontSize(report::Report& Page, db::Dataset& Values, int DeclarationID)
 {
-    // The filter goes in every case, also when the size text or a row breaks off.
+    // The filter goes in every case, also when reading a row breaks off.
     struct FilterCleaner {
         db::Dataset& values;
         ~FilterCleaner()
@@ -272,19 +272,11 @@ void AppFormatReportFontSize(report::Report& Page, db::Dataset& Values, int Decl
     } cleaner{Values};
 
     // The firm options of declaration printing: the size change of amount
-    // fields ("+0", "+1", ...) and whether it enlarges them; none without options.
-    const QString sizeText = frmParametry ? frmParametry->cbFontSize->currentText() : QString();
-    int change = 0;
-    if (!sizeText.trimmed().isEmpty()) {
-        bool ok = false;
-        change = sizeText.trimmed().toInt(&ok);
-        if (!ok)
-            throw sys::FormatError(
-                QStringLiteral("\"%1\" nie jest poprawną liczbą całkowitą.").arg(sizeText));
-    }
+    // fields and whether it enlarges them.
+    const int change = CurrentFirmOptions.ReportFontSizeChange();
     if (change == 0)
         return;
-    const bool enlarge = frmParametry && frmParametry->cbxEnlargeFont->isChecked();
+    const bool enlarge = CurrentFirmOptions.cbxEnlargeFont;
 
     if (!Values.isActive())
         Values.open();

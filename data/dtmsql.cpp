@@ -2,7 +2,7 @@
 
 #include "common/globvar.h"
 #include "data/dm1.h"
-#include "payroll/parametry.h"
+#include "payroll/firmoptions.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
 
@@ -150,7 +150,7 @@ void TdtmSQL::qryEtatyCalcFields(db::Dataset& DataSet)
     DataSet.fieldByName(QStringLiteral("SumaPrzelewow_calc"))
         .setAsCurrency(amount(DataSet, "PrzelewWyplaty") + amount(DataSet, "DodatPrzelew1"));
 
-    const bool wholeByFirm = frmParametry && frmParametry->chbKwotaNaleznaKasyChorych->isChecked();
+    const bool wholeByFirm = CurrentFirmOptions.chbKwotaNaleznaKasyChorych;
     DataSet.fieldByName(QStringLiteral("SumKCH"))
         .setAsCurrency(wholeByFirm || wholeAmountByRow(DataSet)
                 ? amount(DataSet, "KwotaKasyChorych")

@@ -1041,8 +1041,7 @@ void TfrmMainForm::Archiwizacjia1Click()
 
 void TfrmMainForm::Timer1Timer()
 {
-    if (frmParametry)
-        RefreshTicks = frmParametry->DataBaseRefreshTicks();
+    RefreshTicks = CurrentFirmOptions.DataBaseRefreshTicks();
     PanelTime->setText(sys::now().toString(QStringLiteral("dd-MM-yyyy  HH:mm:ss")));
     if (IsIdle())
         ++Timer1->Tag;

@@ -2,7 +2,9 @@
 
 #include "platform/sys/error.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <optional>
@@ -176,4 +178,16 @@ void WriteIniSection(const QString& fileName, const QString& section,
     if (!file.commit())
         throw sys::Error(
             QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, file.errorString()));
+}
+
+QString FindFirmFile(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (QFileInfo::exists(dir.filePath(name)))
+        return dir.filePath(name);
+    const QStringList found = dir.entryList({name}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString& entry : found)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return {};
 }

@@ -38,3 +38,8 @@ void WriteIniSection(const QString& fileName, const QString& section,
 
 // A value as WriteIniSection puts it after "key=".
 QString IniValueText(const QString& value);
+
+// A file of a firm folder by name; the folder may come from a system that did
+// not tell case apart, so "FIRM.INI" is the same file as "firm.ini". Empty
+// when there is none.
+QString FindFirmFile(const QString& folder, const QString& name);

@@ -7,19 +7,15 @@
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/fontmap.h"
-#include "platform/ui/hint.h"
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDir>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
-#include <limits>
 #include <optional>
 
 TfrmParametry* frmParametry = nullptr;
@@ -45,274 +41,17 @@ std::function<bool(QColor& color)> ParamChooseColor = [](QColor& color) {
 
 namespace {
 
-const QString IniSection = QStringLiteral("frmParametry");
-const QString IniName = QStringLiteral("firm.ini");
-const QString SecretMarkerName = QStringLiteral("ShowSecretPage.ala");
-const QString DefaultDateZaokraglania = QStringLiteral("20060101");
-const QString TermFontFamily = QStringLiteral("MS Sans Serif");
-constexpr int TermFontSize = 8;
-
-// The integer of a text as the options have always been read: leading blanks,
-// an optional sign, decimal digits and nothing after them, within 32 bits.
-std::optional<int> readInt(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    if (i == text.size())
-        return std::nullopt;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > qint64(std::numeric_limits<int>::max()) + 1)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(value);
-}
-
-// A file of the firm folder by name; the folder may come from a system that
-// did not tell case apart, so "FIRM.INI" is the same file. Empty when none.
-QString findInFolder(const QString& folder, const QString& name)
-{
-    const QDir dir(folder);
-    if (QFileInfo::exists(dir.filePath(name)))
-        return dir.filePath(name);
-    const QStringList found = dir.entryList({name}, QDir::AllEntries | QDir::Hidden | QDir::System);
-    for (const QString& entry : found)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return {};
-}
-
-template <class W> W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, bool checked = false)
-{
-    auto* box = named(new QCheckBox(caption, parent), name);
-    box->setChecked(checked);
-    return box;
-}
-
-QRadioButton* radio(QWidget* parent, const char* name, const QString& caption, bool checked = false)
-{
-    auto* button = named(new QRadioButton(caption, parent), name);
-    button->setChecked(checked);
-    return button;
-}
-
-QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* edit = named(new QLineEdit(text, parent), name);
-    return edit;
-}
-
-// An edit for a short number: wide enough for a few digits, no wider.
-QLineEdit* numberEdit(QWidget* parent, const char* name, const QString& text)
-{
-    auto* edit = lineEdit(parent, name, text);
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
-    return edit;
-}
-
-QLabel* label(QWidget* parent, const QString& caption)
-{
-    auto* text = new QLabel(caption, parent);
-    text->setTextFormat(Qt::PlainText);
-    return text;
-}
-
-// Caption, edit and unit text on one line, the rest of the line empty.
-QHBoxLayout* editRow(QWidget* parent, const QString& caption, QWidget* edit, const QString& unit)
-{
-    auto* row = new QHBoxLayout;
-    row->addWidget(label(parent, caption));
-    row->addWidget(edit);
-    if (!unit.isEmpty())
-        row->addWidget(label(parent, unit));
-    row->addStretch();
-    return row;
-}
-
-// A pair of small arrow buttons stacked beside an edit.
-QWidget* spinButtons(
-    QWidget* parent, QToolButton*& up, QToolButton*& down, const char* upName, const char* downName)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    up = named(new QToolButton(box), upName);
-    down = named(new QToolButton(box), downName);
-    for (QToolButton* button : {up, down}) {
-        button->setAutoRepeat(true);
-        button->setFixedSize(button->sizeHint().width(), 11);
-        button->setFocusPolicy(Qt::NoFocus);
-        layout->addWidget(button);
-    }
-    up->setArrowType(Qt::UpArrow);
-    down->setArrowType(Qt::DownArrow);
-    return box;
-}
-
-QToolButton* ellipsisButton(QWidget* parent, const char* name, const QString& hint)
-{
-    auto* button = named(new QToolButton(parent), name);
-    button->setText(QStringLiteral("..."));
-    ui::setHint(button, hint);
-    return button;
-}
-
-// Unchecks a stored radio button as the file says. The pairs of the dialog
-// then show their other button, so a pair never shows no choice at all.
-void setButtonChecked(QAbstractButton* button, bool checked)
-{
-    if (checked || !button->isChecked()) {
-        button->setChecked(checked);
-        return;
-    }
-    auto* radioButton = qobject_cast<QRadioButton*>(button);
-    if (!radioButton || !radioButton->autoExclusive()) {
-        button->setChecked(false);
-        return;
-    }
-    QList<QRadioButton*> others;
-    for (QRadioButton* sibling :
-        radioButton->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-        if (sibling != radioButton && sibling->autoExclusive())
-            others.append(sibling);
-    if (others.size() == 1) {
-        others.front()->setChecked(true);
-        return;
-    }
-    radioButton->setAutoExclusive(false);
-    radioButton->setChecked(false);
-    radioButton->setAutoExclusive(true);
-}
-
-std::optional<bool> readBool(const QString& text)
-{
-    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (const std::optional<int> number = readInt(text))
-        return *number != 0;
-    return std::nullopt;
-}
-
-QString fontText(const TermFont& value)
-{
-    QStringList style;
-    if (value.font.bold())
-        style << QStringLiteral("Bold");
-    if (value.font.italic())
-        style << QStringLiteral("Italic");
-    if (value.font.underline())
-        style << QStringLiteral("Underline");
-    if (value.font.strikeOut())
-        style << QStringLiteral("StrikeOut");
-    return QStringLiteral("%1,%2,%3,%4")
-        .arg(value.font.family())
-        .arg(value.font.pointSize())
-        .arg(value.color.name(QColor::HexRgb), style.join(u' '));
-}
-
-std::optional<TermFont> readFont(const QString& text)
-{
-    QStringList parts = text.split(u',');
-    if (parts.size() < 4)
-        return std::nullopt;
-    const QString styleText = parts.takeLast().trimmed();
-    const QString colorText = parts.takeLast().trimmed();
-    const std::optional<int> size = readInt(parts.takeLast().trimmed());
-    const QString family = parts.join(u',').trimmed();
-    if (family.isEmpty() || !size || *size <= 0 || !QColor::isValidColorName(colorText))
-        return std::nullopt;
-    TermFont value;
-    value.font = QFont(family);
-    value.font.setPointSize(*size);
-    value.color = QColor::fromString(colorText);
-    for (const QString& word : styleText.split(u' ', Qt::SkipEmptyParts)) {
-        if (word.compare(QLatin1String("Bold"), Qt::CaseInsensitive) == 0)
-            value.font.setBold(true);
-        else if (word.compare(QLatin1String("Italic"), Qt::CaseInsensitive) == 0)
-            value.font.setItalic(true);
-        else if (word.compare(QLatin1String("Underline"), Qt::CaseInsensitive) == 0)
-            value.font.setUnderline(true);
-        else if (word.compare(QLatin1String("StrikeOut"), Qt::CaseInsensitive) == 0)
-            value.font.setStrikeOut(true);
-        else
-            return std::nullopt;
-    }
-    return value;
-}
-
-TermFont termFontDefault(const QColor& color, bool bold)
-{
-    TermFont value;
-    value.font = QFont(TermFontFamily);
-    value.font.setPointSize(TermFontSize);
-    value.font.setBold(bold);
-    value.color = color;
-    return value;
-}
-
-QColor windowTextColor()
-{
-    return QApplication::palette().color(QPalette::WindowText);
-}
+using ui::checkBox;
+using ui::editRow;
+using ui::ellipsisButton;
+using ui::label;
+using ui::lineEdit;
+using ui::named;
+using ui::numberEdit;
+using ui::radio;
+using ui::spinButtons;
 
 } // namespace
-
-ParamRadioGroup::ParamRadioGroup(
-    const QString& caption, const QStringList& items, int columns, QWidget* parent)
-    : QGroupBox(caption, parent)
-{
-    auto* layout = new QGridLayout(this);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items.at(i), this);
-        group_.addButton(button, i);
-        buttons_.push_back(button);
-        layout->addWidget(button, i / columns, i % columns);
-    }
-    layout->setColumnStretch(columns, 1);
-}
-
-int ParamRadioGroup::itemIndex() const
-{
-    return group_.checkedId();
-}
-
-void ParamRadioGroup::setItemIndex(int index)
-{
-    if (index >= 0 && index < count()) {
-        buttons_.at(static_cast<size_t>(index))->setChecked(true);
-        return;
-    }
-    group_.setExclusive(false);
-    for (QRadioButton* button : buttons_)
-        button->setChecked(false);
-    group_.setExclusive(true);
-}
-
-QString ParamRadioGroup::itemText(int index) const
-{
-    return buttons_.at(static_cast<size_t>(index))->text();
-}
 
 TfrmParametry::TfrmParametry(QWidget* owner)
     : ui::Form(owner)
@@ -356,28 +95,12 @@ TfrmParametry::TfrmParametry(QWidget* owner)
     buildEksportXML();
     buildTerminarz();
 
-    btnOK
-        = named(new ui::Button(QStringLiteral("&Zatwierdź"), this, ui::ModalResult::Yes), "btnOK");
-    btnAnuluj = named(
-        new ui::Button(QStringLiteral("&Anuluj"), this, ui::ModalResult::Cancel), "btnAnuluj");
-    for (ui::Button* button : {btnOK, btnAnuluj})
-        button->setMinimumWidth(
-            button->fontMetrics().horizontalAdvance(QStringLiteral("Zatwierdź")) + 40);
-    setDefaultButton(btnOK);
-    setCancelButton(btnAnuluj);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnuluj);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::okCancelRow(*this, btnOK, btnAnuluj));
 
     PageControl1->setTabVisible(PageControl1->indexOf(tsFilie), false);
     setSecretPageVisible(false);
-
-    defineStoredProperties();
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmParametry::btnOKClick);
     connect(btnAnuluj, &QPushButton::clicked, this, &TfrmParametry::btnAnulujClick);
@@ -438,7 +161,7 @@ void TfrmParametry::buildOgolne()
     chbKwotaNaleznaKasyChorych->setEnabled(false);
     edtDataBaseRefresh = numberEdit(p, "edtDataBaseRefresh", QStringLiteral("25"));
     rgpSystemEdeklaracji
-        = named(new ParamRadioGroup(QStringLiteral("Dane wysyłaj do systemu :"),
+        = named(new ui::RadioGroup(QStringLiteral("Dane wysyłaj do systemu :"),
                     {QStringLiteral("Testowego"), QStringLiteral("Rzeczywistego")}, 2, p),
             "rgpSystemEdeklaracji");
     rgpSystemEdeklaracji->setItemIndex(1);
@@ -551,7 +274,7 @@ void TfrmParametry::buildEtaty()
 {
     QWidget* p = tsEtaty;
     auto* leave = new QGroupBox(QStringLiteral(" Urlop wypoczynkowy : "), p);
-    rgpIloscMcUrlop = named(new ParamRadioGroup(QStringLiteral("Ilość m-c branych do średniej :"),
+    rgpIloscMcUrlop = named(new ui::RadioGroup(QStringLiteral("Ilość m-c branych do średniej :"),
                                 {QStringLiteral("3"), QStringLiteral("12")}, 2, leave),
         "rgpIloscMcUrlop");
     rgpIloscMcUrlop->setItemIndex(0);
@@ -840,7 +563,7 @@ void TfrmParametry::buildSecret()
 {
     QWidget* p = tsSecret;
     lblWersjaInI = named(label(p, QStringLiteral("Wersja ini :")), "lblWersjaInI");
-    lblWpisanaWartosc = named(label(p, QStringLiteral("9")), "lblWpisanaWartosc");
+    lblWpisanaWartosc = named(label(p, FirmOptions::WrittenVersion), "lblWpisanaWartosc");
     edPathToPlatnik2 = lineEdit(p, "edPathToPlatnik2", QStringLiteral("p2.exe"));
     dataZaokralania = lineEdit(p, "dataZaokralania", QStringLiteral("2006-01-01"));
     dataZaokralania->setMaximumWidth(
@@ -932,9 +655,8 @@ void TfrmParametry::buildTerminarz()
     termNorm = lineEdit(p, "termNorm");
     termSoon = lineEdit(p, "termSoon");
     termAfter = lineEdit(p, "termAfter");
-    setTermFont(termNorm, termFontDefault(windowTextColor(), false));
-    setTermFont(termSoon, termFontDefault(QColor(0, 0, 255), false));
-    setTermFont(termAfter, termFontDefault(QColor(255, 0, 0), true));
+    for (int rodzaj = 0; rodzaj < 3; ++rodzaj)
+        setTermFont(termHolder(rodzaj), FirmOptions::DesignTermFont(rodzaj));
     for (QLineEdit* holder : {termNorm, termSoon, termAfter})
         holder->setHidden(true);
 
@@ -985,297 +707,236 @@ void TfrmParametry::buildTerminarz()
     layout->addStretch();
 }
 
-void TfrmParametry::storeChecked(QAbstractButton* button)
-{
-    stored_.push_back({button->objectName() + QStringLiteral("_Checked"),
-        [button] { return button->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); },
-        [button](const QString& text) {
-            const std::optional<bool> value = readBool(text);
-            if (value)
-                setButtonChecked(button, *value);
-            return value.has_value();
-        },
-        {}});
-}
-
-void TfrmParametry::storeText(QLineEdit* edit)
-{
-    stored_.push_back(
-        {edit->objectName() + QStringLiteral("_Text"), [edit] { return edit->text(); },
-            [edit](const QString& text) {
-                edit->setText(text);
-                return true;
-            },
-            {}});
-}
-
-void TfrmParametry::storeCaption(QLabel* caption)
-{
-    stored_.push_back(
-        {caption->objectName() + QStringLiteral("_Caption"), [caption] { return caption->text(); },
-            [caption](const QString& text) {
-                caption->setText(text);
-                return true;
-            },
-            {}});
-}
-
-void TfrmParametry::storeItemIndex(ParamRadioGroup* group)
-{
-    stored_.push_back({group->objectName() + QStringLiteral("_ItemIndex"),
-        [group] { return QString::number(group->itemIndex()); },
-        [group](const QString& text) {
-            const std::optional<int> index = readInt(text);
-            if (!index || *index < -1 || *index >= group->count())
-                return false;
-            group->setItemIndex(*index);
-            return true;
-        },
-        {}});
-}
-
-void TfrmParametry::storeValue(QSpinBox* spin)
-{
-    stored_.push_back({spin->objectName() + QStringLiteral("_Value"),
-        [spin] { return QString::number(spin->value()); },
-        [spin](const QString& text) {
-            const std::optional<int> value = readInt(text);
-            if (value)
-                spin->setValue(*value); // out of range: the nearest bound
-            return value.has_value();
-        },
-        {}});
-}
-
-void TfrmParametry::storeDate(QDateEdit* picker)
-{
-    stored_.push_back({picker->objectName() + QStringLiteral("_Date"),
-        [picker] { return picker->date().toString(Qt::ISODate); },
-        [picker](const QString& text) {
-            const QDate date = QDate::fromString(text.trimmed(), Qt::ISODate);
-            if (!date.isValid() || date < picker->minimumDate() || date > picker->maximumDate())
-                return false;
-            picker->setDate(date);
-            return true;
-        },
-        {}});
-}
-
-void TfrmParametry::storeFont(QLineEdit* holder)
-{
-    stored_.push_back({holder->objectName() + QStringLiteral("_Font"),
-        [this, holder] { return fontText(termFontOf(holder)); },
-        [this, holder](const QString& text) {
-            const std::optional<TermFont> value = readFont(text);
-            if (value)
-                setTermFont(holder, *value);
-            return value.has_value();
-        },
-        {}});
-}
-
-void TfrmParametry::defineStoredProperties()
-{
-    for (QCheckBox* box : {chbOpcjePonizej20, chbOpcjeSaFilie, chbTerminoweOplacaniePodatku,
-             chbKwotaNaleznaKasyChorych})
-        storeChecked(box);
-    storeText(edtDataBaseRefresh);
-    storeItemIndex(rgpSystemEdeklaracji);
-
-    for (QAbstractButton* button :
-        std::initializer_list<QAbstractButton*>{cbxPrzelewKratki, cbxPrzelewKolor,
-            cbxZleceniaKosztyNew, cbxZleceniaPrzelewy, cbxPrzelewOrginal, rdbPrzelewCzteryOdc})
-        storeChecked(button);
-    storeText(edtPrzelewOffsetBottom);
-    storeText(edtPrzelewOffsetRight);
-    storeChecked(cbxPrzelewStandardowy);
-    storeChecked(cbxDanePracPrintKrewni);
-    storeChecked(cbxGridDisplyOpt);
-
-    storeItemIndex(rgpIloscMcUrlop);
-    storeChecked(rdbSredniaZ6Mth);
-    storeChecked(rdbSredniaZ12Mth);
-    storeText(edtProcentChorobowego);
-    storeText(edtIloscDniDoZCh);
-    storeChecked(cbxZCH100Odrazu);
-    storeText(edtIloscDniDoZ100);
-    storeChecked(cbZerujUjemna);
-
-    storeText(edtZbior);
-    storeText(edtWypadkowe);
-    storeText(edtKodPrzekazaniaDRA);
-    storeChecked(cbxPlatnikZUSKCHPodst);
-    storeValue(RxSpnEd_DRAIII03);
-
-    for (QLabel* mask : {szListaPodstawowa, szListaDodatkowa, szListaZasilkowa, szListaDodatkow,
-             szListaPotracen, szListaZlecen})
-        storeCaption(mask);
-    storeChecked(cbxListaPlacData);
-    storeChecked(cbxListaPlacLp);
-
-    storeText(edtUmowyMiejsce);
-    storeChecked(cbxUmowyNazwiko);
-    storeText(edtUmowyNazwisko);
-    storeText(edtUmowySadPracy);
-    storeText(edtWarWypOkres);
-    storeText(edtWarWypOkresPolowa);
-    storeChecked(chbDataRozpoczecia);
-    storeText(edtUZPersonA);
-    storeText(edtUZPersonB);
-
-    storeChecked(cbxPityAll);
-    storeChecked(cbxPit4All);
-    storeText(edtPit4Nazwisko);
-    storeText(edtPit4Imie);
-    storeChecked(cbxPit8aAll);
-    storeText(edtPit8aNazwisko);
-    storeText(edtPit8aImie);
-    storeChecked(cbxPit11All);
-    storeText(edtPit11Nazwisko);
-    storeText(edtPit11Imie);
-    storeChecked(cbxPit40All);
-    storeText(edtPit40Nazwisko);
-    storeText(edtPit40Imie);
-    storeChecked(cbxPITyDochodRoznica);
-    storeChecked(cbxPityColor);
-    stored_.push_back(
-        {QStringLiteral("cbFontSize_Text"), [this] { return cbFontSize->currentText(); },
-            [this](const QString& text) {
-                const int index = cbFontSize->findText(text.trimmed());
-                if (index < 0)
-                    return false;
-                cbFontSize->setCurrentIndex(index);
-                return true;
-            },
-            {}});
-    storeChecked(cbxEnlargeFont);
-
-    storeCaption(lblWersjaInI);
-    storeText(edPathToPlatnik2);
-    storeText(dataZaokralania);
-    storeDate(PayrollsDateFrom);
-    storeDate(PayrollsRecalculationsDateLim);
-    storeText(OldZUFFGSp);
-    storeText(NewZUFFGSp);
-
-    storeChecked(chbxPIT40Info);
-    storeText(edXMLListaPlac);
-
-    storeValue(rxSpinTermDays);
-    storeChecked(cbxTermViewer);
-    storeChecked(cbxTermEditor);
-    storeFont(termNorm);
-    storeFont(termSoon);
-    storeFont(termAfter);
-
-    for (StoredProperty& property : stored_)
-        property.designValue = property.get();
-}
-
-QStringList TfrmParametry::StoredPropertyKeys() const
-{
-    QStringList keys;
-    for (const StoredProperty& property : stored_)
-        keys << property.key;
-    return keys;
-}
-
 QString TfrmParametry::FirmIniFileName() const
 {
-    if (FirmDbPath.isEmpty())
-        return {};
-    const QString found = findInFolder(FirmDbPath, IniName);
-    return found.isEmpty() ? QDir(FirmDbPath).filePath(IniName) : found;
+    return FirmOptions::FileName(FirmDbPath);
 }
 
 void TfrmParametry::LoadFirmIni()
 {
-    mustShow_ = false;
-    const QString fileName = FirmIniFileName();
-    bool loaded = false;
-    if (!fileName.isEmpty() && QFileInfo::exists(fileName)) {
-        try {
-            const IniSectionData data = ReadIniSection(fileName, IniSection);
-            QStringList wrong;
-            for (const StoredProperty& property : stored_) {
-                const auto found = data.values.constFind(property.key.toLower());
-                if (found == data.values.constEnd()) {
-                    property.set(property.designValue);
-                } else if (!property.set(*found)) {
-                    property.set(property.designValue);
-                    wrong << QStringLiteral("%1 = %2").arg(property.key, *found);
-                }
-            }
-            loaded = true;
-            applyAfterLoad();
-            if (!data.damagedLines.isEmpty() || !wrong.isEmpty()) {
-                QString text = QStringLiteral("Plik parametrów firmy\r%1\r").arg(fileName);
-                if (!data.damagedLines.isEmpty()) {
-                    QStringList lines;
-                    for (const int line : data.damagedLines)
-                        lines << QString::number(line);
-                    text += QStringLiteral("jest uszkodzony; pominięto wiersze: %1.\r")
-                                .arg(lines.join(QStringLiteral(", ")));
-                }
-                if (!wrong.isEmpty())
-                    text += QStringLiteral("zawiera błędne wartości, w ich miejsce przyjęto "
-                                           "wartości domyślne:\r")
-                        + wrong.join(u'\r') + u'\r';
-                text += QStringLiteral("\rProszę sprawdzić parametry dla tej firmy.\rParametry "
-                                       "firmy można zmienić Administrator | Parametry firmy");
-                ShowWarning(text);
-            }
-        } catch (const sys::Error& error) {
-            ShowError(error.message()
-                + QStringLiteral("\r\rParametry firmy nie zostały odczytane. Proszę zdefiniować "
-                                 "opcje lub zatwierdzić domyślne wartości."));
+    const FirmOptionsLoad load = CurrentFirmOptions.load(FirmDbPath);
+    showOptions(CurrentFirmOptions);
+    if (!load.error.isEmpty())
+        ShowError(load.error
+            + QStringLiteral("\r\rParametry firmy nie zostały odczytane. Proszę zdefiniować "
+                             "opcje lub zatwierdzić domyślne wartości."));
+    if (!load.damagedLines.isEmpty() || !load.wrongValues.isEmpty()) {
+        QString text = QStringLiteral("Plik parametrów firmy\r%1\r").arg(load.fileName);
+        if (!load.damagedLines.isEmpty()) {
+            QStringList lines;
+            for (const int line : load.damagedLines)
+                lines << QString::number(line);
+            text += QStringLiteral("jest uszkodzony; pominięto wiersze: %1.\r")
+                        .arg(lines.join(QStringLiteral(", ")));
         }
+        if (!load.wrongValues.isEmpty())
+            text += QStringLiteral("zawiera błędne wartości, w ich miejsce przyjęto "
+                                   "wartości domyślne:\r")
+                + load.wrongValues.join(u'\r') + u'\r';
+        text += QStringLiteral("\rProszę sprawdzić parametry dla tej firmy.\rParametry "
+                               "firmy można zmienić Administrator | Parametry firmy");
+        ShowWarning(text);
     }
-    if (loaded) {
-        mustShow_ = lblWersjaInI->text() != lblWpisanaWartosc->text();
-        if (mustShow_)
-            btnAnuluj->setEnabled(true);
-    } else {
-        mustShow_ = true;
-        lblWersjaInI->setText(QStringLiteral("1"));
-    }
-    setSecretPageVisible(
-        !FirmDbPath.isEmpty() && !findInFolder(FirmDbPath, SecretMarkerName).isEmpty());
+    if (load.read && CurrentFirmOptions.mustShow)
+        btnAnuluj->setEnabled(true);
+    setSecretPageVisible(!FirmDbPath.isEmpty()
+        && !FindFirmFile(FirmDbPath, QStringLiteral("ShowSecretPage.ala")).isEmpty());
 }
 
 void TfrmParametry::SaveFirmIni()
 {
-    const QString fileName = FirmIniFileName();
-    if (fileName.isEmpty())
-        throw sys::Error(QStringLiteral(
-            "Nie można zapisać parametrów firmy: nie jest znany katalog danych firmy."));
-    QList<std::pair<QString, QString>> entries;
-    for (const StoredProperty& property : stored_)
-        entries.append({property.key, property.get()});
-    WriteIniSection(fileName, IniSection, entries);
+    const FirmOptions options = shownOptions();
+    CurrentFirmOptions = options;
+    options.save(FirmDbPath);
 }
 
-void TfrmParametry::applyAfterLoad()
+void TfrmParametry::showOptions(const FirmOptions& o)
 {
-    for (QLineEdit* offset : {edtPrzelewOffsetBottom, edtPrzelewOffsetRight})
-        if (!readInt(offset->text()))
-            offset->setText(QStringLiteral("0"));
-    chbKwotaNaleznaKasyChorych->setChecked(false);
-    cbxZleceniaKosztyNew->setChecked(true);
-    cbxZleceniaPrzelewy->setChecked(false);
-    chbxPIT40Info->setChecked(true);
-    cbxPlatnikZUSKCHPodst->setChecked(false);
+    chbOpcjePonizej20->setChecked(o.chbOpcjePonizej20);
+    chbOpcjeSaFilie->setChecked(o.chbOpcjeSaFilie);
+    chbTerminoweOplacaniePodatku->setChecked(o.chbTerminoweOplacaniePodatku);
+    chbKwotaNaleznaKasyChorych->setChecked(o.chbKwotaNaleznaKasyChorych);
+    edtDataBaseRefresh->setText(o.edtDataBaseRefresh);
+    rgpSystemEdeklaracji->setItemIndex(o.rgpSystemEdeklaracji);
+
+    cbxPrzelewKratki->setChecked(o.cbxPrzelewKratki);
+    cbxPrzelewKolor->setChecked(o.cbxPrzelewKolor);
+    cbxZleceniaKosztyNew->setChecked(o.cbxZleceniaKosztyNew);
+    cbxZleceniaPrzelewy->setChecked(o.cbxZleceniaPrzelewy);
+    cbxPrzelewOrginal->setChecked(o.cbxPrzelewOrginal);
+    (o.rdbPrzelewCzteryOdc ? rdbPrzelewCzteryOdc : RadioButton1)->setChecked(true);
+    edtPrzelewOffsetBottom->setText(o.edtPrzelewOffsetBottom);
+    edtPrzelewOffsetRight->setText(o.edtPrzelewOffsetRight);
+    (o.cbxPrzelewStandardowy ? cbxPrzelewStandardowy : cbxPrzelewUproszczony)->setChecked(true);
+    cbxDanePracPrintKrewni->setChecked(o.cbxDanePracPrintKrewni);
+    cbxGridDisplyOpt->setChecked(o.cbxGridDisplyOpt);
+
+    rgpIloscMcUrlop->setItemIndex(o.rgpIloscMcUrlop);
+    (o.rdbSredniaZ12Mth ? rdbSredniaZ12Mth : rdbSredniaZ6Mth)->setChecked(true);
+    edtProcentChorobowego->setText(o.edtProcentChorobowego);
+    edtIloscDniDoZCh->setText(o.edtIloscDniDoZCh);
+    cbxZCH100Odrazu->setChecked(o.cbxZCH100Odrazu);
+    edtIloscDniDoZ100->setText(o.edtIloscDniDoZ100);
+    cbZerujUjemna->setChecked(o.cbZerujUjemna);
+
+    edtZbior->setText(o.edtZbior);
+    edtWypadkowe->setText(o.edtWypadkowe);
+    edtKodPrzekazaniaDRA->setText(o.edtKodPrzekazaniaDRA);
+    cbxPlatnikZUSKCHPodst->setChecked(o.cbxPlatnikZUSKCHPodst);
+    RxSpnEd_DRAIII03->setValue(o.RxSpnEd_DRAIII03);
+
+    szListaPodstawowa->setText(o.szListaPodstawowa);
+    szListaDodatkowa->setText(o.szListaDodatkowa);
+    szListaZasilkowa->setText(o.szListaZasilkowa);
+    szListaDodatkow->setText(o.szListaDodatkow);
+    szListaPotracen->setText(o.szListaPotracen);
+    szListaZlecen->setText(o.szListaZlecen);
+    cbxListaPlacData->setChecked(o.cbxListaPlacData);
+    cbxListaPlacLp->setChecked(o.cbxListaPlacLp);
+
+    edtUmowyMiejsce->setText(o.edtUmowyMiejsce);
+    cbxUmowyNazwiko->setChecked(o.cbxUmowyNazwiko);
+    edtUmowyNazwisko->setText(o.edtUmowyNazwisko);
+    edtUmowySadPracy->setText(o.edtUmowySadPracy);
+    edtWarWypOkres->setText(o.edtWarWypOkres);
+    edtWarWypOkresPolowa->setText(o.edtWarWypOkresPolowa);
+    chbDataRozpoczecia->setChecked(o.chbDataRozpoczecia);
+    edtUZPersonA->setText(o.edtUZPersonA);
+    edtUZPersonB->setText(o.edtUZPersonB);
+
+    cbxPityAll->setChecked(o.cbxPityAll);
+    cbxPit4All->setChecked(o.cbxPit4All);
+    edtPit4Nazwisko->setText(o.edtPit4Nazwisko);
+    edtPit4Imie->setText(o.edtPit4Imie);
+    cbxPit8aAll->setChecked(o.cbxPit8aAll);
+    edtPit8aNazwisko->setText(o.edtPit8aNazwisko);
+    edtPit8aImie->setText(o.edtPit8aImie);
+    cbxPit11All->setChecked(o.cbxPit11All);
+    edtPit11Nazwisko->setText(o.edtPit11Nazwisko);
+    edtPit11Imie->setText(o.edtPit11Imie);
+    cbxPit40All->setChecked(o.cbxPit40All);
+    edtPit40Nazwisko->setText(o.edtPit40Nazwisko);
+    edtPit40Imie->setText(o.edtPit40Imie);
+    cbxPITyDochodRoznica->setChecked(o.cbxPITyDochodRoznica);
+    cbxPityColor->setChecked(o.cbxPityColor);
+    cbFontSize->setCurrentIndex(o.cbFontSize);
+    cbxEnlargeFont->setChecked(o.cbxEnlargeFont);
+
+    lblWersjaInI->setText(o.lblWersjaInI);
+    edPathToPlatnik2->setText(o.edPathToPlatnik2);
+    dataZaokralania->setText(o.dataZaokralania);
+    PayrollsDateFrom->setDate(o.PayrollsDateFrom);
+    PayrollsRecalculationsDateLim->setDate(o.PayrollsRecalculationsDateLim);
+    OldZUFFGSp->setText(o.OldZUFFGSp);
+    NewZUFFGSp->setText(o.NewZUFFGSp);
+
+    chbxPIT40Info->setChecked(o.chbxPIT40Info);
+    edXMLListaPlac->setText(o.edXMLListaPlac);
+
+    rxSpinTermDays->setValue(o.rxSpinTermDays);
+    cbxTermViewer->setChecked(o.cbxTermViewer);
+    cbxTermEditor->setChecked(o.cbxTermEditor);
+    setTermFont(termNorm, o.termNorm);
+    setTermFont(termSoon, o.termSoon);
+    setTermFont(termAfter, o.termAfter);
+
     cbxPrzelewOrginalClick();
-    for (QLineEdit* holder : {termNorm, termSoon, termAfter}) {
-        TermFont value = termFontOf(holder);
-        if (value.font.pointSize() != TermFontSize) {
-            value.font.setPointSize(TermFontSize);
-            setTermFont(holder, value);
-        }
-    }
     applyPitEnabling();
     cbxUmowyNazwikoClick();
     RepaintTermPreview();
+}
+
+FirmOptions TfrmParametry::shownOptions() const
+{
+    FirmOptions o = CurrentFirmOptions;
+    o.chbOpcjePonizej20 = chbOpcjePonizej20->isChecked();
+    o.chbOpcjeSaFilie = chbOpcjeSaFilie->isChecked();
+    o.chbTerminoweOplacaniePodatku = chbTerminoweOplacaniePodatku->isChecked();
+    o.chbKwotaNaleznaKasyChorych = chbKwotaNaleznaKasyChorych->isChecked();
+    o.edtDataBaseRefresh = edtDataBaseRefresh->text();
+    o.rgpSystemEdeklaracji = rgpSystemEdeklaracji->itemIndex();
+
+    o.cbxPrzelewKratki = cbxPrzelewKratki->isChecked();
+    o.cbxPrzelewKolor = cbxPrzelewKolor->isChecked();
+    o.cbxZleceniaKosztyNew = cbxZleceniaKosztyNew->isChecked();
+    o.cbxZleceniaPrzelewy = cbxZleceniaPrzelewy->isChecked();
+    o.cbxPrzelewOrginal = cbxPrzelewOrginal->isChecked();
+    o.rdbPrzelewCzteryOdc = rdbPrzelewCzteryOdc->isChecked();
+    o.edtPrzelewOffsetBottom = edtPrzelewOffsetBottom->text();
+    o.edtPrzelewOffsetRight = edtPrzelewOffsetRight->text();
+    o.cbxPrzelewStandardowy = cbxPrzelewStandardowy->isChecked();
+    o.cbxDanePracPrintKrewni = cbxDanePracPrintKrewni->isChecked();
+    o.cbxGridDisplyOpt = cbxGridDisplyOpt->isChecked();
+
+    o.rgpIloscMcUrlop = rgpIloscMcUrlop->itemIndex();
+    o.rdbSredniaZ12Mth = rdbSredniaZ12Mth->isChecked();
+    o.edtProcentChorobowego = edtProcentChorobowego->text();
+    o.edtIloscDniDoZCh = edtIloscDniDoZCh->text();
+    o.cbxZCH100Odrazu = cbxZCH100Odrazu->isChecked();
+    o.edtIloscDniDoZ100 = edtIloscDniDoZ100->text();
+    o.cbZerujUjemna = cbZerujUjemna->isChecked();
+
+    o.edtZbior = edtZbior->text();
+    o.edtWypadkowe = edtWypadkowe->text();
+    o.edtKodPrzekazaniaDRA = edtKodPrzekazaniaDRA->text();
+    o.cbxPlatnikZUSKCHPodst = cbxPlatnikZUSKCHPodst->isChecked();
+    o.RxSpnEd_DRAIII03 = RxSpnEd_DRAIII03->value();
+
+    o.szListaPodstawowa = szListaPodstawowa->text();
+    o.szListaDodatkowa = szListaDodatkowa->text();
+    o.szListaZasilkowa = szListaZasilkowa->text();
+    o.szListaDodatkow = szListaDodatkow->text();
+    o.szListaPotracen = szListaPotracen->text();
+    o.szListaZlecen = szListaZlecen->text();
+    o.cbxListaPlacData = cbxListaPlacData->isChecked();
+    o.cbxListaPlacLp = cbxListaPlacLp->isChecked();
+
+    o.edtUmowyMiejsce = edtUmowyMiejsce->text();
+    o.cbxUmowyNazwiko = cbxUmowyNazwiko->isChecked();
+    o.edtUmowyNazwisko = edtUmowyNazwisko->text();
+    o.edtUmowySadPracy = edtUmowySadPracy->text();
+    o.edtWarWypOkres = edtWarWypOkres->text();
+    o.edtWarWypOkresPolowa = edtWarWypOkresPolowa->text();
+    o.chbDataRozpoczecia = chbDataRozpoczecia->isChecked();
+    o.edtUZPersonA = edtUZPersonA->text();
+    o.edtUZPersonB = edtUZPersonB->text();
+
+    o.cbxPityAll = cbxPityAll->isChecked();
+    o.cbxPit4All = cbxPit4All->isChecked();
+    o.edtPit4Nazwisko = edtPit4Nazwisko->text();
+    o.edtPit4Imie = edtPit4Imie->text();
+    o.cbxPit8aAll = cbxPit8aAll->isChecked();
+    o.edtPit8aNazwisko = edtPit8aNazwisko->text();
+    o.edtPit8aImie = edtPit8aImie->text();
+    o.cbxPit11All = cbxPit11All->isChecked();
+    o.edtPit11Nazwisko = edtPit11Nazwisko->text();
+    o.edtPit11Imie = edtPit11Imie->text();
+    o.cbxPit40All = cbxPit40All->isChecked();
+    o.edtPit40Nazwisko = edtPit40Nazwisko->text();
+    o.edtPit40Imie = edtPit40Imie->text();
+    o.cbxPITyDochodRoznica = cbxPITyDochodRoznica->isChecked();
+    o.cbxPityColor = cbxPityColor->isChecked();
+    o.cbFontSize = cbFontSize->currentIndex();
+    o.cbxEnlargeFont = cbxEnlargeFont->isChecked();
+
+    o.lblWersjaInI = lblWersjaInI->text();
+    o.edPathToPlatnik2 = edPathToPlatnik2->text();
+    o.dataZaokralania = dataZaokralania->text();
+    o.PayrollsDateFrom = PayrollsDateFrom->date();
+    o.PayrollsRecalculationsDateLim = PayrollsRecalculationsDateLim->date();
+    o.OldZUFFGSp = OldZUFFGSp->text();
+    o.NewZUFFGSp = NewZUFFGSp->text();
+
+    o.chbxPIT40Info = chbxPIT40Info->isChecked();
+    o.edXMLListaPlac = edXMLListaPlac->text();
+
+    o.rxSpinTermDays = rxSpinTermDays->value();
+    o.cbxTermViewer = cbxTermViewer->isChecked();
+    o.cbxTermEditor = cbxTermEditor->isChecked();
+    o.termNorm = termFontOf(termNorm);
+    o.termSoon = termFontOf(termSoon);
+    o.termAfter = termFontOf(termAfter);
+    return o;
 }
 
 void TfrmParametry::setSecretPageVisible(bool visible)
@@ -1285,7 +946,6 @@ void TfrmParametry::setSecretPageVisible(bool visible)
 
 void TfrmParametry::FormCreate()
 {
-    mustShow_ = false;
     PageControl1->setTabVisible(PageControl1->indexOf(tsFilie), false);
     setSecretPageVisible(false);
     LoadFirmIni();
@@ -1295,91 +955,15 @@ void TfrmParametry::FormCreate()
 void TfrmParametry::FormShow()
 {
     PageControl1->setCurrentWidget(tsOgolne);
-    if (mustShow_) {
+    FirmOptions shown = CurrentFirmOptions;
+    if (shown.mustShow) {
         ShowInformation(QStringLiteral("Opcje dla firmy nie zostały zdefiniowane lub uległy "
                                        "zmianie.\rProszę zdefiniować opcje lub zatwierdzić "
                                        "domyślne wartości."));
-        upgradeOptions();
+        shown.upgrade();
         btnAnuluj->setEnabled(false);
     }
-    cbxPrzelewStandardowy->setEnabled(cbxPrzelewOrginal->isChecked());
-    cbxPrzelewUproszczony->setEnabled(cbxPrzelewOrginal->isChecked());
-}
-
-void TfrmParametry::setPitOptionChecked(QCheckBox* box)
-{
-    if (box->isChecked())
-        return;
-    box->setChecked(true);
-    cbxPityAllClick();
-}
-
-void TfrmParametry::upgradeOptions()
-{
-    int state = readInt(lblWersjaInI->text()).value_or(1);
-    if (state == 1) {
-        szListaPodstawowa->setText(QStringLiteral("&&/@@/ofp/$$$$"));
-        szListaDodatkowa->setText(QStringLiteral("&&/@@/d/$$$$"));
-        szListaZasilkowa->setText(QStringLiteral("&&/@@/zas/$$$$"));
-        szListaDodatkow->setText(QStringLiteral("&&/@@/dod/$$$$"));
-        szListaPotracen->setText(QStringLiteral("&&/@@/pot/$$$$"));
-        szListaZlecen->setText(QStringLiteral("&&/@@/zlc/$$$$"));
-        state = 2;
-    }
-    if (state == 2) {
-        rdbSredniaZ6Mth->setChecked(true);
-        edtKodPrzekazaniaDRA->setText(QStringLiteral("3"));
-        edtIloscDniDoZCh->setText(QStringLiteral("35"));
-        edtIloscDniDoZ100->setText(QStringLiteral("90"));
-        cbxZCH100Odrazu->setChecked(false);
-        state = 3;
-    }
-    if (state == 3) {
-        for (QLineEdit* edit : {edtUmowyMiejsce, edtUmowySadPracy, edtUmowyNazwisko, edtPit4Imie,
-                 edtPit4Nazwisko, edtPit8aImie, edtPit8aNazwisko, edtPit11Imie, edtPit11Nazwisko,
-                 edtPit40Imie, edtPit40Nazwisko})
-            edit->clear();
-        edtWarWypOkres->setText(QStringLiteral("30"));
-        edtWarWypOkresPolowa->setText(QStringLiteral("15"));
-        setPitOptionChecked(cbxPityAll);
-        cbxListaPlacData->setChecked(false);
-        cbxListaPlacLp->setChecked(false);
-        state = 4;
-    }
-    if (state == 4) {
-        setPitOptionChecked(cbxPityColor);
-        state = 7; // the steps of version 5 were never for files of version 4
-    }
-    if (state == 5) {
-        cbxPrzelewKratki->setChecked(true);
-        cbxZleceniaPrzelewy->setChecked(true);
-        cbxZleceniaKosztyNew->setChecked(true);
-        setPitOptionChecked(cbxPITyDochodRoznica);
-        cbxPlatnikZUSKCHPodst->setChecked(false);
-        state = 6;
-    }
-    // A file of version 6 stays there: no step leads on from it.
-    if (state == 7) {
-        setTermFont(termNorm, termFontDefault(windowTextColor(), false));
-        setTermFont(termSoon, termFontDefault(QColor(0, 0, 255), false));
-        setTermFont(termAfter, termFontDefault(QColor(255, 0, 0), true));
-        rxSpinTermDays->setValue(30);
-        cbxTermEditor->setChecked(true);
-        cbxTermViewer->setChecked(true);
-        RepaintTermPreview();
-        state = 8;
-    }
-    if (state == 8) {
-        cbZerujUjemna->setChecked(true);
-        state = 9;
-    }
-    if (state == 9) {
-        PayrollsDateFrom->setDate(QDate(2006, 1, 1));
-        PayrollsRecalculationsDateLim->setDate(QDate(2006, 12, 31));
-        OldZUFFGSp->setText(QStringLiteral("0,15"));
-        NewZUFFGSp->setText(QStringLiteral("0,10"));
-    }
-    lblWersjaInI->setText(QString::number(state));
+    showOptions(shown);
 }
 
 bool TfrmParametry::validateBeforeSave()
@@ -1403,7 +987,7 @@ bool TfrmParametry::validateBeforeSave()
         onPlatnik(edtWypadkowe);
         return false;
     }
-    const std::optional<int> code = readInt(edtKodPrzekazaniaDRA->text());
+    const std::optional<int> code = FirmOptions::ReadInt(edtKodPrzekazaniaDRA->text());
     if (!code) {
         ShowInformation(QStringLiteral("Błędna wartość kodu DRA."));
         onPlatnik(edtKodPrzekazaniaDRA);
@@ -1422,7 +1006,7 @@ void TfrmParametry::btnOKClick()
     lblWersjaInI->setText(lblWpisanaWartosc->text());
     try {
         SaveFirmIni();
-        mustShow_ = false;
+        CurrentFirmOptions.mustShow = false;
         btnAnuluj->setEnabled(true);
     } catch (const std::exception&) {
         ShowInformation(QStringLiteral(
@@ -1473,7 +1057,7 @@ bool TfrmParametry::eventFilter(QObject* watched, QEvent* event)
 
 bool TfrmParametry::edtPrzelewOffsetExit(QLineEdit* edit)
 {
-    if (const std::optional<int> value = readInt(edit->text())) {
+    if (const std::optional<int> value = FirmOptions::ReadInt(edit->text())) {
         edit->setText(QString::number(*value));
         return true;
     }
@@ -1560,7 +1144,7 @@ void TfrmParametry::cbxUmowyNazwikoClick()
 
 void TfrmParametry::WarWypOkresSpin(int delta)
 {
-    const std::optional<int> period = readInt(edtWarWypOkres->text());
+    const std::optional<int> period = FirmOptions::ReadInt(edtWarWypOkres->text());
     if (!period)
         return;
     int value = *period + delta;
@@ -1572,7 +1156,7 @@ void TfrmParametry::WarWypOkresSpin(int delta)
 
 void TfrmParametry::WarWypOkresPolowaSpin(int delta)
 {
-    const std::optional<int> half = readInt(edtWarWypOkresPolowa->text());
+    const std::optional<int> half = FirmOptions::ReadInt(edtWarWypOkresPolowa->text());
     if (!half)
         return;
     int value = *half + delta;
@@ -1650,16 +1234,6 @@ TermFont TfrmParametry::termFontOf(const QLineEdit* holder) const
     return {holder->font(), holder->palette().color(QPalette::Text)};
 }
 
-TermFont TfrmParametry::GetTermFont(quint8 aOkno, quint8 aRodzaj) const
-{
-    const TermFont kind = termFontOf(termHolder(aRodzaj));
-    if (aOkno == 0)
-        return cbxTermViewer->isChecked() ? kind : termFontOf(termNorm);
-    if (aOkno == 1)
-        return cbxTermEditor->isChecked() ? kind : termFontOf(termNorm);
-    return kind;
-}
-
 void TfrmParametry::FillTermPreview()
 {
     const QDateTime now = sys::now();
@@ -1703,7 +1277,7 @@ void TfrmParametry::TermFontClick()
     if (!ParamChooseFont || !ParamChooseFont(font))
         return;
     value.font = font;
-    value.font.setPointSize(TermFontSize);
+    value.font.setPointSize(FirmOptions::TermFontSize);
     setTermFont(holder, value);
     try {
         RepaintTermPreview();
@@ -1726,41 +1300,4 @@ void TfrmParametry::TermKolorClick()
     } catch (...) {
         // The preview only shows the fonts; the option itself is set.
     }
-}
-
-int TfrmParametry::DataBaseRefreshTicks() const
-{
-    return readInt(edtDataBaseRefresh->text()).value_or(25);
-}
-
-int TfrmParametry::PrzelewOffsetBottom() const
-{
-    return readInt(edtPrzelewOffsetBottom->text()).value_or(0);
-}
-
-int TfrmParametry::PrzelewOffsetRight() const
-{
-    return readInt(edtPrzelewOffsetRight->text()).value_or(0);
-}
-
-int TfrmParametry::ReportFontSizeChange() const
-{
-    return readInt(cbFontSize->currentText()).value_or(0);
-}
-
-void TfrmParametry::GetDataZaokraglania(QString& aData) const
-{
-    aData = GetDataZaokraglania();
-}
-
-QString TfrmParametry::GetDataZaokraglania() const
-{
-    const QString text = dataZaokralania->text();
-    const std::optional<int> year = readInt(text.mid(0, 4));
-    const std::optional<int> month = readInt(text.mid(5, 2));
-    const std::optional<int> day = readInt(text.mid(8, 2));
-    if (!year || !month || !day || *year < 1 || *year > 9999
-        || !QDate::isValid(*year, *month, *day))
-        return DefaultDateZaokraglania;
-    return QString::asprintf("%04d%02d%02d", *year, *month, *day);
 }

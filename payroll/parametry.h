@@ -1,9 +1,10 @@
 #pragma once
 
+#include "payroll/firmoptions.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formkit.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -21,64 +22,18 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <functional>
-#include <vector>
 
-// The firm options: the dialog "Parametry programu" is at the same time the
-// one store of the current firm's options. Every option is the state of one
-// named control of the single instance frmParametry, and every subsystem reads
-// that control directly (frmParametry->edtDataBaseRefresh->text()); there is
-// no other copy of the options in memory.
+// The dialog "Parametry programu" of the current firm's options. The options
+// themselves are the value CurrentFirmOptions (payroll/firmoptions.h), which
+// every reader uses; the dialog shows a copy of it in its named controls when
+// it is shown or loaded and gives the controls back to it on OK. Options
+// that are not stored (the proration and transfer-date choices, the sickness
+// log switch) are the dialog's own state: they start from their design state
+// at every start of the program and Cancel leaves them as they are.
 //
-// The options of a firm live in "firm.ini" in the firm's folder (FirmDbPath),
-// section [frmParametry], one key per stored property named
-// "<control>_<property>":
-//   <control>_Checked    check boxes and radio buttons: 1 or 0
-//   <control>_Text       edits and the hidden font-size combo: the text
-//   <control>_ItemIndex  radio groups: the item index, -1 for none
-//   <control>_Caption    the list masks and the version label lblWersjaInI
-//   <control>_Value      spin edits: the number
-//   <control>_Date       date pickers: yyyy-mm-dd
-//   <control>_Font       the reminder fonts: "family,size,#rrggbb,style"
-//                        where style lists Bold Italic Underline StrikeOut
-//                        separated by blanks (empty for regular)
-// StoredPropertyKeys() gives the keys in the order they are written. A key
-// the file does not hold, or holds with a value of the wrong kind, leaves the
-// control at its design-time value; wrong values are listed to the user in a
-// warning. Options that are not stored start from their design-time state at
-// every start of the program.
-//
-// lblWersjaInI carries the version the file was written with and
-// lblWpisanaWartosc ("9") the version this program writes. A missing file, or
-// one of another version, sets MustShow(): the caller then shows the dialog
-// modally, and showing it brings older options forward by the upgrade chain
-// (versions 1 to 4, then 7 to 9; a file of version 5 goes to 6, where the
-// chain ends) until the user confirms with OK, which writes version "9".
-
-// An item group whose state is the index of its checked item, -1 when none.
-class ParamRadioGroup : public QGroupBox {
-    Q_OBJECT
-
-public:
-    ParamRadioGroup(
-        const QString& caption, const QStringList& items, int columns, QWidget* parent = nullptr);
-
-    int itemIndex() const;
-    // An index outside the items unchecks every item.
-    void setItemIndex(int index);
-    int count() const { return static_cast<int>(buttons_.size()); }
-    QString itemText(int index) const;
-    QRadioButton* button(int index) const { return buttons_.at(static_cast<size_t>(index)); }
-
-private:
-    QButtonGroup group_;
-    std::vector<QRadioButton*> buttons_;
-};
-
-// A reminder font: the typeface and the colour it is painted in.
-struct TermFont {
-    QFont font;
-    QColor color;
-};
+// MustShow set (the firm's "firm.ini" is missing or of another version): the
+// next activation tells the user, brings older options forward by the upgrade
+// chain and disables Cancel; only OK clears it, writing version "9".
 
 class TfrmParametry : public ui::Form {
     Q_OBJECT
@@ -86,48 +41,37 @@ class TfrmParametry : public ui::Form {
 public:
     explicit TfrmParametry(QWidget* owner = nullptr);
 
-    // Loads the current firm's options from FirmDbPath's "firm.ini": see the
-    // header comment. The file missing (or FirmDbPath not set yet) sets
-    // MustShow and the version label to "1" and leaves the controls as they
-    // are. A file that cannot be read is reported (an error box) and taken
-    // as missing; damaged lines and wrong values are reported in one warning
-    // and the rest is read. After reading, the forced options and the enabling
-    // rules are applied. Finally the page "Secret page" is shown exactly when
-    // the marker file "ShowSecretPage.ala" is in the firm folder.
+    // Loads the current firm's options from FirmDbPath's "firm.ini" into
+    // CurrentFirmOptions (see FirmOptions::load) and shows them. A file that
+    // cannot be read is reported (an error box) and taken as missing; damaged
+    // lines and wrong values are reported in one warning. Cancel is enabled
+    // when a file of another version was read. Finally the page "Secret page"
+    // is shown exactly when the marker file "ShowSecretPage.ala" is in the
+    // firm folder.
     void LoadFirmIni();
-    // Writes every stored property to "firm.ini" (the version label as it
-    // stands). Throws sys::Error with a Polish message when the file cannot
-    // be written; the old file is then left whole.
+    // Makes the options the dialog shows the current ones and writes them to
+    // "firm.ini". Throws sys::Error with a Polish message when the file
+    // cannot be written; the old file is then left whole.
     void SaveFirmIni();
     // The options must be confirmed before work goes on.
-    bool MustShow() const { return mustShow_; }
-    // FirmDbPath's "firm.ini" (an existing file of that name in another case
-    // counts); empty while FirmDbPath is empty.
+    bool MustShow() const { return CurrentFirmOptions.mustShow; }
+    // FirmDbPath's "firm.ini"; empty while FirmDbPath is empty.
     QString FirmIniFileName() const;
-    // The keys of the stored properties in the file, in their written order.
-    QStringList StoredPropertyKeys() const;
 
-    // Values the readers convert from text, each with its fall-back.
-    // Timer ticks between two refreshes of the open datasets; 25 when the
-    // text is not an integer.
-    int DataBaseRefreshTicks() const;
-    // Millimetres the transfer imprint moves down / right; 0 when the text
-    // is not an integer.
-    int PrzelewOffsetBottom() const;
-    int PrzelewOffsetRight() const;
-    // The size change of the amount fields of declaration pages: the integer
-    // of cbFontSize ("+3" is 3); 0 when it is none.
-    int ReportFontSizeChange() const;
-    // The rounding changeover date of dataZaokralania as "yyyymmdd": year from
-    // characters 1-4, month 6-7, day 9-10 (separators are not checked);
-    // "20060101" when a part is no number or the date does not exist.
-    void GetDataZaokraglania(QString& aData) const;
-    QString GetDataZaokraglania() const;
-    // Reminder fonts. aRodzaj 0 normal, 1 near, 2 overdue. aOkno 0 (reminders
-    // browser) gives the kind's font while cbxTermViewer is checked, aOkno 1
-    // (reminder editor) while cbxTermEditor is checked, else the normal font;
-    // any other aOkno gives the kind's font.
-    TermFont GetTermFont(quint8 aOkno, quint8 aRodzaj) const;
+    // The readers' conversions of the current options.
+    int DataBaseRefreshTicks() const { return CurrentFirmOptions.DataBaseRefreshTicks(); }
+    int PrzelewOffsetBottom() const { return CurrentFirmOptions.PrzelewOffsetBottom(); }
+    int PrzelewOffsetRight() const { return CurrentFirmOptions.PrzelewOffsetRight(); }
+    int ReportFontSizeChange() const { return CurrentFirmOptions.ReportFontSizeChange(); }
+    void GetDataZaokraglania(QString& aData) const
+    {
+        CurrentFirmOptions.GetDataZaokraglania(aData);
+    }
+    QString GetDataZaokraglania() const { return CurrentFirmOptions.GetDataZaokraglania(); }
+    TermFont GetTermFont(quint8 aOkno, quint8 aRodzaj) const
+    {
+        return CurrentFirmOptions.GetTermFont(aOkno, aRodzaj);
+    }
 
     // Handlers.
     void FormCreate();
@@ -182,7 +126,7 @@ public:
     QCheckBox* chbTerminoweOplacaniePodatku;
     QCheckBox* chbKwotaNaleznaKasyChorych; // disabled, unchecked after every load
     QLineEdit* edtDataBaseRefresh;
-    ParamRadioGroup* rgpSystemEdeklaracji; // 0 test system, 1 real system
+    ui::RadioGroup* rgpSystemEdeklaracji; // 0 test system, 1 real system
 
     // "Ogólne (cd.)"
     QCheckBox* cbxPrzelewKratki;
@@ -203,7 +147,7 @@ public:
     QCheckBox* cbxGridDisplyOpt;
 
     // "Etaty"
-    ParamRadioGroup* rgpIloscMcUrlop; // items "3", "12"
+    ui::RadioGroup* rgpIloscMcUrlop; // items "3", "12"
     QRadioButton* rdbSredniaZ6Mth;
     QRadioButton* rdbSredniaZ12Mth;
     QRadioButton* rdbZwolnDniPracy; // the pair is not stored
@@ -308,14 +252,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct StoredProperty {
-        QString key;
-        std::function<QString()> get;
-        // False when the text is not a value of the property's kind.
-        std::function<bool(const QString&)> set;
-        QString designValue;
-    };
-
     void buildOgolne();
     void buildOgolneCd();
     void buildEtaty();
@@ -327,29 +263,18 @@ private:
     void buildKomunikaty();
     void buildEksportXML();
     void buildTerminarz();
-    void defineStoredProperties();
-    void storeChecked(QAbstractButton* button);
-    void storeText(QLineEdit* edit);
-    void storeCaption(QLabel* label);
-    void storeItemIndex(ParamRadioGroup* group);
-    void storeValue(QSpinBox* spin);
-    void storeDate(QDateEdit* date);
-    void storeFont(QLineEdit* holder);
-
-    void applyAfterLoad();
+    // Sets the stored controls to `options` and applies the enabling rules.
+    void showOptions(const FirmOptions& options);
+    // The current options with the stored controls' state.
+    FirmOptions shownOptions() const;
     void applyPitEnabling();
     void setTermFont(QLineEdit* holder, const TermFont& font);
     TermFont termFontOf(const QLineEdit* holder) const;
     QLineEdit* termHolder(int rodzaj) const;
-    void upgradeOptions();
-    void setPitOptionChecked(QCheckBox* box);
     void setSecretPageVisible(bool visible);
     bool validateBeforeSave();
     void chooseFile(QLineEdit* edit, const QString& title, const QString& filter,
         const QString& defaultExt, const QString& fileName);
-
-    std::vector<StoredProperty> stored_;
-    bool mustShow_ = false;
 };
 
 // The single instance, created at start-up and kept for the whole run;

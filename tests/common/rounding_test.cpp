@@ -1,11 +1,13 @@
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
 #include "common/rounding.h"
-#include "payroll/parametry.h"
-
+#include "payroll/firmoptions.h"
 #include "platform/db/memorydataset.h"
 #include "platform/sys/error.h"
+#include "tests/support/sandbox.h"
 
+#include <QFile>
+#include <QScopedValueRollback>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,23 +50,39 @@ struct AmountCase {
     double expected;
 };
 
-TEST(RoundAmount, ModesAndTheirNudge)
+// Exact halves of positive amounts go up; anything below the half goes down
+// in every mode, however close to the half it comes.
+TEST(RoundAmount, HalvesGoUpAndAmountsBelowTheHalfNeverDo)
 {
     const AmountCase cases[] = {
-        {0, 2.344, 2.34},
-        {0, 2.345, 2.35},
+        {2, 741.49, 741.0},
+        {2, 742.49, 742.0},
+        {2, 741.50, 742.0},
+        {2, 742.50, 743.0}, // not to the even 742
+        {2, 2.495, 2.0},
+        {2, 2.485, 2.0},
+        {2, 742.4999, 742.0}, // the last decimal an amount has
         {1, 1.24, 1.2},
         {1, 1.25, 1.3},
-        {2, 2.495, 3.0},
-        {2, 2.485, 2.0},
+        {1, 1.2499, 1.2},
+        {0, 0.1249, 0.12},
+        {0, 0.12491, 0.12},
+        {0, 0.125, 0.13}, // plain half-to-even would give 0.12
+        {0, 2.344, 2.34},
+        {0, 2.345, 2.35}, // binary 2.34499999… still counts as the half
+        {0, 1.0049, 1.0},
+        {0, 0.0449, 0.04},
+        {0, 0.0949, 0.09},
+        // A negative half goes towards zero; past it, away from zero.
+        {0, -0.125, -0.12},
+        {1, -1.25, -1.2},
+        {2, -742.50, -742.0},
+        {2, -741.50, -741.0},
+        {2, -742.49, -742.0},
+        {2, -742.51, -743.0},
+        {2, -741.51, -742.0},
         {7, 1.23456, 1.23456},
         {-1, 1.23456, 1.23456},
-        {0, 0.125, 0.13}, // plain half-to-even would give 0.12
-        {0, -0.125, -0.12}, // the nudge pulls a negative half towards zero
-        {0, 1.0049, 1.0}, // 100.49 + 0.01 is still below the half
-        // X × 100 + 0.01 meets the half: extended and double sums fall on either side of it.
-        {0, 0.0449, 0.05},
-        {0, 0.0949, 0.09},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RoundAmount(c.mode, c.x), c.expected) << c.mode << ", " << c.x;
@@ -78,26 +96,16 @@ TEST(IntPowerOf, RepeatedProducts)
     EXPECT_EQ(IntPowerOf(-2, 10), 1.0);
 }
 
+// No options dialog exists here: the rounding reads the firm's options value.
 class RoundByFirmTest : public ::testing::Test {
 protected:
     RoundByFirmTest() { CurrentFirm = &firm; }
-    ~RoundByFirmTest() override
-    {
-        CurrentFirm = nullptr;
-        if (frmParametry)
-            frmParametry->free();
-        frmParametry = nullptr;
-    }
+    ~RoundByFirmTest() override { CurrentFirm = nullptr; }
     void taxType(int type) { firm.PodatkiTyp = type; }
-    // The firm options as the user set them.
-    static void changeover(const QString& text)
-    {
-        if (!frmParametry)
-            frmParametry = ui::createForm<TfrmParametry>();
-        frmParametry->dataZaokralania->setText(text);
-    }
+    static void changeover(const QString& text) { CurrentFirmOptions.dataZaokralania = text; }
 
     TQvFirm firm{nullptr, nullptr};
+    QScopedValueRollback<FirmOptions> options{CurrentFirmOptions, FirmOptions()};
 };
 
 TEST_F(RoundByFirmTest, TaxTypeZeroRoundsToHundredths)
@@ -109,7 +117,7 @@ TEST_F(RoundByFirmTest, TaxTypeZeroRoundsToHundredths)
 TEST_F(RoundByFirmTest, TaxTypeOneSwitchesToWholeUnitsOnTheChangeoverDate)
 {
     taxType(1);
-    // No firm options yet: the default changeover 2006-01-01.
+    // Options of a firm without "firm.ini": the design changeover 2006-01-01.
     EXPECT_EQ(RoundingChangeoverDate(), QStringLiteral("20060101"));
     EXPECT_EQ(RoundByFirm(QDate(2005, 12, 31), 12.46), 12.5L);
     EXPECT_EQ(RoundByFirm(QDate(2006, 1, 1), 12.46), 12.0L);
@@ -129,6 +137,25 @@ TEST_F(RoundByFirmTest, UnreadableChangeoverActsAs2006)
         EXPECT_EQ(RoundByFirm(QDate(2005, 12, 31), 12.46), 12.5L) << text;
         EXPECT_EQ(RoundByFirm(QDate(2006, 1, 1), 12.46), 12.0L) << text;
     }
+}
+
+TEST_F(RoundByFirmTest, FollowsTheOptionsOfTheFirmLoadedLast)
+{
+    taxType(1);
+    test::TempDir withOptions;
+    test::TempDir withoutOptions;
+    QFile file(withOptions.file(QStringLiteral("firm.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[frmParametry]\r\ndataZaokralania_Text=2007-03-15\r\n");
+    file.close();
+
+    CurrentFirmOptions.load(withOptions.path());
+    EXPECT_EQ(RoundByFirm(QDate(2007, 3, 14), 12.46), 12.5L);
+    EXPECT_EQ(RoundByFirm(QDate(2007, 3, 15), 12.46), 12.0L);
+
+    // The next firm has no options file: its own design date, not the last firm's.
+    CurrentFirmOptions.load(withoutOptions.path());
+    EXPECT_EQ(RoundByFirm(QDate(2007, 3, 14), 12.46), 12.0L);
 }
 
 TEST_F(RoundByFirmTest, OtherTaxTypesGiveZeroAndNoFirmThrows)

@@ -1,12 +1,15 @@
 #include "common/texthelpers.h"
-#include "payroll/parametry.h"
 
 #include "common/globvar.h"
+#include "payroll/firmoptions.h"
 #include "platform/db/memorydataset.h"
 #include "platform/report/elements.h"
 #include "platform/report/report.h"
 #include "platform/sys/error.h"
+#include "tests/support/sandbox.h"
 
+#include <QFile>
+#include <QScopedValueRollback>
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,12 +222,6 @@ protected:
         addValue(1, 8, 10); // a position without a label
         addValue(2, 6, 10); // another declaration
     }
-    void TearDown() override
-    {
-        if (frmParametry)
-            frmParametry->free();
-        frmParametry = nullptr;
-    }
     void addValue(int parent, int pole, int typ)
     {
         values.append();
@@ -238,22 +235,20 @@ protected:
         return page.find<report::Label>(QString::fromLatin1(name))->font.pointSize;
     }
     // The firm options of declaration printing as the user set them.
-    void options(const QString& sizeText, bool enlarge)
+    static void options(int change, bool enlarge)
     {
-        if (!frmParametry)
-            frmParametry = ui::createForm<TfrmParametry>();
-        frmParametry->cbFontSize->setEditable(true);
-        frmParametry->cbFontSize->setCurrentText(sizeText);
-        frmParametry->cbxEnlargeFont->setChecked(enlarge);
+        CurrentFirmOptions.cbFontSize = change;
+        CurrentFirmOptions.cbxEnlargeFont = enlarge;
     }
 
     report::Report page;
     db::MemoryDataset values;
+    QScopedValueRollback<FirmOptions> savedOptions{CurrentFirmOptions};
 };
 
 TEST_F(ReportFontSizeTest, ChangesOnlyTheDeclarationsAmountLabels)
 {
-    options(QStringLiteral("+2"), true);
+    options(2, true);
     page.find<report::Label>(QStringLiteral("qrlPoz_5"))->transparent = false;
     AppFormatReportFontSize(page, values, 1);
     EXPECT_EQ(size("qrlPoz_5"), 12);
@@ -264,7 +259,7 @@ TEST_F(ReportFontSizeTest, ChangesOnlyTheDeclarationsAmountLabels)
     EXPECT_FALSE(values.filtered());
     EXPECT_EQ(values.recordCount(), 5);
 
-    options(QStringLiteral("+1"), false);
+    options(1, false);
     AppFormatReportFontSize(page, values, 2);
     EXPECT_EQ(size("qrlPoz_5"), 12);
     EXPECT_EQ(size("qrlPoz_6"), 11);
@@ -274,16 +269,22 @@ TEST_F(ReportFontSizeTest, ZeroOrBadSizeChangesNothingButClearsTheFilter)
 {
     values.setFilter(QStringLiteral("Typ = 11"));
     values.setFiltered(true);
-    options(QStringLiteral("+0"), true);
+    options(0, true);
     AppFormatReportFontSize(page, values, 1);
     EXPECT_EQ(size("qrlPoz_5"), 10);
     EXPECT_FALSE(values.filtered());
     EXPECT_TRUE(values.filter().isEmpty());
 
+    // A size the firm file holds wrongly is read as no change at all.
+    test::TempDir firm;
+    QFile file(firm.file(QStringLiteral("firm.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[frmParametry]\r\ncbFontSize_Text=duża\r\ncbxEnlargeFont_Checked=1\r\n");
+    file.close();
+    CurrentFirmOptions.load(firm.path());
     values.setFilter(QStringLiteral("Typ = 11"));
     values.setFiltered(true);
-    options(QStringLiteral("duża"), true);
-    EXPECT_THROW(AppFormatReportFontSize(page, values, 1), sys::FormatError);
+    AppFormatReportFontSize(page, values, 1);
     EXPECT_EQ(size("qrlPoz_5"), 10);
     EXPECT_FALSE(values.filtered());
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "data/dtmsql.h"
-#include "payroll/parametry.h"
+#include "payroll/firmoptions.h"
 #include "platform/db/transaction.h"
 #include "tests/data/dm1_fixture.h"
+
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -134,15 +136,13 @@ TEST_F(CatalogueTest, MonthRowSumsOfHealthInsuranceAndDeductedContributions)
     EXPECT_EQ(sums("SumOdlKCH"), (QStringList{"-", "-", "-"}));
 
     // The firm option takes the amount due whole for every row.
-    TfrmParametry options;
-    frmParametry = &options;
-    options.chbKwotaNaleznaKasyChorych->setChecked(true);
+    const QScopedValueRollback<FirmOptions> options(CurrentFirmOptions);
+    CurrentFirmOptions.chbKwotaNaleznaKasyChorych = true;
     dtmSQL->qryEtaty->invalidateCalculatedFields();
     const QStringList whole = sums("SumKCH");
-    options.chbKwotaNaleznaKasyChorych->setChecked(false);
+    CurrentFirmOptions.chbKwotaNaleznaKasyChorych = false;
     dtmSQL->qryEtaty->invalidateCalculatedFields();
     const QStringList byRow = sums("SumKCH");
-    frmParametry = nullptr;
     EXPECT_EQ(whole, (QStringList{"300.5", "300.5", "300.5"}));
     EXPECT_EQ(byRow, (QStringList{"300.5", "150.25", "150.25"}));
 }

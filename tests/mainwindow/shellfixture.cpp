@@ -11,6 +11,9 @@
 #include "platform/db/session.h"
 #include "tests/fixture/rows.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace mwtest {
 
 SavedGlobals::SavedGlobals()

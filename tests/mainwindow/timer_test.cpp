@@ -8,6 +8,7 @@
 #include "platform/sys/clock.h"
 #include "tests/mainwindow/shellfixture.h"
 
+#include <QScopedValueRollback>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -96,20 +97,26 @@ protected:
         return refreshedAt;
     }
 
+    static void setRefreshOption(const QString& text)
+    {
+        CurrentFirmOptions.edtDataBaseRefresh = text;
+    }
+
     db::TableDataset counted;
     int refreshes = 0;
+    QScopedValueRollback<FirmOptions> savedOptions{CurrentFirmOptions};
 };
 
 TEST_F(RefreshTimerTest, RefreshesAfterTheOptionsNumberOfIdleTicks)
 {
-    frmParametry->edtDataBaseRefresh->setText(QStringLiteral("25"));
+    setRefreshOption(QStringLiteral("25"));
     EXPECT_EQ(run(std::vector<bool>(75, false)), (std::vector<int>{25, 50, 75}));
     EXPECT_EQ(RefreshTicks, 25);
 }
 
 TEST_F(RefreshTimerTest, BusyTicksAreNotCountedAndDoNotResetTheCount)
 {
-    frmParametry->edtDataBaseRefresh->setText(QStringLiteral("25"));
+    setRefreshOption(QStringLiteral("25"));
     std::vector<bool> busy(60, false);
     for (int tick = 11; tick <= 20; ++tick)
         busy[size_t(tick - 1)] = true;
@@ -128,31 +135,31 @@ TEST_F(RefreshTimerTest, TheOptionIsReadAgainOnEveryTick)
     } cases[] = {{"3", 3}, {"abc", 25}, {"", 25}, {"12a", 25}, {"40", 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option.toStdString());
-        frmParametry->edtDataBaseRefresh->setText(c.option);
+        setRefreshOption(c.option);
         form->Timer1->Tag = 0;
         form->Timer1Timer();
         EXPECT_EQ(RefreshTicks, c.ticks);
     }
 
-    frmParametry->edtDataBaseRefresh->setText(QStringLiteral("5"));
+    setRefreshOption(QStringLiteral("5"));
     form->Timer1->Tag = 0;
     EXPECT_EQ(run(std::vector<bool>(3, false)), std::vector<int>{});
     // Lowered below the count reached: equality is never met again until the
     // count is reset.
-    frmParametry->edtDataBaseRefresh->setText(QStringLiteral("2"));
+    setRefreshOption(QStringLiteral("2"));
     EXPECT_EQ(run(std::vector<bool>(10, false)), std::vector<int>{});
     form->Timer1->Tag = 0;
     EXPECT_EQ(run(std::vector<bool>(4, false)), (std::vector<int>{2, 4}));
 
-    frmParametry->edtDataBaseRefresh->setText(QStringLiteral("0"));
+    setRefreshOption(QStringLiteral("0"));
     form->Timer1->Tag = 0;
     EXPECT_EQ(run(std::vector<bool>(30, false)), std::vector<int>{}) << "0 never refreshes";
 }
 
-TEST_F(RefreshTimerTest, WithoutTheOptionsFormTheLastNumberStays)
+TEST_F(RefreshTimerTest, WithoutTheOptionsFormTheFirmsOptionsCount)
 {
     frmParametry->free();
-    RefreshTicks = 2;
+    setRefreshOption(QStringLiteral("2"));
     EXPECT_EQ(run(std::vector<bool>(4, false)), (std::vector<int>{2, 4}));
     EXPECT_EQ(RefreshTicks, 2);
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopedValueRollback>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -103,12 +104,18 @@ void setHolderFont(QLineEdit* holder, const QString& family, int size, QColor co
     holder->setPalette(palette);
 }
 
+// The reminder font a holder of the dialog shows.
+TermFont holderFont(const QLineEdit* holder)
+{
+    return {holder->font(), holder->palette().color(QPalette::Text)};
+}
+
 bool isTabShown(const Form& form, QWidget* page)
 {
     return form.PageControl1->isTabVisible(form.PageControl1->indexOf(page));
 }
 
-class FirmOptions : public ::testing::Test {
+class OptionsDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -124,6 +131,7 @@ protected:
 
 private:
     QString savedFirmDbPath_;
+    QScopedValueRollback<FirmOptions> savedOptions_{CurrentFirmOptions};
 };
 
 // One stored property: how a test changes it, how a reader sees it, the value
@@ -169,7 +177,7 @@ StoredCase captionCase(const char* name, QLabel* Form::*member, const QString& t
         [member](Form& f) { return (f.*member)->text(); }, to, to};
 }
 
-StoredCase indexCase(const char* name, ParamRadioGroup* Form::*member, int to)
+StoredCase indexCase(const char* name, ui::RadioGroup* Form::*member, int to)
 {
     return {QLatin1String(name) + QStringLiteral("_ItemIndex"),
         [member, to](Form& f) { (f.*member)->setItemIndex(to); },
@@ -193,11 +201,11 @@ StoredCase dateCase(const char* name, QDateEdit* Form::*member, const QDate& to)
         to.toString(Qt::ISODate), to.toString(Qt::ISODate)};
 }
 
-StoredCase fontCase(const char* name, quint8 rodzaj, std::function<void(Form&)> change,
+StoredCase fontCase(const char* name, QLineEdit* Form::*holder, std::function<void(Form&)> change,
     const QString& inFile, const QString& afterLoad)
 {
     return {QLatin1String(name) + QStringLiteral("_Font"), std::move(change),
-        [rodzaj](Form& f) { return fontState(f.GetTermFont(2, rodzaj)); }, inFile, afterLoad};
+        [holder](Form& f) { return fontState(holderFont(f.*holder)); }, inFile, afterLoad};
 }
 
 std::vector<StoredCase> storedCases()
@@ -303,7 +311,7 @@ std::vector<StoredCase> storedCases()
         checkedCase(MEMBER(cbxTermViewer), false),
         checkedCase(MEMBER(cbxTermEditor), false),
         fontCase(
-            "termNorm", 0,
+            MEMBER(termNorm),
             [](Form& f) {
                 setHolderFont(
                     f.termNorm, QStringLiteral("Arial"), 8, QColor(0x12, 0x34, 0x56), true, true);
@@ -312,7 +320,7 @@ std::vector<StoredCase> storedCases()
             QStringLiteral("Arial,8,#123456,Bold Italic")),
         // Reminder fonts are always 8 points.
         fontCase(
-            "termSoon", 1,
+            MEMBER(termSoon),
             [](Form& f) {
                 setHolderFont(f.termSoon, QStringLiteral("DejaVu Sans"), 11, QColor(0, 0xff, 0),
                     false, false, true);
@@ -320,7 +328,7 @@ std::vector<StoredCase> storedCases()
             QStringLiteral("DejaVu Sans,11,#00ff00,Underline"),
             QStringLiteral("DejaVu Sans,8,#00ff00,Underline")),
         fontCase(
-            "termAfter", 2,
+            MEMBER(termAfter),
             [](Form& f) {
                 setHolderFont(
                     f.termAfter, QStringLiteral("Courier New"), 8, QColor(0, 0, 0xff), false);
@@ -329,7 +337,7 @@ std::vector<StoredCase> storedCases()
     };
 }
 
-TEST_F(FirmOptions, EveryStoredPropertyTravelsThroughTheFileToTheNextSession)
+TEST_F(OptionsDialog, EveryStoredPropertyTravelsThroughTheFileToTheNextSession)
 {
     const std::vector<StoredCase> cases = storedCases();
     ASSERT_EQ(cases.size(), 79u);
@@ -338,7 +346,7 @@ TEST_F(FirmOptions, EveryStoredPropertyTravelsThroughTheFileToTheNextSession)
     QStringList keys;
     for (const StoredCase& c : cases)
         keys << c.key;
-    EXPECT_EQ(first->StoredPropertyKeys(), keys);
+    EXPECT_EQ(FirmOptions::StoredPropertyKeys(), keys);
 
     QMap<QString, QString> design;
     for (const StoredCase& c : cases)
@@ -363,7 +371,7 @@ TEST_F(FirmOptions, EveryStoredPropertyTravelsThroughTheFileToTheNextSession)
     }
 }
 
-TEST_F(FirmOptions, MissingFileOnAFreshFirmUpgradesFromTheStartAndOkWritesVersion9)
+TEST_F(OptionsDialog, MissingFileOnAFreshFirmUpgradesFromTheStartAndOkWritesVersion9)
 {
     test::Installation installation;
     const int firm = installation.addFirm();
@@ -437,7 +445,7 @@ std::set<int> stepsRun(const Form& f)
     return steps;
 }
 
-TEST_F(FirmOptions, UpgradeChainRunsFromTheStoredVersion)
+TEST_F(OptionsDialog, UpgradeChainRunsFromTheStoredVersion)
 {
     struct Case {
         const char* version; // nullptr: the file holds no version
@@ -491,7 +499,7 @@ TEST_F(FirmOptions, UpgradeChainRunsFromTheStoredVersion)
     }
 }
 
-TEST_F(FirmOptions, OkChecksTheNumbersBeforeItWrites)
+TEST_F(OptionsDialog, OkChecksTheNumbersBeforeItWrites)
 {
     struct Case {
         QString procent, wypadkowe, kod;
@@ -548,7 +556,88 @@ TEST_F(FirmOptions, OkChecksTheNumbersBeforeItWrites)
     }
 }
 
-TEST_F(FirmOptions, CancelRestoresTheStoredValuesButNotTheOnesNeverStored)
+// Readers use the firm's options value: what the user changes in the dialog
+// reaches them on OK, never while the dialog is open or after it was left
+// without OK.
+TEST_F(OptionsDialog, TheOptionsChangeOnOkOnly)
+{
+    writeFile(iniPath(), iniText({"lblWersjaInI_Caption=9", "dataZaokralania_Text=2007-03-15"}));
+    auto form = makeOptions();
+    ASSERT_EQ(CurrentFirmOptions.GetDataZaokraglania(), QStringLiteral("20070315"));
+
+    const auto edit = [](Form& f) {
+        f.dataZaokralania->setText(QStringLiteral("2010-01-01"));
+        f.edtDataBaseRefresh->setText(QStringLiteral("7"));
+        f.cbxPit40All->setChecked(true);
+        f.rdbSredniaZ12Mth->setChecked(true);
+        EXPECT_EQ(CurrentFirmOptions.GetDataZaokraglania(), QStringLiteral("20070315"));
+    };
+    for (const bool byCancel : {true, false}) {
+        test::ModalDriver driver;
+        driver.expect<Form>([&](Form& f) {
+            edit(f);
+            if (byCancel)
+                f.btnAnuluj->click();
+            return byCancel ? f.modalResult() : ui::ModalResult::Cancel; // else the frame
+        });
+        form->showModal();
+        EXPECT_EQ(CurrentFirmOptions.GetDataZaokraglania(), QStringLiteral("20070315"));
+        EXPECT_EQ(CurrentFirmOptions.DataBaseRefreshTicks(), 25);
+        EXPECT_FALSE(CurrentFirmOptions.cbxPit40All);
+        EXPECT_TRUE(CurrentFirmOptions.rdbSredniaZ6Mth());
+    }
+
+    test::ModalDriver driver;
+    driver.expect<Form>([&](Form& f) {
+        EXPECT_EQ(f.dataZaokralania->text(), QStringLiteral("2007-03-15"))
+            << "showing the dialog again shows the current options";
+        edit(f);
+        f.btnOK->click();
+    });
+    EXPECT_EQ(form->showModal(), ui::ModalResult::Yes);
+    EXPECT_EQ(CurrentFirmOptions.GetDataZaokraglania(), QStringLiteral("20100101"));
+    EXPECT_EQ(CurrentFirmOptions.DataBaseRefreshTicks(), 7);
+    EXPECT_TRUE(CurrentFirmOptions.cbxPit40All);
+    EXPECT_FALSE(CurrentFirmOptions.rdbSredniaZ6Mth());
+    EXPECT_EQ(rawEntries(iniPath()).value(QStringLiteral("dataZaokralania_Text")),
+        QStringLiteral("2010-01-01"));
+}
+
+// A firm without "firm.ini" after one with its options: the design values and
+// the first-start upgrade, never the previous firm's options.
+TEST_F(OptionsDialog, AFirmWithoutOptionsAfterAnotherGetsTheDesignValues)
+{
+    writeFile(iniPath(),
+        iniText({"lblWersjaInI_Caption=9", "edtWypadkowe_Text=2,45", "chbOpcjePonizej20_Checked=1",
+            "szListaPodstawowa_Caption=A/$$$$", "edtUmowyMiejsce_Text=Kraków"}));
+    auto form = makeOptions();
+    ASSERT_EQ(form->edtWypadkowe->text(), QStringLiteral("2,45"));
+
+    test::TempDir next;
+    FirmDbPath = next.path();
+    form->LoadFirmIni();
+    EXPECT_TRUE(form->MustShow());
+    EXPECT_EQ(CurrentFirmOptions.edtWypadkowe, QStringLiteral("1,62"));
+    EXPECT_FALSE(CurrentFirmOptions.chbOpcjePonizej20);
+    EXPECT_EQ(form->edtWypadkowe->text(), QStringLiteral("1,62"));
+    EXPECT_FALSE(form->chbOpcjePonizej20->isChecked());
+
+    test::MessageResponder messages;
+    messages.expect(ShowMessage);
+    test::ModalDriver driver;
+    driver.expect<Form>([](Form& f) {
+        EXPECT_EQ(f.szListaPodstawowa->text(), QStringLiteral("&&/@@/ofp/$$$$"));
+        EXPECT_TRUE(f.edtUmowyMiejsce->text().isEmpty());
+        f.btnOK->click();
+    });
+    EXPECT_EQ(form->showModal(), ui::ModalResult::Yes);
+    EXPECT_EQ(CurrentFirmOptions.szListaPodstawowa, QStringLiteral("&&/@@/ofp/$$$$"));
+    EXPECT_EQ(rawEntries(QDir(next.path()).filePath(QStringLiteral("firm.ini")))
+                  .value(QStringLiteral("edtWypadkowe_Text")),
+        QStringLiteral("1,62"));
+}
+
+TEST_F(OptionsDialog, CancelRestoresTheStoredValuesButNotTheOnesNeverStored)
 {
     writeFile(iniPath(), iniText({"lblWersjaInI_Caption=9", "chbOpcjePonizej20_Checked=1"}));
     auto form = makeOptions();
@@ -585,7 +674,7 @@ TEST_F(FirmOptions, CancelRestoresTheStoredValuesButNotTheOnesNeverStored)
     EXPECT_TRUE(next->RadioButton1->isChecked());
 }
 
-TEST_F(FirmOptions, AnUnwritableFileGivesTheSaveMessageAndKeepsTheDialogDemanded)
+TEST_F(OptionsDialog, AnUnwritableFileGivesTheSaveMessageAndKeepsTheDialogDemanded)
 {
     // Even root cannot write below a regular file or replace a folder by a file.
     const QString plainFile = dir.file(QStringLiteral("plain-file"));
@@ -620,7 +709,7 @@ TEST_F(FirmOptions, AnUnwritableFileGivesTheSaveMessageAndKeepsTheDialogDemanded
     }
 }
 
-TEST_F(FirmOptions, DamagedLinesAndWrongValuesAreReportedAndGiveTheDesignValues)
+TEST_F(OptionsDialog, DamagedLinesAndWrongValuesAreReportedAndGiveTheDesignValues)
 {
     // The previous firm leaves its values in the controls.
     const QString firmA = dir.file(QStringLiteral("A"));
@@ -661,14 +750,14 @@ TEST_F(FirmOptions, DamagedLinesAndWrongValuesAreReportedAndGiveTheDesignValues)
     EXPECT_EQ(form->rgpIloscMcUrlop->itemIndex(), 0);
     EXPECT_EQ(form->rxSpinTermDays->value(), 30);
     EXPECT_EQ(form->PayrollsDateFrom->date(), QDate(2006, 1, 1));
-    EXPECT_EQ(fontState(form->GetTermFont(2, 1)), QStringLiteral("MS Sans Serif,8,#0000ff,"));
+    EXPECT_EQ(fontState(CurrentFirmOptions.termSoon), QStringLiteral("MS Sans Serif,8,#0000ff,"));
     EXPECT_EQ(form->cbFontSize->currentText(), QStringLiteral("+0"));
     EXPECT_EQ(form->edtUmowyMiejsce->text(), QStringLiteral("edtUmowyMiejsce"));
     EXPECT_EQ(form->edtDataBaseRefresh->text(), QStringLiteral("40")) << "good lines are read";
     EXPECT_FALSE(form->MustShow());
 }
 
-TEST_F(FirmOptions, FilesThatCannotBeReadAtAllAreReported)
+TEST_F(OptionsDialog, FilesThatCannotBeReadAtAllAreReported)
 {
     struct Case {
         const char* what;
@@ -695,7 +784,7 @@ TEST_F(FirmOptions, FilesThatCannotBeReadAtAllAreReported)
     }
 }
 
-TEST_F(FirmOptions, MarkerFileShowsTheSecretPageAndFilieStaysHidden)
+TEST_F(OptionsDialog, MarkerFileShowsTheSecretPageAndFilieStaysHidden)
 {
     struct Case {
         const char* marker;
@@ -726,46 +815,7 @@ TEST_F(FirmOptions, MarkerFileShowsTheSecretPageAndFilieStaysHidden)
     }
 }
 
-TEST_F(FirmOptions, ValuesReadersConvertFallBackWhereTheTextIsNoNumberOrDate)
-{
-    auto form = makeOptions();
-    // The refresh falls back to 25 and the transfer offsets to 0.
-    struct Number {
-        const char* text;
-        int ticks;
-        int offset;
-    };
-    for (const Number& c :
-        {Number{"25", 25, 25}, Number{"10", 10, 10}, Number{" 7", 7, 7}, Number{"+3", 3, 3},
-            Number{"7 ", 25, 0}, Number{"abc", 25, 0}, Number{"", 25, 0}, Number{"1,5", 25, 0},
-            Number{"2147483648", 25, 0}, Number{"-2147483648", -2147483647 - 1, -2147483647 - 1}}) {
-        form->edtDataBaseRefresh->setText(QString::fromUtf8(c.text));
-        EXPECT_EQ(form->DataBaseRefreshTicks(), c.ticks) << c.text;
-        form->edtPrzelewOffsetBottom->setText(QString::fromUtf8(c.text));
-        EXPECT_EQ(form->PrzelewOffsetBottom(), c.offset) << c.text;
-    }
-
-    struct Date {
-        const char* text;
-        const char* yyyymmdd;
-    };
-    for (const Date& c : {Date{"2006-01-01", "20060101"}, Date{"2007.03.15", "20070315"},
-             Date{"2024-12-31xyz", "20241231"}, Date{"2007-02-30", "20060101"},
-             Date{"2007-3-15", "20060101"}, Date{"0000-01-01", "20060101"}, Date{"abc", "20060101"},
-             Date{"", "20060101"}, Date{"2007-03", "20060101"}}) {
-        form->dataZaokralania->setText(QString::fromUtf8(c.text));
-        QString aData = QStringLiteral("stale");
-        form->GetDataZaokraglania(aData);
-        EXPECT_EQ(aData, QLatin1String(c.yyyymmdd)) << c.text;
-    }
-
-    for (int i = 0; i <= 5; ++i) {
-        form->cbFontSize->setCurrentIndex(i);
-        EXPECT_EQ(form->ReportFontSizeChange(), i);
-    }
-}
-
-TEST_F(FirmOptions, LoadTurnsOffsetsThatAreNoIntegerIntoZero)
+TEST_F(OptionsDialog, LoadTurnsOffsetsThatAreNoIntegerIntoZero)
 {
     writeFile(iniPath(),
         iniText({"lblWersjaInI_Caption=9", "edtPrzelewOffsetBottom_Text=2,5",
@@ -776,7 +826,7 @@ TEST_F(FirmOptions, LoadTurnsOffsetsThatAreNoIntegerIntoZero)
     EXPECT_EQ(form->PrzelewOffsetRight(), 4);
 }
 
-TEST_F(FirmOptions, LeavingAnOffsetRewritesItOrWarnsAndKeepsTheFocus)
+TEST_F(OptionsDialog, LeavingAnOffsetRewritesItOrWarnsAndKeepsTheFocus)
 {
     writeFile(iniPath(), iniText({"lblWersjaInI_Caption=9"}));
     auto form = makeOptions();
@@ -801,7 +851,7 @@ TEST_F(FirmOptions, LeavingAnOffsetRewritesItOrWarnsAndKeepsTheFocus)
     EXPECT_EQ(messages.shown().size(), 1);
 }
 
-TEST_F(FirmOptions, EnablingRulesOfTransfersSignersAndTheContractPerson)
+TEST_F(OptionsDialog, EnablingRulesOfTransfersSignersAndTheContractPerson)
 {
     writeFile(iniPath(),
         iniText({"lblWersjaInI_Caption=9", "cbxPrzelewOrginal_Checked=1", "cbxPit8aAll_Checked=1",
@@ -845,7 +895,7 @@ TEST_F(FirmOptions, EnablingRulesOfTransfersSignersAndTheContractPerson)
     EXPECT_FALSE(form->cbxPit4All->isChecked());
 }
 
-TEST_F(FirmOptions, NoticePeriodSpinButtons)
+TEST_F(OptionsDialog, NoticePeriodSpinButtons)
 {
     auto form = makeOptions();
     struct Case {
@@ -873,7 +923,7 @@ TEST_F(FirmOptions, NoticePeriodSpinButtons)
     }
 }
 
-TEST_F(FirmOptions, ListMaskButtonsEditTheirMaskThroughTheMaskDialog)
+TEST_F(OptionsDialog, ListMaskButtonsEditTheirMaskThroughTheMaskDialog)
 {
     auto form = makeOptions();
     struct Case {
@@ -923,7 +973,7 @@ TEST_F(FirmOptions, ListMaskButtonsEditTheirMaskThroughTheMaskDialog)
     EXPECT_EQ(form->szListaZlecen->text(), QStringLiteral("&&/zl/$$$$"));
 }
 
-TEST_F(FirmOptions, FileChoosersStartFromTheCurrentPathAndTakeTheChosenFile)
+TEST_F(OptionsDialog, FileChoosersStartFromTheCurrentPathAndTakeTheChosenFile)
 {
     auto form = makeOptions();
     QList<SaveDialogRequest> requests;
@@ -951,38 +1001,7 @@ TEST_F(FirmOptions, FileChoosersStartFromTheCurrentPathAndTakeTheChosenFile)
     EXPECT_TRUE(form->edXMLListaPlac->text().isEmpty()) << "a cancelled dialog changes nothing";
 }
 
-TEST_F(FirmOptions, TermFontsFollowTheHighlightSwitchesOfEachWindow)
-{
-    auto form = makeOptions();
-    setHolderFont(form->termNorm, QStringLiteral("Arial"), 8, Qt::black, false);
-    setHolderFont(form->termSoon, QStringLiteral("Arial"), 8, Qt::blue, false);
-    setHolderFont(form->termAfter, QStringLiteral("Arial"), 8, Qt::red, true);
-    struct Case {
-        quint8 okno;
-        bool viewer, editor;
-        quint8 rodzaj;
-        QColor expected;
-    };
-    const Case cases[] = {
-        {0, true, false, 1, Qt::blue},
-        {0, false, true, 1, Qt::black},
-        {0, true, false, 2, Qt::red},
-        {1, true, false, 2, Qt::black},
-        {1, false, true, 2, Qt::red},
-        {1, false, true, 0, Qt::black},
-        {2, false, false, 1, Qt::blue},
-        {7, false, false, 2, Qt::red},
-    };
-    for (const Case& c : cases) {
-        form->cbxTermViewer->setChecked(c.viewer);
-        form->cbxTermEditor->setChecked(c.editor);
-        const TermFont font = form->GetTermFont(c.okno, c.rodzaj);
-        EXPECT_EQ(font.color, c.expected) << int(c.okno) << ' ' << int(c.rodzaj);
-        EXPECT_EQ(font.font.bold(), c.expected == QColor(Qt::red));
-    }
-}
-
-TEST_F(FirmOptions, TermPreviewShowsTheKindsInTheirFontsAndChangesThem)
+TEST_F(OptionsDialog, TermPreviewShowsTheKindsInTheirFontsAndChangesThem)
 {
     const sys::FixedClock clock(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
     writeFile(iniPath(), iniText({"lblWersjaInI_Caption=9", "rxSpinTermDays_Value=5"}));
@@ -1000,7 +1019,7 @@ TEST_F(FirmOptions, TermPreviewShowsTheKindsInTheirFontsAndChangesThem)
         EXPECT_EQ(grid->item(r, 1)->text(), dates[r]);
         EXPECT_EQ(grid->item(r, 2)->text(), texts[r]);
         EXPECT_EQ(grid->item(r, 4)->text(), QStringLiteral("KOWALSKI"));
-        EXPECT_EQ(grid->item(r, 3)->foreground().color(), form->GetTermFont(2, quint8(r)).color);
+        EXPECT_EQ(grid->item(r, 3)->foreground().color(), CurrentFirmOptions.termFont(r).color);
     }
     EXPECT_TRUE(grid->item(2, 2)->font().bold());
 
@@ -1022,13 +1041,17 @@ TEST_F(FirmOptions, TermPreviewShowsTheKindsInTheirFontsAndChangesThem)
     ParamChooseFont = nullptr;
     ParamChooseColor = nullptr;
 
-    EXPECT_EQ(fontState(form->GetTermFont(2, 1)), QStringLiteral("DejaVu Serif,8,#0000ff,Italic"));
-    EXPECT_EQ(fontState(form->GetTermFont(2, 2)), QStringLiteral("MS Sans Serif,8,#800080,Bold"));
+    EXPECT_EQ(
+        fontState(holderFont(form->termSoon)), QStringLiteral("DejaVu Serif,8,#0000ff,Italic"));
+    EXPECT_EQ(
+        fontState(holderFont(form->termAfter)), QStringLiteral("MS Sans Serif,8,#800080,Bold"));
+    EXPECT_EQ(fontState(CurrentFirmOptions.termSoon), QStringLiteral("MS Sans Serif,8,#0000ff,"))
+        << "the options change on OK only";
     EXPECT_TRUE(grid->item(1, 0)->font().italic());
     EXPECT_EQ(grid->item(2, 4)->foreground().color(), QColor(0x80, 0, 0x80));
 }
 
-TEST_F(FirmOptions, ClosingLetsTheRemindersBrowserTakeTheNewFontsAndTheDateLimitTellsTheMenu)
+TEST_F(OptionsDialog, ClosingLetsTheRemindersBrowserTakeTheNewFontsAndTheDateLimitTellsTheMenu)
 {
     writeFile(iniPath(), iniText({"lblWersjaInI_Caption=9"}));
     auto form = makeOptions();
@@ -1103,7 +1126,7 @@ void checkPage(Form& form, QWidget* page, const QString& shotName)
         form.grab().save(QDir(folder).filePath(QStringLiteral("options-%1.png").arg(shotName)));
 }
 
-TEST_F(FirmOptions, PagesLayOutTheirControlsWithoutOverlapOrCutText)
+TEST_F(OptionsDialog, PagesLayOutTheirControlsWithoutOverlapOrCutText)
 {
     writeFile(iniPath(), iniText({"lblWersjaInI_Caption=9"}));
     writeFile(dir.file(QStringLiteral("ShowSecretPage.ala")), {});
