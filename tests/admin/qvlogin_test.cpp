@@ -15,6 +15,7 @@
 #include "tests/admin/adminfixture.h"
 #include "tests/support/ui_seams.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -33,7 +34,6 @@ struct LoginTest : ::testing::Test {
     TQvLogin login{&fx.registry, &fx.connect};
     TQvUser user{&fx.registry, &fx.connect};
     TQvFirm firm{&fx.registry, &fx.connect};
-    test::GlobalGuard<bool> stopStartup{StopStartup};
 
     QList<QVariantMap> sessions()
     {
