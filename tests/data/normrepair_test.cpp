@@ -14,6 +14,8 @@ struct Norm {
     int licznik;
     int mianownik;
     QVariant wartosc;
+    // WARTOSC after the repair.
+    QVariant after{};
 };
 
 struct Row {
@@ -84,16 +86,18 @@ TEST_F(NormRepairTest, NormsGetTheirValuesAndEveryPayrollRowANormsId)
         const char* fullTime;
     } cases[] = {
         {"fractions, values and IDs",
-            {{"1/2", 1, 2, QVariant()}, {"3/4", 3, 4, 0.0}, {"1/1", 1, 1, 1.0}, {"zły", 0, 0, {}}},
+            {{"1/2", 1, 2, {}, 0.5}, {"3/4", 3, 4, 0.0, 0.75}, {"1/1", 1, 1, 1.0, 1.0},
+                {"zły", 0, 0, {}, {}}},
             {{2004, 3, 0.5}, {2003, 4, 0.75}, {2004, 3, 0.3}, {2004, 5, 0, "1/2"},
                 {2004, 3, 0, "zły"}},
             {"1/2", "3/4", "1/1", "1/2", "zły"}, 2, false, "1/1"},
         {"the last norm of value 1 is the full-time one",
-            {{"etat", 1, 1, 1.0}, {"2/2", 2, 2, QVariant()}, {"1/3", 1, 3, {}}},
+            {{"etat", 1, 1, 1.0, 1.0}, {"2/2", 2, 2, {}, 1.0}, {"1/3", 1, 3, {}, 1.0 / 3}},
             {{2004, 3, 0.9}, {2002, 12, 1.5}, {2004, 3, 0, "1/3"}}, {"2/2", "2/2", "1/3"}, 2, false,
             "2/2"},
-        {"without a norm of value 1 one is added", {{"1/2", 1, 2, 0.5}, {"ujemny", -1, 2, {}}},
-            {{2004, 3, 0.3}, {2001, 1, 0.5}}, {nullptr, "1/2"}, 0, true, nullptr},
+        {"without a norm of value 1 one is added",
+            {{"1/2", 1, 2, 0.5, 0.5}, {"ujemny", -1, 2, {}, {}}}, {{2004, 3, 0.3}, {2001, 1, 0.5}},
+            {nullptr, "1/2"}, 0, true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,13 +124,8 @@ TEST_F(NormRepairTest, NormsGetTheirValuesAndEveryPayrollRowANormsId)
             converted += c.rows[i].byName ? 0 : 1;
         }
         EXPECT_EQ(result.rowsConverted, converted);
-        for (const Norm& norm : c.norms) {
-            const double fraction = double(norm.licznik) / norm.mianownik;
-            const bool computed = (norm.wartosc.isNull() || norm.wartosc.toDouble() == 0)
-                && norm.mianownik > 0 && fraction > 0;
-            EXPECT_EQ(wartoscOf(ids.value(norm.name)), computed ? QVariant(fraction) : norm.wartosc)
-                << norm.name;
-        }
+        for (const Norm& norm : c.norms)
+            EXPECT_EQ(wartoscOf(ids.value(norm.name)), norm.after) << norm.name;
         EXPECT_TRUE(dm.tblEtaty->filtered()) << "the month filter is back on";
         EXPECT_EQ(dm.tblEtaty->recNo(), 1);
     }
