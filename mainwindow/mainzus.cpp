@@ -12,6 +12,7 @@
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
+#include "data/normrepair.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/datasetrefresh.h"
 #include "mainwindow/helpviewer.h"
@@ -824,77 +825,22 @@ void TfrmMainForm::RefreshLists()
 
 void TfrmMainForm::RepairWorkingTimeNorms()
 {
-    try {
-        db::TableDataset* norms = DM1->tblWymiarPracy;
-        db::TableDataset* rows = DM1->tblEtaty;
-        if (!norms->isActive())
-            norms->open();
-        int fullTimeId = 0;
-        for (norms->first(); !norms->eof(); norms->next()) {
-            db::Field& value = norms->fieldByName(QStringLiteral("WARTOSC"));
-            if (value.isNull() || value.asFloat() == 0) {
-                const double numerator = norms->fieldByName(QStringLiteral("LICZNIK")).asFloat();
-                const double denominator
-                    = norms->fieldByName(QStringLiteral("MIANOWNIK")).asFloat();
-                if (denominator > 0 && numerator / denominator > 0) {
-                    norms->edit();
-                    value.setAsFloat(numerator / denominator);
-                    norms->post();
-                } else {
-                    ShowInformation(QStringLiteral(
-                        "Wymiar czasu pracy ma nie poprawną wartość.\rProszę poprawić wartość "
-                        "wymiaru czasu pracy."));
-                    if (MainFormLinks.EditWorkingTimeNorm)
-                        MainFormLinks.EditWorkingTimeNorm();
-                }
-            }
-            if (value.asFloat() == 1.0)
-                fullTimeId = norms->fieldByName(QStringLiteral("ID")).asInteger();
+    // A repair that fails leaves the marker, so it runs again at the next
+    // activation; only damage goes on, to the handler that offers the repair
+    // of the database.
+    const bool repaired = db::ignoreOrdinaryErrors([] {
+        db::TableDataset& norms = *DM1->tblWymiarPracy;
+        for (const int id : unrepairableWorkingTimeNorms(norms)) {
+            ShowInformation(QStringLiteral(
+                "Wymiar czasu pracy ma nie poprawną wartość.\rProszę poprawić wartość "
+                "wymiaru czasu pracy."));
+            if (MainFormLinks.EditWorkingTimeNorm && norms.locate(QStringLiteral("ID"), id))
+                MainFormLinks.EditWorkingTimeNorm();
         }
-        if (fullTimeId == 0) {
-            norms->append();
-            norms->fieldByName(QStringLiteral("LICZNIK")).setAsInteger(1);
-            norms->fieldByName(QStringLiteral("MIANOWNIK")).setAsInteger(1);
-            norms->fieldByName(QStringLiteral("WARTOSC")).setAsFloat(1.0);
-            norms->fieldByName(QStringLiteral("NAZWAETATU"))
-                .setAsString(QStringLiteral("Cały etat"));
-            norms->post();
-            fullTimeId = norms->fieldByName(QStringLiteral("ID")).asInteger();
-        }
-
-        // Payroll rows once held the fraction itself where they now hold the
-        // norm's ID; the two are told apart by comparing numbers, not by a
-        // search that would convert 0.5 to an ID.
-        QList<std::pair<int, double>> normValues;
-        for (norms->first(); !norms->eof(); norms->next())
-            normValues.append({norms->fieldByName(QStringLiteral("ID")).asInteger(),
-                norms->fieldByName(QStringLiteral("WARTOSC")).asFloat()});
-        rows->setFiltered(false);
-        if (!rows->isActive())
-            rows->open();
-        for (rows->first(); !rows->eof(); rows->next()) {
-            db::Field& wymiar = rows->fieldByName(QStringLiteral("Wymiar"));
-            const double current = wymiar.asFloat();
-            const auto isId
-                = [current](const std::pair<int, double>& n) { return n.first == current; };
-            if (std::any_of(normValues.begin(), normValues.end(), isId))
-                continue;
-            int target = fullTimeId;
-            for (const auto& [id, value] : normValues) {
-                if (value == current) {
-                    target = id;
-                    break;
-                }
-            }
-            rows->edit();
-            wymiar.setAsInteger(target);
-            rows->post();
-        }
-        rows->setFiltered(true);
-        rows->first();
+        repairWorkingTimeNorms(norms, *DM1->tblEtaty);
+    });
+    if (repaired)
         QFile::remove(QDir(FirmDbPath).filePath(QStringLiteral("testyd")));
-    } catch (...) {
-    }
 }
 
 void TfrmMainForm::showDepartment()

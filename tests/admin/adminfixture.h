@@ -4,6 +4,7 @@
 #include "admin/yaconnect.h"
 #include "common/globvar.h"
 #include "standins/admin/installation.h"
+#include "tests/fixture/globals.h"
 #include "tests/fixture/installation.h"
 #include "tests/support/ui_seams.h"
 
@@ -14,12 +15,14 @@
 namespace test {
 
 // A real installation with the registry checked and the administration session
-// open, as the start-up leaves them.
+// open, as the start-up leaves them. Every global is restored when the fixture
+// goes, after the objects declared after it.
 class AdminFixture {
 public:
     explicit AdminFixture(const standin::InstallationOptions& options = {});
     ~AdminFixture();
 
+    GlobalsSnapshot globals;
     Installation inst;
     TQvRegistry registry;
     TYAConnect connect{&registry};
@@ -32,23 +35,6 @@ public:
     // Writes a string value under SOFTWARE\Quvomax\<key> in the machine scope.
     static void writeMachine(const QString& key, const QString& name, const QString& value);
     static QString readMachine(const QString& key, const QString& name);
-};
-
-// Restores a global pointer or value when the test ends.
-template <class T> class GlobalGuard {
-public:
-    explicit GlobalGuard(T& global)
-        : global_(global)
-        , saved_(global)
-    {
-    }
-    ~GlobalGuard() { global_ = saved_; }
-    GlobalGuard(const GlobalGuard&) = delete;
-    GlobalGuard& operator=(const GlobalGuard&) = delete;
-
-private:
-    T& global_;
-    T saved_;
 };
 
 // Expects the error window (TfrmInfoWindow, shown through the modal runner),

@@ -34,7 +34,6 @@ struct LoginTest : ::testing::Test {
     TQvLogin login{&fx.registry, &fx.connect};
     TQvUser user{&fx.registry, &fx.connect};
     TQvFirm firm{&fx.registry, &fx.connect};
-    test::GlobalGuard<bool> stopStartup{StopStartup};
 
     QList<QVariantMap> sessions()
     {

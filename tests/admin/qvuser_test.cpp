@@ -230,7 +230,7 @@ QString withPositions(int length, const QList<int>& positions)
 TEST(DecodeUserRights, SetsTheSwitchesFromThePositions)
 {
     TQvUser user(nullptr, nullptr);
-    const test::GlobalGuard<TQvUser*> guard(CurrentUser);
+    const test::GlobalsSnapshot globals;
     CurrentUser = &user;
     struct Case {
         const char* name;
@@ -262,7 +262,7 @@ TEST(DecodeUserRights, SetsTheSwitchesFromThePositions)
 TEST(DecodeUserRights, ADamagedRecordLeavesNoRightInForce)
 {
     TQvUser user(nullptr, nullptr);
-    const test::GlobalGuard<TQvUser*> guard(CurrentUser);
+    const test::GlobalsSnapshot globals;
     CurrentUser = &user;
     user.ModuleRights = QString(255, QLatin1Char('1'));
     DecodeUserRights();
@@ -289,7 +289,7 @@ TEST_F(UserTest, ADamagedStoredStringReachesTheDecoding)
     ASSERT_EQ(user.LoadRights(mYD, firm), 1);
     EXPECT_EQ(user.ModuleRights.size(), 249) << "a lone own string is taken as stored";
 
-    const test::GlobalGuard<TQvUser*> guard(CurrentUser);
+    const test::GlobalsSnapshot globals;
     CurrentUser = &user;
     RightPersonAdd = true;
     test::MessageResponder messages;

@@ -12,29 +12,19 @@
 #include "data/dm1.h"
 #include "data/dtmsql.h"
 #include "platform/db/session.h"
-#include "tests/fixture/installation.h"
+#include "tests/fixture/firmtest.h"
 #include "tests/fixture/rows.h"
 
 namespace dm1test {
 
-// A real installation with one firm (number 1), the sessions "YA" and "YD"
-// and the folder globals pointing into it, working period March 2004, all
-// departments. The catalogue is not created: each test makes the modules it
-// needs with createCatalogue() / createMonthModules(), after putting its
-// rows in. The globals the modules touch are restored afterwards.
-class CatalogueTest : public ::testing::Test {
+// The firm of test::FirmTest with the sessions "YA" and "YD", all
+// departments, firm number 1 current. The catalogue is not created: each test
+// makes the modules it needs with createCatalogue() / createMonthModules(),
+// after putting its rows in.
+class CatalogueTest : public test::FirmTest {
 protected:
     CatalogueTest()
-        : firmId(inst.addFirm())
-        , dictionary(inst.paths().dictionary())
-        , firm(inst.firmFolder(firmId))
     {
-        RootPath = inst.root();
-        DictionaryDbPath = dictionary;
-        AdminDataPath = inst.paths().adminData();
-        FirmDbPath = firm;
-        A_Rok = 2004;
-        A_Miesiac = 3;
         A_Dzial = 1;
         Key_Firma = 1;
         Key_Uzytkownik = 1;
@@ -52,21 +42,9 @@ protected:
         catalogue.reset();
         yd.reset();
         ya.reset();
-        CurrentFirm = saved_.currentFirm;
-        RootPath = saved_.root;
-        DictionaryDbPath = saved_.dictionary;
-        AdminDataPath = saved_.admin;
-        FirmDbPath = saved_.firm;
-        A_Rok = saved_.rok;
-        A_Miesiac = saved_.miesiac;
-        A_Dzial = saved_.dzial;
-        Key_Firma = saved_.keyFirma;
-        Key_Uzytkownik = saved_.user;
-        TypZasilkuFilter = saved_.zasilki;
-        FirmOpenFailed = saved_.failed;
-        DeductionNames = saved_.deductions;
-        AdditionNames = saved_.additions;
     }
+
+    db::Session& rowSession() override { return *yd; }
 
     // Makes `id` the current firm, as the login and the change of firm do.
     void setCurrentFirm(int id)
@@ -95,41 +73,20 @@ protected:
         DataModCount = counter.get();
     }
 
-    qint64 addRow(const QString& folder, const QString& table, const QVariantMap& values)
-    {
-        return test::insertRow(*yd, folder, table, values);
-    }
-    qint64 addFirmRow(const QString& table, const QVariantMap& values)
-    {
-        return addRow(firm, table, values);
-    }
-    qint64 addDictionaryRow(const QString& table, const QVariantMap& values)
-    {
-        return addRow(dictionary, table, values);
-    }
-
-    // A payroll row of an employee in a month.
+    // A payroll row of employee 1 in a month.
+    using test::FirmTest::addPayrollRow;
     qint64 addPayrollRow(
         const QString& name, int rok, int miesiac, int dzial = 1, const QVariantMap& more = {})
     {
-        QVariantMap values = more;
-        values.insert(QStringLiteral("ImieNazwisko"), name);
-        values.insert(QStringLiteral("Rok"), rok);
-        values.insert(QStringLiteral("Miesiac"), miesiac);
-        values.insert(QStringLiteral("Dzial"), dzial);
-        values.insert(QStringLiteral("Pracownik"), 1);
-        return addFirmRow(QStringLiteral("f0001Y&D"), values);
+        return addPayrollRow(
+            {.rok = rok, .miesiac = miesiac, .dzial = dzial, .imieNazwisko = name, .more = more});
     }
 
 public:
     // The values of one field over the rows of an open dataset, in row order.
     static QStringList column(db::Dataset& dataSet, const QString& field)
     {
-        QStringList values;
-        const int index = dataSet.fieldByName(field).index();
-        for (int row = 0; row < dataSet.rowCount(); ++row)
-            values << dataSet.valueAt(row, index).toString();
-        return values;
+        return test::columnTexts(dataSet, field);
     }
 
     static QString canonical(const QString& folder)
@@ -138,34 +95,12 @@ public:
     }
 
 protected:
-    test::Installation inst;
-    int firmId;
-    QString dictionary;
-    QString firm;
     std::unique_ptr<db::Session> ya;
     std::unique_ptr<db::Session> yd;
     std::unique_ptr<TDM1> catalogue;
     std::unique_ptr<TdtmSQL> month;
     std::unique_ptr<TDataModCount> counter;
     TQvFirm currentFirm{nullptr, nullptr};
-
-private:
-    struct Saved {
-        TQvFirm* currentFirm = CurrentFirm;
-        QString root = RootPath;
-        QString dictionary = DictionaryDbPath;
-        QString admin = AdminDataPath;
-        QString firm = FirmDbPath;
-        int rok = A_Rok;
-        int miesiac = A_Miesiac;
-        int dzial = A_Dzial;
-        int keyFirma = Key_Firma;
-        int user = Key_Uzytkownik;
-        quint8 zasilki = TypZasilkuFilter;
-        bool failed = FirmOpenFailed;
-        Bounded<QString, 1, 10> deductions = DeductionNames;
-        Bounded<QString, 1, 10> additions = AdditionNames;
-    } saved_;
 };
 
 } // namespace dm1test

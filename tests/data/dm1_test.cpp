@@ -15,9 +15,6 @@ namespace {
 
 using dm1test::CatalogueTest;
 
-const QString Etaty = QStringLiteral("f0001Y&D");
-const QString Osoby = QStringLiteral("f0003Y&D");
-
 TEST_F(CatalogueTest, CreationOpensEveryTableOnItsFolderAndLeavesTheQueriesClosed)
 {
     FirmDbPath.clear();
@@ -174,9 +171,9 @@ TEST_F(CatalogueTest, EmployeeFilterByModeAndDepartment)
         {"E_d2_arch_zlec", 2, true, QVariant(), true},
     };
     for (const auto& p : people)
-        addFirmRow(Osoby,
-            {{"Nazwisko", p.name}, {"Numer", 0}, {"Firma", 0}, {"Dzial", p.dzial},
-                {"Archiwum", p.archiwum}, {"Etat", p.etat}, {"Zlecenie", p.zlecenie}});
+        addEmployee({.nazwisko = p.name,
+            .dzial = p.dzial,
+            .more = {{"Archiwum", p.archiwum}, {"Etat", p.etat}, {"Zlecenie", p.zlecenie}}});
     TDM1& dm = createCatalogue();
 
     const struct {
@@ -462,9 +459,8 @@ TEST_F(CatalogueTest, DisplayTexts)
 
 TEST_F(CatalogueTest, DocumentQueriesComposeTheirTextsAndWriteThroughTheirUpdates)
 {
-    const qint64 person = addFirmRow(Osoby,
-        {{"Nazwisko", "Kowalski"}, {"ImiePierwsze", "Jan"}, {"ImieDrugie", "Maria"},
-            {"ImieOjca", "Adam"}, {"ImieMatki", "Ewa"}, {"Numer", 0}, {"Firma", 0}, {"Dzial", 1}});
+    const qint64 person = addEmployee({.nazwisko = "Kowalski",
+        .more = {{"ImieDrugie", "Maria"}, {"ImieOjca", "Adam"}, {"ImieMatki", "Ewa"}}});
     const qint64 contract = addFirmRow(QStringLiteral("f0009Y&D"),
         {{"IDPracownika", person}, {"WymiarPracy", "pełny etat"},
             {"DataZawarciaUmowy", "2004-01-02"}});
@@ -538,9 +534,7 @@ TEST_F(CatalogueTest, ContractQueriesListTheContractsOfEmployeesNotArchived)
         {"Łata", false, "na okres próbny"},
     };
     for (const auto& p : people) {
-        const qint64 id = addFirmRow(Osoby,
-            {{"Nazwisko", p.nazwisko}, {"ImiePierwsze", "Jan"}, {"Numer", 0}, {"Firma", 0},
-                {"Dzial", 1}, {"Archiwum", p.archiwum}});
+        const qint64 id = addEmployee({.nazwisko = p.nazwisko, .more = {{"Archiwum", p.archiwum}}});
         addFirmRow(QStringLiteral("f0009Y&D"),
             {{"IDPracownika", id}, {"CzasWykonywanejPracy", p.okres},
                 {"DataZawarciaUmowy", "2004-01-02"}});
@@ -560,12 +554,8 @@ TEST_F(CatalogueTest, ContractQueriesListTheContractsOfEmployeesNotArchived)
 
 TEST_F(CatalogueTest, RowChangesKeepTheBrowsersInStep)
 {
-    addFirmRow(Osoby,
-        {{"Nazwisko", "Abacki"}, {"ImiePierwsze", "Adam"}, {"ImieDrugie", "Piotr"}, {"Numer", 0},
-            {"Firma", 0}, {"Dzial", 1}});
-    addFirmRow(Osoby,
-        {{"Nazwisko", "Babacki"}, {"ImiePierwsze", "Bartosz"}, {"Numer", 0}, {"Firma", 0},
-            {"Dzial", 1}});
+    addEmployee({.nazwisko = "Abacki", .imiePierwsze = "Adam", .more = {{"ImieDrugie", "Piotr"}}});
+    addEmployee({.nazwisko = "Babacki", .imiePierwsze = "Bartosz"});
     addDictionaryRow(
         QStringLiteral("d0001Y&D"), {{"Nazwa", "Bank Pierwszy"}, {"Oddzial", "O/Kraków"}});
     addFirmRow(QStringLiteral("FZlec"),
@@ -687,9 +677,7 @@ protected:
             {{"TypDanych", "D"}, {"NumerNaLiscie", 1}, {"EDITName", "Premia firmy 2"}});
         addPayrollRow("z firmy 1", 2004, 3);
         for (const char* name : {"a z firmy 2", "b z firmy 2"})
-            addRow(second, Etaty,
-                {{"ImieNazwisko", name}, {"Rok", 2004}, {"Miesiac", 3}, {"Dzial", 1},
-                    {"Pracownik", 1}});
+            test::makePayrollRow(*yd, second, {.imieNazwisko = name});
     }
 
     void changeFirm(int id, const QString& folder)

@@ -29,7 +29,7 @@ TEST_F(RegisterModuleTest, TheModuleLeavesTheGlobalWhenDestroyed)
 // declaration edited, rows found updated and missing rows appended.
 TEST_F(RegisterModuleTest, DeclarationEditorWritesHeaderAndValueRows)
 {
-    const int person = addEmployee(QStringLiteral("Kowalski"));
+    const int person = addEmployee({.nazwisko = QStringLiteral("Kowalski")});
     Key_Person = person;
     BrowseKind = bkPity_11_Browse;
     DmPrcGetDataSetMatrix();

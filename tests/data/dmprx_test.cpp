@@ -329,8 +329,8 @@ TEST_F(RegisterModuleTest, HrKindsShowTheTreeAndTheEmployeesAssigned)
     const qint64 element = node(QStringLiteral("Angielski"), -2, category);
     node(QStringLiteral("Wartość kategorii"), -3, category);
     node(QStringLiteral("Wartość elementu"), -3, element);
-    const int nowak = addEmployee(QStringLiteral("Nowak"));
-    const int adamski = addEmployee(QStringLiteral("Adamski"));
+    const int nowak = addEmployee({.nazwisko = QStringLiteral("Nowak")});
+    const int adamski = addEmployee({.nazwisko = QStringLiteral("Adamski")});
     node(QStringLiteral("Przydział"), nowak, category, element);
     node(QStringLiteral("Przydział"), adamski, category, 0);
 
@@ -600,7 +600,7 @@ TEST_F(RegisterEditTest, DeleteOfARecordThatIsGoneChangesNothing)
 // applied for the others.
 TEST_F(RegisterModuleTest, EmploymentDocumentQueriesInsertThroughTheirStatements)
 {
-    const int person = addEmployee(QStringLiteral("Nowak"));
+    const int person = addEmployee({.nazwisko = QStringLiteral("Nowak")});
     const struct {
         TBrowseKind kind;
         int year;
@@ -729,12 +729,9 @@ TEST_F(RegisterModuleTest, ZusBrowsesShowDocumentsAndFollowNewSubRows)
 
 TEST_F(RegisterModuleTest, CertificatesBefore2003ComposeTheirTexts)
 {
-    const int person = int(addFirmRow(QStringLiteral("f0003Y&D"),
-        {{QStringLiteral("Nazwisko"), QStringLiteral("Kowalski")},
-            {QStringLiteral("ImiePierwsze"), QStringLiteral("Jan")},
-            {QStringLiteral("ImieOjca"), QStringLiteral("Adam")},
-            {QStringLiteral("ImieMatki"), QStringLiteral("Ewa")}, {QStringLiteral("Numer"), 0},
-            {QStringLiteral("Firma"), 0}, {QStringLiteral("Dzial"), 1}}));
+    const int person = int(addEmployee({.nazwisko = QStringLiteral("Kowalski"),
+        .more = {{QStringLiteral("ImieOjca"), QStringLiteral("Adam")},
+            {QStringLiteral("ImieMatki"), QStringLiteral("Ewa")}}}));
     addFirmRow(QStringLiteral("F0015Y&D"),
         {{QStringLiteral("PRAC_ID"), person},
             {QStringLiteral("PRACA_SZCZEG_1"), QStringLiteral("a")},
@@ -883,12 +880,13 @@ TEST_F(RegisterModuleTest, MatrixLeavesOpenTablesAndRebuildsSharedQueries)
 // once, also when the month has a basic and an additional list.
 TEST_F(RegisterModuleTest, ListsQueryGivesEachPayrollRowOnce)
 {
-    const int p = addEmployee(QStringLiteral("Pietrzak"));
-    const int q = addEmployee(QStringLiteral("Quinn"));
+    const int p = addEmployee({.nazwisko = QStringLiteral("Pietrzak")});
+    const int q = addEmployee({.nazwisko = QStringLiteral("Quinn")});
     auto row = [&](int person, int month, double pay) {
-        return addFirmRow(QStringLiteral("f0001Y&D"),
-            {{QStringLiteral("Pracownik"), person}, {QStringLiteral("Rok"), 2004},
-                {QStringLiteral("Miesiac"), month}, {QStringLiteral("Wyplata"), pay}});
+        return addPayrollRow({.pracownik = person,
+            .rok = 2004,
+            .miesiac = month,
+            .more = {{QStringLiteral("Wyplata"), pay}}});
     };
     const qint64 p3 = row(p, 3, 100), p4 = row(p, 4, 200), q3 = row(q, 3, 50);
     for (const auto& [month, issued] : {std::pair{3, QDate(2004, 3, 31)},
@@ -934,8 +932,8 @@ TEST_F(RegisterModuleTest, ListsQueryGivesEachPayrollRowOnce)
 
 TEST_F(RegisterModuleTest, BillsQueryBoundsAndPersons)
 {
-    const int p = addEmployee(QStringLiteral("Pietrzak"));
-    const int q = addEmployee(QStringLiteral("Quinn"));
+    const int p = addEmployee({.nazwisko = QStringLiteral("Pietrzak")});
+    const int q = addEmployee({.nazwisko = QStringLiteral("Quinn")});
     auto bill = [&](int person, QDate date) {
         return addFirmRow(QStringLiteral("FRach_YD"),
             {{QStringLiteral("Pracownik"), person}, {QStringLiteral("DataRachunku"), date}});
@@ -982,17 +980,12 @@ TEST_F(RegisterModuleTest, BillsQueryBoundsAndPersons)
 
 TEST_F(RegisterModuleTest, MonthQueryAndTheEmployeeOfTheZusSummary)
 {
-    const int p = addEmployee(QStringLiteral("Pietrzak"));
-    const int o = addEmployee(QStringLiteral("O'Neill"), QStringLiteral("Sean"));
-    const qint64 march = addFirmRow(QStringLiteral("f0001Y&D"),
-        {{QStringLiteral("Pracownik"), p}, {QStringLiteral("Rok"), 2004},
-            {QStringLiteral("Miesiac"), 3}});
-    addFirmRow(QStringLiteral("f0001Y&D"),
-        {{QStringLiteral("Pracownik"), p}, {QStringLiteral("Rok"), 2004},
-            {QStringLiteral("Miesiac"), 4}});
-    addFirmRow(QStringLiteral("f0001Y&D"),
-        {{QStringLiteral("Pracownik"), o}, {QStringLiteral("Rok"), 2004},
-            {QStringLiteral("Miesiac"), 3}});
+    const int p = addEmployee({.nazwisko = QStringLiteral("Pietrzak")});
+    const int o = addEmployee(
+        {.nazwisko = QStringLiteral("O'Neill"), .imiePierwsze = QStringLiteral("Sean")});
+    const qint64 march = addPayrollRow({.pracownik = p, .rok = 2004, .miesiac = 3});
+    addPayrollRow({.pracownik = p, .rok = 2004, .miesiac = 4});
+    addPayrollRow({.pracownik = o, .rok = 2004, .miesiac = 3});
     for (TBrowseKind kind : {bkSwiadectwoPracy, bkPerson}) {
         BrowseKind = kind;
         module->GetDataSetMatrix();

@@ -214,8 +214,7 @@ TEST_F(RowCountTest, CountsAgainAfterRowsOfTheSamePeriodWereAddedOrDeleted)
 TEST_F(RowCountTest, ReprepareMovesTheCountToTheCurrentFirm)
 {
     const QString other = inst.firmFolder(inst.addFirm());
-    addRow(other, QStringLiteral("f0001Y&D"),
-        {{"Rok", 2004}, {"Miesiac", 3}, {"Pracownik", 1}, {"Dzial", 1}});
+    test::makePayrollRow(*yd, other, {});
     FirmDbPath = other;
     DataModCount->Reprepare();
     EXPECT_TRUE(DataModCount->qryEtatyCount->isPrepared());

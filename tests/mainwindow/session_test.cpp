@@ -7,6 +7,7 @@
 #include "mainwindow/mainzus.h"
 #include "payroll/parametry.h"
 #include "platform/db/schema.h"
+#include "tests/fixture/rows.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/damage.h"
 
@@ -329,14 +330,8 @@ protected:
     }
     int addPayrollRow(double wymiar, int miesiac)
     {
-        addRow(FirmDbPath, QStringLiteral("f0001Y&D"),
-            {{QStringLiteral("Rok"), 2004}, {QStringLiteral("Miesiac"), miesiac},
-                {QStringLiteral("Dzial"), 1}, {QStringLiteral("Pracownik"), 1},
-                {QStringLiteral("Wymiar"), wymiar}});
-        return form->ssnYD()
-            .session()
-            .scalar(QStringLiteral("SELECT max(rowid) FROM \"f0001Y&D\""), {}, FirmDbPath)
-            .toInt();
+        return int(test::makePayrollRow(form->ssnYD().session(), FirmDbPath,
+            {.rok = 2004, .miesiac = miesiac, .more = {{QStringLiteral("Wymiar"), wymiar}}}));
     }
     double wymiarOf(int row)
     {
@@ -408,6 +403,34 @@ TEST_F(NormRepairTest, ANormWithoutValueOrFractionIsHandedToItsEditor)
                                     "poprawić wartość wymiaru czasu pracy."));
     activate();
     EXPECT_EQ(edited, 1);
+    EXPECT_FALSE(QFile::exists(marker()));
+}
+
+TEST_F(NormRepairTest, TheEditorMendsTheNormBeforeTheRowsAreConverted)
+{
+    const int bad = addNorm(0, 0, QVariant(), QStringLiteral("zły"));
+    addNorm(1, 2, 0.5, QStringLiteral("1/2"));
+    const int row = addPayrollRow(0.3, 3);
+    // The person makes the bad norm a full-time one in the editor, which
+    // stands on it.
+    QList<int> editedIds;
+    MainFormLinks.EditWorkingTimeNorm = [&editedIds] {
+        db::TableDataset& norms = *DM1->tblWymiarPracy;
+        editedIds << norms.fieldByName(QStringLiteral("ID")).asInteger();
+        norms.edit();
+        norms.fieldByName(QStringLiteral("LICZNIK")).setAsInteger(1);
+        norms.fieldByName(QStringLiteral("MIANOWNIK")).setAsInteger(1);
+        norms.fieldByName(QStringLiteral("WARTOSC")).setAsFloat(1.0);
+        norms.post();
+    };
+    putMarker();
+    test::MessageResponder responder;
+    responder.expect(QStringLiteral("Wymiar czasu pracy ma nie poprawną wartość.\rProszę "
+                                    "poprawić wartość wymiaru czasu pracy."));
+    activate();
+    EXPECT_EQ(editedIds, QList<int>{bad});
+    EXPECT_EQ(wymiarOf(row), bad) << "the mended norm is the full-time one";
+    EXPECT_EQ(DM1->tblWymiarPracy->recordCount(), 2) << "no full-time norm is added";
     EXPECT_FALSE(QFile::exists(marker()));
 }
 

@@ -16,63 +16,6 @@
 
 namespace mwtest {
 
-SavedGlobals::SavedGlobals()
-    : root(RootPath)
-    , moduleBin(ModuleBinPath)
-    , dictionary(DictionaryDbPath)
-    , help(HelpPath)
-    , tempDb(TempDbPath)
-    , adminData(AdminDataPath)
-    , netFileDir(NetFileDir)
-    , sqlDir(SQLDataBaseDir)
-    , adminBin(AdminBinPath)
-    , firm(FirmDbPath)
-    , helpFile(ApplicationHelpFile)
-    , rok(A_Rok)
-    , miesiac(A_Miesiac)
-    , dzial(A_Dzial)
-    , keyFirma(Key_Firma)
-    , keyUser(Key_Uzytkownik)
-    , busy(BusyCount)
-    , ticks(RefreshTicks)
-    , topHeight(MainTopHeight)
-    , stop(StopStartup)
-    , failed(FirmOpenFailed)
-    , quickHelp(QuickHelpOn)
-    , restart(RestartAction)
-{
-    ResetApplicationTerminated();
-}
-
-SavedGlobals::~SavedGlobals()
-{
-    RootPath = root;
-    ModuleBinPath = moduleBin;
-    DictionaryDbPath = dictionary;
-    HelpPath = help;
-    TempDbPath = tempDb;
-    AdminDataPath = adminData;
-    NetFileDir = netFileDir;
-    SQLDataBaseDir = sqlDir;
-    AdminBinPath = adminBin;
-    FirmDbPath = firm;
-    ApplicationHelpFile = helpFile;
-    A_Rok = rok;
-    A_Miesiac = miesiac;
-    A_Dzial = dzial;
-    Key_Firma = keyFirma;
-    Key_Uzytkownik = keyUser;
-    BusyCount = busy;
-    RefreshTicks = ticks;
-    MainTopHeight = topHeight;
-    StopStartup = stop;
-    FirmOpenFailed = failed;
-    QuickHelpOn = quickHelp;
-    RestartAction = restart;
-    MainFormLinks = TMainFormLinks{};
-    ResetApplicationTerminated();
-}
-
 void chooseFirm(test::ModalDriver& driver, const QString& fullName)
 {
     driver.expect<TfrmBrFirm>([=](TfrmBrFirm& dialog) {
@@ -84,6 +27,7 @@ void chooseFirm(test::ModalDriver& driver, const QString& fullName)
 
 ShellTest::ShellTest()
 {
+    ResetApplicationTerminated();
     firmId = inst.addFirm({.nazwaSkrocona = QStringLiteral("FT1")});
     userId = inst.addUser({.nazwa = QStringLiteral("Jan Kowalski")});
     inst.grantRights(userId, firmId);

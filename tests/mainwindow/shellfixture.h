@@ -9,6 +9,7 @@
 #include "data/dm1.h"
 #include "data/dtmsql.h"
 #include "mainwindow/mainzus.h"
+#include "tests/fixture/globals.h"
 #include "tests/fixture/installation.h"
 #include "tests/support/ui_seams.h"
 
@@ -18,25 +19,11 @@
 
 namespace mwtest {
 
-// The globals the main window reads and writes, as they were before the test.
-struct SavedGlobals {
-    SavedGlobals();
-    ~SavedGlobals();
-    SavedGlobals(const SavedGlobals&) = delete;
-    SavedGlobals& operator=(const SavedGlobals&) = delete;
-
-private:
-    QString root, moduleBin, dictionary, help, tempDb, adminData, netFileDir, sqlDir, adminBin,
-        firm, helpFile;
-    int rok, miesiac, dzial, keyFirma, keyUser, busy, ticks, topHeight;
-    bool stop, failed, quickHelp;
-    quint8 restart;
-};
-
 // A real installation with one firm ("Firma testowa 1", short name "FT1") and
 // one user without a password who holds every right in it; each test builds
 // what it needs on it: the bare main window (createMainForm) or the start-up
-// up to the message loop (startUp).
+// up to the message loop (startUp). Every global is restored when the test
+// ends.
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest();
@@ -63,7 +50,7 @@ protected:
     // Adds a second firm the user may work in; its ID.
     int addSecondFirm();
 
-    SavedGlobals saved;
+    test::GlobalsSnapshot globals;
     test::Installation inst;
     int firmId = 0;
     int userId = 0;
