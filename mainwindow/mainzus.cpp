@@ -45,6 +45,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -637,7 +638,9 @@ bool TfrmMainForm::eventFilter(QObject* watched, QEvent* event)
                 label->setPalette(palette);
                 label->setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
             } else if (type == QEvent::MouseButtonRelease) {
-                sys::openWithDesktop(label->property("link").toString());
+                const QString link = label->property("link").toString();
+                if (!link.isEmpty())
+                    sys::openWithDesktop(link);
             }
             return false;
         }
@@ -1551,6 +1554,12 @@ QString TfrmMainForm::FirmUnusable(const QString& folder)
 bool TfrmMainForm::OpenFirm(const FirmContext& previous)
 {
     Timer1->stop();
+    // The refresh waits for the whole change; it comes back on whichever way
+    // the change ends, unless no firm could be opened at all.
+    const auto restartTimer = qScopeGuard([this] {
+        if (!FirmOpenFailed)
+            Timer1->start();
+    });
     FirmOpenFailed = false;
     Zamknijokna1Click();
     const ui::WaitCursor wait;
@@ -1564,26 +1573,35 @@ bool TfrmMainForm::OpenFirm(const FirmContext& previous)
             ssnYD_->session().detach(folder);
         previous.restore();
         AppLogin->SaveLastFirm(mYD, CurrentUser->ID, CurrentFirm->ID);
-        Timer1->start();
         ShowError(refusal);
         return false;
     }
     FirmDbPath = folder;
-    DM1->ReopenFirmTables();
-    processMessages();
+    QString failure;
+    try {
+        DM1->ReopenFirmTables();
+        processMessages();
+        if (!FirmOpenFailed) {
+            delete std::exchange(dmPrx_St, nullptr);
+            dmPrx_St = new TdmPrx_St();
+        }
+    } catch (const std::exception&) {
+        FirmOpenFailed = true;
+        failure = firmOpenProblem + QStringLiteral("\r\r")
+            + ui::exceptionText(std::current_exception());
+    }
     if (FirmOpenFailed) {
-        // Back to the firm the session was on, with everything it had open.
+        // Back to the firm the session was on, with everything it had open;
+        // the data module has reported its own failure.
         previous.restore();
         AppLogin->SaveLastFirm(mYD, CurrentUser->ID, CurrentFirm->ID);
         DM1->ReopenFirmTables();
         delete std::exchange(dmPrx_St, nullptr);
         dmPrx_St = new TdmPrx_St();
-        if (!FirmOpenFailed)
-            Timer1->start();
+        if (!failure.isEmpty())
+            ShowError(failure);
         return false;
     }
-    delete std::exchange(dmPrx_St, nullptr);
-    dmPrx_St = new TdmPrx_St();
     processMessages();
     emit firmReopened();
     processMessages();
