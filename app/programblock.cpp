@@ -34,8 +34,9 @@ namespace {
 // CurrentFirm for their whole life.
 TQvUser* StartUser = nullptr;
 TQvFirm* StartFirm = nullptr;
-// The handler before the main window's, given back when the window is gone.
-ui::ExceptionHandler previousExceptionHandler;
+// The handler before the main window's (which may be none, the default),
+// while the main window's is installed.
+std::optional<ui::ExceptionHandler> previousExceptionHandler;
 
 template <class T> void freeAndClear(T*& object)
 {
@@ -192,8 +193,8 @@ bool shutDown()
         }
     });
     if (previousExceptionHandler) {
-        ui::setExceptionHandler(previousExceptionHandler);
-        previousExceptionHandler = nullptr;
+        ui::setExceptionHandler(*previousExceptionHandler);
+        previousExceptionHandler.reset();
     }
     ok &= shutDownStep([] {
         if (frmMainForm) {

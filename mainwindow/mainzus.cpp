@@ -1389,6 +1389,11 @@ bool TfrmMainForm::chooseYear(const TYearChooserRequest& request)
             text = QStringLiteral("Firma „%1” nie ma żadnego roku obrachunkowego.\r")
                        .arg(firmName(*CurrentFirm))
                 + text;
+        else if (CurrentFirm && years && A_Rok > 0 && !years->contains(A_Rok))
+            text = QStringLiteral("Firma „%1” nie ma roku obrachunkowego %2.\r")
+                       .arg(firmName(*CurrentFirm))
+                       .arg(A_Rok)
+                + text;
         ShowError(text);
         StopStartup = true;
         TerminateApplication();

@@ -275,8 +275,13 @@ TEST(ProgramBlock, AStoredPeriodTheFirmCannotHaveAsksForTheYearAndKeepsTheStored
     const struct {
         const char* what;
         int rok, miesiac;
-    } cases[]
-        = {{"a year the firm lacks", 2019, 5}, {"month 13", 2026, 13}, {"month -1", 2026, -1}};
+        const char* message;
+    } cases[] = {
+        {"a year the firm lacks", 2019, 5,
+            "nie ma roku obrachunkowego 2019.\rWybór roku obrachunkowego nie jest dostępny."},
+        {"month 13", 2026, 13, "Wybór roku obrachunkowego nie jest dostępny."},
+        {"month -1", 2026, -1, "Wybór roku obrachunkowego nie jest dostępny."},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SingleUserFirm f;
@@ -286,7 +291,7 @@ TEST(ProgramBlock, AStoredPeriodTheFirmCannotHaveAsksForTheYearAndKeepsTheStored
         test::ModalDriver modal;
         test::MessageResponder messages;
         expectFirmOptions(modal, messages);
-        messages.expect(QStringLiteral("Wybór roku obrachunkowego nie jest dostępny."));
+        messages.expect(QString::fromUtf8(c.message));
 
         EXPECT_EQ(RunProgramBlock(), 1);
 
@@ -333,6 +338,11 @@ TEST(ProgramBlock, ADamagedTableEndsTheStartWithItsErrorAndNoEmptyDatabase)
                     QStringLiteral("DROP TABLE \"d0001Y&D\""), {}, f.inst.paths().dictionary());
             },
             "d0001Y&D"},
+        {"a dropped administration table",
+            [](SingleUserFirm& f) {
+                f.inst.admin().session().execSql(QStringLiteral("DROP TABLE \"Firma\""));
+            },
+            "Firma"},
         {"a missing dictionary database",
             [](SingleUserFirm& f) {
                 ASSERT_TRUE(QFile::remove(db::databasePath(f.inst.paths().dictionary())));
