@@ -119,7 +119,8 @@ public:
     // FirmDbPath from the firm's number, opens the tables in their fixed
     // order, seeds an empty tax scale for the working years 1999-2001, loads
     // the list-item names, and clears FirmOpenFailed at the end. Errors of the
-    // database layer propagate and leave FirmOpenFailed set.
+    // database layer propagate and leave FirmOpenFailed set; so does a folder
+    // without its database, which is never created empty in its place.
     void DM1Create();
     // Closes qryTest.
     void DM1Destroy();
