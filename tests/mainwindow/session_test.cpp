@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <array>
 #include <gtest/gtest.h>
@@ -331,6 +332,28 @@ TEST_F(ShellTest, AChangeToAFirmWithoutYearsLeavesTheSessionAsItWas)
     form->SaveSession();
     EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTROK"), userId).toInt(), 2003)
         << "a year the firm lacks is never stored";
+}
+
+TEST_F(ShellTest, AChangeToAFirmWithoutItsDatabaseSaysSoAndCreatesNone)
+{
+    startUp(2004, 3, 2);
+    const int second = addSecondFirm();
+    const QString database = db::databasePath(inst.firmFolder(second));
+    ASSERT_TRUE(QFile::remove(database));
+
+    test::ModalDriver driver;
+    mwtest::chooseFirm(driver, QStringLiteral("Firma testowa 2"));
+    test::MessageResponder responder;
+    // The firm choice's own version check comes first.
+    responder.expect(QStringLiteral("Wystąpił błąd podczas odczytu wersji bazy danych"));
+    responder.expect(QStringLiteral("Brak bazy danych firmy „Firma testowa 2”"));
+    form->ZmainaFirmy1->trigger();
+
+    EXPECT_FALSE(QFileInfo::exists(database));
+    EXPECT_EQ(CurrentFirm->ID, firmId);
+    EXPECT_EQ(QDir::cleanPath(DM1->tblPerson->folder()), QDir::cleanPath(inst.firmFolder(firmId)));
+    EXPECT_TRUE(DM1->tblPerson->isActive());
+    EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTFIRMAID"), userId).toInt(), firmId);
 }
 
 TEST_F(ShellTest, AFirmWithoutItsOwnOptionsGetsTheDesignValuesNotThoseOfThePreviousFirm)
