@@ -752,6 +752,13 @@ bool TQvLogin::SaveLastPeriod(int Module_, int UserId, const TWorkPeriod& Period
     }
 }
 
+void TQvLogin::SaveLastFirm(int Module_, int UserId, int FirmId)
+{
+    db::TableDataset tbl;
+    openLastChoice(tbl, Connect);
+    storeLastFirm(tbl, Module_, UserId, FirmId, true);
+}
+
 int TQvLogin::GetLastYear(int Module_, int UserId)
 {
     try {

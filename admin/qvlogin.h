@@ -101,6 +101,9 @@ public:
     bool SaveLastPeriod(int Module, int UserId, const TWorkPeriod& Period);
     // -1 when the user has no last-choice row.
     int GetLastYear(int Module, int UserId);
+    // Stores the user's last firm in the module (a change of firm that could
+    // not be completed puts the previous one back).
+    void SaveLastFirm(int Module, int UserId, int FirmId);
 
     // Compares the firm database's data version with the program's: 1 (with a
     // warning when they differ), -1 when the firm's version cannot be read.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "admin/adminrun.h"
 #include "admin/qvfirm.h"
@@ -23,6 +24,7 @@
 #include "payroll/parametry.h"
 #include "platform/db/session.h"
 #include "platform/sys/namedmutex.h"
+#include "platform/sys/registry.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form.h"
 
@@ -32,8 +34,9 @@ namespace {
 // CurrentFirm for their whole life.
 TQvUser* StartUser = nullptr;
 TQvFirm* StartFirm = nullptr;
-// The handler before the main window's, given back when the window is gone.
-ui::ExceptionHandler previousExceptionHandler;
+// The handler before the main window's (which may be none, the default),
+// while the main window's is installed.
+std::optional<ui::ExceptionHandler> previousExceptionHandler;
 
 template <class T> void freeAndClear(T*& object)
 {
@@ -84,6 +87,15 @@ void cleanUpSessionFiles()
     session.SetActive(true);
 }
 
+// The registry check reads a file it cannot open as "no entries" and may say
+// nothing; an unreadable registry is an error of its own, named as such.
+void requireReadableRegistry()
+{
+    for (const sys::RegistryScope scope :
+        {sys::RegistryScope::CurrentUser, sys::RegistryScope::LocalMachine})
+        sys::Registry(scope).keyExists(QStringLiteral("SOFTWARE"));
+}
+
 // The data modules, in the order the firm's work needs them.
 void createDataModules()
 {
@@ -97,29 +109,33 @@ void createDataModules()
 
 void freeDataModules()
 {
-    delete DataModCount;
-    delete dtmSQL;
-    delete dmPrx_St;
-    delete DM1;
+    delete std::exchange(DataModCount, nullptr);
+    delete std::exchange(dtmSQL, nullptr);
+    delete std::exchange(dmPrx_St, nullptr);
+    delete std::exchange(DM1, nullptr);
 }
 
-// Runs the steps from the login to the message loop; false when the start-up
-// ended early.
-bool startAndRun()
+// The exit codes of the program: a normal end (also a cancelled login or a
+// second instance), and a start-up that ended on an error.
+constexpr int exitNormal = 0;
+constexpr int exitError = 1;
+
+// Runs the steps from the main window to the message loop; the exit code.
+int startAndRun()
 {
     // Replaced by the registry's folders as soon as the main window reads them.
     DictionaryDbPath = QDir::currentPath();
     ModuleBinPath = DictionaryDbPath;
     DictionaryDbPath.chop(10);
-    QApplication::setApplicationDisplayName(QStringLiteral("Zentara"));
     StopStartup = false;
     frmMainForm = ui::createForm<TfrmMainForm>();
     if (StopStartup || ApplicationTerminated())
-        return false;
+        return exitError;
     cleanUpSessionFiles();
 
-    if (AppLogin->StartupLogin(*StartUser, *StartFirm) != 1)
-        return false;
+    const int login = AppLogin->StartupLogin(*StartUser, *StartFirm);
+    if (login != 1)
+        return login < 0 ? exitError : exitNormal;
 
     previousExceptionHandler = ui::setExceptionHandler(
         [](std::exception_ptr error) { frmMainForm->AppException(error); });
@@ -127,7 +143,7 @@ bool startAndRun()
         frmParametry = ui::createForm<TfrmParametry>();
     frmMainForm->LoadSession();
     if (StopStartup || ApplicationTerminated())
-        return false;
+        return exitError;
 
     frmParametry->LoadFirmIni();
     if (frmParametry->MustShow())
@@ -135,35 +151,59 @@ bool startAndRun()
 
     createDataModules();
     frmMainForm->FormActivate();
+    if (StopStartup)
+        return exitError;
+    if (ApplicationTerminated())
+        return exitNormal;
     frmMainForm->show();
     // The loop ends with the main window, whoever closes it.
     QObject::connect(frmMainForm, &QObject::destroyed, qApp, &QCoreApplication::quit);
     if (!ApplicationTerminated())
         QApplication::exec();
-    return true;
+    return StopStartup ? exitError : exitNormal;
 }
 
-void shutDown()
+// One step of the shut-down; an error is shown and the next step runs all the
+// same, so that the session row, the connection and the lock are always given
+// back. False when the step failed.
+template <class Step> bool shutDownStep(Step step)
 {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        ui::handleException(std::current_exception());
+        return false;
+    }
+}
+
+// The whole shut-down; false when one of its steps failed.
+bool shutDown()
+{
+    bool ok = true;
     if (AppLogin) {
-        AppLogin->Logout(mYD, *StartUser, *StartFirm, true, true);
+        ok &= shutDownStep([] { AppLogin->Logout(mYD, *StartUser, *StartFirm, true, true); });
         freeAndClear(AppLogin);
     }
-    freeDataModules();
-    if (frmParametry) {
-        frmParametry->free();
-        frmParametry = nullptr;
-    }
+    ok &= shutDownStep(freeDataModules);
+    ok &= shutDownStep([] {
+        if (frmParametry) {
+            TfrmParametry* options = std::exchange(frmParametry, nullptr);
+            options->free();
+        }
+    });
     if (previousExceptionHandler) {
-        ui::setExceptionHandler(previousExceptionHandler);
-        previousExceptionHandler = nullptr;
+        ui::setExceptionHandler(*previousExceptionHandler);
+        previousExceptionHandler.reset();
     }
-    if (frmMainForm) {
-        frmMainForm->free();
-        frmMainForm = nullptr;
-    }
+    ok &= shutDownStep([] {
+        if (frmMainForm) {
+            TfrmMainForm* main = std::exchange(frmMainForm, nullptr);
+            main->free();
+        }
+    });
     if (AppConnect) {
-        AppConnect->Close();
+        ok &= shutDownStep([] { AppConnect->Close(); });
         freeAndClear(AppConnect);
     }
     CurrentUser = nullptr;
@@ -172,8 +212,9 @@ void shutDown()
     freeAndClear(StartFirm);
     const QString switches = handOverSwitches(RestartAction);
     if (!switches.isEmpty())
-        RunAdministratorProgram(AppRegistry, switches, true);
+        ok &= shutDownStep([&switches] { RunAdministratorProgram(AppRegistry, switches, true); });
     freeAndClear(AppRegistry);
+    return ok;
 }
 
 } // namespace
@@ -182,18 +223,20 @@ int RunProgramBlock()
 {
     ResetApplicationTerminated();
     RestartAction = 0;
+    int exitCode = exitNormal;
     std::optional<sys::NamedMutex> instance;
-    instance.emplace(QString::fromLatin1(InstanceMutexName));
-    if (instance->alreadyExists()) {
-        ShowInformation(QStringLiteral("Uwaga !!! Program jest już uruchomiony."));
-        instance.reset();
-        return 0;
-    }
-
     try {
+        instance.emplace(QString::fromLatin1(InstanceMutexName));
+        if (instance->alreadyExists()) {
+            ShowInformation(QStringLiteral("Uwaga !!! Program jest już uruchomiony."));
+            return exitNormal;
+        }
+        requireReadableRegistry();
         AppRegistry = new TQvRegistry();
         AppRegistry->SetModule(evModul, mYD);
-        if (AppRegistry->CheckRegistry()) {
+        if (!AppRegistry->CheckRegistry()) {
+            exitCode = exitError;
+        } else {
             AppConnect = new TYAConnect(AppRegistry);
             AppConnect->Open(
                 QStringLiteral("YA"), QStringLiteral("YA"), QStringLiteral("\\YA\\YD_LOG"), true);
@@ -202,12 +245,15 @@ int RunProgramBlock()
             AppLogin = new TQvLogin(AppRegistry, AppConnect);
             CurrentUser = StartUser;
             CurrentFirm = StartFirm;
-            startAndRun();
+            exitCode = startAndRun();
         }
     } catch (...) {
-        shutDown();
-        throw;
+        // Shown by the main window's handler once it is installed (it offers
+        // the repair of a damaged database), else in an error box.
+        ui::handleException(std::current_exception());
+        exitCode = exitError;
     }
-    shutDown();
-    return 0;
+    if (!shutDown())
+        exitCode = exitError;
+    return exitCode;
 }

@@ -6,9 +6,13 @@
 // administration session (registry, connection, user, firm, login), creates the
 // main window, deletes stale lock and temporary files, logs the user in,
 // creates the firm options and the data modules and runs the message loop.
-// One shut-down follows the loop, every early exit and an exception escaping a
-// start-up step (which is then rethrown). Needs a QApplication; returns the
-// process's exit code.
+// Every step runs inside one error path: an error is shown (by the main
+// window's handler once it is installed, which offers the repair of a damaged
+// database) and never leaves the function. One shut-down follows the loop and
+// every early exit. Needs a QApplication; returns the process's exit code: 0
+// for a normal end, a second instance or a cancelled login, 1 for a start that
+// ended on an error (registry, refused login, unusable firm or period, a
+// failed step).
 int RunProgramBlock();
 
 // The name of the lock that keeps the program single-instance per workstation.

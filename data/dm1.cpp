@@ -2,17 +2,18 @@
 
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
-#include "common/msgbox.h"
-#include "common/progressall.h"
 #include "common/rounding.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
+#include "platform/db/repair.h"
+#include "platform/db/schema.h"
 #include "platform/db/session.h"
+#include "platform/sys/error.h"
 #include "platform/sys/formats.h"
-#include "platform/ui/dbgrid.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 TDM1* DM1 = nullptr;
 
@@ -26,8 +27,14 @@ QString sameFolder(const QString& folder)
     return folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
 }
 
+// A folder's database must be there: attaching a folder would create an empty
+// one, and an empty database in place of the firm's or the dictionary's hides
+// the loss of the data as "no rows".
 void openOn(db::Dataset* dataset, const QString& folder)
 {
+    if (!QFileInfo::exists(db::databasePath(folder)))
+        throw db::DatabaseError(QStringLiteral("Brak bazy danych w folderze %1.")
+                                    .arg(QDir::toNativeSeparators(folder)));
     dataset->close();
     dataset->setFolder(folder);
     dataset->open();
@@ -466,7 +473,9 @@ void TDM1::AddTaxScale(double Threshold1, double Threshold2)
 
 void TDM1::LoadListItemNames()
 {
-    try {
+    // A missing table or row ends the load with the names found so far; a
+    // damaged database goes to the program's handler.
+    db::ignoreOrdinaryErrors([this] {
         const QString keys = QStringLiteral("TypDanych;NumerNaLiscie");
         const QString name = QStringLiteral("EDITName");
         for (int n = 1; n <= 10; ++n) {
@@ -481,8 +490,7 @@ void TDM1::LoadListItemNames()
                 ? tblListyPotrDodat->fieldByName(name).asString()
                 : QString();
         }
-    } catch (...) {
-    }
+    });
 }
 
 void TDM1::FilterPersonCalendar()
@@ -630,9 +638,9 @@ void TDM1::tblEtatyAfterRefresh(db::Dataset&)
 
 void TDM1::srcBankDataChange(db::Field*)
 {
-    if (!BankCaptionPanel || !tblBank1->isActive())
+    if (!tblBank1->isActive())
         return;
-    BankCaptionPanel->setText(QStringLiteral(" ") + fieldText(*tblBank1, QStringLiteral("Nazwa"))
+    emit bankCaptionChanged(QStringLiteral(" ") + fieldText(*tblBank1, QStringLiteral("Nazwa"))
         + QStringLiteral(" ") + fieldText(*tblBank1, QStringLiteral("Oddzial")));
 }
 
@@ -640,11 +648,10 @@ void TDM1::srcPersonDataChange(db::Field*)
 {
     if (!tblPerson->isActive())
         return;
-    if (PersonCaptionPanel)
-        PersonCaptionPanel->setText(QStringLiteral(" ")
-            + fieldText(*tblPerson, QStringLiteral("ImiePierwsze")) + QStringLiteral(" ")
-            + fieldText(*tblPerson, QStringLiteral("ImieDrugie")) + QStringLiteral(" ")
-            + fieldText(*tblPerson, QStringLiteral("Nazwisko")));
+    emit personCaptionChanged(QStringLiteral(" ")
+        + fieldText(*tblPerson, QStringLiteral("ImiePierwsze")) + QStringLiteral(" ")
+        + fieldText(*tblPerson, QStringLiteral("ImieDrugie")) + QStringLiteral(" ")
+        + fieldText(*tblPerson, QStringLiteral("Nazwisko")));
     FollowPerson();
 }
 
@@ -658,18 +665,17 @@ void TDM1::FollowPerson()
 
 void TDM1::srcZleceniaDataChange(db::Field*)
 {
-    if (!ZleceniaCaptionPanel || !ZleceniaGrid || ZleceniaGrid->dataSource() != srcZlecenia
-        || !tblZlecenia->isActive())
+    if (!tblZlecenia->isActive())
         return;
-    ZleceniaCaptionPanel->setText(
+    emit zleceniaCaptionChanged(
         QStringLiteral(" ") + fieldText(*tblZlecenia, QStringLiteral("ImieNazwisko")));
 }
 
 void TDM1::srcEtatyDataChange(db::Field*)
 {
-    if (!EtatyCaptionPanel || !tblEtaty->isActive())
+    if (!tblEtaty->isActive())
         return;
-    EtatyCaptionPanel->setText(
+    emit etatyCaptionChanged(
         QStringLiteral(" ") + fieldText(*tblEtaty, QStringLiteral("ImieNazwisko")));
 }
 
@@ -859,21 +865,22 @@ QString TDM1::KodPokrewText(const db::Field& Field)
 
 void TDM1::StepProgress()
 {
-    if (!frmProgressAll)
-        return;
-    frmProgressAll->pbProgress->setValue(frmProgressAll->pbProgress->value() + 7);
-    frmProgressAll->lbProgress->setText(
-        QString::number(frmProgressAll->pbProgress->value()) + QStringLiteral(" %"));
+    progress_ += 7;
+    emit progressChanged(progress_);
+}
+
+void TDM1::failReopen(const QString& reason)
+{
+    emit progressFinished();
+    FirmOpenFailed = true;
+    emit firmFolderFailed(FirmDbPath, reason);
 }
 
 void TDM1::ReopenFirmTables()
 {
     FirmOpenFailed = false;
-    if (!frmProgressAll)
-        frmProgressAll = new TfrmProgressAll();
-    frmProgressAll->setWindowTitle(QStringLiteral("Postęp - Zmiana Firmy"));
-    frmProgressAll->pbProgress->setValue(0);
-    frmProgressAll->show();
+    progress_ = 0;
+    emit progressStarted(QStringLiteral("Postęp - Zmiana Firmy"));
     try {
         const QString oldFolder = tblEtaty->folder();
         std::vector<db::Dataset*> closing{tblRokFirm, tblDzial, tblPerson, tblZlecenia, tblEtaty,
@@ -913,20 +920,17 @@ void TDM1::ReopenFirmTables()
             openOn(dtmSQL->tblPersonView, FirmDbPath);
         }
 
-        frmProgressAll->pbProgress->setValue(100);
-        frmProgressAll->lbProgress->setText(QStringLiteral("100 %"));
-        frmProgressAll->close();
+        progress_ = 100;
+        emit progressChanged(progress_);
+        emit progressFinished();
         Key_Firma = CurrentFirmNumber();
         if (DataModCount)
             DataModCount->Reprepare();
-    } catch (...) {
-        frmProgressAll->close();
-        ShowWarning(QStringLiteral(
-            "Operacja zmiany firmy przebiegła niepomyślnie. Proszę wybrać inną firmę."));
-        FirmOpenFailed = true;
+    } catch (const sys::Error& error) {
+        failReopen(error.message());
+    } catch (const std::exception& error) {
+        failReopen(QString::fromUtf8(error.what()));
     }
-    frmProgressAll->free();
-    frmProgressAll = nullptr;
 }
 
 TRounder::TRounder(std::initializer_list<db::FieldType> FieldTypes)

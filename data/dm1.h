@@ -5,7 +5,6 @@
 #include "platform/db/tabledataset.h"
 
 #include <QDateTime>
-#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -13,10 +12,6 @@
 #include <initializer_list>
 #include <memory>
 #include <vector>
-
-namespace ui {
-class DbGrid;
-}
 
 // The table catalogue: the long-lived datasets over the shared dictionary
 // tables, the current firm's tables and the administration firm table, with
@@ -110,15 +105,6 @@ public:
     db::DataSource* srcUmowy;
     db::DataSource* srcKadryKryteria;
 
-    // Caption panels of the browsers that follow these tables' rows. A browser
-    // puts its panel here when it is created; a destroyed panel drops out by
-    // itself, which is how "when the browser exists" is told.
-    QPointer<QLabel> BankCaptionPanel; // Panel7 of the register browser
-    QPointer<QLabel> PersonCaptionPanel; // the employee browser
-    QPointer<QLabel> ZleceniaCaptionPanel; // the civil-contract browser...
-    QPointer<ui::DbGrid> ZleceniaGrid; // ...while this grid of it shows srcZlecenia
-    QPointer<QLabel> EtatyCaptionPanel; // the payroll-row browser
-
     // Which employees tblPerson lets through (within the department test):
     // 1 not archived, 2 archived, 3 with an employment contract, 4 with a
     // civil-law contract, 5 = 1 and 3, 6 = 1 and 4, 7 = 2 and 3, 8 = 2 and 4,
@@ -133,7 +119,8 @@ public:
     // FirmDbPath from the firm's number, opens the tables in their fixed
     // order, seeds an empty tax scale for the working years 1999-2001, loads
     // the list-item names, and clears FirmOpenFailed at the end. Errors of the
-    // database layer propagate and leave FirmOpenFailed set.
+    // database layer propagate and leave FirmOpenFailed set; so does a folder
+    // without its database, which is never created empty in its place.
     void DM1Create();
     // Closes qryTest.
     void DM1Destroy();
@@ -156,16 +143,16 @@ public:
     void SeedTaxScale();
     // After the caller set FirmDbPath and CurrentFirm to the new firm: closes
     // the firm datasets (and those of dtmSQL), detaches the old firm folder
-    // from the session, reopens them on FirmDbPath under the progress window
-    // "Postęp - Zmiana Firmy", reloads the list-item names, sets Key_Firma and
-    // re-prepares DataModCount. Any error closes the window, shows the warning
-    // "Operacja zmiany firmy przebiegła niepomyślnie. Proszę wybrać inną
-    // firmę." and sets FirmOpenFailed; the datasets reopened before it stay
-    // open. The window is released in every case.
+    // from the session, reopens them on FirmDbPath, reloads the list-item
+    // names, sets Key_Firma and re-prepares DataModCount; the progress goes
+    // out through progressStarted ("Postęp - Zmiana Firmy"), progressChanged
+    // and progressFinished. Any error ends the progress, sets FirmOpenFailed
+    // and emits firmFolderFailed; the datasets reopened before it stay open.
     void ReopenFirmTables();
-    // Advances the change-of-firm progress bar by 7 and shows its position
-    // followed by " %".
+    // Advances the change-of-firm progress by 7 (progressChanged).
     void StepProgress();
+    // The change-of-firm progress in percent.
+    int Progress() const { return progress_; }
 
     // The record filters as filter texts for the current globals; empty for
     // "every row".
@@ -199,12 +186,31 @@ public:
     static QString MiesiacText(const db::Field& Field);
     static QString KodPokrewText(const db::Field& Field);
 
+signals:
+    // The caption panels of the browsers that follow these tables' rows: the
+    // register browser's bank, the employee browser, the civil-contract
+    // browser (while its grid shows srcZlecenia) and the payroll-row browser.
+    void bankCaptionChanged(const QString& text);
+    void personCaptionChanged(const QString& text);
+    void zleceniaCaptionChanged(const QString& text);
+    void etatyCaptionChanged(const QString& text);
+    // The change of firm: its progress window with a caption, the position in
+    // percent, the end (also after a failure).
+    void progressStarted(const QString& caption);
+    void progressChanged(int percent);
+    void progressFinished();
+    // The firm tables could not be opened on `folder`; `reason` is the
+    // error's text.
+    void firmFolderFailed(const QString& folder, const QString& reason);
+
 private:
     template <class T> T* make(const QString& name, const QString& table = {});
     db::DataSource* source(db::Dataset* dataset);
     // The filter text comes from `build` at every open and refresh.
     void bindFilter(db::Dataset* dataset, QString (TDM1::*build)() const);
     void keepReportCopies(bool lists);
+    // Ends a failed change of firm: progress over, FirmOpenFailed, the signal.
+    void failReopen(const QString& reason);
     // Keeps the register module's employee table on the employee of tblPerson.
     void FollowPerson();
     // Before a document query opens: its calculated and lookup fields (the
@@ -224,6 +230,7 @@ private:
     };
     std::vector<DocumentQuery> documents_;
     std::vector<std::unique_ptr<db::Dataset>> datasets_;
+    int progress_ = 0;
 };
 
 extern TDM1* DM1;

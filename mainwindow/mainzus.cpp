@@ -7,6 +7,7 @@
 #include "admin/tablepasswords.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "common/progressall.h"
 #include "common/texthelpers.h"
 #include "common/wydruku.h"
 #include "data/dm1.h"
@@ -20,7 +21,9 @@
 #include "mainwindow/month.h"
 #include "payroll/parametry.h"
 #include "platform/db/error.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/repair.h"
+#include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/expr/errors.h"
 #include "platform/sys/clock.h"
@@ -30,6 +33,7 @@
 #include "platform/ui/hint.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -42,9 +46,11 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 TfrmMainForm* frmMainForm = nullptr;
 QString ApplicationHelpFile;
@@ -65,6 +71,9 @@ const QString repairQuestion = QStringLiteral(
     "Uwaga !!! Wystąpił bład podczas otwierania bazy danych.\r\n\r\nCzy naprawić usterkę ?");
 const QString repairDone
     = QStringLiteral("Usuwanie błędu zakończone. Proszę ponownie uruchomić program.");
+const QString yearChooserMissing = QStringLiteral("Wybór roku obrachunkowego nie jest dostępny.");
+const QString firmChangeFailed
+    = QStringLiteral("Operacja zmiany firmy przebiegła niepomyślnie. Proszę wybrać inną firmę.");
 
 // The registry's key paths as the family names them, below the machine root.
 const QString keyFamily = QStringLiteral("SOFTWARE\\Quvomax");
@@ -88,31 +97,15 @@ QString subFolder(const QString& base, const QString& relative)
     return QDir::toNativeSeparators(root + QLatin1Char('/') + relative);
 }
 
+bool sameFolder(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QDir::fromNativeSeparators(a))
+        == QDir::cleanPath(QDir::fromNativeSeparators(b));
+}
+
 QString firmFolderOf(int number)
 {
     return subFolder(RootPath, QStringLiteral("DATA/F%1/YD").arg(number, 5, 10, QLatin1Char('0')));
-}
-
-// The application-wide cursor (the original's Screen.Cursor): one value at a
-// time, over whatever wait cursors are alive.
-bool screenCursorSet = false;
-
-void setScreenCursor(Qt::CursorShape shape)
-{
-    if (screenCursorSet) {
-        QGuiApplication::changeOverrideCursor(shape);
-    } else {
-        QGuiApplication::setOverrideCursor(shape);
-        screenCursorSet = true;
-    }
-}
-
-void resetScreenCursor()
-{
-    if (screenCursorSet) {
-        QGuiApplication::restoreOverrideCursor();
-        screenCursorSet = false;
-    }
 }
 
 void processMessages()
@@ -290,7 +283,8 @@ TfrmMainForm::~TfrmMainForm()
 {
     if (frmMainForm == this)
         frmMainForm = nullptr;
-    resetScreenCursor();
+    setHelpCursor(false);
+    closeProgress();
 }
 
 void TfrmMainForm::buildMenus()
@@ -581,16 +575,15 @@ void TfrmMainForm::buildPanels()
     QFont subtitleFont = subtitle->font();
     subtitleFont.setPointSize(16);
     subtitle->setFont(subtitleFont);
-    auto* publisher = new QLabel(
-        QStringLiteral("QUVOMAX sp. z o.o.\nul. Kwiatowa 12\n30-001 Kraków\ntel. 12 345 67 89"),
-        pctLogo);
-    lblLogoWww = new QLabel(QStringLiteral("www.quvomax.pl"), pctLogo);
+    lblLogoPublisher = new QLabel(pctLogo);
+    lblLogoPublisher->setObjectName(QStringLiteral("lblLogoPublisher"));
+    lblLogoWww = new QLabel(pctLogo);
     lblLogoWww->setObjectName(QStringLiteral("lblLogoWww"));
-    lblLogoWww->setProperty("link", QStringLiteral("https://www.quvomax.pl"));
-    lblLogoMail = new QLabel(QStringLiteral("biuro@quvomax.pl"), pctLogo);
+    lblLogoMail = new QLabel(pctLogo);
     lblLogoMail->setObjectName(QStringLiteral("lblLogoMail"));
-    lblLogoMail->setProperty("link", QStringLiteral("mailto:biuro@quvomax.pl"));
-    for (QLabel* l : {name, subtitle, publisher, lblLogoWww, lblLogoMail}) {
+    for (QLabel* l : {lblLogoPublisher, lblLogoWww, lblLogoMail})
+        l->hide();
+    for (QLabel* l : {name, subtitle, lblLogoPublisher, lblLogoWww, lblLogoMail}) {
         l->setAlignment(Qt::AlignCenter);
         logo->addWidget(l);
     }
@@ -614,13 +607,8 @@ void TfrmMainForm::buildPanels()
     // The application's hints arrive here, as the original's Application.OnHint.
     auto* hints = new ui::HintLine(this);
     hints->hide();
-    connect(hints, &ui::HintLine::hintChanged, this, [this](const QString& hint) {
-        try {
-            DisplayHint(hint);
-        } catch (...) {
-            ui::handleException(std::current_exception());
-        }
-    });
+    connect(hints, &ui::HintLine::hintChanged, this,
+        ui::guarded([this](const QString& hint) { DisplayHint(hint); }));
 }
 
 void TfrmMainForm::setFastHelp(QWidget* widget, int context)
@@ -651,7 +639,9 @@ bool TfrmMainForm::eventFilter(QObject* watched, QEvent* event)
                 label->setPalette(palette);
                 label->setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
             } else if (type == QEvent::MouseButtonRelease) {
-                sys::openWithDesktop(label->property("link").toString());
+                const QString link = label->property("link").toString();
+                if (!link.isEmpty())
+                    sys::openWithDesktop(link);
             }
             return false;
         }
@@ -708,6 +698,7 @@ void TfrmMainForm::FormCreate()
     ReadRootPath();
     if (!StopStartup) {
         ReadRegistryPaths();
+        ShowPublisher();
         ApplicationHelpFile = HelpContentsPage(HelpPath);
         MainTopHeight = Panel1->sizeHint().height() + Panel2->sizeHint().height()
             + stbPanel->sizeHint().height() + 4;
@@ -770,6 +761,27 @@ void TfrmMainForm::ReadRegistryPaths()
     ssnYD_->SetActive(true);
 }
 
+void TfrmMainForm::ShowPublisher()
+{
+    QString publisher;
+    QString www;
+    QString mail;
+    ReadModuleRegistryString(QStringLiteral("LogoPublisher"), publisher);
+    ReadModuleRegistryString(QStringLiteral("LogoWww"), www);
+    ReadModuleRegistryString(QStringLiteral("LogoMail"), mail);
+    QStringList lines = publisher.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    lblLogoPublisher->setText(lines.join(QLatin1Char('\n')));
+    lblLogoPublisher->setVisible(!lines.isEmpty());
+    const auto showLink = [](QLabel* label, const QString& text, const QString& link) {
+        label->setText(text.trimmed());
+        label->setProperty("link", text.trimmed().isEmpty() ? QString() : link);
+        label->setVisible(!text.trimmed().isEmpty());
+    };
+    showLink(lblLogoWww, www, www.trimmed());
+    showLink(lblLogoMail, mail, QStringLiteral("mailto:") + mail.trimmed());
+}
+
 void TfrmMainForm::ssnYDPassword(TModuleSession& session, bool& continueOn)
 {
     session.AddPassword(ModuleTablePassword());
@@ -816,11 +828,12 @@ void TfrmMainForm::CheckRecalcRequest()
 
 void TfrmMainForm::RefreshLists()
 {
-    try {
+    // Names of list items the firm lacks stay empty; a damaged database goes
+    // to the program's handler.
+    db::ignoreOrdinaryErrors([] {
         if (MainFormLinks.LoadListItems)
             MainFormLinks.LoadListItems();
-    } catch (...) {
-    }
+    });
 }
 
 void TfrmMainForm::RepairWorkingTimeNorms()
@@ -900,17 +913,11 @@ void TfrmMainForm::stepMonth(int delta)
                 years->gotoBookmark(mark);
         }
     }
-    setScreenCursor(Qt::WaitCursor);
-    try {
-        ui::FormPtr<TfrmGetMonth> chooser = ui::makeForm<TfrmGetMonth>();
-        chooser->ApplyMonth();
-        chooser.reset();
-        emit monthStepped();
-    } catch (...) {
-        resetScreenCursor();
-        throw;
-    }
-    resetScreenCursor();
+    const ui::WaitCursor wait;
+    ui::FormPtr<TfrmGetMonth> chooser = ui::makeForm<TfrmGetMonth>();
+    chooser->ApplyMonth();
+    chooser.reset();
+    emit monthStepped();
 }
 
 void TfrmMainForm::RxSpinButton1TopClick()
@@ -926,7 +933,7 @@ void TfrmMainForm::RxSpinButton1BottomClick()
 void TfrmMainForm::ZmianaRoku1Click()
 {
     if (!MainFormLinks.ShowYearChooser)
-        RaiseError(QStringLiteral("Wybór roku obrachunkowego nie jest dostępny."));
+        RaiseError(yearChooserMissing);
     TYearChooserRequest request;
     request.owner = this;
     MainFormLinks.ShowYearChooser(request);
@@ -1096,17 +1103,16 @@ void TfrmMainForm::tbtKoniecClick()
 
 void TfrmMainForm::FormClose(ui::CloseAction& action)
 {
-    try {
-        Timer1->stop();
-        processMessages();
-    } catch (...) {
-    }
+    Timer1->stop();
+    processMessages();
     if (AskConfirmation(QStringLiteral("Czy chcesz zakończyć pracę programu ?"), 2)
         != ui::MsgButton::Yes) {
         action = ui::CloseAction::None;
         Timer1->start();
         return;
     }
+    // The window closes whatever the saving met: the error is shown, and the
+    // user is not kept in a program that asked to end.
     try {
         for (ui::Form* child : MdiChildren())
             child->close();
@@ -1117,6 +1123,7 @@ void TfrmMainForm::FormClose(ui::CloseAction& action)
             MainFormLinks.SaveUserSettings();
         processMessages();
     } catch (...) {
+        ui::handleException(std::current_exception());
     }
     action = ui::CloseAction::Free;
 }
@@ -1150,7 +1157,7 @@ bool TfrmMainForm::RepairDatabases()
 void TfrmMainForm::AppException(std::exception_ptr E)
 {
     try {
-        resetScreenCursor();
+        setHelpCursor(false);
         QString message = ui::exceptionText(E);
         try {
             std::rethrow_exception(E);
@@ -1165,9 +1172,11 @@ void TfrmMainForm::AppException(std::exception_ptr E)
             message = error.message() == ui::MaskEdit::invalidInputText() ? editMaskHint
                                                                           : conversionHint;
         } catch (...) {
+            // Any other error is shown with its own text below.
         }
         ShowWarning(message);
     } catch (...) {
+        // The handler is the last stop of every error: nothing may leave it.
     }
 }
 
@@ -1214,10 +1223,7 @@ void TfrmMainForm::tbtHelpClick()
     QuickHelpOn = Szybkapomoc1->isChecked();
     tbtHelp->setChecked(QuickHelpOn);
     noHelpReported_ = false;
-    if (QuickHelpOn)
-        setScreenCursor(Qt::WhatsThisCursor);
-    else
-        resetScreenCursor();
+    setHelpCursor(QuickHelpOn);
 }
 
 void TfrmMainForm::ShowFastHelp(int Context)
@@ -1262,10 +1268,19 @@ void TfrmMainForm::LoadSession()
         A_Miesiac = 1;
     FirmDbPath = firmFolderOf(CurrentFirm->Numer);
     A_Rok = std::max(0, AppLogin->GetLastYear(mYD, CurrentUser->ID));
+    // A stored month outside the year is no working period: the year is
+    // chosen again, from January.
+    if (A_Miesiac < 1 || A_Miesiac > 12) {
+        A_Miesiac = 1;
+        A_Rok = 0;
+    }
 }
 
 void TfrmMainForm::SaveSession()
 {
+    // Only a period the firm has is stored, so that the next start finds it.
+    if (A_Rok <= 0 || A_Miesiac < 1 || A_Miesiac > 12 || !firmHasYear(FirmDbPath, A_Rok))
+        return;
     LastPeriod = TWorkPeriod{A_Rok, A_Miesiac, A_Dzial};
     if (AppLogin && CurrentUser)
         AppLogin->SaveLastPeriod(mYD, CurrentUser->ID, LastPeriod);
@@ -1273,17 +1288,71 @@ void TfrmMainForm::SaveSession()
 
 namespace {
 
-// Shows the year chooser; the start-up ends when the user refused to choose.
-void chooseYear(const TYearChooserRequest& request)
+QString firmName(const TQvFirm& firm)
 {
-    if (!MainFormLinks.ShowYearChooser)
-        RaiseError(QStringLiteral("Wybór roku obrachunkowego nie jest dostępny."));
-    MainFormLinks.ShowYearChooser(request);
-    if (StopStartup)
-        TerminateApplication();
+    return firm.NazwaPelna.isEmpty() ? firm.NazwaSkrocona : firm.NazwaPelna;
 }
 
-bool yearExists(int year)
+} // namespace
+
+std::optional<QList<int>> TfrmMainForm::FirmYears(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo::exists(db::databasePath(folder)))
+        return std::nullopt;
+    if (DM1 && DM1->tblRokFirm->isActive() && sameFolder(DM1->tblRokFirm->folder(), folder)) {
+        QList<int> years;
+        const db::Bookmark mark = DM1->tblRokFirm->bookmark();
+        for (DM1->tblRokFirm->first(); !DM1->tblRokFirm->eof(); DM1->tblRokFirm->next())
+            years << DM1->tblRokFirm->fieldByName(QStringLiteral("Rok")).asInteger();
+        if (DM1->tblRokFirm->bookmarkValid(mark))
+            DM1->tblRokFirm->gotoBookmark(mark);
+        return years;
+    }
+    db::QueryDataset query;
+    query.setSession(&ssnYD_->session());
+    query.setFolder(folder);
+    query.setSql(QStringLiteral("SELECT \"Rok\" FROM \"f0008Y&D\""));
+    query.open();
+    QList<int> years;
+    for (; !query.eof(); query.next())
+        years << query.field(0).asInteger();
+    return years;
+}
+
+bool TfrmMainForm::firmHasYear(const QString& folder, int year)
+{
+    const std::optional<QList<int>> years = FirmYears(folder);
+    return years && years->contains(year);
+}
+
+bool TfrmMainForm::chooseYear(const TYearChooserRequest& request)
+{
+    if (!MainFormLinks.ShowYearChooser) {
+        QString text = yearChooserMissing;
+        const std::optional<QList<int>> years = FirmYears(FirmDbPath);
+        if (CurrentFirm && years && years->isEmpty())
+            text = QStringLiteral("Firma „%1” nie ma żadnego roku obrachunkowego.\r")
+                       .arg(firmName(*CurrentFirm))
+                + text;
+        else if (CurrentFirm && years && A_Rok > 0 && !years->contains(A_Rok))
+            text = QStringLiteral("Firma „%1” nie ma roku obrachunkowego %2.\r")
+                       .arg(firmName(*CurrentFirm))
+                       .arg(A_Rok)
+                + text;
+        ShowError(text);
+        StopStartup = true;
+        TerminateApplication();
+        return false;
+    }
+    MainFormLinks.ShowYearChooser(request);
+    if (StopStartup) {
+        TerminateApplication();
+        return false;
+    }
+    return true;
+}
+
+bool TfrmMainForm::yearExists(int year)
 {
     db::TableDataset* years = DM1->tblRokFirm;
     if (!years->isActive())
@@ -1292,10 +1361,55 @@ bool yearExists(int year)
     return years->locate(QStringLiteral("Rok"), year);
 }
 
-} // namespace
+void TfrmMainForm::followDataModule()
+{
+    if (!DM1 || followed_ == DM1)
+        return;
+    followed_ = DM1;
+    connect(DM1, &TDM1::progressStarted, this, &TfrmMainForm::openProgress);
+    connect(DM1, &TDM1::progressChanged, this, [](int percent) {
+        if (!frmProgressAll)
+            return;
+        frmProgressAll->pbProgress->setValue(percent);
+        frmProgressAll->lbProgress->setText(QString::number(percent) + QStringLiteral(" %"));
+    });
+    connect(DM1, &TDM1::progressFinished, this, &TfrmMainForm::closeProgress);
+    connect(DM1, &TDM1::firmFolderFailed, this,
+        [](const QString&, const QString&) { ShowWarning(firmChangeFailed); });
+}
+
+void TfrmMainForm::openProgress(const QString& caption)
+{
+    if (!frmProgressAll)
+        frmProgressAll = new TfrmProgressAll();
+    frmProgressAll->setWindowTitle(caption);
+    frmProgressAll->pbProgress->setValue(0);
+    frmProgressAll->show();
+}
+
+void TfrmMainForm::closeProgress()
+{
+    if (!frmProgressAll)
+        return;
+    TfrmProgressAll* progress = std::exchange(frmProgressAll, nullptr);
+    progress->close();
+    progress->free();
+}
+
+void TfrmMainForm::setHelpCursor(bool on)
+{
+    if (on == helpCursor_)
+        return;
+    helpCursor_ = on;
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::WhatsThisCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
 
 void TfrmMainForm::FormActivate()
 {
+    followDataModule();
     stbPanels[1]->setText(UserPanelText(CurrentUser ? CurrentUser->Nazwa : QString()));
     Administrator->menuAction()->setVisible(true);
     // Before the start-up has made the data modules there is no firm data to
@@ -1314,16 +1428,14 @@ void TfrmMainForm::FormActivate()
             request.mustChoose = true;
             request.closeEnabled = false;
             request.borderIcons = false;
-            chooseYear(request);
-            if (StopStartup)
+            if (!chooseYear(request))
                 return;
         }
         lblRok->setText(QString::number(A_Rok));
         if (!yearExists(A_Rok)) {
             TYearChooserRequest request;
             request.mustChoose = true;
-            chooseYear(request);
-            if (StopStartup)
+            if (!chooseYear(request))
                 return;
         }
         setWorkEnabled(true);
@@ -1336,54 +1448,132 @@ void TfrmMainForm::FormActivate()
     CheckRecalcRequest();
 }
 
-void TfrmMainForm::ZmainaFirmy1Click()
-{
-    const int oldNumber = CurrentFirm->Numer;
-    AppLogin->SelectFirm(mYD, *CurrentUser, *CurrentFirm, true, true);
-    if (CurrentFirm->Numer != oldNumber) {
-        Timer1->stop();
-        FirmOpenFailed = false;
-        Zamknijokna1Click();
-        setScreenCursor(Qt::WaitCursor);
-        DM1->PersonFilterMode = 1;
-        SaveSession();
-        A_Dzial = 1;
-        FirmDbPath = firmFolderOf(CurrentFirm->Numer);
-        try {
-            SaveSession();
-            DM1->ReopenFirmTables();
-            processMessages();
-            if (FirmOpenFailed) {
-                resetScreenCursor();
-                SaveSession();
-                return;
-            }
-            processMessages();
-            if (!frmParametry)
-                frmParametry = ui::createForm<TfrmParametry>();
-        } catch (...) {
-            resetScreenCursor();
-            ShowInformation(firmOpenProblem);
-            return;
-        }
-        delete dmPrx_St;
-        dmPrx_St = new TdmPrx_St();
-        processMessages();
-        emit firmReopened();
-        processMessages();
-        if (MainFormLinks.ActivateDepartmentChooser)
-            MainFormLinks.ActivateDepartmentChooser();
-        showDepartment();
-        try {
-            if (dtmSQL)
-                dtmSQL->FilterMonth();
-        } catch (...) {
-        }
-        resetScreenCursor();
-        FormActivate();
-        update();
-        DecodeUserRights();
+// What a change of firm puts back when the new firm cannot be opened.
+struct TfrmMainForm::FirmContext {
+    FirmContext()
+        : user(AppLogin->Registry, AppLogin->Connect)
+        , firm(AppLogin->Registry, AppLogin->Connect)
+        , folder(FirmDbPath)
+        , keyFirma(Key_Firma)
+        , period{A_Rok, A_Miesiac, A_Dzial}
+    {
+        user.Assign(*CurrentUser);
+        firm.Assign(*CurrentFirm);
     }
+
+    void restore() const
+    {
+        CurrentUser->Assign(user);
+        CurrentFirm->Assign(firm);
+        FirmDbPath = folder;
+        Key_Firma = keyFirma;
+        A_Rok = period.Rok;
+        A_Miesiac = period.Miesiac;
+        A_Dzial = period.Dzial;
+    }
+
+    TQvUser user;
+    TQvFirm firm;
+    QString folder;
+    int keyFirma;
+    TWorkPeriod period;
+};
+
+QString TfrmMainForm::FirmUnusable(const QString& folder)
+{
+    const QString name = firmName(*CurrentFirm);
+    std::optional<QList<int>> years;
+    try {
+        years = FirmYears(folder);
+    } catch (const db::DatabaseError& error) {
+        return QStringLiteral("Nie można otworzyć danych firmy „%1”.\r%2")
+            .arg(name, error.message());
+    }
+    if (!years)
+        return QStringLiteral("Brak bazy danych firmy „%1” w folderze %2.")
+            .arg(name, QDir::toNativeSeparators(folder));
+    if (years->contains(A_Rok) || MainFormLinks.ShowYearChooser)
+        return {};
+    if (years->isEmpty())
+        return QStringLiteral("Firma „%1” nie ma żadnego roku obrachunkowego.\r").arg(name)
+            + yearChooserMissing;
+    return QStringLiteral("Firma „%1” nie ma roku obrachunkowego %2.\r").arg(name).arg(A_Rok)
+        + yearChooserMissing;
+}
+
+bool TfrmMainForm::OpenFirm(const FirmContext& previous)
+{
+    Timer1->stop();
+    // The refresh waits for the whole change; it comes back on whichever way
+    // the change ends, unless no firm could be opened at all.
+    const auto restartTimer = qScopeGuard([this] {
+        if (!FirmOpenFailed)
+            Timer1->start();
+    });
+    FirmOpenFailed = false;
+    Zamknijokna1Click();
+    const ui::WaitCursor wait;
+    DM1->PersonFilterMode = 1;
+    A_Dzial = 1;
+    const QString folder = firmFolderOf(CurrentFirm->Numer);
+    const QString refusal = FirmUnusable(folder);
+    if (!refusal.isEmpty()) {
+        // The new folder was looked at only; the session lets it go again.
+        if (!sameFolder(folder, previous.folder))
+            ssnYD_->session().detach(folder);
+        previous.restore();
+        AppLogin->SaveLastFirm(mYD, CurrentUser->ID, CurrentFirm->ID);
+        ShowError(refusal);
+        return false;
+    }
+    FirmDbPath = folder;
+    QString failure;
+    try {
+        DM1->ReopenFirmTables();
+        processMessages();
+        if (!FirmOpenFailed) {
+            delete std::exchange(dmPrx_St, nullptr);
+            dmPrx_St = new TdmPrx_St();
+        }
+    } catch (const std::exception&) {
+        FirmOpenFailed = true;
+        failure = firmOpenProblem + QStringLiteral("\r\r")
+            + ui::exceptionText(std::current_exception());
+    }
+    if (FirmOpenFailed) {
+        // Back to the firm the session was on, with everything it had open;
+        // the data module has reported its own failure.
+        previous.restore();
+        AppLogin->SaveLastFirm(mYD, CurrentUser->ID, CurrentFirm->ID);
+        DM1->ReopenFirmTables();
+        delete std::exchange(dmPrx_St, nullptr);
+        dmPrx_St = new TdmPrx_St();
+        if (!failure.isEmpty())
+            ShowError(failure);
+        return false;
+    }
+    processMessages();
+    emit firmReopened();
+    processMessages();
+    if (MainFormLinks.ActivateDepartmentChooser)
+        MainFormLinks.ActivateDepartmentChooser();
+    showDepartment();
+    if (dtmSQL) {
+        // The month's payroll rows of a firm without rows yet stay empty.
+        db::ignoreOrdinaryErrors([] { dtmSQL->FilterMonth(); });
+    }
+    // A fresh options form holds the design values: a firm without its own
+    // options must not take over those of the firm left behind.
+    if (frmParametry) {
+        TfrmParametry* options = std::exchange(frmParametry, nullptr);
+        options->free();
+    }
+    frmParametry = ui::createForm<TfrmParametry>();
+    return true;
+}
+
+void TfrmMainForm::ReadFirmOptions()
+{
     if (!frmParametry)
         frmParametry = ui::createForm<TfrmParametry>();
     frmParametry->LoadFirmIni();
@@ -1391,6 +1581,22 @@ void TfrmMainForm::ZmainaFirmy1Click()
         frmParametry->showModal();
         frmParametry->btnAnuluj->setEnabled(true);
     }
+}
+
+void TfrmMainForm::ZmainaFirmy1Click()
+{
+    followDataModule();
+    const FirmContext previous;
+    AppLogin->SelectFirm(mYD, *CurrentUser, *CurrentFirm, true, true);
+    if (CurrentFirm->Numer != previous.firm.Numer) {
+        SaveSession();
+        if (!OpenFirm(previous))
+            return;
+        FormActivate();
+        update();
+        DecodeUserRights();
+    }
+    ReadFirmOptions();
     DM1->LoadListItemNames();
     Timer1->start();
     showFirmCaption();
@@ -1406,17 +1612,41 @@ void TfrmMainForm::ZmainaFirmy1Click()
 
 void TfrmMainForm::WejdJako1Click()
 {
+    followDataModule();
     Zamknijokna1Click();
     SaveSession();
+    const int previousFirm = CurrentFirm->Numer;
     if (!AppLogin->ChangeUser(mYD, *CurrentUser, *CurrentFirm)) {
         TerminateApplication();
         return;
     }
     Key_Uzytkownik = CurrentUser->ID;
+    // LoadSession takes the new user's period and firm; the firm's data follow
+    // it as at a change of firm.
+    const QString previousFolder = FirmDbPath;
+    const int previousKey = Key_Firma;
     LoadSession();
     if (StopStartup) {
         TerminateApplication();
         return;
+    }
+    if (CurrentFirm->Numer != previousFirm) {
+        FirmContext target;
+        target.folder = previousFolder;
+        target.keyFirma = previousKey;
+        const int rok = A_Rok;
+        const int miesiac = A_Miesiac;
+        if (!OpenFirm(target)) {
+            // The new user cannot work in the firm left behind: the program
+            // ends, as a refused change of user does.
+            TerminateApplication();
+            return;
+        }
+        A_Rok = rok;
+        A_Miesiac = miesiac;
+        ReadFirmOptions();
+        DM1->LoadListItemNames();
+        Timer1->start();
     }
     FormActivate();
     stbPanels[1]->setText(UserPanelText(CurrentUser->Nazwa));
@@ -1436,7 +1666,6 @@ void TfrmMainForm::ShowPreview()
                     : text);
         });
     });
-    resetScreenCursor();
 }
 
 void TfrmMainForm::ClosePreview()

@@ -18,10 +18,13 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Session;
 }
+class TDM1;
+struct TYearChooserRequest;
 
 // The main window: the MDI frame of the whole program. Created once by the
 // start-up, it reads the installation's folders from the registry, owns the
@@ -179,6 +182,10 @@ public:
 
     QMdiArea* MdiArea;
     QWidget* pctLogo; // the logo panel over the empty frame
+    // The publisher's lines and its two links, from the values "LogoPublisher"
+    // (lines separated by line feeds), "LogoWww" and "LogoMail" of the
+    // module's registry key; what is empty is not shown.
+    QLabel* lblLogoPublisher;
     QLabel* lblLogoWww;
     QLabel* lblLogoMail;
 
@@ -210,14 +217,21 @@ public:
     // missing) and the other paths, then the session is activated.
     void ReadRootPath();
     void ReadRegistryPaths();
+    // Fills the publisher's lines and links of the logo panel.
+    void ShowPublisher();
     // The private folder of ssnYD as derived from the registry.
     const QString& PrivateFolder() const { return privateFolder_; }
     // The window was asked to close because a registry key was missing.
     bool CloseRequested() const { return closeRequested_; }
 
     // Working period and firm context of the logged-in user.
+    // A stored month outside 1..12 counts as no working period (A_Rok 0).
     void LoadSession();
+    // Stores the working period unless the firm lacks its year.
     void SaveSession();
+    // The accounting years of the firm database in `folder`; nullopt when the
+    // folder holds no database. Errors of the database propagate.
+    std::optional<QList<int>> FirmYears(const QString& folder);
     void CheckRecalcRequest();
     void RepairWorkingTimeNorms();
     void RefreshLists();
@@ -308,6 +322,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct FirmContext;
+    // The year chooser; without one the user is told and the program ends.
+    // False when the program is to end.
+    bool chooseYear(const TYearChooserRequest& request);
+    bool yearExists(int year);
+    bool firmHasYear(const QString& folder, int year);
+    // Why the firm database in `folder` cannot become the session's firm
+    // (no database, a database error, no usable year); empty when it can.
+    QString FirmUnusable(const QString& folder);
+    // Moves the data modules to CurrentFirm; on failure everything is back
+    // on `previous` and the reason has been shown.
+    bool OpenFirm(const FirmContext& previous);
+    // Reads "firm.ini" of the firm; shows the options form when asked to.
+    void ReadFirmOptions();
+    // Connects to the signals of DM1 once it exists.
+    void followDataModule();
+    void openProgress(const QString& caption);
+    void closeProgress();
+    void setHelpCursor(bool on);
     void buildMenus();
     void buildPanels();
     QAction* addTool(QToolBar* bar, const QString& name, const QString& caption,
@@ -329,6 +362,8 @@ private:
     qint64 lastLabelClick_ = 0;
     // The release that ends a double click is no click of its own.
     QPointer<QObject> releaseEndsDoubleClick_;
+    QPointer<TDM1> followed_;
+    bool helpCursor_ = false;
 };
 
 extern TfrmMainForm* frmMainForm;

@@ -3,14 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTimer>
+#include <functional>
 
+#include "admin/brfirm.h"
 #include "app/programblock.h"
 #include "common/globvar.h"
+#include "common/texthelpers.h"
 #include "data/dm1.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/parametry.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/schema.h"
 #include "platform/sys/namedmutex.h"
 #include "platform/sys/process.h"
 #include "platform/sys/registry.h"
@@ -90,6 +95,25 @@ struct SingleUserFirm {
     }
 };
 
+QVariant lastChoice(test::Installation& inst, const QString& column, int userId)
+{
+    return inst.admin().session().scalar(
+        QStringLiteral("SELECT \"%1\" FROM \"D00012AD\" WHERE \"UZYTKOWNIKID\" = :u").arg(column),
+        {{QStringLiteral("u"), userId}});
+}
+
+// After a start that ended: the shut-down ran in full.
+void expectCleanEnd(test::Installation& inst)
+{
+    EXPECT_EQ(sessionRows(inst), 0);
+    EXPECT_EQ(AppLogin, nullptr);
+    EXPECT_EQ(AppConnect, nullptr);
+    EXPECT_EQ(DM1, nullptr);
+    EXPECT_EQ(frmMainForm, nullptr);
+    EXPECT_EQ(frmParametry, nullptr);
+    EXPECT_FALSE(sys::NamedMutex::isHeld(QString::fromLatin1(InstanceMutexName)));
+}
+
 } // namespace
 
 TEST(ProgramBlock, ASecondInstanceSaysSoOnceAndCreatesNothing)
@@ -109,7 +133,7 @@ TEST(ProgramBlock, AFailedRegistryCheckEndsBeforeAnyConnection)
     test::TempRegistry emptyRegistry;
     test::MessageResponder messages;
     messages.expect(QStringLiteral("WYKRYTO BŁĘDY W REJESTRZE SYSTEMU"));
-    EXPECT_EQ(RunProgramBlock(), 0);
+    EXPECT_EQ(RunProgramBlock(), 1) << "a start that ends on an error";
     EXPECT_EQ(AppRegistry, nullptr);
     EXPECT_EQ(db::Session::find(QStringLiteral("YA")), nullptr);
     // The instance lock is given back for the next start.
@@ -155,7 +179,7 @@ TEST(ProgramBlock, AMissingModuleKeyStopsTheStartUp)
     messages.expect(
         QStringLiteral("Problem z rejestrem systemu\rSkontaktuj się z administratorem"));
     test::ModalDriver modal;
-    EXPECT_EQ(RunProgramBlock(), 0);
+    EXPECT_EQ(RunProgramBlock(), 1);
     EXPECT_TRUE(modal.shown().isEmpty()); // neither the login dialog nor the options
     EXPECT_EQ(sessionRows(inst), 0);
 }
@@ -220,4 +244,145 @@ TEST(ProgramBlock, TheHandOverAskedForByTheAdministrationItemsFollowsTheShutDown
         EXPECT_EQ(started, QStringList{QString::fromLatin1(c.switches)});
         EXPECT_TRUE(sessionObjectsGone);
     }
+}
+
+// Nothing of the program is replaced here but the answers to its boxes and
+// forms: no main-window link, no hook.
+TEST(ProgramBlock, AFirstLoginToAFirmWithoutYearsEndsWithAMessageNamingTheFirm)
+{
+    test::Installation inst;
+    const int firm = inst.addFirm({.nazwaPelna = QStringLiteral("Piekarnia Zielona")});
+    const int user = inst.addUser();
+    inst.grantRights(user, firm);
+    test::ModalDriver modal;
+    modal.expect<TfrmBrFirm>([](TfrmBrFirm& dialog) { dialog.btnOK->click(); });
+    test::MessageResponder messages;
+    expectFirmOptions(modal, messages);
+    messages.expect(
+        QStringLiteral("Firma „Piekarnia Zielona” nie ma żadnego roku "
+                       "obrachunkowego.\rWybór roku obrachunkowego nie jest dostępny."));
+
+    EXPECT_EQ(RunProgramBlock(), 1);
+
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTROK"), user).toInt(), -1)
+        << "the first login stays a first login";
+    expectCleanEnd(inst);
+}
+
+TEST(ProgramBlock, AStoredPeriodTheFirmCannotHaveAsksForTheYearAndKeepsTheStoredOne)
+{
+    const struct {
+        const char* what;
+        int rok, miesiac;
+        const char* message;
+    } cases[] = {
+        {"a year the firm lacks", 2019, 5,
+            "nie ma roku obrachunkowego 2019.\rWybór roku obrachunkowego nie jest dostępny."},
+        {"month 13", 2026, 13, "Wybór roku obrachunkowego nie jest dostępny."},
+        {"month -1", 2026, -1, "Wybór roku obrachunkowego nie jest dostępny."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SingleUserFirm f;
+        f.inst.admin().session().execSql(
+            QStringLiteral("UPDATE \"D00012AD\" SET \"LASTROK\" = :r, \"LASTMIESIAC\" = :m"),
+            {{QStringLiteral("r"), c.rok}, {QStringLiteral("m"), c.miesiac}});
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        expectFirmOptions(modal, messages);
+        messages.expect(QString::fromUtf8(c.message));
+
+        EXPECT_EQ(RunProgramBlock(), 1);
+
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(lastChoice(f.inst, QStringLiteral("LASTROK"), f.user).toInt(), c.rok);
+        EXPECT_EQ(lastChoice(f.inst, QStringLiteral("LASTMIESIAC"), f.user).toInt(), c.miesiac);
+        expectCleanEnd(f.inst);
+    }
+}
+
+TEST(ProgramBlock, CaptionsAreThoseOfTheProgramWithoutTheApplicationsName)
+{
+    SingleUserFirm f;
+    test::ModalDriver modal;
+    test::MessageResponder messages;
+    expectFirmOptions(modal, messages);
+    messages.expect(closeQuestion, MsgButton::Yes);
+    QString caption;
+    closeMainWindowInLoop([&caption] { caption = frmMainForm->windowTitle(); });
+    EXPECT_EQ(RunProgramBlock(), 0);
+    EXPECT_TRUE(caption.startsWith(GetProgramTitle())) << caption.toStdString();
+    // Qt appends an application display name to every window title.
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), QStringLiteral("Zentara"));
+    EXPECT_EQ(messages.shown().value(1).caption, QStringLiteral("Potwierdzenie"));
+}
+
+TEST(ProgramBlock, ADamagedTableEndsTheStartWithItsErrorAndNoEmptyDatabase)
+{
+    const struct {
+        const char* what;
+        std::function<void(SingleUserFirm&)> damage;
+        const char* message;
+    } cases[] = {
+        {"a dropped firm table",
+            [](SingleUserFirm& f) {
+                db::Session s(QStringLiteral("damage"));
+                s.execSql(QStringLiteral("DROP TABLE \"f0003Y&D\""), {}, f.inst.firmFolder(f.firm));
+            },
+            "f0003Y&D"},
+        {"a dropped dictionary table",
+            [](SingleUserFirm& f) {
+                db::Session s(QStringLiteral("damage"));
+                s.execSql(
+                    QStringLiteral("DROP TABLE \"d0001Y&D\""), {}, f.inst.paths().dictionary());
+            },
+            "d0001Y&D"},
+        {"a dropped administration table",
+            [](SingleUserFirm& f) {
+                f.inst.admin().session().execSql(QStringLiteral("DROP TABLE \"Firma\""));
+            },
+            "Firma"},
+        {"a missing dictionary database",
+            [](SingleUserFirm& f) {
+                ASSERT_TRUE(QFile::remove(db::databasePath(f.inst.paths().dictionary())));
+            },
+            "Brak bazy danych"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SingleUserFirm f;
+        c.damage(f);
+        const bool dictionaryThere
+            = QFileInfo::exists(db::databasePath(f.inst.paths().dictionary()));
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        expectFirmOptions(modal, messages);
+        messages.expect(QString::fromUtf8(c.message));
+
+        EXPECT_EQ(RunProgramBlock(), 1);
+
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(QFileInfo::exists(db::databasePath(f.inst.paths().dictionary())), dictionaryThere)
+            << "no empty database in place of a missing one";
+        expectCleanEnd(f.inst);
+    }
+}
+
+TEST(ProgramBlock, AnUnreadableRegistryEndsWithAMessageAndAnError)
+{
+    SingleUserFirm f;
+    const QString file = sys::Registry::filePath(sys::RegistryScope::LocalMachine);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    test::ModalDriver modal;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("rejestr"));
+
+    EXPECT_EQ(RunProgramBlock(), 1);
+
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_TRUE(modal.shown().isEmpty());
+    EXPECT_EQ(sessionRows(f.inst), 0);
+    QDir(file).removeRecursively();
 }

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QLabel>
+#include <QFile>
+#include <QFileInfo>
 
 #include "common/progressall.h"
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
 #include "platform/db/memorydataset.h"
-#include "platform/ui/dbgrid.h"
+#include "platform/db/schema.h"
 #include "tests/data/dm1_fixture.h"
 #include "tests/support/ui_seams.h"
 
@@ -569,30 +570,23 @@ TEST_F(CatalogueTest, RowChangesKeepTheBrowsersInStep)
     }
     TDM1& dm = createCatalogue();
 
-    QLabel bank, person, zlecenia, etaty;
-    dm.BankCaptionPanel = &bank;
-    dm.PersonCaptionPanel = &person;
-    dm.ZleceniaCaptionPanel = &zlecenia;
-    dm.EtatyCaptionPanel = &etaty;
-    ui::DbGrid grid;
-    db::DataSource other(dm.tblEtaty);
-    grid.setDataSource(&other);
-    dm.ZleceniaGrid = &grid;
+    QString bank, person, zlecenia, etaty;
+    QObject::connect(&dm, &TDM1::bankCaptionChanged, [&bank](const QString& t) { bank = t; });
+    QObject::connect(&dm, &TDM1::personCaptionChanged, [&person](const QString& t) { person = t; });
+    QObject::connect(
+        &dm, &TDM1::zleceniaCaptionChanged, [&zlecenia](const QString& t) { zlecenia = t; });
+    QObject::connect(&dm, &TDM1::etatyCaptionChanged, [&etaty](const QString& t) { etaty = t; });
 
     dm.tblPerson->next();
-    EXPECT_EQ(person.text(), QStringLiteral(" Bartosz  Babacki"));
+    EXPECT_EQ(person, QStringLiteral(" Bartosz  Babacki"));
     dm.tblPerson->first();
-    EXPECT_EQ(person.text(), QStringLiteral(" Adam Piotr Abacki"));
+    EXPECT_EQ(person, QStringLiteral(" Adam Piotr Abacki"));
     dm.tblBank1->refresh();
-    EXPECT_EQ(bank.text(), QStringLiteral(" Bank Pierwszy O/Kraków"));
+    EXPECT_EQ(bank, QStringLiteral(" Bank Pierwszy O/Kraków"));
     dm.tblEtaty->refresh();
-    EXPECT_EQ(etaty.text(), QStringLiteral(" Anna Etatowa"));
-    // Not while the contract browser's grid shows another source.
+    EXPECT_EQ(etaty, QStringLiteral(" Anna Etatowa"));
     dm.tblZlecenia->refresh();
-    EXPECT_EQ(zlecenia.text(), QString());
-    grid.setDataSource(dm.srcZlecenia);
-    dm.tblZlecenia->refresh();
-    EXPECT_EQ(zlecenia.text(), QStringLiteral(" Jan Zleceniobiorca"));
+    EXPECT_EQ(zlecenia, QStringLiteral(" Jan Zleceniobiorca"));
 
     // The register module's employee table follows the employee browser.
     TdmPrx_St registers;
@@ -606,13 +600,6 @@ TEST_F(CatalogueTest, RowChangesKeepTheBrowsersInStep)
     registers.tblPerson_br.close();
     dm.tblPerson->next();
     dmPrx_St = nullptr;
-
-    // A browser gone: nothing to update, nothing fails.
-    {
-        QLabel gone;
-        dm.PersonCaptionPanel = &gone;
-    }
-    EXPECT_NO_THROW(dm.tblPerson->next());
 
     // The year's constants and tax scale follow the firm's year.
     dm.tblRokFirm->first();
@@ -702,7 +689,6 @@ TEST_F(ChangeOfFirmTest, ReopensTheFirmTablesOnTheNewFolder)
 
     EXPECT_FALSE(FirmOpenFailed);
     EXPECT_EQ(Key_Firma, inst.firmNumber(secondId));
-    EXPECT_EQ(frmProgressAll, nullptr);
     for (db::Dataset* dataset : {dm.tblRokFirm, dm.tblDzial, dm.tblPerson, dm.tblZlecenia,
              dm.tblEtaty, dm.tblUmowy, dm.tblUmowyPerson, dm.tblPersonUmowy, dm.tblKalendarzOpis,
              dm.tblKalendarzPeroson, dm.tblListy, dm.tblKosztyByPerson, dm.tblListyPotrDodat,
@@ -739,21 +725,42 @@ TEST_F(ChangeOfFirmTest, ManyChangesOfFirmKeepWorking)
     EXPECT_EQ(column(*DM1->tblEtaty, "ImieNazwisko"), QStringList{"z firmy 1"});
 }
 
-TEST_F(ChangeOfFirmTest, MissingFirmFolderShowsTheWarningOnceAndSetsFirmOpenFailed)
+TEST_F(ChangeOfFirmTest, TheProgressRunsInStepsOfSevenToAHundred)
+{
+    createCatalogue();
+    createMonthModules();
+    QStringList events;
+    QObject::connect(
+        DM1, &TDM1::progressStarted, [&events](const QString& caption) { events << caption; });
+    QObject::connect(DM1, &TDM1::progressChanged,
+        [&events](int percent) { events << QString::number(percent); });
+    QObject::connect(DM1, &TDM1::progressFinished, [&events] { events << QStringLiteral("end"); });
+
+    changeFirm(secondId, second);
+
+    EXPECT_EQ(events,
+        (QStringList{"Postęp - Zmiana Firmy", "7", "14", "21", "28", "35", "42", "49", "56", "63",
+            "70", "77", "84", "91", "98", "100", "end"}));
+    EXPECT_EQ(frmProgressAll, nullptr) << "the data module shows no window";
+}
+
+TEST_F(ChangeOfFirmTest, AMissingFirmFolderIsReportedOnceAndSetsFirmOpenFailed)
 {
     TDM1& dm = createCatalogue();
     createMonthModules();
     const int firmBefore = Key_Firma;
-    test::MessageResponder responder;
-    responder.expect(
-        QStringLiteral("Operacja zmiany firmy przebiegła niepomyślnie. Proszę wybrać inną firmę."));
+    QStringList failures;
+    bool finished = false;
+    QObject::connect(&dm, &TDM1::firmFolderFailed,
+        [&failures](const QString& folder, const QString&) { failures << folder; });
+    QObject::connect(&dm, &TDM1::progressFinished, [&finished] { finished = true; });
+    const QString missing = inst.root() + QStringLiteral("/DATA/F00099/YD");
 
-    changeFirm(secondId, inst.root() + QStringLiteral("/DATA/F00099/YD"));
+    changeFirm(secondId, missing);
 
     EXPECT_TRUE(FirmOpenFailed);
-    EXPECT_EQ(responder.shown().size(), 1);
-    EXPECT_EQ(responder.shown().value(0).caption, QStringLiteral("Ostrzeżenie"));
-    EXPECT_EQ(frmProgressAll, nullptr);
+    EXPECT_EQ(failures, QStringList{missing});
+    EXPECT_TRUE(finished);
     EXPECT_EQ(Key_Firma, firmBefore);
     EXPECT_FALSE(dm.tblRokFirm->isActive());
 
@@ -763,16 +770,22 @@ TEST_F(ChangeOfFirmTest, MissingFirmFolderShowsTheWarningOnceAndSetsFirmOpenFail
     EXPECT_TRUE(dm.tblEtaty->isActive());
 }
 
-TEST_F(CatalogueTest, StepProgressAdvancesTheChangeOfFirmBarBySeven)
+TEST_F(ChangeOfFirmTest, AFolderWithoutItsDatabaseIsReportedAndNoEmptyOneIsMade)
 {
     TDM1& dm = createCatalogue();
-    frmProgressAll = new TfrmProgressAll();
-    dm.StepProgress();
-    dm.StepProgress();
-    EXPECT_EQ(frmProgressAll->pbProgress->value(), 14);
-    EXPECT_EQ(frmProgressAll->lbProgress->text(), QStringLiteral("14 %"));
-    frmProgressAll->free();
-    frmProgressAll = nullptr;
+    createMonthModules();
+    ASSERT_TRUE(QFile::remove(db::databasePath(second)));
+    QStringList reasons;
+    QObject::connect(&dm, &TDM1::firmFolderFailed,
+        [&reasons](const QString&, const QString& reason) { reasons << reason; });
+
+    changeFirm(secondId, second);
+
+    EXPECT_TRUE(FirmOpenFailed);
+    ASSERT_EQ(reasons.size(), 1);
+    EXPECT_TRUE(reasons[0].contains(QStringLiteral("Brak bazy danych")))
+        << reasons[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(db::databasePath(second)));
 }
 
 class RounderTest : public ::testing::Test {

@@ -400,3 +400,45 @@ TEST_F(ShellTest, ADoubleClickOnTheMonthLabelOpensTheChooserOnce)
 }
 
 } // namespace
+
+TEST_F(ShellTest, TheLogoShowsOnlyThePublisherDataTheSettingsHold)
+{
+    const struct {
+        const char* what;
+        const char* publisher;
+        const char* www;
+        const char* mail;
+        const char* shownPublisher;
+    } cases[] = {
+        {"nothing set", nullptr, nullptr, nullptr, ""},
+        {"all set, blank lines dropped", "Wydawca\n\n  \nMiasto", "https://example.invalid",
+            "biuro@example.invalid", "Wydawca\nMiasto"},
+        {"only the publisher", "Wydawca", "", " ", "Wydawca"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sys::Registry machine(sys::RegistryScope::LocalMachine);
+        ASSERT_TRUE(machine.openKey(QStringLiteral("SOFTWARE\\Quvomax\\YD"), false));
+        const std::pair<const char*, const char*> values[]
+            = {{"LogoPublisher", c.publisher}, {"LogoWww", c.www}, {"LogoMail", c.mail}};
+        for (const auto& [name, value] : values) {
+            if (value)
+                machine.writeString(QString::fromLatin1(name), QString::fromUtf8(value));
+            else
+                machine.deleteValue(QString::fromLatin1(name));
+        }
+        TfrmMainForm& main = createMainForm();
+        const QString www = QString::fromUtf8(c.www ? c.www : "").trimmed();
+        const QString mail = QString::fromUtf8(c.mail ? c.mail : "").trimmed();
+        EXPECT_EQ(main.lblLogoPublisher->text(), QString::fromUtf8(c.shownPublisher));
+        EXPECT_EQ(main.lblLogoPublisher->isVisibleTo(main.pctLogo), *c.shownPublisher != 0);
+        EXPECT_EQ(main.lblLogoWww->isVisibleTo(main.pctLogo), !www.isEmpty());
+        EXPECT_EQ(main.lblLogoMail->isVisibleTo(main.pctLogo), !mail.isEmpty());
+        EXPECT_EQ(main.lblLogoWww->text(), www);
+        EXPECT_EQ(main.lblLogoWww->property("link").toString(), www);
+        EXPECT_EQ(main.lblLogoMail->property("link").toString(),
+            mail.isEmpty() ? QString() : QStringLiteral("mailto:") + mail);
+        main.free();
+        form = nullptr;
+    }
+}

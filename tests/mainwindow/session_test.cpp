@@ -1,19 +1,23 @@
 #include "admin/frmlogin.h"
 #include "common/globvar.h"
 #include "common/texthelpers.h"
+#include "data/alltables.h"
 #include "data/dmprx_st.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainlinks.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/parametry.h"
 #include "platform/db/schema.h"
+#include "standins/admin/demo.h"
 #include "tests/fixture/rows.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/damage.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -260,24 +264,173 @@ TEST_F(ShellTest, ChoosingTheSameFirmRereadsTheOptionsButClosesNothing)
     EXPECT_EQ(form->NazwaFirmy->text(), QStringLiteral("FT1"));
 }
 
-TEST_F(ShellTest, AFirmThatCannotBeOpenedStopsTheChangeWithTheTimerOff)
+TEST_F(ShellTest, AFirmThatCannotBeOpenedLeavesTheSessionOnThePreviousFirm)
 {
     startUp();
     const int second = addSecondFirm();
+    addFirmBasics(inst.firmFolder(second));
     form->ssnYD().session().execSql(
         QStringLiteral("DROP TABLE \"f0004Y&D\""), {}, inst.firmFolder(second));
+    const int keyBefore = Key_Firma;
 
     test::ModalDriver driver;
     mwtest::chooseFirm(driver, QStringLiteral("Firma testowa 2"));
     test::MessageResponder responder;
     responder.expect(QStringLiteral("Operacja zmiany firmy przebiegła niepomyślnie"));
     form->ZmainaFirmy1->trigger();
-    EXPECT_TRUE(FirmOpenFailed);
-    EXPECT_FALSE(form->Timer1->isActive());
+
+    EXPECT_EQ(responder.shown().size(), 1);
+    EXPECT_FALSE(FirmOpenFailed);
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(CurrentFirm->ID, firmId);
+    EXPECT_EQ(Key_Firma, keyBefore);
+    EXPECT_EQ(QDir::fromNativeSeparators(FirmDbPath), inst.firmFolder(firmId));
+    EXPECT_EQ(QDir::cleanPath(DM1->tblDzial->folder()), QDir::cleanPath(inst.firmFolder(firmId)));
+    EXPECT_TRUE(DM1->tblEtaty->isActive());
+    EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTFIRMAID"), userId).toInt(), firmId)
+        << "the next start opens the firm that works";
     form->FormActivate();
-    EXPECT_FALSE(form->Dokumenty1->menuAction()->isEnabled());
-    EXPECT_TRUE(form->ZmainaFirmy1->isEnabled());
+    EXPECT_TRUE(workEnabled(*form));
+    EXPECT_EQ(form->NazwaFirmy->text(), QStringLiteral("FT1"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ShellTest, AChangeToAFirmWithoutYearsLeavesTheSessionAsItWas)
+{
+    startUp(2004, 3, 2);
+    const int second = addSecondFirm(); // no accounting year at all
+    TdmPrx_St* module = dmPrx_St;
+    BrowseKind = bkBankBrowse;
+    dmPrx_St->PrepareBrowseKind();
+
+    test::ModalDriver driver;
+    mwtest::chooseFirm(driver, QStringLiteral("Firma testowa 2"));
+    test::MessageResponder responder;
+    responder.expect(QStringLiteral("Firma „Firma testowa 2” nie ma żadnego roku obrachunkowego."
+                                    "\rWybór roku obrachunkowego nie jest dostępny."));
+    form->ZmainaFirmy1->trigger();
+
+    EXPECT_FALSE(ApplicationTerminated());
+    EXPECT_EQ(CurrentFirm->ID, firmId);
+    EXPECT_EQ(Key_Firma, inst.firmNumber(firmId));
+    EXPECT_EQ(QDir::fromNativeSeparators(FirmDbPath), inst.firmFolder(firmId));
+    EXPECT_EQ((std::array{A_Rok, A_Miesiac, A_Dzial}), (std::array{2004, 3, 2}));
+    EXPECT_EQ(QDir::cleanPath(DM1->tblEtaty->folder()), QDir::cleanPath(inst.firmFolder(firmId)));
+    EXPECT_EQ(dmPrx_St, module);
+    EXPECT_EQ(dmPrx_St->PreparedKind, bkBankBrowse) << "the register module was kept";
+    EXPECT_FALSE(form->ssnYD().session().isAttached(inst.firmFolder(second)));
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->NazwaFirmy->text(), QStringLiteral("FT1"));
+    EXPECT_EQ(form->NazwaDzialu->text(), QStringLiteral("Produkcja"));
+    EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTFIRMAID"), userId).toInt(), firmId);
+    EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTROK"), userId).toInt(), 2004);
+
+    // Closing stores the firm and year the session is really on.
+    A_Rok = 2003;
+    form->SaveSession();
+    EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTROK"), userId).toInt(), 2003);
+    A_Rok = 2010;
+    form->SaveSession();
+    EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTROK"), userId).toInt(), 2003)
+        << "a year the firm lacks is never stored";
+}
+
+TEST_F(ShellTest, AChangeToAFirmWithoutItsDatabaseSaysSoAndCreatesNone)
+{
+    startUp(2004, 3, 2);
+    const int second = addSecondFirm();
+    const QString database = db::databasePath(inst.firmFolder(second));
+    ASSERT_TRUE(QFile::remove(database));
+
+    test::ModalDriver driver;
+    mwtest::chooseFirm(driver, QStringLiteral("Firma testowa 2"));
+    test::MessageResponder responder;
+    // The firm choice's own version check comes first.
+    responder.expect(QStringLiteral("Wystąpił błąd podczas odczytu wersji bazy danych"));
+    responder.expect(QStringLiteral("Brak bazy danych firmy „Firma testowa 2”"));
+    form->ZmainaFirmy1->trigger();
+
+    EXPECT_FALSE(QFileInfo::exists(database));
+    EXPECT_EQ(CurrentFirm->ID, firmId);
+    EXPECT_EQ(QDir::cleanPath(DM1->tblPerson->folder()), QDir::cleanPath(inst.firmFolder(firmId)));
+    EXPECT_TRUE(DM1->tblPerson->isActive());
+    EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTFIRMAID"), userId).toInt(), firmId);
+}
+
+TEST_F(ShellTest, AFirmWithoutItsOwnOptionsGetsTheDesignValuesNotThoseOfThePreviousFirm)
+{
+    startUp();
+    frmParametry->edtDataBaseRefresh->setText(QStringLiteral("99"));
+    frmParametry->SaveFirmIni();
+    const int second = addSecondFirm();
+    addFirmBasics(inst.firmFolder(second));
+
+    test::ModalDriver driver;
+    mwtest::chooseFirm(driver, QStringLiteral("Firma testowa 2"));
+    QString shown;
+    driver.expect<TfrmParametry>([&shown](TfrmParametry& options) {
+        shown = options.edtDataBaseRefresh->text();
+        options.btnOK->click();
+    });
+    test::MessageResponder responder;
+    responder.expect(QStringLiteral("Opcje dla firmy nie zostały zdefiniowane"));
+    form->ZmainaFirmy1->trigger();
+
+    EXPECT_EQ(shown, QStringLiteral("25"));
+    EXPECT_EQ(frmParametry->edtDataBaseRefresh->text(), QStringLiteral("25"));
+}
+
+TEST_F(ShellTest, AChangeOfUserToAnotherFirmMovesTheFirmDataToIt)
+{
+    startUp(2004, 3, 2);
+    frmParametry->edtDataBaseRefresh->setText(QStringLiteral("99"));
+    frmParametry->SaveFirmIni();
+    frmParametry->LoadFirmIni();
+    const int second = inst.addFirm({.nazwaSkrocona = QStringLiteral("FT2")});
+    addFirmBasics(inst.firmFolder(second));
+    const int other = inst.addUser(
+        {.identyfikator = QStringLiteral("ANNA"), .nazwa = QStringLiteral("Anna Nowak")});
+    inst.grantRights(other, second);
+    standin::seedWorkingPeriod(inst.admin(), other, second, 2005, 7);
+    BrowseKind = bkBankBrowse;
+    dmPrx_St->PrepareBrowseKind();
+
+    test::ModalDriver driver;
+    driver.expect<TfrmLogin>([](TfrmLogin& dialog) {
+        dialog.edtIdentyfikator->setText(QStringLiteral("ANNA"));
+        dialog.btnOK->click();
+    });
+    QString shownOption;
+    driver.expect<TfrmParametry>([&shownOption](TfrmParametry& options) {
+        shownOption = options.edtDataBaseRefresh->text();
+        options.btnOK->click();
+    });
+    test::MessageResponder responder;
+    responder.expect(QStringLiteral("Opcje dla firmy nie zostały zdefiniowane"));
+    form->WejdJako1->trigger();
+
+    ASSERT_FALSE(ApplicationTerminated());
+    EXPECT_EQ(CurrentUser->ID, other);
+    EXPECT_EQ(CurrentFirm->ID, second);
+    EXPECT_EQ(Key_Firma, inst.firmNumber(second));
+    EXPECT_EQ((std::array{A_Rok, A_Miesiac}), (std::array{2005, 7}));
+    EXPECT_EQ(form->NazwaFirmy->text(), QStringLiteral("FT2"));
+    EXPECT_EQ(shownOption, QStringLiteral("25")) << "the new firm's options, not the old one's";
+    EXPECT_EQ(dmPrx_St->PreparedKind, bkUnKnow) << "a fresh register module";
+    // Every open dataset of a firm table is on the new firm's folder.
+    int firmDatasets = 0;
+    for (db::Dataset* dataset : form->ssnYD().session().datasets()) {
+        auto* table = dynamic_cast<db::TableDataset*>(dataset);
+        if (!table || !table->isActive())
+            continue;
+        const db::TableDef* def = programCatalogue().find(table->tableName());
+        if (!def || def->folder() != db::FolderKind::Firm)
+            continue;
+        ++firmDatasets;
+        EXPECT_EQ(QDir::cleanPath(table->folder()), QDir::cleanPath(inst.firmFolder(second)))
+            << table->name().toStdString();
+    }
+    EXPECT_GE(firmDatasets, 12);
 }
 
 TEST_F(ShellTest, AChangeOfUserLoadsTheOtherUsersSession)

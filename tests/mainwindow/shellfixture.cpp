@@ -10,6 +10,8 @@
 #include "platform/db/datasource.h"
 #include "platform/db/session.h"
 #include "tests/fixture/rows.h"
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <QCoreApplication>
 #include <QEvent>
