@@ -9,6 +9,7 @@
 #include "common/msgbox.h"
 #include "common/texthelpers.h"
 #include "common/wydruku.h"
+#include "data/brbank.h"
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
@@ -1498,4 +1499,9 @@ void TfrmMainForm::ClosePreview()
 {
     CloseBrowser(frmWydruku);
     stbPanels[1]->setText(UserPanelText(CurrentUser ? CurrentUser->Nazwa : QString()));
+}
+
+void TfrmMainForm::CloseBank()
+{
+    CloseBrowser(frmMyBrowse);
 }

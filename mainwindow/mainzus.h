@@ -258,6 +258,8 @@ public:
         ShowLogoIfNoChildren();
     }
     void ShowLogoIfNoChildren();
+    // The register browser's close routine (frmMyBrowse).
+    void CloseBank();
     void ClosePreview();
     void ShowPreview();
     void Kaskada1Click();
