@@ -11,7 +11,10 @@
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/sandbox.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QFile>
 #include <QUrl>
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "tests/mainwindow/shellfixture.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <gtest/gtest.h>
 
