@@ -405,4 +405,61 @@ TEST_F(BrowserTest, ClosingReleasesTheWindowAndMissingLinksSayNotAvailable)
     EXPECT_FALSE(ds->isActive());
 }
 
+// Rows of the HR tree: categories (IDPracownika -1) and their elements (-2).
+class HrBrowserTest : public BrowserTest {
+protected:
+    int addHr(int parent, int kind, const QString& nazwa)
+    {
+        QVariantMap row{{QStringLiteral("IDPracownika"), kind}, {QStringLiteral("Nazwa"), nazwa}};
+        if (parent)
+            row.insert(QStringLiteral("Who_Parent"), parent);
+        return int(addFirmRow(QStringLiteral("F0019Y&D"), row));
+    }
+    bool enabled(TfrmMyBrowse& b, const char* name)
+    {
+        auto* w = b.findComponent<QWidget>(QLatin1String(name));
+        return w && w->isEnabled();
+    }
+};
+
+TEST_F(HrBrowserTest, DictionarySideListsFollowTheCategory)
+{
+    const int withElements = addHr(0, -1, QStringLiteral("Języki"));
+    addHr(0, -1, QStringLiteral("Szkolenia"));
+    addHr(withElements, -2, QStringLiteral("Angielski"));
+    TfrmMyBrowse& b = open(bkBrowseGrupyCreate);
+    db::Dataset* categories = b.DBbankGrid->dataset();
+    ASSERT_EQ(categories->recordCount(), 2);
+    ASSERT_TRUE(categories->locate(QStringLiteral("ID"), withElements));
+    EXPECT_EQ(b.grdElementy->dataset()->recordCount(), 1);
+    EXPECT_TRUE(enabled(b, "btnEdycjaElement"));
+    EXPECT_TRUE(enabled(b, "btnUsuwanieElement"));
+    EXPECT_FALSE(enabled(b, "btnEdycjaWartosci"));
+    EXPECT_TRUE(enabled(b, "btnDodanieWartosc"));
+    test::keepScreenshot(&window, QStringLiteral("brbank_kind_28"));
+
+    ASSERT_TRUE(categories->locate(QStringLiteral("Nazwa"), QStringLiteral("Szkolenia")));
+    EXPECT_EQ(b.grdElementy->dataset()->recordCount(), 0);
+    EXPECT_FALSE(enabled(b, "btnEdycjaElement"));
+    EXPECT_FALSE(enabled(b, "btnUsuwanieElement"));
+}
+
+TEST_F(HrBrowserTest, GroupsShowTheElementColumnOnlyForACategoryNode)
+{
+    const int category = addHr(0, -1, QStringLiteral("Języki"));
+    const int element = addHr(category, -2, QStringLiteral("Angielski"));
+    TfrmMyBrowse& b = open(bkBrowseGrupy);
+    ASSERT_NE(b.tvGrupy, nullptr);
+    b.tvGrupy->FullExpand();
+    ui::GridColumn* first = b.DBbankGrid->columnByField(QStringLiteral("Nazwa"));
+    ASSERT_NE(first, nullptr);
+    b.tvGrupy->setCurrentItem(b.tvGrupy->nodeOf(category));
+    EXPECT_TRUE(first->isVisible());
+    b.tvGrupy->setCurrentItem(b.tvGrupy->nodeOf(element));
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_FALSE(b.btnEdycja->isVisibleTo(&b));
+    EXPECT_EQ(b.btnDodaj->x(), 2);
+    test::keepScreenshot(&window, QStringLiteral("brbank_kind_29"));
+}
+
 } // namespace
