@@ -83,8 +83,14 @@ void TGridSearch::Click()
         ~Closing()
         {
             OpenFindDialog = nullptr;
-            if (button->OnHide)
+            if (!button->OnHide)
+                return;
+            // A destructor must not let the handler's error escape.
+            try {
                 button->OnHide(*button);
+            } catch (...) {
+                ui::handleException(std::current_exception());
+            }
         }
     };
     Closing closing{this};
