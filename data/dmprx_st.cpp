@@ -446,6 +446,39 @@ TdmPrx_St::TdmPrx_St()
     setUpQuery(qrySwiadectwo, s, QStringLiteral("qrySwiadectwo"), TagFirm,
         {QStringLiteral("SELECT * FROM \"FSwiad.DB\"")});
     qrySwiadectwo.setUpdateObject(&usSwiadectwo);
+    // The employment-document lists show the employee's names, NIP and the
+    // contract's working time, which their tables do not hold.
+    setUpTable(tblPersonNames_lk, s, QStringLiteral("tblPersonNames_lk"),
+        QStringLiteral("F0003Y&D"), TagFirm);
+    setUpTable(tblUmowy_lk, s, QStringLiteral("tblUmowy_lk"), f0009, TagFirm);
+    auto addLookups = [this](db::QueryDataset& query,
+                          const QList<std::pair<QString, QString>>& names) {
+        using db::FieldDef;
+        using db::FieldType;
+        for (const auto& [name, source] : names)
+            query.addField(FieldDef::lookup(name, FieldType::String, QStringLiteral("PRAC_ID"),
+                &tblPersonNames_lk, QStringLiteral("Id"), source, 40));
+        query.addField(FieldDef::lookup(QStringLiteral("WYMIAR_PRACY"), FieldType::String,
+            QStringLiteral("UMOWA_ID"), &tblUmowy_lk, QStringLiteral("IDKey"),
+            QStringLiteral("WymiarPracy"), 40));
+        query.beforeOpen = [this](db::Dataset&) {
+            for (db::TableDataset* source : {&tblPersonNames_lk, &tblUmowy_lk}) {
+                source->close();
+                OpenByTag(source);
+            }
+        };
+    };
+    addLookups(qryWypow_br,
+        {{QStringLiteral("PRAC_IMIE"), QStringLiteral("ImiePierwsze")},
+            {QStringLiteral("PRAC_NAZWISKO"), QStringLiteral("Nazwisko")}});
+    addLookups(qryRozw_br,
+        {{QStringLiteral("PRAC_IMIE"), QStringLiteral("ImiePierwsze")},
+            {QStringLiteral("PRAC_NAZWISKO"), QStringLiteral("Nazwisko")},
+            {QStringLiteral("PRAC_NIP"), QStringLiteral("NIP")}});
+    addLookups(qrySwiadectwo,
+        {{QStringLiteral("PRAC_IMIE1"), QStringLiteral("ImiePierwsze")},
+            {QStringLiteral("PRAC_NAZWISKO"), QStringLiteral("Nazwisko")}});
+    addLookups(qrySwiadPr_br, {});
     setUpQuery(qryKrewni_br, s, QStringLiteral("qryKrewni_br"), TagFirm,
         {QStringLiteral("SELECT * FROM \"F0014Y&D.db\" "),
             QStringLiteral("WHERE (PRAC_ID = :Krewni) ")});

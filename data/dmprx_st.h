@@ -100,6 +100,10 @@ public:
     db::TableDataset tblDzial_br, tblDzial_ed; // F0004
     db::TableDataset tblRachunki_ed, qryRachunki_br, qryRepRachunki2_br; // FRach_YD (tables)
     db::TableDataset tblPersonRep; // f0003
+    // Sources of the employee's names and the contract's working time that
+    // the employment-document queries look up (F0003, f0009); re-read each
+    // time one of those queries opens.
+    db::TableDataset tblPersonNames_lk, tblUmowy_lk;
 
     // Queries whose SQL the matrix builds for the kind (Tag 20), and the free
     // query of the HR register (no Tag).

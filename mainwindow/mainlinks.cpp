@@ -1,3 +1,14 @@
 #include "mainwindow/mainlinks.h"
 
+#include "common/msgbox.h"
+
 TMainFormLinks MainFormLinks;
+
+TMainPrintLinks MainPrintLinks;
+
+void RunMainPrintLink(const std::function<void()>& link)
+{
+    if (!link)
+        RaiseError(QStringLiteral("Ta funkcja nie jest jeszcze dostępna."));
+    link();
+}

@@ -52,3 +52,28 @@ struct TMainFormLinks {
 };
 
 extern TMainFormLinks MainFormLinks;
+
+// The main window's printouts and exports that the register browser's print
+// button, its print menu and its tool buttons run; each owning unit installs
+// its entry. RunMainPrintLink tells the user, with a Polish message, that a
+// command whose entry is missing is not available yet.
+struct TMainPrintLinks {
+    std::function<void()> PrintPit2Selected;
+    std::function<void()> PIT4Click;
+    std::function<void()> PIT8A1Click;
+    std::function<void()> PrintPit8BSelected;
+    std::function<void()> PrintPit11Selected;
+    std::function<void()> PrintPit12Selected;
+    std::function<void()> PrintPit40Selected;
+    // The document printouts of employment contracts (a template chosen).
+    std::function<void()> PenaA41Click;
+    std::function<void()> miWypowWarunkow1Click;
+    std::function<void()> miRozwUmowy1Click;
+    std::function<void()> mniZSwiadectwoPracy1Click;
+    // The export to the ZUS payer program.
+    std::function<void()> EksportdanychdoProgramuPatnika1Click;
+};
+
+extern TMainPrintLinks MainPrintLinks;
+
+void RunMainPrintLink(const std::function<void()>& link);

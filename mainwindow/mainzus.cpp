@@ -10,6 +10,7 @@
 #include "common/progressall.h"
 #include "common/texthelpers.h"
 #include "common/wydruku.h"
+#include "data/brbank.h"
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
@@ -251,6 +252,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildMenus();
     layout->setMenuBar(MainMenu1);
     buildPanels();
+    buildRegisterLaunchers();
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 
@@ -1672,4 +1674,107 @@ void TfrmMainForm::ClosePreview()
 {
     CloseBrowser(frmWydruku);
     stbPanels[1]->setText(UserPanelText(CurrentUser ? CurrentUser->Nazwa : QString()));
+}
+
+void TfrmMainForm::CloseBank()
+{
+    CloseBrowser(frmMyBrowse);
+}
+
+void TfrmMainForm::OpenRegisterBrowser(quint8 kind)
+{
+    if (BrowseKind != kind || !frmMyBrowse) {
+        if (frmMyBrowse)
+            frmMyBrowse->close();
+        // A browser that refused to close keeps its window.
+        if (frmMyBrowse)
+            return;
+        BrowseKind = TBrowseKind(kind);
+        frmMyBrowse = ui::createForm<TfrmMyBrowse>();
+    }
+    pctLogo->hide();
+}
+
+void TfrmMainForm::buildRegisterLaunchers()
+{
+    struct Launcher {
+        QMenu* menu;
+        const char* name;
+        const char* caption;
+        TBrowseKind kind;
+        QToolBar* bar;
+        const char* hint; // nullptr: no tool button
+        int icon;
+    };
+    DeklaracjePIT1 = Dokumenty1->addMenu(QStringLiteral("Deklaracje PIT"));
+    DeklaracjePIT1->setObjectName(QStringLiteral("DeklaracjePIT1"));
+    const int file = QStyle::SP_FileIcon;
+    const int folder = QStyle::SP_DirIcon;
+    const Launcher launchers[] = {
+        {Wprowadzanie1, "SpeedButton29", "&Bank", bkBankBrowse, tbrKartoteki,
+            "Wprowadzanie i edycja Banków", folder},
+        {Wprowadzanie1, "UrzdSkarbowy1", "&Urząd Skarbowy", bkUrzedySkBrowse, tbrKartoteki,
+            "Urząd Skarbowy", folder},
+        {Wprowadzanie1, "tbtKosztyUzysku", "&Koszty Uzysku / Ulga Zaliczki", bkKosztyUskBrowse,
+            tbrKartoteki, "Koszty Uzysku / Ulga Zaliczki", folder},
+        {Wprowadzanie1, "Wzorykalendarzy1", "W&zory Kalendarzy", bkKalenWzoryBrowse, nullptr,
+            nullptr, 0},
+        {Wprowadzanie1, "tbtSkladkiZUS", "&Składki ZUS", bkBrowseSkladkiZUS, tbrKartoteki,
+            "Składki ZUS", folder},
+        {Wprowadzanie1, "WymiarCzasuPracy1", "&Wymiar Czasu Pracy", bkWymiarCzasuPracy,
+            tbrKartoteki, "Definicja wymiaru czasu pracy", folder},
+        {Wprowadzanie1, "Przyczynynieobecnoci1", "P&rzyczyny Nieobecności", bkPrzyczynyNieob,
+            nullptr, nullptr, 0},
+        {ZUSPatnik1, "Danezgoszeniowepatnika1", "Dane &zgłoszeniowe płatnika",
+            bkZUS_ZglPlatnika_Browse, tlbPlatnikZUS, "Dane zgłoszeniowe płatnika", file},
+        {ZUSPatnik1, "Danezgoszenioweubezpieczonych1", "&Dane zgłoszeniowe ubezpieczonych ",
+            bkZUS_ZglUbezp_Browse, tlbPlatnikZUS, "Dane zgłoszeniowe ubezpieczonych", file},
+        {ZUSPatnik1, "Daneoskadkachubezpieczeniowych1", "D&ane o składkach ubezpieczonych ",
+            bkZUS_RozlUbezp_Browse, tlbPlatnikZUS, "Dane o składkach ubezpieczonych", file},
+        {Dokumenty1, "Umowyoprac1", "Umowy o &Pracę", bkUmowaOprace, tbrDokumenty, "Umowy o pracę",
+            file},
+        {Dokumenty1, "tlbWypowiedzenia", "Wypowiedzenia warunków umowy o pracę",
+            bkWypowiedzUmowaOprace, tbrDokumenty, "Wypowiedzenia warunków umowy o pracę", file},
+        {Dokumenty1, "tlbRozwiazanie", "Rozwiązanie umowy o pracę", bkRozwiazanieUmowyOprac,
+            tbrDokumenty, "Rozwiązanie umowy o pracę", file},
+        {Dokumenty1, "tlbSwiadectwo", "Świadectwa Pracy", bkSwiadectwoPracy, tbrDokumenty,
+            "Świadectwa Pracy", file},
+        {DeklaracjePIT1, "PIT42", "PIT - 4", bkPity_4_Browse, tbrDokumenty, "PIT - 4", file},
+        {DeklaracjePIT1, "PIT8a5", "PIT - 8A", bkPity_8a_Browse, tbrDokumenty, "PIT - 8A", file},
+        {DeklaracjePIT1, "PIT8B1", "PIT - 8B", bkPity_8b_Browse, tbrDokumenty, "PIT - 8B", file},
+        {DeklaracjePIT1, "PIT113", "PIT - 11", bkPity_11_Browse, tbrDokumenty, "PIT - 11", file},
+        {DeklaracjePIT1, "PIT401", "PIT - 40", bkPity_40_Browse, tbrDokumenty, "PIT - 40", file},
+        {DeklaracjePIT1, "PIT22", "PIT- 2", bkPity_2_Browse, tbrDokumenty, "PIT- 2", file},
+        {DeklaracjePIT1, "PIT122", "PIT-12", bkPity_12_Browse, tbrDokumenty, "PIT-12", file},
+    };
+    for (const Launcher& l : launchers) {
+        const TBrowseKind kind = l.kind;
+        const auto open = ui::guarded([this, kind] {
+            if (kind == bkZUS_ZglPlatnika_Browse)
+                std::fill_n(ZglPlatnikaFilter.begin(), 6, true);
+            else if (kind == bkZUS_ZglUbezp_Browse)
+                std::fill_n(ZglUbezpFilter.begin(), 6, true);
+            else if (kind == bkZUS_RozlUbezp_Browse)
+                std::fill_n(RaportyFilter.begin(), 6, true);
+            OpenRegisterBrowser(kind);
+        });
+        QAction* item = l.menu->addAction(QString::fromUtf8(l.caption));
+        item->setObjectName(QLatin1String(l.name));
+        connect(item, &QAction::triggered, this, open);
+        if (l.bar) {
+            QAction* tool = addTool(l.bar, QStringLiteral("tbt_%1").arg(QLatin1String(l.name)),
+                QString(), QString::fromUtf8(l.hint), l.icon);
+            connect(tool, &QAction::triggered, this, open);
+        }
+    }
+    acnNarzedzia_Slownik = Narzdzia2->addAction(QStringLiteral("Słownik kadrowy"));
+    acnNarzedzia_Slownik->setObjectName(QStringLiteral("acnNarzedzia_Slownik"));
+    acnNarzedzia_Slownik->setVisible(false);
+    connect(acnNarzedzia_Slownik, &QAction::triggered, this,
+        ui::guarded([this] { OpenRegisterBrowser(bkBrowseGrupyCreate); }));
+    acnGrupy = Wprowadzanie1->addAction(QStringLiteral("&Grupy"));
+    acnGrupy->setObjectName(QStringLiteral("acnGrupy"));
+    acnGrupy->setVisible(false);
+    connect(acnGrupy, &QAction::triggered, this,
+        ui::guarded([this] { OpenRegisterBrowser(bkBrowseGrupy); }));
 }

@@ -272,6 +272,16 @@ public:
         ShowLogoIfNoChildren();
     }
     void ShowLogoIfNoChildren();
+    // The register browser's close routine (frmMyBrowse).
+    void CloseBank();
+    // Opens the register browser on a kind: a browser of another kind is
+    // closed and a new one created; one of the same kind stays. The logo
+    // goes in both cases.
+    void OpenRegisterBrowser(quint8 kind);
+    // The menu items and tool buttons of the registers and declaration lists.
+    QMenu* DeklaracjePIT1 = nullptr; // "Deklaracje PIT" under "&Dokumenty"
+    QAction* acnNarzedzia_Slownik = nullptr; // "Słownik kadrowy", hidden
+    QAction* acnGrupy = nullptr; // "&Grupy", hidden
     void ClosePreview();
     void ShowPreview();
     void Kaskada1Click();
@@ -343,6 +353,7 @@ private:
     void setHelpCursor(bool on);
     void buildMenus();
     void buildPanels();
+    void buildRegisterLaunchers();
     QAction* addTool(QToolBar* bar, const QString& name, const QString& caption,
         const QString& hint, int icon, int fastHelp = 0);
     void setWorkEnabled(bool enabled);

@@ -313,7 +313,8 @@ void DbGrid::followDataset(int row)
     if (row < 0 || row >= model_->rowCount()) {
         selectionModel()->clearCurrentIndex();
     } else {
-        const int column = qMax(0, currentIndex().isValid() ? currentIndex().column() : 0);
+        const int column
+            = qMax(0, currentIndex().isValid() ? currentIndex().column() : enteredColumn_);
         const QModelIndex target = model_->index(row, qMin(column, model_->columnCount() - 1));
         if (target.isValid()) {
             selectionModel()->setCurrentIndex(target,
@@ -329,6 +330,16 @@ void DbGrid::followDataset(int row)
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current.isValid() && current.column() != enteredColumn_) {
+        enteredColumn_ = current.column();
+        if (onColEnter) {
+            try {
+                onColEnter(current.column());
+            } catch (...) {
+                handleException(std::current_exception());
+            }
+        }
+    }
     if (syncing_ || !current.isValid())
         return;
     db::Dataset* ds = dataset();
@@ -374,9 +385,67 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
     }
 }
 
+GridColumn* DbGrid::selectedColumn() const
+{
+    const int c = selectedIndex();
+    return c >= 0 ? model_->columnAt(c) : nullptr;
+}
+
+db::Field* DbGrid::selectedField() const
+{
+    GridColumn* c = selectedColumn();
+    return c ? c->field() : nullptr;
+}
+
+int DbGrid::selectedIndex() const
+{
+    const QModelIndex at = currentIndex();
+    if (at.isValid())
+        return at.column();
+    return model_->columnCount() > 0 ? 0 : -1;
+}
+
+void DbGrid::setSelectedIndex(int column)
+{
+    if (column < 0 || column >= model_->columnCount())
+        return;
+    db::Dataset* ds = dataset();
+    const int row = ds && ds->isActive() ? ds->currentRow() : -1;
+    if (row < 0 || row >= model_->rowCount()) {
+        enteredColumn_ = column;
+        return;
+    }
+    selectionModel()->setCurrentIndex(model_->index(row, column),
+        QItemSelectionModel::ClearAndSelect
+            | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
+                                                 : QItemSelectionModel::NoUpdate));
+}
+
+void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton || !onDblClick)
+        return;
+    try {
+        onDblClick();
+    } catch (...) {
+        handleException(std::current_exception());
+    }
+}
+
 void DbGrid::mousePressEvent(QMouseEvent* event)
 {
     QTableView::mousePressEvent(event);
+    if (onMouseDown) {
+        bool goOn = false;
+        try {
+            goOn = onMouseDown(event->button(), event->modifiers());
+        } catch (...) {
+            handleException(std::current_exception());
+        }
+        if (!goOn)
+            return;
+    }
     if (multiSelect_ && event->button() == Qt::LeftButton
         && (event->modifiers() & Qt::ControlModifier)) {
         const QModelIndex at = indexAt(event->position().toPoint());

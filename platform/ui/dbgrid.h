@@ -106,6 +106,20 @@ public:
     // Paints a cell; return true when it painted, false for the usual drawing.
     std::function<bool(QPainter&, const QRect&, CellParams&)> onDrawCell;
     std::function<void(int& key, Qt::KeyboardModifiers shift)> onKeyDown;
+    // A mouse press, after the press moved the current row and column; return
+    // false to stop the grid's own handling that follows (the Ctrl+click mark).
+    std::function<bool(Qt::MouseButton button, Qt::KeyboardModifiers shift)> onMouseDown;
+    // A double click anywhere in the grid, also on an empty grid.
+    std::function<void()> onDblClick;
+    // The current column changed to `column` (a position among the shown columns).
+    std::function<void(int column)> onColEnter;
+
+    // The column of the current cell and its field (the original's selected
+    // field), nullptr when there is none.
+    GridColumn* selectedColumn() const;
+    db::Field* selectedField() const;
+    int selectedIndex() const;
+    void setSelectedIndex(int column);
 
     // Fills in the parameters of a cell as it would be drawn now.
     CellParams cellParams(const QModelIndex& index) const;
@@ -117,6 +131,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
@@ -128,6 +143,8 @@ private:
     QSet<db::Bookmark> markSet_;
     bool multiSelect_ = false;
     bool syncing_ = false;
+    // The column last entered, kept while the grid has no current cell.
+    int enteredColumn_ = -1;
     QColor markedBackground_;
     QColor markedText_;
 };

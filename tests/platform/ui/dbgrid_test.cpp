@@ -260,4 +260,48 @@ TEST(GridLarge, HundredThousandRowsOpenFastAndOnlyShownRowsAreRead)
     EXPECT_LT(elapsed, 2000) << "milliseconds to show and scroll to the end";
 }
 
+// Mouse-down comes after the press moved the row and may stop the mark;
+// a double click reaches the form also on an empty grid; entering a column
+// is told once per change of column.
+TEST_F(Grid, MouseDownDoubleClickAndColumnEnterHooks)
+{
+    grid->addColumn(QStringLiteral("Id"));
+    grid->addColumn(QStringLiteral("Nazwa"));
+    grid->setMultiSelect(true);
+    QList<int> entered;
+    grid->onColEnter = [&](int column) { entered << column; };
+    showForm();
+    entered.clear();
+
+    int rowAtMouseDown = -1;
+    bool allow = false;
+    grid->onMouseDown = [&](Qt::MouseButton, Qt::KeyboardModifiers) {
+        rowAtMouseDown = data->recNo();
+        return allow;
+    };
+    const QPoint third = grid->visualRect(grid->datasetModel()->index(2, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, third);
+    EXPECT_EQ(rowAtMouseDown, 3);
+    EXPECT_EQ(grid->markedCount(), 0);
+    allow = true;
+    const QPoint fourth = grid->visualRect(grid->datasetModel()->index(3, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, fourth);
+    EXPECT_EQ(grid->markedCount(), 1);
+    EXPECT_EQ(entered, QList<int>({1}));
+    EXPECT_EQ(grid->selectedField()->name(), QStringLiteral("Nazwa"));
+    grid->setSelectedIndex(0);
+    EXPECT_EQ(entered, QList<int>({1, 0}));
+
+    int doubleClicks = 0;
+    grid->onDblClick = [&] { ++doubleClicks; };
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, fourth);
+    db::MemoryDataset empty;
+    empty.addField(db::FieldDef::data(QStringLiteral("Id"), db::FieldType::Integer));
+    empty.open();
+    db::DataSource emptySource(&empty);
+    grid->setDataSource(&emptySource);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(doubleClicks, 2);
+}
+
 } // namespace

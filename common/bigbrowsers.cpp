@@ -1,0 +1,7 @@
+#include "common/bigbrowsers.h"
+
+TBigBrowsers& BigBrowsers()
+{
+    static TBigBrowsers instance;
+    return instance;
+}

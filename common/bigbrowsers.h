@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+
+// The big MDI browsers (employees, payroll rows, civil-law contracts and the
+// register browser) are open one at a time: a browser about to open says so
+// here, and each of the others that is open closes itself.
+class TBigBrowsers : public QObject {
+    Q_OBJECT
+
+signals:
+    // The register browser is being created.
+    void registerBrowserOpening();
+};
+
+TBigBrowsers& BigBrowsers();

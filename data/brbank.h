@@ -1,0 +1,158 @@
+#pragma once
+
+#include "platform/db/datasource.h"
+#include "platform/db/querydataset.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/form.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <functional>
+
+class TGridSearch;
+class TQwButtonPopupMenu;
+class TDBTreeViewVrm;
+class TfrmMyBrowse;
+
+// What the register browser hands to the units that own the editors and the
+// e-declaration sending: the record actions per kind (add, edit, delete and
+// the element and value buttons of the HR dictionary, by button name), the
+// six e-declaration actions and the filling of the template menus. A missing
+// entry tells the user, with a Polish message, that the action is not
+// available yet.
+struct TMyBrowseLinks {
+    std::function<void(TfrmMyBrowse&)> Add;
+    std::function<void(TfrmMyBrowse&)> Edit;
+    std::function<void(TfrmMyBrowse&)> Delete;
+    std::function<void(TfrmMyBrowse&, const QString& buttonName)> SideListAction;
+    std::function<void(TfrmMyBrowse&)> WyslijZCertyfikatem;
+    std::function<void(TfrmMyBrowse&)> PodpiszKwotaIWyslij;
+    std::function<void(TfrmMyBrowse&)> Zweryfikuj;
+    std::function<void(TfrmMyBrowse&)> PobierzUPO;
+    std::function<void(TfrmMyBrowse&)> DrukujZNumeremUPO;
+    std::function<void(TfrmMyBrowse&)> EksportujEDeklaracjeDoPliku;
+    // Adds one entry per template of the report class under each menu;
+    // choosing one stores the template and runs onSelect. Without it the
+    // print menus hold only their captioned item.
+    std::function<void(const QString& reportClass, QWidget* owner, const QList<QMenu*>& items,
+        const std::function<void()>& onSelect)>
+        FillRtfTemplateMenus;
+};
+
+extern TMyBrowseLinks MyBrowseLinks;
+
+// One window for every small register: dictionaries, declaration headers,
+// ZUS documents and employment documents, chosen by BrowseKind (kinds 1,
+// 4 to 22, 24, 28, 29 and 30). Kind 1 is the modal tax-office picker; the
+// others are MDI children. The window keeps no copy of the kind: each event
+// reads BrowseKind when it runs. Data comes only through the DmPrc facade
+// and DataSetMatrix.
+class TfrmMyBrowse : public ui::Form {
+    Q_OBJECT
+
+public:
+    explicit TfrmMyBrowse(QWidget* owner = nullptr);
+    ~TfrmMyBrowse() override;
+
+    QWidget* Panel1;
+    QWidget* Panel11;
+    TGridSearch* GridSearch1;
+    QToolButton* rxsbPrint;
+    QToolButton* spbExport;
+    QToolButton* spbExportPP;
+    QToolButton* spbFiltruj;
+    QToolButton* spbSelect;
+    QToolButton* spbUnSelect;
+    QWidget* Panel2;
+    ui::Button* btnEdycja;
+    ui::Button* btnZamknij;
+    ui::Button* btnDodaj;
+    ui::Button* btnUsun;
+    ui::Button* btnWybierz;
+    ui::Button* btnEdeklaracje;
+    TQwButtonPopupMenu* bpmEdeklaracje;
+    QWidget* pnlMain;
+    ui::DbGrid* DBbankGrid;
+    db::DataSource* srcBrowse;
+    db::DataSource* srcBrowse2;
+    db::DataSource* srcBrowse3;
+    QMenu* PopupMenu1;
+    QAction* Edycja1;
+    QAction* Dodaj1;
+    QAction* Usun1;
+    QAction* Zamknij1;
+    QMenu* Operacje1;
+    QMenu* ppmWydruku;
+    QMenu* ppmRtfReports;
+    QMenu* mitmUmowy;
+    QAction* mitmZastepstwa;
+    QAction* acnWyslijZCertyfikatem;
+    QAction* acnPodpiszKwotaIWyslij;
+    QAction* acnZweryfikuj;
+    QAction* acnPobierzUPO;
+    QAction* acnDrukujZNumeremUPO;
+    QAction* acnEksportujEDeklaracjeDoPliku;
+    db::QueryDataset qryCalenderLines;
+    // Kind 29: the tree of categories and elements; kind 28: the grids of
+    // the elements and values of the current category.
+    TDBTreeViewVrm* tvGrupy = nullptr;
+    ui::DbGrid* grdElementy = nullptr;
+    ui::DbGrid* grdWartosci = nullptr;
+
+    // The office chosen in the picker; empty until a choice.
+    QString SelectedName;
+    int HelpContext = 0;
+
+    void FormCreate();
+    void FormActivate();
+    void FormClose(ui::CloseAction& action);
+    void SetDataSources();
+    void ReopenDataSets();
+    void UpdateButtons();
+
+    void btnDodajClick();
+    void btnEdycjaClick();
+    void btnUsunClick();
+    void btnWybierzClick();
+    void btnZamknijClick();
+    void Zamknij1Click();
+    void spbExportClick();
+    void spbExportPPClick();
+    void spbSelectClick();
+    void spbUnSelectClick();
+    void DBbankGridKeyDown(int& key, Qt::KeyboardModifiers shift);
+    bool DBbankGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift);
+    void DBbankGridDblClick();
+    void DBbankGridColEnter(int column);
+    void DBbankGridGetCellParams(ui::CellParams& params);
+    bool DBbankGridDrawColumnCell(QPainter& painter, const QRect& rect, ui::CellParams& params);
+    void srcBrowseDataChange();
+
+    // "N" for true, "S" for false (work certificates from 2003); empty when
+    // the value cannot be read.
+    static QString TypRaportuDniaGetText(const db::Field& field, bool displayText);
+    // The absence-reason editor's sixteen colours; an index outside 0..15
+    // gives black.
+    static QColor ObrazekColor(int index);
+    // Hatch styles 0 to 6; any other value is solid.
+    static Qt::BrushStyle ObrazekHatch(int style);
+
+private:
+    void buildComponents();
+    void setUpWindow(int kind);
+    void setUpColumns(int kind);
+    void setUpButtons(int kind);
+    void setUpPrint(int kind);
+    void setUpTools(int kind);
+    void buildSideLists28();
+    void buildTree29();
+    db::Dataset* gridDataset() const;
+    void runLink(const std::function<void(TfrmMyBrowse&)>& link);
+    void refreshGrid();
+};
+
+// The open register browser (or, briefly, the modal picker), else nullptr.
+extern TfrmMyBrowse* frmMyBrowse;

@@ -1,0 +1,465 @@
+#include "common/dbtreeviewvrm.h"
+#include "common/gridsearch.h"
+#include "common/msgbox.h"
+#include "data/brbank.h"
+#include "platform/db/memorydataset.h"
+#include "tests/data/dmprx_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPainter>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+// The register browser in an MDI frame on a real installation; the record
+// actions are recorded instead of opening editors.
+class BrowserTest : public dmtest::RegisterModuleTest {
+protected:
+    BrowserTest()
+    {
+        window.setCentralWidget(area);
+        ui::setMdiArea(area);
+        window.resize(1000, 600);
+        window.show();
+        saved = MyBrowseLinks;
+        MyBrowseLinks = {};
+        MyBrowseLinks.Add = [this](TfrmMyBrowse&) { actions << QStringLiteral("add"); };
+        MyBrowseLinks.Edit = [this](TfrmMyBrowse&) { actions << QStringLiteral("edit"); };
+        MyBrowseLinks.Delete = [this](TfrmMyBrowse&) { actions << QStringLiteral("delete"); };
+    }
+    ~BrowserTest() override
+    {
+        if (frmMyBrowse)
+            frmMyBrowse->free();
+        frmMyBrowse = nullptr;
+        MyBrowseLinks = saved;
+        ui::setMdiArea(nullptr);
+    }
+
+    // Closes an open browser as the user does, then opens the kind.
+    TfrmMyBrowse& open(TBrowseKind kind)
+    {
+        if (frmMyBrowse) {
+            frmMyBrowse->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        BrowseKind = kind;
+        frmMyBrowse = ui::createForm<TfrmMyBrowse>();
+        frmMyBrowse->show();
+        return *frmMyBrowse;
+    }
+    QStringList titles(TfrmMyBrowse& b)
+    {
+        QStringList t;
+        for (int i = 0; i < b.DBbankGrid->columnCount(); ++i)
+            t << b.DBbankGrid->column(i)->title();
+        return t;
+    }
+    QString cell(TfrmMyBrowse& b, int row, const QString& field)
+    {
+        ui::GridColumn* c = b.DBbankGrid->columnByField(field);
+        for (int i = 0; i < b.DBbankGrid->columnCount(); ++i)
+            if (b.DBbankGrid->column(i) == c)
+                return b.DBbankGrid->datasetModel()->index(row, i).data().toString();
+        return QStringLiteral("<brak kolumny>");
+    }
+    void addBank(const QString& nazwa)
+    {
+        addDictionaryRow(QStringLiteral("d0001Y&D"),
+            {{QStringLiteral("Nazwa"), nazwa}, {QStringLiteral("Oddzial"), QStringLiteral("O/1")}});
+    }
+    void addOffice(const QString& nazwa)
+    {
+        addDictionaryRow(QStringLiteral("d0015Y&D"), {{QStringLiteral("Nazwa"), nazwa}});
+    }
+    void addDeclaration(TBrowseKind kind, int rok, const QString& nazwa)
+    {
+        addFirmRow(QStringLiteral("f0027Y&D"),
+            {{QStringLiteral("Nazwa"), nazwa}, {QStringLiteral("Rok"), rok},
+                {QStringLiteral("Miesiac"), 3}, {QStringLiteral("Typ"), PitTypOfBrowseKind(kind)},
+                {QStringLiteral("Pracownik"), 0},
+                {QStringLiteral("ImieNazwisko"), QStringLiteral("KOWALSKI Jan")}});
+    }
+
+    QMainWindow window;
+    QMdiArea* area = new QMdiArea;
+    TMyBrowseLinks saved;
+    QStringList actions;
+};
+
+TEST_F(BrowserTest, EveryServedKindHasItsCaptionAndFirstColumn)
+{
+    struct Case {
+        TBrowseKind kind;
+        const char* caption;
+        const char* firstTitle;
+    };
+    const Case cases[] = {
+        {bkBankBrowse, "[ Kartoteki ] - Bank", "ODDZIAŁ"},
+        {bkUrzedySkBrowse, "[ Kartoteki ] - Urząd Skarbowy", "ID"},
+        {bkKosztyUskBrowse, "[ Kartoteki ] - Koszty Uzysku / Ulga Zaliczki", "ID"},
+        {bkKalenWzoryBrowse, "[Kartoteki] - Wzory kalendarzy", "NAZWA WZORU KALENDARZA"},
+        {bkPity_2_Browse, "[Dokumenty] -  Deklaracja PIT-2", "DEKLARACJA"},
+        {bkPity_8b_Browse, "[Dokumenty] -  Deklaracja PIT-8B", "DEKLARACJA"},
+        {bkPity_11_Browse, "[Dokumenty] -  Deklaracja PIT-11", "DEKLARACJA"},
+        {bkPity_12_Browse, "[Dokumenty] -  Deklaracja PIT-12", "DEKLARACJA"},
+        {bkPity_40_Browse, "[Dokumenty] -  Deklaracja PIT-40", "DEKLARACJA"},
+        {bkZUS_ZglPlatnika_Browse, "[ZUS Płatnik] - Dane zgłoszeniowe płatnika składek",
+            "TYP DEKL."},
+        {bkZUS_ZglUbezp_Browse, "[ZUS Płatnik] - Dane zgłoszeniowe ubezpieczonych", "DEKLARACJA"},
+        {bkZUS_RozlUbezp_Browse, "[ZUS Płatnik] - Dane o składkach ubezpieczonych", "DEKLARACJA"},
+        {bkBrowseSkladkiZUS, "[Kartoteki] - Składki ZUS", "NAZWA"},
+        {bkUmowaOprace, "[Dokumenty] - Umowy o pracę ", "NAZWISKO i IMIĘ"},
+        {bkWypowiedzUmowaOprace, "[Dokumenty] - Wypowiedzenie warunków umowy o pracę",
+            "DATA WYSTAW."},
+        {bkRozwiazanieUmowyOprac, "[Dokumenty] - Rozwiązanie umowy o pracę ", "DATA WYST."},
+        {bkSwiadectwoPracy, "[Dokumenty] - Świadectwa pracy", "DATA WYST."},
+        {bkWymiarCzasuPracy, "[Kartoteki] - Wymiar czasu pracy", "ID"},
+        {bkBrowseGrupyCreate, "[Narzędzia] - Słownik kadrowy", "NAZWA"},
+        {bkBrowseGrupy, "[Kartoteki] - Grupy", "NAZWA ELEMENTU"},
+        {bkPrzyczynyNieob, "[Kartoteki] - Przyczyny nieobecności", "NAZWA"},
+    };
+    addBank(QStringLiteral("Bank Pierwszy"));
+    addOffice(QStringLiteral("Urząd Skarbowy Wola"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        TfrmMyBrowse& b = open(c.kind);
+        EXPECT_EQ(b.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(b.formStyle(), ui::FormStyle::MdiChild);
+        ASSERT_GT(b.DBbankGrid->columnCount(), 0);
+        EXPECT_EQ(b.DBbankGrid->column(0)->title(), QString::fromUtf8(c.firstTitle));
+        EXPECT_FALSE(b.btnWybierz->isVisible());
+        test::keepScreenshot(&window, QStringLiteral("brbank_kind_%1").arg(int(c.kind)));
+    }
+}
+
+TEST_F(BrowserTest, MonthlyDeclarationsUpTo2006AndYearlyFrom2007)
+{
+    struct Case {
+        TBrowseKind kind;
+        int rok;
+        const char* caption;
+        bool monthColumn;
+    };
+    const Case cases[] = {
+        {bkPity_4_Browse, 2006, "[Dokumenty] -  Deklaracja PIT-4", true},
+        {bkPity_4_Browse, 2007, "[Dokumenty] -  Deklaracja PIT-4R", false},
+        {bkPity_8a_Browse, 2006, "[Dokumenty] -  Deklaracja PIT-8A", true},
+        {bkPity_8a_Browse, 2007, "[Dokumenty] -  Deklaracja PIT-8AR", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        A_Rok = c.rok;
+        module->ResetPreparedKind();
+        addDeclaration(c.kind, c.rok, QStringLiteral("Deklaracja %1").arg(c.rok));
+        TfrmMyBrowse& b = open(c.kind);
+        EXPECT_EQ(b.windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(titles(b).contains(QStringLiteral("MIESIĄC")), c.monthColumn);
+        EXPECT_EQ(titles(b).last(), QStringLiteral("STATUS"));
+        EXPECT_TRUE(b.btnEdeklaracje->isVisibleTo(&b));
+        EXPECT_TRUE(b.acnPobierzUPO->isVisible());
+        EXPECT_EQ(b.DBbankGrid->dataset()->recordCount(), 1);
+        test::keepScreenshot(
+            &window, QStringLiteral("brbank_kind_%1_%2").arg(int(c.kind)).arg(c.rok));
+    }
+}
+
+TEST_F(BrowserTest, EmptyGridDisablesTheRecordButtonsButNotThePrintWithUPO)
+{
+    TfrmMyBrowse& empty = open(bkPity_11_Browse);
+    for (QWidget* w : {static_cast<QWidget*>(empty.btnEdycja), static_cast<QWidget*>(empty.btnUsun),
+             static_cast<QWidget*>(empty.btnEdeklaracje), static_cast<QWidget*>(empty.btnWybierz)})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    for (QAction* a :
+        {empty.Edycja1, empty.Usun1, empty.acnWyslijZCertyfikatem, empty.acnPodpiszKwotaIWyslij,
+            empty.acnZweryfikuj, empty.acnPobierzUPO, empty.acnEksportujEDeklaracjeDoPliku})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_TRUE(empty.acnDrukujZNumeremUPO->isEnabled());
+    EXPECT_TRUE(empty.btnDodaj->isEnabled());
+
+    addDeclaration(bkPity_11_Browse, A_Rok, QStringLiteral("PIT-11"));
+    TfrmMyBrowse& filled = open(bkPity_11_Browse);
+    EXPECT_TRUE(filled.btnEdycja->isEnabled());
+    EXPECT_TRUE(filled.btnUsun->isEnabled());
+    EXPECT_TRUE(filled.acnPobierzUPO->isEnabled());
+
+    // Absence reasons can never be deleted from here.
+    addDictionaryRow(QStringLiteral("d0009Y&D"),
+        {{QStringLiteral("NazwaEdycyjna"), QStringLiteral("Urlop")}, {QStringLiteral("Visible"), 1},
+            {QStringLiteral("Typ_Nieobecnosci"), 1}});
+    TfrmMyBrowse& reasons = open(bkPrzyczynyNieob);
+    EXPECT_TRUE(reasons.btnEdycja->isEnabled());
+    EXPECT_FALSE(reasons.btnUsun->isEnabled());
+}
+
+TEST_F(BrowserTest, KeysAndDoubleClickRunTheRecordActions)
+{
+    TfrmMyBrowse& b = open(bkBankBrowse);
+    QTest::mouseDClick(b.DBbankGrid->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_EQ(actions, QStringList({QStringLiteral("add")}));
+    actions.clear();
+
+    addBank(QStringLiteral("Bank A"));
+    addBank(QStringLiteral("Bank B"));
+    b.ReopenDataSets();
+    b.DBbankGrid->setFocus();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_Insert, {}, {QStringLiteral("add")}},
+        {Qt::Key_F2, {}, {QStringLiteral("edit")}},
+        {Qt::Key_Delete, {}, {QStringLiteral("delete")}},
+        {Qt::Key_Delete, Qt::ControlModifier, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.key));
+        actions.clear();
+        QTest::keyClick(b.DBbankGrid, c.key, c.mods);
+        EXPECT_EQ(actions, c.expected);
+    }
+    actions.clear();
+    const QPoint row = b.DBbankGrid->visualRect(b.DBbankGrid->datasetModel()->index(0, 1)).center();
+    QTest::mouseDClick(b.DBbankGrid->viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(actions, QStringList({QStringLiteral("edit")}));
+
+    // Space does not mark banks.
+    b.DBbankGrid->dataset()->first();
+    QTest::keyClick(b.DBbankGrid, Qt::Key_Space);
+    EXPECT_EQ(b.DBbankGrid->markedCount(), 0);
+    // Column 0 is never the current column.
+    b.DBbankGrid->setSelectedIndex(0);
+    EXPECT_EQ(b.DBbankGrid->selectedIndex(), 1);
+}
+
+TEST_F(BrowserTest, SpaceMarksDeclarationsAndMovesOnAndAPlainClickDoesNotMark)
+{
+    addDeclaration(bkPity_11_Browse, A_Rok, QStringLiteral("Pierwsza"));
+    addDeclaration(bkPity_11_Browse, A_Rok, QStringLiteral("Druga"));
+    TfrmMyBrowse& b = open(bkPity_11_Browse);
+    db::Dataset* ds = b.DBbankGrid->dataset();
+    ds->first();
+    b.DBbankGrid->setFocus();
+    QTest::keyClick(b.DBbankGrid, Qt::Key_Space);
+    EXPECT_EQ(b.DBbankGrid->markedCount(), 1);
+    EXPECT_EQ(ds->recNo(), 2);
+    ui::CellParams p = b.DBbankGrid->cellParams(b.DBbankGrid->datasetModel()->index(0, 1));
+    b.DBbankGridGetCellParams(p);
+    EXPECT_EQ(p.background, QColor(128, 255, 128));
+    EXPECT_EQ(p.fontColor, QColor(Qt::black));
+
+    const QPoint second
+        = b.DBbankGrid->visualRect(b.DBbankGrid->datasetModel()->index(1, 1)).center();
+    QTest::mouseClick(b.DBbankGrid->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(b.DBbankGrid->markedCount(), 1);
+    QTest::mouseClick(b.DBbankGrid->viewport(), Qt::LeftButton, Qt::ControlModifier, second);
+    EXPECT_EQ(b.DBbankGrid->markedCount(), 2);
+    b.spbUnSelect->click();
+    EXPECT_EQ(b.DBbankGrid->markedCount(), 0);
+    b.spbSelect->click();
+    EXPECT_EQ(b.DBbankGrid->markedCount(), 2);
+    test::keepScreenshot(&window, QStringLiteral("brbank_marked"));
+}
+
+TEST_F(BrowserTest, TaxOfficePickerAsThePit8bEditorPlaysIt)
+{
+    addOffice(QStringLiteral("Urząd Skarbowy Mokotów"));
+    addOffice(QStringLiteral("Urząd Skarbowy Wola"));
+    PickTarget = QLatin1Char('I');
+    BrowseKind = bkUrzedySkGet;
+    QString chosen;
+    {
+        test::ModalDriver driver;
+        driver.expect<TfrmMyBrowse>([](TfrmMyBrowse& picker) {
+            EXPECT_EQ(picker.windowTitle(), QStringLiteral("Wybierz Urząd Skarbowy"));
+            EXPECT_EQ(picker.formStyle(), ui::FormStyle::Normal);
+            EXPECT_TRUE(picker.btnWybierz->isVisible());
+            EXPECT_EQ(picker.btnWybierz->x(), 11);
+            EXPECT_EQ(picker.btnEdycja->x(), 98);
+            test::keepScreenshot(&picker, QStringLiteral("brbank_picker"));
+            picker.DBbankGrid->dataset()->last();
+            picker.btnWybierz->click();
+        });
+        frmMyBrowse = ui::createForm<TfrmMyBrowse>();
+        EXPECT_EQ(frmMyBrowse->showModal(), ui::ModalResult::OK);
+        chosen = frmMyBrowse->SelectedName;
+        frmMyBrowse->free();
+        frmMyBrowse = nullptr;
+    }
+    EXPECT_EQ(chosen, QStringLiteral("Urząd Skarbowy Wola"));
+}
+
+TEST_F(BrowserTest, DocumentListsShowTheEmployeesNamesTheirTablesLack)
+{
+    const int kowalski = addEmployee(QStringLiteral("KOWALSKI"), QStringLiteral("Jan"));
+    session->execSql(QStringLiteral("UPDATE \"F0003Y&D\" SET NIP = '123-456-78-90' WHERE Id = :id"),
+        {{QStringLiteral("id"), kowalski}}, firm);
+    const qint64 umowa = addFirmRow(QStringLiteral("f0009Y&D"),
+        {{QStringLiteral("IDPracownika"), kowalski},
+            {QStringLiteral("WymiarPracy"), QStringLiteral("pełny etat")}});
+    addFirmRow(QStringLiteral("F0017Y&D"),
+        {{QStringLiteral("PRAC_ID"), kowalski}, {QStringLiteral("UMOWA_ID"), umowa},
+            {QStringLiteral("DATA_WYSTAW"), QDate(2004, 3, 1)}});
+    addFirmRow(QStringLiteral("F0016Y&D"),
+        {{QStringLiteral("PRAC_ID"), kowalski}, {QStringLiteral("UMOWA_ID"), umowa},
+            {QStringLiteral("DATA_WYST"), QDate(2004, 3, 2)}});
+    addFirmRow(QStringLiteral("FSwiad"),
+        {{QStringLiteral("PRAC_ID"), kowalski}, {QStringLiteral("UMOWA_ID"), umowa},
+            {QStringLiteral("DATA_WYSTAW"), QDate(2004, 3, 3)}, {QStringLiteral("Nt"), 1}});
+
+    TfrmMyBrowse& notices = open(bkWypowiedzUmowaOprace);
+    EXPECT_EQ(cell(notices, 0, QStringLiteral("PRAC_IMIE")), QStringLiteral("Jan"));
+    EXPECT_EQ(cell(notices, 0, QStringLiteral("PRAC_NAZWISKO")), QStringLiteral("KOWALSKI"));
+    TfrmMyBrowse& terminations = open(bkRozwiazanieUmowyOprac);
+    EXPECT_EQ(cell(terminations, 0, QStringLiteral("PRAC_NIP")), QStringLiteral("123-456-78-90"));
+    TfrmMyBrowse& certificates = open(bkSwiadectwoPracy);
+    EXPECT_EQ(cell(certificates, 0, QStringLiteral("PRAC_IMIE1")), QStringLiteral("Jan"));
+    EXPECT_EQ(cell(certificates, 0, QStringLiteral("WYMIAR_PRACY")), QStringLiteral("pełny etat"));
+    EXPECT_EQ(cell(certificates, 0, QStringLiteral("Nt")), QStringLiteral("N"));
+    test::keepScreenshot(&window, QStringLiteral("brbank_kind_22_2004"));
+}
+
+TEST(BrowserCells, NtTextAndAbsencePictureColours)
+{
+    db::MemoryDataset ds;
+    ds.addField(db::FieldDef::data(QStringLiteral("Nt"), db::FieldType::Boolean));
+    ds.open();
+    db::Field& nt = ds.fieldByName(QStringLiteral("Nt"));
+    struct Case {
+        QVariant value;
+        const char* text;
+    };
+    for (const Case& c : {Case{true, "N"}, Case{false, "S"}, Case{QVariant(), ""}}) {
+        ds.append();
+        nt.setValue(c.value);
+        ds.post();
+        EXPECT_EQ(TfrmMyBrowse::TypRaportuDniaGetText(nt, true), QString::fromUtf8(c.text));
+    }
+
+    EXPECT_EQ(TfrmMyBrowse::ObrazekColor(1), QColor(128, 0, 0));
+    EXPECT_EQ(TfrmMyBrowse::ObrazekColor(14), QColor(255, 255, 0));
+    EXPECT_EQ(TfrmMyBrowse::ObrazekColor(16), QColor(0, 0, 0));
+    EXPECT_EQ(TfrmMyBrowse::ObrazekHatch(0), Qt::NoBrush);
+    EXPECT_EQ(TfrmMyBrowse::ObrazekHatch(5), Qt::CrossPattern);
+    EXPECT_EQ(TfrmMyBrowse::ObrazekHatch(7), Qt::SolidPattern);
+}
+
+TEST_F(BrowserTest, AbsenceReasonCellsPaintPictureAndVisibility)
+{
+    // Background yellow (14), hatch red (10), font blue (12), style 7 (solid).
+    const int solidRed = 14 | (10 << 8) | (12 << 16) | (7 << 24);
+    addDictionaryRow(QStringLiteral("d0009Y&D"),
+        {{QStringLiteral("NazwaEdycyjna"), QStringLiteral("Urlop")}, {QStringLiteral("Visible"), 1},
+            {QStringLiteral("Obrazek"), solidRed}, {QStringLiteral("Typ_Nieobecnosci"), 1}});
+    addDictionaryRow(QStringLiteral("d0009Y&D"),
+        {{QStringLiteral("NazwaEdycyjna"), QStringLiteral("Choroba")},
+            {QStringLiteral("Visible"), 0}, {QStringLiteral("Typ_Nieobecnosci"), 2}});
+    TfrmMyBrowse& b = open(bkPrzyczynyNieob);
+    ASSERT_EQ(b.DBbankGrid->dataset()->recordCount(), 2);
+    test::keepScreenshot(&window, QStringLiteral("brbank_kind_30"));
+    QImage image(80, 20, QImage::Format_RGB32);
+    auto paint = [&](int row, const QString& field) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ui::GridColumn* column = b.DBbankGrid->columnByField(field);
+        ui::CellParams p;
+        p.grid = b.DBbankGrid;
+        p.row = row;
+        p.gridColumn = column;
+        p.field = column->field();
+        EXPECT_TRUE(b.DBbankGridDrawColumnCell(painter, image.rect(), p));
+    };
+    paint(0, QStringLiteral("Obrazek"));
+    EXPECT_EQ(image.pixelColor(3, 3), QColor(255, 0, 0)) << "hatch style 7 paints solid";
+    int reds = 0;
+    paint(1, QStringLiteral("Visible"));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            reds += image.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_GT(reds, 0) << "NIE in red";
+}
+
+TEST_F(BrowserTest, ClosingReleasesTheWindowAndMissingLinksSayNotAvailable)
+{
+    addBank(QStringLiteral("Bank A"));
+    TfrmMyBrowse& b = open(bkBankBrowse);
+    MyBrowseLinks.Edit = nullptr;
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("nie jest jeszcze dostępna"));
+        b.btnEdycja->click();
+    }
+    db::Dataset* ds = b.DBbankGrid->dataset();
+    QPointer<TfrmMyBrowse> alive(&b);
+    b.btnZamknij->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(frmMyBrowse, nullptr);
+    EXPECT_FALSE(ds->isActive());
+}
+
+// Rows of the HR tree: categories (IDPracownika -1) and their elements (-2).
+class HrBrowserTest : public BrowserTest {
+protected:
+    int addHr(int parent, int kind, const QString& nazwa)
+    {
+        QVariantMap row{{QStringLiteral("IDPracownika"), kind}, {QStringLiteral("Nazwa"), nazwa}};
+        if (parent)
+            row.insert(QStringLiteral("Who_Parent"), parent);
+        return int(addFirmRow(QStringLiteral("F0019Y&D"), row));
+    }
+    bool enabled(TfrmMyBrowse& b, const char* name)
+    {
+        auto* w = b.findComponent<QWidget>(QLatin1String(name));
+        return w && w->isEnabled();
+    }
+};
+
+TEST_F(HrBrowserTest, DictionarySideListsFollowTheCategory)
+{
+    const int withElements = addHr(0, -1, QStringLiteral("Języki"));
+    addHr(0, -1, QStringLiteral("Szkolenia"));
+    addHr(withElements, -2, QStringLiteral("Angielski"));
+    TfrmMyBrowse& b = open(bkBrowseGrupyCreate);
+    db::Dataset* categories = b.DBbankGrid->dataset();
+    ASSERT_EQ(categories->recordCount(), 2);
+    ASSERT_TRUE(categories->locate(QStringLiteral("ID"), withElements));
+    EXPECT_EQ(b.grdElementy->dataset()->recordCount(), 1);
+    EXPECT_TRUE(enabled(b, "btnEdycjaElement"));
+    EXPECT_TRUE(enabled(b, "btnUsuwanieElement"));
+    EXPECT_FALSE(enabled(b, "btnEdycjaWartosci"));
+    EXPECT_TRUE(enabled(b, "btnDodanieWartosc"));
+    test::keepScreenshot(&window, QStringLiteral("brbank_kind_28"));
+
+    ASSERT_TRUE(categories->locate(QStringLiteral("Nazwa"), QStringLiteral("Szkolenia")));
+    EXPECT_EQ(b.grdElementy->dataset()->recordCount(), 0);
+    EXPECT_FALSE(enabled(b, "btnEdycjaElement"));
+    EXPECT_FALSE(enabled(b, "btnUsuwanieElement"));
+}
+
+TEST_F(HrBrowserTest, GroupsShowTheElementColumnOnlyForACategoryNode)
+{
+    const int category = addHr(0, -1, QStringLiteral("Języki"));
+    const int element = addHr(category, -2, QStringLiteral("Angielski"));
+    TfrmMyBrowse& b = open(bkBrowseGrupy);
+    ASSERT_NE(b.tvGrupy, nullptr);
+    b.tvGrupy->FullExpand();
+    ui::GridColumn* first = b.DBbankGrid->columnByField(QStringLiteral("Nazwa"));
+    ASSERT_NE(first, nullptr);
+    b.tvGrupy->setCurrentItem(b.tvGrupy->nodeOf(category));
+    EXPECT_TRUE(first->isVisible());
+    b.tvGrupy->setCurrentItem(b.tvGrupy->nodeOf(element));
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_FALSE(b.btnEdycja->isVisibleTo(&b));
+    EXPECT_EQ(b.btnDodaj->x(), 2);
+    test::keepScreenshot(&window, QStringLiteral("brbank_kind_29"));
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "data/brbank.h"
+#include "data/dm_proc.h"
+#include "mainwindow/mainzus.h"
+#include "tests/mainwindow/shellfixture.h"
+#include "tests/support/screenshot.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class RegisterLaunchTest : public mwtest::ShellTest {
+protected:
+    RegisterLaunchTest()
+    {
+        startUp();
+        form->show();
+    }
+    ~RegisterLaunchTest() override
+    {
+        if (frmMyBrowse)
+            frmMyBrowse->close();
+        flushDeletes();
+    }
+    void trigger(const char* name)
+    {
+        auto* action = form->findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+};
+
+TEST_F(RegisterLaunchTest, EachMenuItemOpensItsKindAndOneWindowServesThemInTurn)
+{
+    struct Case {
+        const char* item;
+        TBrowseKind kind;
+    };
+    const Case cases[] = {
+        {"SpeedButton29", bkBankBrowse},
+        {"UrzdSkarbowy1", bkUrzedySkBrowse},
+        {"tbtKosztyUzysku", bkKosztyUskBrowse},
+        {"Wzorykalendarzy1", bkKalenWzoryBrowse},
+        {"tbtSkladkiZUS", bkBrowseSkladkiZUS},
+        {"WymiarCzasuPracy1", bkWymiarCzasuPracy},
+        {"Przyczynynieobecnoci1", bkPrzyczynyNieob},
+        {"Danezgoszeniowepatnika1", bkZUS_ZglPlatnika_Browse},
+        {"Danezgoszenioweubezpieczonych1", bkZUS_ZglUbezp_Browse},
+        {"Daneoskadkachubezpieczeniowych1", bkZUS_RozlUbezp_Browse},
+        {"Umowyoprac1", bkUmowaOprace},
+        {"tlbWypowiedzenia", bkWypowiedzUmowaOprace},
+        {"tlbRozwiazanie", bkRozwiazanieUmowyOprac},
+        {"tlbSwiadectwo", bkSwiadectwoPracy},
+        {"PIT42", bkPity_4_Browse},
+        {"PIT8a5", bkPity_8a_Browse},
+        {"PIT8B1", bkPity_8b_Browse},
+        {"PIT113", bkPity_11_Browse},
+        {"PIT401", bkPity_40_Browse},
+        {"PIT22", bkPity_2_Browse},
+        {"PIT122", bkPity_12_Browse},
+        {"acnNarzedzia_Slownik", bkBrowseGrupyCreate},
+        {"acnGrupy", bkBrowseGrupy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        trigger(c.item);
+        flushDeletes();
+        ASSERT_NE(frmMyBrowse, nullptr);
+        EXPECT_EQ(BrowseKind, c.kind);
+        EXPECT_EQ(form->MdiChildCount(), 1);
+        EXPECT_FALSE(form->pctLogo->isVisible());
+    }
+    // The same kind again keeps the window.
+    trigger("PIT122");
+    TfrmMyBrowse* kept = frmMyBrowse;
+    trigger("PIT122");
+    EXPECT_EQ(frmMyBrowse, kept);
+    EXPECT_TRUE(ZglPlatnikaFilter[0] && ZglUbezpFilter[5] && RaportyFilter[5]);
+    test::keepScreenshot(form, QStringLiteral("mainwindow_register"));
+}
+
+TEST_F(RegisterLaunchTest, MonthStepReopensAndADepartmentChoiceClosesTheBrowser)
+{
+    trigger("SpeedButton29");
+    ASSERT_NE(frmMyBrowse, nullptr);
+    db::Dataset* ds = frmMyBrowse->DBbankGrid->dataset();
+    ASSERT_NE(ds, nullptr);
+    int opens = 0;
+    ds->afterOpen = [&opens](db::Dataset&) { ++opens; };
+    emit form->monthStepped();
+    EXPECT_EQ(opens, 1);
+    ds->afterOpen = nullptr;
+
+    emit form->departmentChangeStarting();
+    flushDeletes();
+    EXPECT_EQ(frmMyBrowse, nullptr);
+    EXPECT_EQ(form->MdiChildCount(), 0);
+    EXPECT_TRUE(form->pctLogo->isVisible());
+}
+
+} // namespace
