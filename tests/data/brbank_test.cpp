@@ -298,7 +298,7 @@ TEST_F(BrowserTest, TaxOfficePickerAsThePit8bEditorPlaysIt)
 
 TEST_F(BrowserTest, DocumentListsShowTheEmployeesNamesTheirTablesLack)
 {
-    const int kowalski = addEmployee(QStringLiteral("KOWALSKI"), QStringLiteral("Jan"));
+    const int kowalski = static_cast<int>(addEmployee({.nazwisko = QStringLiteral("KOWALSKI")}));
     session->execSql(QStringLiteral("UPDATE \"F0003Y&D\" SET NIP = '123-456-78-90' WHERE Id = :id"),
         {{QStringLiteral("id"), kowalski}}, firm);
     const qint64 umowa = addFirmRow(QStringLiteral("f0009Y&D"),
