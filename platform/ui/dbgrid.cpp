@@ -309,7 +309,7 @@ void DbGrid::followDataset(int row)
 {
     if (syncing_)
         return;
-    syncing_ = true;
+    const QScopedValueRollback syncing(syncing_, true);
     if (row < 0 || row >= model_->rowCount()) {
         selectionModel()->clearCurrentIndex();
     } else {
@@ -323,7 +323,6 @@ void DbGrid::followDataset(int row)
             scrollTo(target);
         }
     }
-    syncing_ = false;
 }
 
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

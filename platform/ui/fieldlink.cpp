@@ -136,15 +136,12 @@ void FieldLink::updateRecord()
 {
     if (!modified_ || updating_ || !field())
         return;
-    updating_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{updating_};
-    if (onUpdateData)
-        onUpdateData();
-    modified_ = false;
-    updating_ = false;
+    {
+        const QScopedValueRollback updating(updating_, true);
+        if (onUpdateData)
+            onUpdateData();
+        modified_ = false;
+    }
     refreshControl();
 }
 
