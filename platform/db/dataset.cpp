@@ -1,5 +1,6 @@
 #include "platform/db/dataset.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "platform/db/datasource.h"
@@ -359,19 +360,9 @@ void Dataset::calculate(Row& row)
     if (hasLookups_)
         computeLookups(row);
     if (onCalcFields) {
-        Row* saved = override_;
-        const DatasetState savedState = overrideState_;
-        override_ = &row;
-        overrideState_ = DatasetState::CalcFields;
-        try {
-            onCalcFields(*this);
-        } catch (...) {
-            override_ = saved;
-            overrideState_ = savedState;
-            throw;
-        }
-        override_ = saved;
-        overrideState_ = savedState;
+        const QScopedValueRollback onRow(override_, &row);
+        const QScopedValueRollback inState(overrideState_, DatasetState::CalcFields);
+        onCalcFields(*this);
     }
     row.calculatedGeneration = calcGeneration_;
 }
@@ -421,6 +412,13 @@ bool Dataset::hasRowFilter() const
     return filtered_ && ((filterExpr_ && !filterOutside_) || onFilterRecord);
 }
 
+std::function<bool(const RowPtr&)> Dataset::rowFilter()
+{
+    if (!hasRowFilter())
+        return {};
+    return [this](const RowPtr& row) { return acceptRow(row); };
+}
+
 bool Dataset::acceptRow(const RowPtr& row)
 {
     if (!filtered_)
@@ -436,21 +434,9 @@ bool Dataset::acceptRow(const RowPtr& row)
             return false;
     }
     if (onFilterRecord) {
-        Row* saved = override_;
-        const DatasetState savedState = overrideState_;
-        override_ = row.get();
-        overrideState_ = DatasetState::Filter;
-        bool accept = false;
-        try {
-            accept = onFilterRecord(*this);
-        } catch (...) {
-            override_ = saved;
-            overrideState_ = savedState;
-            throw;
-        }
-        override_ = saved;
-        overrideState_ = savedState;
-        return accept;
+        const QScopedValueRollback onRow(override_, row.get());
+        const QScopedValueRollback inState(overrideState_, DatasetState::Filter);
+        return onFilterRecord(*this);
     }
     return true;
 }
@@ -514,6 +500,7 @@ void Dataset::open()
         try {
             doClose();
         } catch (...) {
+            // The error that stopped the opening is the one to report, not a follow-up.
         }
         throw;
     }
@@ -1256,21 +1243,9 @@ QString Dataset::displayTextAt(int row, int fieldIndex)
     RowPtr held = doRow(dataRow);
     if (calcFieldCount_ > 0 && !calculated(*held))
         calculate(*held);
-    Row* saved = override_;
-    const DatasetState savedState = overrideState_;
-    override_ = held.get();
-    overrideState_ = DatasetState::Browse;
-    QString text;
-    try {
-        text = field.displayText();
-    } catch (...) {
-        override_ = saved;
-        overrideState_ = savedState;
-        throw;
-    }
-    override_ = saved;
-    overrideState_ = savedState;
-    return text;
+    const QScopedValueRollback onRow(override_, held.get());
+    const QScopedValueRollback inState(overrideState_, DatasetState::Browse);
+    return field.displayText();
 }
 
 Bookmark Dataset::bookmarkAt(int row)

@@ -326,6 +326,8 @@ protected:
     // itself, see setFilterHandledOutside) and onFilterRecord.
     bool acceptRow(const RowPtr& row);
     bool hasRowFilter() const;
+    // acceptRow as a predicate, empty when no row filter is on (every row shown).
+    std::function<bool(const RowPtr&)> rowFilter();
     // The parsed filter, or nullptr when not filtered by text.
     const expr::Expression* filterExpression() const { return filterExpr_.get(); }
     // The kind evaluates the whole filter text itself (pushed down to SQL).
@@ -418,5 +420,22 @@ private:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
 Q_DECLARE_OPERATORS_FOR_FLAGS(FilterOptions)
+
+// Keeps a dataset's attached controls disabled while it lives, however the
+// scope ends.
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(Dataset& dataset)
+        : dataset_(dataset)
+    {
+        dataset_.disableControls();
+    }
+    ~ControlsDisabled() { dataset_.enableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    Dataset& dataset_;
+};
 
 } // namespace db

@@ -29,26 +29,6 @@ template <typename T> const T& stored(const QVariant& value)
     throw ConversionError(fieldName, value, detail);
 }
 
-bool isIntegralVariant(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isCurrency(const QVariant& value)
 {
     return value.metaType() == QMetaType::fromType<sys::Currency>();
@@ -79,7 +59,7 @@ double toDouble(const QVariant& value, const QString& fieldName)
     default:
         break;
     }
-    if (isIntegralVariant(value))
+    if (expr::isIntegral(value))
         return double(value.toLongLong());
     bool ok = false;
     const double result = value.toDouble(&ok);
@@ -90,7 +70,7 @@ double toDouble(const QVariant& value, const QString& fieldName)
 
 qint64 toInteger(const QVariant& value, const QString& fieldName)
 {
-    if (isIntegralVariant(value)) {
+    if (expr::isIntegral(value)) {
         if (value.typeId() == QMetaType::ULongLong
             && value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
             refuse(fieldName, value);
@@ -157,7 +137,7 @@ QDate toDate(const QVariant& value, const QString& fieldName)
     default:
         break;
     }
-    if (isIntegralVariant(value) || value.typeId() == QMetaType::Double)
+    if (expr::isIntegral(value) || value.typeId() == QMetaType::Double)
         return sys::dateFromSerial(int(std::floor(value.toDouble())));
     refuse(fieldName, value);
 }
@@ -177,7 +157,7 @@ QDateTime toDateTime(const QVariant& value, const QString& fieldName)
     default:
         break;
     }
-    if (isIntegralVariant(value) || value.typeId() == QMetaType::Double)
+    if (expr::isIntegral(value) || value.typeId() == QMetaType::Double)
         return sys::dateTimeFromSerial(value.toDouble());
     refuse(fieldName, value);
 }

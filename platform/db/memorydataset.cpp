@@ -34,33 +34,17 @@ void MemoryDataset::doOpen()
     if (!defs.empty())
         structure_ = defs;
     setDataFieldDefs(structure_);
-    rows_.clear();
-    visible_.clear();
-    allVisible_ = !hasRowFilter();
+    rows_.clear(rowFilter());
 }
 
 void MemoryDataset::doClose()
 {
     rows_.clear();
-    visible_.clear();
-    allVisible_ = true;
 }
 
 void MemoryDataset::doRefresh()
 {
-    rebuildVisible();
-}
-
-void MemoryDataset::rebuildVisible()
-{
-    visible_.clear();
-    allVisible_ = !hasRowFilter();
-    if (allVisible_)
-        return;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        if (acceptRow(rows_[i]))
-            visible_.push_back(int(i));
-    }
+    rows_.refilter(rowFilter());
 }
 
 bool MemoryDataset::doFetch(int row)
@@ -70,22 +54,17 @@ bool MemoryDataset::doFetch(int row)
 
 int MemoryDataset::doRowCount()
 {
-    return allVisible_ ? int(rows_.size()) : int(visible_.size());
+    return rows_.shownCount();
 }
 
 RowPtr MemoryDataset::doRow(int row)
 {
-    return rows_[size_t(allVisible_ ? row : visible_[size_t(row)])];
+    return rows_.at(row);
 }
 
 int MemoryDataset::doFindRow(qint64 id)
 {
-    const int count = doRowCount();
-    for (int i = 0; i < count; ++i) {
-        if (doRow(i)->id == id)
-            return i;
-    }
-    return -1;
+    return rows_.find(id);
 }
 
 int MemoryDataset::doPost(PostKind kind, Row& row, int position, const std::vector<bool>&)
@@ -93,40 +72,17 @@ int MemoryDataset::doPost(PostKind kind, Row& row, int position, const std::vect
     auto stored = std::make_shared<Row>(row);
     stored->calculatedGeneration = 0;
     if (kind == PostKind::Update) {
-        const size_t index = size_t(allVisible_ ? position : visible_[size_t(position)]);
-        stored->id = rows_[index]->id;
-        rows_[index] = stored;
+        stored->id = rows_.at(position)->id;
+        rows_.replace(position, stored);
         return position;
     }
-    stored->id = nextId_++;
-    // The row's place among all rows: before the visible row it was inserted at.
-    size_t index = rows_.size();
-    if (kind == PostKind::Insert && position < doRowCount())
-        index = size_t(allVisible_ ? position : visible_[size_t(position)]);
-    rows_.insert(rows_.begin() + qsizetype(index), stored);
-    if (allVisible_)
-        return int(index);
-    for (int& v : visible_) {
-        if (v >= int(index))
-            ++v;
-    }
-    const auto at = std::lower_bound(visible_.begin(), visible_.end(), int(index));
-    const int visiblePosition = int(at - visible_.begin());
-    visible_.insert(at, int(index));
-    return visiblePosition;
+    stored->id = rows_.takeId();
+    return rows_.insert(kind == PostKind::Insert ? position : rows_.shownCount(), stored);
 }
 
 void MemoryDataset::doDelete(int row)
 {
-    const int index = allVisible_ ? row : visible_[size_t(row)];
-    rows_.erase(rows_.begin() + index);
-    if (allVisible_)
-        return;
-    visible_.erase(visible_.begin() + row);
-    for (int& v : visible_) {
-        if (v > index)
-            --v;
-    }
+    rows_.remove(row);
 }
 
 int MemoryDataset::loadFromDataset(Dataset& source, LoadMode mode)
@@ -151,17 +107,17 @@ int MemoryDataset::loadFromDataset(Dataset& source, LoadMode mode)
     int copied = 0;
     for (int i = 0; i < count; ++i) {
         auto row = std::make_shared<Row>();
-        row->id = nextId_++;
+        row->id = rows_.takeId();
         row->values.resize(map.size());
         for (size_t f = 0; f < map.size(); ++f) {
             if (map[f] >= 0)
                 row->values[f] = convertValue(
                     source.valueAt(i, map[f]), defs[f].type, defs[f].size, defs[f].name);
         }
-        rows_.push_back(row);
+        rows_.all().push_back(row);
         ++copied;
     }
-    rebuildVisible();
+    rows_.refilter(rowFilter());
     resync(doRowCount() > 0 ? 0 : -1);
     notifyLayoutChanged();
     return copied;
@@ -172,8 +128,7 @@ void MemoryDataset::emptyTable()
     if (!isActive())
         return;
     cancel();
-    rows_.clear();
-    visible_.clear();
+    rows_.clear(rows_.filter());
     resync(-1);
     notifyLayoutChanged();
 }
@@ -196,7 +151,7 @@ void MemoryDataset::sortOnFields(const QString& fields, bool caseInsensitive, bo
         text.push_back(isTextType(field->type()));
     }
     const qint64 currentId = recNo() > 0 ? doRow(position())->id : 0;
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const RowPtr& a, const RowPtr& b) {
+    std::stable_sort(rows_.all().begin(), rows_.all().end(), [&](const RowPtr& a, const RowPtr& b) {
         for (size_t i = 0; i < slotList.size(); ++i) {
             const QVariant& x = a->values[size_t(slotList[i])];
             const QVariant& y = b->values[size_t(slotList[i])];
@@ -214,7 +169,7 @@ void MemoryDataset::sortOnFields(const QString& fields, bool caseInsensitive, bo
         }
         return false;
     });
-    rebuildVisible();
+    rows_.refilter(rowFilter());
     resync(currentId ? doFindRow(currentId) : -1);
     notifyLayoutChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dataset.h"
+#include "platform/db/rowbuffer.h"
 
 namespace db {
 
@@ -45,13 +46,8 @@ protected:
     void doRefresh() override;
 
 private:
-    void rebuildVisible();
-
     std::vector<FieldDef> structure_;
-    std::vector<RowPtr> rows_;
-    std::vector<int> visible_;
-    bool allVisible_ = true;
-    qint64 nextId_ = 1;
+    RowBuffer rows_;
 };
 
 } // namespace db

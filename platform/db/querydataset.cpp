@@ -359,10 +359,8 @@ void QueryDataset::doOpen()
         defs.push_back(FieldDef::data(name, type, size));
     }
     rows_.clear();
-    visible_.clear();
+    rows_.restartIds();
     deleted_.clear();
-    allVisible_ = true;
-    nextId_ = 1;
     fetching_ = false;
     try {
         bindParams(statement);
@@ -395,16 +393,14 @@ void QueryDataset::doOpen()
         throw error.withContext(QString(), statement.sql());
     }
     setDataFieldDefs(defs);
-    allVisible_ = !hasRowFilter();
+    rows_.refilter(rowFilter());
     if (fetching_) {
         auto row = std::make_shared<Row>();
-        row->id = nextId_++;
+        row->id = rows_.takeId();
         row->values.resize(defs.size());
         for (size_t f = 0; f < defs.size(); ++f)
             row->values[f] = readColumn(statement, int(f), defs[f].type);
-        rows_.push_back(row);
-        if (!allVisible_ && acceptRow(row))
-            visible_.push_back(0);
+        rows_.append(row);
         fetchMore(packetSize_);
     } else {
         statement.reset();
@@ -418,19 +414,17 @@ bool QueryDataset::fetchMore(int upTo)
     engine::Statement& statement = *statement_;
     const std::vector<FieldDef> defs = fieldDefs();
     try {
-        while (int(rows_.size()) < upTo) {
+        while (rows_.storedCount() < upTo) {
             if (!statement.step()) {
                 finishFetch();
                 return false;
             }
             auto row = std::make_shared<Row>();
-            row->id = nextId_++;
+            row->id = rows_.takeId();
             row->values.resize(defs.size());
             for (size_t f = 0; f < defs.size(); ++f)
                 row->values[f] = readColumn(statement, int(f), defs[f].type);
-            rows_.push_back(row);
-            if (!allVisible_ && acceptRow(row))
-                visible_.push_back(int(rows_.size()) - 1);
+            rows_.append(row);
         }
     } catch (...) {
         finishFetch();
@@ -450,15 +444,13 @@ void QueryDataset::doClose()
 {
     finishFetch();
     rows_.clear();
-    visible_.clear();
     deleted_.clear();
-    allVisible_ = true;
 }
 
 void QueryDataset::doRefresh()
 {
     if (updatesPending()) {
-        rebuildVisible();
+        rows_.refilter(rowFilter());
         return;
     }
     doClose();
@@ -467,50 +459,34 @@ void QueryDataset::doRefresh()
 
 void QueryDataset::doFilterChanged()
 {
-    rebuildVisible();
-}
-
-void QueryDataset::rebuildVisible()
-{
-    visible_.clear();
-    allVisible_ = !hasRowFilter();
-    if (allVisible_)
-        return;
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        if (acceptRow(rows_[i]))
-            visible_.push_back(int(i));
-    }
+    rows_.refilter(rowFilter());
 }
 
 bool QueryDataset::doFetch(int row)
 {
     if (row < 0)
         return false;
-    while (fetching_ && row >= (allVisible_ ? int(rows_.size()) : int(visible_.size())))
-        fetchMore(int(rows_.size()) + packetSize_);
-    return row < (allVisible_ ? int(rows_.size()) : int(visible_.size()));
+    while (fetching_ && row >= rows_.shownCount())
+        fetchMore(rows_.storedCount() + packetSize_);
+    return row < rows_.shownCount();
 }
 
 int QueryDataset::doRowCount()
 {
     while (fetching_)
-        fetchMore(int(rows_.size()) + packetSize_);
-    return allVisible_ ? int(rows_.size()) : int(visible_.size());
+        fetchMore(rows_.storedCount() + packetSize_);
+    return rows_.shownCount();
 }
 
 RowPtr QueryDataset::doRow(int row)
 {
-    return rows_[size_t(allVisible_ ? row : visible_[size_t(row)])];
+    return rows_.at(row);
 }
 
 int QueryDataset::doFindRow(qint64 id)
 {
-    const int count = doRowCount();
-    for (int i = 0; i < count; ++i) {
-        if (doRow(i)->id == id)
-            return i;
-    }
-    return -1;
+    doRowCount();
+    return rows_.find(id);
 }
 
 bool QueryDataset::doCanModify() const
@@ -535,8 +511,7 @@ int QueryDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
     auto stored = std::make_shared<Row>(row);
     stored->calculatedGeneration = 0;
     if (kind == PostKind::Update) {
-        const size_t index = size_t(allVisible_ ? position : visible_[size_t(position)]);
-        const RowPtr& previous = rows_[index];
+        const RowPtr previous = rows_.at(position);
         if (cachedUpdates_) {
             stored->status = previous->status == Row::Status::Inserted ? Row::Status::Inserted
                                                                        : Row::Status::Modified;
@@ -549,7 +524,7 @@ int QueryDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
             stored->original.reset();
         }
         stored->id = previous->id;
-        rows_[index] = stored;
+        rows_.replace(position, stored);
         return position;
     }
     if (cachedUpdates_) {
@@ -559,29 +534,14 @@ int QueryDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
         stored->status = Row::Status::Unmodified;
     }
     stored->original.reset();
-    stored->id = nextId_++;
+    stored->id = rows_.takeId();
     row.id = stored->id;
-    size_t index = rows_.size();
-    const int count = allVisible_ ? int(rows_.size()) : int(visible_.size());
-    if (kind == PostKind::Insert && position < count)
-        index = size_t(allVisible_ ? position : visible_[size_t(position)]);
-    rows_.insert(rows_.begin() + qsizetype(index), stored);
-    if (allVisible_)
-        return int(index);
-    for (int& v : visible_) {
-        if (v >= int(index))
-            ++v;
-    }
-    const auto at = std::lower_bound(visible_.begin(), visible_.end(), int(index));
-    const int visiblePosition = int(at - visible_.begin());
-    visible_.insert(at, int(index));
-    return visiblePosition;
+    return rows_.insert(kind == PostKind::Insert ? position : rows_.shownCount(), stored);
 }
 
 void QueryDataset::doDelete(int row)
 {
-    const int index = allVisible_ ? row : visible_[size_t(row)];
-    RowPtr removed = rows_[size_t(index)];
+    const RowPtr removed = rows_.at(row);
     if (cachedUpdates_) {
         if (removed->status != Row::Status::Inserted) {
             auto kept = std::make_shared<Row>(*removed);
@@ -593,21 +553,14 @@ void QueryDataset::doDelete(int row)
     } else {
         updateObject_->apply(UpdateSql::Kind::Delete, *this, *removed, removed->values);
     }
-    rows_.erase(rows_.begin() + index);
-    if (allVisible_)
-        return;
-    visible_.erase(visible_.begin() + row);
-    for (int& v : visible_) {
-        if (v > index)
-            --v;
-    }
+    rows_.remove(row);
 }
 
 bool QueryDataset::updatesPending() const
 {
     if (!deleted_.empty())
         return true;
-    return std::any_of(rows_.begin(), rows_.end(),
+    return std::any_of(rows_.all().begin(), rows_.all().end(),
         [](const RowPtr& row) { return row->status != Row::Status::Unmodified; });
 }
 
@@ -624,7 +577,7 @@ void QueryDataset::applyUpdates()
         Transaction transaction(*session());
         for (const RowPtr& row : deleted_)
             updateObject_->apply(UpdateSql::Kind::Delete, *this, *row, *row->original);
-        for (const RowPtr& row : rows_) {
+        for (const RowPtr& row : rows_.all()) {
             if (row->status == Row::Status::Modified)
                 updateObject_->apply(UpdateSql::Kind::Modify, *this, *row, *row->original);
             else if (row->status == Row::Status::Inserted)
@@ -633,7 +586,7 @@ void QueryDataset::applyUpdates()
         transaction.commit();
     }
     deleted_.clear();
-    for (RowPtr& row : rows_) {
+    for (RowPtr& row : rows_.all()) {
         if (row->status == Row::Status::Unmodified)
             continue;
         auto committed = std::make_shared<Row>(*row);
@@ -651,7 +604,7 @@ void QueryDataset::cancelUpdates()
     cancel();
     const qint64 currentId = position() >= 0 ? doRow(position())->id : 0;
     std::vector<RowPtr> restored;
-    for (const RowPtr& row : rows_) {
+    for (const RowPtr& row : rows_.all()) {
         if (row->status == Row::Status::Inserted)
             continue;
         if (row->status == Row::Status::Modified) {
@@ -677,8 +630,8 @@ void QueryDataset::cancelUpdates()
         restored.insert(at, original);
     }
     deleted_.clear();
-    rows_ = std::move(restored);
-    rebuildVisible();
+    rows_.all() = std::move(restored);
+    rows_.refilter(rowFilter());
     const int row = currentId ? doFindRow(currentId) : -1;
     resync(row >= 0 ? row : (doRowCount() > 0 ? 0 : -1));
     notifyLayoutChanged();
@@ -725,15 +678,9 @@ void QueryDataset::masterChanged()
     const QVariantList key = masterKey();
     if (key == masterKey_)
         return;
-    disableControls();
-    try {
-        close();
-        open();
-    } catch (...) {
-        enableControls();
-        throw;
-    }
-    enableControls();
+    const ControlsDisabled quiet(*this);
+    close();
+    open();
 }
 
 } // namespace db

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/db/dataset.h"
+#include "platform/db/rowbuffer.h"
 #include "platform/db/session.h"
 
 namespace db {
@@ -131,7 +132,6 @@ private:
     void bindParams(engine::Statement& statement);
     bool fetchMore(int upTo);
     void finishFetch();
-    void rebuildVisible();
     void masterChanged();
     QVariantList masterKey() const;
 
@@ -147,11 +147,8 @@ private:
     QMetaObject::Connection masterData_, masterGone_;
     QVariantList masterKey_;
     int packetSize_ = 1024;
-    qint64 nextId_ = 1;
-    std::vector<RowPtr> rows_;
-    // Indexes into rows_ of the rows shown (not deleted, accepted by the filter).
-    std::vector<int> visible_;
-    bool allVisible_ = true;
+    // Rows read and not deleted; the rows shown are those accepted by the filter.
+    RowBuffer rows_;
     std::vector<RowPtr> deleted_;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/db/columnvalue.h"
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
+#include "platform/expr/value.h"
 #include "platform/sys/currency.h"
 
 namespace db {
@@ -550,22 +551,13 @@ void bindValue(engine::Statement& statement, int index, const QVariant& value)
         statement.bindNull(index);
         return;
     }
+    if (expr::isIntegral(value)) {
+        statement.bindInteger(index, value.toLongLong());
+        return;
+    }
     switch (value.typeId()) {
     case QMetaType::Bool:
         statement.bindInteger(index, value.toBool() ? 1 : 0);
-        return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        statement.bindInteger(index, value.toLongLong());
         return;
     case QMetaType::Double:
     case QMetaType::Float:

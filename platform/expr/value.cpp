@@ -160,13 +160,9 @@ void skipBlanks(QStringView text, qsizetype& pos)
 
 } // namespace
 
-ValueType valueType(const QVariant& value)
+bool isIntegral(const QVariant& value)
 {
-    if (value.isNull())
-        return ValueType::Null;
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return ValueType::Bool;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -178,7 +174,21 @@ ValueType valueType(const QVariant& value)
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ValueType valueType(const QVariant& value)
+{
+    if (value.isNull())
+        return ValueType::Null;
+    if (isIntegral(value))
         return ValueType::Integer;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return ValueType::Bool;
     case QMetaType::Double:
     case QMetaType::Float:
         return ValueType::Decimal;

@@ -16,6 +16,10 @@ enum class ValueType { Null, Bool, Integer, Decimal, String, Date, DateTime, Oth
 
 ValueType valueType(const QVariant& value);
 
+// Whether the variant holds an integral type of any width or sign (not bool),
+// null or not.
+bool isIntegral(const QVariant& value);
+
 // Three-way comparison (<0, 0, >0) of two non-null values:
 // - numbers with numbers (a bool counts as 0/1), qint64 exactly, else as double;
 // - texts with texts: exact or, with caseInsensitive, ignoring case ("łódź"

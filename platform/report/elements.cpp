@@ -1,5 +1,6 @@
 #include "platform/report/elements.h"
 
+#include "platform/expr/value.h"
 #include "platform/report/report.h"
 #include "platform/report/textlayout.h"
 #include "platform/sys/clock.h"
@@ -49,30 +50,6 @@ void appendFrame(QList<Item>& items, const QRectF& r, const Frame& frame)
     if (frame.right)
         items.append(Item::makeLine(r.topRight(), r.bottomRight(), frame.pen));
 }
-
-namespace {
-
-bool isIntegral(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 Element::Element(const QString& name)
     : name(name)
@@ -198,7 +175,9 @@ QString ExpressionText::value()
         result_ = compiled_.evaluate(ElementContext(*report(), totals_));
         return formatValue(result_, mask);
     } catch (const expr::EvaluationError&) {
+        // A formula that fails prints the element's error text in its place.
     } catch (const sys::FormatError&) {
+        // Likewise a value the mask cannot format.
     }
     result_ = QVariant();
     return errorText;
@@ -325,7 +304,7 @@ QString formatValue(const QVariant& value, const QString& picture)
         return picture.isEmpty() ? sys::floatToStr(amount.toDouble())
                                  : sys::formatCurr(amount, picture);
     }
-    if (isIntegral(value))
+    if (expr::isIntegral(value))
         return picture.isEmpty() ? QString::number(value.toLongLong())
                                  : sys::formatFloat(value.toDouble(), picture);
     switch (value.typeId()) {

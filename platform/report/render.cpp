@@ -268,22 +268,42 @@ void printDocument(const Document& document, QPrinter& printer, const QList<bool
     printer.setFullPage(true);
     if (!document.title.isEmpty())
         printer.setDocName(document.title);
-    for (const PrintJob& job : planPrintJobs(document, selected)) {
+    QList<PrintJob> jobs = planPrintJobs(document, selected);
+    // A file is written anew by every job, so a run of mixed orientation goes to a file as
+    // one job that changes the layout page by page; only a sheet printer needs a job per
+    // orientation.
+    const bool toFile = !printer.outputFileName().isEmpty();
+    if (toFile && jobs.size() > 1) {
+        for (qsizetype j = 1; j < jobs.size(); ++j)
+            jobs.first().pages.append(jobs.at(j).pages);
+        jobs.resize(1);
+    }
+    for (const PrintJob& job : jobs) {
         QPainter painter;
         for (qsizetype n = 0; n < job.pages.size(); ++n) {
             const Page& page = document.pages.at(job.pages.at(n));
-            printer.setPageLayout(QPageLayout(
-                page.pageSize(), page.orientation, QMarginsF(), QPageLayout::Millimeter));
+            const QPageLayout layout(
+                page.pageSize(), page.orientation, QMarginsF(), QPageLayout::Millimeter);
             if (n == 0) {
+                printer.setPageLayout(layout);
                 if (!painter.begin(&printer))
-                    throw sys::Error(QStringLiteral("Nie można rozpocząć wydruku na drukarce %1.")
-                                         .arg(printer.printerName()));
+                    throw sys::Error(toFile
+                            ? QStringLiteral("Nie można zapisać pliku %1.")
+                                  .arg(printer.outputFileName())
+                            : QStringLiteral("Nie można rozpocząć wydruku na drukarce %1.")
+                                  .arg(printer.printerName()));
             } else {
+                // A sheet printer keeps its layout within a job; a file must not.
+                if (!printer.setPageLayout(layout) && toFile)
+                    throw sys::Error(QStringLiteral("Nie można zmienić układu strony %1 wydruku.")
+                                         .arg(job.pages.at(n) + 1));
                 printer.newPage();
             }
             paintPage(painter, page, pixelsPerMm(painter));
         }
-        painter.end();
+        if (!painter.end() && toFile)
+            throw sys::Error(
+                QStringLiteral("Nie można zapisać pliku %1.").arg(printer.outputFileName()));
     }
 }
 

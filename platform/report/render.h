@@ -41,8 +41,10 @@ struct PrintJob {
 // printer keeps one orientation per job.
 QList<PrintJob> planPrintJobs(const Document& document, const QList<bool>& selected = {});
 
-// Prints the marked pages, one job per run of equal orientation; each page is
-// drawn over the whole sheet. Throws sys::Error when a job can't be started.
+// Prints the marked pages, each drawn over the whole sheet in its own size and
+// orientation. A printer gets one job per run of equal orientation (the plan of
+// planPrintJobs); output to a file (PDF) is one job holding every marked page.
+// Throws sys::Error when a job can't be started or the file can't be written.
 void printDocument(const Document& document, QPrinter& printer, const QList<bool>& selected = {});
 
 } // namespace report

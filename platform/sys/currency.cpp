@@ -70,17 +70,23 @@ Currency Currency::operator-() const
     return Currency(-raw_);
 }
 
+// The sum goes to a temporary first: on overflow the builtin has already
+// stored the wrapped value, and the amount must stay as it was.
 Currency& Currency::operator+=(Currency other)
 {
-    if (__builtin_add_overflow(raw_, other.raw_, &raw_))
+    qint64 sum;
+    if (__builtin_add_overflow(raw_, other.raw_, &sum))
         overflow();
+    raw_ = sum;
     return *this;
 }
 
 Currency& Currency::operator-=(Currency other)
 {
-    if (__builtin_sub_overflow(raw_, other.raw_, &raw_))
+    qint64 difference;
+    if (__builtin_sub_overflow(raw_, other.raw_, &difference))
         overflow();
+    raw_ = difference;
     return *this;
 }
 

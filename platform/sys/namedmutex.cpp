@@ -12,17 +12,56 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sys {
 namespace {
+
+QString describe(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString lastSystemError()
+{
+    return QString::fromLocal8Bit(strerror(errno));
+}
+
+// Without a session folder the locks live in a folder of this account inside the shared
+// temporary folder: one lock file name for all accounts would let the first account's file
+// (mode 0600) lock every other account out. The folder must be a real directory owned by
+// this account and closed to others, else another account could hold or replace our locks.
+QString accountLockFolder()
+{
+    const uid_t uid = ::getuid();
+    const QString path
+        = QDir(QDir::tempPath()).filePath(QStringLiteral("zentara-locks-%1").arg(uid));
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        throw LockError(QStringLiteral("Nie można utworzyć folderu blokad programu %1: %2")
+                            .arg(describe(path), lastSystemError()));
+    struct stat info { };
+    if (::lstat(native.constData(), &info) != 0)
+        throw LockError(QStringLiteral("Nie można odczytać folderu blokad programu %1: %2")
+                            .arg(describe(path), lastSystemError()));
+    if (!S_ISDIR(info.st_mode) || info.st_uid != uid)
+        throw LockError(QStringLiteral("Folder blokad programu %1 nie jest folderem tego "
+                                       "użytkownika. Usuń go i uruchom program ponownie.")
+                            .arg(describe(path)));
+    if ((info.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        throw LockError(QStringLiteral("Nie można zamknąć folderu blokad programu %1 przed "
+                                       "innymi użytkownikami: %2")
+                            .arg(describe(path), lastSystemError()));
+    return path;
+}
 
 QString lockFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
         return runtime;
-    return QDir::tempPath();
+    return accountLockFolder();
 }
 
 // Percent-encoding leaves only letters, digits and "-._~", so the name can never carry a
@@ -30,7 +69,7 @@ QString lockFolder()
 QString fileNameFor(const QString& name)
 {
     if (name.isEmpty())
-        throw Error(QStringLiteral("Pusta nazwa blokady programu."));
+        throw LockError(QStringLiteral("Pusta nazwa blokady programu."));
     QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(name.toCaseFolded()));
     if (encoded.size() > 180)
         encoded = QString::fromLatin1(
@@ -58,10 +97,10 @@ bool tryLock(int fd, int operation, const QString& path)
         return true;
     if (errno == EWOULDBLOCK)
         return false;
-    const QString reason = QString::fromLocal8Bit(strerror(errno));
+    const QString reason = lastSystemError();
     ::close(fd);
-    throw Error(QStringLiteral("Nie można zablokować pliku %1: %2")
-                    .arg(QDir::toNativeSeparators(path), reason));
+    throw LockError(QStringLiteral("Nie można zablokować pliku blokady programu %1: %2")
+                        .arg(describe(path), reason));
 }
 
 } // namespace
@@ -77,9 +116,8 @@ NamedMutex::NamedMutex(const QString& name)
     const QString path = lockFilePath(name);
     const int fd = openLockFile(path, O_RDWR | O_CREAT);
     if (fd < 0)
-        throw Error(
-            QStringLiteral("Nie można utworzyć pliku blokady %1: %2")
-                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(errno))));
+        throw LockError(QStringLiteral("Nie można utworzyć pliku blokady programu %1: %2")
+                            .arg(describe(path), lastSystemError()));
     if (tryLock(fd, LOCK_EX, path)) {
         fd_ = fd;
     } else {
@@ -105,8 +143,13 @@ bool NamedMutex::isHeld(const QString& name)
 {
     const QString path = lockFilePath(name);
     const int fd = openLockFile(path, O_RDONLY);
-    if (fd < 0)
-        return false;
+    if (fd < 0) {
+        // No file: nobody has ever taken the name in this folder.
+        if (errno == ENOENT)
+            return false;
+        throw LockError(QStringLiteral("Nie można otworzyć pliku blokady programu %1: %2")
+                            .arg(describe(path), lastSystemError()));
+    }
     const bool free = tryLock(fd, LOCK_SH, path);
     ::close(fd);
     return !free;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace ui {
@@ -125,13 +126,12 @@ DbMemo::DbMemo(QWidget* parent)
 {
     setTabChangesFocus(true);
     link_.onDataChange = [this] {
-        loading_ = true;
+        const QScopedValueRollback loading(loading_, true);
         db::Field* f = link_.field();
         QString text = f ? f->asString() : QString();
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         if (text != toPlainText())
             setPlainText(text);
-        loading_ = false;
     };
     link_.onStateChange = [this] { QPlainTextEdit::setReadOnly(!link_.acceptsTyping()); };
     link_.onUpdateData = [this] {
@@ -236,10 +236,11 @@ DbComboBox::DbComboBox(QWidget* parent)
 
 void DbComboBox::setItems(const QStringList& items)
 {
-    loading_ = true;
-    clear();
-    addItems(items);
-    loading_ = false;
+    {
+        const QScopedValueRollback loading(loading_, true);
+        clear();
+        addItems(items);
+    }
     showField();
 }
 
@@ -286,7 +287,7 @@ QString DbComboBox::currentValue() const
 
 void DbComboBox::showField()
 {
-    loading_ = true;
+    const QScopedValueRollback loading(loading_, true);
     db::Field* f = link_.field();
     const QString text = f ? f->asString() : QString();
     int index = -1;
@@ -299,7 +300,6 @@ void DbComboBox::showField()
     setCurrentIndex(index);
     if (isEditable())
         setEditText(index >= 0 ? itemText(index) : text);
-    loading_ = false;
 }
 
 void DbComboBox::chosen()

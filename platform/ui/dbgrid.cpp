@@ -1,5 +1,4 @@
 #include "platform/ui/dbgrid.h"
-
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/ui/exceptions.h"
@@ -8,6 +7,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
 namespace ui {
@@ -33,9 +34,8 @@ public:
                 grid_->onGetCellParams(params);
             if (grid_->onDrawCell) {
                 painter->save();
-                const bool painted = grid_->onDrawCell(*painter, opt.rect, params);
-                painter->restore();
-                if (painted)
+                const auto restore = qScopeGuard([painter] { painter->restore(); });
+                if (grid_->onDrawCell(*painter, opt.rect, params))
                     return;
             }
         } catch (...) {
@@ -272,21 +272,21 @@ void DbGrid::forEachMarked(const std::function<void()>& visit)
         return;
     const db::Bookmark here = ds->bookmark();
     const QList<db::Bookmark> marks = marks_;
-    ds->disableControls();
+    const db::ControlsDisabled quiet(*ds);
+    const auto returnHere = [&] {
+        if (here.isValid() && ds->bookmarkValid(here))
+            ds->gotoBookmark(here);
+    };
     try {
         for (const db::Bookmark& b : marks) {
             ds->gotoBookmark(b);
             visit();
         }
     } catch (...) {
-        if (here.isValid() && ds->bookmarkValid(here))
-            ds->gotoBookmark(here);
-        ds->enableControls();
+        returnHere();
         throw;
     }
-    if (here.isValid() && ds->bookmarkValid(here))
-        ds->gotoBookmark(here);
-    ds->enableControls();
+    returnHere();
 }
 
 void DbGrid::pruneMarks()
@@ -309,7 +309,7 @@ void DbGrid::followDataset(int row)
 {
     if (syncing_)
         return;
-    syncing_ = true;
+    const QScopedValueRollback syncing(syncing_, true);
     if (row < 0 || row >= model_->rowCount()) {
         selectionModel()->clearCurrentIndex();
     } else {
@@ -324,7 +324,6 @@ void DbGrid::followDataset(int row)
             scrollTo(target);
         }
     }
-    syncing_ = false;
 }
 
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -345,16 +344,13 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     db::Dataset* ds = dataset();
     if (!ds || !ds->isActive() || ds->currentRow() == current.row())
         return;
-    syncing_ = true;
     try {
+        const QScopedValueRollback syncing(syncing_, true);
         ds->setCurrentRow(current.row());
     } catch (...) {
-        syncing_ = false;
         handleException(std::current_exception());
         followDataset(ds->currentRow());
-        return;
     }
-    syncing_ = false;
 }
 
 void DbGrid::keyPressEvent(QKeyEvent* event)

@@ -5,6 +5,8 @@
 #include "platform/db/field.h"
 #include "platform/ui/exceptions.h"
 
+#include <QScopedValueRollback>
+
 namespace ui {
 
 DbLookupComboBox::DbLookupComboBox(QWidget* parent)
@@ -83,7 +85,13 @@ db::Field* DbLookupComboBox::keyTarget() const
 
 void DbLookupComboBox::reloadList()
 {
-    loading_ = true;
+    fillList();
+    showField();
+}
+
+void DbLookupComboBox::fillList()
+{
+    const QScopedValueRollback loading(loading_, true);
     clear();
     db::Dataset* ds = listDataset();
     if (ds && ds->isActive() && !keyField_.isEmpty()) {
@@ -102,8 +110,6 @@ void DbLookupComboBox::reloadList()
             }
         }
     }
-    loading_ = false;
-    showField();
 }
 
 QVariant DbLookupComboBox::keyValue() const
@@ -114,7 +120,7 @@ QVariant DbLookupComboBox::keyValue() const
 
 void DbLookupComboBox::showField()
 {
-    loading_ = true;
+    const QScopedValueRollback loading(loading_, true);
     db::Field* target = keyTarget();
     int index = -1;
     if (target && !target->isNull()) {
@@ -124,7 +130,6 @@ void DbLookupComboBox::showField()
                 index = i;
     }
     setCurrentIndex(index);
-    loading_ = false;
 }
 
 void DbLookupComboBox::chosen(int)

@@ -41,6 +41,7 @@ public:
     void reloadList();
 
 private:
+    void fillList();
     void showField();
     void chosen(int index);
     db::Dataset* listDataset() const;

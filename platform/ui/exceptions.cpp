@@ -43,6 +43,7 @@ void handleException(std::exception_ptr error)
     } catch (const db::SilentAbort&) {
         return;
     } catch (...) {
+        // Only the silent abort is told apart here; every other error is shown below.
     }
     if (const ExceptionHandler& handler = installedHandler()) {
         handler(error);

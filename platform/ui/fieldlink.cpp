@@ -5,6 +5,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/exceptions.h"
 
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace ui {
@@ -115,14 +116,12 @@ bool FieldLink::modified()
     bool editing = false;
     // Entering edit state notifies the sources; the control must keep what
     // the user just typed instead of showing the field again.
-    entering_ = true;
     try {
+        const QScopedValueRollback entering(entering_, true);
         editing = edit();
     } catch (...) {
-        entering_ = false;
         handleException(std::current_exception());
     }
-    entering_ = false;
     if (!editing) {
         reset();
         return false;
@@ -137,15 +136,12 @@ void FieldLink::updateRecord()
 {
     if (!modified_ || updating_ || !field())
         return;
-    updating_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{updating_};
-    if (onUpdateData)
-        onUpdateData();
-    modified_ = false;
-    updating_ = false;
+    {
+        const QScopedValueRollback updating(updating_, true);
+        if (onUpdateData)
+            onUpdateData();
+        modified_ = false;
+    }
     refreshControl();
 }
 

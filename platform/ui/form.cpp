@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <cxxabi.h>
 #include <typeinfo>
@@ -303,9 +304,11 @@ bool Form::close()
         return false;
     }
     closeError_ = nullptr;
-    closingByCode_ = true;
-    const bool closed = subWindow_ ? subWindow_->close() : QWidget::close();
-    closingByCode_ = false;
+    bool closed = false;
+    {
+        const QScopedValueRollback byCode(closingByCode_, true);
+        closed = subWindow_ ? subWindow_->close() : QWidget::close();
+    }
     if (closeError_)
         std::rethrow_exception(std::exchange(closeError_, nullptr));
     return closed && closedNow_;

@@ -4,6 +4,7 @@
 #include "platform/ui/exceptions.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QValidator>
 
@@ -115,7 +116,7 @@ void MaskEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     if (!edited_ || committing_)
         return;
-    committing_ = true;
+    const QScopedValueRollback committing(committing_, true);
     if (validateEdit()) {
         valueOnEntry_ = value();
         edited_ = false;
@@ -124,7 +125,6 @@ void MaskEdit::focusOutEvent(QFocusEvent* event)
         // The focus is still moving; take it back once it has settled.
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
     }
-    committing_ = false;
 }
 
 void MaskEdit::keyPressEvent(QKeyEvent* event)

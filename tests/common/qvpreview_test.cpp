@@ -233,4 +233,27 @@ TEST(TQvPreview1, PrintsEveryPageAndRunsModal)
         test::pdfText(dir.file(QStringLiteral("druk.pdf"))).contains(QStringLiteral("Strona 3")));
 }
 
+TEST(TQvPreview1, PrintingToAFileKeepsEveryPageInItsOrientation)
+{
+    constexpr auto P = QPageLayout::Portrait;
+    constexpr auto L = QPageLayout::Landscape;
+    test::TempDir dir;
+    const QString file = dir.file(QStringLiteral("druk.pdf"));
+    test::PdfPrinter pdf(file);
+    PagedReport run(QStringLiteral("Wydruk"),
+        {{QStringLiteral("Pionowa pierwsza"), P}, {QStringLiteral("Pozioma druga"), L},
+            {QStringLiteral("Pionowa trzecia"), P}, {QStringLiteral("Pozioma czwarta"), L}});
+    Shown w(run.report);
+    ASSERT_EQ(w->PageCount(), 4);
+    w->tbnPrintClick();
+    EXPECT_EQ(test::pdfPageCount(file), 4);
+    EXPECT_EQ(test::pdfPageOrientations(file), (QList<QPageLayout::Orientation>{P, L, P, L}));
+    const QStringList pages = test::pdfText(file).split(u'\f');
+    ASSERT_GE(pages.size(), 4);
+    EXPECT_TRUE(pages.at(0).contains(QStringLiteral("Pionowa pierwsza")));
+    EXPECT_TRUE(pages.at(1).contains(QStringLiteral("Pozioma druga")));
+    EXPECT_TRUE(pages.at(2).contains(QStringLiteral("Pionowa trzecia")));
+    EXPECT_TRUE(pages.at(3).contains(QStringLiteral("Pozioma czwarta")));
+}
+
 } // namespace

@@ -185,6 +185,25 @@ int pdfPageCount(const QString& file)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+QList<QPageLayout::Orientation> pdfPageOrientations(const QString& file)
+{
+    const int count = pdfPageCount(file);
+    if (count <= 0)
+        return {};
+    const QString info = runTool(QStringLiteral("pdfinfo"),
+        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QString::number(count),
+            file});
+    QList<QPageLayout::Orientation> orientations;
+    const QRegularExpression size(QStringLiteral("Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"));
+    for (auto it = size.globalMatch(info); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        orientations.append(match.captured(1).toDouble() > match.captured(2).toDouble()
+                ? QPageLayout::Landscape
+                : QPageLayout::Portrait);
+    }
+    return orientations;
+}
+
 PdfPrinter::PdfPrinter(const QString& file)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);

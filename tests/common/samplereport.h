@@ -56,6 +56,10 @@ QString pdfText(const QString& file);
 // The number of pages of a PDF file, -1 when it can't be read.
 int pdfPageCount(const QString& file);
 
+// The orientation of each page of a PDF file, read from its page sizes; empty
+// when the file can't be read.
+QList<QPageLayout::Orientation> pdfPageOrientations(const QString& file);
+
 // A printer writing PDF into `file` that is CurrentPrinter() while it lives.
 class PdfPrinter {
 public:

@@ -252,7 +252,9 @@ TEST_F(PreviewTest, MarksStayWithTheirPagesAndPickThePrintedOnes)
     EXPECT_FALSE(text.contains(QStringLiteral("Beta")));
 }
 
-TEST_F(PreviewTest, PrintingStartsANewJobWhereTheOrientationChanges)
+// A sheet printer gets a job per run of equal orientation; a file gets one job
+// with every marked page, each in its own orientation.
+TEST_F(PreviewTest, PrintingToAFileKeepsEveryPageInItsOrientation)
 {
     PagedReport run(QStringLiteral("Wydruk"),
         {{QStringLiteral("Strona jeden"), P}, {QStringLiteral("Strona dwa"), L},
@@ -260,24 +262,30 @@ TEST_F(PreviewTest, PrintingStartsANewJobWhereTheOrientationChanges)
     TfrmWydruku& preview = previewOf({&run});
     EXPECT_EQ(preview.PrintJobs(), (QList<report::PrintJob>{{P, {0}}, {L, {1, 2}}, {P, {3}}}));
 
-    // Each job opens the PDF anew, so the file holds what the last job printed.
     const QString file = dir.file(QStringLiteral("druk.pdf"));
     test::PdfPrinter pdf(file);
     preview.WydrukClick();
-    EXPECT_EQ(test::pdfPageCount(file), 1);
-    EXPECT_TRUE(test::pdfText(file).contains(QStringLiteral("Strona cztery")));
+    EXPECT_EQ(test::pdfPageCount(file), 4);
+    EXPECT_EQ(test::pdfPageOrientations(file), (QList<QPageLayout::Orientation>{P, L, L, P}));
+    const QStringList pages = test::pdfText(file).split(u'\f');
+    ASSERT_GE(pages.size(), 4) << pages.join(u'|').toStdString();
+    const QStringList expected = {QStringLiteral("Strona jeden"), QStringLiteral("Strona dwa"),
+        QStringLiteral("Strona trzy"), QStringLiteral("Strona cztery")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(pages.at(i).contains(expected.at(i))) << i << pages.at(i).toStdString();
 
-    // Without the last page, the landscape pair is the last job.
-    preview.OstatniaClick();
+    // Without the first page the file starts landscape and still ends portrait.
+    preview.PierwszaClick();
     preview.chbSelect->click();
-    EXPECT_EQ(preview.PrintJobs(), (QList<report::PrintJob>{{P, {0}}, {L, {1, 2}}}));
+    EXPECT_EQ(preview.PrintJobs(), (QList<report::PrintJob>{{L, {1, 2}}, {P, {3}}}));
     preview.WydrukClick();
-    EXPECT_EQ(test::pdfPageCount(file), 2);
+    EXPECT_EQ(test::pdfPageOrientations(file), (QList<QPageLayout::Orientation>{L, L, P}));
     const QString text = test::pdfText(file);
-    EXPECT_TRUE(text.contains(QStringLiteral("Strona dwa")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Strona trzy")));
     EXPECT_FALSE(text.contains(QStringLiteral("Strona jeden")));
-    const QString info = test::runTool(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(text.contains(QStringLiteral("Strona cztery")));
+    const QString info = test::runTool(QStringLiteral("pdfinfo"),
+        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("3"),
+            file});
     EXPECT_TRUE(info.contains(QStringLiteral("842 x 595"))) << info.toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using sys::Currency;
@@ -101,6 +102,40 @@ TEST(Currency, OverflowThrowsInsteadOfWrapping)
     EXPECT_THROW(Currency::fromDouble(INFINITY), sys::OverflowError);
     EXPECT_THROW(Currency::fromDouble(922337203685477.6), sys::OverflowError);
     EXPECT_EQ(Currency::fromDouble(-922337203685477.5).raw(), -9223372036854775000);
+}
+
+// A failed operation leaves its left operand as it was, so a caller that
+// catches the error still holds the last good total.
+TEST(Currency, FailedCompoundAssignmentLeavesTheValue)
+{
+    const Currency one = Currency::fromRaw(1);
+    struct Case {
+        const char* name;
+        qint64 start;
+        std::function<void(Currency&)> operation;
+    };
+    const Case cases[] = {
+        {"max += 1", Max, [&](Currency& c) { c += one; }},
+        {"min -= 1", Min, [&](Currency& c) { c -= one; }},
+        {"min += -1", Min, [&](Currency& c) { c += Currency::fromRaw(-1); }},
+        {"max -= -1", Max, [&](Currency& c) { c -= Currency::fromRaw(-1); }},
+        {"max = max + max", Max, [&](Currency& c) { c = c + c; }},
+        {"min = -min", Min, [&](Currency& c) { c = -c; }},
+        {"max = max * 3", Max - 7, [&](Currency& c) { c = c * 3; }},
+        {"max = max * -2.0", Max, [&](Currency& c) { c = c * -2.0; }},
+        {"min = min / -1", Min, [&](Currency& c) { c = c / -1; }},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        Currency value = Currency::fromRaw(item.start);
+        EXPECT_THROW(item.operation(value), sys::OverflowError);
+        EXPECT_EQ(value.raw(), item.start);
+    }
+    Currency total = Currency::fromRaw(Max - 1);
+    total += one;
+    EXPECT_EQ(total.raw(), Max);
+    total -= Currency::fromRaw(Max);
+    EXPECT_EQ(total.raw(), 0);
 }
 
 TEST(Currency, DivisionByZeroIsAnError)

@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using sys::NamedMutex;
 
@@ -111,4 +117,120 @@ TEST(NamedMutex, AnyNameStaysInsideTheLockFolder)
     EXPECT_NE(NamedMutex::lockFilePath(QStringLiteral("a/b")),
         NamedMutex::lockFilePath(QStringLiteral("a_b")));
     EXPECT_THROW(NamedMutex{QString()}, sys::Error);
+}
+
+namespace {
+
+// Sets or unsets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray* value)
+        : name_(name)
+        , had_(qEnvironmentVariableIsSet(name))
+        , old_(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// No session folder: the lock goes to this account's own folder in the temporary folder.
+struct WithoutRuntimeDir {
+    QTemporaryDir temp;
+    QByteArray tempPath = QFile::encodeName(temp.path());
+    ScopedEnv tmp{"TMPDIR", &tempPath};
+    ScopedEnv runtime{"XDG_RUNTIME_DIR", nullptr};
+
+    QString accountFolder() const
+    {
+        return QDir(temp.path()).filePath(QStringLiteral("zentara-locks-%1").arg(::getuid()));
+    }
+};
+
+} // namespace
+
+TEST(NamedMutex, WithoutSessionFolderTheLockBelongsToTheAccount)
+{
+    WithoutRuntimeDir env;
+    ASSERT_TRUE(env.temp.isValid());
+    const QString path = NamedMutex::lockFilePath(QStringLiteral("QuvoYD"));
+    EXPECT_EQ(QFileInfo(path).path(), env.accountFolder());
+
+    NamedMutex first(QStringLiteral("QuvoYD"));
+    ASSERT_TRUE(first.isOwned());
+    EXPECT_TRUE(QFileInfo::exists(path));
+    struct stat folder { };
+    ASSERT_EQ(::lstat(QFile::encodeName(env.accountFolder()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_uid, ::getuid());
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_TRUE(NamedMutex(QStringLiteral("QUVOYD")).alreadyExists());
+    EXPECT_TRUE(NamedMutex::isHeld(QStringLiteral("quvoyd")));
+
+    // A folder left open to others is closed again before it is used.
+    first.release();
+    ASSERT_EQ(::chmod(QFile::encodeName(env.accountFolder()).constData(), 0777), 0);
+    EXPECT_TRUE(NamedMutex(QStringLiteral("QuvoYD")).isOwned());
+    ASSERT_EQ(::lstat(QFile::encodeName(env.accountFolder()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+}
+
+// Each way the lock cannot be reached is an error with a Polish message naming the file,
+// never a crash and never a silent "free".
+TEST(NamedMutex, UnusableLockFileIsAnError)
+{
+    const auto lockError = [](const std::function<void()>& use) -> QString {
+        try {
+            use();
+        } catch (const sys::LockError& error) {
+            return error.message();
+        }
+        return {};
+    };
+
+    {
+        WithoutRuntimeDir env;
+        QFile squatter(env.accountFolder());
+        ASSERT_TRUE(squatter.open(QIODevice::WriteOnly));
+        squatter.close();
+        const QString message = lockError([] { NamedMutex mutex(QStringLiteral("QuvoYD")); });
+        EXPECT_TRUE(message.contains(QStringLiteral("Folder blokad programu")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(env.accountFolder())));
+    }
+    {
+        const QString path = NamedMutex::lockFilePath(QStringLiteral("Zajęta nazwa"));
+        ASSERT_TRUE(QDir().mkpath(path));
+        const QString message = lockError([] { NamedMutex mutex(QStringLiteral("Zajęta nazwa")); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Nie można utworzyć pliku blokady programu")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path)));
+        EXPECT_TRUE(QDir().rmdir(path));
+    }
+    {
+        // A link to itself cannot be opened by anyone, root included.
+        const QString path = NamedMutex::lockFilePath(QStringLiteral("Pętla"));
+        ASSERT_TRUE(QFile::link(path, path));
+        const QString message = lockError([] { NamedMutex::isHeld(QStringLiteral("Pętla")); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Nie można otworzyć pliku blokady programu")))
+            << message.toStdString();
+        EXPECT_FALSE(lockError([] { NamedMutex mutex(QStringLiteral("Pętla")); }).isEmpty());
+        EXPECT_TRUE(QFile::remove(path));
+    }
+    EXPECT_FALSE(lockError([] { NamedMutex{QString()}; }).isEmpty());
 }
