@@ -149,6 +149,8 @@ QString archiveFirm(AdminStore& store, int firmId)
         const QString copy = QDir(target).filePath(relative);
         if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
             throw AdminError(QStringLiteral("Nie udało się skopiować pliku „%1”.").arg(file));
+        // A copy keeps its source's modes; the archive is its owner's alone.
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     db::Session& session = store.session();

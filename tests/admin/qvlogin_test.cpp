@@ -13,6 +13,7 @@
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/process.h"
+#include "standins/admin/installation.h"
 #include "standins/admin/rights.h"
 #include "tests/admin/adminfixture.h"
 #include "tests/support/damage.h"
@@ -845,67 +846,74 @@ TEST_F(LoginTest, APasswordIsTypedAsTheAdministrationProgramStoredIt)
 }
 
 // A damaged administration database is raised to the program's handler, which
-// offers the repair; none of the login's steps may read it as "no row".
+// offers the repair; none of the login's steps may read it as "no row". The
+// database is damaged with no connection open, as the damage helpers need.
 TEST(LoginDamage, ADamagedAdministrationDatabaseIsRaised)
 {
     struct Case {
         const char* what;
         std::function<void(const QString& databaseFile)> damage;
+        // Whether the damage already keeps the connection from opening.
+        bool atOpen;
     };
     const Case cases[] = {
-        {"header", [](const QString& file) { test::damageDatabaseHeader(file); }},
+        {"header", [](const QString& file) { test::damageDatabaseHeader(file); }, true},
         {"workstation sessions",
             [](const QString& file) {
-                test::damageIndexEntries(file, QStringLiteral("sqlite_autoindex_D00011AD_1"));
-            }},
+                test::damageIndexEntries(file, QStringLiteral("D00011AD$primary"));
+            },
+            false},
         {"last choices",
             [](const QString& file) {
-                test::damageIndexEntries(file, QStringLiteral("sqlite_autoindex_D00012AD_1"));
-            }},
+                test::damageIndexEntries(file, QStringLiteral("D00012AD$primary"));
+            },
+            false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sys::FixedClock clock{Now};
-        AdminFixture fx;
         test::GlobalGuard<bool> stopStartup{StopStartup};
-        const int firmId = fx.inst.addFirm();
-        const int userId = fx.inst.addUser();
-        fx.inst.grantRights(userId, firmId);
-        for (const QString& other : {QStringLiteral("Ewa"), QStringLiteral("Olga")})
-            fx.exec(QStringLiteral("INSERT INTO \"D00011AD\" (\"MODUL\", \"USERNAME\", "
+        test::TempDir dir;
+        test::TempRegistry registryFolder;
+        const QString root = dir.file(QStringLiteral("quvomax"));
+        standin::createInstallation(root);
+        const standin::InstallationPaths paths(root);
+        {
+            standin::AdminStore store(root);
+            store.setPasswordIterations(64);
+            const int firmId = store.addFirm({.numer = 1, .nazwaPelna = QStringLiteral("Alfa")});
+            const int userId = store.addUser(
+                {.identyfikator = QStringLiteral("JAN"), .nazwa = QStringLiteral("Jan")});
+            store.setUserRights(userId, standin::moduleYD, firmId, Rights::all());
+            for (const QString& other : {QStringLiteral("Ewa"), QStringLiteral("Olga")})
+                store.session().execSql(
+                    QStringLiteral("INSERT INTO \"D00011AD\" (\"MODUL\", \"USERNAME\", "
                                    "\"NETFILEDIR\", \"LOCKMODUL\") VALUES ('YD', :n, :d, 0)"),
-                {{QStringLiteral("n"), other},
-                    {QStringLiteral("d"), fx.registry.ModuleEntry(mYD, ekNetFileDir)}});
-        fx.exec(QStringLiteral("INSERT INTO \"D00012AD\" (\"MODULID\", \"UZYTKOWNIKID\", "
+                    {{QStringLiteral("n"), other},
+                        {QStringLiteral("d"), QDir::toNativeSeparators(paths.netDir())}});
+            store.session().execSql(
+                QStringLiteral("INSERT INTO \"D00012AD\" (\"MODULID\", \"UZYTKOWNIKID\", "
                                "\"LASTFIRMAID\", \"LASTROK\") VALUES (5, :u, :f, -1)"),
-            {{QStringLiteral("u"), userId}, {QStringLiteral("f"), firmId}});
-        c.damage(db::databasePath(fx.inst.paths().adminData()));
+                {{QStringLiteral("u"), userId}, {QStringLiteral("f"), firmId}});
+        }
+        c.damage(db::databasePath(paths.adminData()));
 
-        TQvLogin login(&fx.registry, &fx.connect);
-        TQvUser user(&fx.registry, &fx.connect);
-        TQvFirm firm(&fx.registry, &fx.connect);
+        TQvRegistry registry;
+        ASSERT_TRUE(registry.CheckRegistry());
+        TYAConnect connect(&registry);
         try {
+            ASSERT_TRUE(connect.Open(
+                QStringLiteral("YA"), QStringLiteral("YA"), QStringLiteral("\\YA\\YD_LOG"), true));
+            EXPECT_FALSE(c.atOpen) << "the damage was reported as a missing database";
+            TQvLogin login(&registry, &connect);
+            TQvUser user(&registry, &connect);
+            TQvFirm firm(&registry, &connect);
             login.StartupLogin(user, firm);
             ADD_FAILURE() << "the damage was read as data";
         } catch (const db::DatabaseError& error) {
             EXPECT_TRUE(error.isDamage()) << error.message().toStdString();
         }
     }
-
-    // A connection opened on a damaged database raises it too.
-    test::Installation inst;
-    test::damageDatabaseHeader(db::databasePath(inst.paths().adminData()));
-    TQvRegistry registry;
-    ASSERT_TRUE(registry.CheckRegistry());
-    TYAConnect connect(&registry);
-    try {
-        connect.Open(
-            QStringLiteral("YA"), QStringLiteral("YA"), QStringLiteral("\\YA\\YD_LOG"), true);
-        ADD_FAILURE() << "the damage was reported as a missing database";
-    } catch (const db::DatabaseError& error) {
-        EXPECT_TRUE(error.isDamage());
-    }
-    EXPECT_FALSE(connect.Connected());
 }
 
 } // namespace
