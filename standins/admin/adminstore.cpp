@@ -151,7 +151,7 @@ AdminStore::AdminStore(const QString& root)
 QMap<int, QString> AdminStore::firmFoldersBeingBuilt()
 {
     QMap<int, QString> found;
-    const QDir data(QFileInfo(paths_.firmRoot(1)).path());
+    const QDir data(paths_.data());
     for (const QString& name : data.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         QString target;
         if (!isBuildingFolderName(name, &target))
@@ -183,7 +183,7 @@ void AdminStore::finishInterruptedFirms()
 QStringList AdminStore::strayFirmFolders()
 {
     QStringList stray;
-    const QDir data(QFileInfo(paths_.firmRoot(1)).path());
+    const QDir data(paths_.data());
     for (const QString& name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const int numer = firmFolderNumber(name);
         if (numer != 0 && !firmByNumber(numer))
@@ -281,7 +281,7 @@ int AdminStore::nextFirmNumber()
               .toInt();
     // A folder that belongs to no firm keeps its number: the new firm must not
     // find its data folder taken.
-    const QDir data(QFileInfo(paths_.firmRoot(1)).path());
+    const QDir data(paths_.data());
     for (const QString& name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         highest = std::max(highest, firmFolderNumber(name));
     return highest + 1;

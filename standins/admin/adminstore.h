@@ -132,7 +132,9 @@ bool isValidRegon(const QString& regon);
 // AdminError with a Polish text; engine errors throw db::DatabaseError.
 class AdminStore {
 public:
-    // Throws AdminError when `root` holds no installation.
+    // Throws AdminError when `root` holds no installation (or its path is not
+    // clean text). Opening finishes what a stopped firm creation left
+    // (finishInterruptedFirms).
     explicit AdminStore(const QString& root);
     ~AdminStore();
     AdminStore(const AdminStore&) = delete;

@@ -133,9 +133,14 @@ QString InstallationPaths::archive() const
     return root_ + QStringLiteral("/ARCHIWUM");
 }
 
+QString InstallationPaths::data() const
+{
+    return root_ + QStringLiteral("/DATA");
+}
+
 QString InstallationPaths::firmRoot(int number) const
 {
-    return root_ + QStringLiteral("/DATA/F%1").arg(number, 5, 10, QLatin1Char('0'));
+    return data() + QStringLiteral("/F%1").arg(number, 5, 10, QLatin1Char('0'));
 }
 
 QString InstallationPaths::firmFolder(int number) const

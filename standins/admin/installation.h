@@ -34,6 +34,8 @@ public:
     QString temp() const;
     QString netDir() const;
     QString archive() const;
+    // DATA: the folder of every database of the installation.
+    QString data() const;
     // DATA/F%05d: the firm's folder holding one folder per module.
     QString firmRoot(int number) const;
     // DATA/F%05d/YD: the firm's database folder of this system's module.
@@ -81,7 +83,6 @@ public:
 
     // Where the installation is while it is built.
     const InstallationPaths& building() const { return building_; }
-    const InstallationPaths& target() const { return target_; }
     // Writes the registry values (when asked) for the target and renames the
     // built folder to it. Every connection to its databases must be closed.
     void complete();
