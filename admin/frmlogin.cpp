@@ -1,5 +1,6 @@
 #include "admin/frmlogin.h"
 
+#include "admin/qvuser.h"
 #include "common/msgbox.h"
 
 #include <QGridLayout>
@@ -44,7 +45,7 @@ TfrmLogin::TfrmLogin(QWidget* owner)
     lblHaslo->setObjectName(QStringLiteral("lblHaslo"));
     edtHaslo = new QLineEdit(this);
     edtHaslo->setObjectName(QStringLiteral("edtHaslo"));
-    edtHaslo->setMaxLength(8);
+    edtHaslo->setMaxLength(UserPasswordMaxLength);
     edtHaslo->setEchoMode(QLineEdit::Password);
     edtHaslo->setToolTip(QStringLiteral("Hasło dostępu użytkownika do programu"));
     lblHaslo->setBuddy(edtHaslo);

@@ -8,7 +8,8 @@
 #include <QPointer>
 
 // The login dialog "IDENTYFIKACJA UŻYTKOWNIKA": identifier (typed letters are
-// upper-cased, at most 8 characters) and password (at most 8, shown as '*').
+// upper-cased, at most 8 characters) and password (shown as '*'; as long as
+// the administration program lets a password be, UserPasswordMaxLength).
 // The login (TQvLogin) fills lblModul and the help file, shows it modally and
 // reads the two fields; closing with OK needs an identifier.
 class TfrmLogin : public ui::Form {

@@ -210,6 +210,7 @@ int TQvFirm::ReadFirm(TQvFirm& Firm, int FirmId)
         tbl.setTableName(QStringLiteral("D00002AD"));
         tbl.open();
     } catch (const std::exception& e) {
+        RethrowDamage(e);
         ShowErrorWindow(e, AdminAccessText, QStringLiteral("YA_0030"));
         return -2;
     }
@@ -226,7 +227,9 @@ int TQvFirm::ReadFirm(TQvFirm& Firm, int FirmId)
             ? ::AdresLine(Firm.Wlasc_KodPocztowy, Firm.Wlasc_Miejscowosc, Firm.Wlasc_Ulica,
                 Firm.Wlasc_Dom, Firm.Wlasc_Lokal)
             : QString();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        RethrowDamage(e);
+        // A row that cannot be read is the code -8 of the firm's reading.
         return -8;
     }
     return 1;
@@ -247,6 +250,7 @@ int TQvFirm::choose(TQvFirm& Firm, int Module, int UserId, bool AskAdmin, bool b
     try {
         BrowseForm = ui::createForm<TfrmBrFirm>();
     } catch (const std::exception&) {
+        // A dialog that cannot be made is the choice's code -3.
         BrowseForm = nullptr;
         return -3;
     }
@@ -264,6 +268,7 @@ int TQvFirm::choose(TQvFirm& Firm, int Module, int UserId, bool AskAdmin, bool b
         qryModule.setParam(QStringLiteral("MASKA"), ModuleMask(Module));
         qryModule.open();
     } catch (const std::exception& e) {
+        RethrowDamage(e);
         ShowErrorWindow(e, AdminAccessText, QString::fromLatin1(byRights ? "YA_0085" : "YA_0081"));
         return -2;
     }
@@ -295,6 +300,7 @@ int TQvFirm::choose(TQvFirm& Firm, int Module, int UserId, bool AskAdmin, bool b
             qryRights.setParam(QStringLiteral("USER"), UserId);
             qryRights.open();
         } catch (const std::exception& e) {
+            RethrowDamage(e);
             ShowErrorWindow(e, AdminAccessText, QStringLiteral("YA_0086"));
             return -2;
         }

@@ -11,6 +11,7 @@
 #include "common/qvinfowindow.h"
 #include "common/shblad.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/repair.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
@@ -95,10 +96,11 @@ void openLastChoice(db::TableDataset& tbl, const TYAConnect* connect)
 }
 
 // Stores the firm as the user's last choice; a new row gets LASTROK only when
-// asked. Errors are ignored: the choice is only a convenience for the next time.
+// asked. Ordinary errors are ignored: the choice is only a convenience for the
+// next time.
 void storeLastFirm(db::TableDataset& tbl, int module, int userId, int firmId, bool newRowYear)
 {
-    try {
+    const bool stored = db::ignoreOrdinaryErrors([&] {
         if (tbl.findKey({module, userId})) {
             tbl.edit();
         } else {
@@ -110,10 +112,9 @@ void storeLastFirm(db::TableDataset& tbl, int module, int userId, int firmId, bo
         }
         tbl.fieldByName(QStringLiteral("LASTFIRMAID")).setAsInteger(firmId);
         tbl.post();
-    } catch (const std::exception&) {
-        if (tbl.isActive() && tbl.isEditing())
-            tbl.cancel();
-    }
+    });
+    if (!stored && tbl.isActive() && tbl.isEditing())
+        tbl.cancel();
 }
 
 // Whole days between a date and now, rounded half to even as the family's
@@ -164,7 +165,9 @@ TQvLogin::TQvLogin(TQvRegistry* Registry_, TYAConnect* Connect_)
 {
     try {
         IPAddress = WorkstationIPAddress();
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The address only tells this workstation's session rows apart; the
+        // login goes on without it.
         IPAddress.clear();
     }
 }
@@ -228,6 +231,7 @@ int TQvLogin::Login(int Module_, TQvUser& User, TQvFirm& Firm, bool ByRights, bo
         if (tbl.recordCount() == 1 && tbl.fieldByName(QStringLiteral("HASLO")).asString().isEmpty())
             singleUserId = tbl.fieldByName(QStringLiteral("ID")).asInteger();
     } catch (const std::exception& e) {
+        RethrowDamage(e);
         ShowErrorWindow(e, AdminAccessDot, QStringLiteral("YA_0015"));
         StopStartup = true;
         return -2;
@@ -254,6 +258,7 @@ int TQvLogin::dialogLogin(int Module_, TQvUser& User, TQvFirm& Firm, bool ByRigh
         if (!ShowSingleForm(LoginDialog))
             return -3;
     } catch (const std::exception&) {
+        // A dialog that cannot be made is the login's code -3.
         return -3;
     }
     struct Release {
@@ -276,7 +281,9 @@ int TQvLogin::dialogLogin(int Module_, TQvUser& User, TQvFirm& Firm, bool ByRigh
         if (LoginDialog->showModal() != ui::ModalResult::OK)
             return 0;
         const QString identifier = LoginDialog->edtIdentyfikator->text().trimmed();
-        const QString password = LoginDialog->edtHaslo->text().trimmed();
+        // The password is compared as typed: blanks at either end belong to it,
+        // as the administration program stores them.
+        const QString password = LoginDialog->edtHaslo->text();
 
         int userId = 0;
         QString storedPassword;
@@ -290,6 +297,7 @@ int TQvLogin::dialogLogin(int Module_, TQvUser& User, TQvFirm& Firm, bool ByRigh
                 storedPassword = tbl.fieldByName(QStringLiteral("HASLO")).asString();
             }
         } catch (const std::exception& e) {
+            RethrowDamage(e);
             ShowErrorWindow(e, AdminAccessDot, QStringLiteral("YA_0015"));
             StopStartup = true;
             return -2;
@@ -412,7 +420,8 @@ int TQvLogin::RegisterWorkstation(int Module_, TQvUser& User)
     db::TableDataset tbl;
     try {
         openSessions(tbl, Connect, moduleFilter(code));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        RethrowDamage(e);
         ShowError(accessError, QStringLiteral("YA_0023"));
         return -2;
     }
@@ -477,7 +486,8 @@ int TQvLogin::RegisterWorkstation(int Module_, TQvUser& User)
             .setAsString(Registry->ModuleEntry(Module_, ekNetFileDir));
         tbl.fieldByName(QStringLiteral("LOCKMODUL")).setAsInteger(0);
         tbl.post();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        RethrowDamage(e);
         if (tbl.isActive() && tbl.isEditing())
             tbl.cancel();
         ShowError(accessError, QStringLiteral("YA_0023"));
@@ -493,6 +503,7 @@ int TQvLogin::LoginSelectFirm(
     try {
         openLastChoice(tbl, Connect);
     } catch (const std::exception& e) {
+        RethrowDamage(e);
         ShowErrorWindow(e, AdminAccessDot, QStringLiteral("YA_0020"));
         return -2;
     }
@@ -500,14 +511,13 @@ int TQvLogin::LoginSelectFirm(
     const QString code = ModuleCode(Module_);
 
     if (!AlwaysChoose) {
+        // A last choice that cannot be read leads to the choice, like none.
         int lastFirm = 0;
-        try {
+        db::ignoreOrdinaryErrors([&] {
             if (tbl.findKey({Module_, User.ID})
                 && !tbl.fieldByName(QStringLiteral("LASTFIRMAID")).isNull())
                 lastFirm = tbl.fieldByName(QStringLiteral("LASTFIRMAID")).asInteger();
-        } catch (const std::exception&) {
-            lastFirm = 0;
-        }
+        });
         if (lastFirm != 0 && Firm.ReadFirm(Firm, lastFirm) == 1
             && QFileInfo(FirmFolder(rootPath, Firm.Numer, code)).isDir()
             && User.LoadRights(Module_, Firm.ID) == 1) {
@@ -515,11 +525,11 @@ int TQvLogin::LoginSelectFirm(
                 DeleteLockFiles(FirmFolder(rootPath, Firm.Numer, code), true);
                 return 1;
             }
-            try {
+            // A row that stays only offers the same firm again next time.
+            db::ignoreOrdinaryErrors([&] {
                 if (tbl.findKey({Module_, User.ID}))
                     tbl.deleteRecord();
-            } catch (const std::exception&) {
-            }
+            });
             if (AskYesNo(NoRightsQuestion.arg(Firm.NazwaPelna)) != ui::MsgButton::Yes)
                 return -1;
         }
@@ -576,6 +586,7 @@ bool TQvLogin::SelectFirm(
     try {
         openLastChoice(tbl, Connect);
     } catch (const std::exception& e) {
+        RethrowDamage(e);
         ShowErrorWindow(e, AdminAccessDot, QStringLiteral("YA_0019"));
         return fail();
     }
@@ -628,7 +639,9 @@ bool TQvLogin::ChangeUser(int Module_, TQvUser& User, TQvFirm& Firm)
 
 void TQvLogin::SaveSessionFirm(int Module_, const TQvUser& User, const TQvFirm& Firm)
 {
-    try {
+    // The session's firm only informs the administration program; the login
+    // does not fail for it.
+    db::ignoreOrdinaryErrors([&] {
         db::TableDataset tbl;
         openSessions(tbl, Connect, userFilter(ModuleCode(Module_), User.Nazwa));
         if (tbl.isEmpty())
@@ -637,8 +650,7 @@ void TQvLogin::SaveSessionFirm(int Module_, const TQvUser& User, const TQvFirm& 
         tbl.edit();
         tbl.fieldByName(QStringLiteral("FIRM")).setAsInteger(Firm.Numer);
         tbl.post();
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 bool TQvLogin::Logout(int Module_, TQvUser& User, TQvFirm& Firm, bool Remind, bool AdminOnYes)
@@ -650,16 +662,13 @@ bool TQvLogin::Logout(int Module_, TQvUser& User, TQvFirm& Firm, bool Remind, bo
     Connect->GetDatabaseName(databaseName);
     if (!sessionName.isEmpty() && !databaseName.isEmpty()) {
         db::TableDataset tbl;
-        try {
-            openSessions(tbl, Connect, moduleFilter(code));
-        } catch (const std::exception&) {
+        if (!db::ignoreOrdinaryErrors([&] { openSessions(tbl, Connect, moduleFilter(code)); }))
             return false;
-        }
-        try {
+        // A row that cannot be removed is replaced at this workstation's next login.
+        db::ignoreOrdinaryErrors([&] {
             if (tbl.locate(QStringLiteral("MODUL;USERNAME"), QVariantList{code, User.Nazwa}))
                 tbl.deleteRecord();
-        } catch (const std::exception&) {
-        }
+        });
     }
 
     if (ArchiveReminderDays <= 0 || !Remind || User.ID == 0 || Firm.ID == 0)
@@ -697,7 +706,9 @@ bool TQvLogin::Logout(int Module_, TQvUser& User, TQvFirm& Firm, bool Remind, bo
                                   "archiwizowane.\r\n\r\n")
                        .arg(Firm.NazwaSkrocona, code);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        RethrowDamage(e);
+        // Without the archiving date there is nothing to remind of.
         return false;
     }
     text += QStringLiteral("Czy chcesz po zakończeniu programu uruchomić moduł "
@@ -728,7 +739,9 @@ void TQvLogin::GetLastPeriod(int Module_, int UserId, TWorkPeriod& Period)
         Period.Rok = qry.field(0).asInteger();
         Period.Miesiac = qry.field(1).asInteger();
         Period.Dzial = qry.field(2).asInteger();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        RethrowDamage(e);
+        // An unreadable period is no period: the main window asks for one.
         Period = TWorkPeriod{};
     }
 }
@@ -747,7 +760,8 @@ bool TQvLogin::SaveLastPeriod(int Module_, int UserId, const TWorkPeriod& Period
         qry.setParam(QStringLiteral("USER"), UserId);
         qry.execSql();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        RethrowDamage(e);
         return false;
     }
 }
@@ -772,7 +786,9 @@ int TQvLogin::GetLastYear(int Module_, int UserId)
         if (qry.isEmpty() || qry.field(0).isNull())
             return -1;
         return qry.field(0).asInteger();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        RethrowDamage(e);
+        // An unreadable year counts as none stored.
         return -1;
     }
 }
@@ -792,7 +808,8 @@ bool TQvLogin::IsModuleLocked(int Module_)
             return false;
         LockHolder = qry.field(0).asString();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        RethrowDamage(e);
         // Not knowing whether another workstation holds the module exclusively
         // must not let this one in.
         LockCheckFailed = true;
@@ -818,7 +835,10 @@ int TQvLogin::ReadDataVersion(int Module_, const QString& Folder)
         if (tbl.isEmpty() || tbl.fieldByName(QStringLiteral("Wersja")).isNull())
             return -1;
         return tbl.fieldByName(QStringLiteral("Wersja")).asInteger();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A damaged firm database is reported as what it is, not as a version
+        // that cannot be read.
+        RethrowDamage(e);
         return -1;
     }
 }
@@ -831,6 +851,7 @@ int TQvLogin::ReadProgramDataVersion(const QString& FileName)
     try {
         return int(info.GetFileVersion().low());
     } catch (const std::exception&) {
+        // Version data that cannot be decoded count as version 0.
         return 0;
     }
 }

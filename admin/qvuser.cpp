@@ -117,6 +117,7 @@ int TQvUser::Load(int UserId)
     try {
         found = readUserRow(UserId, nullptr);
     } catch (const std::exception& e) {
+        RethrowDamage(e);
         ShowErrorWindow(e, AdminAccessText, QStringLiteral("YA_0003"));
         return -3;
     }
@@ -154,7 +155,9 @@ bool TQvUser::LoadAdminOptions()
             return false;
         strings.append(own);
         strings.append(groups);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        RethrowDamage(e);
+        // The caller reports options that cannot be read.
         return false;
     }
     AdminOptions = UniteRights(strings);
@@ -174,6 +177,7 @@ int TQvUser::LoadRights(int Module, int FirmId)
         try {
             found = probe.readUserRow(ID, nullptr);
         } catch (const std::exception& e) {
+            RethrowDamage(e);
             ShowErrorWindow(e, AdminAccessText, QStringLiteral("YA_0007"));
             return -3;
         }
@@ -225,7 +229,9 @@ bool TQvUser::LoadModuleRights(int Module, int FirmId)
         grp.open();
         for (grp.first(); !grp.eof(); grp.next())
             groups.append(grp.field(0).asString());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        RethrowDamage(e);
+        // The caller reports rights that cannot be read.
         return false;
     }
 

@@ -15,6 +15,11 @@ QString EmptyRights();
 // Position-wise union of rights strings over positions 1 to 255: '1' where any
 // of them has '1', else '0'. Always 255 characters.
 QString UniteRights(const QStringList& strings);
+// The longest password a user may have. The administration program refuses
+// longer ones and the login dialog takes this many characters, so that every
+// stored password can be typed at the login.
+inline constexpr int UserPasswordMaxLength = 128;
+
 // The position of a module's launch option in a user's options string; 0 for a
 // module without one (numbers outside 1..8).
 int ModuleLaunchPosition(int module);

@@ -5,16 +5,8 @@
 
 namespace {
 
-QString installedAdminPassword(int index)
-{
-    static const char* const installed[] = {"k24736180q", "46285037pv", "72946318crawl"};
-    return QString::fromLatin1(installed[index]);
-}
-
-QString installedModulePassword()
-{
-    return QStringLiteral("Lato_W_Gorach");
-}
+// The number of administration table passwords a session adds.
+constexpr int adminPasswordCount = 3;
 
 QString registryValue(const QString& key, const QString& name)
 {
@@ -24,6 +16,7 @@ QString registryValue(const QString& key, const QString& name)
             return {};
         return machine.readString(name).trimmed();
     } catch (const sys::Error&) {
+        // An unreadable setting is a missing one: the session opens without it.
         return {};
     }
 }
@@ -33,17 +26,16 @@ QString registryValue(const QString& key, const QString& name)
 QStringList AdminTablePasswords()
 {
     QStringList passwords;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 1; i <= adminPasswordCount; ++i) {
         const QString set = registryValue(
-            QStringLiteral("SOFTWARE\\Quvomax\\YA"), QStringLiteral("TablePassword%1").arg(i + 1));
-        passwords.append(set.isEmpty() ? installedAdminPassword(i) : set);
+            QStringLiteral("SOFTWARE\\Quvomax\\YA"), QStringLiteral("TablePassword%1").arg(i));
+        if (!set.isEmpty())
+            passwords.append(set);
     }
     return passwords;
 }
 
 QString ModuleTablePassword()
 {
-    const QString set
-        = registryValue(QStringLiteral("SOFTWARE\\Quvomax\\YD"), QStringLiteral("TablePassword"));
-    return set.isEmpty() ? installedModulePassword() : set;
+    return registryValue(QStringLiteral("SOFTWARE\\Quvomax\\YD"), QStringLiteral("TablePassword"));
 }

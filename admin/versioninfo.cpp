@@ -109,6 +109,7 @@ QString GetLegalNoticeLine()
     try {
         year = QString::number(info.GetFileVersion().major);
     } catch (const sys::Error&) {
+        // Without version data the notice names no year.
     }
     return LegalNoticePrefix + year + QLatin1Char(' ') + CompanyName;
 }

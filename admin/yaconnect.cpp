@@ -107,6 +107,7 @@ bool TYAConnect::Open(const QString& SessionName, const QString& DatabaseName,
     } catch (const std::exception& e) {
         session_.reset();
         databaseFolder_.clear();
+        RethrowDamage(e);
         ShowErrorWindow(e, AdminAccessText, QStringLiteral("YA_0131"));
     }
     return Connected();
@@ -160,6 +161,13 @@ void UseAdminDatabase(db::Dataset& dataset, const TYAConnect* connect)
     db::Session* session = connect ? connect->Session() : nullptr;
     dataset.setSession(session);
     dataset.setFolder(session ? connect->DatabaseFolder() : QString());
+}
+
+void RethrowDamage(const std::exception& error)
+{
+    if (const auto* database = dynamic_cast<const db::DatabaseError*>(&error);
+        database && database->isDamage())
+        throw;
 }
 
 bool IsUncPath(const QString& Path)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <memory>
 
 class TQvRegistry;
@@ -76,6 +77,12 @@ private:
 // with no connection (or a closed one) the dataset gets no session, so opening
 // it throws db::DatabaseError.
 void UseAdminDatabase(db::Dataset& dataset, const TYAConnect* connect);
+
+// For a handler that turns a failure of the administration tables into a
+// result code or a message: rethrows the exception being handled when it
+// reports a damaged database, so that the program's handler offers the repair
+// instead of the damage reading as "no row". Call it only inside a catch block.
+void RethrowDamage(const std::exception& error);
 
 // Whether the path is a network path: it begins with two backslashes (or, as
 // this platform writes it, two slashes).

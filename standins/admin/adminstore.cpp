@@ -1,5 +1,6 @@
 #include "standins/admin/adminstore.h"
 
+#include "admin/qvuser.h"
 #include "data/alltables.h"
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
@@ -7,9 +8,11 @@
 #include "platform/db/transaction.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/creationguard.h"
+#include "standins/admin/textcheck.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -48,6 +51,15 @@ bool checkDigitMatches(const QString& digits, const QList<int>& weights)
     for (qsizetype i = 0; i < weights.size(); ++i)
         sum += digits.at(i).digitValue() * weights.at(i);
     return sum % 11 % 10 == digits.back().digitValue();
+}
+
+// The firm number of a firm folder's name ("F00012" gives 12); 0 for any
+// other name.
+int firmFolderNumber(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^F(\\d{5})$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 const db::TableDef& tableDef(const QString& name)
@@ -127,11 +139,59 @@ const QList<FirmField>& firmFields()
 AdminStore::AdminStore(const QString& root)
     : paths_(root)
 {
+    requireCleanText(root, QStringLiteral("Ścieżka folderu instalacji"));
     if (!isInstallation(paths_.root()))
         throw AdminError(QStringLiteral("W folderze „%1” nie ma instalacji systemu QUVOMAX.")
                              .arg(paths_.root()));
     session_ = std::make_unique<db::Session>();
     session_->attach(paths_.adminData(), db::FolderKind::Administration);
+    finishInterruptedFirms();
+}
+
+QMap<int, QString> AdminStore::firmFoldersBeingBuilt()
+{
+    QMap<int, QString> found;
+    const QDir data(paths_.data());
+    for (const QString& name : data.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QString target;
+        if (!isBuildingFolderName(name, &target))
+            continue;
+        if (const int numer = firmFolderNumber(target))
+            found.insert(numer, data.filePath(name));
+    }
+    return found;
+}
+
+void AdminStore::finishInterruptedFirms()
+{
+    const QMap<int, QString> building = firmFoldersBeingBuilt();
+    for (auto it = building.begin(); it != building.end(); ++it) {
+        const QString target = paths_.firmRoot(it.key());
+        try {
+            // A firm whose row was committed gets the folder that was made for
+            // it; a folder whose firm never came to be is dropped.
+            if (firmByNumber(it.key()) && !QFileInfo::exists(target))
+                putInPlace(it.value(), target);
+            else
+                QDir(it.value()).removeRecursively();
+        } catch (const AdminError&) {
+            // What cannot be finished here stays, and the check lists it.
+        }
+    }
+}
+
+QStringList AdminStore::strayFirmFolders()
+{
+    QStringList stray;
+    const QDir data(paths_.data());
+    for (const QString& name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const int numer = firmFolderNumber(name);
+        if (numer != 0 && !firmByNumber(numer))
+            stray.append(data.filePath(name));
+    }
+    for (const QString& folder : firmFoldersBeingBuilt())
+        stray.append(folder);
+    return stray;
 }
 
 AdminStore::~AdminStore() = default;
@@ -182,6 +242,7 @@ QList<QVariantMap> AdminStore::rows(const QString& sql, const QVariantMap& param
 void AdminStore::checkText(
     const QString& table, const QString& column, const QString& value, const QString& label)
 {
+    requireCleanText(value, QStringLiteral("Pole „%1”").arg(label));
     const db::ColumnDef* def = tableDef(table).findColumn(column);
     if (!def)
         throw AdminError(QStringLiteral("Tabela %1 nie ma kolumny %2.").arg(table, column));
@@ -215,14 +276,19 @@ void AdminStore::insertRow(const QString& table, const QVariantMap& values)
 
 int AdminStore::nextFirmNumber()
 {
-    return session_
-        ->scalar(QStringLiteral("SELECT COALESCE(MAX(\"Numer\"), 0) + 1 FROM \"D00002AD\""))
-        .toInt();
+    int highest
+        = session_->scalar(QStringLiteral("SELECT COALESCE(MAX(\"Numer\"), 0) FROM \"D00002AD\""))
+              .toInt();
+    // A folder that belongs to no firm keeps its number: the new firm must not
+    // find its data folder taken.
+    const QDir data(paths_.data());
+    for (const QString& name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        highest = std::max(highest, firmFolderNumber(name));
+    return highest + 1;
 }
 
-void AdminStore::createModuleFolder(int numer, int module)
+void AdminStore::createModuleFolder(const QString& folder, int module)
 {
-    const QString folder = paths_.firmRoot(numer) + u'/' + moduleCode(module);
     // Only this system's module has tables in the catalogue; a sibling's folder stays empty.
     const auto kind = module == moduleYD ? std::optional(db::FolderKind::Firm) : std::nullopt;
     if (!QDir().mkpath(folder))
@@ -267,7 +333,7 @@ int AdminStore::addFirm(const FirmData& input)
     if (firmByNumber(data.numer))
         throw AdminError(QStringLiteral("Firma o numerze %1 już istnieje.").arg(data.numer));
     const QString firmRoot = paths_.firmRoot(data.numer);
-    if (QFileInfo::exists(firmRoot))
+    if (QFileInfo::exists(firmRoot) || QFileInfo::exists(buildingFolder(firmRoot)))
         throw AdminError(
             QStringLiteral("Folder danych firmy „%1” już istnieje, choć firmy o numerze %2 nie ma "
                            "w bazie administratora. Proszę usunąć lub przenieść ten folder.")
@@ -283,12 +349,32 @@ int AdminStore::addFirm(const FirmData& input)
         insertRow(firmCopyTable, values);
     }
 
+    creationStep("firm-row");
+
+    // The folder is built aside and takes its place after the commit: a run
+    // stopped before the commit leaves no folder under the firm's name, one
+    // stopped after it leaves a folder the next opening of the store puts in
+    // place (finishInterruptedFirms).
     CreationGuard guard;
-    guard.track(firmRoot);
+    const QString building = buildingFolder(firmRoot);
+    if (!guard.makeFolder(building))
+        throw AdminError(QStringLiteral("Nie można utworzyć folderu „%1”.").arg(building));
     for (int module : data.modules)
-        createModuleFolder(data.numer, module);
+        createModuleFolder(building + u'/' + moduleCode(module), module);
+    creationStep("firm-folders");
     transaction.commit();
     guard.keep();
+    creationStep("firm-committed");
+    try {
+        putInPlace(building, firmRoot);
+    } catch (const AdminError& error) {
+        throw AdminError(
+            QStringLiteral("Firmę nr %1 zapisano, ale jej folderu danych nie udało się "
+                           "umieścić na miejscu:\n%2\nZostanie to dokończone przy "
+                           "następnym uruchomieniu programu.")
+                .arg(data.numer)
+                .arg(error.message()));
+    }
     return id;
 }
 
@@ -345,7 +431,7 @@ void AdminStore::setFirmModule(int firmId, int module, bool on)
     const QString folder = paths_.firmRoot(firm->numer) + u'/' + moduleCode(module);
     if (on && !QFileInfo::exists(db::databasePath(folder))) {
         guard.makeFolder(folder);
-        createModuleFolder(firm->numer, module);
+        createModuleFolder(folder, module);
     }
     transaction.commit();
     guard.keep();
@@ -374,7 +460,7 @@ void AdminStore::checkGroups(const QList<int>& groupIds)
     }
 }
 
-void AdminStore::checkUser(const UserData& data, int id)
+void AdminStore::checkUser(const UserData& data, int id, bool checkPasswordText)
 {
     if (data.identyfikator.isEmpty())
         throw AdminError(QStringLiteral("Należy podać identyfikator użytkownika."));
@@ -385,6 +471,13 @@ void AdminStore::checkUser(const UserData& data, int id)
     checkText(userTable, QStringLiteral("IDENTYFIKATOR"), data.identyfikator,
         QStringLiteral("Identyfikator"));
     checkText(userTable, QStringLiteral("NAZWA"), data.nazwa, QStringLiteral("Nazwa"));
+    if (checkPasswordText) {
+        requireCleanText(data.haslo, QStringLiteral("Hasło"));
+        if (data.haslo.size() > UserPasswordMaxLength)
+            throw AdminError(QStringLiteral("Hasło może mieć najwyżej %1 znaków (podano %2).")
+                                 .arg(UserPasswordMaxLength)
+                                 .arg(data.haslo.size()));
+    }
     if (const auto other = userByIdentifier(data.identyfikator); other && other->id != id)
         throw AdminError(QStringLiteral("Użytkownik o identyfikatorze „%1” już istnieje.")
                              .arg(data.identyfikator));
@@ -415,7 +508,7 @@ int AdminStore::addUser(const UserData& input)
     data.identyfikator = data.identyfikator.trimmed().toUpper();
     data.nazwa = data.nazwa.trimmed();
     db::Transaction transaction(*session_);
-    checkUser(data, 0);
+    checkUser(data, 0, true);
     insertRow(userTable,
         {{QStringLiteral("IDENTYFIKATOR"), data.identyfikator},
             {QStringLiteral("NAZWA"), data.nazwa},
@@ -437,7 +530,7 @@ void AdminStore::updateUser(int id, const UserData& input, bool changePassword)
     if (!userById(id))
         throw AdminError(
             QStringLiteral("Nie znaleziono użytkownika o identyfikatorze %1.").arg(id));
-    checkUser(data, id);
+    checkUser(data, id, changePassword);
     QVariantMap params{
         {QStringLiteral("id"), id},
         {QStringLiteral("ident"), data.identyfikator},

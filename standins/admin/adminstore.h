@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVariantMap>
 
@@ -84,8 +85,10 @@ struct FirmInfo {
 
 // A user: identifier (at most 8 characters, stored upper-case, as the login
 // dialog upper-cases what is typed), full name (unique: workstation sessions
-// name users by it), password in the clear (stored as a salted hash; empty
-// means none), administrator flag, the modules the user may run and groups.
+// name users by it), password in the clear (stored as a salted hash exactly as
+// given, blanks included; empty means none; at most UserPasswordMaxLength
+// characters, what the login dialog takes), administrator flag, the modules
+// the user may run and groups.
 struct UserData {
     QString identyfikator{};
     QString nazwa{};
@@ -129,7 +132,9 @@ bool isValidRegon(const QString& regon);
 // AdminError with a Polish text; engine errors throw db::DatabaseError.
 class AdminStore {
 public:
-    // Throws AdminError when `root` holds no installation.
+    // Throws AdminError when `root` holds no installation (or its path is not
+    // clean text). Opening finishes what a stopped firm creation left
+    // (finishInterruptedFirms).
     explicit AdminStore(const QString& root);
     ~AdminStore();
     AdminStore(const AdminStore&) = delete;
@@ -142,10 +147,16 @@ public:
     void setPasswordIterations(int iterations) { passwordIterations_ = iterations; }
 
     // Firms.
+    // One above the highest firm number in use, by a firm or by a folder.
     int nextFirmNumber();
     // Adds the firm row and creates the firm's module folders and databases
-    // (data version written as the program's). Returns the row's ID.
+    // (data version written as the program's). Returns the row's ID. The folder
+    // is built aside and renamed into place after the row is committed.
     int addFirm(const FirmData& data);
+    // Folders of the data folder that belong to no firm: a firm folder whose
+    // number has no row, and a firm folder being built that could not be
+    // finished or dropped. The check lists them; nothing removes them.
+    QStringList strayFirmFolders();
     QList<FirmInfo> firms();
     std::optional<FirmInfo> firmById(int id);
     std::optional<FirmInfo> firmByNumber(int numer);
@@ -183,11 +194,16 @@ public:
     QList<QVariantMap> rows(const QString& sql, const QVariantMap& params = {});
 
 private:
-    void createModuleFolder(int numer, int module);
+    void createModuleFolder(const QString& folder, int module);
+    // Firm folders being built, by firm number.
+    QMap<int, QString> firmFoldersBeingBuilt();
+    // Puts in place the folder of a firm whose row was committed by a run that
+    // was stopped before it could, and drops folders of firms never committed.
+    void finishInterruptedFirms();
     void checkText(
         const QString& table, const QString& column, const QString& value, const QString& label);
     void insertRow(const QString& table, const QVariantMap& values);
-    void checkUser(const UserData& data, int id);
+    void checkUser(const UserData& data, int id, bool checkPasswordText);
     void checkGroups(const QList<int>& groupIds);
     void writeGroups(int userId, const QList<int>& groupIds);
     Rights options(const QList<int>& modules) const;

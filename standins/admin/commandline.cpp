@@ -230,8 +230,14 @@ int addUserCommand(const Options& options, QTextStream& in, QTextStream& out)
     user.nazwa = options.required(QStringLiteral("name"));
     user.admin = options.has(QStringLiteral("admin"));
     user.modules = user.admin ? QList<int>{moduleYA, moduleYD} : QList<int>{moduleYD};
-    if (options.has(QStringLiteral("password-stdin")))
+    if (options.has(QStringLiteral("password-stdin"))) {
         user.haslo = in.readLine();
+        // Asked for a password and given none: a user without one is added
+        // without the option, never by an empty line.
+        if (user.haslo.isEmpty())
+            throw AdminError(QStringLiteral("Na standardowym wejściu nie podano hasła. Użytkownika "
+                                            "bez hasła dodaje się bez opcji --password-stdin."));
+    }
     user.groups = groupIds(store, options);
     const int module = moduleOption(options);
     const Rights rights

@@ -32,7 +32,9 @@ inline constexpr int exitUsage = 2;
 //
 // Without --root the installation is the one the registry names. A password is
 // read from the first line of standard input (--password-stdin), never from the
-// command line, where other users could see it. Rights texts: see
+// command line, where other users could see it; it is taken as given, blanks
+// included, and an empty line is refused. Texts with control characters or
+// bytes that are not UTF-8 are refused, never stored altered. Rights texts: see
 // Rights::parse. Messages are Polish; input comes from `in`, results go to
 // `out`, errors to `err`.
 //

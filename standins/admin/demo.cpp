@@ -8,8 +8,6 @@
 #include "platform/db/session.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace standin {
@@ -26,57 +24,30 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
     if (isInstallation(root))
         return DemoResult::AlreadyThere;
 
-    CreationGuard guard;
-    const bool existed = QFileInfo::exists(root);
-    createInstallation(root, {true, adminProgram});
-    // From here on the folder is ours: a failure removes it again (or empties it when it
-    // was there, empty, before).
-    if (existed) {
-        for (const QString& entry :
-            QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-            guard.track(QDir(root).filePath(entry));
-    } else {
-        guard.track(InstallationPaths(root).root());
+    // The whole demo is built aside: a run stopped half-way leaves no
+    // installation in `root` for the next run to take as finished.
+    InstallationBuild build(root, {.writeRegistry = true, .adminProgram = adminProgram});
+    {
+        AdminStore store(build.building().root());
+        FirmData firm;
+        firm.numer = 1;
+        firm.nazwaPelna = QStringLiteral("Przedsiębiorstwo Przykładowe Sp. z o.o.");
+        firm.nazwaSkrocona = QStringLiteral("Przykładowe");
+        const int firmId = store.addFirm(firm);
+        creationStep("demo-firm");
+
+        UserData admin;
+        admin.identyfikator = QStringLiteral("ADMIN");
+        admin.nazwa = QStringLiteral("Administrator");
+        admin.admin = true;
+        admin.modules = {moduleYA, moduleYD};
+        const int userId = store.addUser(admin);
+        store.setUserRights(userId, moduleYD, firmId, Rights::all());
+        creationStep("demo-user");
+        const QDate today = QDate::currentDate();
+        seedWorkingPeriod(store, userId, firmId, today.year(), today.month());
     }
-
-    AdminStore store(root);
-    FirmData firm;
-    firm.numer = 1;
-    firm.nazwaPelna = QStringLiteral("Przedsiębiorstwo Przykładowe Sp. z o.o.");
-    firm.nazwaSkrocona = QStringLiteral("Przykładowe");
-    firm.nip = QStringLiteral("123-456-32-18");
-    firm.regon = QStringLiteral("123456785");
-    firm.wojewodztwo = QStringLiteral("mazowieckie");
-    firm.powiat = QStringLiteral("Warszawa");
-    firm.gmina = QStringLiteral("Warszawa");
-    firm.ulica = QStringLiteral("Lipowa");
-    firm.dom = QStringLiteral("5");
-    firm.kodPocztowy = QStringLiteral("00-001");
-    firm.miejscowosc = QStringLiteral("Warszawa");
-    firm.poczta = QStringLiteral("Warszawa");
-    firm.usNazwa = QStringLiteral("Urząd Skarbowy w Warszawie");
-    firm.usUlica = QStringLiteral("Słoneczna");
-    firm.usDom = QStringLiteral("1");
-    firm.usKodPocztowy = QStringLiteral("00-950");
-    firm.usMiasto = QStringLiteral("Warszawa");
-    firm.zusNazwa = QStringLiteral("Zakład Ubezpieczeń Społecznych");
-    firm.zusOddzial = QStringLiteral("Oddział w Warszawie");
-    firm.zusAdres = QStringLiteral("ul. Przykładowa 1");
-    firm.zusKodPocztowy = QStringLiteral("00-950");
-    firm.zusMiasto = QStringLiteral("Warszawa");
-    const int firmId = store.addFirm(firm);
-
-    UserData admin;
-    admin.identyfikator = QStringLiteral("ADMIN");
-    admin.nazwa = QStringLiteral("Administrator");
-    admin.admin = true;
-    admin.modules = {moduleYA, moduleYD};
-    const int userId = store.addUser(admin);
-    store.setUserRights(userId, moduleYD, firmId, Rights::all());
-    const QDate today = QDate::currentDate();
-    seedWorkingPeriod(store, userId, firmId, today.year(), today.month());
-
-    guard.keep();
+    build.complete();
     return DemoResult::Created;
 }
 

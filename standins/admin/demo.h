@@ -13,11 +13,14 @@ QString demoRoot();
 enum class DemoResult { Created, AlreadyThere };
 
 // Creates the demo installation in `root` (demoRoot() when empty): one firm with
-// a neutral Polish name and the administrator "ADMIN" without a password, who
-// may run both modules and holds every right in the firm. When an installation
-// is there already nothing is changed. Registry values are written as for any
-// installation; `adminProgram` as in InstallationOptions. On failure nothing is
-// left behind and AdminError says why.
+// a neutral Polish name (no address: the user enters the firm's own data) and
+// the administrator "ADMIN" without a password, who may run both modules and
+// holds every right in the firm, in the current month. When an installation is
+// there already nothing is changed. The demo is built aside like any
+// installation and appears in `root` only when complete, so a run that was
+// stopped is simply made again by the next one. Registry values are written as
+// for any installation; `adminProgram` as in InstallationOptions. On failure
+// nothing is left behind and AdminError says why.
 DemoResult createDemoInstallation(const QString& root = {}, const QString& adminProgram = {});
 
 // A firm ready for work as a user left it: the accounting year `year` among the

@@ -9,11 +9,14 @@
 #include "standins/admin/adminerror.h"
 #include "standins/admin/creationguard.h"
 #include "standins/admin/modules.h"
+#include "standins/admin/textcheck.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <iterator>
 
 namespace standin {
 
@@ -34,6 +37,11 @@ void recordModuleStart(const QString& adminData)
 }
 
 const QString registryBase = QStringLiteral("SOFTWARE\\Quvomax");
+
+// The passwords an installation's tables get: the three of the administration
+// tables, in the order a session adds them, and this module's master password.
+const char* const adminTablePasswords[] = {"k24736180q", "46285037pv", "72946318crawl"};
+const char* const moduleTablePassword = "Lato_W_Gorach";
 
 QString moduleKey(int module)
 {
@@ -57,6 +65,18 @@ void writeRegistry(const InstallationPaths& paths)
         registry.writeString(QStringLiteral("ServerPath"), QString());
         registry.writeString(QStringLiteral("ServerName"), QString());
     }
+    // The programs know no table password of their own: they add what these
+    // settings hold. This program is where the installation's values are set.
+    if (!registry.openKey(moduleKey(moduleYA), true))
+        throw AdminError(
+            QStringLiteral("Nie można utworzyć klucza rejestru %1.").arg(moduleKey(moduleYA)));
+    for (int i = 0; i < int(std::size(adminTablePasswords)); ++i)
+        registry.writeString(QStringLiteral("TablePassword%1").arg(i + 1),
+            QString::fromLatin1(adminTablePasswords[i]));
+    if (!registry.openKey(moduleKey(moduleYD), true))
+        throw AdminError(
+            QStringLiteral("Nie można utworzyć klucza rejestru %1.").arg(moduleKey(moduleYD)));
+    registry.writeString(QStringLiteral("TablePassword"), QString::fromLatin1(moduleTablePassword));
 }
 
 // A file created and removed in `folder`: the one sure test of writing there.
@@ -113,9 +133,14 @@ QString InstallationPaths::archive() const
     return root_ + QStringLiteral("/ARCHIWUM");
 }
 
+QString InstallationPaths::data() const
+{
+    return root_ + QStringLiteral("/DATA");
+}
+
 QString InstallationPaths::firmRoot(int number) const
 {
-    return root_ + QStringLiteral("/DATA/F%1").arg(number, 5, 10, QLatin1Char('0'));
+    return data() + QStringLiteral("/F%1").arg(number, 5, 10, QLatin1Char('0'));
 }
 
 QString InstallationPaths::firmFolder(int number) const
@@ -146,62 +171,89 @@ QString registeredRoot()
     return QDir::fromNativeSeparators(registry.readString(QStringLiteral("RootPath")).trimmed());
 }
 
-void createInstallation(const QString& root, const InstallationOptions& options)
+InstallationBuild::InstallationBuild(const QString& root, const InstallationOptions& options)
+    : options_(options)
 {
     if (root.trimmed().isEmpty())
         throw AdminError(QStringLiteral("Nie podano folderu instalacji."));
-    const InstallationPaths paths(root);
-    const QFileInfo info(paths.root());
+    requireCleanText(root, QStringLiteral("Ścieżka folderu instalacji"));
+    target_ = InstallationPaths(root);
+    building_ = InstallationPaths(buildingFolder(target_.root()));
+    const QFileInfo info(target_.root());
     if (info.exists()) {
         if (!info.isDir())
-            throw AdminError(QStringLiteral("„%1” nie jest folderem.").arg(paths.root()));
-        if (isInstallation(paths.root()))
+            throw AdminError(QStringLiteral("„%1” nie jest folderem.").arg(target_.root()));
+        if (isInstallation(target_.root()))
             throw AdminError(
                 QStringLiteral("W folderze „%1” istnieje już instalacja systemu QUVOMAX.")
-                    .arg(paths.root()));
-        if (!QDir(paths.root()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+                    .arg(target_.root()));
+        if (!QDir(target_.root()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
             throw AdminError(QStringLiteral("Folder „%1” nie jest pusty. Instalację można utworzyć "
                                             "tylko w nowym lub pustym folderze.")
-                                 .arg(paths.root()));
+                                 .arg(target_.root()));
     }
+    // What an interrupted run left beside the root was never an installation.
+    if (QFileInfo::exists(building_.root()) && !QDir(building_.root()).removeRecursively())
+        throw AdminError(QStringLiteral("Nie można usunąć folderu „%1” pozostałego po przerwanym "
+                                        "tworzeniu instalacji.")
+                             .arg(building_.root()));
 
-    CreationGuard guard;
+    guard_ = std::make_unique<CreationGuard>();
     const QString notWritable = QStringLiteral("Brak prawa zapisu w folderze „%1”. Nie utworzono "
                                                "instalacji.")
-                                    .arg(paths.root());
-    if (!guard.makeFolder(paths.root()) || !canWriteIn(paths.root()))
+                                    .arg(target_.root());
+    if (!guard_->makeFolder(building_.root()) || !canWriteIn(building_.root()))
         throw AdminError(notWritable);
-    for (const QString& folder : {paths.adminBin(), paths.moduleBin(), paths.adminData(),
-             paths.dictionary(), paths.help(), paths.temp(), paths.netDir()}) {
-        if (!guard.makeFolder(folder))
+    for (const QString& folder :
+        {building_.adminBin(), building_.moduleBin(), building_.adminData(), building_.dictionary(),
+            building_.help(), building_.temp(), building_.netDir()}) {
+        if (!guard_->makeFolder(folder))
             throw AdminError(notWritable);
     }
+    creationStep("installation-folders");
     try {
-        createFolderDatabase(db::FolderKind::Administration, paths.adminData(), programCatalogue());
-        createFolderDatabase(db::FolderKind::Dictionary, paths.dictionary(), programCatalogue());
-        recordModuleStart(paths.adminData());
+        createFolderDatabase(
+            db::FolderKind::Administration, building_.adminData(), programCatalogue());
+        createFolderDatabase(
+            db::FolderKind::Dictionary, building_.dictionary(), programCatalogue());
+        recordModuleStart(building_.adminData());
     } catch (const sys::Error& error) {
         throw AdminError(QStringLiteral("Nie udało się utworzyć baz danych instalacji:\n%1")
                              .arg(error.message()));
     }
-    if (!options.adminProgram.isEmpty()) {
-        const QString target = QFileInfo(options.adminProgram).absoluteFilePath();
-        if (!QFile::link(target, paths.adminProgram()))
+    creationStep("installation-databases");
+    if (!options_.adminProgram.isEmpty()) {
+        const QString program = QFileInfo(options_.adminProgram).absoluteFilePath();
+        if (!QFile::link(program, building_.adminProgram()))
             throw AdminError(
                 QStringLiteral("Nie można umieścić programu administratora w folderze „%1”.")
-                    .arg(paths.adminBin()));
+                    .arg(target_.adminBin()));
     }
-    if (options.writeRegistry) {
+}
+
+InstallationBuild::~InstallationBuild() = default;
+
+void InstallationBuild::complete()
+{
+    if (options_.writeRegistry) {
         try {
-            writeRegistry(paths);
+            writeRegistry(target_);
         } catch (const AdminError&) {
             throw;
         } catch (const sys::Error& error) {
             throw AdminError(
                 QStringLiteral("Nie udało się zapisać wpisów rejestru:\n%1").arg(error.message()));
         }
+        creationStep("installation-registry");
     }
-    guard.keep();
+    putInPlace(building_.root(), target_.root());
+    guard_->keep();
+}
+
+void createInstallation(const QString& root, const InstallationOptions& options)
+{
+    InstallationBuild build(root, options);
+    build.complete();
 }
 
 } // namespace standin

@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace standin {
+
+class CreationGuard;
 
 // The folders of an installation, all below one root folder:
 //   BIN/YA             the administration program (QuvoYA)
@@ -30,6 +34,8 @@ public:
     QString temp() const;
     QString netDir() const;
     QString archive() const;
+    // DATA: the folder of every database of the installation.
+    QString data() const;
     // DATA/F%05d: the firm's folder holding one folder per module.
     QString firmRoot(int number) const;
     // DATA/F%05d/YD: the firm's database folder of this system's module.
@@ -47,18 +53,51 @@ QString adminProgramName();
 struct InstallationOptions {
     // Write the registry values that lead the programs to this installation:
     // "TempDir" under SOFTWARE\Quvomax and "RootPath", "NetFileDir", "ServerPath",
-    // "ServerName" under SOFTWARE\Quvomax\YA and \YD, in the machine scope.
+    // "ServerName" under SOFTWARE\Quvomax\YA and \YD, in the machine scope, with
+    // the tables' passwords ("TablePassword1" to "TablePassword3" under YA,
+    // "TablePassword" under YD).
     bool writeRegistry = true;
     // When given, BIN/YA/QuvoYA becomes a link to this program file, so that the
     // hand-over of the system finds the administration program where it looks.
     QString adminProgram{};
 };
 
+// Builds an installation for `root` in the folder beside it (buildingFolder)
+// and puts it in place as the last step, so that `root` never holds a half-made
+// installation. A run that was killed leaves only that folder; the next build
+// for the same root removes it first. `root` must be missing or empty, its path
+// clean text; the folder's parent must be writable.
+//
+//   InstallationBuild build(root, options);   // folders and databases
+//   AdminStore store(build.building().root()); // more content, when wanted
+//   build.complete();                          // registry values, then the rename
+//
+// Destroyed without complete(), or when complete() fails, it removes what it
+// made. Failures throw AdminError with a Polish text.
+class InstallationBuild {
+public:
+    InstallationBuild(const QString& root, const InstallationOptions& options = {});
+    ~InstallationBuild();
+    InstallationBuild(const InstallationBuild&) = delete;
+    InstallationBuild& operator=(const InstallationBuild&) = delete;
+
+    // Where the installation is while it is built.
+    const InstallationPaths& building() const { return building_; }
+    // Writes the registry values (when asked) for the target and renames the
+    // built folder to it. Every connection to its databases must be closed.
+    void complete();
+
+private:
+    InstallationPaths target_;
+    InstallationPaths building_;
+    InstallationOptions options_;
+    std::unique_ptr<CreationGuard> guard_;
+};
+
 // Creates an installation in `root`: the folders, the administration and the
-// dictionary databases with every catalogued table, and the registry values.
-// The folder must be missing or empty and writable. On any failure everything
-// created is removed again (folders and files; registry values are written
-// last) and AdminError says why, in Polish.
+// dictionary databases with every catalogued table, the table passwords'
+// settings and the registry values. The folder must be missing or empty and
+// writable. On any failure nothing is left and AdminError says why, in Polish.
 void createInstallation(const QString& root, const InstallationOptions& options = {});
 
 // Whether `root` holds an installation (its administration database exists).

@@ -3,6 +3,7 @@
 #include "data/alltables.h"
 #include "platform/db/engine.h"
 #include "platform/db/error.h"
+#include "platform/db/repair.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -26,24 +27,15 @@ QString firmLabel(const FirmInfo& firm)
 DatabaseCheck checkOne(const QString& label, const QString& folder)
 {
     DatabaseCheck check{label, folder, false, {}};
-    const QString file = db::databasePath(folder);
-    if (!QFileInfo::exists(file)) {
+    // The repair counts a missing database as nothing to repair; here it is a
+    // firm or a module without its data.
+    if (!QFileInfo::exists(db::databasePath(folder))) {
         check.problems.append(QStringLiteral("brak bazy danych w folderze „%1”").arg(folder));
         return check;
     }
-    try {
-        auto connection = db::engine::openSqlite(file);
-        connection->exec(QStringLiteral("REINDEX"));
-        auto statement = connection->prepare(QStringLiteral("PRAGMA integrity_check"));
-        while (statement->step()) {
-            const QString line = statement->columnText(0);
-            if (line != QStringLiteral("ok"))
-                check.problems.append(line);
-        }
-        check.ok = check.problems.isEmpty();
-    } catch (const db::DatabaseError& error) {
-        check.problems.append(error.message());
-    }
+    const db::DatabaseRepairResult repaired = db::repairDatabase(folder);
+    check.ok = repaired.ok;
+    check.problems = repaired.problems;
     return check;
 }
 
@@ -84,6 +76,11 @@ QList<DatabaseCheck> checkDatabases(AdminStore& store)
         if (modulesTextHas(firm.moduly, moduleYD))
             checks.append(checkOne(firmLabel(firm), store.paths().firmFolder(firm.numer)));
     }
+    for (const QString& folder : store.strayFirmFolders())
+        checks.append({QStringLiteral("Folder bez firmy"), folder, false,
+            {QStringLiteral("folder „%1” nie należy do żadnej firmy w bazie administratora; "
+                            "proszę go usunąć lub przenieść")
+                    .arg(QDir::toNativeSeparators(folder))}});
     return checks;
 }
 
@@ -152,6 +149,8 @@ QString archiveFirm(AdminStore& store, int firmId)
         const QString copy = QDir(target).filePath(relative);
         if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
             throw AdminError(QStringLiteral("Nie udało się skopiować pliku „%1”.").arg(file));
+        // A copy keeps its source's modes; the archive is its owner's alone.
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     db::Session& session = store.session();

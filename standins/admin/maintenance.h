@@ -18,10 +18,11 @@ struct DatabaseCheck {
     QStringList problems;
 };
 
-// Rebuilds every index (REINDEX) and checks the integrity (PRAGMA
-// integrity_check) of the administration database, the dictionary database
-// and the database of every firm working with this system's module. A firm
-// whose database is missing is reported, not created.
+// Rebuilds every index and checks the integrity of the administration
+// database, the dictionary database and the database of every firm working
+// with this system's module (db::repairDatabase). A firm whose database is
+// missing is reported, not created; so is every folder of the data folder that
+// belongs to no firm (AdminStore::strayFirmFolders).
 QList<DatabaseCheck> checkDatabases(AdminStore& store);
 
 // A report of the checks as the maintenance window and the command line show it.

@@ -1,5 +1,6 @@
 #include "standins/admin/userdialog.h"
 
+#include "admin/qvuser.h"
 #include "platform/sys/error.h"
 #include "standins/admin/adminstore.h"
 #include "standins/admin/messages.h"
@@ -73,9 +74,9 @@ UserDialog::UserDialog(AdminStore& store, int userId, QWidget* parent)
     });
     edtNazwa = lineEdit(this, QStringLiteral("edtNazwa"), 40);
     chkZmienHaslo = checkBox(this, QStringLiteral("chkZmienHaslo"), QStringLiteral("Zmień hasło"));
-    edtHaslo = lineEdit(this, QStringLiteral("edtHaslo"), 8);
+    edtHaslo = lineEdit(this, QStringLiteral("edtHaslo"), UserPasswordMaxLength);
     edtHaslo->setEchoMode(QLineEdit::Password);
-    edtHaslo2 = lineEdit(this, QStringLiteral("edtHaslo2"), 8);
+    edtHaslo2 = lineEdit(this, QStringLiteral("edtHaslo2"), UserPasswordMaxLength);
     edtHaslo2->setEchoMode(QLineEdit::Password);
     chkAdmin = checkBox(this, QStringLiteral("chkAdmin"), QStringLiteral("Administrator systemu"));
     chkModulYD = checkBox(this, QStringLiteral("chkModulYD"),

@@ -8,17 +8,24 @@
 #include "data/alltables.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
+#include "platform/db/error.h"
+#include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/process.h"
+#include "standins/admin/installation.h"
 #include "standins/admin/rights.h"
 #include "tests/admin/adminfixture.h"
+#include "tests/support/damage.h"
 #include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -220,7 +227,8 @@ TEST_F(LoginTest, TheDialogUpperCasesTheIdentifierAndKnowsItsModule)
         EXPECT_EQ(form.HelpFile,
             QDir::toNativeSeparators(fx.root() + QStringLiteral("/HELP/QuvoYD.hlp")));
         EXPECT_EQ(form.edtIdentyfikator->maxLength(), 8);
-        EXPECT_EQ(form.edtHaslo->maxLength(), 8);
+        EXPECT_EQ(form.edtHaslo->maxLength(), UserPasswordMaxLength)
+            << "every password the administration program stores can be typed";
         EXPECT_EQ(form.edtHaslo->echoMode(), QLineEdit::Password);
         EXPECT_EQ(login.LoginDialog, &form);
         form.edtIdentyfikator->setFocus();
@@ -775,6 +783,136 @@ TEST_F(TwoUsersTest, ChangeOfFirm)
     EXPECT_EQ(firm.ID, second);
     EXPECT_EQ(user.RightsFirmId, second);
     EXPECT_TRUE(user.HasModuleRights);
+}
+
+// Runs the administration program's command line as an administrator would,
+// with `input` on its standard input; returns its exit code and error output.
+std::pair<int, QString> runAdministrator(const QStringList& arguments, const QByteArray& input)
+{
+    QProcess process;
+    process.start(
+        QString::fromUtf8(QUVOYA_PROGRAM), QStringList{QStringLiteral("--cli")} + arguments);
+    if (!process.waitForStarted(10000))
+        return {-1, QStringLiteral("not started")};
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000))
+        return {-1, QStringLiteral("not finished")};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST_F(LoginTest, APasswordIsTypedAsTheAdministrationProgramStoredIt)
+{
+    const int firmId = fx.inst.addFirm();
+    QString longest;
+    while (longest.size() < UserPasswordMaxLength)
+        longest += QStringLiteral("Żółw-%1 ").arg(longest.size());
+    longest.truncate(UserPasswordMaxLength);
+    struct Case {
+        QString login;
+        QString password;
+        // What a login that cut or trimmed the field would have compared.
+        QString altered;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("DLUGIE"), longest, longest.left(8)},
+        {QStringLiteral("SPACJE"), QStringLiteral("  tajne hasło "), QStringLiteral("tajne hasło")},
+        {QStringLiteral("SPACJA"), QStringLiteral(" "), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.login.toStdString());
+        const auto [code, err] = runAdministrator(
+            {QStringLiteral("add-user"), QStringLiteral("--root"), fx.root(),
+                QStringLiteral("--login"), c.login, QStringLiteral("--name"), c.login.toLower(),
+                QStringLiteral("--password-stdin"), QStringLiteral("--firm"),
+                QString::number(fx.inst.firmNumber(firmId))},
+            (c.password + u'\n').toUtf8());
+        ASSERT_EQ(code, 0) << err.toStdString();
+        {
+            test::ModalDriver driver;
+            typeLogin(driver, c.login, c.altered);
+            test::MessageResponder messages;
+            messages.expect(QStringLiteral("Podane hasło jest nieprawidłowe."), MsgButton::No);
+            EXPECT_EQ(login.StartupLogin(user, firm), -5);
+        }
+        test::ModalDriver driver;
+        typeLogin(driver, c.login, c.password);
+        chooseFirm(driver, QStringLiteral("Firma testowa 1"));
+        ASSERT_EQ(login.StartupLogin(user, firm), 1);
+        EXPECT_EQ(user.Identyfikator, c.login);
+        login.Logout(mYD, user, firm, false, false);
+    }
+}
+
+// A damaged administration database is raised to the program's handler, which
+// offers the repair; none of the login's steps may read it as "no row". The
+// database is damaged with no connection open, as the damage helpers need.
+TEST(LoginDamage, ADamagedAdministrationDatabaseIsRaised)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& databaseFile)> damage;
+        // Whether the damage already keeps the connection from opening.
+        bool atOpen;
+    };
+    const Case cases[] = {
+        {"header", [](const QString& file) { test::damageDatabaseHeader(file); }, true},
+        {"workstation sessions",
+            [](const QString& file) {
+                test::damageIndexEntries(file, QStringLiteral("D00011AD$primary"));
+            },
+            false},
+        {"last choices",
+            [](const QString& file) {
+                test::damageIndexEntries(file, QStringLiteral("D00012AD$primary"));
+            },
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sys::FixedClock clock{Now};
+        test::GlobalGuard<bool> stopStartup{StopStartup};
+        test::TempDir dir;
+        test::TempRegistry registryFolder;
+        const QString root = dir.file(QStringLiteral("quvomax"));
+        standin::createInstallation(root);
+        const standin::InstallationPaths paths(root);
+        {
+            standin::AdminStore store(root);
+            store.setPasswordIterations(64);
+            const int firmId = store.addFirm({.numer = 1, .nazwaPelna = QStringLiteral("Alfa")});
+            const int userId = store.addUser(
+                {.identyfikator = QStringLiteral("JAN"), .nazwa = QStringLiteral("Jan")});
+            store.setUserRights(userId, standin::moduleYD, firmId, Rights::all());
+            for (const QString& other : {QStringLiteral("Ewa"), QStringLiteral("Olga")})
+                store.session().execSql(
+                    QStringLiteral("INSERT INTO \"D00011AD\" (\"MODUL\", \"USERNAME\", "
+                                   "\"NETFILEDIR\", \"LOCKMODUL\") VALUES ('YD', :n, :d, 0)"),
+                    {{QStringLiteral("n"), other},
+                        {QStringLiteral("d"), QDir::toNativeSeparators(paths.netDir())}});
+            store.session().execSql(
+                QStringLiteral("INSERT INTO \"D00012AD\" (\"MODULID\", \"UZYTKOWNIKID\", "
+                               "\"LASTFIRMAID\", \"LASTROK\") VALUES (5, :u, :f, -1)"),
+                {{QStringLiteral("u"), userId}, {QStringLiteral("f"), firmId}});
+        }
+        c.damage(db::databasePath(paths.adminData()));
+
+        TQvRegistry registry;
+        ASSERT_TRUE(registry.CheckRegistry());
+        TYAConnect connect(&registry);
+        try {
+            ASSERT_TRUE(connect.Open(
+                QStringLiteral("YA"), QStringLiteral("YA"), QStringLiteral("\\YA\\YD_LOG"), true));
+            EXPECT_FALSE(c.atOpen) << "the damage was reported as a missing database";
+            TQvLogin login(&registry, &connect);
+            TQvUser user(&registry, &connect);
+            TQvFirm firm(&registry, &connect);
+            login.StartupLogin(user, firm);
+            ADD_FAILURE() << "the damage was read as data";
+        } catch (const db::DatabaseError& error) {
+            EXPECT_TRUE(error.isDamage()) << error.message().toStdString();
+        }
+    }
 }
 
 } // namespace

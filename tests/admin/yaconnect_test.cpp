@@ -77,22 +77,26 @@ TEST(TYAConnect, OpensTheAdministrationDatabaseOnce)
     EXPECT_THROW(users.open(), db::DatabaseError);
 }
 
-TEST(TYAConnect, PasswordsComeFromTheSettings)
+TEST(TYAConnect, PasswordsComeFromTheSettingsOnly)
 {
     const test::TempRegistry registry;
+    EXPECT_TRUE(AdminTablePasswords().isEmpty()) << "the program knows no password of its own";
+    EXPECT_EQ(ModuleTablePassword(), QString());
+
     AdminFixture::writeMachine(
         QStringLiteral("\\YA"), QStringLiteral("TablePassword2"), QStringLiteral("inne2"));
     AdminFixture::writeMachine(
         QStringLiteral("\\YD"), QStringLiteral("TablePassword"), QStringLiteral("glowne"));
     AdminFixture::writeMachine(
         QStringLiteral("\\YA"), QStringLiteral("TablePassword3"), QStringLiteral("  "));
-    const QStringList passwords = AdminTablePasswords();
-    ASSERT_EQ(passwords.size(), 3);
-    EXPECT_EQ(passwords[0], QStringLiteral("k24736180q"));
-    EXPECT_EQ(passwords[1], QStringLiteral("inne2"));
-    EXPECT_EQ(passwords[2], QStringLiteral("72946318crawl"))
-        << "a blank setting keeps the installed one";
+    EXPECT_EQ(AdminTablePasswords(), QStringList{QStringLiteral("inne2")})
+        << "a missing or blank setting gives no password";
     EXPECT_EQ(ModuleTablePassword(), QStringLiteral("glowne"));
+
+    // An installation gets its values from the administration program.
+    test::Installation inst;
+    EXPECT_EQ(AdminTablePasswords().size(), 3);
+    EXPECT_FALSE(ModuleTablePassword().isEmpty());
 }
 
 TEST(TYAConnect, PrivateFolderIsEmptiedAndLockFilesGo)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -46,6 +47,29 @@ protected:
         return run(arguments, input);
     }
     QString root() const { return dir.file(QStringLiteral("quvomax")); }
+    // Runs the program with `arguments` followed by one argument of raw bytes,
+    // given as printf escapes (so that bytes that are not UTF-8 reach it as
+    // they are).
+    RunResult runWithRawArgument(QStringList arguments, const QByteArray& escaped)
+    {
+        qputenv("ZENTARA_RAW_ARGUMENT", escaped);
+        arguments.prepend(QString::fromUtf8(QUVOYA_PROGRAM));
+        arguments.prepend(
+            QStringLiteral("exec \"$0\" \"$@\" \"$(printf '%b' \"$ZENTARA_RAW_ARGUMENT\")\""));
+        arguments.prepend(QStringLiteral("-c"));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUVO_REGISTRY_DIR"), registry.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral("/bin/sh"), arguments);
+        EXPECT_TRUE(process.waitForStarted(10000));
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(30000));
+        qunsetenv("ZENTARA_RAW_ARGUMENT");
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+    }
 
     test::TempDir dir;
     test::TempRegistry registry;
@@ -210,4 +234,135 @@ TEST_F(CommandLine, RefusesWhileAnotherAdministratorRuns)
             << qPrintable(r.err);
     }
     EXPECT_FALSE(QFileInfo::exists(root()));
+}
+
+TEST_F(CommandLine, APasswordOnStandardInputIsTakenAsGivenAndNeverEmpty)
+{
+    ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
+    struct Case {
+        const char* login;
+        QByteArray input;
+        // Empty: accepted, and the password is the first line as given.
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"SPACJE", "  tajne hasło \n", nullptr},
+        {"DLUGIE", QByteArray(128, 'x') + "\r\n", nullptr},
+        {"PUSTE", "\n", "nie podano hasła"},
+        {"BRAK", "", "nie podano hasła"},
+        {"ZADLUGIE", QByteArray(129, 'x') + "\n", "najwyżej 128 znaków"},
+        {"TAB", "ta\tjne\n", "znaki sterujące"},
+    };
+    for (const Case& c : cases) {
+        const QString login = QString::fromLatin1(c.login);
+        const RunResult r
+            = cli({QStringLiteral("add-user"), QStringLiteral("--login"), login,
+                      QStringLiteral("--name"), login, QStringLiteral("--password-stdin")},
+                c.input);
+        standin::AdminStore store(root());
+        const auto user = store.userByIdentifier(login);
+        if (!c.refusal) {
+            ASSERT_EQ(r.exitCode, 0) << c.login << qPrintable(r.err);
+            ASSERT_TRUE(user);
+            const QString given = QString::fromUtf8(c.input).section(u'\n', 0, 0).remove(u'\r');
+            EXPECT_TRUE(store.checkPassword(user->id, given)) << c.login;
+            EXPECT_FALSE(store.checkPassword(user->id, given.trimmed().left(8))) << c.login;
+        } else {
+            EXPECT_EQ(r.exitCode, 1) << c.login;
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.refusal)))
+                << c.login << qPrintable(r.err);
+            EXPECT_FALSE(user) << c.login;
+        }
+    }
+}
+
+TEST_F(CommandLine, RefusesControlCharactersAndBytesThatAreNotUtf8)
+{
+    ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
+    ASSERT_EQ(
+        cli({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")}).exitCode, 0);
+    struct Case {
+        QStringList arguments;
+        QByteArray escaped;
+    };
+    const QString elsewhere = dir.file(QStringLiteral("inna"));
+    const Case cases[] = {
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna")},
+            "Firma \\0377 Kowalski"},
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna")},
+            "Firma\\0033[31m"},
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=X"),
+             QStringLiteral("--ulica")},
+            "Długa\\0302"},
+        {{QStringLiteral("--cli"), QStringLiteral("add-user"), QStringLiteral("--login=JAN"),
+             QStringLiteral("--name")},
+            "Jan\\0012Nowak"},
+        {{QStringLiteral("--cli"), QStringLiteral("add-group"), QStringLiteral("--name")},
+            "Kadry\\0177"},
+        {{QStringLiteral("--cli"), QStringLiteral("create-installation")},
+            QFile::encodeName(elsewhere) + "\\0377"},
+        {{QStringLiteral("--cli"), QStringLiteral("demo")},
+            QFile::encodeName(elsewhere) + "\\0011"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = runWithRawArgument(c.arguments, c.escaped);
+        EXPECT_EQ(r.exitCode, 1) << c.escaped.constData() << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("zawiera znaki sterujące lub bajty, które nie są "
+                                                  "poprawnym tekstem UTF-8")))
+            << c.escaped.constData() << ": " << qPrintable(r.err);
+    }
+    standin::AdminStore store(root());
+    EXPECT_EQ(store.firms().size(), 1);
+    EXPECT_TRUE(store.users().isEmpty());
+    EXPECT_TRUE(store.groups().isEmpty());
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList({QStringLiteral("*inna*")},
+                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty())
+        << "no installation under an altered name";
+}
+
+TEST_F(CommandLine, WhatItCreatesIsReadableByItsOwnerOnly)
+{
+    ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
+    ASSERT_EQ(
+        cli({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")}).exitCode, 0);
+    ASSERT_EQ(cli({QStringLiteral("archive"), QStringLiteral("--firm=1")}).exitCode, 0);
+    int files = 0;
+    int folders = 0;
+    for (const QString& top : {root(), registry.path()}) {
+        QDirIterator it(top, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
+        QStringList paths{top};
+        while (it.hasNext())
+            paths.append(it.next());
+        for (const QString& path : paths) {
+            const QFileInfo info(path);
+            // The program's link in BIN/YA has no modes of its own.
+            if (info.isSymLink() || path == registry.path())
+                continue;
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+            EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions()) << qPrintable(path);
+            ++(info.isDir() ? folders : files);
+        }
+    }
+    EXPECT_GE(files, 5) << "the databases, the firm's copy and the registry were looked at";
+    EXPECT_GE(folders, 10);
+}
+
+TEST_F(CommandLine, CheckListsAFolderThatBelongsToNoFirm)
+{
+    ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
+    const QString stray = standin::InstallationPaths(root()).firmFolder(1);
+    QDir().mkpath(stray);
+    RunResult r = cli({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Dodano firmę nr 2"))) << qPrintable(r.out);
+    r = cli({QStringLiteral("check")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Folder bez firmy: WYKRYTO BŁĘDY")))
+        << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains(standin::InstallationPaths(root()).firmRoot(1)))
+        << qPrintable(r.out);
 }

@@ -1,0 +1,147 @@
+#include "tests/fixture/installation.h"
+
+#include "data/alltables.h"
+#include "platform/db/schema.h"
+#include "platform/db/session.h"
+#include "standins/admin/adminerror.h"
+#include "standins/admin/adminstore.h"
+#include "standins/admin/creationguard.h"
+#include "standins/admin/demo.h"
+#include "standins/admin/installation.h"
+#include "standins/admin/maintenance.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The step at which the creation step hook ends the process, as a kill would:
+// no destructor runs, nothing is cleaned up.
+const char* stopAt = nullptr;
+
+void stopAtStep(const char* name)
+{
+    if (stopAt && std::strcmp(stopAt, name) == 0)
+        std::_Exit(7);
+}
+
+// Runs `work` in a child process that is stopped at `step`.
+#define EXPECT_STOPPED_AT(step, work)                                                              \
+    EXPECT_EXIT(                                                                                   \
+        {                                                                                          \
+            stopAt = step;                                                                         \
+            standin::setCreationStepHook(&stopAtStep);                                             \
+            work;                                                                                  \
+            std::_Exit(0);                                                                         \
+        },                                                                                         \
+        testing::ExitedWithCode(7), "")
+
+QStringList hiddenEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+} // namespace
+
+TEST(InterruptedCreation, TheNextDemoMakesACompleteOne)
+{
+    const char* const steps[] = {"installation-folders", "installation-databases", "demo-firm",
+        "demo-user", "installation-registry"};
+    for (const char* step : steps) {
+        SCOPED_TRACE(step);
+        test::TempDir dir;
+        test::TempRegistry registry;
+        const QString root = dir.file(QStringLiteral("demo"));
+        EXPECT_STOPPED_AT(step, standin::createDemoInstallation(root));
+        EXPECT_FALSE(standin::isInstallation(root)) << "a stopped run is no installation";
+        EXPECT_FALSE(QFileInfo::exists(root));
+
+        ASSERT_EQ(standin::createDemoInstallation(root), standin::DemoResult::Created);
+        EXPECT_EQ(hiddenEntries(dir.path()), QStringList{QStringLiteral("demo")})
+            << "nothing of the stopped run is left beside it";
+        EXPECT_EQ(standin::registeredRoot(), standin::InstallationPaths(root).root());
+        standin::AdminStore store(root);
+        ASSERT_EQ(store.firms().size(), 1);
+        const int firmId = store.firms().first().id;
+        const auto users = store.users();
+        ASSERT_EQ(users.size(), 1);
+        EXPECT_EQ(users.first().identyfikator, QStringLiteral("ADMIN"));
+        EXPECT_EQ(
+            store.userRights(users.first().id, standin::moduleYD, firmId), standin::Rights::all());
+        const auto choice = store.rows(QStringLiteral("SELECT * FROM \"D00012AD\""));
+        ASSERT_EQ(choice.size(), 1);
+        EXPECT_EQ(
+            choice.first().value(QStringLiteral("LASTROK")).toInt(), QDate::currentDate().year());
+        for (const standin::DatabaseCheck& check : standin::checkDatabases(store))
+            EXPECT_TRUE(check.ok) << qPrintable(check.label)
+                                  << qPrintable(check.problems.join(u' '));
+        EXPECT_EQ(standin::createDemoInstallation(root), standin::DemoResult::AlreadyThere);
+    }
+}
+
+TEST(InterruptedCreation, AStoppedFirmIsFinishedOrDropped)
+{
+    struct Case {
+        const char* step;
+        // Whether the firm's row was committed before the stop: its folder is
+        // then put in place, otherwise the half-made folder goes.
+        bool committed;
+    };
+    const Case cases[] = {{"firm-row", false}, {"firm-folders", false}, {"firm-committed", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        test::Installation inst;
+        inst.addFirm();
+        EXPECT_STOPPED_AT(c.step, {
+            standin::AdminStore store(inst.root());
+            store.addFirm({.nazwaPelna = QStringLiteral("Przerwana")});
+        });
+
+        standin::AdminStore store(inst.root());
+        const auto firms = store.firms();
+        ASSERT_EQ(firms.size(), c.committed ? 2 : 1);
+        const QString data = inst.root() + QStringLiteral("/DATA");
+        const QStringList expected = c.committed
+            ? QStringList{QStringLiteral("F00001"), QStringLiteral("F00002"), QStringLiteral("YA"),
+                QStringLiteral("YD")}
+            : QStringList{QStringLiteral("F00001"), QStringLiteral("YA"), QStringLiteral("YD")};
+        EXPECT_EQ(hiddenEntries(data), expected);
+        EXPECT_TRUE(store.strayFirmFolders().isEmpty());
+        for (const standin::DatabaseCheck& check : standin::checkDatabases(store))
+            EXPECT_TRUE(check.ok) << qPrintable(check.label)
+                                  << qPrintable(check.problems.join(u' '));
+
+        // And the next firm is added as if nothing had happened.
+        const int next = store.addFirm({.nazwaPelna = QStringLiteral("Następna")});
+        EXPECT_EQ(store.firmById(next)->numer, c.committed ? 3 : 2);
+        EXPECT_TRUE(QFileInfo::exists(
+            db::databasePath(inst.paths().firmFolder(store.firmById(next)->numer))));
+    }
+}
+
+TEST(InterruptedCreation, AFolderWithoutAFirmIsListedAndSkipped)
+{
+    test::Installation inst;
+    inst.addFirm();
+    // What a stopped run of an earlier version left: a firm folder, no row.
+    QDir().mkpath(inst.paths().firmFolder(2));
+    auto& store = inst.admin();
+    EXPECT_EQ(store.strayFirmFolders(), QStringList{inst.paths().firmRoot(2)});
+    const auto checks = standin::checkDatabases(store);
+    ASSERT_EQ(checks.size(), 4);
+    EXPECT_FALSE(checks.last().ok);
+    EXPECT_TRUE(standin::checkReport(checks).contains(
+        QStringLiteral("nie należy do żadnej firmy w bazie administratora")));
+
+    // The folder is never taken over: a number of its own is refused, the next
+    // free one passes it by.
+    EXPECT_THROW(inst.addFirm({.numer = 2}), standin::AdminError);
+    EXPECT_EQ(inst.firmNumber(inst.addFirm()), 3);
+    EXPECT_TRUE(hiddenEntries(inst.paths().firmFolder(2)).isEmpty());
+}
