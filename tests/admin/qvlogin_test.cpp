@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -871,7 +872,7 @@ TEST(LoginDamage, ADamagedAdministrationDatabaseIsRaised)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sys::FixedClock clock{Now};
-        test::GlobalGuard<bool> stopStartup{StopStartup};
+        const QScopedValueRollback<bool> stopStartup(StopStartup);
         test::TempDir dir;
         test::TempRegistry registryFolder;
         const QString root = dir.file(QStringLiteral("quvomax"));
