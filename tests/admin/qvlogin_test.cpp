@@ -15,6 +15,7 @@
 #include "tests/admin/adminfixture.h"
 #include "tests/support/ui_seams.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>

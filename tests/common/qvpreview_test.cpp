@@ -6,6 +6,7 @@
 #include "tests/support/ui_seams.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 

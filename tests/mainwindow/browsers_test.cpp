@@ -4,6 +4,8 @@
 #include "platform/report/document.h"
 #include "tests/mainwindow/shellfixture.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 

@@ -7,12 +7,15 @@
 #include "platform/db/session.h"
 #include "platform/sys/process.h"
 #include "platform/ui/exceptions.h"
-#include "tests/support/damage.h"
 #include "tests/mainwindow/shellfixture.h"
+#include "tests/support/damage.h"
 #include "tests/support/sandbox.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QUrl>
 #include <gtest/gtest.h>
 

@@ -7,11 +7,12 @@
 #include "mainwindow/mainzus.h"
 #include "payroll/parametry.h"
 #include "platform/db/schema.h"
-#include "tests/support/damage.h"
 #include "tests/mainwindow/shellfixture.h"
+#include "tests/support/damage.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {

@@ -9,6 +9,9 @@
 #include "platform/db/session.h"
 #include "tests/fixture/rows.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace mwtest {
 
 SavedGlobals::SavedGlobals()
