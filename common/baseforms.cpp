@@ -14,7 +14,7 @@
 
 namespace {
 
-// The original's standard button: 75 x 25 pixels.
+// The forms' standard button is 75 x 25 pixels; the button panels are sized to it.
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 constexpr int PanelHeight = 41;
@@ -170,7 +170,7 @@ TfrmDialogSzablon::TfrmDialogSzablon(QWidget* owner)
     setObjectName(QStringLiteral("frmDialogSzablon"));
     frameAsDialog(*this);
 
-    // 12639424 is the original's BGR colour value 0xC0DCC0.
+    // The caption panel's colour, stored as 12639424 (blue-green-red 0xC0DCC0).
     pnlCaption = new QLabel(QStringLiteral("CAPTION"), this);
     pnlCaption->setObjectName(QStringLiteral("pnlCaption"));
     pnlCaption->setAlignment(Qt::AlignCenter);

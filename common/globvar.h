@@ -25,7 +25,7 @@ class TYAConnect;
 // defines the values (enum TFindPersonMode : quint8 { ... }).
 enum TFindPersonMode : quint8;
 
-// A fixed array indexed from Low to High, as the original's tables are, so that
+// A fixed array indexed from Low to High, as the program's constant tables are, so that
 // `MonthNames[1]` is January and `DodatkiPotracenia[i][1]` the i-th addition.
 // An index outside the bounds throws std::out_of_range.
 template <class T, int Low, int High> class Bounded {

@@ -14,7 +14,7 @@
 // single-instance MDI routine and the shared key handler of the forms.
 //
 // Every box goes through ShowMessageBox and so through ui::messageBox; the
-// result is the pressed button, whose values are the Windows button ids
+// result is the pressed button, whose values are the fixed button numbers
 // (1 OK, 2 Cancel, 6 Yes, 7 No) that callers compare with.
 
 // The error RaiseError throws: a validation message that the application's
@@ -24,7 +24,7 @@ public:
     using sys::Error::Error;
 };
 
-// Windows message-box flags that the routines below combine.
+// Message-box flags (see ui::MessageBoxRequest::fromFlags) that the routines below combine.
 namespace MsgFlags {
 constexpr unsigned OK = 0x0;
 constexpr unsigned OKCancel = 0x1;
@@ -39,7 +39,7 @@ constexpr unsigned DefaultButton3 = 0x200;
 constexpr unsigned SystemModal = 0x1000;
 } // namespace MsgFlags
 
-// Shows a box with the given Windows flags (system-modal added). The arrow
+// Shows a box with the given MsgFlags (system-modal added). The arrow
 // cursor shows while the box is up and the caller's cursor comes back
 // afterwards, also when the box fails. beepKind is accepted; no sound is made.
 ui::MsgButton ShowMessageBox(

@@ -95,7 +95,7 @@ public:
     // The scroll ranges (image size + 20, + 30).
     QSize ranges() const;
     // The zoom that fits the whole page into the box, and the one that fits
-    // its width, computed from the zoom shown now as the original did:
+    // its width, computed from the zoom shown now (not from the page size):
     // round(box width * zoom / horizontal range), and likewise vertically.
     int wholePageZoom() const;
     int pageWidthZoom() const;

@@ -94,8 +94,8 @@ struct Row {
 };
 using RowPtr = std::shared_ptr<Row>;
 
-// The base of table, query and memory datasets: a cursor over rows with the
-// original's states, navigation, editing, fields, events, filters, locate,
+// The base of table, query and memory datasets: a cursor over rows with
+// states, navigation, editing, fields, events, filters, locate,
 // bookmarks and attached data sources.
 //
 // States: an inactive dataset opens into browse state. edit() (or insert() /
@@ -110,7 +110,7 @@ using RowPtr = std::shared_ptr<Row>;
 // eof() after last() and after next() at the last row; both on an empty
 // dataset. recNo() is 1-based (0 when empty).
 //
-// Events run in the original's order:
+// Events run in this order, which the forms' handlers rely on:
 //   open:   beforeOpen, afterOpen, afterScroll (when not empty)
 //   close:  beforeClose, afterClose (a pending change is discarded)
 //   scroll (first, last, next, prior, moveBy, setRecNo, gotoBookmark, locate):
@@ -151,12 +151,13 @@ public:
     // The component name ("tblPerson"), used in error messages.
     const QString& name() const { return name_; }
     void setName(const QString& name) { name_ = name; }
-    // The original's Tag (10 dictionary folder, 20 firm folder).
+    // Which data folder the dataset belongs to, for the data modules that assign
+    // folders by it: 10 dictionary folder, 20 firm folder. The dataset itself ignores it.
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-    // The session and data folder of table and query datasets (the original's
-    // session and DatabaseName); memory datasets ignore them. Changing either
+    // The session and data folder of table and query datasets; memory datasets
+    // ignore them. Changing either
     // needs a closed dataset.
     Session* session() const { return session_; }
     void setSession(Session* session);

@@ -27,7 +27,7 @@ public:
 signals:
     // The dataset was opened, closed, or entered or left edit or insert state.
     void stateChanged();
-    // The original's OnDataChange: the current row changed (field nullptr: it
+    // The current row changed (field nullptr: it
     // scrolled, was refreshed, posted or cancelled) or one field of it was set.
     void dataChanged(db::Field* field);
     // Before a post: controls write their pending text into the fields.

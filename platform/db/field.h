@@ -68,9 +68,9 @@ struct FieldDef {
 // fields inside onCalcFields); otherwise DatabaseError. A value is converted to
 // the field's type (ConversionError naming the field and the value when it does
 // not convert: "abc" for an integer, "2023-02-30" for a date). A text longer
-// than the field's size is cut to size and an empty text is stored as null, as
-// the original engine did. Then onValidate runs (seeing the new value; when it
-// throws, the old value is restored and the error propagates), then onChange.
+// than the field's size is cut to size and an empty text is stored as null (the
+// stored data knows no empty text apart from null). Then onValidate runs (seeing the new value;
+// when it throws, the old value is restored and the error propagates), then onChange.
 class Field {
 public:
     Field(const Field&) = delete;
@@ -140,7 +140,7 @@ public:
     void setVisible(bool visible) { visible_ = visible; }
     int displayWidth() const { return displayWidth_; }
     void setDisplayWidth(int characters) { displayWidth_ = characters; }
-    // A number format in the original's notation ("###,##0.00 zł").
+    // A number picture as sys::formatFloat reads it ("###,##0.00 zł").
     const QString& displayFormat() const { return displayFormat_; }
     void setDisplayFormat(const QString& format) { displayFormat_ = format; }
     const QString& editFormat() const { return editFormat_; }
@@ -148,7 +148,8 @@ public:
     const QString& editMask() const { return editMask_; }
     void setEditMask(const QString& mask) { editMask_ = mask; }
 
-    // Handlers, with the original's meanings.
+    // Handlers: onChange after a value is set, onValidate before it is kept (see
+    // above); onGetText and onSetText stand in for the display and edit text.
     std::function<void(Field&)> onChange;
     std::function<void(Field&)> onValidate;
     // (field, displayText): displayText true for display, false for editing.

@@ -21,10 +21,9 @@ enum class FolderKind { Administration, Dictionary, Firm };
 // are INTEGER, AutoInc is INTEGER PRIMARY KEY AUTOINCREMENT (the row's key,
 // never reused), Float and Money are REAL, Date is ISO text "yyyy-MM-dd", Time
 // "HH:mm:ss.zzz", DateTime "yyyy-MM-dd HH:mm:ss.zzz", String is text of at most
-// size characters (longer values are cut on assignment, as the original engine
-// did), Memo unlimited text, Blob bytes. LargeInt only arises from query
-// expressions (COUNT(*)). The declared SQL type names the field type, so query
-// results know their types too.
+// size characters (longer values are cut on assignment, never refused), Memo unlimited text, Blob
+// bytes. LargeInt only arises from query expressions (COUNT(*)). The declared SQL type names the
+// field type, so query results know their types too.
 enum class FieldType {
     Unknown,
     String,
@@ -77,7 +76,7 @@ public:
     TableDef() = default;
     TableDef(const QString& name, FolderKind folder);
 
-    // The table name: the original file name without its extension ("f0001Y&D").
+    // The table name: the data file's name without its extension ("f0001Y&D").
     const QString& name() const { return name_; }
     FolderKind folder() const { return folder_; }
 

@@ -5,9 +5,9 @@
 
 namespace report {
 
-// The reports and forms name Windows fonts. Each is mapped once to an
-// installed font with the same metrics, so that texts measured against the
-// original layouts still fit their boxes:
+// The reports and forms name fonts that are not installed here. Each is mapped
+// once to an installed font with the same metrics, so that texts still fit the
+// boxes their layouts measured for them:
 //   Arial, Arial CE, Helvetica          -> Liberation Sans
 //   Arial Narrow                        -> Liberation Sans Narrow
 //   Times New Roman (CE), Times         -> Liberation Serif

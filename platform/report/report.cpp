@@ -22,8 +22,8 @@ bool isSingleKind(BandKind kind)
     }
 }
 
-// Reads a field as the original's report formulas did: a null number is 0, a
-// null text is empty.
+// Reads a field for the report formulas: a null number is 0 and a null text is
+// empty.
 QVariant reportValue(const db::Field& field)
 {
     if (!field.isNull())

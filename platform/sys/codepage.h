@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// The two single-byte code pages of Polish text the original program read and
-// wrote, converted with tables of our own so that nothing depends on the
+// The two single-byte code pages of Polish text in the program's files,
+// converted with tables of our own so that nothing depends on the
 // conversions the machine happens to have.
 namespace sys {
 
@@ -16,8 +16,7 @@ QByteArray encode(const QString& text, CodePage page);
 
 // Never throws. Bytes 00-7F are ASCII. The five bytes windows-1250 leaves
 // undefined (81, 83, 88, 90, 98) decode to the C1 control characters of the
-// same value, as Windows' own conversion does, so that they survive a round
-// trip; ISO 8859-2 defines 80-9F as those controls anyway.
+// same value, so that they survive a round trip; ISO 8859-2 defines 80-9F as those controls anyway.
 QString decode(const QByteArray& bytes, CodePage page);
 
 QString codePageName(CodePage page);

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 
-// Day arithmetic of the original's date-time type: a date is a serial day
+// Day arithmetic of the stored date-time numbers: a date is a serial day
 // number with day 0 = 1899-12-30, and a moment is a double whose whole part is
 // the day and whose fraction is the time of day. Before day 0 the serial is
 // negative while the fraction still counts forward from midnight: -1.25 is
@@ -29,7 +29,8 @@ QDate encodeDate(int year, int month, int day);
 // last day (2024-01-31 + 1 = 2024-02-29). Negative counts move back.
 QDate incMonth(const QDate& date, int months = 1);
 
-// 1 = Sunday, 2 = Monday … 7 = Saturday, as the original numbered weekdays.
+// 1 = Sunday, 2 = Monday … 7 = Saturday: the numbering the program's tables and
+// day-of-week rules use.
 int dayOfWeek(const QDate& date);
 // 1 = Monday … 7 = Sunday.
 int isoDayOfWeek(const QDate& date);

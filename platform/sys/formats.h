@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
-// Polish number and date texts as the original program wrote and read them,
+// Polish number and date texts as the program writes and reads them,
 // with fixed settings that never depend on the machine's locale: date
 // separator "-", short and long date format "dd-mm-yyyy", time separator ":",
 // decimal separator "," and thousands separator " " (a plain U+0020 space).
@@ -53,7 +53,7 @@ QString formatDateTime(const QDateTime& moment, const QString& pattern);
 QDate parseDate(const QString& text, const QString& pattern = QString::fromLatin1(ShortDateFormat));
 QDateTime parseDateTime(const QString& text, const QString& pattern);
 
-// Number pictures as the original's float formatting:
+// Number pictures of formatFloat:
 //   0   a digit that is always printed;  #  a digit printed when significant
 //   .   position of the decimal separator (printed as ","), only when
 //       decimals follow it
@@ -65,8 +65,8 @@ QDateTime parseDateTime(const QString& text, const QString& pattern);
 //       section falls back to the first, which prints "-" before everything
 //       else for a negative value.
 // Integer digits beyond the placeholders print at the first one. The double
-// is first taken to 15 significant decimal digits (as the original's
-// float-to-decimal step did) and those digits are rounded half away from zero
+// is first taken to 15 significant decimal digits (so that 2.675, held as
+// 2.67499999…, counts as 2.675) and those digits are rounded half away from zero
 // to the picture's decimals, so 2.675 gives "2,68" with "0.00". The section is
 // chosen before that rounding; a negative value that rounds to zero prints
 // without a minus sign. An empty picture gives floatToStr(). NaN and infinities

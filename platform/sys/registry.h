@@ -5,8 +5,8 @@
 
 namespace sys {
 
-// The two stores the program keeps its installation paths in. CurrentUser takes the
-// place of HKEY_CURRENT_USER, LocalMachine that of HKEY_LOCAL_MACHINE.
+// The two stores the program keeps its installation paths in, CurrentUser and
+// LocalMachine: one file each, side by side in one folder (see filePath).
 enum class RegistryScope { CurrentUser, LocalMachine };
 
 // Keys and string values in the form the program names them ("SOFTWARE\Quvomax\YD",
@@ -21,7 +21,7 @@ enum class RegistryScope { CurrentUser, LocalMachine };
 // Key paths are backslash separated and always taken from the root of the scope; leading,
 // trailing and doubled backslashes are ignored. Key paths and value names compare
 // case-insensitively and keep the case they were first written with. A key exists as
-// soon as it or one of its subkeys was created, as on Windows.
+// soon as it or one of its subkeys was created.
 //
 // No data is cached: every read sees the file as it is now, and every write locks the
 // file, reads it again, changes it and replaces it through a temporary file, so processes

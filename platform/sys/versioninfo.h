@@ -4,7 +4,8 @@
 
 namespace sys {
 
-// The program's file version, as the original kept it in its executable's version data.
+// The program's file version: four numbers, shown as "major.minor.release.build" and
+// packed into two 32-bit words.
 struct FileVersion {
     int major = 0;
     int minor = 0;

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-// A push button with the original's modal result: clicking it sets the
+// A push button with a modal result: clicking it sets the
 // result on its form before the click handlers run, so a handler can still
 // put it back to None to keep the form open. Enter on a focused button
 // presses it.

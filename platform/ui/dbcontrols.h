@@ -16,7 +16,7 @@ class QGridLayout;
 namespace ui {
 
 // Data-aware controls. Each is bound to a data source and a field name
-// (setDataSource, setDataField) and behaves as the original's:
+// (setDataSource, setDataField) and behaves alike:
 //   - the control shows the field of the current row, again after every
 //     scroll, refresh, post, cancel and change of the field;
 //   - changing the control puts the dataset into edit state (when the data

@@ -40,7 +40,7 @@ struct CellParams {
 // follows every scroll of the dataset. Columns are defined at run time
 // (addColumn, clearColumns); with none, every visible field shows.
 //
-// Marked rows (the original's multi-select "selected rows") are kept as
+// Marked rows (the multi-select "selected rows") are kept as
 // bookmarks in the order they were marked, so they survive a refresh; marks
 // of rows that no longer exist are dropped when the dataset's rows are
 // re-read. With multi-select on, Ctrl+click toggles the mark of a row.
@@ -79,7 +79,7 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return !model_->isEditable(); }
     void setShowIndicator(bool on);
-    // Background of the cells (the original's grid Color).
+    // Background of the data cells.
     void setColor(const QColor& color);
     void setTitleFont(const QFont& font);
     // Colours of marked rows before onGetCellParams (default: the highlight colours).

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-// The original's edit masks: "mask;save;blank", e.g. "!0000;1;_",
+// The forms' edit masks: "mask;save;blank", e.g. "!0000;1;_",
 // "!90:00;1;_", "00-000;1;_" (postal code), "99-99-9999".
 //
 // Mask characters:

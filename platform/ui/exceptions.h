@@ -8,8 +8,8 @@
 
 namespace ui {
 
-// Where an error thrown by an event handler ends up, as the original's
-// application exception handler: the program installs its own; the default
+// Where an error thrown by an event handler ends up: the program installs its
+// own handler; the default
 // shows the message in a "Błąd" box through the message seam. A silent
 // abort (db::SilentAbort) ends the handler without a word. Exceptions must
 // not travel into Qt's event loop.

@@ -17,7 +17,7 @@ class Field;
 namespace ui {
 
 // The tie between one data-aware control and one field of a data source's
-// dataset, as the original's field data link: the control shows the field of
+// dataset: the control shows the field of
 // the current row and writes what the user changed back into it.
 //
 // The control sets the three callbacks. onDataChange runs whenever the

@@ -13,8 +13,8 @@ class QMdiArea;
 
 namespace ui {
 
-// Result of a modal form. The values are the original's (and the Windows
-// message-box button ids), since callers compare them with stored numbers.
+// Result of a modal form. The values are fixed and equal the message-box
+// button numbers (MsgButton), since callers compare them with stored numbers.
 enum class ModalResult {
     None = 0,
     OK = 1,
@@ -41,12 +41,12 @@ enum class FormPosition { Designed, ScreenCenter, MainFormCenter, OwnerCenter };
 // Base of every form of the system.
 //
 // A form is built in its constructor: components are members (pointers to
-// child widgets, named as the original names them, with objectName set to
+// child widgets with their given names, with objectName set to
 // that name), layout in code, handlers as member functions connected there.
 // Form events are the std::function members below; the constructor assigns
 // them, e.g. `onShow = [this] { FormShow(); };`.
 //
-// Life cycle, as the original had it:
+// Life cycle:
 //   create()    fires onCreate once; createForm<T>() calls it after the
 //               constructor. An MDI child is shown as soon as it is created.
 //   show()      modeless: onShow, then visible, then active (onActivate).
@@ -79,7 +79,7 @@ public:
     bool isCreated() const { return created_; }
     void show();
     ModalResult showModal();
-    // Closes the form as the original's Close did; true when it is closed now.
+    // Closes the form as described above; true when it is closed now.
     bool close();
     void release();
     void free();
@@ -196,7 +196,8 @@ private:
     QPointer<QAbstractButton> cancelButton_;
 };
 
-// Creates a form and fires its onCreate, as Application.CreateForm did.
+// Creates a form and fires its onCreate; when onCreate throws, the form is
+// deleted and the error passes on.
 template <class T, class... Args> T* createForm(Args&&... args)
 {
     auto* form = new T(std::forward<Args>(args)...);

@@ -6,8 +6,8 @@
 
 namespace ui {
 
-// Button of a message box; the values are the Windows button ids the
-// system's message routines return.
+// Button of a message box; the values are the fixed button numbers the
+// system's message routines return and callers compare with.
 enum class MsgButton {
     None = 0,
     OK = 1,
@@ -19,7 +19,7 @@ enum class MsgButton {
     No = 7
 };
 
-// The button sets and icons of the Windows message box.
+// The button sets and icons of a message box, numbered as in the flags below.
 enum class MsgButtons {
     OK = 0,
     OKCancel = 1,
@@ -42,7 +42,7 @@ struct MessageBoxRequest {
     MsgButton defaultButton() const;
     bool offers(MsgButton button) const { return buttonList().contains(button); }
 
-    // Reads the Windows message-box flags: button set (low nibble), icon
+    // Reads the message-box flags the system's code passes: button set (low nibble), icon
     // (0x10 to 0x40), default button (0x100 second, 0x200 third). Other bits
     // (system-modal and the like) are ignored.
     static MessageBoxRequest fromFlags(const QString& caption, const QString& text, unsigned flags);

@@ -147,7 +147,7 @@ TEST(TfrmDialogSzablon, ButtonsFollowTheClientWidth)
     }
     ui::FormPtr<TfrmDialogSzablon> form = ui::makeForm<TfrmDialogSzablon>();
     EXPECT_EQ(form->pnlCaption->text(), QStringLiteral("CAPTION"));
-    // The colour value 12639424 read as the original's blue-green-red.
+    // The stored colour value 12639424 is read as blue-green-red.
     EXPECT_EQ(form->pnlCaption->palette().color(QPalette::Window), QColor(192, 220, 192));
     EXPECT_EQ(form->bbnOK->modalResult(), ui::ModalResult::Yes);
     EXPECT_EQ(form->bbnAnuluj->modalResult(), ui::ModalResult::Cancel);

@@ -120,7 +120,7 @@ TEST(Globvar, FormVersionLookupFindsTheRowOrRaises)
     }
 }
 
-TEST(Globvar, ConstantTablesKeepTheOriginalIndexes)
+TEST(Globvar, ConstantTablesKeepTheirFixedIndexes)
 {
     EXPECT_EQ(NazwyPitow[1], "PIT-4R");
     EXPECT_EQ(NazwyPitow[4], "PIT-11");

@@ -147,7 +147,7 @@ TEST_F(PreviewTest, NavigationByButtonsAndKeysStaysWithinThePages)
         Qt::Key key;
         int page;
     };
-    // Up leafs forward and Down back, as the original's keys did.
+    // Up leafs forward and Down back, unlike Page Up and Page Down.
     const Step steps[] = {{Qt::Key_End, 4}, {Qt::Key_Down, 3}, {Qt::Key_Home, 1}, {Qt::Key_Up, 2},
         {Qt::Key_PageDown, 3}, {Qt::Key_PageUp, 2}, {Qt::Key_Down, 1}, {Qt::Key_Down, 1}};
     for (const Step& s : steps) {
@@ -200,7 +200,7 @@ TEST_F(PreviewTest, WholePageAndPageWidthFitTheBox)
     const QSize box = preview.ScrollBox1->viewport()->size();
     ASSERT_LT(box.height(), preview.GetPage(1).Height) << "an A4 page must not fit at 100 %";
 
-    // The original's rule maps the old scroll range onto the box, so the
+    // The zoom rule maps the old scroll range onto the box, so the
     // result is near the fit, not exact: the page shows whole, a margin may
     // scroll.
     preview.KartkaClick();

@@ -22,6 +22,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace mwtest {
 
 void chooseFirm(test::ModalDriver& driver, const QString& fullName)

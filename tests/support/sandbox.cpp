@@ -18,7 +18,7 @@ void redirectUserFolders(const QString& root)
     qputenv("XDG_CACHE_HOME", sub("cache"));
     qputenv("XDG_RUNTIME_DIR", sub("runtime"));
     QFile::setPermissions(QDir(root).filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("QUVO_REGISTRY_DIR", sub("registry"));
     qputenv("TMPDIR", sub("tmp"));
 }

@@ -132,7 +132,7 @@ TEST_F(TableTest, PostWritesTruncatesAndConverts)
     EXPECT_EQ(t->fieldByName("Ryczalt").asCurrency(), sys::Currency::fromRaw(12345678));
 }
 
-TEST_F(TableTest, EventsRunInTheOriginalsOrder)
+TEST_F(TableTest, EventsRunInTheDocumentedOrder)
 {
     auto t = table("f0003Y&D");
     QStringList log;

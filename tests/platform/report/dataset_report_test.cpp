@@ -120,7 +120,7 @@ TEST_F(PayrollRows, FormulasMasksAndTheErrorText)
         QStringLiteral("###,###,##0.00"));
 
     const Page page = report.prepare().pages.at(0);
-    // A null number counts as 0, as the original's formulas read fields.
+    // A null number counts as 0 in the formulas.
     EXPECT_EQ(column(page, QStringLiteral("qrePremia")),
         (QStringList{"15,00", "0,00", "1,00", "2,00", "0,00"}));
     EXPECT_EQ(column(page, QStringLiteral("qrdBrutto")),

@@ -121,7 +121,7 @@ TEST(Registry, DeleteKeyTakesSubkeysAndLeavesTheParent)
     ASSERT_TRUE(reg.openKey(QStringLiteral("SOFTWARE\\Quvomax\\YD"), true));
     reg.writeString(QStringLiteral("RootPath"), QStringLiteral("Y"));
 
-    // Keys that only exist through their subkeys exist as on Windows.
+    // Keys that only exist through their subkeys exist too.
     EXPECT_TRUE(reg.keyExists(QStringLiteral("software")));
     EXPECT_TRUE(reg.keyExists(QStringLiteral("SOFTWARE\\quvomax\\ya\\MODUŁY")));
     EXPECT_FALSE(reg.keyExists(QStringLiteral("SOFTWARE\\Quvo")));

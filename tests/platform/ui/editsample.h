@@ -15,7 +15,7 @@
 // The pattern every form of the system follows, on a small employee editor:
 // the class carries its given name, components are members with their
 // given names built in the constructor, handlers are members with their
-// given names, and the caller's protocol is the original's (create, ShowAdd
+// given names, and every caller follows one protocol (create, ShowAdd
 // or ShowEdit, read the modal result, free).
 class TfrmEditSample : public ui::Form {
     Q_OBJECT
