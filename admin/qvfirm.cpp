@@ -27,23 +27,23 @@ const QString Paragraph = QStringLiteral("\r\n\r\n");
 
 struct TextColumn {
     const char* column;
-    QString TQvFirmData::*member;
+    QString QvFirmData::*member;
     int width;
 };
 struct IntColumn {
     const char* column;
-    int TQvFirmData::*member;
+    int QvFirmData::*member;
 };
 struct DateColumn {
     const char* column;
-    QDate TQvFirmData::*member;
+    QDate QvFirmData::*member;
 };
 using Column = std::variant<TextColumn, IntColumn, DateColumn>;
 
 // The firm row's columns in the order of the fields they fill.
 const std::vector<Column>& firmColumns()
 {
-    using F = TQvFirmData;
+    using F = QvFirmData;
     static const std::vector<Column> columns = {
         IntColumn{"ID", &F::ID},
         IntColumn{"Numer", &F::Numer},
@@ -132,7 +132,7 @@ const std::vector<Column>& firmColumns()
     return columns;
 }
 
-void readColumns(TQvFirmData& firm, const db::Dataset& table)
+void readColumns(QvFirmData& firm, const db::Dataset& table)
 {
     for (const Column& column : firmColumns()) {
         std::visit(
@@ -198,7 +198,7 @@ TQvFirm::TQvFirm(TQvRegistry* Registry_, TYAConnect* Connect_)
 void TQvFirm::Assign(const TQvFirm& Source)
 {
     if (&Source != this)
-        static_cast<TQvFirmData&>(*this) = static_cast<const TQvFirmData&>(Source);
+        static_cast<QvFirmData&>(*this) = static_cast<const QvFirmData&>(Source);
 }
 
 int TQvFirm::ReadFirm(TQvFirm& Firm, int FirmId)

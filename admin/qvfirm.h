@@ -9,7 +9,7 @@ class TfrmBrFirm;
 
 // The data of a firm row of D00002AD, in the order of the columns; texts are cut
 // to the widths given. Empty (ID 0) until read.
-struct TQvFirmData {
+struct QvFirmData {
     int ID = 0;
     int Numer = 0;
     int Rodzaj = 0;
@@ -121,7 +121,7 @@ QString FirmFolder(const QString& RootPath, int Numer, const QString& ModuleCode
 // the user's rights; -7 the same and the user wants the administration program;
 // -8 chosen firm unreadable; -9 the same and the user wants the administration
 // program. Every failure is reported where it happens, with its "YA_…" number.
-class TQvFirm : public TQvFirmData {
+class TQvFirm : public QvFirmData {
 public:
     TQvFirm(TQvRegistry* Registry, TYAConnect* Connect);
     TQvFirm(const TQvFirm&) = delete;

@@ -723,9 +723,9 @@ bool TQvLogin::Logout(int Module_, TQvUser& User, TQvFirm& Firm, bool Remind, bo
     return false;
 }
 
-void TQvLogin::GetLastPeriod(int Module_, int UserId, TWorkPeriod& Period)
+void TQvLogin::GetLastPeriod(int Module_, int UserId, WorkPeriod& Period)
 {
-    Period = TWorkPeriod{};
+    Period = WorkPeriod{};
     try {
         db::QueryDataset qry;
         UseAdminDatabase(qry, Connect);
@@ -742,11 +742,11 @@ void TQvLogin::GetLastPeriod(int Module_, int UserId, TWorkPeriod& Period)
     } catch (const std::exception& e) {
         RethrowDamage(e);
         // An unreadable period is no period: the main window asks for one.
-        Period = TWorkPeriod{};
+        Period = WorkPeriod{};
     }
 }
 
-bool TQvLogin::SaveLastPeriod(int Module_, int UserId, const TWorkPeriod& Period)
+bool TQvLogin::SaveLastPeriod(int Module_, int UserId, const WorkPeriod& Period)
 {
     try {
         db::QueryDataset qry;

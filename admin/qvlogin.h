@@ -96,9 +96,9 @@ public:
     void SaveSessionFirm(int Module, const TQvUser& User, const TQvFirm& Firm);
 
     // The user's last year, month and department in the module; zeros when none.
-    void GetLastPeriod(int Module, int UserId, TWorkPeriod& Period);
+    void GetLastPeriod(int Module, int UserId, WorkPeriod& Period);
     // Stores them in the user's existing last-choice row; false on an error.
-    bool SaveLastPeriod(int Module, int UserId, const TWorkPeriod& Period);
+    bool SaveLastPeriod(int Module, int UserId, const WorkPeriod& Period);
     // -1 when the user has no last-choice row.
     int GetLastYear(int Module, int UserId);
     // Stores the user's last firm in the module (a change of firm that could

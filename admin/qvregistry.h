@@ -21,7 +21,7 @@ enum TQvErrorVisibility : int {
 };
 
 // The strings of a module entry, by kind.
-enum TQvEntryKind : int {
+enum QvEntryKind : int {
     ekRootPath = 0,
     ekDataPath = 1, // derived, never stored in the registry
     ekNetFileDir = 2,

@@ -11,7 +11,7 @@ const QString CompanyName = QStringLiteral("Quvomax");
 const QString ProductName = QStringLiteral("QUVOMAX Zentara");
 const QString LegalNoticePrefix = QStringLiteral("Copyright © 1998-");
 
-constexpr TVersionTranslation PolishWindows1250{0x0415, 1250};
+constexpr VersionTranslation PolishWindows1250{0x0415, 1250};
 constexpr int MaxQueryLength = 255;
 
 QString stringQuery(const QString& translation, const QString& name)
@@ -29,7 +29,7 @@ bool isProgramFile(const QString& fileName)
         && file == QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
 }
 
-QString translationText(const TVersionTranslation& translation)
+QString translationText(const VersionTranslation& translation)
 {
     return QStringLiteral("%1%2")
         .arg(translation.Language, 4, 16, QLatin1Char('0'))
@@ -70,14 +70,14 @@ void TVersionInfo::Load()
     valid_ = true;
 }
 
-const TVersionTranslation* TVersionInfo::GetTranslation() const
+const VersionTranslation* TVersionInfo::GetTranslation() const
 {
     return valid_ ? &translation_ : nullptr;
 }
 
 QString TVersionInfo::GetTranslationString() const
 {
-    const TVersionTranslation* translation = GetTranslation();
+    const VersionTranslation* translation = GetTranslation();
     return translation ? translationText(*translation) : QString();
 }
 

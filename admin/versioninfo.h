@@ -7,7 +7,7 @@
 
 // The translation of a file's version data: the language of its string table
 // and the code page of its texts (0x0415 Polish, 1250 Windows-1250).
-struct TVersionTranslation {
+struct VersionTranslation {
     quint16 Language = 0;
     quint16 CodePage = 0;
 };
@@ -36,7 +36,7 @@ public:
     bool Valid() const { return valid_; }
 
     // The first translation of the data; nullptr when not Valid().
-    const TVersionTranslation* GetTranslation() const;
+    const VersionTranslation* GetTranslation() const;
     // The translation as eight upper-case hexadecimal digits, language first
     // ("041504E2"); empty when there is none.
     QString GetTranslationString() const;
@@ -55,7 +55,7 @@ private:
     QString fileName_;
     bool valid_ = false;
     sys::FileVersion fixed_;
-    TVersionTranslation translation_;
+    VersionTranslation translation_;
     // Keyed by the full query text.
     QHash<QString, QString> strings_;
 };

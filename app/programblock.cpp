@@ -67,7 +67,7 @@ QString handOverSwitches(quint8 action)
 // temporary files, while the module's session holds nothing open.
 void cleanUpSessionFiles()
 {
-    TModuleSession& session = frmMainForm->ssnYD();
+    ModuleSession& session = frmMainForm->ssnYD();
     session.SetActive(false);
     const QString net = session.NetFileDir;
     if (!net.isEmpty()) {

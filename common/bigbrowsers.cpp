@@ -1,7 +1,7 @@
 #include "common/bigbrowsers.h"
 
-TBigBrowsers& BigBrowsers()
+BigBrowserSignals& BigBrowsers()
 {
-    static TBigBrowsers instance;
+    static BigBrowserSignals instance;
     return instance;
 }

@@ -5,7 +5,7 @@
 // The big MDI browsers (employees, payroll rows, civil-law contracts and the
 // register browser) are open one at a time: a browser about to open says so
 // here, and each of the others that is open closes itself.
-class TBigBrowsers : public QObject {
+class BigBrowserSignals : public QObject {
     Q_OBJECT
 
 signals:
@@ -13,4 +13,4 @@ signals:
     void registerBrowserOpening();
 };
 
-TBigBrowsers& BigBrowsers();
+BigBrowserSignals& BigBrowsers();

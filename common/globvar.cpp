@@ -7,7 +7,7 @@
 int A_Rok = 1998;
 int A_Miesiac = 1;
 int A_Dzial = 0;
-TWorkPeriod LastPeriod;
+WorkPeriod LastPeriod;
 int Key_Firma = 0;
 int Key_Person = 0;
 int Key_IDUmowy = 0;
@@ -69,7 +69,7 @@ quint8 TypZasilkuFilter = 0;
 TFindPersonMode FindPersonMode{};
 QChar PickTarget;
 QChar BankPickTarget;
-TPersonGroupFilter PersonGroupFilter;
+PersonGroupSelection PersonGroupFilter;
 bool ZgloszenieGroupAdd = false;
 bool RaportGroupAdd = false;
 QDateTime ZgloszenieDate;

@@ -56,7 +56,7 @@ private:
 
 // Working context.
 
-struct TWorkPeriod {
+struct WorkPeriod {
     int Rok = 0;
     int Miesiac = 0;
     int Dzial = 0;
@@ -65,7 +65,7 @@ struct TWorkPeriod {
 extern int A_Rok; // working year; 1998 before any login
 extern int A_Miesiac; // working month 1..12
 extern int A_Dzial; // working department id; 1 stands for all departments
-extern TWorkPeriod LastPeriod; // the user's last period as read at session load
+extern WorkPeriod LastPeriod; // the user's last period as read at session load
 extern int Key_Firma; // number of the current firm, the number in its folder "F%.5d"
 extern int Key_Person; // employee whose declaration or report is being printed
 extern int Key_IDUmowy; // contract id for the print package; nothing sets it
@@ -177,12 +177,12 @@ extern QChar PickTarget;
 extern QChar BankPickTarget;
 
 // The advanced employee filter; -1 means not set.
-struct TPersonGroupFilter {
+struct PersonGroupSelection {
     int Grupa = -1;
     int ID_Wartosci = -1;
     int ID_Dodat = -1;
 };
-extern TPersonGroupFilter PersonGroupFilter;
+extern PersonGroupSelection PersonGroupFilter;
 
 extern bool ZgloszenieGroupAdd;
 extern bool RaportGroupAdd;

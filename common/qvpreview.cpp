@@ -60,7 +60,7 @@ void TQvPreview1::build()
     pnlRight->setFixedWidth(2);
     pnlClient = new QFrame(this);
     pnlClient->setObjectName(QStringLiteral("pnlClient"));
-    QRPreview = new TPageScrollBox(pnlClient);
+    QRPreview = new PageScrollBox(pnlClient);
     QRPreview->setObjectName(QStringLiteral("QRPreview"));
     auto* clientLayout = new QVBoxLayout(pnlClient);
     clientLayout->setContentsMargins(0, 0, 0, 0);

@@ -53,7 +53,7 @@ public:
     QFrame* pnlTop;
     QFrame* pnlRight;
     QFrame* pnlClient;
-    TPageScrollBox* QRPreview;
+    PageScrollBox* QRPreview;
     QStatusBar* StatusBar;
     QLabel* StatusPanel1; // preparation progress, "0%" until done
     QLabel* StatusPanel2; // "Strona n z N"

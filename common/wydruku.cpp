@@ -171,19 +171,19 @@ QIcon previewIcon(PreviewIcon kind)
     return QIcon(pixmap);
 }
 
-TPageImage::TPageImage(QWidget* parent)
+PageImage::PageImage(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPageImage::setPage(const report::Page* page)
+void PageImage::setPage(const report::Page* page)
 {
     page_ = page;
     update();
 }
 
-void TPageImage::paintEvent(QPaintEvent*)
+void PageImage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -202,14 +202,14 @@ void TPageImage::paintEvent(QPaintEvent*)
     report::paintPage(painter, *page_, sx);
 }
 
-TPageScrollBox::TPageScrollBox(QWidget* parent)
+PageScrollBox::PageScrollBox(QWidget* parent)
     : QScrollArea(parent)
 {
     setWidgetResizable(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     canvas_ = new QWidget;
     canvas_->setObjectName(QStringLiteral("canvas"));
-    image_ = new TPageImage(canvas_);
+    image_ = new PageImage(canvas_);
     image_->hide();
     setWidget(canvas_);
     QPalette shade = viewport()->palette();
@@ -219,7 +219,7 @@ TPageScrollBox::TPageScrollBox(QWidget* parent)
     canvas_->setAutoFillBackground(false);
 }
 
-void TPageScrollBox::showPage(const report::Page* page, QSize naturalSize, int zoom)
+void PageScrollBox::showPage(const report::Page* page, QSize naturalSize, int zoom)
 {
     zoom_ = zoom;
     imageSize_ = QSize(naturalSize.width() * zoom / 100 + 2, naturalSize.height() * zoom / 100 + 2);
@@ -229,18 +229,18 @@ void TPageScrollBox::showPage(const report::Page* page, QSize naturalSize, int z
     arrange();
 }
 
-void TPageScrollBox::clear()
+void PageScrollBox::clear()
 {
     image_->setPage(nullptr);
     image_->hide();
 }
 
-QSize TPageScrollBox::ranges() const
+QSize PageScrollBox::ranges() const
 {
     return QSize(imageSize_.width() + 20, imageSize_.height() + 30);
 }
 
-int TPageScrollBox::wholePageZoom() const
+int PageScrollBox::wholePageZoom() const
 {
     const QSize range = ranges();
     const int byWidth = qRound(double(viewport()->width()) * zoom_ / range.width());
@@ -248,12 +248,12 @@ int TPageScrollBox::wholePageZoom() const
     return qMin(byWidth, byHeight);
 }
 
-int TPageScrollBox::pageWidthZoom() const
+int PageScrollBox::pageWidthZoom() const
 {
     return qRound(double(viewport()->width()) * zoom_ / ranges().width());
 }
 
-int TPageScrollBox::fitZoom(QSize naturalSize, bool widthOnly) const
+int PageScrollBox::fitZoom(QSize naturalSize, bool widthOnly) const
 {
     if (naturalSize.isEmpty())
         return 100;
@@ -265,13 +265,13 @@ int TPageScrollBox::fitZoom(QSize naturalSize, bool widthOnly) const
     return qMax(1, widthOnly ? byWidth : qMin(byWidth, byHeight));
 }
 
-void TPageScrollBox::resizeEvent(QResizeEvent* event)
+void PageScrollBox::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     arrange();
 }
 
-void TPageScrollBox::arrange()
+void PageScrollBox::arrange()
 {
     // The canvas is the box itself in a direction where the image is
     // centred, otherwise the scroll range; a scroll bar that this brings in
@@ -401,7 +401,7 @@ TfrmWydruku::TfrmWydruku(QWidget* owner)
     tools->addWidget(chbSelect);
     tools->addStretch(1);
 
-    ScrollBox1 = new TPageScrollBox(this);
+    ScrollBox1 = new PageScrollBox(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     Image1 = ScrollBox1->image();
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -477,7 +477,7 @@ void TfrmWydruku::ClearPages()
 {
     pages_ = report::Document();
     headers_.clear();
-    buffer_ = TPageHeader();
+    buffer_ = PreviewPageHeader();
     currentNo_ = 0;
     incomplete_ = false;
     ScrollBox1->clear();
@@ -512,7 +512,7 @@ void TfrmWydruku::AddPages(const report::Document& Document)
     const double xPerMm = logicalDpiX() / 25.4;
     const double yPerMm = logicalDpiY() / 25.4;
     for (const report::Page& page : Document.pages) {
-        TPageHeader header;
+        PreviewPageHeader header;
         header.PageNo = int(headers_.size()) + 1;
         header.Orientation = page.orientation == QPageLayout::Landscape ? 1 : 0;
         const QSizeF size = page.size();
@@ -560,7 +560,7 @@ void TfrmWydruku::EndProgress()
     progress_ = nullptr;
 }
 
-const TPageHeader& TfrmWydruku::GetPage(int PageNo)
+const PreviewPageHeader& TfrmWydruku::GetPage(int PageNo)
 {
     if (PageNo < 1 || PageNo > headers_.size())
         throw sys::Error(QStringLiteral("Nie ma strony %1 w podglądzie wydruków.").arg(PageNo));
@@ -580,7 +580,7 @@ QList<bool> TfrmWydruku::SelectedPages() const
 {
     QList<bool> selected;
     selected.reserve(headers_.size());
-    for (const TPageHeader& header : headers_)
+    for (const PreviewPageHeader& header : headers_)
         selected.append(header.Selected);
     return selected;
 }
@@ -600,7 +600,7 @@ void TfrmWydruku::showCurrent()
         publishStatus();
         return;
     }
-    const TPageHeader& header = GetPage(currentNo_);
+    const PreviewPageHeader& header = GetPage(currentNo_);
     zoom_ = qBound(10, zoom_, 200);
     ScrollBox1->showPage(
         &pages_.pages.at(currentNo_ - 1), QSize(header.Width, header.Height), zoom_);

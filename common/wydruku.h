@@ -60,11 +60,11 @@ QIcon previewIcon(PreviewIcon kind);
 
 // One prepared page as it shows on screen: white, a one-pixel frame, and the
 // page stretched into the rest.
-class TPageImage : public QWidget {
+class PageImage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TPageImage(QWidget* parent = nullptr);
+    explicit PageImage(QWidget* parent = nullptr);
     // The page is not owned; it must outlive its showing.
     void setPage(const report::Page* page);
     const report::Page* page() const { return page_; }
@@ -82,13 +82,13 @@ private:
 // width + 20 and height + 30; in each direction where the image is more than
 // 10 pixels smaller than the box it is centred. Scroll positions are kept
 // from page to page.
-class TPageScrollBox : public QScrollArea {
+class PageScrollBox : public QScrollArea {
     Q_OBJECT
 
 public:
-    explicit TPageScrollBox(QWidget* parent = nullptr);
+    explicit PageScrollBox(QWidget* parent = nullptr);
 
-    TPageImage* image() const { return image_; }
+    PageImage* image() const { return image_; }
     void showPage(const report::Page* page, QSize naturalSize, int zoom);
     // Hides the image (nothing to show).
     void clear();
@@ -112,7 +112,7 @@ private:
     void arrange();
 
     QWidget* canvas_;
-    TPageImage* image_;
+    PageImage* image_;
     QSize imageSize_;
     int zoom_ = 100;
 };
@@ -129,13 +129,13 @@ public:
 };
 
 // What the preview keeps of each page besides its drawing.
-struct TPageHeader {
+struct PreviewPageHeader {
     int PageNo = 0; // from 1 over all reports added since the store was cleared
     quint8 Orientation = 0; // 0 portrait, 1 landscape
     int Height = 0; // the page's size in screen pixels
     int Width = 0;
     bool Selected = true; // marked for printing; every page starts marked
-    friend bool operator==(const TPageHeader&, const TPageHeader&) = default;
+    friend bool operator==(const PreviewPageHeader&, const PreviewPageHeader&) = default;
 };
 
 extern const QString PreviewIncompleteMark; // " - wydruk niekompletny"
@@ -163,8 +163,8 @@ public:
     QToolButton* Ostatnia; // "Ostatnia strona wydruku"
     QToolButton* Koniec; // "Anuluj"
     QCheckBox* chbSelect; // "Zaznacznanie strony do wydruku"
-    TPageScrollBox* ScrollBox1;
-    TPageImage* Image1;
+    PageScrollBox* ScrollBox1;
+    PageImage* Image1;
     QMenu* PopupMenu1;
     QAction* Zaznaczona1; // "Zaznaczona do wydruku" (Space)
     QAction* Pierwsza1; // Home
@@ -191,7 +191,7 @@ public:
     void StepProgress();
     void EndProgress();
     // The header of page PageNo (from 1); throws sys::Error past the store.
-    const TPageHeader& GetPage(int PageNo);
+    const PreviewPageHeader& GetPage(int PageNo);
 
     int PageCount() const { return int(headers_.size()); }
     // The page shown (from 1); 0 before ShowPages or with no pages.
@@ -243,8 +243,8 @@ private:
     void publishStatus();
 
     report::Document pages_;
-    QList<TPageHeader> headers_;
-    TPageHeader buffer_;
+    QList<PreviewPageHeader> headers_;
+    PreviewPageHeader buffer_;
     int currentNo_ = 0;
     int zoom_ = 100;
     bool incomplete_ = false;

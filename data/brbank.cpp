@@ -26,7 +26,7 @@
 #include <cmath>
 
 TfrmMyBrowse* frmMyBrowse = nullptr;
-TMyBrowseLinks MyBrowseLinks;
+RegisterBrowserLinks MyBrowseLinks;
 
 namespace {
 
@@ -422,14 +422,15 @@ void TfrmMyBrowse::buildComponents()
         QStringLiteral("Eksportuj do pliku XML e-Deklaracji"), "acnEksportujEDeklaracjeDoPliku");
     acnEksportujEDeklaracjeDoPliku->setToolTip(
         QStringLiteral("Wyeksportuj zaznaczoną deklarację do pliku XML na dysku komputera"));
-    const std::pair<QAction*, std::function<void(TfrmMyBrowse&)> TMyBrowseLinks::*> actions[] = {
-        {acnWyslijZCertyfikatem, &TMyBrowseLinks::WyslijZCertyfikatem},
-        {acnPodpiszKwotaIWyslij, &TMyBrowseLinks::PodpiszKwotaIWyslij},
-        {acnZweryfikuj, &TMyBrowseLinks::Zweryfikuj},
-        {acnPobierzUPO, &TMyBrowseLinks::PobierzUPO},
-        {acnDrukujZNumeremUPO, &TMyBrowseLinks::DrukujZNumeremUPO},
-        {acnEksportujEDeklaracjeDoPliku, &TMyBrowseLinks::EksportujEDeklaracjeDoPliku},
-    };
+    const std::pair<QAction*, std::function<void(TfrmMyBrowse&)> RegisterBrowserLinks::*> actions[]
+        = {
+            {acnWyslijZCertyfikatem, &RegisterBrowserLinks::WyslijZCertyfikatem},
+            {acnPodpiszKwotaIWyslij, &RegisterBrowserLinks::PodpiszKwotaIWyslij},
+            {acnZweryfikuj, &RegisterBrowserLinks::Zweryfikuj},
+            {acnPobierzUPO, &RegisterBrowserLinks::PobierzUPO},
+            {acnDrukujZNumeremUPO, &RegisterBrowserLinks::DrukujZNumeremUPO},
+            {acnEksportujEDeklaracjeDoPliku, &RegisterBrowserLinks::EksportujEDeklaracjeDoPliku},
+        };
     for (const auto& [a, link] : actions)
         connect(a, &QAction::triggered, this, [this, link] { runLink(MyBrowseLinks.*link); });
 
@@ -729,50 +730,50 @@ void TfrmMyBrowse::setUpButtons(int kind)
 
 void TfrmMyBrowse::setUpPrint(int kind)
 {
-    const std::function<void()> TMainPrintLinks::*click = nullptr;
-    const std::function<void()> TMainPrintLinks::*choice = nullptr;
+    const std::function<void()> MainWindowPrintLinks::*click = nullptr;
+    const std::function<void()> MainWindowPrintLinks::*choice = nullptr;
     QString menuCaption;
     QStringList reportClasses;
     switch (kind) {
     case bkPity_2_Browse:
-        click = &TMainPrintLinks::PrintPit2Selected;
+        click = &MainWindowPrintLinks::PrintPit2Selected;
         break;
     case bkPity_4_Browse:
-        click = &TMainPrintLinks::PIT4Click;
+        click = &MainWindowPrintLinks::PIT4Click;
         break;
     case bkPity_8a_Browse:
-        click = &TMainPrintLinks::PIT8A1Click;
+        click = &MainWindowPrintLinks::PIT8A1Click;
         break;
     case bkPity_8b_Browse:
-        click = &TMainPrintLinks::PrintPit8BSelected;
+        click = &MainWindowPrintLinks::PrintPit8BSelected;
         break;
     case bkPity_11_Browse:
-        click = &TMainPrintLinks::PrintPit11Selected;
+        click = &MainWindowPrintLinks::PrintPit11Selected;
         break;
     case bkPity_12_Browse:
-        click = &TMainPrintLinks::PrintPit12Selected;
+        click = &MainWindowPrintLinks::PrintPit12Selected;
         break;
     case bkPity_40_Browse:
-        click = &TMainPrintLinks::PrintPit40Selected;
+        click = &MainWindowPrintLinks::PrintPit40Selected;
         break;
     case bkUmowaOprace:
-        choice = &TMainPrintLinks::PenaA41Click;
+        choice = &MainWindowPrintLinks::PenaA41Click;
         menuCaption = QStringLiteral("Umowa o pracę");
         reportClasses = {
             QStringLiteral("TfrmRepUmowaOPrace"), QStringLiteral("TfrmRepUmowaOPraceZastepstwo")};
         break;
     case bkWypowiedzUmowaOprace:
-        click = choice = &TMainPrintLinks::miWypowWarunkow1Click;
+        click = choice = &MainWindowPrintLinks::miWypowWarunkow1Click;
         menuCaption = QStringLiteral("Wypowiedzenie umowy o pracę");
         reportClasses = {QStringLiteral("TFrmWUPUmowaOPrace")};
         break;
     case bkRozwiazanieUmowyOprac:
-        click = choice = &TMainPrintLinks::miRozwUmowy1Click;
+        click = choice = &MainWindowPrintLinks::miRozwUmowy1Click;
         menuCaption = QStringLiteral("Rozwiązanie umowy o pracę");
         reportClasses = {QStringLiteral("TTFrmRUPUmowaOPrace")};
         break;
     case bkSwiadectwoPracy:
-        click = choice = &TMainPrintLinks::mniZSwiadectwoPracy1Click;
+        click = choice = &MainWindowPrintLinks::mniZSwiadectwoPracy1Click;
         menuCaption = QStringLiteral("Świadectwo pracy");
         reportClasses = {QStringLiteral("TfrmRepSwiadectwoPracyNT")};
         break;

@@ -23,7 +23,7 @@ class TfrmMyBrowse;
 // six e-declaration actions and the filling of the template menus. A missing
 // entry tells the user, with a Polish message, that the action is not
 // available yet.
-struct TMyBrowseLinks {
+struct RegisterBrowserLinks {
     std::function<void(TfrmMyBrowse&)> Add;
     std::function<void(TfrmMyBrowse&)> Edit;
     std::function<void(TfrmMyBrowse&)> Delete;
@@ -42,7 +42,7 @@ struct TMyBrowseLinks {
         FillRtfTemplateMenus;
 };
 
-extern TMyBrowseLinks MyBrowseLinks;
+extern RegisterBrowserLinks MyBrowseLinks;
 
 // One window for every small register: dictionaries, declaration headers,
 // ZUS documents and employment documents, chosen by BrowseKind (kinds 1,

@@ -1,7 +1,6 @@
 #pragma once
 
-// Ending the program from inside an event handler, as the original's
-// Application.Terminate did: the request is remembered and every running
+// Ending the program from inside an event handler: the request is remembered and every running
 // event loop is asked to return, so the program block goes on to its
 // shut-down once control comes back to it. Nothing is closed here.
 

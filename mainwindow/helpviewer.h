@@ -4,8 +4,8 @@
 
 // The program's help: an HTML help folder (HelpPath) with a contents page
 // "index.html" and a page per help context "<context>.html", shown in the
-// desktop's browser. The window help of the original addressed topics by
-// the same context numbers, so the numbers stay the program's help keys.
+// desktop's browser. Forms and handlers name their topics by
+// help context numbers, so the numbers are the program's help keys.
 
 // The contents page of a help folder.
 QString HelpContentsPage(const QString& helpFolder);

@@ -2,9 +2,9 @@
 
 #include "common/msgbox.h"
 
-TMainFormLinks MainFormLinks;
+MainWindowLinks MainFormLinks;
 
-TMainPrintLinks MainPrintLinks;
+MainWindowPrintLinks MainPrintLinks;
 
 void RunMainPrintLink(const std::function<void()>& link)
 {

@@ -14,7 +14,7 @@
 // window's signals (TfrmMainForm::periodRefreshed and its siblings), which
 // is how "when the browser is open" is told.
 
-struct TYearChooserRequest {
+struct YearChooserRequest {
     // Owner of the chooser: the main window, or none (the application).
     QWidget* owner = nullptr;
     // The user must choose a year; closing without one asks whether to create
@@ -25,10 +25,10 @@ struct TYearChooserRequest {
     bool borderIcons = true;
 };
 
-struct TMainFormLinks {
+struct MainWindowLinks {
     // TfrmGetRok, shown modally and released. Required: without it the year
     // cannot be chosen and the main window reports that.
-    std::function<void(const TYearChooserRequest&)> ShowYearChooser;
+    std::function<void(const YearChooserRequest&)> ShowYearChooser;
     // TfrmGetDzial, shown modally; true when confirmed (it has set A_Dzial).
     // Required as the year chooser is.
     std::function<bool()> ShowDepartmentChooser;
@@ -51,13 +51,13 @@ struct TMainFormLinks {
     std::function<void()> SaveUserSettings;
 };
 
-extern TMainFormLinks MainFormLinks;
+extern MainWindowLinks MainFormLinks;
 
 // The main window's printouts and exports that the register browser's print
 // button, its print menu and its tool buttons run; each owning unit installs
 // its entry. RunMainPrintLink tells the user, with a Polish message, that a
 // command whose entry is missing is not available yet.
-struct TMainPrintLinks {
+struct MainWindowPrintLinks {
     std::function<void()> PrintPit2Selected;
     std::function<void()> PIT4Click;
     std::function<void()> PIT8A1Click;
@@ -74,6 +74,6 @@ struct TMainPrintLinks {
     std::function<void()> EksportdanychdoProgramuPatnika1Click;
 };
 
-extern TMainPrintLinks MainPrintLinks;
+extern MainWindowPrintLinks MainPrintLinks;
 
 void RunMainPrintLink(const std::function<void()>& link);

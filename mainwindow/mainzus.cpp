@@ -81,8 +81,7 @@ const QString keyFamily = QStringLiteral("SOFTWARE\\Quvomax");
 const QString keyModule = QStringLiteral("SOFTWARE\\Quvomax\\YD");
 const QString keyAdmin = QStringLiteral("SOFTWARE\\Quvomax\\YA");
 
-// The family's default folders when the registry names no temporary folder;
-// the original put them at the root of drive C.
+// The family's default folders when the registry names no temporary folder.
 QString defaultFamilyTemp()
 {
     return QDir(QDir::tempPath()).filePath(QStringLiteral("QUVOMAX"));
@@ -185,19 +184,19 @@ void ReadModuleRegistryString(const QString& Name, QString& Value)
         Value = machine.readString(Name);
 }
 
-TModuleSession::TModuleSession()
+ModuleSession::ModuleSession()
     : session_(std::make_unique<db::Session>(QStringLiteral("YD")))
 {
 }
 
-TModuleSession::~TModuleSession() = default;
+ModuleSession::~ModuleSession() = default;
 
-bool TModuleSession::Active() const
+bool ModuleSession::Active() const
 {
     return session_->isActive();
 }
 
-void TModuleSession::SetActive(bool active)
+void ModuleSession::SetActive(bool active)
 {
     if (active && !HasPassword() && onPassword) {
         bool continueOn = true;
@@ -208,13 +207,13 @@ void TModuleSession::SetActive(bool active)
     session_->setActive(active);
 }
 
-void TModuleSession::AddPassword(const QString& password)
+void ModuleSession::AddPassword(const QString& password)
 {
     if (!passwords_.contains(password))
         passwords_.append(password);
 }
 
-TSpinButton::TSpinButton(QWidget* parent)
+SpinButton::SpinButton(QWidget* parent)
     : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
@@ -236,7 +235,7 @@ TSpinButton::TSpinButton(QWidget* parent)
 
 TfrmMainForm::TfrmMainForm(QWidget* owner)
     : ui::Form(owner)
-    , ssnYD_(std::make_unique<TModuleSession>())
+    , ssnYD_(std::make_unique<ModuleSession>())
 {
     setObjectName(QStringLiteral("frmMainForm"));
     frmMainForm = this;
@@ -244,7 +243,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     resize(1024, 700);
 
     ssnYD_->onPassword
-        = [this](TModuleSession& session, bool& continueOn) { ssnYDPassword(session, continueOn); };
+        = [this](ModuleSession& session, bool& continueOn) { ssnYDPassword(session, continueOn); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -270,7 +269,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     layout->addWidget(stbPanel);
     ui::setMdiArea(MdiArea);
 
-    Timer1 = new TRefreshTimer(this);
+    Timer1 = new RefreshTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, ui::guarded([this] { Timer1Timer(); }));
@@ -528,7 +527,7 @@ void TfrmMainForm::buildPanels()
     ui::setHint(NazwaDzialu, QStringLiteral("Dział|Kliknięcie: zmiana działu"));
     ui::setHint(MiesiacLabel, QStringLiteral("Miesiąc|Kliknięcie: zmiana miesiąca"));
     ui::setHint(lblRok, QStringLiteral("Rok|Kliknięcie: zmiana roku obrachunkowego"));
-    RxSpinButton1 = new TSpinButton(Panel2);
+    RxSpinButton1 = new SpinButton(Panel2);
     RxSpinButton1->setObjectName(QStringLiteral("RxSpinButton1"));
     ui::on(RxSpinButton1->TopButton, &QToolButton::clicked, this,
         &TfrmMainForm::RxSpinButton1TopClick);
@@ -606,7 +605,7 @@ void TfrmMainForm::buildPanels()
     }
     stbPanel->addWidget(stbPanels[0], 1);
     stbPanel->addPermanentWidget(stbPanels[1]);
-    // The application's hints arrive here, as the original's Application.OnHint.
+    // Every hint of the application arrives here.
     auto* hints = new ui::HintLine(this);
     hints->hide();
     connect(hints, &ui::HintLine::hintChanged, this,
@@ -784,7 +783,7 @@ void TfrmMainForm::ShowPublisher()
     showLink(lblLogoMail, mail, QStringLiteral("mailto:") + mail.trimmed());
 }
 
-void TfrmMainForm::ssnYDPassword(TModuleSession& session, bool& continueOn)
+void TfrmMainForm::ssnYDPassword(ModuleSession& session, bool& continueOn)
 {
     session.AddPassword(ModuleTablePassword());
     continueOn = true;
@@ -936,7 +935,7 @@ void TfrmMainForm::ZmianaRoku1Click()
 {
     if (!MainFormLinks.ShowYearChooser)
         RaiseError(yearChooserMissing);
-    TYearChooserRequest request;
+    YearChooserRequest request;
     request.owner = this;
     MainFormLinks.ShowYearChooser(request);
 }
@@ -1283,7 +1282,7 @@ void TfrmMainForm::SaveSession()
     // Only a period the firm has is stored, so that the next start finds it.
     if (A_Rok <= 0 || A_Miesiac < 1 || A_Miesiac > 12 || !firmHasYear(FirmDbPath, A_Rok))
         return;
-    LastPeriod = TWorkPeriod{A_Rok, A_Miesiac, A_Dzial};
+    LastPeriod = WorkPeriod{A_Rok, A_Miesiac, A_Dzial};
     if (AppLogin && CurrentUser)
         AppLogin->SaveLastPeriod(mYD, CurrentUser->ID, LastPeriod);
 }
@@ -1327,7 +1326,7 @@ bool TfrmMainForm::firmHasYear(const QString& folder, int year)
     return years && years->contains(year);
 }
 
-bool TfrmMainForm::chooseYear(const TYearChooserRequest& request)
+bool TfrmMainForm::chooseYear(const YearChooserRequest& request)
 {
     if (!MainFormLinks.ShowYearChooser) {
         QString text = yearChooserMissing;
@@ -1425,7 +1424,7 @@ void TfrmMainForm::FormActivate()
         showFirmCaption();
         showDepartment();
         if (A_Rok == 0) {
-            TYearChooserRequest request;
+            YearChooserRequest request;
             request.owner = this;
             request.mustChoose = true;
             request.closeEnabled = false;
@@ -1435,7 +1434,7 @@ void TfrmMainForm::FormActivate()
         }
         lblRok->setText(QString::number(A_Rok));
         if (!yearExists(A_Rok)) {
-            TYearChooserRequest request;
+            YearChooserRequest request;
             request.mustChoose = true;
             if (!chooseYear(request))
                 return;
@@ -1478,7 +1477,7 @@ struct TfrmMainForm::FirmContext {
     TQvFirm firm;
     QString folder;
     int keyFirma;
-    TWorkPeriod period;
+    WorkPeriod period;
 };
 
 QString TfrmMainForm::FirmUnusable(const QString& folder)
@@ -1605,7 +1604,7 @@ void TfrmMainForm::ZmainaFirmy1Click()
     if (DM1->tblFirm2->isActive())
         DM1->tblFirm2->locate(QStringLiteral("ID"), CurrentFirm->ID);
     if (!yearExists(A_Rok)) {
-        TYearChooserRequest request;
+        YearChooserRequest request;
         request.mustChoose = true;
         chooseYear(request);
     }

@@ -24,7 +24,7 @@ namespace db {
 class Session;
 }
 class TDM1;
-struct TYearChooserRequest;
+struct YearChooserRequest;
 
 // The main window: the MDI frame of the whole program. Created once by the
 // start-up, it reads the installation's folders from the registry, owns the
@@ -54,16 +54,16 @@ extern QString ApplicationHelpFile;
 // the key or the value is missing.
 void ReadModuleRegistryString(const QString& Name, QString& Value);
 
-// The module's database session with what the original kept on it besides
-// the connection: the network control folder whose lock files the start-up
+// The module's database session with what it keeps besides the
+// connection: the network control folder whose lock files the start-up
 // deletes, the private folder for temporary tables, and the password of the
 // module's tables (the engine needs none; it is kept for the tables' owner).
-class TModuleSession {
+class ModuleSession {
 public:
-    TModuleSession();
-    ~TModuleSession();
-    TModuleSession(const TModuleSession&) = delete;
-    TModuleSession& operator=(const TModuleSession&) = delete;
+    ModuleSession();
+    ~ModuleSession();
+    ModuleSession(const ModuleSession&) = delete;
+    ModuleSession& operator=(const ModuleSession&) = delete;
 
     db::Session& session() { return *session_; }
     QString NetFileDir;
@@ -76,7 +76,7 @@ public:
     bool HasPassword() const { return !passwords_.isEmpty(); }
     // Asked on activation while no password is kept; continueOn false leaves
     // the session inactive.
-    std::function<void(TModuleSession& session, bool& continueOn)> onPassword;
+    std::function<void(ModuleSession& session, bool& continueOn)> onPassword;
 
 private:
     std::unique_ptr<db::Session> session_;
@@ -84,7 +84,7 @@ private:
 };
 
 // The refresh timer; Tag counts the idle ticks since the last refresh.
-class TRefreshTimer : public QTimer {
+class RefreshTimer : public QTimer {
     Q_OBJECT
 
 public:
@@ -93,11 +93,11 @@ public:
 };
 
 // Two small arrow buttons on top of each other ("Szybka zmiana miesiąca").
-class TSpinButton : public QWidget {
+class SpinButton : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TSpinButton(QWidget* parent = nullptr);
+    explicit SpinButton(QWidget* parent = nullptr);
     QToolButton* TopButton;
     QToolButton* BottomButton;
 };
@@ -111,7 +111,7 @@ public:
 
     // The module's session "YD"; every data module of the module reaches its
     // tables through it (db::Session::find("YD")).
-    TModuleSession& ssnYD() { return *ssnYD_; }
+    ModuleSession& ssnYD() { return *ssnYD_; }
 
     // Components.
     QMenuBar* MainMenu1;
@@ -178,7 +178,7 @@ public:
     QLabel* NazwaDzialu;
     QLabel* MiesiacLabel;
     QLabel* lblRok;
-    TSpinButton* RxSpinButton1; // "Szybka zmiana miesiąca"
+    SpinButton* RxSpinButton1; // "Szybka zmiana miesiąca"
 
     QMdiArea* MdiArea;
     QWidget* pctLogo; // the logo panel over the empty frame
@@ -193,7 +193,7 @@ public:
     // Panel 0 the hint, panel 1 "Użytkownik : " and the user's name.
     std::array<QLabel*, 2> stbPanels;
 
-    TRefreshTimer* Timer1; // 1000 ms
+    RefreshTimer* Timer1; // 1000 ms
 
     // Fields.
     int LastDbiError = 0;
@@ -211,7 +211,7 @@ public:
     // line with the globals; repeatable, run on every activation.
     void FormActivate();
     void FormClose(ui::CloseAction& action);
-    void ssnYDPassword(TModuleSession& session, bool& continueOn);
+    void ssnYDPassword(ModuleSession& session, bool& continueOn);
 
     // Registry: the module's folders (StopStartup when the module key is
     // missing) and the other paths, then the session is activated.
@@ -335,7 +335,7 @@ private:
     struct FirmContext;
     // The year chooser; without one the user is told and the program ends.
     // False when the program is to end.
-    bool chooseYear(const TYearChooserRequest& request);
+    bool chooseYear(const YearChooserRequest& request);
     bool yearExists(int year);
     bool firmHasYear(const QString& folder, int year);
     // Why the firm database in `folder` cannot become the session's firm
@@ -364,7 +364,7 @@ private:
     void setFastHelp(QWidget* widget, int context);
     void setPanelVisible(QWidget* panel, bool visible);
 
-    std::unique_ptr<TModuleSession> ssnYD_;
+    std::unique_ptr<ModuleSession> ssnYD_;
     QString privateFolder_;
     bool closeRequested_ = false;
     bool noHelpReported_ = false;

@@ -21,7 +21,7 @@ bool isReport(TZusDocType type)
 
 } // namespace
 
-void ZusPresetNewDocument(db::Dataset& doc, TZusDocType type, const TQvFirmData& firm)
+void ZusPresetNewDocument(db::Dataset& doc, TZusDocType type, const QvFirmData& firm)
 {
     set(doc, "Rok", A_Rok);
     set(doc, "Miesiac", A_Miesiac);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-struct TQvFirmData;
+struct QvFirmData;
 namespace db {
 class Dataset;
 class Session;
@@ -51,7 +51,7 @@ enum class ZusSubRowCode {
 // that is a natural person (Rodzaj not 0) also carry the owner's PESEL,
 // document, birth date and names. The insured-person documents get their identification from the
 // employee picker, ZIPA and ZWPA none.
-void ZusPresetNewDocument(db::Dataset& doc, TZusDocType type, const TQvFirmData& firm);
+void ZusPresetNewDocument(db::Dataset& doc, TZusDocType type, const QvFirmData& firm);
 
 // The presets of a new sub-row of the document ZusParentKey: WhoParent, Rok,
 // Miesiac and its code.

@@ -88,7 +88,7 @@ qint64 toInteger(const QVariant& value, const QString& fieldName)
     const double number = toDouble(value, fieldName);
     if (!std::isfinite(number) || std::fabs(number) >= 9.2e18)
         refuse(fieldName, value);
-    // The original converted with banker's rounding.
+    // A fraction converts to an integer with banker's rounding.
     return qint64(std::nearbyint(number));
 }
 
@@ -225,7 +225,7 @@ QVariant convertValue(const QVariant& value, FieldType type, int size, const QSt
     case FieldType::String:
     case FieldType::Memo: {
         QString text = toText(value);
-        // The original engine kept no difference between an empty text and none.
+        // Stored data makes no difference between an empty text and none.
         if (text.isEmpty())
             return QVariant();
         if (type == FieldType::String && size > 0 && text.size() > size)

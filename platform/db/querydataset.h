@@ -46,8 +46,8 @@ struct Param {
     void setAsBoolean(bool flag) { value = flag; }
 };
 
-// A dataset over the rows of an SQL statement. The SQL is kept as lines, as the
-// original edits it line by line; changing it closes the query (parameter
+// A dataset over the rows of an SQL statement. The SQL is kept as lines, since
+// callers edit it line by line; changing it closes the query (parameter
 // values are kept by name). Before the SQL is prepared, macros are replaced
 // ("ORDER BY %sortowanie" with setMacro("sortowanie", "Nazwisko")) -- macro
 // text is the program's own, never user input -- and quoted table names are

@@ -9,19 +9,18 @@
 
 namespace sys {
 
-// Money as the original program held it: a signed 64-bit count of
+// Money: a signed 64-bit count of
 // ten-thousandths of a zloty. Addition, subtraction and multiplication by an
 // integer are exact. Every operation whose result leaves the 64-bit range
 // throws sys::OverflowError instead of wrapping; division by zero throws
 // sys::Error.
 //
-// Where a double takes part, the arithmetic is that of the original's x87
-// unit: the raw count is loaded exactly into an 80-bit extended value, the
-// operation is done in extended precision and the result is rounded to a
-// whole ten-thousandth half-to-even. For fromDouble the product with 10 000 is
-// always exact in extended precision, so a double converts to the ten-thousandth
-// nearest to its exact binary value (ties to even); 0.00005 is binary
-// 0.0000500000000000000024 and so becomes 0.0001, not 0.
+// Where a double takes part, the arithmetic is that of an x87 floating-point
+// unit, on which the stored amounts were computed: the raw count is loaded exactly into an 80-bit
+// extended value, the operation is done in extended precision and the result is rounded to a whole
+// ten-thousandth half-to-even. For fromDouble the product with 10 000 is always exact in extended
+// precision, so a double converts to the ten-thousandth nearest to its exact binary value (ties to
+// even); 0.00005 is binary 0.0000500000000000000024 and so becomes 0.0001, not 0.
 class Currency {
 public:
     static constexpr qint64 Scale = 10000;

@@ -114,7 +114,7 @@ public:
     // The current column changed to `column` (a position among the shown columns).
     std::function<void(int column)> onColEnter;
 
-    // The column of the current cell and its field (the original's selected
+    // The column of the current cell and its field (the grid's selected
     // field), nullptr when there is none.
     GridColumn* selectedColumn() const;
     db::Field* selectedField() const;

@@ -661,7 +661,7 @@ TEST_F(LoginTest, WorkingPeriodOfTheUser)
     const int firmId = fx.inst.addFirm();
     const int userId = fx.inst.addUser();
     fx.inst.grantRights(userId, firmId);
-    TWorkPeriod period{2024, 3, 2};
+    WorkPeriod period{2024, 3, 2};
     EXPECT_TRUE(login.SaveLastPeriod(mYD, userId, period)) << "no row: nothing to change";
     EXPECT_TRUE(lastChoice(userId).isEmpty());
     login.GetLastPeriod(mYD, userId, period);

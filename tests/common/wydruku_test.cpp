@@ -101,8 +101,8 @@ TEST_F(PreviewTest, ALandscapePageInTheMiddle)
             {QStringLiteral("Pionowa trzecia"), P}});
     TfrmWydruku& preview = previewOf({&mixed});
     ASSERT_EQ(preview.PageCount(), 3);
-    const TPageHeader portrait = preview.GetPage(1);
-    const TPageHeader landscape = preview.GetPage(2);
+    const PreviewPageHeader portrait = preview.GetPage(1);
+    const PreviewPageHeader landscape = preview.GetPage(2);
     const double perMm = preview.logicalDpiX() / 25.4;
     EXPECT_EQ(portrait.Orientation, 0);
     EXPECT_EQ(portrait.Width, int(210 * perMm));
@@ -155,14 +155,14 @@ TEST_F(PreviewTest, NavigationByButtonsAndKeysStaysWithinThePages)
         EXPECT_EQ(preview.CurrentPage(), s.page) << QKeySequence(s.key).toString().toStdString();
         EXPECT_EQ(preview.StatusText(), QStringLiteral("Str %1/4").arg(s.page));
     }
-    EXPECT_EQ(static_cast<const TPageImage*>(preview.Image1)->page(), &preview.Pages().pages.at(0));
+    EXPECT_EQ(static_cast<const PageImage*>(preview.Image1)->page(), &preview.Pages().pages.at(0));
 }
 
 TEST_F(PreviewTest, ZoomStepsAndBounds)
 {
     PagedReport run(QStringLiteral("Wydruk"), test::portraitPages(QStringLiteral("S"), 1));
     TfrmWydruku& preview = previewOf({&run});
-    const TPageHeader page = preview.GetPage(1);
+    const PreviewPageHeader page = preview.GetPage(1);
 
     QList<int> out;
     for (int i = 0; i < 9; ++i) {

@@ -88,7 +88,7 @@ protected:
 
     QMainWindow window;
     QMdiArea* area = new QMdiArea;
-    TMyBrowseLinks saved;
+    RegisterBrowserLinks saved;
     QStringList actions;
 };
 

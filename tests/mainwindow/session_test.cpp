@@ -58,8 +58,8 @@ TEST_F(ShellTest, AfterLoginTheWindowShowsUserFirmDepartmentMonthAndYear)
 
 TEST_F(ShellTest, AnEmptyLastPeriodStartsInJanuaryOfAllDepartmentsAndAsksForTheYear)
 {
-    std::vector<TYearChooserRequest> requests;
-    MainFormLinks.ShowYearChooser = [&requests](const TYearChooserRequest& request) {
+    std::vector<YearChooserRequest> requests;
+    MainFormLinks.ShowYearChooser = [&requests](const YearChooserRequest& request) {
         requests.push_back(request);
         A_Rok = 2003;
     };
@@ -78,8 +78,8 @@ TEST_F(ShellTest, AnEmptyLastPeriodStartsInJanuaryOfAllDepartmentsAndAsksForTheY
 
 TEST_F(ShellTest, AYearMissingFromTheFirmOpensTheChooserWithItsCloseButton)
 {
-    std::vector<TYearChooserRequest> requests;
-    MainFormLinks.ShowYearChooser = [&requests](const TYearChooserRequest& request) {
+    std::vector<YearChooserRequest> requests;
+    MainFormLinks.ShowYearChooser = [&requests](const YearChooserRequest& request) {
         requests.push_back(request);
         StopStartup = true;
     };
@@ -173,9 +173,9 @@ TEST_F(ShellTest, TheDepartmentChangeClosesBrowsersAndRefreshesAfterAChoice)
 TEST_F(ShellTest, TheYearItemOpensTheChooserOwnedByTheWindow)
 {
     startUp();
-    std::vector<TYearChooserRequest> requests;
+    std::vector<YearChooserRequest> requests;
     MainFormLinks.ShowYearChooser
-        = [&requests](const TYearChooserRequest& request) { requests.push_back(request); };
+        = [&requests](const YearChooserRequest& request) { requests.push_back(request); };
     form->ZmianaRoku1->trigger();
     form->tbtZmianaRoku->trigger();
     ASSERT_EQ(requests.size(), 2u);
@@ -439,7 +439,7 @@ TEST_F(ShellTest, AChangeOfUserLoadsTheOtherUsersSession)
     const int other = inst.addUser(
         {.identyfikator = QStringLiteral("ANNA"), .nazwa = QStringLiteral("Anna Nowak")});
     inst.grantRights(other, firmId);
-    MainFormLinks.ShowYearChooser = [](const TYearChooserRequest&) { A_Rok = 2004; };
+    MainFormLinks.ShowYearChooser = [](const YearChooserRequest&) { A_Rok = 2004; };
     test::ModalDriver driver;
     driver.expect<TfrmLogin>([](TfrmLogin& dialog) {
         dialog.edtIdentyfikator->setText(QStringLiteral("ANNA"));

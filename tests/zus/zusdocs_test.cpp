@@ -34,9 +34,9 @@ QString text(db::Dataset& ds, const char* name)
     return field.isNull() ? QStringLiteral("<null>") : field.asString();
 }
 
-TQvFirmData firm(int rodzaj, const char* kodDokumentu)
+QvFirmData firm(int rodzaj, const char* kodDokumentu)
 {
-    TQvFirmData f;
+    QvFirmData f;
     f.Rodzaj = rodzaj;
     f.NIP = QStringLiteral("123-456-78-90");
     f.REGON = QStringLiteral("12-34 567");
