@@ -326,6 +326,53 @@ TEST_F(BrowserTest, DocumentListsShowTheEmployeesNamesTheirTablesLack)
     test::keepScreenshot(&window, QStringLiteral("brbank_kind_22_2004"));
 }
 
+// Before 2003 the certificates come from the older table, which has no "Nt"
+// field: the "S/N" column stays in its place with empty cells. From 2003 the
+// field exists and shows "N" for true, "S" for false.
+TEST_F(BrowserTest, CertificatesOfTheYearsBeforeAndFrom2003)
+{
+    const int kowalski = static_cast<int>(addEmployee({.nazwisko = QStringLiteral("KOWALSKI")}));
+    addFirmRow(QStringLiteral("F0015Y&D"),
+        {{QStringLiteral("PRAC_ID"), kowalski}, {QStringLiteral("DATA_WYSTAW"), QDate(2002, 5, 6)},
+            {QStringLiteral("STANOWISKO"), QStringLiteral("księgowy")}});
+    for (bool nt : {true, false})
+        addFirmRow(QStringLiteral("FSwiad"),
+            {{QStringLiteral("PRAC_ID"), kowalski},
+                {QStringLiteral("DATA_WYSTAW"), QDate(2003, 5, nt ? 6 : 7)},
+                {QStringLiteral("Nt"), nt}});
+    const QStringList expectedTitles
+        = {QStringLiteral("DATA WYST."), QStringLiteral("IMIĘ"), QStringLiteral("NAZWISKO"),
+            QStringLiteral("ZATRUDNIENIE OD"), QStringLiteral("ZATRUDNIENIE DO"),
+            QStringLiteral("STANOWISKO"), QStringLiteral("WYMIAR PRACY"),
+            QStringLiteral("TRYB USTANIA STOS. PRACY"), QStringLiteral("S/N")};
+
+    struct Case {
+        int year;
+        QStringList issued;
+        QStringList nt;
+    };
+    const Case cases[] = {
+        {2002, {QStringLiteral("06-05-2002")}, {QString()}},
+        {2003, {QStringLiteral("06-05-2003"), QStringLiteral("07-05-2003")},
+            {QStringLiteral("N"), QStringLiteral("S")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        A_Rok = c.year;
+        module->ResetPreparedKind();
+        TfrmMyBrowse& b = open(bkSwiadectwoPracy);
+        EXPECT_EQ(b.windowTitle(), QStringLiteral("[Dokumenty] - Świadectwa pracy"));
+        EXPECT_EQ(titles(b), expectedTitles);
+        ASSERT_EQ(b.DBbankGrid->datasetModel()->rowCount(), c.issued.size());
+        for (int row = 0; row < c.issued.size(); ++row) {
+            EXPECT_EQ(cell(b, row, QStringLiteral("DATA_WYSTAW")), c.issued[row]);
+            EXPECT_EQ(cell(b, row, QStringLiteral("PRAC_NAZWISKO")), QStringLiteral("KOWALSKI"));
+            EXPECT_EQ(cell(b, row, QStringLiteral("Nt")), c.nt[row]);
+        }
+        test::keepScreenshot(&window, QStringLiteral("brbank_kind_22_%1").arg(c.year));
+    }
+}
+
 TEST(BrowserCells, NtTextAndAbsencePictureColours)
 {
     db::MemoryDataset ds;
