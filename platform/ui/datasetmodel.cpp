@@ -141,13 +141,23 @@ void DatasetModel::setDataSource(db::DataSource* source)
 
 GridColumn& DatasetModel::addColumn(const QString& fieldName, const QString& title, int width)
 {
-    beginResetModel();
+    // Appending to defined columns leaves the rows as they are: a reset
+    // would make the views lay out every row again for each column added.
+    const bool append = !columns_.empty();
+    const int section = static_cast<int>(shown_.size());
+    if (append)
+        beginInsertColumns(QModelIndex(), section, section);
+    else
+        beginResetModel();
     columns_.push_back(GridColumn(this, fieldName));
     GridColumn& column = columns_.back();
     column.title_ = title;
     column.width_ = width;
     rebuildShown();
-    endResetModel();
+    if (append)
+        endInsertColumns();
+    else
+        endResetModel();
     emit columnsChanged();
     return column;
 }
