@@ -172,6 +172,33 @@ TEST_F(Grid, ColumnsAreDefinedAtRunTime)
     EXPECT_EQ(clicked.first().first().toInt(), 1);
 }
 
+// A column added to a shown grid arrives as an inserted column: the rows
+// are not laid out again and the user's cell stays where it was.
+TEST_F(Grid, AColumnAddedLaterKeepsTheRowsAndTheCurrentCell)
+{
+    grid->clearColumns();
+    grid->addColumn(QStringLiteral("Id"), QStringLiteral("ID"), 40);
+    grid->addColumn(QStringLiteral("Nazwa"), QStringLiteral("NAZWA"), 120);
+    showForm();
+    auto* model = grid->datasetModel();
+    grid->setCurrentIndex(model->index(7, 1));
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::columnsInserted);
+
+    grid->addColumn(QStringLiteral("Id"), QStringLiteral("ID 2"), 55);
+
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.first().at(1).toInt(), 2);
+    ASSERT_EQ(model->columnCount(), 3);
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal, Qt::DisplayRole), QStringLiteral("ID 2"));
+    EXPECT_EQ(model->index(7, 2).data().toInt(), 8);
+    EXPECT_EQ(grid->columnWidth(2), 55);
+    EXPECT_EQ(grid->columnWidth(1), 120);
+    EXPECT_EQ(grid->currentIndex(), model->index(7, 1));
+    EXPECT_EQ(currentId(), 8);
+}
+
 TEST_F(Grid, PaintHooksSeeTheRowBeingDrawn)
 {
     grid->setMultiSelect(true);
