@@ -1,5 +1,5 @@
-#include "data/brbank.h"
 #include "data/dm_proc.h"
+#include "framework/brbank.h"
 #include "mainwindow/mainzus.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/screenshot.h"

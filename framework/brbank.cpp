@@ -1,4 +1,4 @@
-#include "data/brbank.h"
+#include "framework/brbank.h"
 
 #include "common/baseforms.h"
 #include "common/bigbrowsers.h"

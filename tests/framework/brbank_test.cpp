@@ -1,7 +1,7 @@
 #include "common/dbtreeviewvrm.h"
 #include "common/gridsearch.h"
 #include "common/msgbox.h"
-#include "data/brbank.h"
+#include "framework/brbank.h"
 #include "platform/db/memorydataset.h"
 #include "tests/data/dmprx_fixture.h"
 #include "tests/support/screenshot.h"
