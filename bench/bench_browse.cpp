@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/stopwatch.h"
 #include "common/dbtreeviewvrm.h"
 #include "common/dlszukaj.h"
 #include "common/globvar.h"
@@ -27,14 +28,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(const std::function<void()>& work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::seconds;
 
 // A dictionary and a firm folder holding `rows` tax offices and `rows`
 // employment contracts.

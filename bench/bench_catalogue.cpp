@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "admin/qvfirm.h"
+#include "bench/stopwatch.h"
 #include "common/globvar.h"
 #include "data/alltables.h"
 #include "data/dm1.h"
@@ -27,14 +28,7 @@ constexpr int FirstYear = 2010;
 constexpr int Years = 10;
 constexpr int Departments = 5;
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(const std::function<void()>& work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::seconds;
 
 // An installation with the big firm (number 1) and an empty one (number 2),
 // built once: the databases from the program's catalogue, the rows through

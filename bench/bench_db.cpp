@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "bench/stopwatch.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
@@ -28,14 +29,7 @@ constexpr int Dates = 10;
 constexpr int Texts = 17;
 const QDate BaseDate(1990, 1, 1);
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(const std::function<void()>& work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::seconds;
 
 long residentKilobytes()
 {
