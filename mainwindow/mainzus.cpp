@@ -43,6 +43,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -240,6 +241,9 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     setObjectName(QStringLiteral("frmMainForm"));
     frmMainForm = this;
     setWindowTitle(GetProgramTitle());
+    // Every window of the program, MDI children and dialogs included, shows the
+    // program's emblem instead of the toolkit's default.
+    QApplication::setWindowIcon(QIcon(logoEmblem()));
     resize(1024, 700);
 
     ssnYD_->onPassword
