@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 #include "bench/stopwatch.h"
 #include "common/dbtreeviewvrm.h"
@@ -96,12 +97,22 @@ void OpenBrowser(benchmark::State& state)
     static Folders big(10000);
     static Folders small(10);
     const TBrowseKind kind = TBrowseKind(state.range(0));
-    double large = 0;
-    double few = 0;
+    // The best of several openings, the two sizes taking turns to go first,
+    // so that neither pays the first opening's one-time costs nor the noise of
+    // a busy machine.
+    double large = std::numeric_limits<double>::max();
+    double few = std::numeric_limits<double>::max();
+    bool bigFirst = true;
     for (auto _ : state) {
-        large = openBrowser(big, kind);
-        few = openBrowser(small, kind);
-        state.SetIterationTime(large);
+        double thisLarge = 0;
+        if (bigFirst)
+            thisLarge = openBrowser(big, kind);
+        few = std::min(few, openBrowser(small, kind));
+        if (!bigFirst)
+            thisLarge = openBrowser(big, kind);
+        large = std::min(large, thisLarge);
+        bigFirst = !bigFirst;
+        state.SetIterationTime(thisLarge);
     }
     state.counters["ratio_10000_to_10"] = large / few;
     std::printf("browser of kind %d: 10,000 rows %.1f ms, 10 rows %.1f ms, ratio %.2f\n", int(kind),
@@ -212,7 +223,7 @@ BENCHMARK(OpenBrowser)
     ->Arg(bkUrzedySkBrowse)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(6);
 BENCHMARK(RebuildTree)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SearchLastRow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -53,6 +53,19 @@ private:
     DbGrid* grid_;
 };
 
+// The row header only shows the current-row marker, so its width is fixed. The
+// view asks for its size hint after every marker move; the stock header then
+// measures up to two hundred row titles, a cost that grows with the rows.
+class IndicatorHeader : public QHeaderView {
+public:
+    explicit IndicatorHeader(QWidget* parent)
+        : QHeaderView(Qt::Vertical, parent)
+    {
+    }
+
+    QSize sizeHint() const override { return {width(), defaultSectionSize()}; }
+};
+
 } // namespace
 
 QVariant CellParams::value(const QString& fieldName) const
@@ -75,6 +88,7 @@ DbGrid::DbGrid(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    setVerticalHeader(new IndicatorHeader(this));
     QHeaderView* rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(fontMetrics().height() + 4);
