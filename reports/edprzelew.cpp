@@ -4,6 +4,7 @@
 #include "common/msgbox.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/formkit.h"
+#include "reports/qvprintprzel.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -152,6 +153,14 @@ void TfrmEdPrzelew::btnDrukClick()
     const auto enable = qScopeGuard([this] { btnDruk->setEnabled(true); });
     if (owner_.HasPrzelew() && owner_.OnPrint) {
         owner_.SaveForm();
+        // A wrong account still prints; the user is told before the order goes.
+        const QString account = owner_.Przelew()->NaDobro.NumerKonta;
+        if (!IsValidNrb(account))
+            ShowWarning(CleanNumerKonta(account).isEmpty()
+                    ? QStringLiteral("Brak numeru rachunku odbiorcy.")
+                    : QStringLiteral("Numer rachunku odbiorcy %1 nie jest poprawnym numerem "
+                                     "rachunku bankowego (NRB).")
+                          .arg(account));
         owner_.OnPrint(owner_);
     }
 }

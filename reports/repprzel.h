@@ -23,10 +23,6 @@ int TaxTransferField(TaxTransferKind kind, int year, int month);
 // Every "-" widened to " - "; the boxes take the digits alone again.
 QString FormatNumerKonta(const QString& s);
 
-// Whether an account number is a Polish NRB: 26 digits (blanks, dashes and a
-// leading "PL" aside) whose check digits agree (ISO 13616, modulo 97).
-bool IsValidNrb(const QString& account);
-
 // The transfers of the working month, one order at a time, from the system's
 // data: salaries of employees, payouts of bills, the month's tax advance from
 // the PIT-4R or PIT-8AR, and a blank order filled in the editor. Never shown:

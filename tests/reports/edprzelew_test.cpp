@@ -88,9 +88,22 @@ TEST(TransferEditor, PrintSavesTheValuesOnScreenAndEndsWithOk)
         f.btnDruk->click();
         EXPECT_TRUE(f.btnDruk->isEnabled());
     });
+    e.przelew.NaDobro.NumerKonta = QStringLiteral("61109010140000071219812874");
     EXPECT_EQ(e.edit.Execute(), int(ui::ModalResult::OK));
     EXPECT_EQ(printedTitle, QStringLiteral("Nagroda"));
     EXPECT_EQ(e.przelew.Pozostale.Tytulem, QStringLiteral("Nagroda"));
+
+    // An account that is no NRB, or none, is reported; the order prints all the same.
+    for (const char* account : {"61109010140000071219812875", ""}) {
+        printedTitle.clear();
+        e.przelew.NaDobro.NumerKonta = QString::fromLatin1(account);
+        test::MessageResponder boxes;
+        boxes.expect(*account ? QStringLiteral("nie jest poprawnym numerem rachunku")
+                              : QStringLiteral("Brak numeru rachunku odbiorcy."));
+        modal.expect<TfrmEdPrzelew>([](TfrmEdPrzelew& f) { f.btnDruk->click(); });
+        EXPECT_EQ(e.edit.Execute(), int(ui::ModalResult::OK));
+        EXPECT_EQ(printedTitle, QStringLiteral("Nagroda"));
+    }
 }
 
 TEST(TransferEditor, LookupsTakeWhatTheirFlagsSay)
