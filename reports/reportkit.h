@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/report/report.h"
+
+#include <QDate>
+#include <QString>
+
+// What every report of the payroll lists does the same way: amount cells,
+// the page header with the firm, title, department and list number, the
+// imprint footer, the amount in words and the signature lines.
+namespace reportkit {
+
+// An amount cell's picture; a text that is no number prints "Błąd".
+inline const QString AmountMask = QStringLiteral("###,###,##0.00 zł");
+
+report::FontSpec font(double points, bool bold = false);
+
+// A right-aligned amount cell over a formula of the report's datasets.
+report::ExpressionText& addAmount(report::Band& band, const QString& name, const QRectF& rect,
+    const QString& formula, double points = 7);
+// A fixed text.
+report::Label& addText(report::Band& band, const QString& name, const QRectF& rect,
+    const QString& text, double points = 7, bool bold = false);
+
+// Prints the amount as 0 when it is negative (the cells that never go below zero).
+void printNegativeAsZero(report::ExpressionText& cell);
+
+// The list number of the working period with a numbering mask of the firm
+// options: department / month / kind / year with the initial masks.
+QString ListNumber(const QString& mask);
+
+// Page header: "Firma : " + the firm's full name, the title with the month
+// name in capitals, "DZIAŁ : " + the department, "Lista płatnicza nr:" + the
+// list number. Returns the band so that a layout can add its headings below
+// `height`.
+report::Band& addListPageHeader(report::Report& report, const QString& title,
+    const QString& department, const QString& listNumber, double height);
+
+// Page footer: the imprint line at the left, "Strona : " and the page number
+// at the right; with `issueDate` on, "Data wystawienia :" and the date.
+report::Band& addImprintFooter(report::Report& report, bool issueDate, const QDate& date);
+
+// "Słownie :" and the amount in Polish words (an empty period reads "zero
+// złotych zero groszy"; a negative amount "minus " before its words).
+QString AmountWords(double amount);
+
+// The three signature lines, from `top` in the band.
+void addSignatures(report::Band& band, double top);
+
+} // namespace reportkit
