@@ -91,7 +91,7 @@ TfrmEditWzorKalendarza::TfrmEditWzorKalendarza(QWidget* owner)
     ui::on(spbRokDown, &QToolButton::clicked, this, &TfrmEditWzorKalendarza::spbRokDownClick);
     connect(Chart, &CalendarChart::editingChanged, this,
         [this](bool editing) { btnOK->setEnabled(!editing); });
-    connect(Chart, &CalendarChart::dayStored, this, [this] { modified_ = true; });
+    connect(Chart, &CalendarChart::dayStored, this, [this](bool) { modified_ = true; });
 }
 
 db::Session& TfrmEditWzorKalendarza::session() const

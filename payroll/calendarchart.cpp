@@ -426,7 +426,7 @@ void CalendarChart::btnZapiszClick()
     endEdit();
     ShowDay(index);
     if (result.stored)
-        emit dayStored();
+        emit dayStored(result.changed);
 }
 
 void CalendarChart::btnZamknijClick()

@@ -113,8 +113,9 @@ public:
 signals:
     // The day editor opened or closed: hosts lock their navigation meanwhile.
     void editingChanged(bool editing);
-    // "&Zapisz" wrote a day.
-    void dayStored();
+    // "&Zapisz" wrote a day; `changed` when its kind or hours changed (it is
+    // marked Edited), not only its start moved to midnight.
+    void dayStored(bool changed);
 
 private:
     int chosenKind() const;

@@ -163,7 +163,8 @@ TEST_F(ChartTest, EditingADayFramesItAndStoresTheChange)
     EXPECT_EQ(day(date).TimeOut, QDateTime(date, QTime(8, 0)));
     EXPECT_EQ(background(date), QColor(0, 255, 255));
     EXPECT_EQ(chart.lblRodzajDnia->text(), QStringLiteral("Dzień wolny od pracy"));
-    EXPECT_EQ(stored.count(), 1);
+    ASSERT_EQ(stored.count(), 1);
+    EXPECT_TRUE(stored[0][0].toBool());
     ASSERT_EQ(editing.count(), 2);
     EXPECT_TRUE(editing[0][0].toBool());
     EXPECT_FALSE(editing[1][0].toBool());
