@@ -20,6 +20,9 @@ namespace {
 const QString KeyField = QStringLiteral("ID_KEY");
 const QString NameField = QStringLiteral("NazwaWzoruKalendarza");
 
+// Datasets of the dictionary folder carry this tag.
+constexpr int TagDictionary = 10;
+
 // The one year whose Easter the editor knows without asking.
 constexpr int PresetYear = 2001;
 
@@ -35,7 +38,7 @@ TfrmEditWzorKalendarza::TfrmEditWzorKalendarza(QWidget* owner)
     setPosition(ui::FormPosition::ScreenCenter);
 
     tblWzory.setSession(&session());
-    tblWzory.setTag(10);
+    tblWzory.setTag(TagDictionary);
     tblWzory.setTableName(QStringLiteral("d0004Y&D.db"));
 
     edtNazwa = ui::lineEdit(this, "edtNazwa");

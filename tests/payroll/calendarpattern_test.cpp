@@ -118,7 +118,11 @@ TEST(BuildPatternYear, OneDayPerDayOfTheYearInDateOrder)
     EXPECT_EQ(leap.days[59].date(), QDate(2024, 2, 29));
     for (size_t i = 0; i < leap.days.size(); ++i)
         ASSERT_EQ(leap.days[i].date(), QDate(2024, 1, 1).addDays(qint64(i))) << i;
-    EXPECT_EQ(BuildPatternYear(1, 2023, fiveDays(), {}).days.size(), 365u);
+    const PatternYear noEaster = BuildPatternYear(1, 2023, fiveDays(), {});
+    EXPECT_EQ(noEaster.days.size(), 365u);
+    // Without an Easter date, Easter Monday and Corpus Christi are ordinary days.
+    EXPECT_EQ(dayOn(noEaster, QDate(2023, 4, 10)).TypDnia, pdkWorking);
+    EXPECT_EQ(dayOn(noEaster, QDate(2023, 6, 8)).TypDnia, pdkWorking);
 }
 
 TEST(BuildPatternYear, KindsAndTimesOfTheDays)
