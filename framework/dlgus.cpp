@@ -43,8 +43,10 @@ TfrmDlgUS::TfrmDlgUS(QWidget* owner)
         grdUS->addColumn(QStringLiteral("Konto%1").arg(i + 1), accounts.at(i));
     layout->addWidget(grdUS, 1);
     auto* right = new QVBoxLayout;
-    right->addWidget(ui::label(pnlCenter, QStringLiteral("Wy&bierz numer konta bankowego :")));
+    auto* kontaCaption = new QLabel(QStringLiteral("Wy&bierz numer konta bankowego :"), pnlCenter);
+    right->addWidget(kontaCaption);
     lbKonta = ui::named(new QListWidget(pnlCenter), "lbKonta");
+    kontaCaption->setBuddy(lbKonta);
     lbKonta->setFixedWidth(260);
     right->addWidget(lbKonta);
     layout->addLayout(right);

@@ -211,7 +211,7 @@ void TfrmEditPerson::buildComponents()
     btnAnuluj->setModalResult(ui::ModalResult::None);
     ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPerson::zapiszClick);
     ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPerson::bbnExitClick);
-    resize(760, 600);
+    resize(980, 660);
 }
 
 QWidget* TfrmEditPerson::buildDanePersonalne()
@@ -791,9 +791,12 @@ void TfrmEditPerson::FormActivate()
     showPayEdits(typPracy);
     UpdateNameBar();
     if (DM1) {
-        cbKoszty->setMaxVisibleItems(std::max(1, DM1->tblKosztyUzysku->recordCount()));
-        cbZus->setMaxVisibleItems(std::max(1, DM1->tblSkladkiZUS->recordCount()));
-        cbWymiarPracy->setMaxVisibleItems(std::max(1, DM1->tblWymiarPracy->recordCount()));
+        auto rows = [](db::Dataset* list) {
+            return list->isActive() ? std::max(1, list->recordCount()) : 1;
+        };
+        cbKoszty->setMaxVisibleItems(rows(DM1->tblKosztyUzysku));
+        cbZus->setMaxVisibleItems(rows(DM1->tblSkladkiZUS));
+        cbWymiarPracy->setMaxVisibleItems(rows(DM1->tblWymiarPracy));
     }
     UpdateButtons();
     edNazwisko->setFocus();

@@ -107,7 +107,7 @@ TfrmDlgTytulUbezpiecz::TfrmDlgTytulUbezpiecz(QWidget* owner)
     tvTytuly->sortItems(0, Qt::AscendingOrder);
     layout->addWidget(tvTytuly, 1);
 
-    auto* lists = new QHBoxLayout;
+    auto* lists = new QVBoxLayout;
     lbEmerytura = ui::named(new QListWidget(pnlCenter), "lbEmerytura");
     lbEmerytura->addItems(
         {QStringLiteral("0 - Osoba, która nie ma ustalonego prawa do emerytury lub renty"),
@@ -162,7 +162,7 @@ TfrmDlgTytulUbezpiecz::TfrmDlgTytulUbezpiecz(QWidget* owner)
         if (row >= 0)
             edNiepelnosprawnosc->setText(QString::number(row));
     });
-    resize(640, 560);
+    resize(760, 640);
     onShow = [this] {
         FormResize();
         try {
