@@ -323,6 +323,50 @@ TEST_F(CardTest, NipIsCheckedOnEveryAssignmentAndARefusedValueStaysTyped)
     card().ShowAdd();
 }
 
+TEST_F(CardTest, UnreadableAmountsAndDatesAreToldAndKeepTheFocus)
+{
+    open();
+    test::ModalDriver driver;
+    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+        f.pgcPerson->setCurrentWidget(f.tsDanePodstawowe);
+        field(f, "Ryczalt").setAsFloat(1500);
+        struct Case {
+            QWidget* edit;
+            QWidget* next;
+            const char* typed;
+            const char* told;
+            const char* field;
+        };
+        const Case cases[] = {
+            {f.edRyczalt, f.edPremia, "12a", "12a", "Ryczalt"},
+            {f.deDataZatrudnienia->editor(), f.edPremia, "31022010", "31-02-2010",
+                "DataZatrudnienia"},
+        };
+        for (const Case& c : cases) {
+            const QVariant before = field(f, QLatin1String(c.field)).value();
+            c.edit->setFocus();
+            auto* line = qobject_cast<QLineEdit*>(c.edit);
+            // A masked date is typed over its places from the start.
+            if (c.edit == f.deDataZatrudnienia->editor())
+                line->setCursorPosition(0);
+            else
+                line->selectAll();
+            test::typeText(c.edit, text(c.typed));
+            {
+                test::MessageResponder boxes;
+                boxes.expect(text(c.told));
+                c.next->setFocus();
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(field(f, QLatin1String(c.field)).value(), before) << c.typed;
+            EXPECT_EQ(QApplication::focusWidget(), c.edit) << c.typed;
+            EXPECT_EQ(field(f, "Nazwisko").isNull(), true);
+        }
+        return ModalResult::Cancel;
+    });
+    card().ShowAdd();
+}
+
 TEST_F(CardTest, DamagedOptionStringIsResetOnActivationAndStoredOnlyBySave)
 {
     const qint64 id = addEmployee({.nazwisko = text("Kowalski"),
