@@ -378,10 +378,8 @@ QWidget* TfrmEditPerson::buildDanePodstawowe()
     btnWyksztalcenie = pickButton(info, "btnWyksztalcenie");
     pmWyksztalcenie
         = codeMenu("pmWyksztalcenie", EducationCodes(), QStringLiteral("Wyksztalcenie"));
-    connect(btnPokrewienstwo, &QToolButton::clicked, this,
-        [this] { pickCode(btnPokrewienstwo, pmPokrewienstwo); });
-    connect(btnWyksztalcenie, &QToolButton::clicked, this,
-        [this] { pickCode(btnWyksztalcenie, pmWyksztalcenie); });
+    connect(btnPokrewienstwo, &QToolButton::clicked, this, [this] { pickCode(pmPokrewienstwo); });
+    connect(btnWyksztalcenie, &QToolButton::clicked, this, [this] { pickCode(pmWyksztalcenie); });
     row(g, QStringLiteral("Pokrewieństwo / Wykształcenie :"),
         {edPokrewienstwo, btnPokrewienstwo, edWyksztalcenie, btnWyksztalcenie});
 
@@ -456,7 +454,7 @@ QWidget* TfrmEditPerson::buildDanePodstawowe()
             storeCode(QStringLiteral("NazwaKasyChorych"), HealthFundName(entry));
         });
     }
-    connect(btnKodKasy, &QToolButton::clicked, this, [this] { pickCode(btnKodKasy, pmKasy); });
+    connect(btnKodKasy, &QToolButton::clicked, this, [this] { pickCode(pmKasy); });
     edNazwaKasy = edit(info, "edNazwaKasy", QStringLiteral("NazwaKasyChorych"), 200);
     row(g, QStringLiteral("Kod Kasy Ch. / Nazwa Kasy Ch.: "), {edKodKasy, btnKodKasy, edNazwaKasy});
     edIDGX = edit(info, "edIDGX", QStringLiteral("IDGX"), 80);
@@ -472,10 +470,9 @@ QWidget* TfrmEditPerson::buildDanePodstawowe()
     ui::on(btnKodTytuluZas, &QToolButton::clicked, this, &TfrmEditPerson::pickKodTytulu);
     auto* zmacierzynski = edit(info, "edZMacierzynski", QStringLiteral("ZMacierzynski"), 90);
     zmacierzynski->hide();
-    auto* zasilekRow = row(g, QStringLiteral("Zasiłek macierzyński / wychowawczy :"),
+    row(g, QStringLiteral("Zasiłek macierzyński / wychowawczy :"),
         {zmacierzynski, ui::label(info, QStringLiteral("Kod tytułu zasiłku.:")), edKodTytuluZas,
             btnKodTytuluZas});
-    Q_UNUSED(zasilekRow);
     chkbZwolnienie12McFP_FGSP = ui::checkBox(info, "chkbZwolnienie12McFP_FGSP",
         QStringLiteral("Nie naliczaj FP i FGŚP przez 12 miesięcy od daty zatrudnienia"));
     ui::on(chkbZwolnienie12McFP_FGSP, &QCheckBox::clicked, this,
@@ -486,6 +483,7 @@ QWidget* TfrmEditPerson::buildDanePodstawowe()
     cbxWlasciciel = ui::checkBox(
         info, "cbxWlasciciel", QStringLiteral("Właściciel (współ właściciel) spółki cywilnej."));
     connect(cbxSamotna, &QCheckBox::toggled, cbxPodwyzszony, &QCheckBox::setEnabled);
+    g->setRowStretch(g->rowCount(), 1);
     for (QWidget* hidden : {static_cast<QWidget*>(cbxSamotna),
              static_cast<QWidget*>(cbxPodwyzszony), static_cast<QWidget*>(cbxWlasciciel)})
         hidden->hide();
@@ -505,8 +503,6 @@ QWidget* TfrmEditPerson::buildDanePodstawowe()
     cbSumaEtatZlec->setDataField(QStringLiteral("SumaEtatZlec"));
     BoldCaptionOnFocus(cbSumaEtatZlec, cbSumaEtatZlec);
     cbSumaEtatZlec->hide();
-    btnDoDanePodstawowe = pickButton(p, "btnDoDanePodstawowe");
-    btnDoDanePodstawowe->hide();
     right->addWidget(cbPrzelew);
     right->addWidget(cbWspolneOpodatkowanie);
     right->addWidget(cbSumaEtatZlec);
@@ -564,10 +560,11 @@ QWidget* TfrmEditPerson::buildUSBank()
     ui::on(btnSzukajBank, &QToolButton::clicked, this, &TfrmEditPerson::SzukajBankClick);
     gb->addWidget(btnSzukajBank, 0, 2);
     outer->addWidget(bank);
-    auto* jump = pickButton(p, "btnDoDanePodstawowe2");
-    jump->setText(QStringLiteral(">>"));
-    connect(jump, &QToolButton::clicked, this, [this] { showTab(tsDanePodstawowe); });
-    outer->addWidget(jump, 0, Qt::AlignRight);
+    btnDoDanePodstawowe = pickButton(p, "btnDoDanePodstawowe");
+    btnDoDanePodstawowe->setText(QStringLiteral(">>"));
+    connect(
+        btnDoDanePodstawowe, &QToolButton::clicked, this, [this] { showTab(tsDanePodstawowe); });
+    outer->addWidget(btnDoDanePodstawowe, 0, Qt::AlignRight);
     outer->addStretch();
     return p;
 }
@@ -929,9 +926,8 @@ void TfrmEditPerson::UpdateNameBar()
         + QLatin1Char(' ') + edNazwisko->text());
 }
 
-void TfrmEditPerson::pickCode(QToolButton* button, QMenu* menu)
+void TfrmEditPerson::pickCode(QMenu* menu)
 {
-    Q_UNUSED(button);
     QWidget* editor = menu == pmKasy ? static_cast<QWidget*>(edKodKasy)
         : menu == pmWyksztalcenie    ? static_cast<QWidget*>(edWyksztalcenie)
                                      : static_cast<QWidget*>(edPokrewienstwo);

@@ -40,8 +40,8 @@ public:
     // A new employee with the defaults of a new record, shown modally.
     void ShowAdd();
     // The employee of the register's current row (Source 'E'), shown
-    // modally. An employee no longer in the table is reported and no card
-    // is shown.
+    // modally. An employee no longer in the table, or a source that names
+    // none, is reported and no card is shown.
     void ShowEdit(QChar Source);
     // Before a dependent record (0 calendar, 1 employment documents, 2
     // family members, 3 leave) is added: a new employee never saved is
@@ -152,13 +152,13 @@ public:
     QCheckBox* cbxSamotna;
     QCheckBox* cbxPodwyzszony;
     QCheckBox* cbxWlasciciel;
-    QToolButton* btnDoDanePodstawowe;
 
     // "US / Bank".
     QToolButton* btnSzukajUS;
     QToolButton* btnSzukajBank;
     ui::DbEdit* edKodUS;
     ui::DbEdit* edBankNazwa;
+    QToolButton* btnDoDanePodstawowe;
 
     // "Bilans otwarcia": the joining of periods, which the save writes.
     QCheckBox* cbOpcStazLacznie;
@@ -193,7 +193,8 @@ private:
     ui::DbEdit* edit(QWidget* parent, const char* name, const QString& field, int width = 0);
     void openPerson();
     void prepareYearRow(bool post);
-    void pickCode(QToolButton* button, QMenu* menu);
+    // Drops a code menu just below its editor.
+    void pickCode(QMenu* menu);
     void storeCode(const QString& field, const QVariant& value);
     void pickKodTytulu();
     void SzukajUSClick();
