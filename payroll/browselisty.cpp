@@ -50,42 +50,19 @@ std::unique_ptr<TfrmProgressAll> openProgress(const QString& caption, int range)
 } // namespace
 
 TfrmBrowseListy::TfrmBrowseListy(QWidget* owner)
-    : ui::Form(owner, ui::FormStyle::MdiChild)
+    : TfrmBrowseSzablon(owner, ui::FormStyle::MdiChild)
 {
     setObjectName(QStringLiteral("frmBrowseListy"));
     setWindowTitle(QStringLiteral("Dokumenty - [Listy płatnicze]"));
 
-    dsListy = new db::DataSource(DM1->tblListy, this);
-    grdListy = new ui::DbGrid(this);
-    grdListy->setObjectName(QStringLiteral("grdListy"));
-    grdListy->setDataSource(dsListy);
-    grdListy->setReadOnly(true);
-    grdListy->addColumn(QStringLiteral("Miesiac"), QStringLiteral("MIESIAC"), 80);
-    grdListy->addColumn(
-        QStringLiteral("NazwaListy"), QStringLiteral("NAZWA LISTY PŁATNICZEJ"), 260);
-    grdListy->addColumn(QStringLiteral("DataWystawienia"), QStringLiteral("DATA WYSTAWIENIA"), 130);
-    grdListy->addColumn(QStringLiteral("Zatwierdzona"), QStringLiteral("ZATWIERZDZONA"), 120);
-    grdListy->installEventFilter(this);
-
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new ui::Button(caption, this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    Edycja = button("Edycja", QStringLiteral("&Edycja"));
-    Dodaj = button("Dodaj", QStringLiteral("&Dodaj"));
-    Usun = button("Usun", QStringLiteral("&Usuń"));
-    btnCofnij = button("btnCofnij", QStringLiteral("&Cofnij"));
-    btnExit = button("btnExit", QStringLiteral("Za&mknij"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grdListy);
-    auto* buttons = new QHBoxLayout;
-    for (ui::Button* b : {Edycja, Dodaj, Usun, btnCofnij})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btnExit);
-    layout->addLayout(buttons);
+    dsrBrowse->setDataset(DM1->tblListy);
+    grdBrowse->setReadOnly(true);
+    grdBrowse->installEventFilter(this);
+    bbtEdit->setText(QStringLiteral("&Edycja"));
+    btnCofnij = new ui::Button(QStringLiteral("&Cofnij"), pnlBottom);
+    btnCofnij->setObjectName(QStringLiteral("btnCofnij"));
+    btnCofnij->setFixedSize(bbtUsun->size());
+    static_cast<QHBoxLayout*>(pnlBottom->layout())->insertWidget(3, btnCofnij);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -104,21 +81,21 @@ TfrmBrowseListy::TfrmBrowseListy(QWidget* owner)
     for (QAction* a : PopupMenu1->actions())
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     setContextMenuPolicy(Qt::NoContextMenu);
-    grdListy->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdListy, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { PopupMenu1->popup(grdListy->viewport()->mapToGlobal(at)); });
+    grdBrowse->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdBrowse, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { PopupMenu1->popup(grdBrowse->viewport()->mapToGlobal(at)); });
 
-    ui::on(Edycja, &QPushButton::clicked, this, &TfrmBrowseListy::EdycjaClick);
-    ui::on(Dodaj, &QPushButton::clicked, this, &TfrmBrowseListy::DodajClick);
-    ui::on(Usun, &QPushButton::clicked, this, &TfrmBrowseListy::UsunClick);
+    ui::on(bbtEdit, &QPushButton::clicked, this, &TfrmBrowseListy::EdycjaClick);
+    ui::on(bbtDodaj, &QPushButton::clicked, this, &TfrmBrowseListy::DodajClick);
+    ui::on(bbtUsun, &QPushButton::clicked, this, &TfrmBrowseListy::UsunClick);
     ui::on(btnCofnij, &QPushButton::clicked, this, &TfrmBrowseListy::btnCofnijClick);
-    ui::on(btnExit, &QPushButton::clicked, this, &TfrmBrowseListy::btnExitClick);
+    ui::on(bbtAnuluj, &QPushButton::clicked, this, &TfrmBrowseListy::btnExitClick);
     ui::on(mnuEdycja, &QAction::triggered, this, &TfrmBrowseListy::EdycjaClick);
     ui::on(mnuDodaj, &QAction::triggered, this, &TfrmBrowseListy::DodajClick);
     ui::on(mnuCofnij, &QAction::triggered, this, &TfrmBrowseListy::btnCofnijClick);
     ui::on(mnuUsun, &QAction::triggered, this, &TfrmBrowseListy::UsunClick);
     ui::on(mnuZamknij, &QAction::triggered, this, &TfrmBrowseListy::btnExitClick);
-    connect(grdListy, &QAbstractItemView::doubleClicked, this, ui::guarded([this] {
+    connect(grdBrowse, &QAbstractItemView::doubleClicked, this, ui::guarded([this] {
         if (DM1->tblListy->isEmpty())
             DodajClick();
         else
@@ -142,14 +119,26 @@ TfrmBrowseListy::~TfrmBrowseListy()
 
 void TfrmBrowseListy::FormCreate()
 {
-    PlaceMdiBrowse(*this);
+    UstawRozmiarOkna();
+    PrepareBrowse();
     RefreshLists();
+}
+
+void TfrmBrowseListy::BuildColumns()
+{
+    grdBrowse->clearColumns();
+    grdBrowse->addColumn(QStringLiteral("Miesiac"), QStringLiteral("MIESIAC"), 80);
+    grdBrowse->addColumn(
+        QStringLiteral("NazwaListy"), QStringLiteral("NAZWA LISTY PŁATNICZEJ"), 260);
+    grdBrowse->addColumn(
+        QStringLiteral("DataWystawienia"), QStringLiteral("DATA WYSTAWIENIA"), 130);
+    grdBrowse->addColumn(QStringLiteral("Zatwierdzona"), QStringLiteral("ZATWIERZDZONA"), 120);
 }
 
 void TfrmBrowseListy::FormActivate()
 {
     RefreshLists();
-    grdListy->setFocus();
+    grdBrowse->setFocus();
 }
 
 void TfrmBrowseListy::FormClose(ui::CloseAction& action)
@@ -172,12 +161,11 @@ void TfrmBrowseListy::RefreshLists()
 void TfrmBrowseListy::UpdateButtons()
 {
     const bool any = DM1->tblListy->isActive() && !DM1->tblListy->isEmpty();
-    for (QWidget* b : {static_cast<QWidget*>(Edycja), static_cast<QWidget*>(Usun),
-             static_cast<QWidget*>(btnCofnij)})
+    for (ui::Button* b : {bbtEdit, bbtUsun, btnCofnij})
         b->setEnabled(any);
     for (QAction* a : {mnuEdycja, mnuCofnij, mnuUsun})
         a->setEnabled(any);
-    Dodaj->setEnabled(true);
+    bbtDodaj->setEnabled(true);
     mnuDodaj->setEnabled(true);
 }
 
@@ -298,7 +286,7 @@ void TfrmBrowseListy::btnExitClick()
 
 bool TfrmBrowseListy::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grdListy && event->type() == QEvent::KeyPress) {
+    if (watched == grdBrowse && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier))
             return true;
@@ -311,5 +299,5 @@ bool TfrmBrowseListy::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return ui::Form::eventFilter(watched, event);
+    return TfrmBrowseSzablon::eventFilter(watched, event);
 }

@@ -1,33 +1,24 @@
 #pragma once
 
-#include "platform/ui/button.h"
-#include "platform/ui/dbgrid.h"
-#include "platform/ui/form.h"
+#include "common/baseforms.h"
 
 #include <QMenu>
 #include <functional>
 
-namespace db {
-class DataSource;
-}
-
 // The MDI browser of the working year's payroll lists over DM1.tblListy:
 // add, edit and approve, delete, and move a list back by a month. One
 // instance, frmBrowseListy; closing it frees it through the main window.
-class TfrmBrowseListy : public ui::Form {
+//
+// The frame's grid shows the lists; its buttons are "&Edycja" (bbtEdit),
+// "&Dodaj", "&Usuń", "&Cofnij" (btnCofnij, added here) and "Za&mknij".
+class TfrmBrowseListy : public TfrmBrowseSzablon {
     Q_OBJECT
 
 public:
     explicit TfrmBrowseListy(QWidget* owner = nullptr);
     ~TfrmBrowseListy() override;
 
-    ui::DbGrid* grdListy;
-    db::DataSource* dsListy;
-    ui::Button* Edycja; // "&Edycja"
-    ui::Button* Dodaj; // "&Dodaj"
-    ui::Button* Usun; // "&Usuń"
     ui::Button* btnCofnij; // "&Cofnij"
-    ui::Button* btnExit; // "Za&mknij"
     QMenu* PopupMenu1;
     QAction* mnuEdycja; // "&Edycja", F2
     QAction* mnuDodaj; // "&Dodaj", Ins
@@ -52,6 +43,7 @@ public:
     void UpdateButtons();
     // Re-reads the lists of the working period.
     void RefreshLists();
+    void BuildColumns() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
