@@ -14,12 +14,10 @@
 
 namespace {
 
+// The module's session, the one the catalogue's list table belongs to.
 db::Session& sessionYD()
 {
-    db::Session* session = db::Session::find(QStringLiteral("YD"));
-    if (!session)
-        throw db::DatabaseError(QStringLiteral("Brak sesji bazy danych \"YD\""));
-    return *session;
+    return *DM1->tblListy->session();
 }
 
 } // namespace
