@@ -30,8 +30,7 @@ QStringList lists()
     return rows;
 }
 
-class ListyWalkTest : public mwtest::ShellTest {
-};
+class ListyWalkTest : public mwtest::ShellTest { };
 
 // A user's day with payroll lists, from the main window's menu.
 TEST_F(ListyWalkTest, PayrollListsFromTheMainWindow)
