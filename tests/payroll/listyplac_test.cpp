@@ -262,4 +262,17 @@ TEST_F(ListyTest, AFailingMoveLeavesEverythingWhereItWas)
         count(QStringLiteral("SELECT COUNT(*) FROM \"F0011Y&D\" WHERE MiesiacRozLicz = 3")), 1);
 }
 
+TEST_F(ListyTest, AMonthWithTwoListsMovesBothAndRefusesToBeDeletedWhileItHasRows)
+{
+    addList(2004, 3, QDate(2004, 3, 31), true);
+    addList(2004, 3, QDate(2004, 4, 2), false);
+    addPayrollRow("Kowalski", 2004, 3);
+    EXPECT_FALSE(ListDeleteRefusal(*yd, firm, 2004, 3).isEmpty());
+    const ListRollBack rollBack{2004, 3, true};
+    EXPECT_EQ(rollBack.Check(*yd, firm), QStringList());
+    EXPECT_EQ(rollBack.Move(*yd, firm), QStringList());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"f0012Y&D\" WHERE Miesiac = 2")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"f0001Y&D\" WHERE Miesiac = 2")), 1);
+}
+
 } // namespace listytest
