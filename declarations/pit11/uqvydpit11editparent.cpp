@@ -159,6 +159,8 @@ void TfrmQvYdPit11EditParent::positionEmployee()
 
 void TfrmQvYdPit11EditParent::newForEmployee(int month, bool forGivenEmployee)
 {
+    // Another workstation may have made the employee's declaration meanwhile.
+    BrowseSet->refresh();
     if (BrowseKind == bkPity_11_Browse
         && BrowseSet->locate(HeaderKey, {A_Rok, EmployeeId, int(typPit11)})) {
         EditDeclaration();
