@@ -37,9 +37,15 @@ void createNamed(
 
 } // namespace
 
-void RegisterDeclarationEditor(const QString& ClassName, DeclarationEditorCreator Creator)
+DeclarationEditorCreator RegisterDeclarationEditor(
+    const QString& ClassName, DeclarationEditorCreator Creator)
 {
-    registry().insert(ClassName, std::move(Creator));
+    DeclarationEditorCreator previous = registry().value(ClassName);
+    if (Creator)
+        registry().insert(ClassName, std::move(Creator));
+    else
+        registry().remove(ClassName);
+    return previous;
 }
 
 IQvYdEdytorDeklaracji* CreateEditorByClassName(const QString& ClassName, TDeklaracjaPdfKind PdfKind)

@@ -54,7 +54,9 @@ protected:
 // without an edition. PdfKind is the kind a PDF-form class that serves two
 // kinds is created for (0 for the other classes).
 using DeclarationEditorCreator = std::function<IQvYdEdytorDeklaracji*(TDeklaracjaPdfKind PdfKind)>;
-void RegisterDeclarationEditor(const QString& ClassName, DeclarationEditorCreator Creator);
+// Returns the creator registered before under the name (empty when none).
+DeclarationEditorCreator RegisterDeclarationEditor(
+    const QString& ClassName, DeclarationEditorCreator Creator);
 // The editor of that class, created with the application as owner; nullptr
 // when no creator is registered under the name.
 IQvYdEdytorDeklaracji* CreateEditorByClassName(
