@@ -3,6 +3,7 @@
 #include "declfixture.h"
 
 #include "data/dmprc.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
 #include <QTest>
@@ -79,6 +80,10 @@ TEST_F(Pit11EditorTest, NewForEmployeeComputesSavesAndEditReopensWithTheValues)
             EXPECT_FALSE(f.chb_Poz_24_1->isChecked());
             EXPECT_EQ(field(f, 24), QStringLiteral("3"));
             f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_28")).setAsFloat(12.5);
+            for (int page : {0, 1}) {
+                f.pgcPIT->setCurrentIndex(page);
+                test::keepScreenshot(&f, QStringLiteral("pit11_2014_strona%1").arg(page + 1));
+            }
             f.btnOK->click();
         });
         OpenNewDeclarationForEmployee(typPit11, 2014, emp);
