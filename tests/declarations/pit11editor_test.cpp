@@ -149,8 +149,19 @@ TEST_F(Pit11EditorTest, CancellingANewDeclarationAfterRecalculationLeavesNothing
     pick = emp;
     test::ModalDriver modal;
     modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) {
+        // Leaving an amount recomputes the derived positions; "&Przelicz"
+        // computes everything again.
+        f.pgcPIT->setCurrentIndex(1);
+        f.dbePoz[62]->setFocus();
+        f.dbePoz[62]->selectAll();
+        test::typeText(f.dbePoz[62], QStringLiteral("100"));
+        f.dbePoz[64]->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field(f, 63), QStringLiteral("100"));
         f.btnPrzelicz->click();
         EXPECT_EQ(f.modalResult(), ui::ModalResult::None);
+        EXPECT_EQ(field(f, 62), QStringLiteral("0"));
+        EXPECT_EQ(field(f, 63), QStringLiteral("0"));
         f.btnAnuluj->click();
     });
     OpenNewDeclaration(typPit11, 2014);
