@@ -1,7 +1,6 @@
 #include "declarations/declarationstore.h"
 
 #include "common/globvar.h"
-#include "common/msgbox.h"
 #include "platform/db/dataset.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -19,6 +18,10 @@ constexpr int LastYearWithoutVersions = 2000;
 const QString DatePattern = QStringLiteral("dd-mm-yyyy");
 
 } // namespace
+
+const QString VersionMismatchQuestion = QStringLiteral(
+    "Wersja danych niezgodna z aktualnym formularzem. Prawdopodobnie deklarację stworzono starą "
+    "wersją programu. Czy usunąć PIT i utworzyć na nowo?");
 
 QString WartoscOfField(const db::Field& field)
 {
@@ -61,12 +64,8 @@ FormVersionCheck CheckFormVersion(const QString& formName, int year, int headerV
 {
     if (year <= LastYearWithoutVersions)
         return FormVersionCheck::Load;
-    if (GetWersjaPitu(formName, year) == headerVer)
-        return FormVersionCheck::Load;
-    const ui::MsgButton answer = AskYesNo(QStringLiteral(
-        "Wersja danych niezgodna z aktualnym formularzem. Prawdopodobnie deklarację stworzono "
-        "starą wersją programu. Czy usunąć PIT i utworzyć na nowo?"));
-    return answer == ui::MsgButton::Yes ? FormVersionCheck::Recreate : FormVersionCheck::Declined;
+    return GetWersjaPitu(formName, year) == headerVer ? FormVersionCheck::Load
+                                                      : FormVersionCheck::Mismatch;
 }
 
 void DeleteDeclaration(db::Dataset& header, db::Dataset& values)

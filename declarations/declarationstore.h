@@ -53,19 +53,21 @@ QString WartoscOfField(const db::Field& field);
 // the position empty.
 bool ReadWartosc(int typ, const QString& text, QVariant& value);
 
-// What the form-version check decided about a stored declaration.
+// What the form-version check found for a stored declaration.
 enum class FormVersionCheck {
     Load, // the versions agree, or the year needs no check: load the values
-    Declined, // the user kept the old declaration: nothing is loaded or shown
-    Recreate, // the user chose to delete it and make it anew
+    Mismatch, // stored by another edition: ask VersionMismatchQuestion
 };
 
 // The check an editor runs before it loads a stored declaration of the
 // working year `year` whose header holds `headerVer`. Years up to 2000 are
 // not checked. A year without a row for `formName` in WersjePitow raises
-// "Błąd w danych o wersjach pitów"; a different version asks whether to delete
-// the declaration and make it anew.
+// "Błąd w danych o wersjach pitów".
 FormVersionCheck CheckFormVersion(const QString& formName, int year, int headerVer);
+
+// The question an editor asks on a mismatch: Yes deletes the declaration
+// (DeleteDeclaration) and makes it anew, No leaves it as it is, unshown.
+extern const QString VersionMismatchQuestion;
 
 // Deletes the header on which `header` stands and every row of `values` (the
 // value set, filtered to that header), in one transaction: either both go or

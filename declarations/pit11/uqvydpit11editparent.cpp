@@ -1,6 +1,7 @@
 #include "declarations/pit11/uqvydpit11editparent.h"
 
 #include "common/globvar.h"
+#include "common/msgbox.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "platform/db/session.h"
@@ -220,21 +221,19 @@ void TfrmQvYdPit11EditParent::EditDeclaration()
             ValueSet->close();
         ValueSet->open();
         ConvertOlderVersion();
-        switch (CheckFormVersion(QStringLiteral("PIT-11"), A_Rok,
-            EditSet->fieldByName(QStringLiteral("Ver")).asInteger())) {
-        case FormVersionCheck::Load:
-            break;
-        case FormVersionCheck::Declined:
-            dropPendingHeader();
-            return;
-        case FormVersionCheck::Recreate: {
+        if (CheckFormVersion(QStringLiteral("PIT-11"), A_Rok,
+                EditSet->fieldByName(QStringLiteral("Ver")).asInteger())
+            == FormVersionCheck::Mismatch) {
+            if (AskYesNo(VersionMismatchQuestion) != ui::MsgButton::Yes) {
+                dropPendingHeader();
+                return;
+            }
             const int month = EditSet->fieldByName(QStringLiteral("Miesiac")).asInteger();
             DeleteDeclaration(*EditSet, *ValueSet);
             BrowseSet->refresh();
             Id = 0;
             NewDeclarationForMonth(month);
             return;
-        }
         }
 
         positionEmployee();

@@ -74,28 +74,17 @@ TEST(DeclarationValues, FormVersionCheck)
         const char* form;
         int year;
         int ver;
-        ui::MsgButton answer; // None: no question asked
         FormVersionCheck result;
     };
     const Case cases[] = {
-        {"same version", "PIT-11", 2014, 22, ui::MsgButton::None, FormVersionCheck::Load},
-        {"2007 stored with 15, No", "PIT-11", 2007, 15, ui::MsgButton::No,
-            FormVersionCheck::Declined},
-        {"2007 stored with 15, Yes", "PIT-11", 2007, 15, ui::MsgButton::Yes,
-            FormVersionCheck::Recreate},
-        {"2005 written by the 2006 edition", "PIT-11", 2005, 15, ui::MsgButton::No,
-            FormVersionCheck::Declined},
-        {"2000 is not looked up", "no such form", 2000, 1, ui::MsgButton::None,
-            FormVersionCheck::Load},
+        {"same version", "PIT-11", 2014, 22, FormVersionCheck::Load},
+        {"2007 stored with 15, the 2007 row holds 16", "PIT-11", 2007, 15,
+            FormVersionCheck::Mismatch},
+        {"2005 written by the 2006 edition", "PIT-11", 2005, 15, FormVersionCheck::Mismatch},
+        {"2000 is not looked up", "no such form", 2000, 1, FormVersionCheck::Load},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::MessageResponder messages;
-        if (c.answer != ui::MsgButton::None)
-            messages.expect(QStringLiteral("Wersja danych niezgodna z aktualnym formularzem. "
-                                           "Prawdopodobnie deklarację stworzono starą wersją "
-                                           "programu. Czy usunąć PIT i utworzyć na nowo?"),
-                c.answer);
         EXPECT_EQ(CheckFormVersion(QLatin1String(c.form), c.year, c.ver), c.result);
     }
     try {
