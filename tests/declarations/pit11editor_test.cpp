@@ -2,6 +2,7 @@
 #include "declarations/uqvydfabrykapit.h"
 #include "declfixture.h"
 
+#include "common/progressall.h"
 #include "data/dmprc.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
@@ -89,6 +90,7 @@ TEST_F(Pit11EditorTest, NewForEmployeeComputesSavesAndEditReopensWithTheValues)
         OpenNewDeclarationForEmployee(typPit11, 2014, emp);
     }
     ASSERT_EQ(headers(), 1);
+    EXPECT_EQ(frmProgressAll, nullptr) << "the progress window is gone";
     const int id = headerId();
     EXPECT_EQ(values(id), 75);
     EXPECT_EQ(stored(id, 25), QStringLiteral("36000"));
