@@ -1,4 +1,5 @@
 #include "declarations/declarationstore.h"
+#include "declarations/pit11/uqvydpit11editparent.h"
 #include "declarations/uqvinterfaces.h"
 #include "declarations/uqvydeclarationparent.h"
 #include "declarations/uqvydfabrykapit.h"
@@ -207,7 +208,16 @@ TEST_F(Store, FactoryCreatorsByKindAndTheEndOfThePit40)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(dynamic_cast<ui::Form*>(editor)->className(), QStringLiteral("TfrmEditPIT11_2014"));
     EXPECT_EQ(editor->GetId(), 0);
+    EXPECT_EQ(dynamic_cast<TfrmQvYdPit11EditParent*>(editor)->DataVersion, 22);
     dynamic_cast<ui::Form*>(editor)->free();
+    CreatePit11Editor(2013, editor);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(dynamic_cast<ui::Form*>(editor)->className(), QStringLiteral("TfrmEditPIT11_2013"));
+    EXPECT_EQ(dynamic_cast<TfrmQvYdPit11EditParent*>(editor)->DataVersion, 21);
+    EXPECT_EQ(dynamic_cast<TfrmQvYdPit11EditParent*>(editor)->PositionCount, 75);
+    dynamic_cast<ui::Form*>(editor)->free();
+    CreatePit11Editor(2012, editor);
+    EXPECT_EQ(editor, nullptr) << "an edition nobody registered yet makes no editor";
 
     test::MessageResponder messages;
     messages.expect(QStringLiteral("Deklaracja nie może zostać wystawiona. Wybrany formularz "
