@@ -1,8 +1,8 @@
 // The PIT-11 of a large firm: 10,000 employees with twelve payroll rows on
 // twelve basic lists of 2014, every tenth with a bill of a contract of mandate,
 // written directly; then each employee's PIT-11 is computed without a window
-// and saved (header and 75 value rows in one transaction, as the editor
-// saves, inside the batch's transaction). Prints declarations per second.
+// and saved (header and 75 value rows), the whole batch in one transaction.
+// Prints declarations per second.
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
 #include "data/alltables.h"
@@ -135,13 +135,10 @@ int main(int argc, char** argv)
     context.workingYear = Year;
     Pit11Calculation calculation(positions, person, *rows, contracts, *bills);
 
-    // The batch writes in one transaction; each declaration is a savepoint of
-    // it, so a failing one would take back only its own rows.
     const double seconds = bench::seconds([&] {
         db::Transaction batch(session);
         for (int e = 1; e <= Employees; ++e) {
             person.locate(QStringLiteral("Id"), e);
-            db::Transaction transaction(session);
             headers.append();
             headers.fieldByName(QStringLiteral("Nazwa"))
                 .setAsString(QStringLiteral("Deklaracja PIT - 11"));
@@ -168,7 +165,6 @@ int main(int argc, char** argv)
                         positions.fieldByName(QStringLiteral("Poz_") + QString::number(n)))});
             }
             WriteDeclarationValues(values, id, stored);
-            transaction.commit();
         }
         batch.commit();
     });
