@@ -7,126 +7,26 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 
 #include "admin/qvfirm.h"
+#include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
-#include "data/alltables.h"
 #include "data/dm1.h"
 #include "data/dtmsql.h"
 #include "platform/db/session.h"
-#include "platform/db/transaction.h"
 
 namespace {
 
-constexpr int Employees = 10000;
-constexpr int FirstYear = 2010;
-constexpr int Years = 10;
-constexpr int Departments = 5;
-
+using bench::Employees;
+using bench::FirstYear;
+using bench::installation;
+using bench::Installation;
 using bench::seconds;
-
-// An installation with the big firm (number 1) and an empty one (number 2),
-// built once: the databases from the program's catalogue, the rows through
-// one transaction of prepared inserts.
-struct Installation {
-    QTemporaryDir dir;
-    QString root;
-    QString admin;
-    QString dictionary;
-    QString bigFirm;
-    QString emptyFirm;
-    double buildSeconds = 0;
-
-    Installation()
-        : root(dir.path())
-        , admin(root + QStringLiteral("/DATA/YA"))
-        , dictionary(root + QStringLiteral("/DATA/YD"))
-        , bigFirm(FirmFolder(root, 1, QStringLiteral("YD")))
-        , emptyFirm(FirmFolder(root, 2, QStringLiteral("YD")))
-    {
-        buildSeconds = seconds([&] { build(); });
-    }
-
-    void build()
-    {
-        const db::Catalogue& catalogue = programCatalogue();
-        createFolderDatabase(db::FolderKind::Administration, admin, catalogue);
-        createFolderDatabase(db::FolderKind::Dictionary, dictionary, catalogue);
-        createFolderDatabase(db::FolderKind::Firm, bigFirm, catalogue);
-        createFolderDatabase(db::FolderKind::Firm, emptyFirm, catalogue);
-
-        db::Session session;
-        session.attach(admin, db::FolderKind::Administration);
-        session.attach(bigFirm, db::FolderKind::Firm);
-        for (int numer : {1, 2})
-            session.execSql(QStringLiteral("INSERT INTO \"Firma\" (\"ID\", \"Numer\", "
-                                           "\"NazwaPelna\") VALUES (:id, :id, :nazwa)"),
-                {{QStringLiteral("id"), numer},
-                    {QStringLiteral("nazwa"), QStringLiteral("Firma %1").arg(numer)}},
-                admin);
-
-        db::Transaction transaction(session);
-        db::engine::Connection& connection = session.connection();
-        auto people = connection.prepare(session.resolveSql(
-            QStringLiteral("INSERT INTO \"f0003Y&D\" (Id, Numer, Firma, Dzial, Nazwisko, "
-                           "ImiePierwsze, Archiwum, Etat, Zlecenie) VALUES (?, 0, 1, ?, ?, ?, 0, "
-                           "1, 0)"),
-            bigFirm));
-        for (int id = 1; id <= Employees; ++id) {
-            people->bindInteger(1, id);
-            people->bindInteger(2, 1 + id % Departments);
-            people->bindText(3, QStringLiteral("Nazwisko%1").arg(id, 5, 10, QLatin1Char('0')));
-            people->bindText(4, QStringLiteral("Imię%1").arg(id % 97));
-            people->step();
-            people->reset();
-        }
-        auto rows = connection.prepare(session.resolveSql(
-            QStringLiteral(
-                "INSERT INTO \"f0001Y&D\" (Dzial, Rok, Miesiac, Pracownik, ImieNazwisko, "
-                "PESEL, Wymiar, PlacaZasadnicza, Wynagrodzenie, Netto, Wyplata, "
-                "PrzelewWyplaty, DodatDowyplaty1, DodatPrzelew1, KwotaKasyChorych, "
-                "Podatek) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, 0, ?, ?)"),
-            bigFirm));
-        for (int year = FirstYear; year < FirstYear + Years; ++year) {
-            for (int month = 1; month <= 12; ++month) {
-                for (int id = 1; id <= Employees; ++id) {
-                    const double pay = 3000 + (id % 500) * 10 + month;
-                    rows->bindInteger(1, 1 + id % Departments);
-                    rows->bindInteger(2, year);
-                    rows->bindInteger(3, month);
-                    rows->bindInteger(4, id);
-                    char name[40];
-                    const int n
-                        = std::snprintf(name, sizeof name, "Imie%d Nazwisko%05d", id % 97, id);
-                    rows->bindTextUtf8(5, QByteArrayView(name, n));
-                    const int p = std::snprintf(name, sizeof name, "%011d", 80000000 + id);
-                    rows->bindTextUtf8(6, QByteArrayView(name, p));
-                    rows->bindFloat(7, pay);
-                    rows->bindFloat(8, pay);
-                    rows->bindFloat(9, pay * 0.7);
-                    rows->bindFloat(10, pay * 0.7);
-                    rows->bindFloat(11, pay * 0.7);
-                    rows->bindFloat(12, pay * 0.0775);
-                    rows->bindFloat(13, pay * 0.1);
-                    rows->step();
-                    rows->reset();
-                }
-            }
-        }
-        transaction.commit();
-    }
-};
-
-Installation& installation()
-{
-    static Installation instance;
-    return instance;
-}
+using bench::Years;
 
 // The program's state for one opening: its sessions, the current firm and
 // the working period, June of the last year.

@@ -21,9 +21,37 @@ class TQvLogin;
 class TQvRegistry;
 class TYAConnect;
 
-// What the employee picker does with the chosen employee. The picker's unit
-// defines the values (enum TFindPersonMode : quint8 { ... }).
-enum TFindPersonMode : quint8;
+// What the employee picker does with the chosen employee, held in
+// FindPersonMode; the caller sets it just before it creates the picker, and
+// the employee card reads it to preset and lock its kind of employment. The
+// numbers are stored and compared; the values without a name are never set.
+enum TFindPersonMode : quint8 {
+    fpmPlain = 0,
+    fpmEtat = 1,
+    fpmZlecenia = 2,
+    fpmPerson = 3,
+    fpmUmowaOprace = 4,
+    fpmRozwiazanieUmowyOprac = 5,
+    fpmWypowiedzUmowaOprace = 6,
+    fpmSwiadectwoPracy = 7,
+    fpmZUA = 8,
+    fpmZZA = 9,
+    fpmZIUA = 10,
+    fpmZCNA = 11,
+    fpmZCZA = 12,
+    fpmRCA = 14,
+    fpmRNA = 16,
+    fpmRSA = 17,
+    fpmRZA = 22,
+    fpmZWUA = 25,
+    fpmPIT40 = 28,
+    fpmPIT4 = 29,
+    fpmPIT8A = 30,
+    fpmPIT2 = 31,
+    fpmPIT12 = 32,
+    fpmZastepstwo = 33,
+    fpmTerminarz = 34,
+};
 
 // A fixed array indexed from Low to High, as the program's constant tables are, so that
 // `MonthNames[1]` is January and `DodatkiPotracenia[i][1]` the i-th addition.

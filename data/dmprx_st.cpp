@@ -93,6 +93,19 @@ QStringList listsQuery(bool upperBoundIncluded, bool oneEmployee)
     return sql;
 }
 
+// Payroll rows of one employee counted in the year in which the first list
+// of their month was issued: a month whose lists fall in two years (a basic
+// list in December, an additional one in January) counts once, in the first.
+QStringList firstListQuery()
+{
+    return {QStringLiteral("SELECT d1.* FROM \"F0001Y&D.DB\" d1"),
+        QStringLiteral("WHERE ((SELECT MIN(d.DataWystawienia) FROM \"F0012Y&D.DB\" d"),
+        QStringLiteral("  WHERE (d.Miesiac = d1.Miesiac) AND (d.Rok = d1.Rok))"),
+        QStringLiteral("  BETWEEN date(:aDataMin) AND date(:aDataMax))"),
+        QStringLiteral("AND (d1.Pracownik = :aPracownik)"),
+        QStringLiteral("ORDER BY d1.Rok, d1.Miesiac")};
+}
+
 // Bills of civil-law contracts dated in a range.
 QStringList billsQuery(bool upperBoundIncluded, bool onePerson)
 {
@@ -567,7 +580,7 @@ TdmPrx_St::TdmPrx_St()
     };
 
     setUpQuery(qryDeklaracjaPoz, s, QStringLiteral("qryDeklaracjaPoz"), TagFirm,
-        {QStringLiteral("select * from \"F0028Y&D\" where ID_PARENT = :idp")});
+        {QStringLiteral("select * from \"F0028Y&D\" where ID_PARENT = :idp order by ID_Pola")});
     setUpQuery(qryDeklaracjaNaglUpdate, s, QStringLiteral("qryDeklaracjaNaglUpdate"), TagFirm);
     qryDeklaracjaPoz.setFolder(FirmDbPath);
     qryDeklaracjaNaglUpdate.setFolder(FirmDbPath);
@@ -999,7 +1012,7 @@ void TdmPrx_St::GetDataSetMatrix()
         m[0] = pointIfClosed(tblPitWartosc_ed);
         m[2] = rebuild(qryZlec, civilQuery());
         m[3] = rebuild(qryRach, billsQuery(true, true));
-        m[4] = rebuild(qryEtaty, listsQuery(true, true));
+        m[4] = rebuild(qryEtaty, firstListQuery());
         break;
     case bkPity_40_Browse:
         m[0] = pointIfClosed(tblPitWartosc_ed);

@@ -193,7 +193,8 @@ public:
     void GetDataSetMatrix();
 
     // Opens the value rows (f0028) of declaration header IdParent into
-    // qryDeklaracjaPoz.
+    // qryDeklaracjaPoz, ordered by ID_Pola: the e-declaration builder pairs
+    // them by position with the form's field list.
     void OpenDeklaracjaPoz(int idParent);
     // Writes the sending data of header Id: date-time of sending (an invalid
     // QDateTime writes null), sender and reference number.

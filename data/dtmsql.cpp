@@ -3,6 +3,7 @@
 #include "common/globvar.h"
 #include "data/dm1.h"
 #include "payroll/firmoptions.h"
+#include "payroll/opcjeetatow.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
 
@@ -30,14 +31,6 @@ QString sameFolder(const QString& folder)
 sys::Currency amount(const db::Dataset& dataset, const char* name)
 {
     return dataset.fieldByName(QLatin1String(name)).asCurrency();
-}
-
-// The health-insurance amount due is taken whole when the row's options say
-// so: character 160 of the flag string.
-bool wholeAmountByRow(const db::Dataset& dataset)
-{
-    const QString options = dataset.fieldByName(QStringLiteral("OpcjeEtatow")).asString();
-    return options.size() >= 200 && options.at(159) == QLatin1Char('1');
 }
 
 } // namespace
@@ -151,8 +144,9 @@ void TdtmSQL::qryEtatyCalcFields(db::Dataset& DataSet)
         .setAsCurrency(amount(DataSet, "PrzelewWyplaty") + amount(DataSet, "DodatPrzelew1"));
 
     const bool wholeByFirm = CurrentFirmOptions.chbKwotaNaleznaKasyChorych;
+    const OpcjeEtatowReader options(DataSet.fieldByName(QStringLiteral("OpcjeEtatow")).asString());
     DataSet.fieldByName(QStringLiteral("SumKCH"))
-        .setAsCurrency(wholeByFirm || wholeAmountByRow(DataSet)
+        .setAsCurrency(wholeByFirm || options.PelnaSkladkaZdrowotna()
                 ? amount(DataSet, "KwotaKasyChorych")
                 : amount(DataSet, "KwotaOdliczonaKCH") + amount(DataSet, "KwotaDodatOdliczonaKCH"));
 

@@ -321,6 +321,8 @@ void TfrmMainForm::buildMenus()
     Administrator = menu(QStringLiteral("Administrator"), QStringLiteral("&Administrator"));
     Okna1 = menu(QStringLiteral("Okna1"), QStringLiteral("&Okna"));
     Pomoc1 = menu(QStringLiteral("Pomoc1"), QStringLiteral("&Pomoc"));
+    ListyPatnicze1 = item(Dokumenty1, QStringLiteral("ListyPatnicze1"),
+        QStringLiteral("Listy &Płatnicze"), QString(), &TfrmMainForm::ListyPatnicze1Click);
 
     ZmainaFirmy1 = item(Uytkownicy2, QStringLiteral("ZmainaFirmy1"), QStringLiteral("&Firmy"),
         QStringLiteral("Zmiana firmy, na której pracuje program"),

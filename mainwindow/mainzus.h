@@ -278,6 +278,12 @@ public:
     // closed and a new one created; one of the same kind stays. The logo
     // goes in both cases.
     void OpenRegisterBrowser(quint8 kind);
+    // Payroll lists: "Listy &Płatnicze" under "&Dokumenty" opens the list
+    // browser frmBrowseListy (or brings it to the front); its close handler
+    // calls CloseListaPlatnicze.
+    QAction* ListyPatnicze1 = nullptr;
+    void ListyPatnicze1Click();
+    void CloseListaPlatnicze();
     // The menu items and tool buttons of the registers and declaration lists.
     QMenu* DeklaracjePIT1 = nullptr; // "Deklaracje PIT" under "&Dokumenty"
     QAction* acnNarzedzia_Slownik = nullptr; // "Słownik kadrowy", hidden

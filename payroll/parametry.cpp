@@ -2,6 +2,7 @@
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "payroll/dlgmaski.h"
 #include "payroll/firmini.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
@@ -20,7 +21,7 @@
 
 TfrmParametry* frmParametry = nullptr;
 QPointer<QWidget> ParamLastFocusedControl;
-std::function<bool(const QString& title, QString& mask)> ParamEditListMask;
+std::function<bool(const QString& title, QString& mask)> ParamEditListMask = EditListMask;
 std::function<void()> ParamTermBrowserReactivate;
 std::function<void()> ParamRecalcDateLimChanged;
 

@@ -257,7 +257,9 @@ QVariant convertValue(const QVariant& value, FieldType type, int size, const QSt
                 refuse(fieldName, value);
             }
         }
-        return toDouble(value, fieldName);
+        // A money column holds whole ten-thousandths: an amount computed in
+        // doubles is written as the Currency it reads back as.
+        return sys::Currency::fromDouble(toDouble(value, fieldName)).toDouble();
     case FieldType::Boolean:
         return toBoolean(value, fieldName);
     case FieldType::Date:

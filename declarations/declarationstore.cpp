@@ -1,0 +1,112 @@
+#include "declarations/declarationstore.h"
+
+#include "common/globvar.h"
+#include "platform/db/dataset.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/currency.h"
+#include "platform/sys/error.h"
+#include "platform/sys/formats.h"
+
+#include <QDate>
+
+namespace {
+
+// The editions before the form-version table need no check.
+constexpr int LastYearWithoutVersions = 2000;
+
+const QString DatePattern = QStringLiteral("dd-mm-yyyy");
+
+} // namespace
+
+const QString VersionMismatchQuestion = QStringLiteral(
+    "Wersja danych niezgodna z aktualnym formularzem. Prawdopodobnie deklarację stworzono starą "
+    "wersją programu. Czy usunąć PIT i utworzyć na nowo?");
+
+QString WartoscOfField(const db::Field& field)
+{
+    return field.isNull() ? QString() : field.asString();
+}
+
+bool ReadWartosc(int typ, const QString& text, QVariant& value)
+{
+    try {
+        switch (typ) {
+        case WartoscCurrency:
+            value = QVariant::fromValue(sys::parseCurrency(text).toDouble());
+            return true;
+        case WartoscDate: {
+            const QDate date = sys::parseDate(text.trimmed(), DatePattern);
+            if (!date.isValid())
+                return false;
+            value = date;
+            return true;
+        }
+        case WartoscInteger: {
+            bool ok = false;
+            const int number = text.trimmed().toInt(&ok);
+            if (!ok)
+                return false;
+            value = number;
+            return true;
+        }
+        default:
+            value = text;
+            return true;
+        }
+    } catch (const sys::Error&) {
+        // A text that is not a number or a date leaves its position empty.
+        return false;
+    }
+}
+
+FormVersionCheck CheckFormVersion(const QString& formName, int year, int headerVer)
+{
+    if (year <= LastYearWithoutVersions)
+        return FormVersionCheck::Load;
+    return GetWersjaPitu(formName, year) == headerVer ? FormVersionCheck::Load
+                                                      : FormVersionCheck::Mismatch;
+}
+
+void DeleteDeclaration(db::Dataset& header, db::Dataset& values)
+{
+    db::Session* session = header.session();
+    if (!session)
+        throw db::DatabaseError(QStringLiteral("Nagłówek deklaracji nie ma sesji bazy danych."));
+    if (header.isEditing())
+        header.cancel();
+    db::Transaction transaction(*session);
+    const int id = header.fieldByName(QStringLiteral("ID")).asInteger();
+    if (!values.isActive())
+        values.open();
+    values.first();
+    while (!values.isEmpty() && !values.eof()) {
+        // A value set filtered to another header must not lose that header's rows.
+        if (values.fieldByName(QStringLiteral("ID_Parent")).asInteger() != id) {
+            values.next();
+            continue;
+        }
+        values.deleteRecord();
+    }
+    header.deleteRecord();
+    transaction.commit();
+}
+
+void WriteDeclarationValues(
+    db::Dataset& values, int idParent, const std::vector<PositionValue>& positions)
+{
+    if (!values.isActive())
+        values.open();
+    const QString key = QStringLiteral("ID_Pola;ID_Parent");
+    for (const PositionValue& position : positions) {
+        if (values.locate(key, {position.idPola, idParent}))
+            values.edit();
+        else
+            values.append();
+        values.fieldByName(QStringLiteral("ID_Parent")).setAsInteger(idParent);
+        values.fieldByName(QStringLiteral("ID_Pola")).setAsInteger(position.idPola);
+        values.fieldByName(QStringLiteral("Typ")).setAsInteger(position.typ);
+        values.fieldByName(QStringLiteral("Wartosc")).setAsString(position.wartosc);
+        values.post();
+    }
+}

@@ -1,0 +1,1095 @@
+#include "hr/editperson.h"
+
+#include "admin/qvuser.h"
+#include "common/boldcaption.h"
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "data/dm1.h"
+#include "data/dm_proc.h"
+#include "framework/dlgbank.h"
+#include "framework/dlgus.h"
+#include "hr/personrecord.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/formats.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/formkit.h"
+#include "zus/tytuub.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TfrmEditPerson* frmEditPerson = nullptr;
+QPointer<QWidget> LastFocusedControl;
+
+namespace {
+
+const QString NoRightText = QStringLiteral("Brak uprawnień do zmiany danych pracowników.");
+const QString MissingPersonText
+    = QStringLiteral("Nie znaleziono pracownika w kartotece. Dane mogły zostać usunięte.");
+
+// Kinds of BrowseKind under which the card, opened from a declaration, a ZUS
+// document or an employment document, shows only its own data tabs.
+bool IsLimitedKind(TBrowseKind kind)
+{
+    static const QList<int> kinds{0, 8, 11, 12, 13, 14, 16, 17, 19, 20, 21, 22};
+    return kinds.contains(int(kind));
+}
+
+QGridLayout* grid(QWidget* page)
+{
+    auto* layout = new QGridLayout(page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setHorizontalSpacing(6);
+    layout->setVerticalSpacing(4);
+    return layout;
+}
+
+// One row of a tab: its caption in column 0 and the controls after it; the
+// caption turns bold while any of them has the focus.
+QLabel* row(QGridLayout* layout, const QString& caption, const QList<QWidget*>& controls)
+{
+    const int r = layout->rowCount();
+    auto* label = ui::label(layout->parentWidget(), caption);
+    layout->addWidget(label, r, 0);
+    auto* line = new QHBoxLayout;
+    for (QWidget* control : controls) {
+        line->addWidget(control);
+        BoldCaptionOnFocus(control, label);
+    }
+    line->addStretch();
+    layout->addLayout(line, r, 1);
+    return label;
+}
+
+QLineEdit* readOnlyBox(QWidget* parent, const char* name, int width)
+{
+    auto* box = ui::lineEdit(parent, name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFixedWidth(width);
+    return box;
+}
+
+QToolButton* pickButton(QWidget* parent, const char* name)
+{
+    auto* button = ui::named(new QToolButton(parent), name);
+    button->setText(QStringLiteral("..."));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void paintEditable(QWidget* edit, bool editable)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base,
+        QApplication::palette().color(editable ? QPalette::Base : QPalette::Button));
+    edit->setPalette(palette);
+}
+
+} // namespace
+
+TfrmEditPerson::TfrmEditPerson(QWidget* owner)
+    : ui::Form(owner)
+{
+    setObjectName(QStringLiteral("frmEditPerson"));
+    setWindowTitle(QStringLiteral("Kartoteki - [ Pracownik ]"));
+    setBorderStyle(ui::BorderStyle::Dialog);
+    setPosition(ui::FormPosition::ScreenCenter);
+    tblPerson = std::make_unique<db::TableDataset>(QStringLiteral("tblPerson"));
+    tblPerson->setSession(db::Session::find(QStringLiteral("YD")));
+    tblPerson->setTableName(QStringLiteral("f0003Y&D.DB"));
+    tblPerson->setIndexName(QStringLiteral("idxNazwisko"));
+    srcPerson = new db::DataSource(tblPerson.get(), this);
+    srcKosztyByPerson = new db::DataSource(DM1 ? DM1->tblKosztyByPerson : nullptr, this);
+    buildComponents();
+    setKeyPreview(true);
+    onCreate = [this] { FormCreate(); };
+    onActivate = [this] { FormActivate(); };
+    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
+        HandleFormKeyDown(*this, key, shift, LastFocusedControl);
+    };
+    onClose = [this](ui::CloseAction&) {
+        // A card closed without a save leaves nothing pending in the data
+        // module's per-year table, which other windows share.
+        if (DM1 && yearRow().isEditing())
+            yearRow().cancel();
+    };
+}
+
+TfrmEditPerson::~TfrmEditPerson()
+{
+    if (frmEditPerson == this)
+        frmEditPerson = nullptr;
+}
+
+db::TableDataset& TfrmEditPerson::yearRow() const
+{
+    return *DM1->tblKosztyByPerson;
+}
+
+ui::DbEdit* TfrmEditPerson::edit(QWidget* parent, const char* name, const QString& field, int width)
+{
+    auto* e = ui::named(new ui::DbEdit(parent), name);
+    e->setDataSource(srcPerson);
+    e->setDataField(field);
+    if (width > 0)
+        e->setFixedWidth(width);
+    return e;
+}
+
+// ---- layout ----
+
+void TfrmEditPerson::buildComponents()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(ui::label(this, QStringLiteral("Dział :")));
+    cbDzial = ui::named(new ui::DbLookupComboBox(this), "cbDzial");
+    cbDzial->setDataSource(srcPerson);
+    cbDzial->setDataField(QStringLiteral("Dzial"));
+    if (DM1) {
+        cbDzial->setListSource(new db::DataSource(DM1->tblDzial, this));
+        cbDzial->setKeyField(QStringLiteral("Id"));
+        cbDzial->setListField(QStringLiteral("NazwaGrupy"));
+    }
+    cbDzial->setFixedWidth(180);
+    top->addWidget(cbDzial);
+    pnlName = ui::named(new QLabel(this), "pnlName");
+    pnlName->setAutoFillBackground(true);
+    pnlName->setFrameShape(QFrame::Panel);
+    pnlName->setFrameShadow(QFrame::Sunken);
+    QPalette palette = pnlName->palette();
+    palette.setColor(QPalette::Window, QColor(0xC0, 0xDC, 0xC0));
+    pnlName->setPalette(palette);
+    QFont bold = pnlName->font();
+    bold.setBold(true);
+    pnlName->setFont(bold);
+    top->addWidget(pnlName, 1);
+    layout->addLayout(top);
+
+    pgcPerson = ui::named(new QTabWidget(this), "pgcPerson");
+    auto page = [this](const char* name, const QString& caption) {
+        auto* w = ui::named(new QWidget(pgcPerson), name);
+        pgcPerson->addTab(w, caption);
+        return w;
+    };
+    tsDanePersonalne = page("tsDanePersonalne", QStringLiteral("Dane personalne"));
+    tsDanePodstawowe = page("tsDanePodstawowe", QStringLiteral("Dane podstawowe"));
+    tsUSBank = page("tsUSBank", QStringLiteral("US / Bank"));
+    tsEtaty = page("tsEtaty", QStringLiteral("Etaty"));
+    tsZlecenia = page("tsZlecenia", QStringLiteral("Prace zlecone"));
+    tsZatrudnienie = page("tsZatrudnienie", QStringLiteral("Zatrudnienie"));
+    tsNieobecnosci = page("tsNieobecnosci", QStringLiteral("Nieobecności"));
+    tsKalendarz = page("tsKalendarz", QStringLiteral("Kalendarz"));
+    tsBilans = page("tsBilans", QStringLiteral("Bilans otwarcia"));
+    tsUrlopy = page("tsUrlopy", QStringLiteral("Urlopy"));
+    tsRodzina = page("tsRodzina", QStringLiteral("Rodzina"));
+    tsDodatki = page("tsDodatki", QStringLiteral("Dodatki / Potrącenia"));
+    tsInne = page("tsInne", QStringLiteral("Inne"));
+    tsOchrona = page("tsOchrona", QStringLiteral("Ochrona danych"));
+    tsTerminarz = page("tsTerminarz", QStringLiteral("Terminarz"));
+    buildDanePersonalne();
+    buildDanePodstawowe();
+    buildUSBank();
+    buildDodatki();
+    buildOchrona();
+    auto* bilans = new QVBoxLayout(tsBilans);
+    cbOpcStazLacznie = ui::checkBox(tsBilans, "cbOpcStazLacznie",
+        QStringLiteral("Łącz okresy przepracowane  \nw zakł. pracy i poza zakł. pracy"));
+    bilans->addWidget(cbOpcStazLacznie);
+    bilans->addStretch();
+    layout->addWidget(pgcPerson, 1);
+
+    layout->addLayout(ui::okCancelRow(*this, btnOK, btnAnuluj));
+    // The card decides itself when it closes: a failed check keeps it open.
+    btnOK->setModalResult(ui::ModalResult::None);
+    btnAnuluj->setModalResult(ui::ModalResult::None);
+    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPerson::zapiszClick);
+    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPerson::bbnExitClick);
+    resize(980, 660);
+}
+
+QWidget* TfrmEditPerson::buildDanePersonalne()
+{
+    QWidget* p = tsDanePersonalne;
+    auto* outer = new QVBoxLayout(p);
+    auto* osobowe = new QGroupBox(QStringLiteral(" Dane Osobowe : "), p);
+    auto* g = grid(osobowe);
+    edNazwisko = edit(osobowe, "edNazwisko", QStringLiteral("Nazwisko"), 220);
+    row(g, QStringLiteral("Nazwisko :"), {edNazwisko});
+    edImiePierwsze = edit(osobowe, "edImiePierwsze", QStringLiteral("ImiePierwsze"), 150);
+    edImieDrugie = edit(osobowe, "edImieDrugie", QStringLiteral("ImieDrugie"), 150);
+    row(g, QStringLiteral("Imię pierwsze / drugie :"), {edImiePierwsze, edImieDrugie});
+    row(g, QStringLiteral("Imię ojca / matki :"),
+        {edit(osobowe, "edImieOjca", QStringLiteral("ImieOjca"), 150),
+            edit(osobowe, "edImieMatki", QStringLiteral("ImieMatki"), 150)});
+    row(g, QStringLiteral("Nazwisko rodowe :"),
+        {edit(osobowe, "edNazwiskoRodowe", QStringLiteral("NazwiskoRodowe"), 220)});
+    edNIP = edit(osobowe, "edNIP", QStringLiteral("NIP"), 130);
+    edPesel = edit(osobowe, "edPesel", QStringLiteral("Pesel"), 130);
+    row(g, QStringLiteral("NIP / PESEL :"), {edNIP, edPesel});
+    row(g, QStringLiteral("Dowód osobisty :"),
+        {edit(osobowe, "edDowodOsobisty", QStringLiteral("DowodOsobisty"), 100)});
+    deDataUrodzenia = ui::named(new ui::DbDateEdit(osobowe), "deDataUrodzenia");
+    deDataUrodzenia->setDataSource(srcPerson);
+    deDataUrodzenia->setDataField(QStringLiteral("DataUrodzenia"));
+    row(g, QStringLiteral("Data / miejsce urodzenia :"),
+        {deDataUrodzenia,
+            edit(osobowe, "edMiejsceUrodzenia", QStringLiteral("MiejsceUrodzenia"), 150)});
+    row(g, QStringLiteral("Obywatelstwo :"),
+        {edit(osobowe, "edObywatelstwo", QStringLiteral("Obywatelstwo"), 150)});
+    outer->addWidget(osobowe);
+
+    pgcAdres = ui::named(new QTabWidget(p), "pgcAdres");
+    auto address
+        = [this](const char* name, const QString& caption, const QString& prefix, bool mask) {
+              auto* w = ui::named(new QWidget(pgcAdres), name);
+              pgcAdres->addTab(w, caption);
+              auto* a = grid(w);
+              auto field = [&](const char* base) { return prefix + QLatin1String(base); };
+              auto* wojewodztwo = ui::named(new ui::DbComboBox(w), "cbWojewodztwo");
+              wojewodztwo->setObjectName(QStringLiteral("cb") + field("Wojewodztwo"));
+              wojewodztwo->setStyle(ui::DbComboBox::Style::DropDown);
+              wojewodztwo->setItems(Voivodeships());
+              wojewodztwo->setDataSource(srcPerson);
+              wojewodztwo->setDataField(field("Wojewodztwo"));
+              auto e = [&](const QString& f, int width) {
+                  auto* ed = new ui::DbEdit(w);
+                  ed->setObjectName(QStringLiteral("ed") + f);
+                  ed->setDataSource(srcPerson);
+                  ed->setDataField(f);
+                  ed->setFixedWidth(width);
+                  return ed;
+              };
+              const QString kraj = prefix.isEmpty() ? QStringLiteral("Kraj") : field("Kraj");
+              row(a, QStringLiteral("Kraj / Województwo :"), {e(kraj, 120), wojewodztwo});
+              row(a, QStringLiteral("Powiat :"), {e(field("Powiat"), 200)});
+              row(a, QStringLiteral("Gmina - Dzielnica :"), {e(field("Dzielnica"), 200)});
+              row(a, QStringLiteral("Miejscowość :"), {e(field("Miejscowosc"), 160)});
+              row(a, QStringLiteral("Ulica / dom / lokal :"),
+                  {e(field("Ulica"), 220), e(field("NumerDomu"), 60), e(field("NumerLokalu"), 60)});
+              auto* kod = e(field("KodPocztowy"), 70);
+              if (!mask)
+                  kod->setEditMask(QString());
+              const QString skrytka
+                  = prefix.isEmpty() ? QStringLiteral("SkrytkaPocztowa") : field("SkrytkaPocz");
+              row(a, QStringLiteral("Kod pocztowy / poczta :"), {kod, e(field("Poczta"), 160)});
+              row(a, QStringLiteral("Skrytka pocztowa :"), {e(skrytka, 120)});
+              row(a, QStringLiteral("Telefon :"), {e(field("Telefon"), 120)});
+              return std::pair{w, a};
+          };
+    auto [zameldowania, za]
+        = address("tsZameldowania", QStringLiteral("Adres Zameldowania "), QString(), true);
+    row(za, QStringLiteral("Telex / Faks :"),
+        {edit(zameldowania, "edTelex", QStringLiteral("Telex"), 120),
+            edit(zameldowania, "edFaks", QStringLiteral("Faks"), 120)});
+    auto [zamieszkania, zm] = address(
+        "tsZamieszkania", QStringLiteral("Zamieszkania"), QStringLiteral("Zamiesz"), false);
+    cbxAdrZam
+        = ui::checkBox(zamieszkania, "cbxAdrZam", QStringLiteral("Używaj tego adresu w dekl. PIT"));
+    zm->addWidget(cbxAdrZam, zm->rowCount(), 1);
+    auto [korespondencji, ko] = address(
+        "tsKorespondencji", QStringLiteral("Do korespondencji"), QStringLiteral("Korens"), false);
+    row(ko, QStringLiteral("E-mail :"),
+        {edit(korespondencji, "edKorensEMail", QStringLiteral("KorensEMail"), 260)});
+    outer->addWidget(pgcAdres);
+
+    auto* bottom = new QHBoxLayout;
+    rgPlec = ui::named(new ui::DbRadioGroup(QStringLiteral(" Płeć  "), p), "rgPlec");
+    rgPlec->setItems({QStringLiteral("Mężczyzna"), QStringLiteral("Kobieta")});
+    rgPlec->setValues({QStringLiteral("True"), QStringLiteral("False")});
+    rgPlec->setColumns(2);
+    rgPlec->setDataSource(srcPerson);
+    rgPlec->setDataField(QStringLiteral("Plec"));
+    bottom->addWidget(rgPlec);
+    auto box = [this, p](const char* name, const QString& caption, const QString& field) {
+        auto* b = ui::named(new ui::DbCheckBox(caption, p), name);
+        b->setDataSource(srcPerson);
+        b->setDataField(field);
+        BoldCaptionOnFocus(b, b);
+        return b;
+    };
+    cbEtat = box("cbEtat", QStringLiteral("Pracownik Etatowy"), QStringLiteral("Etat"));
+    cbZlecenie
+        = box("cbZlecenie", QStringLiteral("Pracownik Zleceniowy"), QStringLiteral("Zlecenie"));
+    cbArchiwum
+        = box("cbArchiwum", QStringLiteral("Pracownik archiwalny"), QStringLiteral("Archiwum"));
+    ui::on(cbArchiwum, &QCheckBox::clicked, this, &TfrmEditPerson::cbArchiwumClick);
+    bottom->addWidget(cbEtat);
+    bottom->addWidget(cbZlecenie);
+    bottom->addWidget(cbArchiwum);
+    bottom->addStretch();
+    btnDoUSBank = pickButton(p, "btnDoUSBank");
+    btnDoUSBank->setText(QStringLiteral(">>"));
+    connect(btnDoUSBank, &QToolButton::clicked, this, [this] { showTab(tsUSBank); });
+    bottom->addWidget(btnDoUSBank);
+    outer->addLayout(bottom);
+
+    for (ui::DbEdit* name : {edNazwisko, edImiePierwsze, edImieDrugie})
+        connect(name, &QLineEdit::textEdited, this, [this] { UpdateNameBar(); });
+    return p;
+}
+
+QWidget* TfrmEditPerson::buildDanePodstawowe()
+{
+    QWidget* p = tsDanePodstawowe;
+    auto* outer = new QHBoxLayout(p);
+    auto* info = new QGroupBox(QStringLiteral(" Informacje dodatkowe : "), p);
+    auto* g = grid(info);
+    auto lookup = [this, info](const char* name, db::DataSource* source, const QString& field,
+                      db::Dataset* list, const QString& key, const QString& shown) {
+        auto* c = ui::named(new ui::DbLookupComboBox(info), name);
+        c->setDataSource(source);
+        c->setDataField(field);
+        if (list) {
+            c->setListSource(new db::DataSource(list, this));
+            c->setKeyField(key);
+            c->setListField(shown);
+        }
+        c->setFixedWidth(200);
+        return c;
+    };
+    cbWymiarPracy = lookup("cbWymiarPracy", srcPerson, QStringLiteral("WymiarPracy"),
+        DM1 ? DM1->tblWymiarPracy : nullptr, QStringLiteral("ID"), QStringLiteral("NAZWAETATU"));
+    row(g, QStringLiteral("Wymiar czasu pracy :"), {cbWymiarPracy});
+
+    auto codeMenu
+        = [this, info](const char* name, const QList<PersonCode>& codes, const QString& field) {
+              auto* menu = ui::named(new QMenu(info), name);
+              for (const PersonCode& code : codes) {
+                  QAction* action = menu->addAction(code.offered);
+                  connect(action, &QAction::triggered, this,
+                      [this, field, value = code.code] { storeCode(field, value); });
+              }
+              return menu;
+          };
+    edPokrewienstwo = edit(info, "edPokrewienstwo", QStringLiteral("KodPokrewienstwa"), 150);
+    edPokrewienstwo->setReadOnly(true);
+    btnPokrewienstwo = pickButton(info, "btnPokrewienstwo");
+    pmPokrewienstwo
+        = codeMenu("pmPokrewienstwo", RelationshipCodes(), QStringLiteral("KodPokrewienstwa"));
+    edWyksztalcenie = edit(info, "edWyksztalcenie", QStringLiteral("Wyksztalcenie"), 150);
+    edWyksztalcenie->setReadOnly(true);
+    btnWyksztalcenie = pickButton(info, "btnWyksztalcenie");
+    pmWyksztalcenie
+        = codeMenu("pmWyksztalcenie", EducationCodes(), QStringLiteral("Wyksztalcenie"));
+    connect(btnPokrewienstwo, &QToolButton::clicked, this, [this] { pickCode(pmPokrewienstwo); });
+    connect(btnWyksztalcenie, &QToolButton::clicked, this, [this] { pickCode(pmWyksztalcenie); });
+    row(g, QStringLiteral("Pokrewieństwo / Wykształcenie :"),
+        {edPokrewienstwo, btnPokrewienstwo, edWyksztalcenie, btnWyksztalcenie});
+
+    deDataZatrudnienia = ui::named(new ui::DbDateEdit(info), "deDataZatrudnienia");
+    deDataZatrudnienia->setDataSource(srcPerson);
+    deDataZatrudnienia->setDataField(QStringLiteral("DataZatrudnienia"));
+    deDataZwolnienia = ui::named(new ui::DbDateEdit(info), "deDataZwolnienia");
+    deDataZwolnienia->setDataSource(srcPerson);
+    deDataZwolnienia->setDataField(QStringLiteral("DataZwolnienia"));
+    connect(deDataZatrudnienia, &ui::DateEdit::dateCommitted, this,
+        ui::guarded([this] { ApplyFpFgspRule(); }));
+    row(g, QStringLiteral("Data zatrudnienia / data zwolnienia :"),
+        {deDataZatrudnienia, deDataZwolnienia});
+
+    cbKoszty = lookup("cbKoszty", srcKosztyByPerson, QStringLiteral("ID_Koszty"),
+        DM1 ? DM1->tblKosztyUzysku : nullptr, QStringLiteral("Id"), QStringLiteral("Nazwa"));
+    edKoszty = readOnlyBox(info, "edKoszty", 90);
+    edUlga = readOnlyBox(info, "edUlga", 90);
+    row(g, QStringLiteral("Koszty uzysku / ulga zaliczki :"), {cbKoszty, edKoszty, edUlga});
+
+    cbTypPracy = ui::named(new QComboBox(info), "cbTypPracy");
+    cbTypPracy->addItems(KindsOfPay());
+    ui::on(cbTypPracy, &QComboBox::activated, this, &TfrmEditPerson::cbTypPracyChange);
+    edRyczalt = edit(info, "edRyczalt", QStringLiteral("Ryczalt"), 110);
+    edStawkaGodz = edit(info, "edStawkaGodz", QStringLiteral("StawkaGodz"), 110);
+    row(g, QStringLiteral("Typ pracy / wynagrodzenie :"), {cbTypPracy, edRyczalt, edStawkaGodz});
+
+    edPremia = edit(info, "edPremia", QStringLiteral("Premia"), 110);
+    rbKwotowa = ui::radio(info, "rbKwotowa", QStringLiteral("Kwotowa"), true);
+    rbProcentowa = ui::radio(info, "rbProcentowa", QStringLiteral("Procentowa"));
+    ui::on(rbKwotowa, &QRadioButton::clicked, this, &TfrmEditPerson::rbPremiaClick);
+    ui::on(rbProcentowa, &QRadioButton::clicked, this, &TfrmEditPerson::rbPremiaClick);
+    row(g, QStringLiteral("Stała premia :"), {edPremia, rbKwotowa, rbProcentowa});
+
+    cbZus = lookup("cbZus", srcKosztyByPerson, QStringLiteral("ID_ZUS"),
+        DM1 ? DM1->tblSkladkiZUS : nullptr, QStringLiteral("ID"), QStringLiteral("Nazwa"));
+    QList<QWidget*> zus{cbZus};
+    static const std::array<const char*, 7> rateNames{
+        "edStopaEm", "edStopaRn", "edStopaCh", "edStopaWy", "edStopaFP", "edStopaFG", "edStopaFEP"};
+    for (size_t i = 0; i < edStopy.size(); ++i) {
+        edStopy[i] = readOnlyBox(info, rateNames[i], 56);
+        zus << edStopy[i];
+    }
+    for (ui::DbLookupComboBox* box : {cbZus, cbKoszty})
+        connect(box, &QComboBox::currentIndexChanged, this, ui::guarded([this] { ShowRates(); }));
+    row(g, QStringLiteral("Skłd. ZUS [Em,Rn,Ch,Wy,FP,FG,FEP] :"), zus);
+
+    edKodTytulu = edit(info, "edKodTytulu", QStringLiteral("KodTytuluUbezpiecz"), 70);
+    btnKodTytulu = pickButton(info, "btnKodTytulu");
+    ui::on(btnKodTytulu, &QToolButton::clicked, this, &TfrmEditPerson::pickKodTytulu);
+    edKodNiepelnosprawnosci
+        = edit(info, "edKodNiepelnosprawnosci", QStringLiteral("KodNiepelnosprawnosci"), 40);
+    row(g, QStringLiteral("Kod tytułu ubezp. / Kod niezdolności. :"),
+        {edKodTytulu, btnKodTytulu, edKodNiepelnosprawnosci});
+    cbxUczen = ui::checkBox(info, "cbxUczen",
+        QStringLiteral("Pracownik jest uczniem (podstawa zasiłku chorobowego nie jest "
+                       "podwyższana do wynagrodzenia minimalnego)"));
+    connect(cbxUczen, &QCheckBox::clicked, this, [this](bool checked) {
+        SetOpcjePersonAt(OpcjePerson, 31, checked ? QLatin1Char('1') : QLatin1Char('0'));
+    });
+    g->addWidget(cbxUczen, g->rowCount(), 0, 1, 2);
+    edKodZawodu = edit(info, "edKodZawodu", QStringLiteral("KodWykonywanegoZawodu"), 80);
+    edKodPracy = edit(info, "edKodPracy", QStringLiteral("KodPracy"), 60);
+    row(g, QStringLiteral("Kod wykonywa. zawodu / Kod pracy :"), {edKodZawodu, edKodPracy});
+    edKodKasy = edit(info, "edKodKasy", QStringLiteral("KodKasyChorych"), 50);
+    btnKodKasy = pickButton(info, "btnKodKasy");
+    pmKasy = ui::named(new QMenu(info), "pmKasy");
+    for (const QString& entry : HealthFundBranches()) {
+        QAction* action = pmKasy->addAction(entry);
+        connect(action, &QAction::triggered, this, [this, entry] {
+            storeCode(QStringLiteral("KodKasyChorych"), HealthFundCode(entry));
+            storeCode(QStringLiteral("NazwaKasyChorych"), HealthFundName(entry));
+        });
+    }
+    connect(btnKodKasy, &QToolButton::clicked, this, [this] { pickCode(pmKasy); });
+    edNazwaKasy = edit(info, "edNazwaKasy", QStringLiteral("NazwaKasyChorych"), 200);
+    row(g, QStringLiteral("Kod Kasy Ch. / Nazwa Kasy Ch.: "), {edKodKasy, btnKodKasy, edNazwaKasy});
+    edIDGX = edit(info, "edIDGX", QStringLiteral("IDGX"), 80);
+    edKodPracownika = edit(info, "edKodPracownika", QStringLiteral("KodPracownika"), 80);
+    row(g, QStringLiteral("Nr w Ksiegowości / Nr Pracownika : "), {edIDGX, edKodPracownika});
+    edKwotaEmerNarast = ui::named(new ui::DbEdit(info), "edKwotaEmerNarast");
+    edKwotaEmerNarast->setDataSource(srcKosztyByPerson);
+    edKwotaEmerNarast->setDataField(QStringLiteral("KwotaEmerNarast"));
+    edKwotaEmerNarast->setFixedWidth(110);
+    row(g, QStringLiteral("Podst. oskładkowana u innych pracod.: "), {edKwotaEmerNarast});
+    edKodTytuluZas = edit(info, "edKodTytuluZas", QStringLiteral("KodTytuluUbezpiecz"), 70);
+    btnKodTytuluZas = pickButton(info, "btnKodTytuluZas");
+    ui::on(btnKodTytuluZas, &QToolButton::clicked, this, &TfrmEditPerson::pickKodTytulu);
+    auto* zmacierzynski = edit(info, "edZMacierzynski", QStringLiteral("ZMacierzynski"), 90);
+    zmacierzynski->hide();
+    row(g, QStringLiteral("Zasiłek macierzyński / wychowawczy :"),
+        {zmacierzynski, ui::label(info, QStringLiteral("Kod tytułu zasiłku.:")), edKodTytuluZas,
+            btnKodTytuluZas});
+    chkbZwolnienie12McFP_FGSP = ui::checkBox(info, "chkbZwolnienie12McFP_FGSP",
+        QStringLiteral("Nie naliczaj FP i FGŚP przez 12 miesięcy od daty zatrudnienia"));
+    ui::on(chkbZwolnienie12McFP_FGSP, &QCheckBox::clicked, this,
+        &TfrmEditPerson::chkbZwolnienie12McFP_FGSPClick);
+    g->addWidget(chkbZwolnienie12McFP_FGSP, g->rowCount(), 0, 1, 2);
+    cbxSamotna = ui::checkBox(info, "cbxSamotna", QStringLiteral("Przysługuje zasiłek wych."));
+    cbxPodwyzszony = ui::checkBox(info, "cbxPodwyzszony", QStringLiteral("podwyższony"));
+    cbxWlasciciel = ui::checkBox(
+        info, "cbxWlasciciel", QStringLiteral("Właściciel (współ właściciel) spółki cywilnej."));
+    connect(cbxSamotna, &QCheckBox::toggled, cbxPodwyzszony, &QCheckBox::setEnabled);
+    g->setRowStretch(g->rowCount(), 1);
+    for (QWidget* hidden : {static_cast<QWidget*>(cbxSamotna),
+             static_cast<QWidget*>(cbxPodwyzszony), static_cast<QWidget*>(cbxWlasciciel)})
+        hidden->hide();
+    outer->addWidget(info, 1);
+
+    auto* right = new QVBoxLayout;
+    cbPrzelew
+        = ui::named(new ui::DbCheckBox(QStringLiteral("Przelew wynagrodzeń :"), p), "cbPrzelew");
+    cbPrzelew->setDataSource(srcPerson);
+    cbPrzelew->setDataField(QStringLiteral("PrzelewPrzekaz"));
+    cbWspolneOpodatkowanie = ui::named(new ui::DbCheckBox(QString(), p), "cbWspolneOpodatkowanie");
+    cbWspolneOpodatkowanie->setDataSource(srcKosztyByPerson);
+    cbWspolneOpodatkowanie->setDataField(QStringLiteral("WspolneOpodatkowanie"));
+    cbSumaEtatZlec
+        = ui::named(new ui::DbCheckBox(QStringLiteral("Suma etat/zlec :"), p), "cbSumaEtatZlec");
+    cbSumaEtatZlec->setDataSource(srcPerson);
+    cbSumaEtatZlec->setDataField(QStringLiteral("SumaEtatZlec"));
+    BoldCaptionOnFocus(cbSumaEtatZlec, cbSumaEtatZlec);
+    cbSumaEtatZlec->hide();
+    right->addWidget(cbPrzelew);
+    right->addWidget(cbWspolneOpodatkowanie);
+    right->addWidget(cbSumaEtatZlec);
+    right->addStretch();
+    outer->addLayout(right);
+    return p;
+}
+
+QWidget* TfrmEditPerson::buildUSBank()
+{
+    QWidget* p = tsUSBank;
+    auto* outer = new QVBoxLayout(p);
+    auto* us = new QGroupBox(QStringLiteral(" Urząd Skarbowy : "), p);
+    auto* gu = grid(us);
+    auto office = [this, us](const char* name, const QString& field, int width) {
+        auto* e = edit(us, name, field, width);
+        e->setReadOnly(true);
+        return e;
+    };
+    edKodUS = edit(us, "edKodUS", QStringLiteral("KOD_US"), 50);
+    row(gu, QStringLiteral("Nazwa / Kod US :"),
+        {office("edUSNazwa", QStringLiteral("USNazwa"), 260), edKodUS});
+    row(gu, QStringLiteral("Oddział :"), {office("edUSOddzial", QStringLiteral("USOddzial"), 200)});
+    row(gu, QStringLiteral("Ulica / dom :"),
+        {office("edUSUlica", QStringLiteral("USUlica"), 220),
+            office("edUSDom", QStringLiteral("USDom"), 60)});
+    row(gu, QStringLiteral("Kod pocztowy / miasto :"),
+        {office("edUSKodPocztowy", QStringLiteral("USKodPocztowy"), 70),
+            office("edUSMiasto", QStringLiteral("USMiasto"), 180)});
+    row(gu, QStringLiteral("Bank / konto :"),
+        {office("edUSBank", QStringLiteral("USBank"), 200),
+            office("edUSKonto", QStringLiteral("USKonto"), 180)});
+    btnSzukajUS = pickButton(us, "btnSzukajUS");
+    btnSzukajUS->setText(QStringLiteral("&Szukaj"));
+    ui::on(btnSzukajUS, &QToolButton::clicked, this, &TfrmEditPerson::SzukajUSClick);
+    gu->addWidget(btnSzukajUS, 0, 2);
+    outer->addWidget(us);
+
+    auto* bank = new QGroupBox(QStringLiteral(" Bank : "), p);
+    auto* gb = grid(bank);
+    edBankNazwa = edit(bank, "edBankNazwa", QStringLiteral("BankNazwa"), 260);
+    row(gb, QStringLiteral("Nazwa banku :"), {edBankNazwa});
+    row(gb, QStringLiteral("Oddział :"),
+        {edit(bank, "edBankOddzial", QStringLiteral("BankOddzial"), 200)});
+    row(gb, QStringLiteral("Ulica / dom :"),
+        {edit(bank, "edBankUlica", QStringLiteral("BankUlica"), 220),
+            edit(bank, "edBankDom", QStringLiteral("BankDom"), 60)});
+    row(gb, QStringLiteral("Kod pocztowy / miasto :"),
+        {edit(bank, "edBankKodPocztowy", QStringLiteral("BankKodPocztowy"), 70),
+            edit(bank, "edBankMiasto", QStringLiteral("BankMiasto"), 180)});
+    row(gb, QStringLiteral("Numer rachunku :"),
+        {edit(bank, "edBankRachunek", QStringLiteral("BankRachunek"), 300)});
+    btnSzukajBank = pickButton(bank, "btnSzukajBank");
+    btnSzukajBank->setText(QStringLiteral("Szukaj"));
+    ui::on(btnSzukajBank, &QToolButton::clicked, this, &TfrmEditPerson::SzukajBankClick);
+    gb->addWidget(btnSzukajBank, 0, 2);
+    outer->addWidget(bank);
+    btnDoDanePodstawowe = pickButton(p, "btnDoDanePodstawowe");
+    btnDoDanePodstawowe->setText(QStringLiteral(">>"));
+    connect(
+        btnDoDanePodstawowe, &QToolButton::clicked, this, [this] { showTab(tsDanePodstawowe); });
+    outer->addWidget(btnDoDanePodstawowe, 0, Qt::AlignRight);
+    outer->addStretch();
+    return p;
+}
+
+QWidget* TfrmEditPerson::buildDodatki()
+{
+    QWidget* p = tsDodatki;
+    auto* outer = new QHBoxLayout(p);
+    auto column = [this, p](const QString& caption, std::array<QLabel*, 10>& labels,
+                      std::array<ui::DbEdit*, 10>& edits, const char* prefix) {
+        auto* box = new QGroupBox(caption, p);
+        auto* g = grid(box);
+        for (int i = 0; i < 10; ++i) {
+            labels[size_t(i)] = ui::label(box, QString());
+            auto* e = new ui::DbEdit(box);
+            e->setObjectName(QStringLiteral("ed%1%2").arg(QLatin1String(prefix)).arg(i + 1));
+            e->setDataSource(srcPerson);
+            e->setFixedWidth(110);
+            edits[size_t(i)] = e;
+            g->addWidget(labels[size_t(i)], i, 0);
+            g->addWidget(e, i, 1);
+            BoldCaptionOnFocus(e, labels[size_t(i)]);
+        }
+        return box;
+    };
+    outer->addWidget(column(QStringLiteral(" Dodatki : "), lblDodat, edDodat, "Dodat_"));
+    outer->addWidget(column(QStringLiteral(" Potrącenia : "), lblPotr, edPotr, "Potr_"));
+    return p;
+}
+
+QWidget* TfrmEditPerson::buildOchrona()
+{
+    QWidget* p = tsOchrona;
+    auto* g = grid(p);
+    edOchronaWho = edit(p, "edOchronaWho", QStringLiteral("OchronaDanych_Who"), 300);
+    row(g, QStringLiteral("Dane wprowadził :"), {edOchronaWho});
+    deOchronaData = ui::named(new ui::DbDateEdit(p), "deOchronaData");
+    deOchronaData->setDataSource(srcPerson);
+    deOchronaData->setDataField(QStringLiteral("OchronaDanych_Data"));
+    row(g, QStringLiteral("Data wprowadzenia danych :"), {deOchronaData});
+    edOchronaZrodlo = edit(p, "edOchronaZrodlo", QStringLiteral("OchronaDanych_Zrodlo"), 400);
+    row(g, QStringLiteral("Źródło danych :"), {edOchronaZrodlo});
+    auto objection = [this, p](const char* name, const QString& caption, const QString& field) {
+        auto* b = ui::named(new ui::DbCheckBox(caption, p), name);
+        b->setDataSource(srcPerson);
+        b->setDataField(field);
+        b->setValueChecked(QStringLiteral("1"));
+        b->setValueUnchecked(QStringLiteral("0"));
+        return b;
+    };
+    cbOchronaSprz = objection("cbOchronaSprz",
+        QStringLiteral("Sprzeciw wobec przetwarzania danych w celach marketingowych"),
+        QStringLiteral("OchronaDanych_Sprz"));
+    cbOchronaSprz1 = objection("cbOchronaSprz1",
+        QStringLiteral("Sprzeciw wobec przekazania danych innemu administratorowi danych"),
+        QStringLiteral("OchronaDanych_Sprz1"));
+    g->addWidget(cbOchronaSprz, g->rowCount(), 0, 1, 2);
+    g->addWidget(cbOchronaSprz1, g->rowCount(), 0, 1, 2);
+    g->setRowStretch(g->rowCount(), 1);
+    return p;
+}
+
+// ---- life cycle ----
+
+void TfrmEditPerson::FormCreate()
+{
+    const bool limited = IsLimitedKind(BrowseKind);
+    for (QWidget* tab :
+        {tsEtaty, tsZlecenia, tsZatrudnienie, tsNieobecnosci, tsKalendarz, tsRodzina})
+        pgcPerson->setTabVisible(pgcPerson->indexOf(tab), !limited);
+    pgcPerson->setTabVisible(pgcPerson->indexOf(tsUrlopy), !limited || BrowseKind == bkUnKnow);
+    pgcPerson->setTabVisible(pgcPerson->indexOf(tsDodatki), true);
+    pgcPerson->setTabVisible(pgcPerson->indexOf(tsBilans), true);
+    pgcPerson->setTabVisible(pgcPerson->indexOf(tsInne), false);
+    showTab(tsDanePersonalne);
+    pgcAdres->setCurrentIndex(0);
+}
+
+void TfrmEditPerson::openPerson()
+{
+    tblPerson->close();
+    tblPerson->setFolder(FirmDbPath);
+    tblPerson->open();
+    InstallPersonRules(*tblPerson);
+}
+
+void TfrmEditPerson::ShowAdd()
+{
+    NewMode = true;
+    openPerson();
+    tblPerson->append();
+    auto set = [this](const char* field, const QVariant& value) {
+        tblPerson->fieldByName(QLatin1String(field)).setValue(value);
+    };
+    set("Dzial", A_Dzial);
+    for (const char* flag :
+        {"Etat", "Zlecenie", "SumaEtatZlec", "Oswiadczenie", "Plec", "Archiwum", "PrzelewPrzekaz"})
+        set(flag, false);
+    for (const char* number :
+        {"TypPracy", "ZatrudnionyJako", "WymiarPracy", "NrWzoruKalendarza", "ProgPodatkowy"})
+        set(number, 0);
+    set("Pokrewienstwo", QStringLiteral("OBCY"));
+    set("Obywatelstwo", QStringLiteral("POLSKIE"));
+    set("Kraj", QStringLiteral("POLSKA"));
+    set("OpcjePerson", NewOpcjePerson());
+    set("OchronaDanych_Who", CurrentUser ? CurrentUser->Nazwa : QString());
+    set("OchronaDanych_Data", sys::now());
+    set("OchronaDanych_Zrodlo", QStringLiteral("Dane pochodzą z oświadczenia pracownika."));
+    if (FindPersonMode == fpmEtat)
+        set("Etat", true);
+    if (FindPersonMode == fpmZlecenia)
+        set("Zlecenie", true);
+    cbEtat->setEnabled(FindPersonMode != fpmEtat);
+    cbZlecenie->setEnabled(FindPersonMode != fpmZlecenia);
+
+    db::TableDataset& year = yearRow();
+    year.checkBrowseMode();
+    const QVariant id = tblPerson->fieldByName(QStringLiteral("Id")).value();
+    if (year.locate(QStringLiteral("ID_Pracownika;Rok"), {id.toInt(), A_Rok})) {
+        year.edit();
+        if (year.fieldByName(QStringLiteral("WspolneOpodatkowanie")).isNull())
+            year.fieldByName(QStringLiteral("WspolneOpodatkowanie")).setAsBoolean(false);
+    } else {
+        year.append();
+        year.fieldByName(QStringLiteral("WspolneOpodatkowanie")).setAsBoolean(false);
+    }
+    year.fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
+    year.fieldByName(QStringLiteral("ID_Pracownika")).setValue(id);
+    formatJointTaxationCaption();
+    showModal();
+}
+
+void TfrmEditPerson::ShowEdit(QChar Source)
+{
+    NewMode = false;
+    QVariant id;
+    if (Source == QLatin1Char('E') && DM1 && DM1->tblPerson->isActive()
+        && !DM1->tblPerson->isEmpty())
+        id = DM1->tblPerson->fieldByName(QStringLiteral("Id")).value();
+    openPerson();
+    // The employee is found before anything is written, so that a missing
+    // one leaves every row as it was.
+    if (id.isNull() || !tblPerson->locate(QStringLiteral("Id"), id)) {
+        ShowInformation(MissingPersonText);
+        return;
+    }
+    tblPerson->edit();
+    db::Field& przelew = tblPerson->fieldByName(QStringLiteral("PrzelewPrzekaz"));
+    if (przelew.isNull())
+        przelew.setAsBoolean(false);
+    cbEtat->setEnabled(FindPersonMode != fpmEtat);
+    cbZlecenie->setEnabled(FindPersonMode != fpmZlecenia);
+    db::Field& nip = tblPerson->fieldByName(QStringLiteral("NIP"));
+    const QString formatted = FormatNIP(nip.asString());
+    if (formatted != nip.asString())
+        nip.setAsString(formatted);
+    prepareYearRow(true);
+    formatJointTaxationCaption();
+    showModal();
+}
+
+void TfrmEditPerson::prepareYearRow(bool post)
+{
+    db::TableDataset& year = yearRow();
+    year.checkBrowseMode();
+    const int id = tblPerson->fieldByName(QStringLiteral("Id")).asInteger();
+    db::Field* wspolne = nullptr;
+    if (year.locate(QStringLiteral("ID_Pracownika;Rok"), {id, A_Rok})) {
+        wspolne = &year.fieldByName(QStringLiteral("WspolneOpodatkowanie"));
+        if (!wspolne->isNull())
+            return;
+        year.edit();
+    } else {
+        year.append();
+        year.fieldByName(QStringLiteral("ID_Pracownika")).setAsInteger(id);
+        year.fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
+    }
+    year.fieldByName(QStringLiteral("WspolneOpodatkowanie")).setAsBoolean(false);
+    if (post)
+        year.post();
+}
+
+void TfrmEditPerson::formatJointTaxationCaption()
+{
+    cbWspolneOpodatkowanie->setText(
+        QStringLiteral("Oświad. o wspólnym \nopodat. w %1 r.").arg(A_Rok));
+}
+
+void TfrmEditPerson::FormActivate()
+{
+    showTab(tsDanePersonalne);
+    if (!tblPerson->isActive())
+        return;
+    db::Field& opcje = tblPerson->fieldByName(QStringLiteral("OpcjePerson"));
+    if (opcje.asString().size() != OpcjePersonLength) {
+        if (!tblPerson->isEditing())
+            tblPerson->edit();
+        opcje.setAsString(DefaultOpcjePerson());
+    }
+    OpcjePerson = opcje.asString();
+    auto on = [this](int pos) { return OpcjePersonAt(OpcjePerson, pos) == QLatin1Char('1'); };
+    cbOpcStazLacznie->setChecked(on(4));
+    const bool percent = OpcjePersonAt(OpcjePerson, 10) != QLatin1Char('0');
+    rbKwotowa->setChecked(!percent);
+    rbProcentowa->setChecked(percent);
+    SetPremiaFormat(tblPerson->fieldByName(QStringLiteral("Premia")), percent);
+    edPremia->link().reset();
+    cbxSamotna->setChecked(on(11));
+    cbxPodwyzszony->setChecked(on(12));
+    cbxPodwyzszony->setEnabled(cbxSamotna->isChecked());
+    cbxAdrZam->setChecked(on(20));
+    cbxUczen->setChecked(on(31));
+    cbxWlasciciel->hide();
+    edOchronaWho->setReadOnly(on(33));
+    deOchronaData->setReadOnly(on(33));
+
+    const int typPracy = tblPerson->fieldByName(QStringLiteral("TypPracy")).asInteger();
+    cbTypPracy->setCurrentIndex(typPracy >= 0 && typPracy < cbTypPracy->count() ? typPracy : -1);
+    ApplyFpFgspRule();
+    ShowRates();
+    showPayEdits(typPracy);
+    UpdateNameBar();
+    if (DM1) {
+        auto rows = [](db::Dataset* list) {
+            return list->isActive() ? std::max(1, list->recordCount()) : 1;
+        };
+        cbKoszty->setMaxVisibleItems(rows(DM1->tblKosztyUzysku));
+        cbZus->setMaxVisibleItems(rows(DM1->tblSkladkiZUS));
+        cbWymiarPracy->setMaxVisibleItems(rows(DM1->tblWymiarPracy));
+    }
+    UpdateButtons();
+    edNazwisko->setFocus();
+    SetupFixedItems();
+}
+
+void TfrmEditPerson::UpdateButtons()
+{
+    btnOK->setEnabled(RightPersonEdit);
+}
+
+void TfrmEditPerson::SetupFixedItems()
+{
+    for (int i = 1; i <= 10; ++i) {
+        const TDodatkiPotracenia& addition = DodatkiPotracenia[i][1];
+        const TDodatkiPotracenia& deduction = DodatkiPotracenia[i][2];
+        lblDodat[size_t(i - 1)]->setText(addition.Nazwa);
+        lblPotr[size_t(i - 1)]->setText(deduction.Nazwa);
+        auto bind = [](ui::DbEdit* e, bool fixed, const QString& field) {
+            e->setEnabled(fixed);
+            e->setDataField(fixed ? field : QString());
+            paintEditable(e, fixed);
+        };
+        bind(edDodat[size_t(i - 1)], addition.Staly && !addition.Stazowy,
+            QStringLiteral("Dodat_%1").arg(i));
+        bind(edPotr[size_t(i - 1)], deduction.Staly, QStringLiteral("Potr_%1").arg(i));
+    }
+}
+
+// ---- field handlers ----
+
+void TfrmEditPerson::showTab(QWidget* tab)
+{
+    pgcPerson->setCurrentWidget(tab);
+}
+
+void TfrmEditPerson::showPayEdits(int kind)
+{
+    edRyczalt->setVisible(kind == 0 || kind == 1);
+    edRyczalt->setEnabled(kind == 0 || kind == 1);
+    edStawkaGodz->setVisible(kind == 2);
+    edStawkaGodz->setEnabled(kind == 2);
+}
+
+void TfrmEditPerson::cbTypPracyChange(int index)
+{
+    if (!tblPerson->isEditing())
+        tblPerson->edit();
+    tblPerson->fieldByName(QStringLiteral("TypPracy")).setAsInteger(index);
+    showPayEdits(index);
+}
+
+void TfrmEditPerson::rbPremiaClick()
+{
+    SetPremiaFormat(tblPerson->fieldByName(QStringLiteral("Premia")), rbProcentowa->isChecked());
+    edPremia->link().reset();
+}
+
+void TfrmEditPerson::ApplyFpFgspRule()
+{
+    const QDate hiring = tblPerson->fieldByName(QStringLiteral("DataZatrudnienia")).asDate();
+    const bool allowed = CanExemptFpFgsp(A_Rok, hiring);
+    chkbZwolnienie12McFP_FGSP->setEnabled(allowed);
+    if (allowed)
+        chkbZwolnienie12McFP_FGSP->setChecked(OpcjePersonAt(OpcjePerson, 32) == QLatin1Char('1'));
+}
+
+void TfrmEditPerson::chkbZwolnienie12McFP_FGSPClick(bool checked)
+{
+    // Only the user's click arrives here; the program's own setting of the
+    // box is not judged.
+    if (checked
+        && !WasFiftyAtHiring(tblPerson->fieldByName(QStringLiteral("DataUrodzenia")).asDate(),
+            tblPerson->fieldByName(QStringLiteral("DataZatrudnienia")).asDate())) {
+        chkbZwolnienie12McFP_FGSP->setChecked(false);
+        SetOpcjePersonAt(OpcjePerson, 32, QLatin1Char('0'));
+        ShowInformation(QStringLiteral("Pracownik w dniu zatrudnienia nie ma ukończonych 50 lat"));
+        return;
+    }
+    SetOpcjePersonAt(OpcjePerson, 32, checked ? QLatin1Char('1') : QLatin1Char('0'));
+}
+
+void TfrmEditPerson::cbArchiwumClick()
+{
+    QPalette palette = cbArchiwum->palette();
+    palette.setColor(QPalette::WindowText, cbArchiwum->isChecked() ? Qt::red : Qt::black);
+    cbArchiwum->setPalette(palette);
+    if (tblPerson->isEditing())
+        tblPerson->fieldByName(QStringLiteral("DataArch")).setAsDateTime(sys::now());
+}
+
+void TfrmEditPerson::ShowRates()
+{
+    for (QLineEdit* box : edStopy)
+        box->clear();
+    edKoszty->clear();
+    edUlga->clear();
+    if (!DM1 || !yearRow().isActive())
+        return;
+    const QVariant zus = yearRow().fieldByName(QStringLiteral("ID_ZUS")).value();
+    if (!zus.isNull() && DM1->tblSkladkiZUS->isActive()) {
+        static const std::array<const char*, 7> rates{"StopaEmerPracownika",
+            "StopaRentowaPracownika", "StopaChorobowaPracownika", "StopaWypadkowaPracodawcy",
+            "StopaFP", "StopaFG", "StopaFEP"};
+        for (size_t i = 0; i < rates.size(); ++i) {
+            if (i < 4 && A_Rok <= 1998)
+                continue;
+            const QVariant rate
+                = DM1->tblSkladkiZUS->lookup(QStringLiteral("ID"), {zus}, QLatin1String(rates[i]));
+            if (!rate.isNull())
+                edStopy[i]->setText(sys::floatToStr(rate.toDouble()) + QStringLiteral(" %"));
+        }
+    }
+    const QVariant koszty = yearRow().fieldByName(QStringLiteral("ID_Koszty")).value();
+    if (!koszty.isNull() && DM1->tblKosztyUzysku->isActive()) {
+        auto money = [&](const char* field) {
+            const QVariant v = DM1->tblKosztyUzysku->lookup(
+                QStringLiteral("Id"), {koszty}, QLatin1String(field));
+            return v.isNull() ? QString()
+                              : sys::formatMoney(sys::Currency::fromDouble(v.toDouble()));
+        };
+        edKoszty->setText(money("KosztyUzyskania"));
+        edUlga->setText(money("UlgaZaliczki"));
+    }
+}
+
+void TfrmEditPerson::UpdateNameBar()
+{
+    pnlName->setText(edImiePierwsze->text() + QLatin1Char(' ') + edImieDrugie->text()
+        + QLatin1Char(' ') + edNazwisko->text());
+}
+
+void TfrmEditPerson::pickCode(QMenu* menu)
+{
+    QWidget* editor = menu == pmKasy ? static_cast<QWidget*>(edKodKasy)
+        : menu == pmWyksztalcenie    ? static_cast<QWidget*>(edWyksztalcenie)
+                                     : static_cast<QWidget*>(edPokrewienstwo);
+    menu->popup(editor->mapToGlobal(QPoint(-2, editor->height() - 2)));
+}
+
+void TfrmEditPerson::storeCode(const QString& field, const QVariant& value)
+{
+    try {
+        if (!tblPerson->isEditing())
+            tblPerson->edit();
+        tblPerson->fieldByName(field).setValue(value);
+    } catch (const std::exception&) {
+        // A code that cannot be stored leaves the field as it was; the menu
+        // offers nothing the field refuses, so there is nothing to tell.
+    }
+}
+
+void TfrmEditPerson::pickKodTytulu()
+{
+    auto picker = ui::makeForm<TfrmDlgTytulUbezpiecz>();
+    db::Field& kod = tblPerson->fieldByName(QStringLiteral("KodTytuluUbezpiecz"));
+    if (!kod.asString().isEmpty())
+        picker->KodTytulu = kod.asString();
+    picker->showModal();
+    if (!tblPerson->isEditing())
+        tblPerson->edit();
+    kod.setAsString(picker->KodTytulu);
+}
+
+void TfrmEditPerson::SzukajUSClick()
+{
+    BrowseKind = bkUrzedySkGet;
+    PickTarget = QLatin1Char('P');
+    auto picker = ui::makeForm<TfrmDlgUS>(this);
+    picker->showModal();
+}
+
+void TfrmEditPerson::SzukajBankClick()
+{
+    BankPickTarget = QLatin1Char('P');
+    BrowseKind = bkBankGet;
+    auto picker = ui::makeForm<TfrmDlgBank>(this);
+    picker->showModal();
+    picker.reset();
+    edBankNazwa->setFocus();
+}
+
+// ---- save and cancel ----
+
+bool TfrmEditPerson::mayEdit()
+{
+    if (RightPersonEdit)
+        return true;
+    ShowInformation(NoRightText);
+    return false;
+}
+
+void TfrmEditPerson::StorePersonOptions()
+{
+    if (!tblPerson->isEditing())
+        tblPerson->edit();
+    auto flag = [](bool on) { return on ? QLatin1Char('1') : QLatin1Char('0'); };
+    SetOpcjePersonAt(OpcjePerson, 10, flag(!rbKwotowa->isChecked()));
+    SetOpcjePersonAt(OpcjePerson, 11, flag(cbxSamotna->isChecked()));
+    SetOpcjePersonAt(OpcjePerson, 12, flag(cbxPodwyzszony->isChecked()));
+    SetOpcjePersonAt(OpcjePerson, 20, flag(cbxAdrZam->isChecked()));
+    SetOpcjePersonAt(OpcjePerson, 4, flag(cbOpcStazLacznie->isChecked()));
+    SetOpcjePersonAt(OpcjePerson, 31, flag(cbxUczen->isChecked()));
+    SetOpcjePersonAt(OpcjePerson, 32, flag(chkbZwolnienie12McFP_FGSP->isChecked()));
+    tblPerson->fieldByName(QStringLiteral("OpcjePerson")).setAsString(OpcjePerson);
+}
+
+void TfrmEditPerson::zapiszClick()
+{
+    if (!mayEdit())
+        return;
+    // Leaving the focused field writes what was typed into the record.
+    btnOK->setFocus();
+    auto field = [this](const char* name) -> db::Field& {
+        return tblPerson->fieldByName(QLatin1String(name));
+    };
+    PersonSaveData data;
+    data.etat = field("Etat").asBoolean();
+    data.zlecenie = field("Zlecenie").asBoolean();
+    data.nazwisko = field("Nazwisko").asString();
+    data.wymiarPracy = field("WymiarPracy").asInteger();
+    data.idZus = yearRow().fieldByName(QStringLiteral("ID_ZUS")).value();
+    data.idKoszty = yearRow().fieldByName(QStringLiteral("ID_Koszty")).value();
+    data.ryczalt = field("Ryczalt").asCurrency();
+    data.stawkaGodz = field("StawkaGodz").asCurrency();
+    data.dataUrodzenia = field("DataUrodzenia").asDate();
+    data.dataZatrudnienia = field("DataZatrudnienia").asDate();
+    data.dataZwolnienia = field("DataZwolnienia").asDate();
+    data.bilansAktywny = OpcjePersonAt(OpcjePerson, 1) == QLatin1Char('1');
+    data.dataBilansu = field("DataBilansuOtwarcia").asDate();
+
+    const QDateTime now = sys::now();
+    PersonSaveCheck check = CheckPersonSave(data, now);
+    if (check.kind == PersonSaveCheck::Kind::Ask) {
+        if (AskYesNo(check.text) == ui::MsgButton::Yes) {
+            showTab(tsDanePodstawowe);
+            return;
+        }
+        check = CheckPersonSave(data, now, true);
+    }
+    if (check.kind == PersonSaveCheck::Kind::Stop) {
+        ShowInformation(check.text);
+        showTab(check.tab == PersonTab::BilansOtwarcia ? tsBilans : tsDanePersonalne);
+        if (check.focusSurname)
+            edNazwisko->setFocus();
+        return;
+    }
+
+    StorePersonOptions();
+    // The employee and the settings of the year are saved together or not at all.
+    db::Transaction transaction(*tblPerson->session());
+    if (tblPerson->isEditing())
+        tblPerson->post();
+    db::TableDataset& year = yearRow();
+    if (year.isEditing() && year.isModified()) {
+        if (NewMode)
+            year.fieldByName(QStringLiteral("ID_Pracownika"))
+                .setValue(tblPerson->fieldByName(QStringLiteral("Id")).value());
+        year.post();
+    }
+    transaction.commit();
+    setModalResult(ui::ModalResult::OK);
+}
+
+void TfrmEditPerson::bbnExitClick()
+{
+    // Leaving the focused field first runs its exit handling.
+    btnAnuluj->setFocus();
+    if (tblPerson->isEditing() && tblPerson->isModified()) {
+        if (AskConfirmation(QStringLiteral("Czy rezygnujesz z wprowadzania danych?"), 2)
+            != ui::MsgButton::Yes)
+            return;
+        if (yearRow().isEditing())
+            yearRow().cancel();
+        tblPerson->cancel();
+    }
+    setModalResult(ui::ModalResult::Cancel);
+}
+
+bool TfrmEditPerson::EnsurePersonSaved(int Kind)
+{
+    if (tblPerson->state() != db::DatasetState::Insert)
+        return true;
+    if (!mayEdit())
+        return false;
+    if (AskYesNo(EnsurePersonSavedText(Kind) + QStringLiteral("\r\r")
+            + QStringLiteral("Czy zapisać teraz dane pracownika?"))
+        != ui::MsgButton::Yes)
+        return false;
+    StorePersonOptions();
+    tblPerson->post();
+    tblPerson->edit();
+    return true;
+}
+
+bool TfrmEditPerson::IsOver50InWorkingYear()
+{
+    return IsOver50InYear(A_Rok, tblPerson->fieldByName(QStringLiteral("DataUrodzenia")).asDate());
+}

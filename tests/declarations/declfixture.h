@@ -1,0 +1,107 @@
+#pragma once
+
+#include "admin/qvfirm.h"
+#include "common/globvar.h"
+#include "declarations/declarationstore.h"
+#include "payroll/firmoptions.h"
+#include "tests/data/dmprx_fixture.h"
+
+#include <QDate>
+
+namespace decltest {
+
+// The flag string of 255 "0" with "1" at the given 0-based offsets.
+inline QString flags(std::initializer_list<int> on = {})
+{
+    QString text(255, QLatin1Char('0'));
+    for (int offset : on)
+        text[offset] = QLatin1Char('1');
+    return text;
+}
+
+// The register data module on a firm, working year 2014, the PIT-11 register,
+// a firm record (a legal person) and default firm options; rows of the
+// payroll, lists, contracts, bills and declarations are written directly.
+class DeclarationTest : public dmtest::RegisterModuleTest {
+public:
+    DeclarationTest()
+        : firmRecord(nullptr, nullptr)
+    {
+        A_Rok = 2014;
+        A_Miesiac = 12;
+        BrowseKind = bkPity_11_Browse;
+        firmRecord.Rodzaj = 0;
+        firmRecord.NIP = QStringLiteral("123-456-32-18");
+        firmRecord.NazwaPelna = QStringLiteral("Firma testowa");
+        firmRecord.REGON = QStringLiteral("123456785");
+        CurrentFirm = &firmRecord;
+        CurrentUser = nullptr;
+        savedOptions = CurrentFirmOptions;
+        CurrentFirmOptions = FirmOptions();
+    }
+    ~DeclarationTest() override { CurrentFirmOptions = savedOptions; }
+
+    int employee(const QString& nazwisko, QVariantMap more = {})
+    {
+        return int(addEmployee({.nazwisko = nazwisko, .more = more}));
+    }
+
+    // A payroll row of the employee in a month of 2014 with the basic list of
+    // that month issued on its last day.
+    void payrollRow(int pracownik, int miesiac, const QVariantMap& amounts, int rok = 2014)
+    {
+        addPayrollRow({.pracownik = pracownik, .rok = rok, .miesiac = miesiac, .more = amounts});
+    }
+    void list(int rok, int miesiac, const QDate& issued)
+    {
+        addFirmRow(QStringLiteral("f0012Y&D"),
+            {{QStringLiteral("Rok"), rok}, {QStringLiteral("Miesiac"), miesiac},
+                {QStringLiteral("DataWystawienia"), issued}});
+    }
+    int contract(int pracownik, QVariant typUmowy)
+    {
+        return int(addFirmRow(QStringLiteral("FZlec"),
+            {{QStringLiteral("Pracownik"), pracownik}, {QStringLiteral("TypUmowy"), typUmowy}}));
+    }
+    void bill(int pracownik, int umowa, const QDate& date, QVariantMap values)
+    {
+        values.insert(QStringLiteral("PRACOWNIK"), pracownik);
+        values.insert(QStringLiteral("IdUmowy"), umowa);
+        values.insert(QStringLiteral("DataRachunku"), date);
+        addFirmRow(QStringLiteral("FRach_YD"), values);
+    }
+    int header(int pracownik, int ver, int rok = 2014, int miesiac = 12)
+    {
+        return int(addFirmRow(QStringLiteral("f0027Y&D"),
+            {{QStringLiteral("Nazwa"), QStringLiteral("Deklaracja PIT - 11")},
+                {QStringLiteral("Rok"), rok}, {QStringLiteral("Miesiac"), miesiac},
+                {QStringLiteral("Pracownik"), pracownik}, {QStringLiteral("Typ"), int(typPit11)},
+                {QStringLiteral("Ver"), ver}}));
+    }
+    void value(int parent, int idPola, QVariant typ, const QString& wartosc)
+    {
+        addFirmRow(QStringLiteral("f0028Y&D"),
+            {{QStringLiteral("ID_Parent"), parent}, {QStringLiteral("ID_Pola"), idPola},
+                {QStringLiteral("Typ"), typ}, {QStringLiteral("Wartosc"), wartosc}});
+    }
+    int headers() { return count(firm, QStringLiteral("f0027Y&D")); }
+    int values(int parent = -1)
+    {
+        return parent < 0 ? count(firm, QStringLiteral("f0028Y&D"))
+                          : count(firm, QStringLiteral("f0028Y&D"),
+                              QStringLiteral("ID_Parent = :p"), {{QStringLiteral("p"), parent}});
+    }
+    QString stored(int parent, int idPola)
+    {
+        return session
+            ->scalar(QStringLiteral("SELECT Wartosc FROM \"f0028Y&D\" WHERE ID_Parent = :p AND "
+                                    "ID_Pola = :n"),
+                {{QStringLiteral("p"), parent}, {QStringLiteral("n"), idPola}}, firm)
+            .toString();
+    }
+
+    TQvFirm firmRecord;
+    FirmOptions savedOptions;
+};
+
+} // namespace decltest

@@ -1,0 +1,307 @@
+#include "declarations/pit11/edpit11_2014.h"
+#include "declarations/uqvydfabrykapit.h"
+#include "declfixture.h"
+
+#include "common/progressall.h"
+#include "data/dmprc.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
+
+#include <QTest>
+
+namespace {
+
+using decltest::flags;
+
+class Pit11EditorTest : public decltest::DeclarationTest {
+public:
+    Pit11EditorTest()
+    {
+        previousPicker = SetDeclarationEmployeePicker([this]() -> std::optional<int> {
+            ++picked;
+            return pick;
+        });
+        emp = employee(QStringLiteral("Kowalski"),
+            {{QStringLiteral("USNazwa"), QStringLiteral("Urząd Skarbowy")},
+                {QStringLiteral("PESEL"), QStringLiteral("80010112340")}});
+        for (int m = 1; m <= 12; ++m) {
+            list(2014, m, QDate(2014, m, 28));
+            payrollRow(emp, m,
+                {{QStringLiteral("Przychod"), 3000.0}, {QStringLiteral("KosztyUzyskSuma"), 111.25},
+                    {QStringLiteral("Podatek"), 200.0}, {QStringLiteral("OpcjeEtatow"), flags()}});
+        }
+    }
+    ~Pit11EditorTest() override { SetDeclarationEmployeePicker(previousPicker); }
+
+    // The ID of the one PIT-11 header of the employee.
+    int headerId()
+    {
+        return session
+            ->scalar(QStringLiteral("SELECT ID FROM \"f0027Y&D\" WHERE Pracownik = :p AND Typ = 4"),
+                {{QStringLiteral("p"), emp}}, firm)
+            .toInt();
+    }
+
+    // Moves the register to the employee's header, as the browser's grid does.
+    void standOnHeader()
+    {
+        // Rows written by SQL behind the data module's back.
+        if (db::Dataset* edit = DmPrcGetEditSrc(); edit->isActive())
+            edit->refresh();
+        db::Dataset* browse = DmPrcGetBrowseSrc();
+        if (browse->isActive())
+            browse->refresh();
+        else
+            browse->open();
+        ASSERT_TRUE(browse->locate(QStringLiteral("ID"), headerId()));
+    }
+
+    static QString field(TfrmEditPIT11_2014& f, int n)
+    {
+        return f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_") + QString::number(n)).asString();
+    }
+
+    int emp = 0;
+    std::optional<int> pick;
+    int picked = 0;
+    DeclarationEmployeePicker previousPicker;
+};
+
+} // namespace
+
+TEST_F(Pit11EditorTest, NewForEmployeeComputesSavesAndEditReopensWithTheValues)
+{
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) {
+            EXPECT_EQ(field(f, 25), QStringLiteral("36000"));
+            EXPECT_EQ(field(f, 24), QStringLiteral("1"));
+            EXPECT_TRUE(f.chb_Poz_24_1->isChecked());
+            f.chb_Poz_24_3->click();
+            EXPECT_FALSE(f.chb_Poz_24_1->isChecked());
+            EXPECT_EQ(field(f, 24), QStringLiteral("3"));
+            f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_28")).setAsFloat(12.5);
+            for (int page : {0, 1}) {
+                f.pgcPIT->setCurrentIndex(page);
+                test::keepScreenshot(&f, QStringLiteral("pit11_2014_strona%1").arg(page + 1));
+            }
+            f.btnOK->click();
+        });
+        OpenNewDeclarationForEmployee(typPit11, 2014, emp);
+    }
+    ASSERT_EQ(headers(), 1);
+    EXPECT_EQ(frmProgressAll, nullptr) << "the progress window is gone";
+    const int id = headerId();
+    EXPECT_EQ(values(id), 75);
+    EXPECT_EQ(stored(id, 25), QStringLiteral("36000"));
+    EXPECT_EQ(stored(id, 26), QStringLiteral("1335"));
+    EXPECT_EQ(stored(id, 28), QStringLiteral("12,5"));
+    EXPECT_EQ(stored(id, 24), QStringLiteral("3"));
+    EXPECT_EQ(stored(id, 4), QStringLiteral("2014"));
+    EXPECT_EQ(stored(id, 2), QString());
+    EXPECT_EQ(
+        session
+            ->scalar(QStringLiteral("SELECT Ver || ';' || ImieNazwisko || ';' || Miesiac FROM "
+                                    "\"f0027Y&D\""),
+                {}, firm)
+            .toString(),
+        QStringLiteral("22;Kowalski Jan;12"));
+    EXPECT_EQ(BrowseKind, bkPity_11_Browse);
+
+    // Edit reopens it with those values; a second save updates in place.
+    standOnHeader();
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) {
+            EXPECT_EQ(field(f, 28), QStringLiteral("12,5"));
+            EXPECT_TRUE(f.chb_Poz_24_3->isChecked());
+            EXPECT_FALSE(f.chb_Poz_24_1->isChecked());
+            f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_28")).setAsFloat(7);
+            f.btnOK->click();
+        });
+        OpenDeclarationForEdit(typPit11, 2014);
+    }
+    EXPECT_EQ(headers(), 1);
+    EXPECT_EQ(values(id), 75);
+    EXPECT_EQ(stored(id, 28), QStringLiteral("7"));
+}
+
+TEST_F(Pit11EditorTest, PickerCancelledMakesNothingAndAChosenEmployeeWithAHeaderIsEdited)
+{
+    OpenNewDeclaration(typPit11, 2014);
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(headers(), 0);
+
+    const int id = header(emp, 22);
+    value(id, 28, 10, QStringLiteral("5"));
+    DmPrcGetEditSrc()->refresh();
+    pick = emp;
+    test::ModalDriver modal;
+    modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) {
+        EXPECT_EQ(field(f, 28), QStringLiteral("5"));
+        f.btnAnuluj->click();
+    });
+    OpenNewDeclaration(typPit11, 2014);
+    EXPECT_EQ(headers(), 1);
+    EXPECT_EQ(values(id), 1);
+}
+
+TEST_F(Pit11EditorTest, CancellingANewDeclarationAfterRecalculationLeavesNothing)
+{
+    pick = emp;
+    test::ModalDriver modal;
+    modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) {
+        // Leaving an amount recomputes the derived positions; "&Przelicz"
+        // computes everything again.
+        f.pgcPIT->setCurrentIndex(1);
+        f.dbePoz[62]->setFocus();
+        f.dbePoz[62]->selectAll();
+        test::typeText(f.dbePoz[62], QStringLiteral("100"));
+        f.dbePoz[64]->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field(f, 63), QStringLiteral("100"));
+        f.btnPrzelicz->click();
+        EXPECT_EQ(f.modalResult(), ui::ModalResult::None);
+        EXPECT_EQ(field(f, 62), QStringLiteral("0"));
+        EXPECT_EQ(field(f, 63), QStringLiteral("0"));
+        f.btnAnuluj->click();
+    });
+    OpenNewDeclaration(typPit11, 2014);
+    EXPECT_EQ(headers(), 0);
+    EXPECT_EQ(values(), 0);
+    // Nothing pending is posted by the next append either.
+    DmPrcAppend();
+    DmPrcCancel();
+    EXPECT_EQ(headers(), 0);
+}
+
+TEST_F(Pit11EditorTest, ACalculationStoppedByAMissingContractLeavesNoHeader)
+{
+    bill(emp, 4242, QDate(2014, 5, 1), {{QStringLiteral("Przychod"), 10.0}});
+    try {
+        OpenNewDeclarationForEmployee(typPit11, 2014, emp);
+        FAIL() << "no error";
+    } catch (const sys::Error& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Brak umowy zlecenia do rachunku"));
+    }
+    DmPrcAppend();
+    DmPrcCancel();
+    EXPECT_EQ(headers(), 0);
+}
+
+TEST_F(Pit11EditorTest, AFailedSaveStoresNothingKeepsTheFormOpenAndASecondSaveWorks)
+{
+    int posts = 0;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("zapis przerwany"));
+    test::ModalDriver modal;
+    modal.expect<TfrmEditPIT11_2014>([&](TfrmEditPIT11_2014& f) {
+        f.ValueSet->beforePost = [&posts](db::Dataset&) {
+            if (++posts == 40)
+                throw sys::Error(QStringLiteral("zapis przerwany"));
+        };
+        f.btnOK->click();
+        EXPECT_EQ(f.modalResult(), ui::ModalResult::None);
+        EXPECT_EQ(headers(), 0);
+        EXPECT_EQ(values(), 0);
+        f.ValueSet->beforePost = nullptr;
+        f.btnOK->click();
+    });
+    OpenNewDeclarationForEmployee(typPit11, 2014, emp);
+    ASSERT_EQ(headers(), 1);
+    EXPECT_EQ(values(headerId()), 75);
+    EXPECT_EQ(values(), 75);
+}
+
+TEST_F(Pit11EditorTest, LoadingSkipsRowsThatDoNotFitAndSavingKeepsThem)
+{
+    const int id = header(emp, 22);
+    value(id, 25, 10, QStringLiteral("abc"));
+    value(id, 26, 10, QString());
+    value(id, 27, QVariant(), QStringLiteral("5"));
+    value(id, 13, 20, QStringLiteral("31-12-2006"));
+    value(id, 29, 10, QStringLiteral("1234,5"));
+    value(id, 90, 10, QStringLiteral("7"));
+    value(id, 0, 0, QStringLiteral("x"));
+    standOnHeader();
+    test::ModalDriver modal;
+    modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) {
+        EXPECT_TRUE(f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_25")).isNull());
+        EXPECT_TRUE(f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_26")).isNull());
+        EXPECT_TRUE(f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_27")).isNull());
+        EXPECT_EQ(
+            f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_13")).asDate(), QDate(2006, 12, 31));
+        EXPECT_EQ(field(f, 29), QStringLiteral("1234,5"));
+        EXPECT_FALSE(f.chb_Poz_24_1->isChecked());
+        f.btnOK->click();
+    });
+    OpenDeclarationForEdit(typPit11, 2014);
+    EXPECT_EQ(stored(id, 90), QStringLiteral("7"));
+    EXPECT_EQ(stored(id, 13), QStringLiteral("31-12-2006"));
+    EXPECT_EQ(stored(id, 25), QString());
+    EXPECT_EQ(values(id), 77);
+}
+
+TEST_F(Pit11EditorTest, VersionQuestion)
+{
+    struct Case {
+        const char* name;
+        int year;
+        int ver;
+        ui::MsgButton answer; // None: no question
+        bool shown;
+        int headersAfter;
+    };
+    const Case cases[] = {
+        {"same version opens", 2014, 22, ui::MsgButton::None, true, 1},
+        {"No keeps it and shows nothing", 2014, 21, ui::MsgButton::No, false, 1},
+        {"Yes makes it anew", 2014, 21, ui::MsgButton::Yes, true, 1},
+        {"year 2000 is not checked", 2000, 3, ui::MsgButton::None, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session->execSql(QStringLiteral("DELETE FROM \"f0027Y&D\""), {}, firm);
+        session->execSql(QStringLiteral("DELETE FROM \"f0028Y&D\""), {}, firm);
+        A_Rok = c.year;
+        dmPrx_St->ResetPreparedKind();
+        const int id = header(emp, c.ver, c.year);
+        value(id, 28, 10, QStringLiteral("5"));
+        standOnHeader();
+        pick = emp;
+        test::MessageResponder messages;
+        if (c.answer != ui::MsgButton::None)
+            messages.expect(
+                QStringLiteral("Wersja danych niezgodna z aktualnym formularzem."), c.answer);
+        test::ModalDriver modal;
+        if (c.shown)
+            modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) { f.btnOK->click(); });
+        OpenDeclarationForEdit(typPit11, 2014);
+        EXPECT_EQ(headers(), c.headersAfter);
+        const int now = headerId();
+        if (c.answer == ui::MsgButton::Yes) {
+            EXPECT_NE(now, id);
+            EXPECT_EQ(values(id), 0);
+            EXPECT_EQ(stored(now, 28), QStringLiteral("0"));
+        } else {
+            EXPECT_EQ(now, id);
+            EXPECT_EQ(stored(id, 28), QStringLiteral("5"));
+        }
+    }
+}
+
+TEST_F(Pit11EditorTest, AMissingVersionRowEndsTheEditAndReleasesTheEditor)
+{
+    A_Rok = 2020;
+    dmPrx_St->ResetPreparedKind();
+    const int id = header(emp, 22, 2020);
+    standOnHeader();
+    try {
+        OpenDeclarationForEdit(typPit11, 2014);
+        FAIL() << "no error";
+    } catch (const sys::Error& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Błąd w danych o wersjach pitów"));
+    }
+    EXPECT_EQ(headers(), 1);
+    EXPECT_EQ(DmPrcGetState(), db::DatasetState::Browse);
+    EXPECT_EQ(headerId(), id);
+}
