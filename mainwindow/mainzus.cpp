@@ -323,6 +323,7 @@ void TfrmMainForm::buildMenus()
     Pomoc1 = menu(QStringLiteral("Pomoc1"), QStringLiteral("&Pomoc"));
     ListyPatnicze1 = item(Dokumenty1, QStringLiteral("ListyPatnicze1"),
         QStringLiteral("Listy &Płatnicze"), QString(), &TfrmMainForm::ListyPatnicze1Click);
+    buildReportMenus();
 
     ZmainaFirmy1 = item(Uytkownicy2, QStringLiteral("ZmainaFirmy1"), QStringLiteral("&Firmy"),
         QStringLiteral("Zmiana firmy, na której pracuje program"),

@@ -284,6 +284,28 @@ public:
     QAction* ListyPatnicze1 = nullptr;
     void ListyPatnicze1Click();
     void CloseListaPlatnicze();
+    // Payroll lists and transfers (main_przelewy.cpp): "&Firma" under
+    // "&Zestawienia" with "Lista &Płac podstawowa" and the two tax transfers,
+    // "&Przelewy wynagrodzeń" and "Druk przelewu" under "&Zestawienia".
+    QMenu* Firma2 = nullptr; // "&Firma"
+    QAction* Odcinkowa1 = nullptr; // "&Odcinkowa"
+    QAction* Tabelkowapena1 = nullptr; // "&Tabelkowa"
+    QAction* PrzelewPodatku1 = nullptr; // "Przelew podatku do Urzędu Skarbowego (PIT- 4)"
+    QAction* mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1 = nullptr; // "... (PIT- 8A)"
+    QAction* Przelew1 = nullptr; // "&Przelewy wynagrodzeń"
+    QAction* Drukprzelewu1 = nullptr; // "Druk przelewu"
+    // The employees marked in the employee register, by Id, in grid order;
+    // set by the register while it is open.
+    std::function<QList<int>()> MarkedEmployees;
+    void buildReportMenus();
+    bool HasPayrollRows() const;
+    void Firma2Click();
+    void ListaPlac1Click();
+    void Tabelkowapena1Click();
+    void Przelew1Click();
+    void PrzelewPodatku1Click();
+    void mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1Click();
+    void Drukprzelewu1Click();
     // The menu items and tool buttons of the registers and declaration lists.
     QMenu* DeklaracjePIT1 = nullptr; // "Deklaracje PIT" under "&Dokumenty"
     QAction* acnNarzedzia_Slownik = nullptr; // "Słownik kadrowy", hidden

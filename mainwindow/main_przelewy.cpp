@@ -1,0 +1,235 @@
+#include "mainwindow/mainzus.h"
+
+#include "admin/qvfirm.h"
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "common/wydruku.h"
+#include "data/dm1.h"
+#include "data/dm_proc.h"
+#include "payroll/firmoptions.h"
+#include "platform/ui/exceptions.h"
+#include "reports/dlgprzel.h"
+#include "reports/replistaplac.h"
+#include "reports/repprzel.h"
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace {
+
+// The hint every "nothing marked" message ends with.
+const QString MarkingHint
+    = QStringLiteral("\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji lub \rz "
+                     "wcisniętym klawiszem Ctrl i "
+                     "klikając lewym klawiszem myszy\rna nazwisku pracownika.");
+
+QString periodText()
+{
+    return QStringLiteral("%1/%2").arg(A_Miesiac).arg(A_Rok);
+}
+
+void noteFirm()
+{
+    if (CurrentFirm)
+        Key_Firma = CurrentFirm->Numer;
+}
+
+// Asks the title and date of a run's orders; false when the dialog was left
+// without "&Zatwierdź".
+bool askTitle(TfrmRepPrzelewy& form, const QStringList& lines, bool lists, bool lists3[3] = nullptr)
+{
+    const ui::FormPtr<TfrmDialogPrzelewy> dialog = ui::makeForm<TfrmDialogPrzelewy>();
+    form.Przelew->Pozostale.Data = QDate();
+    dialog->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    if (lists)
+        dialog->ShowListy();
+    if (dialog->showModal() != ui::ModalResult::OK)
+        return false;
+    form.Przelew->Pozostale.Tytulem = dialog->Tytul();
+    form.Przelew->Pozostale.Data = dialog->Data();
+    if (lists3) {
+        lists3[0] = dialog->chbPrzelewPodstawowa->isChecked();
+        lists3[1] = dialog->chbPrzelewDodatkowa->isChecked();
+        lists3[2] = dialog->chbPrzelewZasilkow->isChecked();
+    }
+    return true;
+}
+
+} // namespace
+
+void TfrmMainForm::buildReportMenus()
+{
+    const auto add = [this](QMenu* menu, const char* name, const QString& caption,
+                         void (TfrmMainForm::*handler)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this,
+            ui::guarded([this, handler] { (this->*handler)(); }));
+        return action;
+    };
+    Firma2 = Wydruki1->addMenu(QStringLiteral("&Firma"));
+    Firma2->setObjectName(QStringLiteral("Firma2"));
+    connect(Firma2, &QMenu::aboutToShow, this, ui::guarded([this] { Firma2Click(); }));
+    QMenu* basic = Firma2->addMenu(QStringLiteral("Lista &Płac podstawowa"));
+    basic->setObjectName(QStringLiteral("ListaPacpodstawowa1"));
+    Odcinkowa1
+        = add(basic, "Odcinkowa1", QStringLiteral("&Odcinkowa"), &TfrmMainForm::ListaPlac1Click);
+    Tabelkowapena1 = add(
+        basic, "Tabelkowapena1", QStringLiteral("&Tabelkowa"), &TfrmMainForm::Tabelkowapena1Click);
+    Firma2->addSeparator();
+    PrzelewPodatku1 = add(Firma2, "PrzelewPodatku1",
+        QStringLiteral("Przelew podatku do Urzędu Skarbowego (PIT- 4)"),
+        &TfrmMainForm::PrzelewPodatku1Click);
+    mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1
+        = add(Firma2, "mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1",
+            QStringLiteral("Przelew podatku do Urzędu Skarbowego (PIT- 8A)"),
+            &TfrmMainForm::mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1Click);
+    Przelew1 = add(Wydruki1, "Przelew1", QStringLiteral("&Przelewy wynagrodzeń"),
+        &TfrmMainForm::Przelew1Click);
+    QMenu* blank = Wydruki1->addMenu(QStringLiteral("Czyste formularze"));
+    blank->setObjectName(QStringLiteral("Czysteformularze1"));
+    Drukprzelewu1 = add(
+        blank, "Drukprzelewu1", QStringLiteral("Druk przelewu"), &TfrmMainForm::Drukprzelewu1Click);
+}
+
+bool TfrmMainForm::HasPayrollRows() const
+{
+    return DM1 && DM1->tblEtaty && DM1->tblEtaty->isActive() && !DM1->tblEtaty->isEmpty();
+}
+
+void TfrmMainForm::Firma2Click()
+{
+    const bool rows = HasPayrollRows();
+    const QList<QAction*> items = Firma2->actions();
+    for (QAction* action : items)
+        action->setEnabled(rows);
+    PrzelewPodatku1->setEnabled(true);
+    // The PIT-8A transfer needs the working period's PIT-8A (from 2007 the
+    // year's PIT-8AR).
+    bool pit8a = false;
+    if (DM1 && DM1->tblPityNag) {
+        db::Dataset& headers = *DM1->tblPityNag;
+        headers.close();
+        headers.setFilter(A_Rok < 2007
+                ? QStringLiteral(
+                    "(Nazwa = 'Deklaracja PIT - 8a') and (ROK = %1) and (Miesiac = %2)")
+                      .arg(A_Rok)
+                      .arg(A_Miesiac)
+                : QStringLiteral("(Nazwa = 'Deklaracja PIT - 8AR') and (ROK = %1)").arg(A_Rok));
+        headers.setFiltered(true);
+        headers.open();
+        pit8a = !headers.isEmpty();
+    }
+    mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1->setEnabled(pit8a);
+}
+
+namespace {
+
+template <class Form> void printList(TfrmMainForm& main, const QString& department)
+{
+    main.ShowPreview();
+    Form form;
+    noteFirm();
+    form.DepartmentText = department;
+    form.FormActivate();
+    frmWydruku->AddReport(form.QuickRep1);
+    frmWydruku->ShowPages();
+}
+
+} // namespace
+
+void TfrmMainForm::ListaPlac1Click()
+{
+    printList<TfrmRepListaPlac>(*this, NazwaDzialu->text());
+}
+
+void TfrmMainForm::Tabelkowapena1Click()
+{
+    printList<TfrmRepListaPlacPelnaTabelka>(*this, NazwaDzialu->text());
+}
+
+void TfrmMainForm::Przelew1Click()
+{
+    const QList<int> marked = MarkedEmployees ? MarkedEmployees() : QList<int>();
+    if (marked.isEmpty()) {
+        ShowInformation(
+            QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowany przelew "
+                           "wynagrodzenia etatowego")
+            + MarkingHint);
+        return;
+    }
+    const ScopedBrowseKind employees(bkPerson);
+    TfrmRepPrzelewy form;
+    noteFirm();
+    bool lists[3] = {true, false, false};
+    if (!askTitle(
+            form, {QStringLiteral("Przelew wynagrodzenia za m-c ") + periodText()}, true, lists))
+        return;
+    ShowPreview();
+    frmWydruku->StartProgress(int(marked.size()));
+    for (const int id : marked) {
+        Key_Person = id;
+        form.PreparePrzelewPracownika(lists[0], lists[1], lists[2]);
+        frmWydruku->StepProgress();
+    }
+    frmWydruku->EndProgress();
+    form.ShowBadAccounts();
+    // Orders on the pre-printed form went straight to the printer.
+    if (CurrentFirmOptions.cbxPrzelewOrginal)
+        ClosePreview();
+    else
+        frmWydruku->ShowPages();
+}
+
+namespace {
+
+void taxTransfer(TfrmMainForm& main, bool pit4)
+{
+    FindPersonMode = pit4 ? fpmPIT4 : fpmPIT8A;
+    main.OpenRegisterBrowser(pit4 ? bkPity_4_Browse : bkPity_8a_Browse);
+    main.ShowPreview();
+    TfrmRepPrzelewy form;
+    const QString second = A_Rok > 2006
+        ? (pit4 ? QStringLiteral("PIT - 4R") : QStringLiteral("PIT - 8AR"))
+        : (pit4 ? QStringLiteral("PIT - 4") : QStringLiteral("PIT - 8a"));
+    if (!askTitle(form, {QStringLiteral("PDOF za m-c ") + periodText(), second}, false)) {
+        main.ClosePreview();
+        return;
+    }
+    frmWydruku->StartProgress(1);
+    noteFirm();
+    if (pit4)
+        form.PreparePrzelewPIT4();
+    else
+        form.PreparePrzelewPIT8A();
+    frmWydruku->StepProgress();
+    frmWydruku->EndProgress();
+    form.ShowBadAccounts();
+    if (pit4 && CurrentFirmOptions.cbxPrzelewOrginal)
+        main.ClosePreview();
+    else
+        frmWydruku->ShowPages();
+}
+
+} // namespace
+
+void TfrmMainForm::PrzelewPodatku1Click()
+{
+    taxTransfer(*this, true);
+}
+
+void TfrmMainForm::mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1Click()
+{
+    taxTransfer(*this, false);
+}
+
+void TfrmMainForm::Drukprzelewu1Click()
+{
+    TfrmRepPrzelewy form;
+    ShowPreview();
+    if (form.EditPrzelew() == int(ui::ModalResult::OK))
+        frmWydruku->ShowPages();
+    else
+        ClosePreview();
+}

@@ -1,0 +1,134 @@
+#include "admin/qvfirm.h"
+#include "common/msgbox.h"
+#include "common/shblad.h"
+#include "common/wydrukdialog.h"
+#include "common/wydruku.h"
+#include "data/dm1.h"
+#include "mainwindow/mainzus.h"
+#include "reports/dlgprzel.h"
+#include "reports/edprzelew.h"
+#include "tests/mainwindow/shellfixture.h"
+#include "tests/support/ui_seams.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The text of the common preview's pages printed to a PDF file.
+QString printedText(const QString& file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    QPrinter* previous = SetCurrentPrinter(&printer);
+    frmWydruku->WydrukClick();
+    SetCurrentPrinter(previous);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+class PrzelewyWalkTest : public mwtest::ShellTest {
+protected:
+    void addPeople()
+    {
+        const QString folder = inst.firmFolder(firmId);
+        addRow(folder, QStringLiteral("f0003Y&D"),
+            {{QStringLiteral("ID"), 1}, {QStringLiteral("Nazwisko"), QStringLiteral("Kowalski")},
+                {QStringLiteral("ImiePierwsze"), QStringLiteral("Jan")},
+                {QStringLiteral("BankRachunek"),
+                    QStringLiteral("61 1090 1014 0000 0712 1981 2874")}});
+        addRow(folder, QStringLiteral("f0003Y&D"),
+            {{QStringLiteral("ID"), 2}, {QStringLiteral("Nazwisko"), QStringLiteral("Nowak")},
+                {QStringLiteral("ImiePierwsze"), QStringLiteral("Anna")}});
+        for (auto [id, name, amount] :
+            {std::tuple{1, "Kowalski Jan", 1234.56}, std::tuple{2, "Nowak Anna", 987.65}})
+            addRow(folder, QStringLiteral("f0001Y&D"),
+                {{QStringLiteral("Pracownik"), id}, {QStringLiteral("Rok"), 2004},
+                    {QStringLiteral("Miesiac"), 3}, {QStringLiteral("Dzial"), 1},
+                    {QStringLiteral("ImieNazwisko"), QString::fromUtf8(name)},
+                    {QStringLiteral("PrzelewWyplaty"), amount}, {QStringLiteral("Wyplata"), 100}});
+    }
+};
+
+TEST_F(PrzelewyWalkTest, BasicListAndSalaryTransfersFromTheMainWindow)
+{
+    startUp(2004, 3, 1);
+    form->show();
+    // An empty month: the lists are disabled, the PIT-4 transfer is not.
+    form->Firma2Click();
+    EXPECT_FALSE(form->Odcinkowa1->isEnabled() && form->Firma2->actions().first()->isEnabled());
+    EXPECT_TRUE(form->PrzelewPodatku1->isEnabled());
+    EXPECT_FALSE(form->mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1->isEnabled());
+
+    addPeople();
+    DM1->tblEtaty->refresh();
+    form->Firma2Click();
+    EXPECT_TRUE(form->Firma2->actions().first()->isEnabled());
+
+    QTemporaryDir dir;
+    form->Tabelkowapena1->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    QString text = printedText(dir.filePath(QStringLiteral("lista.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Podstawowa Lista Płac za miesiąc : MARZEC")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Kowalski Jan")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2 222,21 zł")));
+
+    // Nothing marked: the message, no dialog.
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral(
+            "Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowany przelew"));
+        form->Przelew1->trigger();
+    }
+
+    CurrentFirm->NazwaPelna = QStringLiteral("Firma Przykładowa");
+    CurrentFirm->BankRachunek = QStringLiteral("27-1140-2004-0000-3002-0135-5387");
+    form->MarkedEmployees = [] { return QList<int>{1, 2}; };
+    test::ModalDriver modal;
+    modal.expect<TfrmDialogPrzelewy>([](TfrmDialogPrzelewy& d) {
+        EXPECT_EQ(d.Memo1->toPlainText(), QStringLiteral("Przelew wynagrodzenia za m-c 3/2004"));
+        EXPECT_TRUE(d.chbPrzelewPodstawowa->isChecked());
+        d.BitBtn1->click();
+    });
+    modal.expect<TfrmInfoWindow>([](ui::Form& f) { f.close(); });
+    form->Przelew1->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    EXPECT_EQ(frmWydruku->PageCount(), 2);
+    text = printedText(dir.filePath(QStringLiteral("przelewy.pdf"))).remove(QLatin1Char(' '));
+    EXPECT_TRUE(text.contains(QStringLiteral("1234,56"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("987,65")));
+    EXPECT_TRUE(text.contains(QStringLiteral("61109010140000071219812874")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Przelewwynagrodzeniazam-c3/2004")));
+}
+
+TEST_F(PrzelewyWalkTest, ABlankTransferTypedInTheEditor)
+{
+    startUp(2004, 3, 1);
+    form->show();
+    test::ModalDriver modal;
+    modal.expect<TfrmEdPrzelew>([](TfrmEdPrzelew& e) {
+        e.edDFirma->setText(QStringLiteral("Urząd Miasta"));
+        e.edDKonto->setText(QStringLiteral("65102055610000310200012345"));
+        e.edTytulem->setPlainText(QStringLiteral("Opłata"));
+        e.btnDruk->click();
+    });
+    form->Drukprzelewu1->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    EXPECT_EQ(frmWydruku->PageCount(), 1);
+
+    modal.expect<TfrmEdPrzelew>([](TfrmEdPrzelew& e) { e.btnAnuluj->click(); });
+    form->Drukprzelewu1->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmWydruku, nullptr);
+}
+
+} // namespace
