@@ -1327,7 +1327,7 @@ void TfrmMyBrowse::deleteSideListRow(db::DataSource* list, const QString& column
         != ui::MsgButton::Yes)
         return;
     const int id = rows->fieldByName(QStringLiteral("ID")).asInteger();
-    DmPrcGetDataSetMatrix();
+    // The free query of the HR dictionary, which SetDataSources asked for.
     auto* free = dynamic_cast<db::QueryDataset*>(DataSetMatrix[0]);
     if (!free)
         RaiseError(QStringLiteral("Brak zapytania słownika kadrowego."));

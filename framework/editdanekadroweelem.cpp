@@ -35,7 +35,8 @@ TfrmKategorieElementyKadrowe::TfrmKategorieElementyKadrowe(QWidget* owner)
 
 db::Dataset& TfrmKategorieElementyKadrowe::chooseDataset(int Kind)
 {
-    DmPrcGetDataSetMatrix();
+    // The lists the HR dictionary shows; asking the data module again would
+    // reopen them and lose their current rows.
     db::Dataset* rows = DataSetMatrix[Kind == 0 ? 1 : 2];
     if (!rows)
         RaiseError(QStringLiteral("Brak danych słownika kadrowego."));

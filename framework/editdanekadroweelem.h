@@ -8,7 +8,8 @@ class DbEdit;
 
 // Editor of one element (group) or additional value of the current
 // personnel-data category: kind 0 works on the elements list, kind 1 on the
-// additional values (DataSetMatrix slots 1 and 2 of the HR dictionary).
+// additional values (DataSetMatrix slots 1 and 2 of the HR dictionary, as
+// the register browser of kind 28 has them open).
 class TfrmKategorieElementyKadrowe : public TfrmEditSzablon {
     Q_OBJECT
 
