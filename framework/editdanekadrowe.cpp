@@ -83,9 +83,10 @@ TfrmEditKategorieKadrowe::TfrmEditKategorieKadrowe(QWidget* owner)
     chbNieSprawdzajDaty->setEnabled(false);
     requirement->addWidget(rgWymagana);
     requirement->addWidget(chbNieSprawdzajDaty);
+    requirement->addStretch();
     choices->addWidget(rgRodzaj);
     choices->addWidget(rgCzas);
-    choices->addLayout(requirement);
+    choices->addLayout(requirement, 1);
 
     auto* example = new QGroupBox(QStringLiteral("Przykład :"), pnlCenter);
     auto* ex = new QGridLayout(example);
@@ -113,7 +114,7 @@ TfrmEditKategorieKadrowe::TfrmEditKategorieKadrowe(QWidget* owner)
     ex->addWidget(dePrzykladDo, 2, 3);
     v->addWidget(example);
     v->addStretch();
-    resize(720, 460);
+    resize(780, 470);
 
     for (ui::RadioGroup* g : {rgRodzaj, rgCzas})
         for (int i = 0; i < g->count(); ++i)
@@ -184,8 +185,6 @@ void TfrmEditKategorieKadrowe::loadControls()
     rgCzas->setItemIndex(typ & 16 ? 1 : typ & 32 ? 2 : typ & 64 ? 3 : 0);
     const int wymagana = row.fieldByName(QStringLiteral("Wymagana")).asInteger();
     rgWymagana->setItemIndex(wymagana >= 0 && wymagana <= 2 ? wymagana : 0);
-    lblPrzykladNazwa->setText(edtNazwa->text() + QStringLiteral(" :"));
-    lblPrzykladInformacja->setText(edtInformacjaDodatkowa->text() + QStringLiteral(" :"));
     RodzajClick();
 }
 

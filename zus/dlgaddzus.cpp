@@ -5,6 +5,7 @@
 #include "platform/ui/formkit.h"
 
 #include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -86,10 +87,15 @@ TfrmDlgAddZgloszeniaUS::TfrmDlgAddZgloszeniaUS(QWidget* owner)
         = documentRadio(pnlCenter, v, persons, "rdbGrupa", QStringLiteral("&Grupa osób"), false);
     rdbPojedynczaOsoba->setChecked(true);
     dbeDataDeklaracji = ui::named(new ui::DateEdit(pnlCenter), "dbeDataDeklaracji");
-    v->addLayout(ui::editRow(
-        pnlCenter, QStringLiteral("&Data wypełnienia deklaracji :"), dbeDataDeklaracji));
+    auto* dateRow = new QHBoxLayout;
+    auto* dateLabel = new QLabel(QStringLiteral("&Data wypełnienia deklaracji :"), pnlCenter);
+    dateLabel->setBuddy(dbeDataDeklaracji);
+    dateRow->addWidget(dateLabel);
+    dateRow->addWidget(dbeDataDeklaracji);
+    dateRow->addStretch();
+    v->addLayout(dateRow);
     v->addStretch();
-    resize(560, 320);
+    resize(640, 320);
     onShow = [this] { FormShow(); };
 }
 
