@@ -1,4 +1,5 @@
 #include "framework/editdanekadrowe.h"
+#include "framework/edslownik.h"
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
@@ -143,6 +144,7 @@ void TfrmEditKategorieKadrowe::ShowAdd()
 
 void TfrmEditKategorieKadrowe::ShowEdit()
 {
+    RefreshEditRows(dsEdit->dataset());
     DmPrcEdit();
     checkChildren();
     loadControls();

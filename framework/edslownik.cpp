@@ -44,6 +44,7 @@ void TfrmEditSlownik::ShowAdd()
 void TfrmEditSlownik::ShowEdit()
 {
     tableMode_ = false;
+    RefreshEditRows(dsEdit->dataset());
     DmPrcEdit();
     showModal();
 }
@@ -111,4 +112,10 @@ void RequireRange(QWidget* edit, double value, double low, double high, const QS
         return;
     edit->setFocus();
     RaiseError(text);
+}
+
+void RefreshEditRows(db::Dataset* rows)
+{
+    if (rows && rows->isActive() && rows->state() == db::DatasetState::Browse)
+        rows->refresh();
 }

@@ -55,3 +55,7 @@ private:
 
 // Raises `text` with the focus on `edit` when `value` lies outside [low, high].
 void RequireRange(QWidget* edit, double value, double low, double high, const QString& text);
+
+// The edit dataset stays open between actions; rows another workstation
+// added since are read again before the current row is looked up in it.
+void RefreshEditRows(db::Dataset* rows);

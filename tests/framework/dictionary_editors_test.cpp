@@ -235,6 +235,30 @@ TEST_F(DictionaryEditorTest, NormsStoreTheirFractionRoundedToThreePlaces)
     }
 }
 
+TEST_F(DictionaryEditorTest, ARowAnotherWorkstationAddedCanBeEdited)
+{
+    TfrmMyBrowse& b = open(bkWymiarCzasuPracy);
+    {
+        // The editors' dataset is open from here on.
+        test::ModalDriver driver;
+        driver.expect<TfrmEditWymiarCzasuPracy>(
+            [](TfrmEditWymiarCzasuPracy& f) { f.btnAnuluj->click(); });
+        b.btnDodaj->click();
+    }
+    addDictionaryRow(QStringLiteral("d0018Y&D"),
+        {{QStringLiteral("NAZWAETATU"), QStringLiteral("3/4")}, {QStringLiteral("LICZNIK"), 3},
+            {QStringLiteral("MIANOWNIK"), 4}, {QStringLiteral("WARTOSC"), 0.75}});
+    b.ReopenDataSets();
+    b.UpdateButtons();
+    test::ModalDriver driver;
+    driver.expect<TfrmEditWymiarCzasuPracy>([](TfrmEditWymiarCzasuPracy& f) {
+        EXPECT_EQ(f.edtNazwaEtatu->text(), QStringLiteral("3/4"));
+        f.btnAnuluj->click();
+    });
+    b.btnEdycja->click();
+    EXPECT_EQ(driver.pending(), 0);
+}
+
 class TaxScaleTest : public DictionaryEditorTest {
 protected:
     ui::FormPtr<TfrmEditStopyPodatk> openScale()
