@@ -55,7 +55,7 @@ QStringList FirmsUsingDictionaryRow(int kind, int id)
     firms.setFolder(AdminDataPath);
     firms.setSql(QStringLiteral("SELECT Numer, NazwaSkrocona FROM \"Firma\" ORDER BY Numer"));
     firms.open();
-    QStringList using_;
+    QStringList names;
     for (; !firms.eof(); firms.next()) {
         const int numer = firms.fieldByName(QStringLiteral("Numer")).asInteger();
         const QString folder = FirmFolder(RootPath, numer, QStringLiteral("YD"));
@@ -67,8 +67,8 @@ QStringList FirmsUsingDictionaryRow(int kind, int id)
             inUse = inUse || named(probe, folder, ref, id);
         probe.detach(folder);
         if (inUse)
-            using_ << QStringLiteral("%1 - %2").arg(numer).arg(
+            names << QStringLiteral("%1 - %2").arg(numer).arg(
                 firms.fieldByName(QStringLiteral("NazwaSkrocona")).asString());
     }
-    return using_;
+    return names;
 }
