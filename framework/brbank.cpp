@@ -10,15 +10,23 @@
 #include "common/untqwpopupmenu.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "framework/brentries.h"
+#include "framework/dictrefs.h"
+#include "framework/editdanekadroweelem.h"
 #include "mainwindow/mainlinks.h"
 #include "mainwindow/mainzus.h"
 #include "platform/db/field.h"
+#include "platform/db/repair.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/exceptions.h"
+#include "zus/dlgaddzus.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -578,8 +586,10 @@ void TfrmMyBrowse::buildSideLists28()
     splitter->addWidget(right);
     splitter->setSizes({259, 600});
     pnlMain->layout()->addWidget(splitter);
+    using Handler = void (TfrmMyBrowse::*)();
     auto part = [this, right](db::DataSource* source, const std::array<const char*, 3>& names,
-                    const std::array<const char*, 3>& captions, int height) {
+                    const std::array<const char*, 3>& captions,
+                    const std::array<Handler, 3>& handlers, int height) {
         auto* box = new QWidget;
         auto* v = new QVBoxLayout(box);
         v->setContentsMargins(0, 0, 0, 0);
@@ -602,16 +612,15 @@ void TfrmMyBrowse::buildSideLists28()
             b->setObjectName(QLatin1String(names[size_t(i)]));
             b->setFont(btnEdycja->font());
             b->setGeometry(lefts[i], 6, btnEdycja->width(), btnEdycja->height());
-            const QString name = b->objectName();
-            connect(b, &QPushButton::clicked, this, [this, name] {
+            const auto handler = handlers[size_t(i)];
+            connect(b, &QPushButton::clicked, this, [this, handler] {
                 try {
-                    if (!MyBrowseLinks.SideListAction)
-                        RaiseError(QStringLiteral("Ta funkcja nie jest jeszcze dostępna."));
-                    MyBrowseLinks.SideListAction(*this, name);
-                    UpdateButtons();
+                    (this->*handler)();
                 } catch (...) {
+                    // A failed action of a side list shows its error.
                     ui::handleException(std::current_exception());
                 }
+                UpdateButtons();
             });
         }
         v->addWidget(bar);
@@ -620,9 +629,15 @@ void TfrmMyBrowse::buildSideLists28()
         return grid;
     };
     grdElementy = part(srcBrowse2, {"btnEdycjaElement", "btnDodanieElement", "btnUsuwanieElement"},
-        {"Edycja", "Dodaj", "Usuń"}, 157);
+        {"Edycja", "Dodaj", "Usuń"},
+        {&TfrmMyBrowse::btnEdycjaElementClick, &TfrmMyBrowse::btnDodanieElementClick,
+            &TfrmMyBrowse::btnUsuwanieElementClick},
+        157);
     grdWartosci = part(srcBrowse3, {"btnEdycjaWartosci", "btnDodanieWartosc", "btnUsuwanieWartosc"},
-        {"Edycja", "Dodaj", "Usuń"}, 300);
+        {"Edycja", "Dodaj", "Usuń"},
+        {&TfrmMyBrowse::btnEdycjaWartosciClick, &TfrmMyBrowse::btnDodanieWartoscClick,
+            &TfrmMyBrowse::btnUsuwanieWartoscClick},
+        300);
     right->setSizes({157 + 35, 300});
 }
 
@@ -923,7 +938,7 @@ void TfrmMyBrowse::btnDodajClick()
         ui::Button* b;
         ~Enable() { b->setEnabled(true); }
     } enable{btnDodaj};
-    runLink(MyBrowseLinks.Add);
+    RunRegisterEntry(FindRegisterEntry(BrowseKind, RecordAction::Add, A_Rok), *this, A_Rok);
     refreshGrid();
     UpdateButtons();
 }
@@ -933,14 +948,410 @@ void TfrmMyBrowse::btnEdycjaClick()
     db::Dataset* ds = gridDataset();
     if (!ds || !ds->isActive() || ds->isEmpty())
         return;
-    runLink(MyBrowseLinks.Edit);
+    const int kind = BrowseKind;
+    const bool byCode = kind >= bkZUS_ZglPlatnika_Browse && kind <= bkZUS_RozlUbezp_Browse;
+    const int code = byCode ? ds->fieldByName(QStringLiteral("TypDeklaracji")).asInteger() : 0;
+    // Code 0 names the dialog of new documents, never an editor.
+    if (!byCode || code != 0)
+        RunRegisterEntry(FindRegisterEntry(kind, RecordAction::Edit, A_Rok, code), *this, A_Rok);
     refreshGrid();
+}
+
+QString TfrmMyBrowse::DeleteQuestion(int kind, int year)
+{
+    switch (kind) {
+    case bkUrzedySkGet:
+    case bkUrzedySkBrowse:
+        return QStringLiteral(
+            "Czy na pewno chcesz skasować dane o podświetlonym Urzędzie Skarbowym ?");
+    case bkBankBrowse:
+        return QStringLiteral("Czy na pewno chcesz skasować dane o podświetlonym banku ?");
+    case bkKosztyUskBrowse:
+        return QStringLiteral(
+            "Czy na pewno chcesz skasować dane o podświetlonym Koszcie Uzyskania ?");
+    case bkKalenWzoryBrowse:
+        return QStringLiteral("Czy napewno chcesz skasować ten wzór kalendarza ?");
+    case bkPity_2_Browse:
+        return QStringLiteral("Czy na pewno chcesz skasować deklarację PIT-2 ?");
+    case bkPity_4_Browse:
+        return year <= 2006 ? QStringLiteral("Czy na pewno chcesz skasować deklarację PIT-4 ?")
+                            : QStringLiteral("Czy na pewno chcesz skasować deklarację PIT-4R ?");
+    case bkPity_8a_Browse:
+        return year <= 2006 ? QStringLiteral("Czy na pewno chcesz skasować deklarację PIT-8A ?")
+                            : QStringLiteral("Czy na pewno chcesz skasować deklarację PIT-8AR ?");
+    case bkPity_8b_Browse:
+        return QStringLiteral("Czy na pewno chcesz skasować deklarację PIT-8B ?");
+    case bkPity_11_Browse:
+        return QStringLiteral("Czy na pewno chcesz skasować deklarację PIT-11 ?");
+    case bkPity_12_Browse:
+        return QStringLiteral("Czy na pewno chcesz skasować deklarację PIT-12 ?");
+    case bkPity_40_Browse:
+        return QStringLiteral("Czy na pewno chcesz skasować deklarację PIT-40 ?");
+    case bkZUS_ZglPlatnika_Browse:
+    case bkZUS_ZglUbezp_Browse:
+    case bkZUS_RozlUbezp_Browse:
+        return QStringLiteral("Czy na pewno chcesz skasować podświetloną deklarację?");
+    case bkBrowseSkladkiZUS:
+        return QStringLiteral("Czy na pewno chcesz skasować dane o podświetlonym składce ZUS?");
+    case bkUmowaOprace:
+        return QStringLiteral("Czy na pewno chcesz skasować dane o podświetlonej umowie?");
+    case bkWypowiedzUmowaOprace:
+    case bkRozwiazanieUmowyOprac:
+    case bkSwiadectwoPracy:
+        return QStringLiteral("Czy na pewno chcesz skasować dane w podświetlonym dokumencie?");
+    case bkWymiarCzasuPracy:
+        return QStringLiteral(
+            "Czy na pewno chcesz skasować dane o podświetlonym wymiarze czasu pracy ?");
+    case bkBrowseGrupyCreate:
+    case bkBrowseGrupy:
+        return QStringLiteral("Czy na pewno chcesz skasować dane ?");
+    case bkPrzyczynyNieob:
+        return QStringLiteral("Czy na pewno chcesz skasować wybrany typ nieobecności ?");
+    default:
+        return QString();
+    }
 }
 
 void TfrmMyBrowse::btnUsunClick()
 {
-    runLink(MyBrowseLinks.Delete);
-    UpdateButtons();
+    struct Finish {
+        TfrmMyBrowse* b;
+        ~Finish()
+        {
+            b->DBbankGrid->setFocus();
+            b->UpdateButtons();
+        }
+    } finish{this};
+    const int kind = BrowseKind;
+    db::Dataset* ds = gridDataset();
+    if (!ds || !ds->isActive() || ds->isEmpty())
+        return;
+    if (kind == bkPrzyczynyNieob && ds->fieldByName(QStringLiteral("ReadOnly")).asBoolean()) {
+        ShowInformation(QStringLiteral("Nie możesz skasować typu wbudowanego"));
+        return;
+    }
+    if (AskConfirmation(DeleteQuestion(kind, A_Rok), 2) != ui::MsgButton::Yes)
+        return;
+    switch (kind) {
+    case bkKalenWzoryBrowse:
+        if (!calendarPatternMayGo())
+            return;
+        break;
+    case bkUmowaOprace:
+        if (!contractMayGo())
+            return;
+        break;
+    case bkKosztyUskBrowse:
+    case bkBrowseSkladkiZUS:
+    case bkWymiarCzasuPracy:
+        if (!referencedNowhere(kind))
+            return;
+        break;
+    case bkBrowseGrupyCreate:
+        if (!categoryMayGo())
+            return;
+        break;
+    case bkSwiadectwoPracy:
+        if (A_Rok >= 2003) {
+            deleteCertificate();
+            return;
+        }
+        break;
+    case bkBrowseGrupy:
+        deleteAssignment();
+        return;
+    default:
+        break;
+    }
+    DmPrcDelete();
+}
+
+// ---- new ZUS documents ----
+
+void TfrmMyBrowse::runZusEditors(int kind, const QList<int>& codes)
+{
+    for (const int code : codes)
+        RunRegisterEntry(FindRegisterEntry(kind, RecordAction::Add, A_Rok, code), *this, A_Rok);
+}
+
+void TfrmMyBrowse::AddZusPayerDocuments()
+{
+    auto dialog = ui::makeForm<TfrmDlgAddZgloszeniaPl>(this);
+    if (dialog->showModal() != ui::ModalResult::Yes)
+        return;
+    QList<int> codes;
+    const std::pair<QRadioButton*, int> choices[] = {{dialog->rdbZPA, 11}, {dialog->rdbZFA, 12},
+        {dialog->rdbZIPA, 13}, {dialog->rdbZWPA, 14}, {dialog->rdbZBA, 15}, {dialog->rdbZAA, 16}};
+    for (const auto& [radio, code] : choices)
+        if (radio->isChecked())
+            codes << code;
+    runZusEditors(bkZUS_ZglPlatnika_Browse, codes);
+}
+
+void TfrmMyBrowse::AddZusInsuredDocuments()
+{
+    auto dialog = ui::makeForm<TfrmDlgAddZgloszeniaUS>(this);
+    if (dialog->showModal() != ui::ModalResult::Yes)
+        return;
+    ZgloszenieGroupAdd = dialog->rdbGrupa->isChecked();
+    ZgloszenieDate = dialog->DataDeklaracji();
+    QList<int> codes;
+    // The identification change (ZIUA) is never offered and has no editor here.
+    const std::pair<QRadioButton*, int> choices[] = {{dialog->rdbZUA, 1}, {dialog->rdbZZA, 2},
+        {dialog->rdbZCNA, 4}, {dialog->rdbZCZA, 5}, {dialog->rdbZWUA, 6}};
+    for (const auto& [radio, code] : choices)
+        if (radio->isChecked())
+            codes << code;
+    runZusEditors(bkZUS_ZglUbezp_Browse, codes);
+}
+
+void TfrmMyBrowse::AddZusReports()
+{
+    auto dialog = ui::makeForm<TfrmDlgAddDeklaracje>(this);
+    if (dialog->showModal() != ui::ModalResult::Yes)
+        return;
+    RaportGroupAdd = true;
+    QList<int> codes;
+    const std::pair<QRadioButton*, int> choices[]
+        = {{dialog->rdbRCA, 21}, {dialog->rdbRNA, 22}, {dialog->rdbRZA, 23}, {dialog->rdbRSA, 24}};
+    for (const auto& [radio, code] : choices)
+        if (radio->isChecked())
+            codes << code;
+    runZusEditors(bkZUS_RozlUbezp_Browse, codes);
+}
+
+// ---- delete checks ----
+
+bool TfrmMyBrowse::calendarPatternMayGo()
+{
+    db::Dataset& pattern = *gridDataset();
+    const int key = pattern.fieldByName(QStringLiteral("ID_KEY")).asInteger();
+    const QString name = pattern.fieldByName(QStringLiteral("NazwaWzoruKalendarza")).asString();
+    const QString year = QString::number(A_Rok);
+    const QString lineBreak = QStringLiteral("\r\n");
+    struct Close {
+        db::QueryDataset& q;
+        ~Close() { q.close(); }
+    } closeQuery{qryCalenderLines};
+    QString text;
+    bool mayGo = false;
+    // A check that fails keeps the pattern.
+    const bool checked = db::ignoreOrdinaryErrors([&] {
+        qryCalenderLines.close();
+        qryCalenderLines.setFolder(DictionaryDbPath);
+        qryCalenderLines.setSql(QStringList{QStringLiteral("SELECT ID_KALEN FROM \"D0013y&d.DB\""),
+            QStringLiteral("WHERE (ID_KALEN = :aKey) AND (ROK = :aRok)")});
+        qryCalenderLines.setParam(QStringLiteral("aKey"), key);
+        qryCalenderLines.setParam(QStringLiteral("aRok"), A_Rok);
+        qryCalenderLines.open();
+        const bool yearBuilt = !qryCalenderLines.isEmpty();
+        qryCalenderLines.close();
+        const QVariantMap days{{QStringLiteral("aKey"), key},
+            {QStringLiteral("aOd"), QDate(A_Rok, 1, 1)},
+            {QStringLiteral("aDo"), QDate(A_Rok + 1, 1, 1)}};
+        if (yearBuilt) {
+            text = QStringLiteral("Usunięcie wzorca kalendarza, na podstawie którego utworzono rok "
+                                  "obrachunkowy jest niemożliwe.")
+                + lineBreak;
+        } else {
+            qryCalenderLines.setSql(QStringList{QStringLiteral("DELETE FROM \"D0005y&d.DB\""),
+                QStringLiteral("WHERE (IDPracownika = :aKey) AND (TimeIn >= :aOd) AND (TimeIn < "
+                               ":aDo)")});
+            for (auto it = days.cbegin(); it != days.cend(); ++it)
+                qryCalenderLines.setParam(it.key(), it.value());
+            const bool deleted = db::ignoreOrdinaryErrors([&] { qryCalenderLines.execSql(); });
+            if (!deleted)
+                text = QStringLiteral("Nie udało się usunąć wzorca kalendarza '%1' na rok %2.")
+                           .arg(name, year);
+            else if (qryCalenderLines.rowsAffected() > 0)
+                text = QStringLiteral("Usunięto kalendarz '%1' na rok %2.").arg(name, year);
+            else
+                text = QStringLiteral("Brak kalendarza '%1' na rok %2.").arg(name, year);
+            text += lineBreak;
+        }
+        qryCalenderLines.setSql(QStringList{
+            QStringLiteral("SELECT DISTINCT substr(TimeIn, 1, 4) AS Rok FROM \"D0005y&d.DB\""),
+            QStringLiteral("WHERE (IDPracownika = :aKey) ORDER BY 1")});
+        qryCalenderLines.setParam(QStringLiteral("aKey"), key);
+        qryCalenderLines.open();
+        if (!qryCalenderLines.isEmpty())
+            text += QStringLiteral("Wzorzec '%1' nie został usunięty, ponieważ istnieją kalendarze "
+                                   "na rok (lata):")
+                        .arg(name)
+                + lineBreak;
+        for (; !qryCalenderLines.eof(); qryCalenderLines.next())
+            text += qryCalenderLines.fieldByName(QStringLiteral("Rok")).asString() + lineBreak;
+        mayGo = qryCalenderLines.isEmpty();
+        if (mayGo)
+            text += QStringLiteral("W systemie nie ma kalendarzy na podstawie wzorca '%1'. Wzorzec "
+                                   "zostanie usunięty.")
+                        .arg(name);
+    });
+    if (!text.isEmpty())
+        ShowInformation(text);
+    return checked && mayGo;
+}
+
+bool TfrmMyBrowse::contractMayGo()
+{
+    const int key = gridDataset()->fieldByName(QStringLiteral("IdKey")).asInteger();
+    db::Session& session = firmSession();
+    bool related = false;
+    for (const char* table : {"F0016Y&D.db", "F0017Y&D.db", "FSwiad.DB", "F0015Y&D.db"}) {
+        related = !session
+                       .scalar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE UMOWA_ID = :aKey LIMIT 1")
+                                   .arg(QLatin1String(table)),
+                           {{QStringLiteral("aKey"), key}}, FirmDbPath)
+                       .isNull();
+        if (related)
+            break;
+    }
+    return !related
+        || AskYesNo(QStringLiteral("Z usuwaną umową o pracę związane są inne dokumenty o "
+                                   "zatrudnieniu, czy kontynuować?"))
+        == ui::MsgButton::Yes;
+}
+
+bool TfrmMyBrowse::referencedNowhere(int kind)
+{
+    const QString key = kind == bkWymiarCzasuPracy ? QStringLiteral("ID") : QStringLiteral("Id");
+    const QStringList firms
+        = FirmsUsingDictionaryRow(kind, gridDataset()->fieldByName(key).asInteger());
+    if (firms.isEmpty())
+        return true;
+    ShowWarning(QStringLiteral("Pozycja nie może zostać usunięta, ponieważ korzystają z niej dane "
+                               "pracowników firm:\r\n")
+        + firms.join(QStringLiteral("\r\n")));
+    return false;
+}
+
+bool TfrmMyBrowse::categoryMayGo()
+{
+    auto hasRows = [](db::DataSource* list) {
+        db::Dataset* d = list->dataset();
+        return d && d->isActive() && !d->isEmpty();
+    };
+    if (hasRows(srcBrowse2)) {
+        ShowWarning(QStringLiteral("Kategoria posiada elementy. \n\nUsuniecie kategori nie jest "
+                                   "możliwe."));
+        return false;
+    }
+    if (hasRows(srcBrowse3)) {
+        ShowWarning(QStringLiteral("Kategoria posiada wartości. \n\nUsuniecie kategori nie jest "
+                                   "możliwe."));
+        return false;
+    }
+    return true;
+}
+
+void TfrmMyBrowse::deleteCertificate()
+{
+    // The sub-rows and the certificate go together or not at all.
+    db::Transaction transaction(firmSession());
+    const bool subRowsGone = db::ignoreOrdinaryErrors([&] {
+        firmSession().execSql(QStringLiteral("DELETE FROM \"FSwiadNb.DB\" WHERE IdSwiad = :aId"),
+            {{QStringLiteral("aId"), gridDataset()->fieldByName(QStringLiteral("ID")).asInteger()}},
+            FirmDbPath);
+    });
+    if (!subRowsGone) {
+        ShowInformation(QStringLiteral("Wystąpił błąd w trakcie usuwania świadectwa pracy."));
+        return;
+    }
+    DmPrcDelete();
+    transaction.commit();
+}
+
+void TfrmMyBrowse::deleteAssignment()
+{
+    db::Dataset* employees = srcBrowse2->dataset();
+    // Assignment rows carry the employee's Id; the tree's own rows are never touched here.
+    firmSession().execSql(
+        QStringLiteral("DELETE FROM \"F0019Y&D.DB\" WHERE (ID = :aId) AND (IDPracownika > 0)"),
+        {{QStringLiteral("aId"), employees->fieldByName(QStringLiteral("ID")).asInteger()}},
+        FirmDbPath);
+    employees->close();
+    employees->open();
+}
+
+db::Session& TfrmMyBrowse::firmSession()
+{
+    db::Session* session = db::Session::find(QStringLiteral("YD"));
+    if (!session)
+        RaiseError(QStringLiteral("Brak sesji bazy danych \"YD\"."));
+    return *session;
+}
+
+// ---- the HR dictionary's side lists ----
+
+void TfrmMyBrowse::btnEdycjaElementClick()
+{
+    ui::makeForm<TfrmKategorieElementyKadrowe>(this)->ShowEdit(0);
+}
+
+void TfrmMyBrowse::btnDodanieElementClick()
+{
+    ui::makeForm<TfrmKategorieElementyKadrowe>(this)->ShowAdd(-2, 0);
+}
+
+void TfrmMyBrowse::btnEdycjaWartosciClick()
+{
+    ui::makeForm<TfrmKategorieElementyKadrowe>(this)->ShowEdit(1);
+}
+
+void TfrmMyBrowse::btnDodanieWartoscClick()
+{
+    ui::makeForm<TfrmKategorieElementyKadrowe>(this)->ShowAdd(-3, 1);
+}
+
+void TfrmMyBrowse::btnUsuwanieElementClick()
+{
+    deleteSideListRow(srcBrowse2, QStringLiteral("ID_wartosci"),
+        QStringLiteral("Element jest przypisany do pracowników. Usuniecie nie bedzie możliwe."),
+        QStringLiteral("Blad"));
+}
+
+void TfrmMyBrowse::btnUsuwanieWartoscClick()
+{
+    deleteSideListRow(srcBrowse3, QStringLiteral("ID_Dodaaatkowe"),
+        QStringLiteral("Wartosc jest przypisany do pracowników. Usuniecie nie bedzie możliwe."),
+        QString());
+}
+
+void TfrmMyBrowse::deleteSideListRow(db::DataSource* list, const QString& column,
+    const QString& warning, const QString& childrenWarning)
+{
+    db::Dataset* rows = list->dataset();
+    if (!rows || !rows->isActive() || rows->isEmpty())
+        return;
+    if (AskConfirmation(QStringLiteral("Czy na pewno chcesz skasować dane "), 2)
+        != ui::MsgButton::Yes)
+        return;
+    const int id = rows->fieldByName(QStringLiteral("ID")).asInteger();
+    // The free query of the HR dictionary, which SetDataSources asked for.
+    auto* free = dynamic_cast<db::QueryDataset*>(DataSetMatrix[0]);
+    if (!free)
+        RaiseError(QStringLiteral("Brak zapytania słownika kadrowego."));
+    auto anyRow = [free, id](const QString& where) {
+        free->close();
+        free->setFolder(FirmDbPath);
+        free->setSql(QStringList{QStringLiteral("SELECT * FROM \"F0019Y&D.DB\""),
+            QStringLiteral("WHERE (%1 = :aID)").arg(where)});
+        free->setParam(QStringLiteral("aID"), id);
+        free->open();
+        const bool found = !free->isEmpty();
+        free->close();
+        return found;
+    };
+    if (!childrenWarning.isEmpty() && anyRow(QStringLiteral("Who_Parent"))) {
+        ShowWarning(childrenWarning);
+        return;
+    }
+    if (anyRow(column)) {
+        ShowWarning(warning);
+        return;
+    }
+    rows->deleteRecord();
+    rows->refresh();
 }
 
 void TfrmMyBrowse::btnWybierzClick()

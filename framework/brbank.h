@@ -17,17 +17,16 @@ class TQwButtonPopupMenu;
 class TDBTreeViewVrm;
 class TfrmMyBrowse;
 
-// What the register browser hands to the units that own the editors and the
-// e-declaration sending: the record actions per kind (add, edit, delete and
-// the element and value buttons of the HR dictionary, by button name), the
-// six e-declaration actions and the filling of the template menus. A missing
-// entry tells the user, with a Polish message, that the action is not
-// available yet.
+namespace db {
+class Session;
+}
+
+// What the register browser hands to the units that own the e-declaration
+// sending: the six e-declaration actions and the filling of the template
+// menus. A missing entry tells the user, with a Polish message, that the
+// action is not available yet. The editors of the record actions are in the
+// table of framework/brentries.h.
 struct RegisterBrowserLinks {
-    std::function<void(TfrmMyBrowse&)> Add;
-    std::function<void(TfrmMyBrowse&)> Edit;
-    std::function<void(TfrmMyBrowse&)> Delete;
-    std::function<void(TfrmMyBrowse&, const QString& buttonName)> SideListAction;
     std::function<void(TfrmMyBrowse&)> WyslijZCertyfikatem;
     std::function<void(TfrmMyBrowse&)> PodpiszKwotaIWyslij;
     std::function<void(TfrmMyBrowse&)> Zweryfikuj;
@@ -116,6 +115,21 @@ public:
     void btnDodajClick();
     void btnEdycjaClick();
     void btnUsunClick();
+    // The element and value buttons of the HR dictionary (kind 28).
+    void btnEdycjaElementClick();
+    void btnDodanieElementClick();
+    void btnUsuwanieElementClick();
+    void btnEdycjaWartosciClick();
+    void btnDodanieWartoscClick();
+    void btnUsuwanieWartoscClick();
+    // "&Dodaj" of the ZUS kinds 15 to 17: the dialog that chooses the new
+    // documents, then the editor of each chosen one.
+    void AddZusPayerDocuments();
+    void AddZusInsuredDocuments();
+    void AddZusReports();
+
+    // The question "&Usuń" asks for the kind in the working year.
+    static QString DeleteQuestion(int kind, int year);
     void btnWybierzClick();
     void btnZamknijClick();
     void Zamknij1Click();
@@ -152,6 +166,17 @@ private:
     db::Dataset* gridDataset() const;
     void runLink(const std::function<void(TfrmMyBrowse&)>& link);
     void refreshGrid();
+    void runZusEditors(int kind, const QList<int>& codes);
+    // The checks that may keep a row from being deleted; true when it may go.
+    bool calendarPatternMayGo();
+    bool contractMayGo();
+    bool referencedNowhere(int kind);
+    bool categoryMayGo();
+    void deleteCertificate();
+    void deleteAssignment();
+    static db::Session& firmSession();
+    void deleteSideListRow(db::DataSource* list, const QString& column, const QString& warning,
+        const QString& childrenWarning);
 };
 
 // The open register browser (or, briefly, the modal picker), else nullptr.

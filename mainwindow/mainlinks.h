@@ -5,10 +5,10 @@
 
 // What the main window asks of forms that other subsystems own: the year
 // chooser of the payroll parameters, the department chooser of the employee
-// records, the payroll-list items, the salary recalculation offer, the
-// working-time norm editor and the user's own settings. Each owning unit
-// installs its entry when it is built; the main window calls an entry only
-// at the moment its behaviour needs that form.
+// records, the payroll-list items, the salary recalculation offer and the
+// user's own settings. Each owning unit installs its entry when it is built;
+// the main window calls an entry only at the moment its behaviour needs that
+// form.
 //
 // The browsers are not listed here: an open browser follows the main
 // window's signals (TfrmMainForm::periodRefreshed and its siblings), which
@@ -44,9 +44,6 @@ struct MainWindowLinks {
     std::function<int(QWidget* owner, int processId)> AskRecalcAction;
     std::function<void(int processId)> ResumeRecalc;
     std::function<void(int processId)> AbortRecalc;
-    // TfrmEditWymiarCzasuPracy shown once for editing the current row of
-    // DM1.tblWymiarPracy, and released.
-    std::function<void()> EditWorkingTimeNorm;
     // TfrmParmUser.SaveUserSettings.
     std::function<void()> SaveUserSettings;
 };

@@ -15,6 +15,7 @@
 #include "data/dtmsql.h"
 #include "data/normrepair.h"
 #include "framework/brbank.h"
+#include "framework/edwymiar.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/datasetrefresh.h"
 #include "mainwindow/helpviewer.h"
@@ -855,9 +856,11 @@ void TfrmMainForm::RepairWorkingTimeNorms()
             ShowInformation(QStringLiteral(
                 "Wymiar czasu pracy ma nie poprawną wartość.\rProszę poprawić wartość "
                 "wymiaru czasu pracy."));
-            if (MainFormLinks.EditWorkingTimeNorm && norms.locate(QStringLiteral("ID"), id))
-                MainFormLinks.EditWorkingTimeNorm();
+            EditWorkingTimeNorm(id);
         }
+        // The editor wrote through the data context; the conversion reads
+        // the norms as stored now.
+        norms.refresh();
         repairWorkingTimeNorms(norms, *DM1->tblEtaty);
     });
     if (repaired)
@@ -1783,4 +1786,7 @@ void TfrmMainForm::buildRegisterLaunchers()
     acnGrupy->setVisible(false);
     connect(acnGrupy, &QAction::triggered, this,
         ui::guarded([this] { OpenRegisterBrowser(bkBrowseGrupy); }));
+    StopyPodatkowe1 = Wprowadzanie1->addAction(QStringLiteral("&Progi podatkowe"));
+    StopyPodatkowe1->setObjectName(QStringLiteral("StopyPodatkowe1"));
+    ui::on(StopyPodatkowe1, &QAction::triggered, this, &TfrmMainForm::StopyPodatkowe1Click);
 }

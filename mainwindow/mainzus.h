@@ -310,6 +310,12 @@ public:
     QMenu* DeklaracjePIT1 = nullptr; // "Deklaracje PIT" under "&Dokumenty"
     QAction* acnNarzedzia_Slownik = nullptr; // "Słownik kadrowy", hidden
     QAction* acnGrupy = nullptr; // "&Grupy", hidden
+
+    // Dictionary editors (mainwindow/main_dict.cpp).
+    QAction* StopyPodatkowe1 = nullptr; // "&Progi podatkowe"
+    // The tax scale of the working year: the register browser is closed
+    // first; the editor is released also on error.
+    void StopyPodatkowe1Click();
     void ClosePreview();
     void ShowPreview();
     void Kaskada1Click();

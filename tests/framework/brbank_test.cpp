@@ -2,8 +2,9 @@
 #include "common/gridsearch.h"
 #include "common/msgbox.h"
 #include "framework/brbank.h"
+#include "framework/edwymiar.h"
 #include "platform/db/memorydataset.h"
-#include "tests/data/dmprx_fixture.h"
+#include "tests/framework/brbank_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
@@ -16,81 +17,8 @@
 
 namespace {
 
-// The register browser in an MDI frame on a real installation; the record
-// actions are recorded instead of opening editors.
-class BrowserTest : public dmtest::RegisterModuleTest {
-protected:
-    BrowserTest()
-    {
-        window.setCentralWidget(area);
-        ui::setMdiArea(area);
-        window.resize(1000, 600);
-        window.show();
-        saved = MyBrowseLinks;
-        MyBrowseLinks = {};
-        MyBrowseLinks.Add = [this](TfrmMyBrowse&) { actions << QStringLiteral("add"); };
-        MyBrowseLinks.Edit = [this](TfrmMyBrowse&) { actions << QStringLiteral("edit"); };
-        MyBrowseLinks.Delete = [this](TfrmMyBrowse&) { actions << QStringLiteral("delete"); };
-    }
-    ~BrowserTest() override
-    {
-        if (frmMyBrowse)
-            frmMyBrowse->free();
-        frmMyBrowse = nullptr;
-        MyBrowseLinks = saved;
-        ui::setMdiArea(nullptr);
-    }
-
-    // Closes an open browser as the user does, then opens the kind.
-    TfrmMyBrowse& open(TBrowseKind kind)
-    {
-        if (frmMyBrowse) {
-            frmMyBrowse->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        BrowseKind = kind;
-        frmMyBrowse = ui::createForm<TfrmMyBrowse>();
-        frmMyBrowse->show();
-        return *frmMyBrowse;
-    }
-    QStringList titles(TfrmMyBrowse& b)
-    {
-        QStringList t;
-        for (int i = 0; i < b.DBbankGrid->columnCount(); ++i)
-            t << b.DBbankGrid->column(i)->title();
-        return t;
-    }
-    QString cell(TfrmMyBrowse& b, int row, const QString& field)
-    {
-        ui::GridColumn* c = b.DBbankGrid->columnByField(field);
-        for (int i = 0; i < b.DBbankGrid->columnCount(); ++i)
-            if (b.DBbankGrid->column(i) == c)
-                return b.DBbankGrid->datasetModel()->index(row, i).data().toString();
-        return QStringLiteral("<brak kolumny>");
-    }
-    void addBank(const QString& nazwa)
-    {
-        addDictionaryRow(QStringLiteral("d0001Y&D"),
-            {{QStringLiteral("Nazwa"), nazwa}, {QStringLiteral("Oddzial"), QStringLiteral("O/1")}});
-    }
-    void addOffice(const QString& nazwa)
-    {
-        addDictionaryRow(QStringLiteral("d0015Y&D"), {{QStringLiteral("Nazwa"), nazwa}});
-    }
-    void addDeclaration(TBrowseKind kind, int rok, const QString& nazwa)
-    {
-        addFirmRow(QStringLiteral("f0027Y&D"),
-            {{QStringLiteral("Nazwa"), nazwa}, {QStringLiteral("Rok"), rok},
-                {QStringLiteral("Miesiac"), 3}, {QStringLiteral("Typ"), PitTypOfBrowseKind(kind)},
-                {QStringLiteral("Pracownik"), 0},
-                {QStringLiteral("ImieNazwisko"), QStringLiteral("KOWALSKI Jan")}});
-    }
-
-    QMainWindow window;
-    QMdiArea* area = new QMdiArea;
-    RegisterBrowserLinks saved;
-    QStringList actions;
-};
+using brtest::BrowserTest;
+using brtest::HrBrowserTest;
 
 TEST_F(BrowserTest, EveryServedKindHasItsCaptionAndFirstColumn)
 {
@@ -199,44 +127,65 @@ TEST_F(BrowserTest, EmptyGridDisablesTheRecordButtonsButNotThePrintWithUPO)
 
 TEST_F(BrowserTest, KeysAndDoubleClickRunTheRecordActions)
 {
-    TfrmMyBrowse& b = open(bkBankBrowse);
-    QTest::mouseDClick(b.DBbankGrid->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
-    EXPECT_EQ(actions, QStringList({QStringLiteral("add")}));
-    actions.clear();
-
-    addBank(QStringLiteral("Bank A"));
-    addBank(QStringLiteral("Bank B"));
-    b.ReopenDataSets();
-    b.DBbankGrid->setFocus();
+    // Working-time norms: every action opens the norm editor or asks.
+    TfrmMyBrowse& b = open(bkWymiarCzasuPracy);
+    auto cancelEditor = [](TfrmEditWymiarCzasuPracy& f) { f.btnAnuluj->click(); };
+    {
+        test::ModalDriver editors;
+        editors.expect<TfrmEditWymiarCzasuPracy>(cancelEditor);
+        QTest::mouseDClick(b.DBbankGrid->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+        EXPECT_EQ(editors.pending(), 0) << "a double click on an empty grid adds";
+    }
+    addDictionaryRow(QStringLiteral("d0018Y&D"),
+        {{QStringLiteral("NAZWAETATU"), QStringLiteral("1/2")}, {QStringLiteral("LICZNIK"), 1},
+            {QStringLiteral("MIANOWNIK"), 2}, {QStringLiteral("WARTOSC"), 0.5}});
+    // Reopened, as the user does, so that the editors' dataset reads the new row too.
+    TfrmMyBrowse& norms = open(bkWymiarCzasuPracy);
+    norms.DBbankGrid->setFocus();
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
-        QStringList expected;
+        int editors;
+        int questions;
     };
     const Case cases[] = {
-        {Qt::Key_Insert, {}, {QStringLiteral("add")}},
-        {Qt::Key_F2, {}, {QStringLiteral("edit")}},
-        {Qt::Key_Delete, {}, {QStringLiteral("delete")}},
-        {Qt::Key_Delete, Qt::ControlModifier, {}},
+        {Qt::Key_Insert, {}, 1, 0},
+        {Qt::Key_F2, {}, 1, 0},
+        {Qt::Key_Delete, {}, 0, 1},
+        {Qt::Key_Delete, Qt::ControlModifier, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.key));
-        actions.clear();
-        QTest::keyClick(b.DBbankGrid, c.key, c.mods);
-        EXPECT_EQ(actions, c.expected);
+        test::ModalDriver editors;
+        test::MessageResponder boxes;
+        for (int i = 0; i < c.editors; ++i)
+            editors.expect<TfrmEditWymiarCzasuPracy>(cancelEditor);
+        for (int i = 0; i < c.questions; ++i)
+            boxes.expect(QStringLiteral("wymiarze czasu pracy"), ui::MsgButton::No);
+        QTest::keyClick(norms.DBbankGrid, c.key, c.mods);
+        EXPECT_EQ(editors.shown().size(), c.editors);
+        EXPECT_EQ(boxes.shown().size(), c.questions);
     }
-    actions.clear();
-    const QPoint row = b.DBbankGrid->visualRect(b.DBbankGrid->datasetModel()->index(0, 1)).center();
-    QTest::mouseDClick(b.DBbankGrid->viewport(), Qt::LeftButton, {}, row);
-    EXPECT_EQ(actions, QStringList({QStringLiteral("edit")}));
+    EXPECT_EQ(norms.DBbankGrid->dataset()->recordCount(), 1) << "nothing was deleted";
+    {
+        test::ModalDriver editors;
+        editors.expect<TfrmEditWymiarCzasuPracy>(cancelEditor);
+        const QPoint row
+            = norms.DBbankGrid->visualRect(norms.DBbankGrid->datasetModel()->index(0, 1)).center();
+        QTest::mouseDClick(norms.DBbankGrid->viewport(), Qt::LeftButton, {}, row);
+        EXPECT_EQ(editors.pending(), 0) << "a double click on a row edits";
+    }
 
+    addBank(QStringLiteral("Bank A"));
+    TfrmMyBrowse& banks = open(bkBankBrowse);
+    banks.DBbankGrid->setFocus();
     // Space does not mark banks.
-    b.DBbankGrid->dataset()->first();
-    QTest::keyClick(b.DBbankGrid, Qt::Key_Space);
-    EXPECT_EQ(b.DBbankGrid->markedCount(), 0);
+    banks.DBbankGrid->dataset()->first();
+    QTest::keyClick(banks.DBbankGrid, Qt::Key_Space);
+    EXPECT_EQ(banks.DBbankGrid->markedCount(), 0);
     // Column 0 is never the current column.
-    b.DBbankGrid->setSelectedIndex(0);
-    EXPECT_EQ(b.DBbankGrid->selectedIndex(), 1);
+    banks.DBbankGrid->setSelectedIndex(0);
+    EXPECT_EQ(banks.DBbankGrid->selectedIndex(), 1);
 }
 
 TEST_F(BrowserTest, SpaceMarksDeclarationsAndMovesOnAndAPlainClickDoesNotMark)
@@ -433,15 +382,19 @@ TEST_F(BrowserTest, AbsenceReasonCellsPaintPictureAndVisibility)
     EXPECT_GT(reds, 0) << "NIE in red";
 }
 
-TEST_F(BrowserTest, ClosingReleasesTheWindowAndMissingLinksSayNotAvailable)
+TEST_F(BrowserTest, ClosingReleasesTheWindowAndAnEmptyEntryDoesNothing)
 {
     addBank(QStringLiteral("Bank A"));
     TfrmMyBrowse& b = open(bkBankBrowse);
-    MyBrowseLinks.Edit = nullptr;
     {
+        // The bank editor has no entry yet: no editor and no message.
+        test::ModalDriver editors;
         test::MessageResponder boxes;
-        boxes.expect(QStringLiteral("nie jest jeszcze dostępna"));
         b.btnEdycja->click();
+        b.btnDodaj->click();
+        EXPECT_TRUE(editors.shown().isEmpty());
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        EXPECT_TRUE(b.btnDodaj->isEnabled());
     }
     db::Dataset* ds = b.DBbankGrid->dataset();
     QPointer<TfrmMyBrowse> alive(&b);
@@ -451,23 +404,6 @@ TEST_F(BrowserTest, ClosingReleasesTheWindowAndMissingLinksSayNotAvailable)
     EXPECT_EQ(frmMyBrowse, nullptr);
     EXPECT_FALSE(ds->isActive());
 }
-
-// Rows of the HR tree: categories (IDPracownika -1) and their elements (-2).
-class HrBrowserTest : public BrowserTest {
-protected:
-    int addHr(int parent, int kind, const QString& nazwa)
-    {
-        QVariantMap row{{QStringLiteral("IDPracownika"), kind}, {QStringLiteral("Nazwa"), nazwa}};
-        if (parent)
-            row.insert(QStringLiteral("Who_Parent"), parent);
-        return int(addFirmRow(QStringLiteral("F0019Y&D"), row));
-    }
-    bool enabled(TfrmMyBrowse& b, const char* name)
-    {
-        auto* w = b.findComponent<QWidget>(QLatin1String(name));
-        return w && w->isEnabled();
-    }
-};
 
 TEST_F(HrBrowserTest, DictionarySideListsFollowTheCategory)
 {

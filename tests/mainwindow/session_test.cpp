@@ -3,15 +3,18 @@
 #include "common/texthelpers.h"
 #include "data/alltables.h"
 #include "data/dmprx_st.h"
+#include "framework/edwymiar.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainlinks.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/parametry.h"
 #include "platform/db/schema.h"
+#include "platform/ui/numericedit.h"
 #include "standins/admin/demo.h"
 #include "tests/fixture/rows.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/damage.h"
+#include "tests/support/ui_seams.h"
 
 #include <QDir>
 #include <QFile>
@@ -546,16 +549,20 @@ TEST_F(NormRepairTest, WithoutAFullTimeNormOneIsAdded)
 
 TEST_F(NormRepairTest, ANormWithoutValueOrFractionIsHandedToItsEditor)
 {
-    addNorm(0, 0, QVariant(), QStringLiteral("zły"));
+    const int bad = addNorm(0, 0, QVariant(), QStringLiteral("zły"));
     addNorm(1, 1, 1.0, QStringLiteral("1/1"));
-    int edited = 0;
-    MainFormLinks.EditWorkingTimeNorm = [&edited] { ++edited; };
+    QList<int> editedIds;
+    test::ModalDriver editor;
+    editor.expect<TfrmEditWymiarCzasuPracy>([&editedIds](TfrmEditWymiarCzasuPracy& f) {
+        editedIds << f.dsEdit->dataset()->fieldByName(QStringLiteral("ID")).asInteger();
+        f.btnAnuluj->click();
+    });
     putMarker();
     test::MessageResponder responder;
     responder.expect(QStringLiteral("Wymiar czasu pracy ma nie poprawną wartość.\rProszę "
                                     "poprawić wartość wymiaru czasu pracy."));
     activate();
-    EXPECT_EQ(edited, 1);
+    EXPECT_EQ(editedIds, QList<int>{bad});
     EXPECT_FALSE(QFile::exists(marker()));
 }
 
@@ -567,15 +574,14 @@ TEST_F(NormRepairTest, TheEditorMendsTheNormBeforeTheRowsAreConverted)
     // The person makes the bad norm a full-time one in the editor, which
     // stands on it.
     QList<int> editedIds;
-    MainFormLinks.EditWorkingTimeNorm = [&editedIds] {
-        db::TableDataset& norms = *DM1->tblWymiarPracy;
-        editedIds << norms.fieldByName(QStringLiteral("ID")).asInteger();
-        norms.edit();
-        norms.fieldByName(QStringLiteral("LICZNIK")).setAsInteger(1);
-        norms.fieldByName(QStringLiteral("MIANOWNIK")).setAsInteger(1);
-        norms.fieldByName(QStringLiteral("WARTOSC")).setAsFloat(1.0);
-        norms.post();
-    };
+    test::ModalDriver editor;
+    editor.expect<TfrmEditWymiarCzasuPracy>([&editedIds](TfrmEditWymiarCzasuPracy& f) {
+        db::Dataset& norm = *f.dsEdit->dataset();
+        editedIds << norm.fieldByName(QStringLiteral("ID")).asInteger();
+        test::typeText(f.edtLicznik, QStringLiteral("1"));
+        test::typeText(f.edtMianownik, QStringLiteral("1"));
+        f.btnOK->click();
+    });
     putMarker();
     test::MessageResponder responder;
     responder.expect(QStringLiteral("Wymiar czasu pracy ma nie poprawną wartość.\rProszę "

@@ -1,0 +1,209 @@
+#include "framework/brentries.h"
+
+#include "common/msgbox.h"
+#include "data/dm_proc.h"
+#include "framework/brbank.h"
+#include "framework/editdanekadrowe.h"
+#include "framework/edkouzys.h"
+#include "framework/edsklzus.h"
+#include "framework/edwymiar.h"
+#include "framework/kopgrup.h"
+#include "platform/ui/form.h"
+
+#include <iterator>
+#include <limits>
+
+namespace {
+
+constexpr int anyYear = 0;
+constexpr int lastYear = std::numeric_limits<int>::max();
+constexpr auto Add = RecordAction::Add;
+constexpr auto Edit = RecordAction::Edit;
+
+void addKosztyUzysku(const EntryCall& call)
+{
+    auto form = ui::makeForm<TfrmEditKosztyUzysku>(&call.browser);
+    form->setWindowTitle(QStringLiteral("Wprowadzanie Kosztów uzyskania / Ulgi zaliczki"));
+    form->ShowAdd();
+}
+
+void editKosztyUzysku(const EntryCall& call)
+{
+    auto form = ui::makeForm<TfrmEditKosztyUzysku>(&call.browser);
+    form->setWindowTitle(QStringLiteral("Poprawianie Kosztów uzyskania / Ulgi zaliczki"));
+    form->ShowEdit();
+}
+
+void addSkladkiZUS(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditSkladkiZUS>(&call.browser)->ShowAdd();
+}
+
+void editSkladkiZUS(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditSkladkiZUS>(&call.browser)->ShowEdit();
+}
+
+void addWymiar(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditWymiarCzasuPracy>(&call.browser)->ShowAdd();
+}
+
+void editWymiar(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditWymiarCzasuPracy>(&call.browser)->ShowEdit();
+}
+
+void addKategoria(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditKategorieKadrowe>(&call.browser)->ShowAdd();
+}
+
+void editKategoria(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditKategorieKadrowe>(&call.browser)->ShowEdit();
+}
+
+// The group dialog adds employees to the element current in the tree; a
+// category or an empty tree names no group.
+void addDoGrupy(const EntryCall& call)
+{
+    db::Dataset* tree = call.browser.srcBrowse->dataset();
+    if (!tree || !tree->isActive() || tree->isEmpty()
+        || tree->fieldByName(QStringLiteral("IDPracownika")).asInteger() != -2) {
+        ShowInformation(QStringLiteral("Proszę wybrać element grupy."));
+        return;
+    }
+    const int element = tree->fieldByName(QStringLiteral("ID")).asInteger();
+    ui::makeForm<TfrmKopiowanieGrup>(&call.browser)->ShowAdd(element);
+}
+
+void pit12Withdrawn(const EntryCall&)
+{
+    ShowInformation(QStringLiteral("Deklaracja nie może zostać wystawiona. Wybrany formularz "
+                                   "podatkowy przestał obowiązywać."));
+}
+
+void newZusPayerDocument(const EntryCall& call)
+{
+    call.browser.AddZusPayerDocuments();
+}
+
+void newZusInsuredDocument(const EntryCall& call)
+{
+    call.browser.AddZusInsuredDocuments();
+}
+
+void newZusReport(const EntryCall& call)
+{
+    call.browser.AddZusReports();
+}
+
+// clang-format off
+const RegisterEntry entries[] = {
+    // kind, action, code, years, declaration type, editor, entry point
+    {bkUrzedySkGet, Add, 0, anyYear, lastYear, 0, "TfrmEditUS.ShowAdd", nullptr},
+    {bkUrzedySkGet, Edit, 0, anyYear, lastYear, 0, "TfrmEditUS.ShowEdit", nullptr},
+    {bkUrzedySkBrowse, Add, 0, anyYear, lastYear, 0, "TfrmEditUS.ShowAdd", nullptr},
+    {bkUrzedySkBrowse, Edit, 0, anyYear, lastYear, 0, "TfrmEditUS.ShowEdit", nullptr},
+    {bkBankBrowse, Add, 0, anyYear, lastYear, 0, "TfrmEditBank.ShowAdd", nullptr},
+    {bkBankBrowse, Edit, 0, anyYear, lastYear, 0, "TfrmEditBank.ShowEdit", nullptr},
+    {bkKosztyUskBrowse, Add, 0, anyYear, lastYear, 0, "TfrmEditKosztyUzysku.ShowAdd", addKosztyUzysku},
+    {bkKosztyUskBrowse, Edit, 0, anyYear, lastYear, 0, "TfrmEditKosztyUzysku.ShowEdit", editKosztyUzysku},
+    {bkKalenWzoryBrowse, Add, 0, anyYear, lastYear, 0, "TfrmEditWzorKalendarza.ShowAdd", nullptr},
+    {bkKalenWzoryBrowse, Edit, 0, anyYear, lastYear, 0, "TfrmEditWzorKalendarza.ShowEdit", nullptr},
+    {bkPity_2_Browse, Add, 0, anyYear, lastYear, 6, "OpenNewDeclaration", nullptr},
+    {bkPity_2_Browse, Edit, 0, anyYear, lastYear, 6, "OpenDeclarationForEdit", nullptr},
+    {bkPity_4_Browse, Add, 0, anyYear, lastYear, 1, "OpenNewDeclaration", nullptr},
+    {bkPity_4_Browse, Edit, 0, anyYear, lastYear, 1, "OpenDeclarationForEdit", nullptr},
+    {bkPity_8a_Browse, Add, 0, anyYear, lastYear, 2, "OpenNewDeclaration", nullptr},
+    {bkPity_8a_Browse, Edit, 0, anyYear, lastYear, 2, "OpenDeclarationForEdit", nullptr},
+    {bkPity_8b_Browse, Add, 0, 2002, 2002, 0, "TfrmEditPIT8b_2002.NewDeclaration", nullptr},
+    {bkPity_8b_Browse, Add, 0, 2003, 2003, 0, "TfrmEditPIT8b_2003.NewDeclaration", nullptr},
+    // The 2006 editor of PIT-11 also serves PIT-8B.
+    {bkPity_8b_Browse, Add, 0, 2006, 2006, 4, "OpenNewDeclaration", nullptr},
+    {bkPity_8b_Browse, Edit, 0, 2002, 2002, 0, "TfrmEditPIT8b_2002.EditDeclaration", nullptr},
+    {bkPity_8b_Browse, Edit, 0, 2003, 2003, 0, "TfrmEditPIT8b_2003.EditDeclaration", nullptr},
+    {bkPity_8b_Browse, Edit, 0, 2006, 2006, 4, "OpenDeclarationForEdit", nullptr},
+    {bkPity_11_Browse, Add, 0, anyYear, lastYear, 4, "OpenNewDeclaration", nullptr},
+    {bkPity_11_Browse, Edit, 0, anyYear, lastYear, 4, "OpenDeclarationForEdit", nullptr},
+    {bkPity_12_Browse, Add, 0, 2004, 2008, 0, "TfrmEditPIT12_2004.NewDeclaration", nullptr},
+    {bkPity_12_Browse, Add, 0, 2009, 2011, 0, "TfrmEditPIT12_2009.NewDeclaration", nullptr},
+    {bkPity_12_Browse, Add, 0, 2012, 2012, 0, "TfrmEditPIT12_2012.NewDeclaration", nullptr},
+    {bkPity_12_Browse, Add, 0, 2013, 2016, 0, "TfrmEditPIT12_2013.NewDeclaration", nullptr},
+    {bkPity_12_Browse, Add, 0, 2017, lastYear, 0, "ShowInformation", pit12Withdrawn},
+    {bkPity_12_Browse, Edit, 0, 2004, 2008, 0, "TfrmEditPIT12_2004.EditDeclaration", nullptr},
+    {bkPity_12_Browse, Edit, 0, 2009, 2011, 0, "TfrmEditPIT12_2009.EditDeclaration", nullptr},
+    {bkPity_12_Browse, Edit, 0, 2012, 2012, 0, "TfrmEditPIT12_2012.EditDeclaration", nullptr},
+    {bkPity_12_Browse, Edit, 0, 2013, lastYear, 0, "TfrmEditPIT12_2013.EditDeclaration", nullptr},
+    {bkPity_40_Browse, Add, 0, anyYear, lastYear, 5, "OpenNewDeclaration", nullptr},
+    {bkPity_40_Browse, Edit, 0, anyYear, lastYear, 5, "OpenDeclarationForEdit", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Add, 0, anyYear, lastYear, 0, "TfrmDlgAddZgloszeniaPl", newZusPayerDocument},
+    {bkZUS_ZglPlatnika_Browse, Add, 11, anyYear, lastYear, 0, "TfrmEditFZgloszenieZPA.ShowAdd", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Add, 12, anyYear, lastYear, 0, "TfrmEditFZgloszenieZFA.ShowAdd", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Add, 13, anyYear, lastYear, 0, "TfrmEditFZgloszenieZIPA.ShowAdd", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Add, 14, anyYear, lastYear, 0, "TfrmEditFZgloszenieZWPA.ShowAdd", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Add, 15, anyYear, lastYear, 0, "TfrmEditFZgloszenieZBA.ShowAdd", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Add, 16, anyYear, lastYear, 0, "TfrmEditFZgloszenieZAA.ShowAdd", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Edit, 11, anyYear, lastYear, 0, "TfrmEditFZgloszenieZPA.ShowEdit", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Edit, 12, anyYear, lastYear, 0, "TfrmEditFZgloszenieZFA.ShowEdit", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Edit, 13, anyYear, lastYear, 0, "TfrmEditFZgloszenieZIPA.ShowEdit", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Edit, 14, anyYear, lastYear, 0, "TfrmEditFZgloszenieZWPA.ShowEdit", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Edit, 15, anyYear, lastYear, 0, "TfrmEditFZgloszenieZBA.ShowEdit", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Edit, 16, anyYear, lastYear, 0, "TfrmEditFZgloszenieZAA.ShowEdit", nullptr},
+    {bkZUS_ZglUbezp_Browse, Add, 0, anyYear, lastYear, 0, "TfrmDlgAddZgloszeniaUS", newZusInsuredDocument},
+    {bkZUS_ZglUbezp_Browse, Add, 1, anyYear, lastYear, 0, "TfrmEditFZgloszenieZUA.ShowAdd", nullptr},
+    {bkZUS_ZglUbezp_Browse, Add, 2, anyYear, lastYear, 0, "TfrmEditFZgloszenieZZA.ShowAdd", nullptr},
+    {bkZUS_ZglUbezp_Browse, Add, 4, anyYear, lastYear, 0, "TfrmEditFZgloszenieZCNA.ShowAdd", nullptr},
+    {bkZUS_ZglUbezp_Browse, Add, 5, anyYear, lastYear, 0, "TfrmEditFZgloszenieZCZA.ShowAdd", nullptr},
+    {bkZUS_ZglUbezp_Browse, Add, 6, anyYear, lastYear, 0, "TfrmEditFZgloszenieZWUA.ShowAdd", nullptr},
+    {bkZUS_ZglUbezp_Browse, Edit, 1, anyYear, lastYear, 0, "TfrmEditFZgloszenieZUA.ShowEdit", nullptr},
+    {bkZUS_ZglUbezp_Browse, Edit, 2, anyYear, lastYear, 0, "TfrmEditFZgloszenieZZA.ShowEdit", nullptr},
+    {bkZUS_ZglUbezp_Browse, Edit, 4, anyYear, lastYear, 0, "TfrmEditFZgloszenieZCNA.ShowEdit", nullptr},
+    {bkZUS_ZglUbezp_Browse, Edit, 5, anyYear, lastYear, 0, "TfrmEditFZgloszenieZCZA.ShowEdit", nullptr},
+    {bkZUS_ZglUbezp_Browse, Edit, 6, anyYear, lastYear, 0, "TfrmEditFZgloszenieZWUA.ShowEdit", nullptr},
+    {bkZUS_RozlUbezp_Browse, Add, 0, anyYear, lastYear, 0, "TfrmDlgAddDeklaracje", newZusReport},
+    {bkZUS_RozlUbezp_Browse, Add, 21, anyYear, lastYear, 0, "TfrmEditFRaportRCA.ShowAdd", nullptr},
+    {bkZUS_RozlUbezp_Browse, Add, 22, anyYear, lastYear, 0, "TfrmEditFRaportRNA.ShowAdd", nullptr},
+    {bkZUS_RozlUbezp_Browse, Add, 23, anyYear, lastYear, 0, "TfrmEditFRaportRZA.ShowAdd", nullptr},
+    {bkZUS_RozlUbezp_Browse, Add, 24, anyYear, lastYear, 0, "TfrmEditFRaportRSA.ShowAdd", nullptr},
+    {bkZUS_RozlUbezp_Browse, Edit, 21, anyYear, lastYear, 0, "TfrmEditFRaportRCA.ShowEdit", nullptr},
+    {bkZUS_RozlUbezp_Browse, Edit, 22, anyYear, lastYear, 0, "TfrmEditFRaportRNA.ShowEdit", nullptr},
+    {bkZUS_RozlUbezp_Browse, Edit, 23, anyYear, lastYear, 0, "TfrmEditFRaportRZA.ShowEdit", nullptr},
+    {bkZUS_RozlUbezp_Browse, Edit, 24, anyYear, lastYear, 0, "TfrmEditFRaportRSA.ShowEdit", nullptr},
+    {bkBrowseSkladkiZUS, Add, 0, anyYear, lastYear, 0, "TfrmEditSkladkiZUS.ShowAdd", addSkladkiZUS},
+    {bkBrowseSkladkiZUS, Edit, 0, anyYear, lastYear, 0, "TfrmEditSkladkiZUS.ShowEdit", editSkladkiZUS},
+    {bkUmowaOprace, Add, 0, anyYear, lastYear, 0, "TfrmEditUmowa.ShowAdd", nullptr},
+    {bkUmowaOprace, Edit, 0, anyYear, lastYear, 0, "TfrmEditUmowa.ShowEdit", nullptr},
+    {bkWypowiedzUmowaOprace, Add, 0, anyYear, lastYear, 0, "TfrmEditWypWarunkow.ShowAdd", nullptr},
+    {bkWypowiedzUmowaOprace, Edit, 0, anyYear, lastYear, 0, "TfrmEditWypWarunkow.ShowEdit", nullptr},
+    {bkRozwiazanieUmowyOprac, Add, 0, anyYear, lastYear, 0, "TfrmEditRozwUm.ShowAdd", nullptr},
+    {bkRozwiazanieUmowyOprac, Edit, 0, anyYear, lastYear, 0, "TfrmEditRozwUm.ShowEdit", nullptr},
+    {bkSwiadectwoPracy, Add, 0, 2003, lastYear, 0, "TfrmEditSwiadectwo2003.ShowAdd", nullptr},
+    {bkSwiadectwoPracy, Edit, 0, 2003, lastYear, 0, "TfrmEditSwiadectwo2003.ShowEdit", nullptr},
+    {bkWymiarCzasuPracy, Add, 0, anyYear, lastYear, 0, "TfrmEditWymiarCzasuPracy.ShowAdd", addWymiar},
+    {bkWymiarCzasuPracy, Edit, 0, anyYear, lastYear, 0, "TfrmEditWymiarCzasuPracy.ShowEdit", editWymiar},
+    {bkBrowseGrupyCreate, Add, 0, anyYear, lastYear, 0, "TfrmEditKategorieKadrowe.ShowAdd", addKategoria},
+    {bkBrowseGrupyCreate, Edit, 0, anyYear, lastYear, 0, "TfrmEditKategorieKadrowe.ShowEdit", editKategoria},
+    {bkBrowseGrupy, Add, 0, anyYear, lastYear, 0, "TfrmKopiowanieGrup.ShowAdd", addDoGrupy},
+    {bkPrzyczynyNieob, Add, 0, anyYear, lastYear, 0, "TfrmEditNieobecnosci.ShowAdd", nullptr},
+    {bkPrzyczynyNieob, Edit, 0, anyYear, lastYear, 0, "TfrmEditNieobecnosci.ShowEdit", nullptr},
+};
+// clang-format on
+
+} // namespace
+
+const RegisterEntry* FindRegisterEntry(int kind, RecordAction action, int year, int code)
+{
+    for (const RegisterEntry& e : entries)
+        if (e.kind == kind && e.action == action && e.code == code && year >= e.yearFrom
+            && year <= e.yearTo)
+            return &e;
+    return nullptr;
+}
+
+void RunRegisterEntry(const RegisterEntry* entry, TfrmMyBrowse& browser, int year)
+{
+    if (entry && entry->run)
+        entry->run(EntryCall{browser, entry->pitTyp, year});
+}
