@@ -2,10 +2,14 @@
 
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
+#include "declarations/uqvydfabrykapit.h"
 #include "framework/brbank.h"
+#include "framework/edbank.h"
 #include "framework/editdanekadrowe.h"
 #include "framework/edkouzys.h"
 #include "framework/edsklzus.h"
+#include "framework/edus.h"
+#include "framework/edwkal.h"
 #include "framework/edwymiar.h"
 #include "framework/kopgrup.h"
 #include "platform/ui/form.h"
@@ -78,6 +82,57 @@ void addDoGrupy(const EntryCall& call)
     ui::makeForm<TfrmKopiowanieGrup>(&call.browser)->ShowAdd(element);
 }
 
+template <class Editor> void runEditor(const EntryCall& call, const QString& caption, bool add)
+{
+    auto form = ui::makeForm<Editor>(&call.browser);
+    if (!caption.isEmpty())
+        form->setWindowTitle(caption);
+    if (add)
+        form->ShowAdd();
+    else
+        form->ShowEdit();
+}
+
+void addUS(const EntryCall& call)
+{
+    runEditor<TfrmEditUS>(call, QStringLiteral("Wprowadzanie nowego Urzędu Skarbowego"), true);
+}
+
+void editUS(const EntryCall& call)
+{
+    runEditor<TfrmEditUS>(call, QStringLiteral("Poprawianie danych Urzędu Skarbowego"), false);
+}
+
+void addBank(const EntryCall& call)
+{
+    runEditor<TfrmEditBank>(call, QStringLiteral("Wprowadzanie nowego banku"), true);
+}
+
+void editBank(const EntryCall& call)
+{
+    runEditor<TfrmEditBank>(call, QStringLiteral("Poprawianie danych banku"), false);
+}
+
+void addWzorKalendarza(const EntryCall& call)
+{
+    runEditor<TfrmEditWzorKalendarza>(call, {}, true);
+}
+
+void editWzorKalendarza(const EntryCall& call)
+{
+    runEditor<TfrmEditWzorKalendarza>(call, {}, false);
+}
+
+void newDeclaration(const EntryCall& call)
+{
+    OpenNewDeclaration(TPitTyp(call.pitTyp), call.rok);
+}
+
+void editDeclaration(const EntryCall& call)
+{
+    OpenDeclarationForEdit(TPitTyp(call.pitTyp), call.rok);
+}
+
 void pit12Withdrawn(const EntryCall&)
 {
     ShowInformation(QStringLiteral("Deklaracja nie może zostać wystawiona. Wybrany formularz "
@@ -102,31 +157,31 @@ void newZusReport(const EntryCall& call)
 // clang-format off
 const RegisterEntry entries[] = {
     // kind, action, code, years, declaration type, editor, entry point
-    {bkUrzedySkGet, Add, 0, anyYear, lastYear, 0, "TfrmEditUS.ShowAdd", nullptr},
-    {bkUrzedySkGet, Edit, 0, anyYear, lastYear, 0, "TfrmEditUS.ShowEdit", nullptr},
-    {bkUrzedySkBrowse, Add, 0, anyYear, lastYear, 0, "TfrmEditUS.ShowAdd", nullptr},
-    {bkUrzedySkBrowse, Edit, 0, anyYear, lastYear, 0, "TfrmEditUS.ShowEdit", nullptr},
-    {bkBankBrowse, Add, 0, anyYear, lastYear, 0, "TfrmEditBank.ShowAdd", nullptr},
-    {bkBankBrowse, Edit, 0, anyYear, lastYear, 0, "TfrmEditBank.ShowEdit", nullptr},
+    {bkUrzedySkGet, Add, 0, anyYear, lastYear, 0, "TfrmEditUS.ShowAdd", addUS},
+    {bkUrzedySkGet, Edit, 0, anyYear, lastYear, 0, "TfrmEditUS.ShowEdit", editUS},
+    {bkUrzedySkBrowse, Add, 0, anyYear, lastYear, 0, "TfrmEditUS.ShowAdd", addUS},
+    {bkUrzedySkBrowse, Edit, 0, anyYear, lastYear, 0, "TfrmEditUS.ShowEdit", editUS},
+    {bkBankBrowse, Add, 0, anyYear, lastYear, 0, "TfrmEditBank.ShowAdd", addBank},
+    {bkBankBrowse, Edit, 0, anyYear, lastYear, 0, "TfrmEditBank.ShowEdit", editBank},
     {bkKosztyUskBrowse, Add, 0, anyYear, lastYear, 0, "TfrmEditKosztyUzysku.ShowAdd", addKosztyUzysku},
     {bkKosztyUskBrowse, Edit, 0, anyYear, lastYear, 0, "TfrmEditKosztyUzysku.ShowEdit", editKosztyUzysku},
-    {bkKalenWzoryBrowse, Add, 0, anyYear, lastYear, 0, "TfrmEditWzorKalendarza.ShowAdd", nullptr},
-    {bkKalenWzoryBrowse, Edit, 0, anyYear, lastYear, 0, "TfrmEditWzorKalendarza.ShowEdit", nullptr},
-    {bkPity_2_Browse, Add, 0, anyYear, lastYear, 6, "OpenNewDeclaration", nullptr},
-    {bkPity_2_Browse, Edit, 0, anyYear, lastYear, 6, "OpenDeclarationForEdit", nullptr},
-    {bkPity_4_Browse, Add, 0, anyYear, lastYear, 1, "OpenNewDeclaration", nullptr},
-    {bkPity_4_Browse, Edit, 0, anyYear, lastYear, 1, "OpenDeclarationForEdit", nullptr},
-    {bkPity_8a_Browse, Add, 0, anyYear, lastYear, 2, "OpenNewDeclaration", nullptr},
-    {bkPity_8a_Browse, Edit, 0, anyYear, lastYear, 2, "OpenDeclarationForEdit", nullptr},
+    {bkKalenWzoryBrowse, Add, 0, anyYear, lastYear, 0, "TfrmEditWzorKalendarza.ShowAdd", addWzorKalendarza},
+    {bkKalenWzoryBrowse, Edit, 0, anyYear, lastYear, 0, "TfrmEditWzorKalendarza.ShowEdit", editWzorKalendarza},
+    {bkPity_2_Browse, Add, 0, anyYear, lastYear, 6, "OpenNewDeclaration", newDeclaration},
+    {bkPity_2_Browse, Edit, 0, anyYear, lastYear, 6, "OpenDeclarationForEdit", editDeclaration},
+    {bkPity_4_Browse, Add, 0, anyYear, lastYear, 1, "OpenNewDeclaration", newDeclaration},
+    {bkPity_4_Browse, Edit, 0, anyYear, lastYear, 1, "OpenDeclarationForEdit", editDeclaration},
+    {bkPity_8a_Browse, Add, 0, anyYear, lastYear, 2, "OpenNewDeclaration", newDeclaration},
+    {bkPity_8a_Browse, Edit, 0, anyYear, lastYear, 2, "OpenDeclarationForEdit", editDeclaration},
     {bkPity_8b_Browse, Add, 0, 2002, 2002, 0, "TfrmEditPIT8b_2002.NewDeclaration", nullptr},
     {bkPity_8b_Browse, Add, 0, 2003, 2003, 0, "TfrmEditPIT8b_2003.NewDeclaration", nullptr},
     // The 2006 editor of PIT-11 also serves PIT-8B.
-    {bkPity_8b_Browse, Add, 0, 2006, 2006, 4, "OpenNewDeclaration", nullptr},
+    {bkPity_8b_Browse, Add, 0, 2006, 2006, 4, "OpenNewDeclaration", newDeclaration},
     {bkPity_8b_Browse, Edit, 0, 2002, 2002, 0, "TfrmEditPIT8b_2002.EditDeclaration", nullptr},
     {bkPity_8b_Browse, Edit, 0, 2003, 2003, 0, "TfrmEditPIT8b_2003.EditDeclaration", nullptr},
-    {bkPity_8b_Browse, Edit, 0, 2006, 2006, 4, "OpenDeclarationForEdit", nullptr},
-    {bkPity_11_Browse, Add, 0, anyYear, lastYear, 4, "OpenNewDeclaration", nullptr},
-    {bkPity_11_Browse, Edit, 0, anyYear, lastYear, 4, "OpenDeclarationForEdit", nullptr},
+    {bkPity_8b_Browse, Edit, 0, 2006, 2006, 4, "OpenDeclarationForEdit", editDeclaration},
+    {bkPity_11_Browse, Add, 0, anyYear, lastYear, 4, "OpenNewDeclaration", newDeclaration},
+    {bkPity_11_Browse, Edit, 0, anyYear, lastYear, 4, "OpenDeclarationForEdit", editDeclaration},
     {bkPity_12_Browse, Add, 0, 2004, 2008, 0, "TfrmEditPIT12_2004.NewDeclaration", nullptr},
     {bkPity_12_Browse, Add, 0, 2009, 2011, 0, "TfrmEditPIT12_2009.NewDeclaration", nullptr},
     {bkPity_12_Browse, Add, 0, 2012, 2012, 0, "TfrmEditPIT12_2012.NewDeclaration", nullptr},
@@ -136,8 +191,8 @@ const RegisterEntry entries[] = {
     {bkPity_12_Browse, Edit, 0, 2009, 2011, 0, "TfrmEditPIT12_2009.EditDeclaration", nullptr},
     {bkPity_12_Browse, Edit, 0, 2012, 2012, 0, "TfrmEditPIT12_2012.EditDeclaration", nullptr},
     {bkPity_12_Browse, Edit, 0, 2013, lastYear, 0, "TfrmEditPIT12_2013.EditDeclaration", nullptr},
-    {bkPity_40_Browse, Add, 0, anyYear, lastYear, 5, "OpenNewDeclaration", nullptr},
-    {bkPity_40_Browse, Edit, 0, anyYear, lastYear, 5, "OpenDeclarationForEdit", nullptr},
+    {bkPity_40_Browse, Add, 0, anyYear, lastYear, 5, "OpenNewDeclaration", newDeclaration},
+    {bkPity_40_Browse, Edit, 0, anyYear, lastYear, 5, "OpenDeclarationForEdit", editDeclaration},
     {bkZUS_ZglPlatnika_Browse, Add, 0, anyYear, lastYear, 0, "TfrmDlgAddZgloszeniaPl", newZusPayerDocument},
     {bkZUS_ZglPlatnika_Browse, Add, 11, anyYear, lastYear, 0, "TfrmEditFZgloszenieZPA.ShowAdd", nullptr},
     {bkZUS_ZglPlatnika_Browse, Add, 12, anyYear, lastYear, 0, "TfrmEditFZgloszenieZFA.ShowAdd", nullptr},

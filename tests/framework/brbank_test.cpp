@@ -2,6 +2,8 @@
 #include "common/gridsearch.h"
 #include "common/msgbox.h"
 #include "framework/brbank.h"
+#include "framework/brentries.h"
+#include "framework/edbank.h"
 #include "framework/edwymiar.h"
 #include "platform/db/memorydataset.h"
 #include "tests/framework/brbank_fixture.h"
@@ -387,11 +389,25 @@ TEST_F(BrowserTest, ClosingReleasesTheWindowAndAnEmptyEntryDoesNothing)
     addBank(QStringLiteral("Bank A"));
     TfrmMyBrowse& b = open(bkBankBrowse);
     {
-        // The bank editor has no entry yet: no editor and no message.
+        // The bank editor opens with the caption of its action; cancelled, it keeps the rows.
         test::ModalDriver editors;
-        test::MessageResponder boxes;
+        editors.expect<TfrmEditBank>([](TfrmEditBank& e) {
+            EXPECT_EQ(e.windowTitle(), QStringLiteral("Poprawianie danych banku"));
+            e.btnAnuluj->click();
+        });
+        editors.expect<TfrmEditBank>([](TfrmEditBank& e) {
+            EXPECT_EQ(e.windowTitle(), QStringLiteral("Wprowadzanie nowego banku"));
+            e.btnAnuluj->click();
+        });
         b.btnEdycja->click();
         b.btnDodaj->click();
+        EXPECT_EQ(b.DBbankGrid->dataset()->recordCount(), 1);
+    }
+    {
+        // A kind whose editor is not built yet: no editor and no message.
+        test::ModalDriver editors;
+        test::MessageResponder boxes;
+        RunRegisterEntry(FindRegisterEntry(bkUmowaOprace, RecordAction::Add, A_Rok), b, A_Rok);
         EXPECT_TRUE(editors.shown().isEmpty());
         EXPECT_TRUE(boxes.shown().isEmpty());
         EXPECT_TRUE(b.btnDodaj->isEnabled());
