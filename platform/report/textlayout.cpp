@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include "platform/report/fontmap.h"
+#include "platform/rtf/rtf.h"
 
 namespace report {
 
@@ -102,11 +103,11 @@ double TextMetrics::height(const QString& text, double widthMm) const
     return lines(text, widthMm).size() * lineHeight_;
 }
 
-void setUpRichText(QTextDocument& document, const QString& html, const FontSpec& font)
+namespace {
+
+// Every font family the document names, mapped as fontmap.h maps them.
+void mapDocumentFonts(QTextDocument& document)
 {
-    document.setDocumentMargin(0);
-    document.setDefaultFont(font.toQFont());
-    document.setHtml(html);
     struct Span {
         int from;
         int to;
@@ -133,6 +134,38 @@ void setUpRichText(QTextDocument& document, const QString& html, const FontSpec&
         format.setFontFamilies(span.families);
         cursor.mergeCharFormat(format);
     }
+}
+
+} // namespace
+
+void setUpRichText(QTextDocument& document, const QString& html, const FontSpec& font)
+{
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font.toQFont());
+    document.setHtml(html);
+    mapDocumentFonts(document);
+}
+
+const double RtfUnitMm = MmPerPixel;
+
+double referenceDpi()
+{
+    return ReferenceDpi;
+}
+
+void layOutForReference(QTextDocument& document, double widthMm)
+{
+    document.documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(referenceDevice()));
+    document.setDocumentMargin(0);
+    mapDocumentFonts(document);
+    document.setTextWidth(widthMm / MmPerPixel);
+}
+
+void setUpRtf(QTextDocument& document, const QByteArray& rtf, double widthMm)
+{
+    document.setUndoRedoEnabled(false);
+    rtf::read(rtf, document, ReferenceDpi);
+    layOutForReference(document, widthMm);
 }
 
 double richTextHeight(const QString& html, const FontSpec& font, double widthMm)

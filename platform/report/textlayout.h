@@ -46,4 +46,17 @@ void setUpRichText(QTextDocument& document, const QString& html, const FontSpec&
 // Height in millimetres of `html` laid out at `widthMm`.
 double richTextHeight(const QString& html, const FontSpec& font, double widthMm);
 
+// Documents laid out with the reference measuring have their lengths in units
+// of the reference device; one unit is this many millimetres.
+extern const double RtfUnitMm;
+
+// Reads `rtf` into `document` for the reference measuring: lengths in its
+// units, every font family mapped as fontmap.h maps them, laid out at
+// `widthMm`. Throws sys::FormatError when `rtf` is not RTF.
+void setUpRtf(QTextDocument& document, const QByteArray& rtf, double widthMm);
+// The same for a document already read at the reference resolution.
+void layOutForReference(QTextDocument& document, double widthMm);
+// The reference device's resolution, for rtf::read and rtf::write.
+double referenceDpi();
+
 } // namespace report
