@@ -144,6 +144,9 @@ private:
     QTextCharFormat charFormat(const CharState& state) const;
     QTextBlockFormat blockFormat(const ParaState& para) const;
     double units(int twips) const { return twips * unitsPerTwip_; }
+    // Lengths Qt scales by the device itself: spacing, line heights, tab
+    // stops and picture sizes are in units of a 96 dpi screen.
+    static double screenUnits(double twips) { return twips * ScreenDpi / 1440.0; }
 
     const QByteArray& in_;
     qsizetype pos_ = 0;
@@ -468,6 +471,12 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param)
         ch.font = param;
     } else if (word == "deff") {
         defaultFont_ = param;
+    } else if (word == "deftab") {
+        if (param > 0) {
+            QTextOption option = doc_.defaultTextOption();
+            option.setTabStopDistance(screenUnits(param));
+            doc_.setDefaultTextOption(option);
+        }
     } else if (word == "fs") {
         ch.halfPoints = hasParam ? std::clamp(param, 2, 3276) : DefaultHalfPoints;
     } else if (word == "b") {
@@ -728,10 +737,8 @@ void Reader::finishPicture()
     const Group& group = top();
     if (group.destination != Destination::Text || group.chars.hidden)
         return;
-    double width = picture.goalWidth > 0 ? units(picture.goalWidth)
-                                         : image.width() * 1440.0 / 96.0 * unitsPerTwip_;
-    double height = picture.goalHeight > 0 ? units(picture.goalHeight)
-                                           : image.height() * 1440.0 / 96.0 * unitsPerTwip_;
+    double width = picture.goalWidth > 0 ? screenUnits(picture.goalWidth) : image.width();
+    double height = picture.goalHeight > 0 ? screenUnits(picture.goalHeight) : image.height();
     width = width * picture.scaleX / 100.0;
     height = height * picture.scaleY / 100.0;
     const QString name = QStringLiteral("rtf-image:%1").arg(++images_);
@@ -792,15 +799,15 @@ QTextBlockFormat Reader::blockFormat(const ParaState& para) const
     format.setLeftMargin(units(para.left));
     format.setRightMargin(units(para.right));
     format.setTextIndent(units(para.first));
-    format.setTopMargin(units(para.before));
-    format.setBottomMargin(units(para.after));
+    format.setTopMargin(screenUnits(para.before));
+    format.setBottomMargin(screenUnits(para.after));
     if (para.lineSpacing != 0) {
         if (para.lineMultiple && para.lineSpacing > 0)
             format.setLineHeight(para.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
         else if (para.lineSpacing > 0)
-            format.setLineHeight(units(para.lineSpacing), QTextBlockFormat::MinimumHeight);
+            format.setLineHeight(screenUnits(para.lineSpacing), QTextBlockFormat::MinimumHeight);
         else
-            format.setLineHeight(units(-para.lineSpacing), QTextBlockFormat::FixedHeight);
+            format.setLineHeight(screenUnits(-para.lineSpacing), QTextBlockFormat::FixedHeight);
     }
     if (para.pageBreakBefore || blockBreaksPage_)
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -811,8 +818,13 @@ QTextBlockFormat Reader::blockFormat(const ParaState& para) const
         QList<QTextOption::Tab> positions;
         QList<QVariant> leaders;
         bool anyLeader = false;
+        // RTF measures tab stops from the paragraph's zero; Qt from where the
+        // line starts, which for the first line is the indent.
+        const int origin = para.left + para.first;
         for (const TabStop& tab : tabs) {
-            QTextOption::Tab t(units(tab.twips), tab.type);
+            if (tab.twips <= origin)
+                continue;
+            QTextOption::Tab t(screenUnits(tab.twips - origin), tab.type);
             if (tab.type == QTextOption::DelimiterTab)
                 t.delimiter = QLatin1Char(',');
             positions.append(t);
@@ -820,7 +832,7 @@ QTextBlockFormat Reader::blockFormat(const ParaState& para) const
             anyLeader = anyLeader || tab.leader != Leader::None;
         }
         format.setTabPositions(positions);
-        if (anyLeader)
+        if (anyLeader && !positions.isEmpty())
             format.setProperty(TabLeadersProperty, leaders);
     }
     return format;
@@ -841,6 +853,9 @@ void read(const QByteArray& data, QTextDocument& document, double dotsPerInch)
     if (!looksLikeRtf(data))
         throw sys::FormatError(QStringLiteral("Plik nie jest dokumentem RTF."));
     document.clear();
+    QTextOption option = document.defaultTextOption();
+    option.setTabStopDistance(720 * ScreenDpi / 1440.0);
+    document.setDefaultTextOption(option);
     Reader(data, document, dotsPerInch).run();
 }
 

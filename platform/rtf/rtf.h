@@ -30,8 +30,12 @@ class QTextDocument;
 // picture data, cut escapes, junk) reads as far as it makes sense, in memory
 // bounded by the limits below and in time linear in the input.
 //
-// Lengths in a QTextDocument are in the units of the device it is laid out
-// for; the reader and writer convert twips at `dotsPerInch` of that device.
+// Units: Qt takes a block's indents (left, right, first line) in units of
+// the device the document is laid out for, and scales the rest itself from
+// a 96 dpi screen: spacing before and after, line heights, tab stops, the
+// default tab distance and picture sizes. The reader and writer convert
+// twips accordingly, the indents at `dotsPerInch` of that device. Qt counts
+// tab stops from where the first line starts, RTF from the paragraph's zero.
 namespace rtf {
 
 // Qt's resolution for a document laid out without a paint device.

@@ -57,6 +57,8 @@ private:
     void text(const QString& text);
     void picture(const QTextImageFormat& format);
     int twips(double units) const { return int(std::lround(units * twipsPerUnit_)); }
+    // Lengths Qt scales by the device itself are in units of a 96 dpi screen.
+    static int screenTwips(double units) { return int(std::lround(units * 1440.0 / ScreenDpi)); }
 
     const QTextDocument& doc_;
     double twipsPerUnit_;
@@ -103,7 +105,8 @@ QByteArray Writer::run()
     for (const QColor& color : colors_)
         out += "\\red" + QByteArray::number(color.red()) + "\\green"
             + QByteArray::number(color.green()) + "\\blue" + QByteArray::number(color.blue()) + ';';
-    out += "}\n\\viewkind4\\uc1\\lang1045\n";
+    out += "}\n\\viewkind4\\uc1\\lang1045\\deftab"
+        + QByteArray::number(screenTwips(doc_.defaultTextOption().tabStopDistance())) + '\n';
     out += body_;
     out += "}\n";
     return out;
@@ -150,18 +153,23 @@ void Writer::paragraph(const QTextBlockFormat& format)
     length("li", format.leftMargin());
     length("ri", format.rightMargin());
     length("fi", format.textIndent());
-    length("sb", format.topMargin());
-    length("sa", format.bottomMargin());
+    auto screenLength = [this](const char* word, double units) {
+        const int value = screenTwips(units);
+        if (value != 0)
+            body_ += QByteArray("\\") + word + QByteArray::number(value);
+    };
+    screenLength("sb", format.topMargin());
+    screenLength("sa", format.bottomMargin());
     switch (format.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
         body_ += "\\sl" + QByteArray::number(std::lround(format.lineHeight() * 240.0 / 100.0))
             + "\\slmult1";
         break;
     case QTextBlockFormat::MinimumHeight:
-        length("sl", format.lineHeight());
+        screenLength("sl", format.lineHeight());
         break;
     case QTextBlockFormat::FixedHeight:
-        body_ += "\\sl-" + QByteArray::number(twips(format.lineHeight())) + "\\slmult0";
+        body_ += "\\sl-" + QByteArray::number(screenTwips(format.lineHeight())) + "\\slmult0";
         break;
     default:
         break;
@@ -197,7 +205,11 @@ void Writer::paragraph(const QTextBlockFormat& format)
         case Leader::None:
             break;
         }
-        body_ += "\\tx" + QByteArray::number(twips(tab.position));
+        // Qt measures from where the first line starts, RTF from the
+        // paragraph's zero.
+        body_ += "\\tx"
+            + QByteArray::number(
+                screenTwips(tab.position) + twips(format.leftMargin() + format.textIndent()));
     }
     body_ += ' ';
 }
@@ -285,12 +297,11 @@ void Writer::picture(const QTextImageFormat& format)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    const double width = format.width() > 0 ? format.width() : image.width() / twipsPerUnit_ * 15;
-    const double height
-        = format.height() > 0 ? format.height() : image.height() / twipsPerUnit_ * 15;
+    const double width = format.width() > 0 ? format.width() : image.width();
+    const double height = format.height() > 0 ? format.height() : image.height();
     body_ += "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich"
-        + QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(twips(width))
-        + "\\pichgoal" + QByteArray::number(twips(height)) + '\n';
+        + QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(screenTwips(width))
+        + "\\pichgoal" + QByteArray::number(screenTwips(height)) + '\n';
     const QByteArray hex = png.toHex();
     for (qsizetype i = 0; i < hex.size(); i += 128)
         body_ += hex.mid(i, 128) + '\n';

@@ -130,9 +130,12 @@ TEST(RtfReader, CharacterFormats)
 TEST(RtfReader, ParagraphFormatsInTwipsOfTheDevice)
 {
     QTextDocument document;
-    // 1440 twips are an inch: 96 units on the screen, 1200 on the reference device.
+    // 1440 twips are an inch: indents in units of the device (1200 here);
+    // spacing, line heights and tab stops in those of a 96 dpi screen, as Qt
+    // scales them by the device itself. Tab stops count from the first line's
+    // start.
     rtf::read(wrap("\\pard\\qr\\li1440\\ri720\\fi-360\\sb240\\sa120\\sl360\\slmult1 prawy\\par"
-                   "\\pard\\qc srodek\\par\\pard\\qj rowno\\par"
+                   "\\pard\\qc srodek\\par\\pard\\qj\\li720\\fi-360\\tx720\\tx200 rowno\\par"
                    "\\pard\\tqr\\tldot\\tx5760\\tx7200\\sl-300 kropki\\par"
                    "\\pard\\pagebb nowa strona"),
         document, 1200);
@@ -142,23 +145,29 @@ TEST(RtfReader, ParagraphFormatsInTwipsOfTheDevice)
     EXPECT_DOUBLE_EQ(right.leftMargin(), 1200.0);
     EXPECT_DOUBLE_EQ(right.rightMargin(), 600.0);
     EXPECT_DOUBLE_EQ(right.textIndent(), -300.0);
-    EXPECT_DOUBLE_EQ(right.topMargin(), 200.0);
-    EXPECT_DOUBLE_EQ(right.bottomMargin(), 100.0);
+    EXPECT_DOUBLE_EQ(right.topMargin(), 16.0);
+    EXPECT_DOUBLE_EQ(right.bottomMargin(), 8.0);
     EXPECT_EQ(right.lineHeightType(), QTextBlockFormat::ProportionalHeight);
     EXPECT_DOUBLE_EQ(right.lineHeight(), 150.0);
     EXPECT_EQ(document.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
         Qt::AlignHCenter);
     EXPECT_EQ(document.findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
         Qt::AlignJustify);
+    // A hanging list item: its stop at the indent lies 360 twips after the
+    // first line's start; one left of that start is dropped.
+    const QList<QTextOption::Tab> hanging = document.findBlockByNumber(2).blockFormat().tabPositions();
+    ASSERT_EQ(hanging.size(), 1);
+    EXPECT_DOUBLE_EQ(hanging.at(0).position, 24.0);
     const QTextBlockFormat tabs = document.findBlockByNumber(3).blockFormat();
     ASSERT_EQ(tabs.tabPositions().size(), 2);
-    EXPECT_DOUBLE_EQ(tabs.tabPositions().at(0).position, 4800.0);
+    EXPECT_DOUBLE_EQ(tabs.tabPositions().at(0).position, 384.0);
+    EXPECT_DOUBLE_EQ(tabs.tabPositions().at(1).position, 480.0);
     EXPECT_EQ(tabs.tabPositions().at(0).type, QTextOption::RightTab);
     EXPECT_EQ(tabs.tabPositions().at(1).type, QTextOption::LeftTab);
     EXPECT_EQ(tabs.property(rtf::TabLeadersProperty).toList(),
         (QList<QVariant>{int(rtf::Leader::Dots), int(rtf::Leader::None)}));
     EXPECT_EQ(tabs.lineHeightType(), QTextBlockFormat::FixedHeight);
-    EXPECT_DOUBLE_EQ(tabs.lineHeight(), 250.0);
+    EXPECT_DOUBLE_EQ(tabs.lineHeight(), 20.0);
     EXPECT_TRUE(document.findBlockByNumber(4).blockFormat().pageBreakPolicy()
         & QTextFormat::PageBreak_AlwaysBefore);
     EXPECT_FALSE(document.findBlockByNumber(3).blockFormat().pageBreakPolicy()

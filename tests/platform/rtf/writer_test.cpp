@@ -124,10 +124,12 @@ TEST(RtfWriter, RoundTripAtAnotherResolution)
     QTextCursor(&document).insertText("x");
     const QByteArray written = rtf::write(document, 1200);
     EXPECT_TRUE(written.contains("\\li1440"));
-    EXPECT_TRUE(written.contains("\\tqc\\tx720"));
+    // The stop counts from the indent in Qt, from the paragraph's zero in RTF.
+    EXPECT_TRUE(written.contains("\\tqc\\tx10440"));
     QTextDocument screen;
     rtf::read(written, screen);
     EXPECT_DOUBLE_EQ(screen.begin().blockFormat().leftMargin(), 96.0);
+    EXPECT_DOUBLE_EQ(screen.begin().blockFormat().tabPositions().value(0).position, 600.0);
 }
 
 TEST(RtfWriter, PicturesGoAsPng)
