@@ -7,9 +7,9 @@
 #include "data/dm_proc.h"
 #include "framework/brbank.h"
 #include "mainwindow/mainlinks.h"
+#include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/repswiadectwopracynt.h"
 #include "rtf/repumowaopracezastepstwo.h"
-#include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 
@@ -152,7 +152,8 @@ void TfrmMainForm::PenaA41Click()
     ui::DbGrid& grid = registerGrid();
     if (grid.markedCount() == 0) {
         ShowInformation(
-            QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana umowa o pracę")
+            QStringLiteral(
+                "Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana umowa o pracę")
             + MarkingHint);
         return;
     }
@@ -219,7 +220,8 @@ void TfrmMainForm::mniZSwiadectwoPracy1Click()
     ui::DbGrid& grid = registerGrid();
     if (grid.markedCount() == 0) {
         ShowInformation(
-            QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowane świadectwo pracy")
+            QStringLiteral(
+                "Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowane świadectwo pracy")
             + MarkingHint);
         return;
     }

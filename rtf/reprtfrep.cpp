@@ -8,10 +8,10 @@
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
 #include "rtf/dlgopenszablon.h"
+#include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/repswiadectwopracynt.h"
 #include "rtf/repumowaoprace.h"
 #include "rtf/repumowaopracezastepstwo.h"
-#include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 
@@ -252,8 +252,8 @@ void TfrmRepRtfRep::ReloadTemplate()
     try {
         rtf::read(file.readAll(), RichEdit1);
     } catch (const sys::FormatError&) {
-        throw sys::Error(QStringLiteral("Plik szablonu %1 nie jest dokumentem RTF.")
-                             .arg(templateFileName_));
+        throw sys::Error(
+            QStringLiteral("Plik szablonu %1 nie jest dokumentem RTF.").arg(templateFileName_));
     }
 }
 

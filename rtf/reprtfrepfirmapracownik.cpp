@@ -22,20 +22,18 @@ struct Column {
     const char* column;
 };
 
-const Column Personal[] = {{"PracownikImie", "ImiePierwsze"},
-    {"PracownikImieDrugie", "ImieDrugie"}, {"PracownikNazwisko", "Nazwisko"},
-    {"PracownikImieOjca", "ImieOjca"}, {"PracownikImieMatki", "ImieMatki"},
-    {"PracownikDataUr", "DataUrodzenia"}, {"PracownikMiejsceUr", "MiejsceUrodzenia"},
-    {"PracownikNIP", "Nip"}, {"PracownikPESEL", "Pesel"},
-    {"PracownikDowodOsob", "DowodOsobisty"}};
+const Column Personal[] = {{"PracownikImie", "ImiePierwsze"}, {"PracownikImieDrugie", "ImieDrugie"},
+    {"PracownikNazwisko", "Nazwisko"}, {"PracownikImieOjca", "ImieOjca"},
+    {"PracownikImieMatki", "ImieMatki"}, {"PracownikDataUr", "DataUrodzenia"},
+    {"PracownikMiejsceUr", "MiejsceUrodzenia"}, {"PracownikNIP", "Nip"},
+    {"PracownikPESEL", "Pesel"}, {"PracownikDowodOsob", "DowodOsobisty"}};
 
 // The ten address placeholders without their ending, and the column without
 // its prefix.
-const Column Address[] = {{"PracownikWojewodztwo", "Wojewodztwo"},
-    {"PracownikPowiat", "Powiat"}, {"PracownikGmina", "Dzielnica"},
-    {"PracownikKodPocztowy", "KodPocztowy"}, {"PracownikPoczta", "Poczta"},
-    {"PracownikMiejscowosc", "Miejscowosc"}, {"PracownikUlica", "Ulica"},
-    {"PracownikDom", "NumerDomu"}, {"PracownikLokal", "NumerLokalu"},
+const Column Address[] = {{"PracownikWojewodztwo", "Wojewodztwo"}, {"PracownikPowiat", "Powiat"},
+    {"PracownikGmina", "Dzielnica"}, {"PracownikKodPocztowy", "KodPocztowy"},
+    {"PracownikPoczta", "Poczta"}, {"PracownikMiejscowosc", "Miejscowosc"},
+    {"PracownikUlica", "Ulica"}, {"PracownikDom", "NumerDomu"}, {"PracownikLokal", "NumerLokalu"},
     {"PracownikTelefon", "Telefon"}};
 
 struct AddressKind {
@@ -126,7 +124,8 @@ void TfrmRepRtfRepFirmaPracownik::FillFieldMenu(
     for (const Column& c : Personal) {
         addField(pracownik, QLatin1String(c.placeholder), imageIndex, onClick);
         const QLatin1String name(c.placeholder);
-        if (name == QLatin1String("PracownikMiejsceUr") || name == QLatin1String("PracownikDowodOsob"))
+        if (name == QLatin1String("PracownikMiejsceUr")
+            || name == QLatin1String("PracownikDowodOsob"))
             pracownik->addSeparator();
     }
     for (const AddressKind& kind : Addresses) {
@@ -141,9 +140,8 @@ void TfrmRepRtfRepFirmaPracownik::FillFieldMenu(
 void TfrmRepRtfRepFirmaPracownik::FillFields()
 {
     const TQvFirm* firm = CurrentFirm;
-    const auto firmText = [firm](QString QvFirmData::*member) {
-        return firm ? firm->*member : QString();
-    };
+    const auto firmText
+        = [firm](QString QvFirmData::*member) { return firm ? firm->*member : QString(); };
     ReplaceField(QStringLiteral("FirmaNazwa"), firmText(&QvFirmData::NazwaPelna));
     ReplaceField(QStringLiteral("FirmaNazwaSkrocona"), firmText(&QvFirmData::NazwaSkrocona));
     ReplaceField(QStringLiteral("FirmaKodPocztowy"), firmText(&QvFirmData::KodPocztowy));

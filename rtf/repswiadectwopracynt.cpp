@@ -1,10 +1,10 @@
 #include "rtf/repswiadectwopracynt.h"
 
 #include "common/globvar.h"
-#include "platform/db/querydataset.h"
-#include "platform/db/session.h"
 #include "data/alltables.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/schema.h"
+#include "platform/db/session.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ void forEachRow(const QString& folder, const QString& sql, const QVariant& id,
 
 } // namespace
 
-const QStringList TfrmRepSwiadectwoPracyNT::SwiadectwoHiddenFields = {
-    "NIESKLADKOWE_1", "NIESKLADKOWE_2", "NIESKLADKOWE_3", "PRACA_SZCZEG_1", "PRACA_SZCZEG_2",
-    "PRACA_SZCZEG_3", "SL_WOJSK_OD", "SL_WOJSK_DO", "URLOP_WYCH_DO", "URLOP_WYCH_OD", "PRAC_ID",
-    "UMOWA_ID", "Nt", "SZCZEGOLNY_STOSUNEK_ROZ1", "SZCZEGOLNY_STOSUNEK_ROZ2"};
+const QStringList TfrmRepSwiadectwoPracyNT::SwiadectwoHiddenFields
+    = {"NIESKLADKOWE_1", "NIESKLADKOWE_2", "NIESKLADKOWE_3", "PRACA_SZCZEG_1", "PRACA_SZCZEG_2",
+        "PRACA_SZCZEG_3", "SL_WOJSK_OD", "SL_WOJSK_DO", "URLOP_WYCH_DO", "URLOP_WYCH_OD", "PRAC_ID",
+        "UMOWA_ID", "Nt", "SZCZEGOLNY_STOSUNEK_ROZ1", "SZCZEGOLNY_STOSUNEK_ROZ2"};
 
 const TfrmRepRtfRepClass TfrmRepSwiadectwoPracyNT::Class = {"TfrmRepSwiadectwoPracyNT",
     &TfrmRepUmowaOPrace::Class, &TfrmRepSwiadectwoPracyNT::FillFieldMenu, &resName, &templateDir};
@@ -53,15 +53,15 @@ TfrmRepSwiadectwoPracyNT::TfrmRepSwiadectwoPracyNT(
     : TfrmRepUmowaOPrace(owner, QString(), 0, 0)
     , SwiadectwoId(SwiadectwoId)
 {
-    forEachRow(FirmDbPath, QStringLiteral("SELECT prac_id, umowa_id FROM \"FSwiad\" WHERE id = :aId"),
-        SwiadectwoId, [this](db::QueryDataset& query) {
+    forEachRow(FirmDbPath,
+        QStringLiteral("SELECT prac_id, umowa_id FROM \"FSwiad\" WHERE id = :aId"), SwiadectwoId,
+        [this](db::QueryDataset& query) {
             PracownikId = query.field(0).asInteger();
             UmowaId = query.field(1).asInteger();
         });
     LoadTemplate(FileName);
-    report::Label& caption = QRBand1->addLabel(
-        QStringLiteral("QRLabelStrona"), QRectF(QuickRep1.bandWidth() - 30, 2, 14, 4),
-        QStringLiteral("Strona: "));
+    report::Label& caption = QRBand1->addLabel(QStringLiteral("QRLabelStrona"),
+        QRectF(QuickRep1.bandWidth() - 30, 2, 14, 4), QStringLiteral("Strona: "));
     caption.font.pointSize = 7;
     caption.alignment = Qt::AlignRight | Qt::AlignTop;
     report::SystemText& page = QRBand1->addSystemText(QStringLiteral("QRSysDataStrona"),
@@ -74,7 +74,8 @@ QStringList TfrmRepSwiadectwoPracyNT::GetNbFields()
 {
     QStringList names;
     forEachRow(DictionaryDbPath,
-        QStringLiteral("SELECT id,Opis,SortOrder FROM \"DSwiadNb\" WHERE SortOrder > 0 ORDER BY SortOrder "),
+        QStringLiteral(
+            "SELECT id,Opis,SortOrder FROM \"DSwiadNb\" WHERE SortOrder > 0 ORDER BY SortOrder "),
         QVariant(), [&names](db::QueryDataset& query) {
             const QString id = query.field(0).asString();
             const QString opis = query.field(1).asString();

@@ -37,9 +37,9 @@ QStringList contractPlaceholders()
 
 const QStringList ContractPlaceholders = contractPlaceholders();
 
-const TfrmRepRtfRepClass TfrmRepUmowaOPrace::Class = {"TfrmRepUmowaOPrace",
-    &TfrmRepRtfRepFirmaPracownik::Class, &TfrmRepUmowaOPrace::FillFieldMenu, &resName,
-    &templateDir};
+const TfrmRepRtfRepClass TfrmRepUmowaOPrace::Class
+    = {"TfrmRepUmowaOPrace", &TfrmRepRtfRepFirmaPracownik::Class,
+        &TfrmRepUmowaOPrace::FillFieldMenu, &resName, &templateDir};
 
 TfrmRepUmowaOPrace::TfrmRepUmowaOPrace(
     QWidget* owner, const QString& FileName, int PracownikId, int UmowaId)
@@ -51,8 +51,8 @@ TfrmRepUmowaOPrace::TfrmRepUmowaOPrace(
 
 void TfrmRepUmowaOPrace::FillFieldMenu(QMenu* parent, int imageIndex, const FieldMenuClick& onClick)
 {
-    fieldmenu::addFields(parent, ContractPlaceholders.mid(0, ContractPlaceholders.size() - 1),
-        imageIndex, onClick);
+    fieldmenu::addFields(
+        parent, ContractPlaceholders.mid(0, ContractPlaceholders.size() - 1), imageIndex, onClick);
     TfrmRepRtfRepFirmaPracownik::FillFieldMenu(parent, imageIndex, onClick);
 }
 
@@ -76,8 +76,10 @@ void TfrmRepUmowaOPrace::FillFields()
 {
     QStringList select;
     for (const auto& [placeholder, column] : Columns)
-        select.append(QStringLiteral("%1 AS %2").arg(QLatin1String(column), QLatin1String(placeholder)));
-    RunQuery(QStringLiteral("SELECT %1 FROM \"f0009Y&D\" WHERE IDKey = :aId").arg(select.join(", ")),
+        select.append(
+            QStringLiteral("%1 AS %2").arg(QLatin1String(column), QLatin1String(placeholder)));
+    RunQuery(
+        QStringLiteral("SELECT %1 FROM \"f0009Y&D\" WHERE IDKey = :aId").arg(select.join(", ")),
         UmowaId, [this](db::Dataset& query) { ReplaceColumns(query, 0, true); });
     TfrmRepRtfRepFirmaPracownik::FillFields();
 }

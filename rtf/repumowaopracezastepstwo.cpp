@@ -12,17 +12,17 @@ QString templateDir()
     return TfrmRepUmowaOPraceZastepstwo::GetTemplateDir();
 }
 
-const std::pair<const char*, const char*> Columns[] = {{"ZastepowanyImie", "ImiePierwsze"},
-    {"ZastepowanyImieDrugie", "ImieDrugie"}, {"ZastepowanyNazwisko", "Nazwisko"},
-    {"ZastepowanyImieOjca", "ImieOjca"}, {"ZastepowanyImieMatki", "ImieMatki"},
-    {"ZastepowanyDataUr", "DataUrodzenia"}, {"ZastepowanyMiejsceUr", "MiejsceUrodzenia"},
-    {"ZastepowanyNIP", "Nip"}, {"ZastepowanyPESEL", "Pesel"},
-    {"ZastepowanyDowodOsob", "DowodOsobisty"}, {"ZastepowanyWojewodztwo", "Wojewodztwo"},
-    {"ZastepowanyPowiat", "Powiat"}, {"ZastepowanyGmina", "Dzielnica"},
-    {"ZastepowanyKodPocztowy", "KodPocztowy"}, {"ZastepowanyPoczta", "Poczta"},
-    {"ZastepowanyMiejscowosc", "Miejscowosc"}, {"ZastepowanyUlica", "Ulica"},
-    {"ZastepowanyDom", "NumerDomu"}, {"ZastepowanyLokal", "NumerLokalu"},
-    {"ZastepowanyTelefon", "Telefon"}};
+const std::pair<const char*, const char*> Columns[]
+    = {{"ZastepowanyImie", "ImiePierwsze"}, {"ZastepowanyImieDrugie", "ImieDrugie"},
+        {"ZastepowanyNazwisko", "Nazwisko"}, {"ZastepowanyImieOjca", "ImieOjca"},
+        {"ZastepowanyImieMatki", "ImieMatki"}, {"ZastepowanyDataUr", "DataUrodzenia"},
+        {"ZastepowanyMiejsceUr", "MiejsceUrodzenia"}, {"ZastepowanyNIP", "Nip"},
+        {"ZastepowanyPESEL", "Pesel"}, {"ZastepowanyDowodOsob", "DowodOsobisty"},
+        {"ZastepowanyWojewodztwo", "Wojewodztwo"}, {"ZastepowanyPowiat", "Powiat"},
+        {"ZastepowanyGmina", "Dzielnica"}, {"ZastepowanyKodPocztowy", "KodPocztowy"},
+        {"ZastepowanyPoczta", "Poczta"}, {"ZastepowanyMiejscowosc", "Miejscowosc"},
+        {"ZastepowanyUlica", "Ulica"}, {"ZastepowanyDom", "NumerDomu"},
+        {"ZastepowanyLokal", "NumerLokalu"}, {"ZastepowanyTelefon", "Telefon"}};
 
 } // namespace
 
@@ -30,8 +30,8 @@ const TfrmRepRtfRepClass TfrmRepUmowaOPraceZastepstwo::Class
     = {"TfrmRepUmowaOPraceZastepstwo", &TfrmRepUmowaOPrace::Class,
         &TfrmRepUmowaOPraceZastepstwo::FillFieldMenu, &resName, &templateDir};
 
-TfrmRepUmowaOPraceZastepstwo::TfrmRepUmowaOPraceZastepstwo(QWidget* owner,
-    const QString& FileName, int ZastepowanyId, int PracownikId, int UmowaId)
+TfrmRepUmowaOPraceZastepstwo::TfrmRepUmowaOPraceZastepstwo(
+    QWidget* owner, const QString& FileName, int ZastepowanyId, int PracownikId, int UmowaId)
     : TfrmRepUmowaOPrace(owner, QString(), PracownikId, UmowaId)
     , ZastepowanyId(ZastepowanyId)
 {
@@ -60,7 +60,8 @@ void TfrmRepUmowaOPraceZastepstwo::FillFields()
 {
     QStringList select;
     for (const auto& [placeholder, column] : Columns)
-        select.append(QStringLiteral("%1 AS %2").arg(QLatin1String(column), QLatin1String(placeholder)));
+        select.append(
+            QStringLiteral("%1 AS %2").arg(QLatin1String(column), QLatin1String(placeholder)));
     RunQuery(QStringLiteral("SELECT %1 FROM \"f0003Y&D\" WHERE Id = :aId").arg(select.join(", ")),
         ZastepowanyId, [this](db::Dataset& query) { ReplaceColumns(query, 0, true); });
     TfrmRepUmowaOPrace::FillFields();

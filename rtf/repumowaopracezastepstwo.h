@@ -9,8 +9,8 @@ class TfrmRepUmowaOPraceZastepstwo : public TfrmRepUmowaOPrace {
     Q_OBJECT
 
 public:
-    TfrmRepUmowaOPraceZastepstwo(QWidget* owner, const QString& FileName, int ZastepowanyId,
-        int PracownikId, int UmowaId);
+    TfrmRepUmowaOPraceZastepstwo(
+        QWidget* owner, const QString& FileName, int ZastepowanyId, int PracownikId, int UmowaId);
 
     static const TfrmRepRtfRepClass Class;
     const TfrmRepRtfRepClass& ClassType() const override { return Class; }

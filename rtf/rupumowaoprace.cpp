@@ -14,7 +14,10 @@ QString templateDir()
 
 // The kind's placeholders in the order of the menu and the fill; the
 // columns of each, joined with blanks.
-const std::pair<const char*, QStringList> Placeholders[] = {{"rupDataWystawienia", {"Data_Wyst"}}, {"rupMiejsceWystawienia", {"MIEJSCE_WYST"}}, {"OkresWypowiedzenia", {"OKRES_WYP"}}, {"DataKonca", {"UPLYW_DNIA"}}, {"Przyczyna", {"PRZYCZ_1", "PRZYCZ_2", "PRZYCZ_3"}}, {"SiedzibaSadu", {"SIEDZIBA_SADU"}}, {"KomisjaPojednawcza", {"KomisjaPojednawcza"}}};
+const std::pair<const char*, QStringList> Placeholders[] = {{"rupDataWystawienia", {"Data_Wyst"}},
+    {"rupMiejsceWystawienia", {"MIEJSCE_WYST"}}, {"OkresWypowiedzenia", {"OKRES_WYP"}},
+    {"DataKonca", {"UPLYW_DNIA"}}, {"Przyczyna", {"PRZYCZ_1", "PRZYCZ_2", "PRZYCZ_3"}},
+    {"SiedzibaSadu", {"SIEDZIBA_SADU"}}, {"KomisjaPojednawcza", {"KomisjaPojednawcza"}}};
 
 } // namespace
 
@@ -22,8 +25,8 @@ const QString KomisjaPojednawczaText = QStringLiteral(
     "Przed upływem tego terminu może Pan(Pani) złożyć wniosek o wszczęcie postępowania "
     "pojednawczego przed Komisją Pojednawczą.");
 
-const TfrmRepRtfRepClass TTFrmRUPUmowaOPrace::Class = {"TTFrmRUPUmowaOPrace", &TfrmRepUmowaOPrace::Class,
-    &TTFrmRUPUmowaOPrace::FillFieldMenu, &resName, &templateDir};
+const TfrmRepRtfRepClass TTFrmRUPUmowaOPrace::Class = {"TTFrmRUPUmowaOPrace",
+    &TfrmRepUmowaOPrace::Class, &TTFrmRUPUmowaOPrace::FillFieldMenu, &resName, &templateDir};
 
 TTFrmRUPUmowaOPrace::TTFrmRUPUmowaOPrace(
     QWidget* owner, const QString& FileName, int PracownikId, int UmowaId, int RozwiazanieId)
@@ -33,7 +36,8 @@ TTFrmRUPUmowaOPrace::TTFrmRUPUmowaOPrace(
     LoadTemplate(FileName);
 }
 
-void TTFrmRUPUmowaOPrace::FillFieldMenu(QMenu* parent, int imageIndex, const FieldMenuClick& onClick)
+void TTFrmRUPUmowaOPrace::FillFieldMenu(
+    QMenu* parent, int imageIndex, const FieldMenuClick& onClick)
 {
     // At the top of the menu, before anything already in it.
     QMenu items;
@@ -69,10 +73,10 @@ void TTFrmRUPUmowaOPrace::FillFields()
                     parts.append(FieldText(query, column));
                 ReplaceField(QLatin1String(placeholder), parts.join(QLatin1Char(' ')));
             }
-            const bool board = FieldText(query, QStringLiteral("KomisjaPojednawcza"))
-                == QLatin1String("T");
-            ReplaceField(QStringLiteral("KomisjaPojednawcza"),
-                board ? KomisjaPojednawczaText : QString());
+            const bool board
+                = FieldText(query, QStringLiteral("KomisjaPojednawcza")) == QLatin1String("T");
+            ReplaceField(
+                QStringLiteral("KomisjaPojednawcza"), board ? KomisjaPojednawczaText : QString());
         });
     TfrmRepUmowaOPrace::FillFields();
 }

@@ -2,12 +2,14 @@
 
 #include "rtf/repumowaoprace.h"
 
-// Termination of an employment contract with notice: the termination's placeholders of "F0016Y&D" besides those of the contract.
+// Termination of an employment contract with notice: the termination's placeholders of "F0016Y&D"
+// besides those of the contract.
 class TTFrmRUPUmowaOPrace : public TfrmRepUmowaOPrace {
     Q_OBJECT
 
 public:
-    TTFrmRUPUmowaOPrace(QWidget* owner, const QString& FileName, int PracownikId, int UmowaId, int RozwiazanieId);
+    TTFrmRUPUmowaOPrace(
+        QWidget* owner, const QString& FileName, int PracownikId, int UmowaId, int RozwiazanieId);
 
     static const TfrmRepRtfRepClass Class;
     const TfrmRepRtfRepClass& ClassType() const override { return Class; }

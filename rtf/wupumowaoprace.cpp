@@ -14,12 +14,18 @@ QString templateDir()
 
 // The kind's placeholders in the order of the menu and the fill; the
 // columns of each, joined with blanks.
-const std::pair<const char*, QStringList> Placeholders[] = {{"wupMiejsceWystawienia", {"MIEJSCE_WYSTAW"}}, {"wupDataWystawienia", {"DATA_WYSTAW"}}, {"WypowiedzenieDotyczy", {"WYPOW_WARUNKI"}}, {"OkresWypowiedzenia", {"OKRES_WYPOW"}}, {"TerminWypowiedzenia", {"UPLYW_WYPOW"}}, {"PolowaTerminWypowiedzenia", {"UPLYW_POLOWY"}}, {"Przyczyna", {"PRZYCZYNA_1", "PRZYCZYNA_2"}}, {"NoweWarunki", {"NOWE_WARUNKI_1", "NOWE_WARUNKI_2"}}, {"SiedzibaSadu", {"SAD_PRACY"}}, {"KomisjaPojednawcza", {"KomisjaPojednawcza"}}};
+const std::pair<const char*, QStringList> Placeholders[]
+    = {{"wupMiejsceWystawienia", {"MIEJSCE_WYSTAW"}}, {"wupDataWystawienia", {"DATA_WYSTAW"}},
+        {"WypowiedzenieDotyczy", {"WYPOW_WARUNKI"}}, {"OkresWypowiedzenia", {"OKRES_WYPOW"}},
+        {"TerminWypowiedzenia", {"UPLYW_WYPOW"}}, {"PolowaTerminWypowiedzenia", {"UPLYW_POLOWY"}},
+        {"Przyczyna", {"PRZYCZYNA_1", "PRZYCZYNA_2"}},
+        {"NoweWarunki", {"NOWE_WARUNKI_1", "NOWE_WARUNKI_2"}}, {"SiedzibaSadu", {"SAD_PRACY"}},
+        {"KomisjaPojednawcza", {"KomisjaPojednawcza"}}};
 
 } // namespace
 
-const TfrmRepRtfRepClass TFrmWUPUmowaOPrace::Class = {"TFrmWUPUmowaOPrace", &TfrmRepUmowaOPrace::Class,
-    &TFrmWUPUmowaOPrace::FillFieldMenu, &resName, &templateDir};
+const TfrmRepRtfRepClass TFrmWUPUmowaOPrace::Class = {"TFrmWUPUmowaOPrace",
+    &TfrmRepUmowaOPrace::Class, &TFrmWUPUmowaOPrace::FillFieldMenu, &resName, &templateDir};
 
 TFrmWUPUmowaOPrace::TFrmWUPUmowaOPrace(
     QWidget* owner, const QString& FileName, int PracownikId, int UmowaId, int WypowiedzenieId)
@@ -65,10 +71,10 @@ void TFrmWUPUmowaOPrace::FillFields()
                     parts.append(FieldText(query, column));
                 ReplaceField(QLatin1String(placeholder), parts.join(QLatin1Char(' ')));
             }
-            const bool board = FieldText(query, QStringLiteral("KomisjaPojednawcza"))
-                == QLatin1String("T");
-            ReplaceField(QStringLiteral("KomisjaPojednawcza"),
-                board ? KomisjaPojednawczaText : QString());
+            const bool board
+                = FieldText(query, QStringLiteral("KomisjaPojednawcza")) == QLatin1String("T");
+            ReplaceField(
+                QStringLiteral("KomisjaPojednawcza"), board ? KomisjaPojednawczaText : QString());
         });
     TfrmRepUmowaOPrace::FillFields();
 }

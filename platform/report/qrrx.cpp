@@ -79,7 +79,8 @@ void TQRCustomRxRichText::prepare()
     double top = -1;
     bool stop = false;
     for (QTextBlock block = doc.findBlock(from); block.isValid() && !stop; block = block.next()) {
-        if (taken > 0 && (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+        if (taken > 0
+            && (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
             break;
         const QRectF box = layout->blockBoundingRect(block);
         QTextLayout* lines = block.layout();
@@ -91,7 +92,8 @@ void TQRCustomRxRichText::prepare()
             if (start < from)
                 continue;
             const double lineTop = i == 0 ? box.top() : base + line.y();
-            const double lineBottom = i == count - 1 ? box.bottom() : base + line.y() + line.height();
+            const double lineBottom
+                = i == count - 1 ? box.bottom() : base + line.y() + line.height();
             if (top < 0)
                 top = lineTop;
             const double height = (lineBottom - top) * RtfUnitMm;

@@ -212,7 +212,8 @@ void Reader::run()
                     ++pos_;
                 }
                 bool negative = false;
-                if (pos_ + 1 < size && in_.at(pos_) == '-' && std::isdigit(uchar(in_.at(pos_ + 1)))) {
+                if (pos_ + 1 < size && in_.at(pos_) == '-'
+                    && std::isdigit(uchar(in_.at(pos_ + 1)))) {
                     negative = true;
                     ++pos_;
                 }
@@ -405,8 +406,8 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param)
     if (destination == Destination::Picture) {
         if (word == "pngblip" || word == "jpegblip")
             picture_.usable = true;
-        else if (word == "wmetafile" || word == "emfblip" || word == "macpict"
-            || word == "dibitmap" || word == "wbitmap" || word == "pmmetafile")
+        else if (word == "wmetafile" || word == "emfblip" || word == "macpict" || word == "dibitmap"
+            || word == "wbitmap" || word == "pmmetafile")
             picture_.usable = false;
         else if (word == "picwgoal")
             picture_.goalWidth = std::max(param, 0);
@@ -461,7 +462,8 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param)
         pa.inTable = true;
     } else if (word == "u") {
         int code = param < 0 ? param + 65536 : param;
-        text(code >= 0 && code <= 0xFFFF ? QChar(char16_t(code)) : QChar(QChar::ReplacementCharacter));
+        text(code >= 0 && code <= 0xFFFF ? QChar(char16_t(code))
+                                         : QChar(QChar::ReplacementCharacter));
         skip_ = group.unicodeSkip;
     } else if (word == "uc") {
         group.unicodeSkip = std::clamp(param, 0, 16);
@@ -710,8 +712,8 @@ void Reader::pictureByte(uchar byte)
 void Reader::binary(int length)
 {
     length = int(std::clamp<qsizetype>(length, 0, in_.size() - pos_));
-    const bool keep = overflow_ == 0 && top().destination == Destination::Picture
-        && picture_.usable && !picture_.tooLarge;
+    const bool keep = overflow_ == 0 && top().destination == Destination::Picture && picture_.usable
+        && !picture_.tooLarge;
     if (keep) {
         if (picture_.data.size() + length > MaxPictureBytes) {
             picture_.tooLarge = true;
@@ -803,7 +805,8 @@ QTextBlockFormat Reader::blockFormat(const ParaState& para) const
     format.setBottomMargin(screenUnits(para.after));
     if (para.lineSpacing != 0) {
         if (para.lineMultiple && para.lineSpacing > 0)
-            format.setLineHeight(para.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+            format.setLineHeight(
+                para.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
         else if (para.lineSpacing > 0)
             format.setLineHeight(screenUnits(para.lineSpacing), QTextBlockFormat::MinimumHeight);
         else

@@ -1,7 +1,7 @@
+#include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/repswiadectwopracynt.h"
 #include "rtf/repumowaoprace.h"
 #include "rtf/repumowaopracezastepstwo.h"
-#include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 #include "tests/rtf/rtffixture.h"
@@ -71,8 +71,8 @@ QStringList firmEmployee(const QString& prefix = {})
 
 const QStringList Contract = {"DataWystawienia", "DataZawarciaUmowy", "MiejsceZawarciaUmowy",
     "ReprezentantFirmy", "CzasWykonywanejPracy", "RodzajUmowionejPracy", "MiejsceWykonywanejPracy",
-    "WymiarCzasuPracy", "Wynagrodzenie", "InneWarunki", "TerminRozpoczeciaPracy", "DataZatrudnienia",
-    "DataZwolnienia", "LimitGodzin", "POWOD_ZATRUDNIENIA"};
+    "WymiarCzasuPracy", "Wynagrodzenie", "InneWarunki", "TerminRozpoczeciaPracy",
+    "DataZatrudnienia", "DataZwolnienia", "LimitGodzin", "POWOD_ZATRUDNIENIA"};
 
 QStringList contractSubmenu()
 {
@@ -87,7 +87,8 @@ QStringList menuOf(const TfrmRepRtfRepClass& kind, QMenu& menu)
 
 TEST_F(DocumentTest, FieldMenusOfEveryKind)
 {
-    addDictionaryRow("DSwiadNb", {{"Id", "5.2"}, {"Opis", "Okresy nieskładkowe"}, {"SortOrder", 1}});
+    addDictionaryRow(
+        "DSwiadNb", {{"Id", "5.2"}, {"Opis", "Okresy nieskładkowe"}, {"SortOrder", 1}});
     addDictionaryRow("DSwiadNb", {{"Id", "5.13"}, {"Opis", "Służba wojskowa"}, {"SortOrder", 2}});
     addDictionaryRow("DSwiadNb", {{"Id", "5.99"}, {"Opis", "Nie oferowany"}, {"SortOrder", 0}});
 
@@ -128,13 +129,15 @@ TEST_F(DocumentTest, FieldMenusOfEveryKind)
                         "ZastepowanyLokal", "ZastepowanyTelefon"})
                 + contractSubmenu()},
         {&TTFrmRUPUmowaOPrace::Class,
-            fields({}, {"rupDataWystawienia", "rupMiejsceWystawienia", "OkresWypowiedzenia",
-                           "DataKonca", "Przyczyna", "SiedzibaSadu", "KomisjaPojednawcza", "-"})
+            fields({},
+                {"rupDataWystawienia", "rupMiejsceWystawienia", "OkresWypowiedzenia", "DataKonca",
+                    "Przyczyna", "SiedzibaSadu", "KomisjaPojednawcza", "-"})
                 + QStringList{"{Istniejący}"} + contractSubmenu()},
         {&TFrmWUPUmowaOPrace::Class,
-            fields({}, {"wupMiejsceWystawienia", "wupDataWystawienia", "WypowiedzenieDotyczy",
-                           "OkresWypowiedzenia", "TerminWypowiedzenia", "PolowaTerminWypowiedzenia",
-                           "Przyczyna", "NoweWarunki", "SiedzibaSadu", "KomisjaPojednawcza", "-"})
+            fields({},
+                {"wupMiejsceWystawienia", "wupDataWystawienia", "WypowiedzenieDotyczy",
+                    "OkresWypowiedzenia", "TerminWypowiedzenia", "PolowaTerminWypowiedzenia",
+                    "Przyczyna", "NoweWarunki", "SiedzibaSadu", "KomisjaPojednawcza", "-"})
                 + QStringList{"{Istniejący}"} + contractSubmenu()},
         {&TfrmRepSwiadectwoPracyNT::Class,
             fields({}, {"5.2", "5.2 + opis", "5.13", "5.13 + opis", "-"})
@@ -143,7 +146,8 @@ TEST_F(DocumentTest, FieldMenusOfEveryKind)
     };
     for (const Case& c : cases) {
         QMenu menu;
-        const bool atTop = c.kind == &TTFrmRUPUmowaOPrace::Class || c.kind == &TFrmWUPUmowaOPrace::Class;
+        const bool atTop
+            = c.kind == &TTFrmRUPUmowaOPrace::Class || c.kind == &TFrmWUPUmowaOPrace::Class;
         if (atTop)
             menu.addAction("{Istniejący}");
         EXPECT_EQ(menuOf(*c.kind, menu), c.expected) << c.kind->ClassName;

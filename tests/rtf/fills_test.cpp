@@ -1,6 +1,6 @@
+#include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/repswiadectwopracynt.h"
 #include "rtf/repumowaopracezastepstwo.h"
-#include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 #include "tests/rtf/rtffixture.h"
@@ -56,24 +56,24 @@ TEST_F(FillTest, FirmAndEmployeePlaceholders)
     form->SetPracownikId(int(id));
     form->RefreshDocument();
     const auto v = values(form->RichEdit1);
-    const QMap<QString, QString> expected = {
-        {"FirmaNazwa", "Przedsiębiorstwo Łączności Źródłowej Sp. z o.o."},
-        {"FirmaNazwaSkrocona", "PŁŹ"}, {"FirmaUlica", "Świętokrzyska"}, {"FirmaDom", "12"},
-        {"FirmaLokal", "3a"}, {"FirmaKodPocztowy", "00-950"}, {"FirmaMiejscowosc", "Łódź"},
-        {"FirmaNIP", "111-222-33-44"}, {"FirmaRegon", "123456785"}, {"FirmaEKD", "74.14"},
-        {"PracownikImie", "Zofia"}, {"PracownikImieDrugie", "Łucja"},
-        {"PracownikNazwisko", "Żółkiewska"}, {"PracownikImieOjca", "Ścibor"},
-        {"PracownikImieMatki", "Ewa"}, {"PracownikDataUr", "29-02-1980"},
-        {"PracownikMiejsceUr", "Gdańsk"}, {"PracownikNIP", "123-456-78-90"},
-        {"PracownikPESEL", "80022912345"}, {"PracownikDowodOsob", "ABC123456"},
-        {"PracownikWojewodztwo", "łódzkie"}, {"PracownikGmina", "Bałuty"},
-        // A value holding a placeholder prints as typed, even one filled before.
-        {"PracownikUlica", "{FirmaNIP} \\ul"}, {"PracownikDom", "7"},
-        // No residential address: empty, not the placeholder.
-        {"PracownikMiejscowoscZam", ""}, {"PracownikUlicaZam", ""},
-        {"PracownikMiejscowoscKor", "Kraków"},
-        // Another kind's placeholder stays.
-        {"NumerUmowy", "{NumerUmowy}"}, {"DataDzisiejsza", "06-05-2024"}};
+    const QMap<QString, QString> expected
+        = {{"FirmaNazwa", "Przedsiębiorstwo Łączności Źródłowej Sp. z o.o."},
+            {"FirmaNazwaSkrocona", "PŁŹ"}, {"FirmaUlica", "Świętokrzyska"}, {"FirmaDom", "12"},
+            {"FirmaLokal", "3a"}, {"FirmaKodPocztowy", "00-950"}, {"FirmaMiejscowosc", "Łódź"},
+            {"FirmaNIP", "111-222-33-44"}, {"FirmaRegon", "123456785"}, {"FirmaEKD", "74.14"},
+            {"PracownikImie", "Zofia"}, {"PracownikImieDrugie", "Łucja"},
+            {"PracownikNazwisko", "Żółkiewska"}, {"PracownikImieOjca", "Ścibor"},
+            {"PracownikImieMatki", "Ewa"}, {"PracownikDataUr", "29-02-1980"},
+            {"PracownikMiejsceUr", "Gdańsk"}, {"PracownikNIP", "123-456-78-90"},
+            {"PracownikPESEL", "80022912345"}, {"PracownikDowodOsob", "ABC123456"},
+            {"PracownikWojewodztwo", "łódzkie"}, {"PracownikGmina", "Bałuty"},
+            // A value holding a placeholder prints as typed, even one filled before.
+            {"PracownikUlica", "{FirmaNIP} \\ul"}, {"PracownikDom", "7"},
+            // No residential address: empty, not the placeholder.
+            {"PracownikMiejscowoscZam", ""}, {"PracownikUlicaZam", ""},
+            {"PracownikMiejscowoscKor", "Kraków"},
+            // Another kind's placeholder stays.
+            {"NumerUmowy", "{NumerUmowy}"}, {"DataDzisiejsza", "06-05-2024"}};
     EXPECT_EQ(v, expected);
 
     // The same form refilled for an employee without a row: every employee
@@ -139,9 +139,10 @@ TEST_F(FillTest, TerminationReasonAndConciliationBoard)
     for (const Case& c : cases) {
         const qint64 id = addFirmRow("F0016Y&D",
             {{"PRAC_ID", worker}, {"UMOWA_ID", contract}, {"DATA_WYST", QDate(2024, 5, 2)},
-                {"MIEJSCE_WYST", "Łódź"}, {"OKRES_WYP", "1 miesiąc"}, {"UPLYW_DNIA", QDate(2024, 6, 30)},
-                {"PRZYCZ_1", "likwidacja"}, {"PRZYCZ_2", ""}, {"PRZYCZ_3", "stanowiska"},
-                {"SIEDZIBA_SADU", "Łodzi"}, {"KomisjaPojednawcza", c.board}});
+                {"MIEJSCE_WYST", "Łódź"}, {"OKRES_WYP", "1 miesiąc"},
+                {"UPLYW_DNIA", QDate(2024, 6, 30)}, {"PRZYCZ_1", "likwidacja"}, {"PRZYCZ_2", ""},
+                {"PRZYCZ_3", "stanowiska"}, {"SIEDZIBA_SADU", "Łodzi"},
+                {"KomisjaPojednawcza", c.board}});
         ui::FormPtr<TTFrmRUPUmowaOPrace> form(ui::createForm<TTFrmRUPUmowaOPrace>(
             nullptr, file, int(worker), int(contract), int(id)));
         form->FormActivate();
@@ -186,20 +187,24 @@ TEST_F(FillTest, NoticeOfChangedTerms)
 
 TEST_F(FillTest, WorkCertificatePeriods)
 {
-    addDictionaryRow("DSwiadNb", {{"Id", "5.2"}, {"Opis", "Okresy nieskładkowe"}, {"SortOrder", 1}});
+    addDictionaryRow(
+        "DSwiadNb", {{"Id", "5.2"}, {"Opis", "Okresy nieskładkowe"}, {"SortOrder", 1}});
     addDictionaryRow("DSwiadNb", {{"Id", "5.5"}, {"Opis", "Urlop bezpłatny"}, {"SortOrder", 2}});
     const qint64 worker = employee("Zając");
-    const qint64 contract = addFirmRow("f0009Y&D", {{"IDPracownika", worker}, {"RodzajUmowy", "magazynier"}});
+    const qint64 contract
+        = addFirmRow("f0009Y&D", {{"IDPracownika", worker}, {"RodzajUmowy", "magazynier"}});
     const qint64 id = addFirmRow("FSwiad",
         {{"PRAC_ID", worker}, {"UMOWA_ID", contract}, {"DATA_WYSTAW", QDate(2024, 5, 31)},
-            {"STANOWISKO1", "magazynier|starszy"}, {"Sl_WOJSK_OD", QDate(2001, 1, 2)}, {"Nt", true}});
+            {"STANOWISKO1", "magazynier|starszy"}, {"Sl_WOJSK_OD", QDate(2001, 1, 2)},
+            {"Nt", true}});
     // Two periods of one point, stored out of date order.
     for (const auto& [in, out, opis] :
         {std::tuple{QDate(2023, 7, 1), QDate(2023, 7, 10), QString("choroba")},
             std::tuple{QDate(2023, 2, 1), QDate(2023, 2, 3), QString()}})
-        addFirmRow("FSwiadNb", {{"IdSwiad", id}, {"IdNieob", 0}, {"IdSwiadNb", "5.2"},
-                                   {"TimeIn", in}, {"TimeOut", out}, {"TypDnia", 0},
-                                   {"OpisWyjatku", opis.isNull() ? QVariant() : QVariant(opis)}});
+        addFirmRow("FSwiadNb",
+            {{"IdSwiad", id}, {"IdNieob", 0}, {"IdSwiadNb", "5.2"}, {"TimeIn", in},
+                {"TimeOut", out}, {"TypDnia", 0},
+                {"OpisWyjatku", opis.isNull() ? QVariant() : QVariant(opis)}});
     const QString file = templateOf(TfrmRepSwiadectwoPracyNT::Class,
         {"5.2", "5.2 + opis", "5.5", "5.5 + opis", "STANOWISKO1", "SL_WOJSK_OD", "DATA_WYSTAW",
             "RodzajUmowionejPracy", "PracownikNazwisko"});
@@ -232,8 +237,10 @@ TEST_F(FillTest, WorkCertificatePeriods)
 
 TEST_F(FillTest, CertificateWithoutRowReadsNotApplicable)
 {
-    addDictionaryRow("DSwiadNb", {{"Id", "5.10"}, {"Opis", "Praca w szczególnych warunkach"}, {"SortOrder", 1}});
-    const QString file = templateOf(TfrmRepSwiadectwoPracyNT::Class, {"5.10", "5.10 + opis", "STANOWISKO1"});
+    addDictionaryRow(
+        "DSwiadNb", {{"Id", "5.10"}, {"Opis", "Praca w szczególnych warunkach"}, {"SortOrder", 1}});
+    const QString file
+        = templateOf(TfrmRepSwiadectwoPracyNT::Class, {"5.10", "5.10 + opis", "STANOWISKO1"});
     ui::FormPtr<TfrmRepSwiadectwoPracyNT> form(
         ui::createForm<TfrmRepSwiadectwoPracyNT>(nullptr, file, 4711));
     form->FormActivate();
@@ -263,7 +270,8 @@ TEST_F(FillTest, TemplateDeletedAfterCreationIsAPolishErrorNamingTheFile)
 
 TEST_F(FillTest, UnfilledReportPrintsTheErrorText)
 {
-    ui::FormPtr<TfrmRepUmowaOPrace> form(ui::createForm<TfrmRepUmowaOPrace>(nullptr, QString(), 1, 1));
+    ui::FormPtr<TfrmRepUmowaOPrace> form(
+        ui::createForm<TfrmRepUmowaOPrace>(nullptr, QString(), 1, 1));
     const report::Document pages = form->QuickRep1.prepare();
     ASSERT_EQ(pages.pageCount(), 1);
     bool found = false;

@@ -1,7 +1,7 @@
 #include "platform/report/render.h"
+#include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/repswiadectwopracynt.h"
 #include "rtf/repumowaopracezastepstwo.h"
-#include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 #include "tests/rtf/rtffixture.h"
@@ -22,7 +22,8 @@ protected:
         pdftotext = QStandardPaths::findExecutable("pdftotext");
         if (pdftotext.isEmpty())
             GTEST_SKIP() << "pdftotext is not installed";
-        worker = addEmployee({.nazwisko = "Żółtowska-Ćwik", .imiePierwsze = "Agnieszka",
+        worker = addEmployee({.nazwisko = "Żółtowska-Ćwik",
+            .imiePierwsze = "Agnieszka",
             .more = {{"ImieDrugie", "Łucja"}, {"ImieOjca", "Jędrzej"}, {"ImieMatki", "Bożena"},
                 {"DataUrodzenia", QDate(1985, 11, 3)}, {"MiejsceUrodzenia", "Bielsko-Biała"},
                 {"NIP", "527-000-00-00"}, {"Pesel", "85110300000"}, {"Wojewodztwo", "śląskie"},
@@ -36,7 +37,8 @@ protected:
                 {"CzasWykonywanejPracy", "czas nieokreślony"}, {"RodzajUmowy", "główna księgowa"},
                 {"MiejscePracy", "siedziba pracodawcy"}, {"WymiarPracy", "pełny etat"},
                 {"Wynagrodzenie", "7 250,00 zł brutto miesięcznie"}, {"LimitGodzin", 8},
-                {"DzienRozpoczeciaPracy", QDate(2024, 5, 2)}, {"POWOD_ZATRUDNIENIA", "rozwój działu"}});
+                {"DzienRozpoczeciaPracy", QDate(2024, 5, 2)},
+                {"POWOD_ZATRUDNIENIA", "rozwój działu"}});
     }
 
     QString pdfText(TfrmRepRtfRep& form, const QString& name)
@@ -47,8 +49,8 @@ protected:
         const QString imageFolder = qEnvironmentVariable("ZENTARA_RTF_PAGES");
         if (!imageFolder.isEmpty()) {
             for (int i = 0; i < pages.pageCount(); ++i)
-                report::pageImage(pages.pages[i], 100).save(
-                    QStringLiteral("%1/%2-%3.png").arg(imageFolder, name).arg(i + 1));
+                report::pageImage(pages.pages[i], 100)
+                    .save(QStringLiteral("%1/%2-%3.png").arg(imageFolder, name).arg(i + 1));
         }
         QProcess process;
         process.start(pdftotext, {pdf, "-"});
@@ -95,9 +97,10 @@ TEST_F(PdfTest, EmploymentContract)
     expectShown(text,
         {"Łódź, dnia 29-04-2024", "UMOWA O PRACĘ", "Grzegorz Brzęczyszczykiewicz",
             "Agnieszka Łucja Żółtowska-Ćwik", "Jędrzej", "03-11-1985", "czas nieokreślony",
-            "główna księgowa", "siedziba pracodawcy", "pełny etat", "7 250,00 zł brutto miesięcznie",
-            "rozwój działu", "02-05-2024", "85110300000", "Bożena", "Bielsko-Biała", "Źródlana 15 2",
-            "Bystra Śląska", "Wilkowice", "REGON: 123456785", "EKD: 74.14", "NIP: 111-222-33-44"});
+            "główna księgowa", "siedziba pracodawcy", "pełny etat",
+            "7 250,00 zł brutto miesięcznie", "rozwój działu", "02-05-2024", "85110300000",
+            "Bożena", "Bielsko-Biała", "Źródlana 15 2", "Bystra Śląska", "Wilkowice",
+            "REGON: 123456785", "EKD: 74.14", "NIP: 111-222-33-44"});
     // Every line once, also where a page ends.
     EXPECT_EQ(text.count("Potwierdzam otrzymanie"), 1);
     EXPECT_EQ(text.count("Dane pracownika"), 1);
@@ -107,9 +110,10 @@ TEST_F(PdfTest, TerminationAndNotice)
 {
     const qint64 termination = addFirmRow("F0016Y&D",
         {{"PRAC_ID", worker}, {"UMOWA_ID", contract}, {"DATA_WYST", QDate(2024, 5, 2)},
-            {"MIEJSCE_WYST", "Łódź"}, {"OKRES_WYP", "3 miesiące"}, {"UPLYW_DNIA", QDate(2024, 8, 31)},
-            {"PRZYCZ_1", "Likwidacja stanowiska"}, {"PRZYCZ_2", "głównej księgowej"},
-            {"SIEDZIBA_SADU", "Łodzi"}, {"KomisjaPojednawcza", "T"}});
+            {"MIEJSCE_WYST", "Łódź"}, {"OKRES_WYP", "3 miesiące"},
+            {"UPLYW_DNIA", QDate(2024, 8, 31)}, {"PRZYCZ_1", "Likwidacja stanowiska"},
+            {"PRZYCZ_2", "głównej księgowej"}, {"SIEDZIBA_SADU", "Łodzi"},
+            {"KomisjaPojednawcza", "T"}});
     ui::FormPtr<TTFrmRUPUmowaOPrace> rup(ui::createForm<TTFrmRUPUmowaOPrace>(nullptr,
         templateFile(TTFrmRUPUmowaOPrace::Class), int(worker), int(contract), int(termination)));
     rup->FormActivate();
@@ -122,10 +126,11 @@ TEST_F(PdfTest, TerminationAndNotice)
         {{"PRAC_ID", worker}, {"UMOWA_ID", contract}, {"MIEJSCE_WYSTAW", "Łódź"},
             {"DATA_WYSTAW", QDate(2024, 6, 3)}, {"WYPOW_WARUNKI", "wynagrodzenia"},
             {"UPLYW_WYPOW", QDate(2024, 9, 30)}, {"UPLYW_POLOWY", QDate(2024, 8, 15)},
-            {"PRZYCZYNA_1", "Zmiana"}, {"PRZYCZYNA_2", "struktury"}, {"NOWE_WARUNKI_1", "6 500,00 zł"},
-            {"NOWE_WARUNKI_2", "brutto"}, {"SAD_PRACY", "Łodzi"}});
-    ui::FormPtr<TFrmWUPUmowaOPrace> wup(ui::createForm<TFrmWUPUmowaOPrace>(nullptr,
-        templateFile(TFrmWUPUmowaOPrace::Class), int(worker), int(contract), int(notice)));
+            {"PRZYCZYNA_1", "Zmiana"}, {"PRZYCZYNA_2", "struktury"},
+            {"NOWE_WARUNKI_1", "6 500,00 zł"}, {"NOWE_WARUNKI_2", "brutto"},
+            {"SAD_PRACY", "Łodzi"}});
+    ui::FormPtr<TFrmWUPUmowaOPrace> wup(ui::createForm<TFrmWUPUmowaOPrace>(
+        nullptr, templateFile(TFrmWUPUmowaOPrace::Class), int(worker), int(contract), int(notice)));
     wup->FormActivate();
     expectShown(pdfText(*wup, "RTF_W1"),
         {"Łódź, dnia 03-06-2024", "w zakresie: wynagrodzenia", "Zmiana struktury",
@@ -143,9 +148,9 @@ TEST_F(PdfTest, WorkCertificate)
             {"WYM_CZAS_PRACY", "pełny etat"}, {"STANOWISKO1", "główna księgowa"},
             {"STOSUNEK_ROZWIAZANY", "za wypowiedzeniem"}, {"URLOP_WYP", "8 dni"},
             {"SAD_PRACY1", "Sąd Rejonowy w Łodzi"}, {"Nt", true}});
-    addFirmRow("FSwiadNb", {{"IdSwiad", certificate}, {"IdNieob", 0}, {"IdSwiadNb", "5.11"},
-                               {"TimeIn", QDate(2024, 6, 3)}, {"TimeOut", QDate(2024, 6, 14)},
-                               {"TypDnia", 0}});
+    addFirmRow("FSwiadNb",
+        {{"IdSwiad", certificate}, {"IdNieob", 0}, {"IdSwiadNb", "5.11"},
+            {"TimeIn", QDate(2024, 6, 3)}, {"TimeOut", QDate(2024, 6, 14)}, {"TypDnia", 0}});
     ui::FormPtr<TfrmRepSwiadectwoPracyNT> form(ui::createForm<TfrmRepSwiadectwoPracyNT>(
         nullptr, templateFile(TfrmRepSwiadectwoPracyNT::Class), int(certificate)));
     form->FormActivate();
@@ -172,8 +177,12 @@ TEST_F(PdfTest, TemplatesOfLaterKindsPrintUnfilled)
     };
     const Case cases[] = {
         {"RTF_ZZ1", {"ZAŚWIADCZENIE O ZATRUDNIENIU I WYNAGRODZENIU", "{ZaswiadczenieWCelu}"}},
-        {"RTF_D1", {"UMOWA O DZIEŁO NR {NumerUmowy}", "(słownie: {Slownie})", "Umowę sporządzono w dwóch"}},
-        {"RTF_Z1", {"UMOWA ZLECENIE NR {NumerUmowy}", "Zleceniodawca zleca", "przepisy Kodeksu cywilnego"}},
+        {"RTF_D1",
+            {"UMOWA O DZIEŁO NR {NumerUmowy}", "(słownie: {Slownie})",
+                "Umowę sporządzono w dwóch"}},
+        {"RTF_Z1",
+            {"UMOWA ZLECENIE NR {NumerUmowy}", "Zleceniodawca zleca",
+                "przepisy Kodeksu cywilnego"}},
     };
     for (const Case& c : cases) {
         QFile resource(QStringLiteral(":/rtf/%1.rtf").arg(c.resource));

@@ -1,8 +1,8 @@
 #include "rtf/dlgopenszablon.h"
+#include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/repswiadectwopracynt.h"
 #include "rtf/repumowaoprace.h"
 #include "rtf/repumowaopracezastepstwo.h"
-#include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 #include "tests/rtf/rtffixture.h"
@@ -44,7 +44,8 @@ TEST_F(BaseFormTest, ReplacedValueIsNeverSearchedAgain)
     // A street typed as its own placeholder, and a value holding another one.
     form->ReplaceField(QStringLiteral("PracownikUlica"), QStringLiteral("{PracownikUlica}"));
     form->ReplaceField(QStringLiteral("FirmaNIP"), QStringLiteral("{FirmaNIP} {FirmaNIP}"));
-    EXPECT_EQ(shown(), QStringLiteral("{PracownikUlica}, {PracownikUlica}; NIP {FirmaNIP} {FirmaNIP}"));
+    EXPECT_EQ(
+        shown(), QStringLiteral("{PracownikUlica}, {PracownikUlica}; NIP {FirmaNIP} {FirmaNIP}"));
 }
 
 TEST_F(BaseFormTest, ValueKeepsTheFormatOfThePlaceholder)
@@ -61,7 +62,8 @@ TEST_F(BaseFormTest, ValueKeepsTheFormatOfThePlaceholder)
 TEST_F(BaseFormTest, ValuesWithBracesBackslashesAndPolishLettersPrintAsStored)
 {
     load("\\{Wartosc\\}");
-    const QString value = QStringLiteral("{a}\\b\\'b9 ąęłńóśźż ĄĘŁŃÓŚŹŻ ") + QString(255, QChar(u'ź'));
+    const QString value
+        = QStringLiteral("{a}\\b\\'b9 ąęłńóśźż ĄĘŁŃÓŚŹŻ ") + QString(255, QChar(u'ź'));
     form->ReplaceField(QStringLiteral("Wartosc"), value);
     QTextDocument back;
     rtf::read(rtf::write(form->RichEdit1), back);
@@ -91,7 +93,8 @@ TEST(RtfRepHelpers, ReplaceCharAndFieldCaption)
         {"bez", '|', ' ', "bez"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TfrmRepRtfRep::ReplaceChar(c.s, c.oldChar, c.newChar), c.expected) << c.s.toStdString();
+        EXPECT_EQ(TfrmRepRtfRep::ReplaceChar(c.s, c.oldChar, c.newChar), c.expected)
+            << c.s.toStdString();
     EXPECT_EQ(TfrmRepRtfRep::FieldCaption("NumerUmowy"), "{NumerUmowy}");
     EXPECT_EQ(TfrmRepRtfRep::FieldCaption("-"), "-");
 }
@@ -139,7 +142,8 @@ TEST_F(DocumentTest, TemplateNamesNeverBecomePathsOutOfTheFolder)
     for (const char* name : {"../Podstawowy", "a/b", "a\\b", "..", "", "  "})
         EXPECT_TRUE(TemplatePath(kind, name).isEmpty()) << name;
     EXPECT_TRUE(TemplatePath(TfrmRepRtfRep::Class, "x").isEmpty());
-    EXPECT_EQ(TfrmRepUmowaOPraceZastepstwo::GetTemplateDir(), TemplatesRoot() + "Umowy/Zastepstwa/");
+    EXPECT_EQ(
+        TfrmRepUmowaOPraceZastepstwo::GetTemplateDir(), TemplatesRoot() + "Umowy/Zastepstwa/");
 }
 
 TEST_F(DocumentTest, ExtractDefaultTemplateWritesTheKindsResource)
@@ -175,39 +179,46 @@ TEST(DefaultTemplates, HoldExactlyTheirPlaceholders)
 {
     const QStringList firm = {"FirmaNazwa", "FirmaUlica", "FirmaDom", "FirmaLokal",
         "FirmaKodPocztowy", "FirmaMiejscowosc", "FirmaRegon"};
-    const QStringList person = {"PracownikImie", "PracownikImieDrugie", "PracownikNazwisko", "PracownikNIP"};
+    const QStringList person
+        = {"PracownikImie", "PracownikImieDrugie", "PracownikNazwisko", "PracownikNIP"};
     const QStringList civil = {"NumerUmowy", "DataWystawieniaUmowy", "Zleceniodawca",
-        "AdresZleceniodawca", "KodMiastoZleceniodawca", "ReprezentA", "ReprezentB", "Zleceniobiorca",
-        "Dowod", "AdresZleceniobiorca", "KodMiastoZleceniobiorca", "TextUmowy", "DataOd", "DataDo",
-        "Przychod", "Slownie"};
+        "AdresZleceniodawca", "KodMiastoZleceniodawca", "ReprezentA", "ReprezentB",
+        "Zleceniobiorca", "Dowod", "AdresZleceniobiorca", "KodMiastoZleceniobiorca", "TextUmowy",
+        "DataOd", "DataDo", "Przychod", "Slownie"};
     struct Case {
         const char* resource;
         QStringList placeholders;
     };
     const Case cases[] = {
-        {"RTF_INNY", {"FirmaNazwa", "FirmaUlica", "FirmaDom", "FirmaLokal", "FirmaKodPocztowy",
-                         "FirmaMiejscowosc"}},
-        {"RTF_U1", {"MiejsceZawarciaUmowy", "DataWystawienia", "DataZawarciaUmowy", "ReprezentantFirmy",
-                       "CzasWykonywanejPracy", "RodzajUmowionejPracy", "MiejsceWykonywanejPracy",
-                       "WymiarCzasuPracy", "Wynagrodzenie", "InneWarunki", "LimitGodzin",
-                       "POWOD_ZATRUDNIENIA", "TerminRozpoczeciaPracy", "FirmaNazwa", "FirmaUlica",
-                       "FirmaKodPocztowy", "FirmaMiejscowosc", "FirmaRegon", "FirmaEKD", "FirmaNIP",
-                       "PracownikImie", "PracownikImieDrugie", "PracownikNazwisko", "PracownikImieOjca",
-                       "PracownikImieMatki", "PracownikDataUr", "PracownikMiejsceUr", "PracownikPESEL",
-                       "PracownikNIP", "PracownikWojewodztwo", "PracownikPowiat", "PracownikGmina",
-                       "PracownikUlica", "PracownikDom", "PracownikLokal", "PracownikMiejscowosc",
-                       "PracownikKodPocztowy", "PracownikPoczta", "PracownikTelefon"}},
-        {"RTF_R1", QStringList{"rupMiejsceWystawienia", "rupDataWystawienia"} + firm + person
+        {"RTF_INNY",
+            {"FirmaNazwa", "FirmaUlica", "FirmaDom", "FirmaLokal", "FirmaKodPocztowy",
+                "FirmaMiejscowosc"}},
+        {"RTF_U1",
+            {"MiejsceZawarciaUmowy", "DataWystawienia", "DataZawarciaUmowy", "ReprezentantFirmy",
+                "CzasWykonywanejPracy", "RodzajUmowionejPracy", "MiejsceWykonywanejPracy",
+                "WymiarCzasuPracy", "Wynagrodzenie", "InneWarunki", "LimitGodzin",
+                "POWOD_ZATRUDNIENIA", "TerminRozpoczeciaPracy", "FirmaNazwa", "FirmaUlica",
+                "FirmaKodPocztowy", "FirmaMiejscowosc", "FirmaRegon", "FirmaEKD", "FirmaNIP",
+                "PracownikImie", "PracownikImieDrugie", "PracownikNazwisko", "PracownikImieOjca",
+                "PracownikImieMatki", "PracownikDataUr", "PracownikMiejsceUr", "PracownikPESEL",
+                "PracownikNIP", "PracownikWojewodztwo", "PracownikPowiat", "PracownikGmina",
+                "PracownikUlica", "PracownikDom", "PracownikLokal", "PracownikMiejscowosc",
+                "PracownikKodPocztowy", "PracownikPoczta", "PracownikTelefon"}},
+        {"RTF_R1",
+            QStringList{"rupMiejsceWystawienia", "rupDataWystawienia"} + firm + person
                 + QStringList{"DataZawarciaUmowy", "OkresWypowiedzenia", "DataKonca", "Przyczyna",
                     "SiedzibaSadu"}},
-        {"RTF_W1", QStringList{"wupMiejsceWystawienia", "wupDataWystawienia"} + firm + person
+        {"RTF_W1",
+            QStringList{"wupMiejsceWystawienia", "wupDataWystawienia"} + firm + person
                 + QStringList{"DataZawarciaUmowy", "WypowiedzenieDotyczy", "Przyczyna",
-                    "TerminWypowiedzenia", "NoweWarunki", "PolowaTerminWypowiedzenia", "SiedzibaSadu"}},
-        {"RTF_ZZ1", {"Miejscowosc", "DataWystawienia", "PracownikImie", "PracownikNazwisko",
-                        "PracownikKodPocztowy", "PracownikMiejscowosc", "PracownikUlica", "PracownikDom",
-                        "PracownikLokal", "FirmaNazwa", "DataOdUmowy", "DataDoUmowy",
-                        "DataZawarciaUmowy", "WynagrodzenieZa", "Wynagrodzenie",
-                        "ZaswiadczenieWKwotach", "ObciazenieWynagrodzenia", "ZaswiadczenieWCelu"}},
+                    "TerminWypowiedzenia", "NoweWarunki", "PolowaTerminWypowiedzenia",
+                    "SiedzibaSadu"}},
+        {"RTF_ZZ1",
+            {"Miejscowosc", "DataWystawienia", "PracownikImie", "PracownikNazwisko",
+                "PracownikKodPocztowy", "PracownikMiejscowosc", "PracownikUlica", "PracownikDom",
+                "PracownikLokal", "FirmaNazwa", "DataOdUmowy", "DataDoUmowy", "DataZawarciaUmowy",
+                "WynagrodzenieZa", "Wynagrodzenie", "ZaswiadczenieWKwotach",
+                "ObciazenieWynagrodzenia", "ZaswiadczenieWCelu"}},
         {"RTF_D1", civil},
         {"RTF_Z1", civil},
     };
@@ -262,8 +273,9 @@ TEST_F(DocumentTest, TemplateFilesAreSortedRegularRtfFiles)
     QDir(folder).mkdir("Katalog.rtf");
     QStringList files;
     TfrmDlgOpenSzablon::GetTemplateFiles(folder, files);
-    EXPECT_EQ(files, (QStringList{folder + "Ąbecadło.rtf", folder + "b.rtf", folder + "DUZE.RTF",
-                         folder + "Zlecenie.rtf"}));
+    EXPECT_EQ(files,
+        (QStringList{folder + "Ąbecadło.rtf", folder + "b.rtf", folder + "DUZE.RTF",
+            folder + "Zlecenie.rtf"}));
     QListWidget list;
     list.addItem("stary");
     TfrmDlgOpenSzablon::FillTemplateList(folder, list);
@@ -314,9 +326,9 @@ TEST_F(DocumentTest, TemplateMenusListTheFilesAndRunTheHandler)
 
 TEST_F(DocumentTest, KindsAreFoundByClassName)
 {
-    for (const char* name : {"TfrmRepRtfRepFirmaPracownik", "TfrmRepUmowaOPrace",
-             "TfrmRepUmowaOPraceZastepstwo", "TTFrmRUPUmowaOPrace", "TFrmWUPUmowaOPrace",
-             "TfrmRepSwiadectwoPracyNT"}) {
+    for (const char* name :
+        {"TfrmRepRtfRepFirmaPracownik", "TfrmRepUmowaOPrace", "TfrmRepUmowaOPraceZastepstwo",
+            "TTFrmRUPUmowaOPrace", "TFrmWUPUmowaOPrace", "TfrmRepSwiadectwoPracyNT"}) {
         const TfrmRepRtfRepClass* kind = FindRtfRepClass(name);
         ASSERT_NE(kind, nullptr) << name;
         EXPECT_STREQ(kind->ClassName, name);

@@ -47,7 +47,8 @@ protected:
     db::Session& rowSession() override { return *session; }
 
     // A template file of the kind's folder: `body` inside an RTF frame.
-    QString writeTemplate(const TfrmRepRtfRepClass& kind, const QString& name, const QByteArray& body)
+    QString writeTemplate(
+        const TfrmRepRtfRepClass& kind, const QString& name, const QByteArray& body)
     {
         const QString path = kind.GetTemplateDir() + name;
         QFile file(path);

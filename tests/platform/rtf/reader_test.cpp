@@ -51,8 +51,10 @@ TEST(RtfReader, ControlWordsGiveTheirText)
     const QString ls(QChar(QChar::LineSeparator));
     const TextCase cases[] = {
         {"plain text", "Zwykly tekst", QStringLiteral("Zwykly tekst")},
-        {"cp1250 escapes", "\\'b9\\'e6\\'ea\\'b3\\'f1\\'f3\\'9c\\'9f\\'bf", QStringLiteral("ąćęłńóśźż")},
-        {"upper case", "\\'a5\\'c6\\'ca\\'a3\\'d1\\'d3\\'8c\\'8f\\'af", QStringLiteral("ĄĆĘŁŃÓŚŹŻ")},
+        {"cp1250 escapes", "\\'b9\\'e6\\'ea\\'b3\\'f1\\'f3\\'9c\\'9f\\'bf",
+            QStringLiteral("ąćęłńóśźż")},
+        {"upper case", "\\'a5\\'c6\\'ca\\'a3\\'d1\\'d3\\'8c\\'8f\\'af",
+            QStringLiteral("ĄĆĘŁŃÓŚŹŻ")},
         {"unicode with one fall-back", "\\u261?\\u322?", QStringLiteral("ął")},
         {"negative unicode", "\\u-3972?", QString(QChar(char16_t(65536 - 3972)))},
         {"uc2 skips two", "\\uc2\\u261??x", QStringLiteral("ąx")},
@@ -77,7 +79,8 @@ TEST(RtfReader, ControlWordsGiveTheirText)
         {"included picture dropped",
             "a{\\field{\\*\\fldinst INCLUDEPICTURE \"x.png\"}{\\fldrslt obraz}}b",
             QStringLiteral("ab")},
-        {"included text dropped", "a{\\field{\\*\\fldinst INCLUDETEXT \"c:\\\\x.txt\"}{\\fldrslt t}}b",
+        {"included text dropped",
+            "a{\\field{\\*\\fldinst INCLUDETEXT \"c:\\\\x.txt\"}{\\fldrslt t}}b",
             QStringLiteral("ab")},
         {"object dropped", "a{\\object\\objemb{\\*\\objdata 0102}{\\result wynik}}b",
             QStringLiteral("ab")},
@@ -155,7 +158,8 @@ TEST(RtfReader, ParagraphFormatsInTwipsOfTheDevice)
         Qt::AlignJustify);
     // A hanging list item: its stop at the indent lies 360 twips after the
     // first line's start; one left of that start is dropped.
-    const QList<QTextOption::Tab> hanging = document.findBlockByNumber(2).blockFormat().tabPositions();
+    const QList<QTextOption::Tab> hanging
+        = document.findBlockByNumber(2).blockFormat().tabPositions();
     ASSERT_EQ(hanging.size(), 1);
     EXPECT_DOUBLE_EQ(hanging.at(0).position, 24.0);
     const QTextBlockFormat tabs = document.findBlockByNumber(3).blockFormat();
@@ -179,8 +183,8 @@ TEST(RtfReader, PageControlWordStartsANewPage)
     QTextDocument document;
     rtf::read(wrap("przed\\page po"), document);
     ASSERT_EQ(document.blockCount(), 2);
-    EXPECT_TRUE(document.lastBlock().blockFormat().pageBreakPolicy()
-        & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_TRUE(
+        document.lastBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
 }
 
 QByteArray pictureGroup(const char* kind, const QImage& image, const char* format)
@@ -198,9 +202,9 @@ TEST(RtfReader, PngAndJpegPicturesAreKeptOthersDropped)
     image.fill(Qt::red);
     QTextDocument document;
     rtf::read(wrap("a" + pictureGroup("pngblip", image, "PNG") + "b"
-                  + pictureGroup("jpegblip", image, "JPG") + "c"
-                  + "{\\*\\shppict" + pictureGroup("pngblip", image, "PNG") + "}"
-                  + "{\\nonshppict" + pictureGroup("wmetafile8", image, "PNG") + "}"
+                  + pictureGroup("jpegblip", image, "JPG") + "c" + "{\\*\\shppict"
+                  + pictureGroup("pngblip", image, "PNG") + "}" + "{\\nonshppict"
+                  + pictureGroup("wmetafile8", image, "PNG") + "}"
                   + pictureGroup("emfblip", image, "PNG") + "d"),
         document);
     QList<QTextImageFormat> images;
