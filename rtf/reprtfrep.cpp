@@ -238,9 +238,9 @@ void TfrmRepRtfRep::LoadTemplate(const QString& fileName)
         templateLoaded_ = false;
         return;
     }
+    readTemplate(file);
     templateFileName_ = fileName;
     templateLoaded_ = true;
-    rtf::read(file.readAll(), RichEdit1);
 }
 
 void TfrmRepRtfRep::ReloadTemplate()
@@ -249,11 +249,16 @@ void TfrmRepRtfRep::ReloadTemplate()
     if (!IsTemplateFile(ClassType(), templateFileName_) || !file.open(QIODevice::ReadOnly))
         throw sys::Error(
             QStringLiteral("Nie można otworzyć pliku szablonu %1.").arg(templateFileName_));
+    readTemplate(file);
+}
+
+void TfrmRepRtfRep::readTemplate(QFile& file)
+{
     try {
         rtf::read(file.readAll(), RichEdit1);
     } catch (const sys::FormatError&) {
         throw sys::Error(
-            QStringLiteral("Plik szablonu %1 nie jest dokumentem RTF.").arg(templateFileName_));
+            QStringLiteral("Plik szablonu %1 nie jest dokumentem RTF.").arg(file.fileName()));
     }
 }
 

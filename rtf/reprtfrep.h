@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QFile>
 #include <QMenu>
 #include <functional>
 
@@ -136,6 +137,10 @@ protected:
     void ReplaceColumns(db::Dataset& query, int firstColumn, bool bars);
 
 private:
+    // Reads the open template file into RichEdit1; a file that is not RTF
+    // throws sys::Error naming it.
+    void readTemplate(QFile& file);
+
     QDate creationDate_;
     QString templateFileName_;
     bool templateLoaded_ = false;

@@ -250,7 +250,7 @@ TEST_F(FillTest, CertificateWithoutRowReadsNotApplicable)
     EXPECT_EQ(v.value("STANOWISKO1"), "");
 }
 
-TEST_F(FillTest, TemplateDeletedAfterCreationIsAPolishErrorNamingTheFile)
+TEST_F(FillTest, TemplateGoneOrBrokenAfterCreationIsAPolishErrorNamingTheFile)
 {
     const QString file = templateOf(TfrmRepUmowaOPrace::Class, {"PracownikNazwisko"});
     ui::FormPtr<TfrmRepUmowaOPrace> form(ui::createForm<TfrmRepUmowaOPrace>(nullptr, file, 1, 1));
@@ -261,6 +261,18 @@ TEST_F(FillTest, TemplateDeletedAfterCreationIsAPolishErrorNamingTheFile)
     } catch (const sys::Error& e) {
         EXPECT_EQ(e.message(), "Nie można otworzyć pliku szablonu " + file + ".");
     }
+    // A template overwritten with something that is not RTF.
+    QFile junk(file);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("to nie jest szablon");
+    junk.close();
+    try {
+        form->FormActivate();
+        FAIL() << "no error";
+    } catch (const sys::Error& e) {
+        EXPECT_EQ(e.message(), "Plik szablonu " + file + " nie jest dokumentem RTF.");
+    }
+    ASSERT_TRUE(QFile::remove(file));
     // The other documents reload only a template that was there.
     ui::FormPtr<TfrmRepRtfRepFirmaPracownik> other(
         ui::createForm<TfrmRepRtfRepFirmaPracownik>(nullptr, file, 1));
