@@ -173,7 +173,10 @@ private:
         p_.translate(item.rect.topLeft() * s_);
         const double zoom = s_ * RtfUnitMm;
         p_.scale(zoom, zoom);
-        document.drawContents(&p_, QRectF(QPointF(0, 0), item.rect.size() / RtfUnitMm));
+        const QRectF box(QPointF(0, 0), item.rect.size() / RtfUnitMm);
+        document.drawContents(&p_, box);
+        p_.setClipRect(box);
+        drawTabLeaders(p_, document);
         p_.restore();
     }
 

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QStringList>
 
+class QPainter;
 class QTextDocument;
 
 namespace report {
@@ -54,8 +55,11 @@ extern const double RtfUnitMm;
 // units, every font family mapped as fontmap.h maps them, laid out at
 // `widthMm`. Throws sys::FormatError when `rtf` is not RTF.
 void setUpRtf(QTextDocument& document, const QByteArray& rtf, double widthMm);
-// The same for a document already read at the reference resolution.
-void layOutForReference(QTextDocument& document, double widthMm);
+// Draws the leaders of the tab stops (rtf::TabLeadersProperty) of a document
+// set up by setUpRtf, which QTextDocument does not draw itself: the gap a tab
+// leaves before a stop with a leader is filled with dots, hyphens, underlines
+// or equals signs. The painter is where drawContents drew the document.
+void drawTabLeaders(QPainter& painter, const QTextDocument& document);
 // The reference device's resolution, for rtf::read and rtf::write.
 double referenceDpi();
 

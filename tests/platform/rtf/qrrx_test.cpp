@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -236,6 +237,30 @@ TEST(RichTextElement, PdfShowsEveryLineOnce)
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
     for (const QString& line : numbered(150))
         EXPECT_EQ(text.count(line + QLatin1Char('\n')), 1) << line.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Dot leaders are drawn before the stop; a tab without one leaves a gap.
+TEST(RichTextElement, TabLeadersAreDrawn)
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    RichReport r;
+    r.text->setLines("{\\rtf1\\ansi\\ansicpg1250 \\pard\\tqr\\tldot\\tx5000 kropki\\tab koniec\\par"
+                     "\\pard\\tx5000 luka\\tab koniec\\par}");
+    test::TempDir dir;
+    const QString pdf = dir.path() + "/kropki.pdf";
+    report::writePdf(r.rep.prepare(), pdf);
+    QProcess process;
+    process.start(pdftotext, {pdf, "-"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression("kropki \\.{20,}"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression("luka\\s*\\.")));
 }
 
 } // namespace
