@@ -132,3 +132,64 @@ TEST_F(PrintFromRegisterTest, WorkCertificate)
 }
 
 } // namespace
+
+namespace {
+
+// Each printout tells, with its own message and the marking hint, what must
+// be marked, and prints nothing.
+TEST_F(PrintFromRegisterTest, MarkingRulesAreTold)
+{
+    const QString hint = "\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji lub \rz "
+                         "wcisniętym klawiszem Ctrl i klikając lewym klawiszem myszy\rna nazwisku "
+                         "pracownika.";
+    const QString singleHint = "\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji\rlub z "
+                               "wcisniętym klawiszem Ctrl i klikając lewym klawiszem myszy\rna "
+                               "nazwisku pracownika.";
+    for (int id : {1, 2})
+        addRow(FirmDbPath, "F0016Y&D", {{"ID", id}, {"PRAC_ID", 1}, {"UMOWA_ID", 1}});
+    SzablonFileName = "/nie/ma/takiego.rtf";
+    struct Case {
+        const char* launcher;
+        void (TfrmMainForm::*handler)();
+        bool markTwo;
+        QString message;
+    };
+    const Case cases[] = {
+        {"Umowyoprac1", &TfrmMainForm::PenaA41Click, false,
+            "Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana umowa o pracę" + hint},
+        {"tlbRozwiazanie", &TfrmMainForm::miRozwUmowy1Click, false,
+            "Proszę zaznaczyć TYLKO JEDNEGO pracownika dla którego ma być wydrukowane rozwiązanie "
+            "umowy"
+                + singleHint},
+        {"tlbRozwiazanie", &TfrmMainForm::miRozwUmowy1Click, true,
+            "Proszę zaznaczyć TYLKO JEDNEGO pracownika dla którego ma być wydrukowane rozwiązanie "
+            "umowy"
+                + singleHint},
+        {"tlbWypowiedzenia", &TfrmMainForm::miWypowWarunkow1Click, false,
+            "Proszę zaznaczyć TYLKO JENDEGO pracownika dla którego ma być wydrukowane "
+            "wypowiedzenie warunków."
+                + singleHint},
+        {"tlbSwiadectwo", &TfrmMainForm::mniZSwiadectwoPracy1Click, false,
+            "Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowane świadectwo pracy"
+                + hint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.launcher);
+        form->findChild<QAction*>(QLatin1String(c.launcher))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_NE(frmMyBrowse, nullptr);
+        if (c.markTwo)
+            frmMyBrowse->DBbankGrid->markAll();
+        test::MessageResponder responder;
+        responder.expect(c.message);
+        (form->*c.handler)();
+        EXPECT_EQ(responder.shown().value(0).text, c.message);
+        EXPECT_EQ(frmWydruku, nullptr);
+    }
+    test::MessageResponder responder;
+    responder.expect(
+        "Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowany raport." + hint);
+    form->acnInneDokumentyExecute({});
+}
+
+} // namespace
