@@ -257,6 +257,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     layout->setMenuBar(MainMenu1);
     buildPanels();
     buildRegisterLaunchers();
+    ConnectRtfDocuments();
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 

@@ -346,6 +346,19 @@ public:
     // "Użytkownik : " + the user's name, cut to 53 characters.
     static QString UserPanelText(const QString& userName);
 
+    // RTF documents (main_rtf.cpp). The template comes from the template
+    // menu item chosen (SzablonFileName); the records from the marked rows of
+    // the register browser, or, for the other documents, from the employee
+    // browser's marks passed in.
+    // Installs the printouts of employment documents and the filling of the
+    // template menus of the register browser.
+    void ConnectRtfDocuments();
+    void acnInneDokumentyExecute(const QList<int>& MarkedEmployees);
+    void PenaA41Click();
+    void miRozwUmowy1Click();
+    void miWypowWarunkow1Click();
+    void mniZSwiadectwoPracy1Click();
+
 signals:
     // The working period changed (RefreshPeriod): open contract, payroll-row,
     // payroll-list and bill browsers re-read the period's rows.

@@ -104,7 +104,7 @@ Item readItem(QDataStream& in)
     quint8 kind = 0, textFlags = 0, penStyle = 0, brushStyle = 0;
     quint32 alignment = 0;
     in >> kind;
-    if (kind < quint8(ItemKind::Text) || kind > quint8(ItemKind::RichText)) {
+    if (kind < quint8(ItemKind::Text) || kind > quint8(ItemKind::Rtf)) {
         in.setStatus(QDataStream::ReadCorruptData);
         return item;
     }
@@ -198,6 +198,15 @@ Item Item::makeRichText(const QRectF& rect, const QString& html, const FontSpec&
     item.rect = rect;
     item.text = html;
     item.font = font;
+    return item;
+}
+
+Item Item::makeRtf(const QRectF& rect, const QByteArray& rtf)
+{
+    Item item;
+    item.kind = ItemKind::Rtf;
+    item.rect = rect;
+    item.text = QString::fromLatin1(rtf);
     return item;
 }
 

@@ -52,6 +52,7 @@ enum class ItemKind : quint8 {
     RoundedRectangle,
     Image,
     RichText,
+    Rtf,
 };
 
 // One drawing instruction of a prepared page. Every length is in millimetres
@@ -71,6 +72,9 @@ enum class ItemKind : quint8 {
 //   saved and reloaded document compares equal.
 // - RichText: `text` is HTML laid out by QTextDocument at the rect's width;
 //   `font` is its default font.
+// - Rtf: `text` is RTF (rtf::write) laid out with the reference measuring of
+//   textlayout.h at the rect's width, so that every output shows the lines
+//   the preparation counted; what leaves the rect is cut off.
 // `name` is the report element that made the item (empty for static drawing);
 // declaration pages and tests find their values by it.
 struct Item {
@@ -96,6 +100,7 @@ struct Item {
         ItemKind kind, const QRectF& rect, const PenSpec& pen = {}, const BrushSpec& brush = {});
     static Item makeImage(const QRectF& rect, const QImage& image);
     static Item makeRichText(const QRectF& rect, const QString& html, const FontSpec& font = {});
+    static Item makeRtf(const QRectF& rect, const QByteArray& rtf);
 
     friend bool operator==(const Item&, const Item&) = default;
 };

@@ -70,6 +70,13 @@ protected:
     // Appends the element's items; `origin` is the band's top-left on the
     // page and `bandHeight` its settled height.
     virtual void place(QList<Item>& items, const QPointF& origin, double bandHeight) = 0;
+    // An element that may end a page unfinished: its band then starts on a
+    // page of its own when its design height does not fit the room left.
+    virtual bool canContinue() const { return false; }
+    // After placing: the element printed only part of its content; its band
+    // prints again atop the next page, the rows not advancing, until the
+    // element is done.
+    virtual bool continues() const { return false; }
 
 private:
     Band* band_ = nullptr;

@@ -99,6 +99,9 @@ private:
         case ItemKind::RichText:
             paintRichText(item);
             break;
+        case ItemKind::Rtf:
+            paintRtf(item);
+            break;
         }
     }
 
@@ -159,6 +162,21 @@ private:
         const double zoom = s_ / devicePerMm;
         p_.scale(zoom, zoom);
         document.drawContents(&p_, QRectF(QPointF(0, 0), item.rect.size() * devicePerMm));
+        p_.restore();
+    }
+
+    void paintRtf(const Item& item)
+    {
+        QTextDocument document;
+        setUpRtf(document, item.text.toLatin1(), item.rect.width());
+        p_.save();
+        p_.translate(item.rect.topLeft() * s_);
+        const double zoom = s_ * RtfUnitMm;
+        p_.scale(zoom, zoom);
+        const QRectF box(QPointF(0, 0), item.rect.size() / RtfUnitMm);
+        document.drawContents(&p_, box);
+        p_.setClipRect(box);
+        drawTabLeaders(p_, document);
         p_.restore();
     }
 

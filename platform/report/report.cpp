@@ -4,6 +4,8 @@
 #include "platform/db/field.h"
 #include "platform/sys/error.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -117,6 +119,8 @@ private:
     void place(const Prepared& prepared);
     void printFixed(Band& band);
     bool printBlock(Band& band);
+    void continueBand(Band& band);
+    bool pageHasBody() const { return y_ > bodyTop_ + Tolerance; }
     void makeRoom(double height, bool force);
     void startPage();
     void finishPage(bool last);
@@ -395,6 +399,9 @@ bool Report::Run::prepareBand(Band& band, Prepared& out)
         band.beforePrint(band, print);
     if (!print)
         return false;
+    const bool fixed = band.kind() == BandKind::PageHeader || band.kind() == BandKind::PageFooter;
+    r_.bandRoom_ = (fixed ? pageHeight() - r_.margins.bottom() : bottom_) - y_;
+    r_.bandOnEmptyPage_ = !pageHasBody();
     double height = band.height;
     for (const auto& element : band.elements()) {
         Element& e = *element;
@@ -471,22 +478,48 @@ bool Report::Run::printBlock(Band& band)
             place(p);
         return true;
     }
+    // A band whose content may run on over pages starts where its design
+    // height fits, so that what it prints on this page is measured for it.
+    const bool continuing = std::any_of(band.elements().begin(), band.elements().end(),
+        [](const auto& element) { return element->enabled && element->canContinue(); });
+    if (continuing && pageHasBody() && y_ + band.height > bottom_ + Tolerance) {
+        finishPage(false);
+        startPage();
+    }
     Prepared prepared{};
     if (!prepareBand(band, prepared))
         return false;
     makeRoom(prepared.height, band.forceNewPage);
     place(prepared);
+    continueBand(band);
     if (band.child())
         printBlock(*band.child());
     return true;
+}
+
+// Prints the band again atop new pages while one of its elements has more
+// to print; the row stays where it is.
+void Report::Run::continueBand(Band& band)
+{
+    auto unfinished = [&band] {
+        return std::any_of(band.elements().begin(), band.elements().end(),
+            [](const auto& element) { return element->printing_ && element->continues(); });
+    };
+    while (unfinished()) {
+        finishPage(false);
+        startPage();
+        Prepared prepared{};
+        if (!prepareBand(band, prepared))
+            return;
+        place(prepared);
+    }
 }
 
 // A page that holds nothing but its headers takes any band, however tall,
 // so that preparation always moves on.
 void Report::Run::makeRoom(double height, bool force)
 {
-    const bool pageHasBody = y_ > bodyTop_ + Tolerance;
-    if (pageHasBody && (force || y_ + height > bottom_ + Tolerance)) {
+    if (pageHasBody() && (force || y_ + height > bottom_ + Tolerance)) {
         finishPage(false);
         startPage();
     }

@@ -197,6 +197,12 @@ public:
     // (from 1). pageCount() is known when preparation has finished.
     int pageNumber() const { return pageNumber_; }
     int pageCount() const { return pageCount_; }
+    // While a band is being prepared: the room in millimetres from its top
+    // down to where the page's body ends, and whether the page holds nothing
+    // but its headers yet (an element that continues on the next page takes
+    // at least one line of its content then, so that preparation moves on).
+    double bandRoom() const { return bandRoom_; }
+    bool bandOnEmptyPage() const { return bandOnEmptyPage_; }
     int recordNumber() const { return recordNumber_; }
     // Width between the margins in millimetres, for the current orientation.
     double bandWidth() const;
@@ -225,6 +231,8 @@ private:
     int pageNumber_ = 0;
     int pageCount_ = 0;
     int recordNumber_ = 0;
+    double bandRoom_ = 0;
+    bool bandOnEmptyPage_ = true;
 };
 
 } // namespace report

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include "platform/report/fontmap.h"
+#include "platform/rtf/rtf.h"
 
 namespace report {
 
@@ -102,11 +103,11 @@ double TextMetrics::height(const QString& text, double widthMm) const
     return lines(text, widthMm).size() * lineHeight_;
 }
 
-void setUpRichText(QTextDocument& document, const QString& html, const FontSpec& font)
+namespace {
+
+// Every font family the document names, mapped as fontmap.h maps them.
+void mapDocumentFonts(QTextDocument& document)
 {
-    document.setDocumentMargin(0);
-    document.setDefaultFont(font.toQFont());
-    document.setHtml(html);
     struct Span {
         int from;
         int to;
@@ -132,6 +133,98 @@ void setUpRichText(QTextDocument& document, const QString& html, const FontSpec&
         QTextCharFormat format;
         format.setFontFamilies(span.families);
         cursor.mergeCharFormat(format);
+    }
+}
+
+} // namespace
+
+void setUpRichText(QTextDocument& document, const QString& html, const FontSpec& font)
+{
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font.toQFont());
+    document.setHtml(html);
+    mapDocumentFonts(document);
+}
+
+const double RtfUnitMm = MmPerPixel;
+
+double referenceDpi()
+{
+    return ReferenceDpi;
+}
+
+void setUpRtf(QTextDocument& document, const QByteArray& rtf, double widthMm)
+{
+    document.setUndoRedoEnabled(false);
+    rtf::read(rtf, document, ReferenceDpi);
+    document.documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(referenceDevice()));
+    document.setDocumentMargin(0);
+    mapDocumentFonts(document);
+    document.setTextWidth(widthMm / MmPerPixel);
+}
+
+void drawTabLeaders(QPainter& painter, const QTextDocument& document)
+{
+    // Tab stops are in units of a 96 dpi screen; the layout's in device units.
+    const double stopScale = ReferenceDpi / rtf::ScreenDpi;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        const QList<QVariant> leaders = format.property(rtf::TabLeadersProperty).toList();
+        if (leaders.isEmpty())
+            continue;
+        const QList<QTextOption::Tab> stops = format.tabPositions();
+        const QString text = block.text();
+        QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            for (int pos = line.textStart(); pos < line.textStart() + line.textLength(); ++pos) {
+                if (text.at(pos) != QLatin1Char('\t'))
+                    continue;
+                const double from = line.cursorToX(pos);
+                const double to = line.cursorToX(pos + 1);
+                qsizetype stop = 0;
+                while (
+                    stop < stops.size() && stops.at(stop).position * stopScale + line.x() < to - 1)
+                    ++stop;
+                if (stop >= stops.size() || stop >= leaders.size())
+                    continue;
+                QChar leader;
+                switch (rtf::Leader(leaders.at(stop).toInt())) {
+                case rtf::Leader::Dots:
+                    leader = QLatin1Char('.');
+                    break;
+                case rtf::Leader::Hyphens:
+                    leader = QLatin1Char('-');
+                    break;
+                case rtf::Leader::Underline:
+                case rtf::Leader::Thick:
+                    leader = QLatin1Char('_');
+                    break;
+                case rtf::Leader::Equals:
+                    leader = QLatin1Char('=');
+                    break;
+                case rtf::Leader::None:
+                    continue;
+                }
+                QTextCursor at(const_cast<QTextDocument*>(&document));
+                at.setPosition(block.position() + pos + 1);
+                const QFont font = at.charFormat().font();
+                const QFontMetricsF metrics(font, referenceDevice());
+                const double width = metrics.horizontalAdvance(leader);
+                const int count = width > 0 ? int((to - from) / width) - 1 : 0;
+                if (count <= 0)
+                    continue;
+                QTextLayout fill(
+                    QString(count, leader), font, const_cast<QPaintDevice*>(referenceDevice()));
+                fill.beginLayout();
+                fill.createLine();
+                fill.endLayout();
+                const QPointF origin = layout->position();
+                fill.draw(&painter,
+                    QPointF(origin.x() + to - count * width,
+                        origin.y() + line.y() + line.ascent() - metrics.ascent()));
+            }
+        }
     }
 }
 

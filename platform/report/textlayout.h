@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QStringList>
 
+class QPainter;
 class QTextDocument;
 
 namespace report {
@@ -45,5 +46,21 @@ void setUpRichText(QTextDocument& document, const QString& html, const FontSpec&
 
 // Height in millimetres of `html` laid out at `widthMm`.
 double richTextHeight(const QString& html, const FontSpec& font, double widthMm);
+
+// Documents laid out with the reference measuring have their lengths in units
+// of the reference device; one unit is this many millimetres.
+extern const double RtfUnitMm;
+
+// Reads `rtf` into `document` for the reference measuring: lengths in its
+// units, every font family mapped as fontmap.h maps them, laid out at
+// `widthMm`. Throws sys::FormatError when `rtf` is not RTF.
+void setUpRtf(QTextDocument& document, const QByteArray& rtf, double widthMm);
+// Draws the leaders of the tab stops (rtf::TabLeadersProperty) of a document
+// set up by setUpRtf, which QTextDocument does not draw itself: the gap a tab
+// leaves before a stop with a leader is filled with dots, hyphens, underlines
+// or equals signs. The painter is where drawContents drew the document.
+void drawTabLeaders(QPainter& painter, const QTextDocument& document);
+// The reference device's resolution, for rtf::read and rtf::write.
+double referenceDpi();
 
 } // namespace report

@@ -1,0 +1,323 @@
+#include "rtf/reprtfrep.h"
+
+#include "common/globvar.h"
+#include "common/texthelpers.h"
+#include "platform/db/session.h"
+#include "platform/rtf/rtf.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/error.h"
+#include "platform/sys/formats.h"
+#include "rtf/dlgopenszablon.h"
+#include "rtf/reprtfrepfirmapracownik.h"
+#include "rtf/repswiadectwopracynt.h"
+#include "rtf/repumowaoprace.h"
+#include "rtf/repumowaopracezastepstwo.h"
+#include "rtf/rupumowaoprace.h"
+#include "rtf/wupumowaoprace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextCursor>
+
+namespace {
+
+QString noTemplateDir()
+{
+    return {};
+}
+
+QString noResource()
+{
+    return {};
+}
+
+// The folder a file lies in, with links and ".." resolved; empty when the
+// folder does not exist.
+QString resolvedFolder(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.exists())
+        return QFileInfo(info.canonicalFilePath()).absolutePath();
+    return QFileInfo(info.absolutePath()).canonicalFilePath();
+}
+
+} // namespace
+
+const TfrmRepRtfRepClass TfrmRepRtfRep::Class
+    = {"TfrmRepRtfRep", nullptr, &TfrmRepRtfRep::FillFieldMenu, &noResource, &noTemplateDir};
+
+const TfrmRepRtfRepClass* FindRtfRepClass(const QString& className)
+{
+    static const TfrmRepRtfRepClass* const kinds[] = {&TfrmRepRtfRepFirmaPracownik::Class,
+        &TfrmRepUmowaOPrace::Class, &TfrmRepUmowaOPraceZastepstwo::Class,
+        &TTFrmRUPUmowaOPrace::Class, &TFrmWUPUmowaOPrace::Class, &TfrmRepSwiadectwoPracyNT::Class};
+    for (const TfrmRepRtfRepClass* kind : kinds) {
+        if (className.compare(QLatin1String(kind->ClassName), Qt::CaseInsensitive) == 0)
+            return kind;
+    }
+    return nullptr;
+}
+
+QString TemplatesRoot()
+{
+    QString root = ModuleBinPath;
+    if (!root.endsWith(QLatin1Char('/')) && !root.endsWith(QLatin1Char('\\')))
+        root += QLatin1Char('/');
+    return root + QStringLiteral("Szablony/");
+}
+
+QString TemplateFolder(const QString& folderName)
+{
+    return TemplatesRoot() + folderName + QLatin1Char('/');
+}
+
+QString TemplatePath(const TfrmRepRtfRepClass& kind, const QString& name)
+{
+    const QString folder = kind.GetTemplateDir();
+    if (folder.isEmpty() || name.trimmed().isEmpty() || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
+        return {};
+    QString file = name;
+    if (!file.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
+        file += QLatin1String(".rtf");
+    return folder + file;
+}
+
+bool IsTemplateFile(const TfrmRepRtfRepClass& kind, const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    const QString folder = resolvedFolder(fileName);
+    if (folder.isEmpty())
+        return false;
+    for (const TfrmRepRtfRepClass* k = &kind; k; k = k->Parent) {
+        const QString dir = k->GetTemplateDir();
+        if (!dir.isEmpty() && QFileInfo(dir).canonicalFilePath() == folder)
+            return true;
+    }
+    return false;
+}
+
+TExtMenuItem::TExtMenuItem(QObject* owner)
+    : QAction(owner)
+{
+    connect(this, &QAction::triggered, this, [this] { TemplateClick(); });
+}
+
+void TExtMenuItem::TemplateClick()
+{
+    SzablonFileName = FileName;
+    if (OnSelect)
+        OnSelect(this);
+}
+
+bool ExtractDefaultTemplate(const TfrmRepRtfRepClass& reportClass, const QString& fileName)
+{
+    const QString resource = reportClass.GetTemplateResName();
+    if (resource.isEmpty() || !IsTemplateFile(reportClass, fileName))
+        return false;
+    QFile source(QStringLiteral(":/rtf/%1.rtf").arg(resource));
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(fileName);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray content = source.readAll();
+    if (target.write(content) != content.size())
+        return false;
+    return target.commit();
+}
+
+void FillRtfTemplateMenus(const TfrmRepRtfRepClass& reportClass, QObject* owner,
+    const QList<QMenu*>& items, const std::function<void(TExtMenuItem*)>& onSelect)
+{
+    QStringList files;
+    TfrmDlgOpenSzablon::GetTemplateFiles(reportClass.GetTemplateDir(), files);
+    if (files.isEmpty())
+        return;
+    for (QMenu* item : items) {
+        if (!item)
+            continue;
+        QObject::disconnect(item->menuAction(), &QAction::triggered, nullptr, nullptr);
+        for (const QString& file : files) {
+            auto* entry = new TExtMenuItem(owner);
+            entry->setText(QFileInfo(file).fileName().chopped(4));
+            entry->setProperty("ImageIndex", 14);
+            entry->FileName = file;
+            entry->OnSelect = onSelect;
+            item->addAction(entry);
+        }
+    }
+}
+
+TfrmRepRtfRep::TfrmRepRtfRep(QWidget* owner)
+    : ui::Form(owner)
+{
+    setObjectName(QStringLiteral("frmRepRtfRep"));
+    hide();
+    RichEdit1.setUndoRedoEnabled(false);
+    qryMain.setName(QStringLiteral("qryMain"));
+
+    QuickRep1.title = QStringLiteral("QuickRep1");
+    QuickRep1.margins = QMarginsF(10, 10, 10, 10);
+    QuickRep1.printIfEmpty = true;
+    const double width = QuickRep1.bandWidth();
+    QRBand1 = &QuickRep1.addBand(report::BandKind::PageFooter, QStringLiteral("QRBand1"), 8);
+    QRShape3 = &QRBand1->addShape(
+        QStringLiteral("QRShape3"), QRectF(0, 0, width, 1), report::Shape::Kind::HorizontalLine);
+    QRLabel6 = &QRBand1->addLabel(QStringLiteral("QRLabel6"), QRectF(0, 2, width, 4), {});
+    QRLabel6->font.pointSize = 7;
+    QRLabel6->onPrint = [this](report::TextElement&, QString& text) { QRLabel6Print(text); };
+    QRBand2 = &QuickRep1.addBand(report::BandKind::Detail, QStringLiteral("QRBand2"), 250);
+    QRRichText1 = &QRBand2->add<report::TQRRxRichText>(
+        QStringLiteral("QRRichText1"), QRectF(0, 0, width, 250));
+    QRRichText1->AutoStretch = true;
+    QRRichText1->setAlignment(Qt::AlignLeft);
+    QRRichText1->setLines(QStringLiteral("Wystąpił błąd."));
+    onCreate = [this] { FormCreate(); };
+}
+
+TfrmRepRtfRep::~TfrmRepRtfRep() = default;
+
+void TfrmRepRtfRep::FormCreate()
+{
+    creationDate_ = sys::today();
+}
+
+void TfrmRepRtfRep::QRLabel6Print(QString& text)
+{
+    text = AppGetRepMetrix();
+}
+
+void TfrmRepRtfRep::FillFieldMenu(QMenu* parent, int imageIndex, const FieldMenuClick& onClick)
+{
+    QAction* item = parent->addAction(FieldCaption(QStringLiteral("DataDzisiejsza")));
+    item->setProperty("ImageIndex", imageIndex);
+    item->setProperty("Tag", imageIndex);
+    QObject::connect(item, &QAction::triggered, item, [item, onClick] {
+        if (onClick)
+            onClick(item);
+    });
+}
+
+QString TfrmRepRtfRep::FieldCaption(const QString& name)
+{
+    return name == QLatin1String("-") ? name : QLatin1Char('{') + name + QLatin1Char('}');
+}
+
+QString TfrmRepRtfRep::ReplaceChar(const QString& s, QChar oldChar, QChar newChar)
+{
+    if (s.isEmpty() || oldChar.isNull() || newChar.isNull())
+        return {};
+    QString result = s;
+    return result.replace(oldChar, newChar);
+}
+
+void TfrmRepRtfRep::ReplaceField(const QString& name, const QString& value)
+{
+    const QString target = FieldCaption(name);
+    QTextCursor found = RichEdit1.find(target, 0);
+    while (!found.isNull()) {
+        QTextCursor first(&RichEdit1);
+        first.setPosition(found.selectionStart() + 1);
+        const QTextCharFormat format = first.charFormat();
+        found.insertText(value, format);
+        // The search goes on after the inserted text, never into it.
+        found = RichEdit1.find(target, found.position());
+    }
+}
+
+void TfrmRepRtfRep::LoadTemplate(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    if (!IsTemplateFile(ClassType(), fileName) || !file.open(QIODevice::ReadOnly)) {
+        templateLoaded_ = false;
+        return;
+    }
+    readTemplate(file);
+    templateFileName_ = fileName;
+    templateLoaded_ = true;
+}
+
+void TfrmRepRtfRep::ReloadTemplate()
+{
+    QFile file(templateFileName_);
+    if (!IsTemplateFile(ClassType(), templateFileName_) || !file.open(QIODevice::ReadOnly))
+        throw sys::Error(
+            QStringLiteral("Nie można otworzyć pliku szablonu %1.").arg(templateFileName_));
+    readTemplate(file);
+}
+
+void TfrmRepRtfRep::readTemplate(QFile& file)
+{
+    try {
+        rtf::read(file.readAll(), RichEdit1);
+    } catch (const sys::FormatError&) {
+        throw sys::Error(
+            QStringLiteral("Plik szablonu %1 nie jest dokumentem RTF.").arg(file.fileName()));
+    }
+}
+
+void TfrmRepRtfRep::BindRichText()
+{
+    QRRichText1->setParentRichEdit(&RichEdit1);
+}
+
+void TfrmRepRtfRep::FillFields()
+{
+    ReplaceField(QStringLiteral("DataDzisiejsza"), sys::formatDate(creationDate_));
+}
+
+void TfrmRepRtfRep::RunQuery(
+    const QString& sql, int id, const std::function<void(db::Dataset&)>& each)
+{
+    const QStringList kept = qryMain.sql();
+    qryMain.close();
+    db::Session* session = db::Session::find(QStringLiteral("YD"));
+    if (qryMain.folder() != FirmDbPath || qryMain.session() != session) {
+        qryMain.setSession(session);
+        qryMain.setFolder(FirmDbPath);
+    }
+    try {
+        qryMain.setSql(sql);
+        qryMain.setParam(QStringLiteral("aId"), id);
+        qryMain.open();
+        qryMain.first();
+        each(qryMain);
+    } catch (...) {
+        qryMain.close();
+        qryMain.setSql(kept);
+        throw;
+    }
+    qryMain.close();
+    qryMain.setSql(kept);
+}
+
+void TfrmRepRtfRep::ReplaceColumns(db::Dataset& query, int firstColumn, bool bars)
+{
+    const bool row = !query.eof();
+    for (int i = firstColumn; i < query.fieldCount(); ++i) {
+        const db::Field& field = query.field(i);
+        QString text = row ? FieldText(query, field.name()) : QString();
+        if (bars)
+            text = ReplaceChar(text, QLatin1Char('|'), QLatin1Char(' '));
+        ReplaceField(field.name(), text);
+    }
+}
+
+QString FieldText(const db::Dataset& dataSet, const QString& field)
+{
+    const db::Field* f = dataSet.findField(field);
+    if (!f || dataSet.eof() || f->isNull())
+        return {};
+    const QVariant value = f->value();
+    if (value.typeId() == QMetaType::QDate)
+        return sys::formatDate(value.toDate());
+    if (value.typeId() == QMetaType::QDateTime)
+        return sys::formatDate(value.toDateTime().date());
+    return f->asString();
+}

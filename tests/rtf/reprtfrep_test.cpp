@@ -1,0 +1,339 @@
+#include "rtf/dlgopenszablon.h"
+#include "rtf/reprtfrepfirmapracownik.h"
+#include "rtf/repswiadectwopracynt.h"
+#include "rtf/repumowaoprace.h"
+#include "rtf/repumowaopracezastepstwo.h"
+#include "rtf/rupumowaoprace.h"
+#include "rtf/wupumowaoprace.h"
+#include "tests/rtf/rtffixture.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTextCursor>
+
+namespace {
+
+using rtftest::DocumentTest;
+
+class BaseFormTest : public DocumentTest {
+protected:
+    BaseFormTest() { form.reset(ui::createForm<TfrmRepRtfRep>()); }
+    void load(const QByteArray& body)
+    {
+        rtf::read("{\\rtf1\\ansi\\ansicpg1250 " + body + "}", form->RichEdit1);
+    }
+    QString shown() const { return form->RichEdit1.toPlainText(); }
+    ui::FormPtr<TfrmRepRtfRep> form;
+};
+
+TEST_F(BaseFormTest, ReplaceFieldMatchesIgnoringCaseAndFormats)
+{
+    load("A: \\{reprezentA\\} B: \\{Reprezent{\\b A}\\} C: \\{REPREZENTA\\}\\par "
+         "\\{wup{\\i Miejsce}Wystawienia\\} \\{NumerUmowy\\}");
+    form->ReplaceField(QStringLiteral("ReprezentA"), QStringLiteral("Jan Kowalski"));
+    form->ReplaceField(QStringLiteral("wupMiejsceWystawienia"), QStringLiteral("Łódź"));
+    form->ReplaceField(QStringLiteral("Nieobecne"), QStringLiteral("x"));
+    EXPECT_EQ(shown(),
+        QStringLiteral("A: Jan Kowalski B: Jan Kowalski C: Jan Kowalski\nŁódź {NumerUmowy}"));
+}
+
+TEST_F(BaseFormTest, ReplacedValueIsNeverSearchedAgain)
+{
+    load("\\{PracownikUlica\\}, \\{PracownikUlica\\}; NIP \\{FirmaNIP\\}");
+    // A street typed as its own placeholder, and a value holding another one.
+    form->ReplaceField(QStringLiteral("PracownikUlica"), QStringLiteral("{PracownikUlica}"));
+    form->ReplaceField(QStringLiteral("FirmaNIP"), QStringLiteral("{FirmaNIP} {FirmaNIP}"));
+    EXPECT_EQ(
+        shown(), QStringLiteral("{PracownikUlica}, {PracownikUlica}; NIP {FirmaNIP} {FirmaNIP}"));
+}
+
+TEST_F(BaseFormTest, ValueKeepsTheFormatOfThePlaceholder)
+{
+    load("{\\b \\{FirmaNazwa\\}} reszta");
+    form->ReplaceField(QStringLiteral("FirmaNazwa"), QStringLiteral("Firma"));
+    QTextCursor cursor(&form->RichEdit1);
+    cursor.setPosition(2);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+    cursor.setPosition(shown().size());
+    EXPECT_NE(cursor.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(BaseFormTest, ValuesWithBracesBackslashesAndPolishLettersPrintAsStored)
+{
+    load("\\{Wartosc\\}");
+    const QString value
+        = QStringLiteral("{a}\\b\\'b9 ąęłńóśźż ĄĘŁŃÓŚŹŻ ") + QString(255, QChar(u'ź'));
+    form->ReplaceField(QStringLiteral("Wartosc"), value);
+    QTextDocument back;
+    rtf::read(rtf::write(form->RichEdit1), back);
+    EXPECT_EQ(back.toPlainText(), value);
+}
+
+TEST_F(BaseFormTest, DataDzisiejszaIsTheCreationDate)
+{
+    load("Dnia \\{DataDzisiejsza\\}");
+    form->FillFields();
+    EXPECT_EQ(shown(), QStringLiteral("Dnia 06-05-2024"));
+    EXPECT_EQ(form->CreationDate(), QDate(2024, 5, 6));
+}
+
+TEST(RtfRepHelpers, ReplaceCharAndFieldCaption)
+{
+    struct Case {
+        QString s;
+        QChar oldChar, newChar;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a|b||c", '|', ' ', "a b  c"},
+        {"", '|', ' ', ""},
+        {"a|b", QChar(), ' ', ""},
+        {"a|b", '|', QChar(), ""},
+        {"bez", '|', ' ', "bez"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TfrmRepRtfRep::ReplaceChar(c.s, c.oldChar, c.newChar), c.expected)
+            << c.s.toStdString();
+    EXPECT_EQ(TfrmRepRtfRep::FieldCaption("NumerUmowy"), "{NumerUmowy}");
+    EXPECT_EQ(TfrmRepRtfRep::FieldCaption("-"), "-");
+}
+
+TEST_F(DocumentTest, LoadTemplateReadsOnlyFilesOfTheKindsFolder)
+{
+    const TfrmRepRtfRepClass& kind = TfrmRepRtfRepFirmaPracownik::Class;
+    const QString good = writeTemplate(kind, "Dobry.rtf", "dobry");
+    // Outside the folder: the templates root, a ".." path, a link out of it.
+    const QString root = TemplatesRoot() + "Obcy.rtf";
+    QFile(good).copy(root);
+    const QString dotted = kind.GetTemplateDir() + "../Obcy.rtf";
+    const QString link = kind.GetTemplateDir() + "Link.rtf";
+    ASSERT_TRUE(QFile::link(root, link));
+    const QString other = writeTemplate(TfrmRepUmowaOPrace::Class, "Umowa.rtf", "umowa");
+
+    struct Case {
+        QString file;
+        bool loaded;
+    };
+    const Case cases[] = {{good, true}, {root, false}, {dotted, false}, {link, false},
+        {kind.GetTemplateDir() + "Brak.rtf", false}, {other, false}};
+    for (const Case& c : cases) {
+        ui::FormPtr<TfrmRepRtfRepFirmaPracownik> form(
+            ui::createForm<TfrmRepRtfRepFirmaPracownik>(nullptr, c.file, 1));
+        EXPECT_EQ(form->TemplateLoaded(), c.loaded) << c.file.toStdString();
+        EXPECT_EQ(form->RichEdit1.toPlainText(), c.loaded ? "dobry" : "") << c.file.toStdString();
+    }
+    // The replacement contract reads the ordinary contracts' templates too.
+    ui::FormPtr<TfrmRepUmowaOPraceZastepstwo> replacement(
+        ui::createForm<TfrmRepUmowaOPraceZastepstwo>(nullptr, other, 0, 1, 1));
+    EXPECT_TRUE(replacement->TemplateLoaded());
+    // An empty name does nothing.
+    ui::FormPtr<TfrmRepRtfRepFirmaPracownik> none(
+        ui::createForm<TfrmRepRtfRepFirmaPracownik>(nullptr, QString(), 1));
+    EXPECT_FALSE(none->TemplateLoaded());
+    EXPECT_TRUE(none->TemplateFileName().isEmpty());
+}
+
+TEST_F(DocumentTest, TemplateNamesNeverBecomePathsOutOfTheFolder)
+{
+    const TfrmRepRtfRepClass& kind = TfrmRepUmowaOPrace::Class;
+    EXPECT_EQ(TemplatePath(kind, "Podstawowy"), kind.GetTemplateDir() + "Podstawowy.rtf");
+    EXPECT_EQ(TemplatePath(kind, "Duzy.RTF"), kind.GetTemplateDir() + "Duzy.RTF");
+    for (const char* name : {"../Podstawowy", "a/b", "a\\b", "..", "", "  "})
+        EXPECT_TRUE(TemplatePath(kind, name).isEmpty()) << name;
+    EXPECT_TRUE(TemplatePath(TfrmRepRtfRep::Class, "x").isEmpty());
+    EXPECT_EQ(
+        TfrmRepUmowaOPraceZastepstwo::GetTemplateDir(), TemplatesRoot() + "Umowy/Zastepstwa/");
+}
+
+TEST_F(DocumentTest, ExtractDefaultTemplateWritesTheKindsResource)
+{
+    struct Case {
+        const TfrmRepRtfRepClass* kind;
+        const char* resource;
+    };
+    const Case cases[] = {{&TfrmRepRtfRepFirmaPracownik::Class, "RTF_INNY"},
+        {&TfrmRepUmowaOPrace::Class, "RTF_U1"}, {&TfrmRepUmowaOPraceZastepstwo::Class, "RTF_U1"},
+        {&TTFrmRUPUmowaOPrace::Class, "RTF_R1"}, {&TFrmWUPUmowaOPrace::Class, "RTF_W1"},
+        {&TfrmRepSwiadectwoPracyNT::Class, "RTF_SP"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.kind->GetTemplateResName(), c.resource);
+        const QString file = TemplatePath(*c.kind, "Podstawowy");
+        ASSERT_TRUE(ExtractDefaultTemplate(*c.kind, file)) << c.kind->ClassName;
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        QFile resource(QStringLiteral(":/rtf/%1.rtf").arg(c.resource));
+        ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), resource.readAll());
+    }
+    const TfrmRepRtfRepClass& kind = TfrmRepUmowaOPrace::Class;
+    EXPECT_FALSE(ExtractDefaultTemplate(TfrmRepRtfRep::Class, TemplatesRoot() + "x.rtf"));
+    EXPECT_FALSE(ExtractDefaultTemplate(kind, TemplatesRoot() + "Obok.rtf"));
+    EXPECT_FALSE(ExtractDefaultTemplate(kind, kind.GetTemplateDir() + "../Obok.rtf"));
+    EXPECT_FALSE(QFile::exists(TemplatesRoot() + "Obok.rtf"));
+    EXPECT_FALSE(ExtractDefaultTemplate(kind, kind.GetTemplateDir() + "Brak/x.rtf"));
+}
+
+// The placeholders each default template holds, exactly.
+TEST(DefaultTemplates, HoldExactlyTheirPlaceholders)
+{
+    const QStringList firm = {"FirmaNazwa", "FirmaUlica", "FirmaDom", "FirmaLokal",
+        "FirmaKodPocztowy", "FirmaMiejscowosc", "FirmaRegon"};
+    const QStringList person
+        = {"PracownikImie", "PracownikImieDrugie", "PracownikNazwisko", "PracownikNIP"};
+    const QStringList civil = {"NumerUmowy", "DataWystawieniaUmowy", "Zleceniodawca",
+        "AdresZleceniodawca", "KodMiastoZleceniodawca", "ReprezentA", "ReprezentB",
+        "Zleceniobiorca", "Dowod", "AdresZleceniobiorca", "KodMiastoZleceniobiorca", "TextUmowy",
+        "DataOd", "DataDo", "Przychod", "Slownie"};
+    struct Case {
+        const char* resource;
+        QStringList placeholders;
+    };
+    const Case cases[] = {
+        {"RTF_INNY",
+            {"FirmaNazwa", "FirmaUlica", "FirmaDom", "FirmaLokal", "FirmaKodPocztowy",
+                "FirmaMiejscowosc"}},
+        {"RTF_U1",
+            {"MiejsceZawarciaUmowy", "DataWystawienia", "DataZawarciaUmowy", "ReprezentantFirmy",
+                "CzasWykonywanejPracy", "RodzajUmowionejPracy", "MiejsceWykonywanejPracy",
+                "WymiarCzasuPracy", "Wynagrodzenie", "InneWarunki", "LimitGodzin",
+                "POWOD_ZATRUDNIENIA", "TerminRozpoczeciaPracy", "FirmaNazwa", "FirmaUlica",
+                "FirmaKodPocztowy", "FirmaMiejscowosc", "FirmaRegon", "FirmaEKD", "FirmaNIP",
+                "PracownikImie", "PracownikImieDrugie", "PracownikNazwisko", "PracownikImieOjca",
+                "PracownikImieMatki", "PracownikDataUr", "PracownikMiejsceUr", "PracownikPESEL",
+                "PracownikNIP", "PracownikWojewodztwo", "PracownikPowiat", "PracownikGmina",
+                "PracownikUlica", "PracownikDom", "PracownikLokal", "PracownikMiejscowosc",
+                "PracownikKodPocztowy", "PracownikPoczta", "PracownikTelefon"}},
+        {"RTF_R1",
+            QStringList{"rupMiejsceWystawienia", "rupDataWystawienia"} + firm + person
+                + QStringList{"DataZawarciaUmowy", "OkresWypowiedzenia", "DataKonca", "Przyczyna",
+                    "SiedzibaSadu"}},
+        {"RTF_W1",
+            QStringList{"wupMiejsceWystawienia", "wupDataWystawienia"} + firm + person
+                + QStringList{"DataZawarciaUmowy", "WypowiedzenieDotyczy", "Przyczyna",
+                    "TerminWypowiedzenia", "NoweWarunki", "PolowaTerminWypowiedzenia",
+                    "SiedzibaSadu"}},
+        {"RTF_ZZ1",
+            {"Miejscowosc", "DataWystawienia", "PracownikImie", "PracownikNazwisko",
+                "PracownikKodPocztowy", "PracownikMiejscowosc", "PracownikUlica", "PracownikDom",
+                "PracownikLokal", "FirmaNazwa", "DataOdUmowy", "DataDoUmowy", "DataZawarciaUmowy",
+                "WynagrodzenieZa", "Wynagrodzenie", "ZaswiadczenieWKwotach",
+                "ObciazenieWynagrodzenia", "ZaswiadczenieWCelu"}},
+        {"RTF_D1", civil},
+        {"RTF_Z1", civil},
+    };
+    const QRegularExpression placeholder(QStringLiteral("\\{([^{}]+)\\}"));
+    for (const Case& c : cases) {
+        QFile file(QStringLiteral(":/rtf/%1.rtf").arg(c.resource));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.resource;
+        const QByteArray data = file.readAll();
+        EXPECT_TRUE(data.startsWith("{\\rtf1\\ansi\\ansicpg1250")) << c.resource;
+        EXPECT_TRUE(data.contains("\\lang1045")) << c.resource;
+        for (const char ch : data)
+            ASSERT_LT(uchar(ch), 0x80) << c.resource;
+        QTextDocument document;
+        rtf::read(data, document);
+        QStringList found;
+        for (auto it = placeholder.globalMatch(document.toPlainText()); it.hasNext();)
+            found.append(it.next().captured(1));
+        found.removeDuplicates();
+        QStringList expected = c.placeholders;
+        expected.removeDuplicates();
+        found.sort();
+        expected.sort();
+        EXPECT_EQ(found, expected) << c.resource;
+    }
+}
+
+TEST(DefaultTemplates, CertificateAndNoticeSpecifics)
+{
+    QFile sp(":/rtf/RTF_SP.rtf");
+    ASSERT_TRUE(sp.open(QIODevice::ReadOnly));
+    QTextDocument certificate;
+    rtf::read(sp.readAll(), certificate);
+    const QString text = certificate.toPlainText();
+    for (const char* name : {"{DATA_WYSTAW}", "{URLOP_WYP_167}", "{SAD_PRACY2}", "{5.2}", "{5.13}",
+             "{STANOWISKO_TYMCZASOWE_4}", "{DNI_WYNAGRODZENIA_92_3}", "{FirmaEKD}"})
+        EXPECT_TRUE(text.contains(QLatin1String(name))) << name;
+    // The notice keeps a format change inside one of its placeholders.
+    QFile w1(":/rtf/RTF_W1.rtf");
+    ASSERT_TRUE(w1.open(QIODevice::ReadOnly));
+    const QByteArray raw = w1.readAll();
+    EXPECT_FALSE(raw.contains("wupMiejsceWystawienia"));
+    QTextDocument notice;
+    rtf::read(raw, notice);
+    EXPECT_TRUE(notice.toPlainText().contains("{wupMiejsceWystawienia}"));
+}
+
+TEST_F(DocumentTest, TemplateFilesAreSortedRegularRtfFiles)
+{
+    const QString folder = TfrmRepUmowaOPrace::GetTemplateDir();
+    for (const char* name : {"Zlecenie.rtf", "Ąbecadło.rtf", "DUZE.RTF", "notatka.txt", "b.rtf"})
+        writeTemplate(TfrmRepUmowaOPrace::Class, name, "x");
+    QDir(folder).mkdir("Katalog.rtf");
+    QStringList files;
+    TfrmDlgOpenSzablon::GetTemplateFiles(folder, files);
+    EXPECT_EQ(files,
+        (QStringList{folder + "Ąbecadło.rtf", folder + "b.rtf", folder + "DUZE.RTF",
+            folder + "Zlecenie.rtf"}));
+    QListWidget list;
+    list.addItem("stary");
+    TfrmDlgOpenSzablon::FillTemplateList(folder, list);
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_EQ(list.item(2)->text(), "DUZE.RTF");
+}
+
+TEST_F(DocumentTest, TemplateMenusListTheFilesAndRunTheHandler)
+{
+    const TfrmRepRtfRepClass& kind = TFrmWUPUmowaOPrace::Class;
+    QMenu first;
+    QMenu second;
+    QAction* own = first.addAction("Własna");
+    int ownClicks = 0;
+    QObject::connect(first.menuAction(), &QAction::triggered, [&ownClicks] { ++ownClicks; });
+    QObject owner;
+    QStringList chosen;
+    auto fill = [&] {
+        FillRtfTemplateMenus(kind, &owner, {&first, &second},
+            [&chosen](TExtMenuItem* sender) { chosen.append(sender->FileName); });
+    };
+    // No template: nothing changes, the menu's own click included.
+    fill();
+    EXPECT_EQ(first.actions(), QList<QAction*>{own});
+    EXPECT_TRUE(second.actions().isEmpty());
+    first.menuAction()->trigger();
+    EXPECT_EQ(ownClicks, 1);
+
+    const QString upper = writeTemplate(kind, "Wypowiedzenie.RTF", "x");
+    writeTemplate(kind, "Aneks.rtf", "x");
+    fill();
+    QStringList captions;
+    for (QAction* a : first.actions())
+        captions.append(a->text());
+    EXPECT_EQ(captions, (QStringList{"Własna", "Aneks", "Wypowiedzenie"}));
+    ASSERT_EQ(second.actions().size(), 2);
+    auto* item = qobject_cast<TExtMenuItem*>(second.actions().at(1));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->FileName, upper);
+    EXPECT_EQ(item->parent(), &owner);
+    EXPECT_EQ(item->property("ImageIndex").toInt(), 14);
+    item->trigger();
+    EXPECT_EQ(SzablonFileName, upper);
+    EXPECT_EQ(chosen, QStringList{upper});
+    first.menuAction()->trigger();
+    EXPECT_EQ(ownClicks, 1);
+}
+
+TEST_F(DocumentTest, KindsAreFoundByClassName)
+{
+    for (const char* name :
+        {"TfrmRepRtfRepFirmaPracownik", "TfrmRepUmowaOPrace", "TfrmRepUmowaOPraceZastepstwo",
+            "TTFrmRUPUmowaOPrace", "TFrmWUPUmowaOPrace", "TfrmRepSwiadectwoPracyNT"}) {
+        const TfrmRepRtfRepClass* kind = FindRtfRepClass(name);
+        ASSERT_NE(kind, nullptr) << name;
+        EXPECT_STREQ(kind->ClassName, name);
+    }
+    EXPECT_EQ(FindRtfRepClass("TfrmRepZaswiadczenieOWynagrodzeniu"), nullptr);
+}
+
+} // namespace
