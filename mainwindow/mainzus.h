@@ -282,6 +282,15 @@ public:
     QMenu* DeklaracjePIT1 = nullptr; // "Deklaracje PIT" under "&Dokumenty"
     QAction* acnNarzedzia_Slownik = nullptr; // "Słownik kadrowy", hidden
     QAction* acnGrupy = nullptr; // "&Grupy", hidden
+    // Accounting years, constants, departments and item names
+    // (mainwindow/main_years.cpp).
+    QAction* Grupa1 = nullptr; // "&Dział" under "&Kartoteki"
+    QAction* tbtDzial = nullptr; // "Wprowadzanie i edycja Działów"
+    void buildYearsItems();
+    void Grupa1Click();
+    void tbtDzialClick();
+    // The department browser's close routine (frmBrowseGroups).
+    void CloseGroups();
     void ClosePreview();
     void ShowPreview();
     void Kaskada1Click();
@@ -333,13 +342,15 @@ protected:
 
 private:
     struct FirmContext;
-    // The year chooser; without one the user is told and the program ends.
-    // False when the program is to end.
+    // TfrmGetRok shown modally into frmGetRok and released.
+    void showYearChooser(const YearChooserRequest& request);
+    // The year chooser demanding a choice; false when the program is to end
+    // (StopStartup set).
     bool chooseYear(const YearChooserRequest& request);
     bool yearExists(int year);
     bool firmHasYear(const QString& folder, int year);
     // Why the firm database in `folder` cannot become the session's firm
-    // (no database, a database error, no usable year); empty when it can.
+    // (no database, a database error); empty when it can.
     QString FirmUnusable(const QString& folder);
     // Moves the data modules to CurrentFirm; on failure everything is back
     // on `previous` and the reason has been shown.
