@@ -286,7 +286,16 @@ public:
     // (mainwindow/main_years.cpp).
     QAction* Grupa1 = nullptr; // "&Dział" under "&Kartoteki"
     QAction* tbtDzial = nullptr; // "Wprowadzanie i edycja Działów"
+    QMenu* Inne1 = nullptr; // "Inne" under "&Kartoteki"
+    QAction* Stale1 = nullptr; // "&Dane stałe"
+    QAction* Danelistpotrace1 = nullptr; // "D&ane list dodatków i potrąceń"
+    QAction* Potrcenia1 = nullptr; // "P&otrącenia ", hidden
     void buildYearsItems();
+    void Stale1Click();
+    // The names dialog, then the names and definitions of the items reloaded.
+    void Danelistpotrace1Click();
+    // The names dialog alone.
+    void Potrcenia1Click();
     void Grupa1Click();
     void tbtDzialClick();
     // The department browser's close routine (frmBrowseGroups).
