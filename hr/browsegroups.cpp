@@ -205,25 +205,36 @@ void TfrmBrowseGroups::btnEdytujClick()
     grdBrowse->setFocus();
 }
 
+DepartmentUse DepartmentUseOf(int department)
+{
+    if (departmentUsed(QStringLiteral("F0001Y&D"), department))
+        return DepartmentUse::PayrollRows;
+    if (departmentUsed(QStringLiteral("FZlec"), department))
+        return DepartmentUse::Contracts;
+    return DepartmentUse::None;
+}
+
 bool TfrmBrowseGroups::CanDeleteDzial()
 {
     const int department = DM1->tblDzial->fieldByName(QStringLiteral("Id")).asInteger();
+    DepartmentUse use;
     try {
-        if (departmentUsed(QStringLiteral("F0001Y&D"), department)) {
-            ShowInformation(QStringLiteral("Uwaga !!! Do Działu są przypisane dokumenty etatowe. "
-                                           "Dział nie może zostać usunięty."));
-            return false;
-        }
-        if (departmentUsed(QStringLiteral("FZlec"), department)) {
-            ShowInformation(QStringLiteral("Uwaga !!! Do Działu są przypisane dokumenty zlecenia. "
-                                           "Dział nie może zostać usunięty."));
-            return false;
-        }
+        use = DepartmentUseOf(department);
     } catch (const db::DatabaseError& error) {
         // A check that cannot run never lets a department go; damage goes to
         // the program's handler.
         if (error.isDamage())
             throw;
+        return false;
+    }
+    if (use == DepartmentUse::PayrollRows) {
+        ShowInformation(QStringLiteral("Uwaga !!! Do Działu są przypisane dokumenty etatowe. "
+                                       "Dział nie może zostać usunięty."));
+        return false;
+    }
+    if (use == DepartmentUse::Contracts) {
+        ShowInformation(QStringLiteral("Uwaga !!! Do Działu są przypisane dokumenty zlecenia. "
+                                       "Dział nie może zostać usunięty."));
         return false;
     }
     return true;

@@ -49,3 +49,9 @@ private:
 };
 
 extern TfrmBrowseGroups* frmBrowseGroups;
+
+// What of the firm (FirmDbPath) points to a department, as far as its
+// deletion is concerned; each check stops at the first row. Employees do not
+// count.
+enum class DepartmentUse { None, PayrollRows, Contracts };
+DepartmentUse DepartmentUseOf(int department);

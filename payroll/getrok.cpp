@@ -247,7 +247,7 @@ void TfrmGetRok::EdycjaClick()
     refreshYears();
 }
 
-QString TfrmGetRok::YearDeleteRefusal(int year)
+QString YearDeleteRefusal(int year)
 {
     const QVariantMap range{
         {QStringLiteral("aOd"), QDate(year, 1, 1)}, {QStringLiteral("aDo"), QDate(year + 1, 1, 1)}};

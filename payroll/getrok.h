@@ -63,10 +63,6 @@ public:
     void ZamknijClick();
     void miZamknijClick();
 
-    // Why `year` cannot be deleted: the message of the last of the three
-    // document checks that finds rows in the firm folder, or empty.
-    static QString YearDeleteRefusal(int year);
-
 private:
     // Both year tables (this window's and DM1's) re-read after a change.
     void refreshYears();
@@ -75,6 +71,12 @@ private:
 };
 
 extern TfrmGetRok* frmGetRok;
+
+// Why the firm's accounting year `year` cannot be deleted: the message of the
+// last of the three document checks (civil-law bills, payroll lists, payroll
+// rows of the year in FirmDbPath) that finds a row, or empty. Each check
+// stops at the first row.
+QString YearDeleteRefusal(int year);
 
 // How the main window opens the chooser.
 struct YearChooserRequest {
