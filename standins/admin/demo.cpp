@@ -4,6 +4,7 @@
 #include "standins/admin/adminstore.h"
 #include "standins/admin/creationguard.h"
 #include "standins/admin/installation.h"
+#include "standins/admin/newfirm.h"
 
 #include "platform/db/session.h"
 
@@ -46,6 +47,7 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
         creationStep("demo-user");
         const QDate today = QDate::currentDate();
         seedWorkingPeriod(store, userId, firmId, today.year(), today.month());
+        seedNewFirmRows(store, firmId);
     }
     build.complete();
     return DemoResult::Created;
