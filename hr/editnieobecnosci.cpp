@@ -190,6 +190,7 @@ TfrmEditNieobecnosci::TfrmEditNieobecnosci(QWidget* owner)
     rgVisible->setColumns(2);
     rgVisible->setDataSource(dsEdit);
     rgVisible->setDataField(QStringLiteral("Visible"));
+    rgVisible->setMinimumHeight(56);
     grid->addWidget(rgVisible, grid->rowCount(), 0, 1, 3);
 
     cbxType = new ui::DbLookupComboBox(pnlCenter);
@@ -214,6 +215,7 @@ TfrmEditNieobecnosci::TfrmEditNieobecnosci(QWidget* owner)
     auto* colourLayout = new QVBoxLayout(colours);
     for (QRadioButton* b : {rbTlo, rbCzcionka, rbCien})
         colourLayout->addWidget(b);
+    colours->setMinimumSize(130, 110);
 
     auto* paletteStrip = new CellStrip(8, 2, pnlCenter);
     DG = paletteStrip;
@@ -239,12 +241,21 @@ TfrmEditNieobecnosci::TfrmEditNieobecnosci(QWidget* owner)
 
     const int pictureRow = grid->rowCount();
     grid->addWidget(colours, pictureRow, 0, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("&Paleta kolorów :"), pnlCenter), pictureRow, 1);
+    auto* paletteLabel = new QLabel(QStringLiteral("&Paleta kolorów :"), pnlCenter);
+    paletteLabel->setBuddy(DG);
+    grid->addWidget(paletteLabel, pictureRow, 1);
     grid->addWidget(DG, pictureRow, 2);
-    grid->addWidget(new QLabel(QStringLiteral("&Cieniowanie :"), pnlCenter), pictureRow + 1, 1);
+    auto* patternLabel = new QLabel(QStringLiteral("&Cieniowanie :"), pnlCenter);
+    patternLabel->setBuddy(DG1);
+    grid->addWidget(patternLabel, pictureRow + 1, 1);
     grid->addWidget(DG1, pictureRow + 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Przykład"), pnlCenter), pictureRow + 2, 1);
     grid->addWidget(pbPrzyklad, pictureRow + 2, 2);
+
+    // The cells take the focus, so that their labels' shortcuts reach them.
+    DG->setFocusPolicy(Qt::ClickFocus);
+    DG1->setFocusPolicy(Qt::ClickFocus);
+    resize(720, 470);
 
     btnOK->setModalResult(ui::ModalResult::None);
     btnAnuluj->setModalResult(ui::ModalResult::None);

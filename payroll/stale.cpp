@@ -433,8 +433,10 @@ void TfrmStale::FormCreate()
 
 void TfrmStale::FormActivate()
 {
-    if (windowTitle() != QStringLiteral("Stałe"))
-        return; // activated before: a message box or panel came back to it
+    // Once per showing: the year's row is taken and started only then.
+    if (activated_)
+        return;
+    activated_ = true;
     db::TableDataset& constants = *DM1->tblStale;
     ReopenOnFolder(constants, DictionaryDbPath);
     ReopenOnFolder(*lstNajnizsze.table, DictionaryDbPath);

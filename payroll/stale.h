@@ -128,6 +128,7 @@ private:
     bool saveRevaluation();
 
     QPointer<QWidget> escControl_;
+    bool activated_ = false;
     QVariant rememberedDataOd_;
     QVariant rememberedRok_;
     QVariant rememberedKwartal_;
