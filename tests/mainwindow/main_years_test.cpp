@@ -1,7 +1,9 @@
 #include "common/globvar.h"
 #include "data/dm1.h"
+#include "framework/brbank.h"
 #include "hr/browsegroups.h"
 #include "mainwindow/mainzus.h"
+#include "payroll/getrok.h"
 #include "payroll/nazwylist.h"
 #include "payroll/parametry.h"
 #include "payroll/stale.h"
@@ -115,6 +117,41 @@ TEST_F(ShellTest, ARenamedAdditionReachesTheProgramsItemNames)
     EXPECT_EQ(DodatkiPotracenia[1][1].Nazwa, QStringLiteral("Premia"));
     EXPECT_EQ(DodatkiPotracenia[1][2].Nazwa, QStringLiteral("P1"));
     EXPECT_FALSE(form->Potrcenia1->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, ChoosingAnotherYearClosesTheRegisterBrowserTheSameYearKeepsIt)
+{
+    startUp(2004, 3, 2);
+    form->show();
+    form->OpenRegisterBrowser(bkBankBrowse);
+    ASSERT_NE(frmMyBrowse, nullptr);
+    const struct {
+        int year;
+        bool kept;
+    } cases[] = {{2004, true}, {2003, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        int refreshed = 0;
+        const auto connection
+            = QObject::connect(form, &TfrmMainForm::periodRefreshed, [&refreshed] { ++refreshed; });
+        test::ModalDriver driver;
+        driver.expect<TfrmGetRok>([&c](TfrmGetRok& chooser) {
+            ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), c.year));
+            chooser.btnWybierz->click();
+        });
+        form->ZmianaRoku1->trigger();
+        QObject::disconnect(connection);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(A_Rok, c.year);
+        EXPECT_EQ(form->lblRok->text(), QString::number(c.year));
+        EXPECT_EQ(refreshed, 1) << "the open browsers follow the period";
+        EXPECT_EQ(frmMyBrowse != nullptr, c.kept);
+        EXPECT_EQ(BrowseKind, c.kept ? bkBankBrowse : TBrowseKind(0));
+    }
 }
 
 } // namespace
