@@ -2,6 +2,7 @@
 
 #include "standins/admin/adminerror.h"
 #include "standins/admin/adminstore.h"
+#include "standins/admin/builtinreasons.h"
 #include "standins/admin/creationguard.h"
 #include "standins/admin/installation.h"
 #include "standins/admin/newfirm.h"
@@ -48,6 +49,7 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
         const QDate today = QDate::currentDate();
         seedWorkingPeriod(store, userId, firmId, today.year(), today.month());
         seedNewFirmRows(store, firmId);
+        seedBuiltInReasons(store.paths().dictionary());
     }
     build.complete();
     return DemoResult::Created;
