@@ -32,7 +32,9 @@ void registerContractTables(db::Catalogue& catalogue)
                       .boolean("ManyRach")
                       .string("NumerUmowy", 25)
                       .money("CyklikaRachunku")
-                      .index("idxPracownik", {"Pracownik"}));
+                      .index("idxPracownik", {"Pracownik"})
+                      // The deletion check of a department.
+                      .index("idxDzial", {"Dzial"}));
 
     // Bills of civil-law contracts.
     catalogue.add(TableDef("FRach_YD", FolderKind::Firm)

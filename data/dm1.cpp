@@ -135,6 +135,7 @@ TDM1::TDM1(QObject* owner)
     tblFirm2->setSession(requiredSession(sessionYA));
     tblDzial = make<TableDataset>(QStringLiteral("tblDzial"), QStringLiteral("f0004Y&D.db"));
     tblDzial->setIndexName(QStringLiteral("idxId"));
+    dsDzial = source(tblDzial);
     tblUs1 = make<TableDataset>(QStringLiteral("tblUs1"), QStringLiteral("d0015Y&D.db"));
     tblUs1->setIndexName(QStringLiteral("idxNazwa"));
     tblBank1 = make<TableDataset>(QStringLiteral("tblBank1"), QStringLiteral("d0001Y&D.DB"));
@@ -207,6 +208,7 @@ TDM1::TDM1(QObject* owner)
     tblNieobecnosci->setIndexName(QStringLiteral("idxSortOrder"));
     tblNieobecnosci->setFilter(QStringLiteral("Visible = 1"));
     tblNieobecnosci->setFiltered(true);
+    srcNieobecnosci = source(tblNieobecnosci);
     tblKalendarzOpis
         = make<TableDataset>(QStringLiteral("tblKalendarzOpis"), QStringLiteral("f0006Y&D.DB"));
     tblKalendarzOpis->setIndexName(QStringLiteral("idxIDPracownika"));

@@ -104,6 +104,9 @@ public:
     db::DataSource* srcRokFirm;
     db::DataSource* srcUmowy;
     db::DataSource* srcKadryKryteria;
+    db::DataSource* dsDzial;
+    // The visible absence reasons, the reason list of the absence editors.
+    db::DataSource* srcNieobecnosci;
 
     // Which employees tblPerson lets through (within the department test):
     // 1 not archived, 2 archived, 3 with an employment contract, 4 with a

@@ -3,41 +3,16 @@
 #include <QWidget>
 #include <functional>
 
-// What the main window asks of forms that other subsystems own: the year
-// chooser of the payroll parameters, the department chooser of the employee
-// records, the payroll-list items, the salary recalculation offer and the
-// user's own settings. Each owning unit installs its entry when it is built;
-// the main window calls an entry only at the moment its behaviour needs that
-// form.
+// What the main window asks of forms that other subsystems own: the salary
+// recalculation offer and the user's own settings. Each owning unit installs
+// its entry when it is built; the main window calls an entry only at the
+// moment its behaviour needs that form.
 //
 // The browsers are not listed here: an open browser follows the main
 // window's signals (TfrmMainForm::periodRefreshed and its siblings), which
 // is how "when the browser is open" is told.
 
-struct YearChooserRequest {
-    // Owner of the chooser: the main window, or none (the application).
-    QWidget* owner = nullptr;
-    // The user must choose a year; closing without one asks whether to create
-    // a year and, when refused, sets StopStartup.
-    bool mustChoose = false;
-    // The chooser's close button "&Zamknij" and its border icons.
-    bool closeEnabled = true;
-    bool borderIcons = true;
-};
-
 struct MainWindowLinks {
-    // TfrmGetRok, shown modally and released. Required: without it the year
-    // cannot be chosen and the main window reports that.
-    std::function<void(const YearChooserRequest&)> ShowYearChooser;
-    // TfrmGetDzial, shown modally; true when confirmed (it has set A_Dzial).
-    // Required as the year chooser is.
-    std::function<bool()> ShowDepartmentChooser;
-    // Runs only the department chooser's activation (re-opens its table on
-    // the firm folder and positions it on A_Dzial), without showing it.
-    std::function<void()> ActivateDepartmentChooser;
-    // TfrmBrowseNazwyListPlatniczych.LoadSkladnikiStale: refills
-    // DodatkiPotracenia from the payroll-list items of the firm.
-    std::function<void()> LoadListItems;
     // TfrmRecalcSalaryDlg for an unfinished recalculation: its modal result
     // (2 resume, 3 abort, anything else nothing), and the two actions of
     // TRecalcSalaryProcess.

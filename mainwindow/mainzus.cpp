@@ -16,12 +16,15 @@
 #include "data/normrepair.h"
 #include "framework/brbank.h"
 #include "framework/edwymiar.h"
+#include "hr/getdzial.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/datasetrefresh.h"
 #include "mainwindow/helpviewer.h"
 #include "mainwindow/mainlinks.h"
 #include "mainwindow/month.h"
+#include "payroll/getrok.h"
 #include "payroll/parametry.h"
+#include "payroll/skladniki.h"
 #include "platform/db/error.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/repair.h"
@@ -74,7 +77,6 @@ const QString repairQuestion = QStringLiteral(
     "Uwaga !!! Wystąpił bład podczas otwierania bazy danych.\r\n\r\nCzy naprawić usterkę ?");
 const QString repairDone
     = QStringLiteral("Usuwanie błędu zakończone. Proszę ponownie uruchomić program.");
-const QString yearChooserMissing = QStringLiteral("Wybór roku obrachunkowego nie jest dostępny.");
 const QString firmChangeFailed
     = QStringLiteral("Operacja zmiany firmy przebiegła niepomyślnie. Proszę wybrać inną firmę.");
 
@@ -258,6 +260,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildPanels();
     buildRegisterLaunchers();
     ConnectRtfDocuments();
+    buildYearsItems();
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 
@@ -841,8 +844,8 @@ void TfrmMainForm::RefreshLists()
     // Names of list items the firm lacks stay empty; a damaged database goes
     // to the program's handler.
     db::ignoreOrdinaryErrors([] {
-        if (MainFormLinks.LoadListItems)
-            MainFormLinks.LoadListItems();
+        if (DM1)
+            LoadSkladnikiStale(*DM1->tblListyPotrDodat);
     });
 }
 
@@ -944,19 +947,16 @@ void TfrmMainForm::RxSpinButton1BottomClick()
 
 void TfrmMainForm::ZmianaRoku1Click()
 {
-    if (!MainFormLinks.ShowYearChooser)
-        RaiseError(yearChooserMissing);
     YearChooserRequest request;
     request.owner = this;
-    MainFormLinks.ShowYearChooser(request);
+    showYearChooser(request);
 }
 
 void TfrmMainForm::zmaianadzialuClick()
 {
     emit departmentChangeStarting();
-    if (!MainFormLinks.ShowDepartmentChooser)
-        RaiseError(QStringLiteral("Wybór działu nie jest dostępny."));
-    if (MainFormLinks.ShowDepartmentChooser())
+    const ui::FormPtr<TfrmGetDzial> chooser = ui::makeForm<TfrmGetDzial>();
+    if (chooser->showModal() == ui::ModalResult::OK)
         RefreshDepartment();
     if (DM1)
         showDepartment();
@@ -1337,26 +1337,22 @@ bool TfrmMainForm::firmHasYear(const QString& folder, int year)
     return years && years->contains(year);
 }
 
+void TfrmMainForm::showYearChooser(const YearChooserRequest& request)
+{
+    frmGetRok = ui::createForm<TfrmGetRok>(request.owner);
+    const ui::FormPtr<TfrmGetRok> chooser(frmGetRok);
+    chooser->MustChooseYear = request.mustChoose;
+    chooser->btnZamknij->setEnabled(request.closeEnabled);
+    if (!request.borderIcons) {
+        chooser->setWindowFlag(Qt::WindowSystemMenuHint, false);
+        chooser->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    }
+    chooser->showModal();
+}
+
 bool TfrmMainForm::chooseYear(const YearChooserRequest& request)
 {
-    if (!MainFormLinks.ShowYearChooser) {
-        QString text = yearChooserMissing;
-        const std::optional<QList<int>> years = FirmYears(FirmDbPath);
-        if (CurrentFirm && years && years->isEmpty())
-            text = QStringLiteral("Firma „%1” nie ma żadnego roku obrachunkowego.\r")
-                       .arg(firmName(*CurrentFirm))
-                + text;
-        else if (CurrentFirm && years && A_Rok > 0 && !years->contains(A_Rok))
-            text = QStringLiteral("Firma „%1” nie ma roku obrachunkowego %2.\r")
-                       .arg(firmName(*CurrentFirm))
-                       .arg(A_Rok)
-                + text;
-        ShowError(text);
-        StopStartup = true;
-        TerminateApplication();
-        return false;
-    }
-    MainFormLinks.ShowYearChooser(request);
+    showYearChooser(request);
     if (StopStartup) {
         TerminateApplication();
         return false;
@@ -1504,13 +1500,8 @@ QString TfrmMainForm::FirmUnusable(const QString& folder)
     if (!years)
         return QStringLiteral("Brak bazy danych firmy „%1” w folderze %2.")
             .arg(name, QDir::toNativeSeparators(folder));
-    if (years->contains(A_Rok) || MainFormLinks.ShowYearChooser)
-        return {};
-    if (years->isEmpty())
-        return QStringLiteral("Firma „%1” nie ma żadnego roku obrachunkowego.\r").arg(name)
-            + yearChooserMissing;
-    return QStringLiteral("Firma „%1” nie ma roku obrachunkowego %2.\r").arg(name).arg(A_Rok)
-        + yearChooserMissing;
+    // A firm without the working year gets the year chooser afterwards.
+    return {};
 }
 
 bool TfrmMainForm::OpenFirm(const FirmContext& previous)
@@ -1567,8 +1558,7 @@ bool TfrmMainForm::OpenFirm(const FirmContext& previous)
     processMessages();
     emit firmReopened();
     processMessages();
-    if (MainFormLinks.ActivateDepartmentChooser)
-        MainFormLinks.ActivateDepartmentChooser();
+    PositionDepartments();
     showDepartment();
     if (dtmSQL) {
         // The month's payroll rows of a firm without rows yet stay empty.
@@ -1605,6 +1595,9 @@ void TfrmMainForm::ZmainaFirmy1Click()
         if (!OpenFirm(previous))
             return;
         FormActivate();
+        // The firm's year chooser has ended the program.
+        if (ApplicationTerminated())
+            return;
         update();
         DecodeUserRights();
     }

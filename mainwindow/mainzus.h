@@ -316,6 +316,24 @@ public:
     // The tax scale of the working year: the register browser is closed
     // first; the editor is released also on error.
     void StopyPodatkowe1Click();
+    // Accounting years, constants, departments and item names
+    // (mainwindow/main_years.cpp).
+    QAction* Grupa1 = nullptr; // "&Dział" under "&Kartoteki"
+    QAction* tbtDzial = nullptr; // "Wprowadzanie i edycja Działów"
+    QMenu* Inne1 = nullptr; // "Inne" under "&Kartoteki"
+    QAction* Stale1 = nullptr; // "&Dane stałe"
+    QAction* Danelistpotrace1 = nullptr; // "D&ane list dodatków i potrąceń"
+    QAction* Potrcenia1 = nullptr; // "P&otrącenia ", hidden
+    void buildYearsItems();
+    void Stale1Click();
+    // The names dialog, then the names and definitions of the items reloaded.
+    void Danelistpotrace1Click();
+    // The names dialog alone.
+    void Potrcenia1Click();
+    void Grupa1Click();
+    void tbtDzialClick();
+    // The department browser's close routine (frmBrowseGroups).
+    void CloseGroups();
     void ClosePreview();
     void ShowPreview();
     void Kaskada1Click();
@@ -380,13 +398,15 @@ protected:
 
 private:
     struct FirmContext;
-    // The year chooser; without one the user is told and the program ends.
-    // False when the program is to end.
+    // TfrmGetRok shown modally into frmGetRok and released.
+    void showYearChooser(const YearChooserRequest& request);
+    // The year chooser demanding a choice; false when the program is to end
+    // (StopStartup set).
     bool chooseYear(const YearChooserRequest& request);
     bool yearExists(int year);
     bool firmHasYear(const QString& folder, int year);
     // Why the firm database in `folder` cannot become the session's firm
-    // (no database, a database error, no usable year); empty when it can.
+    // (no database, a database error); empty when it can.
     QString FirmUnusable(const QString& folder);
     // Moves the data modules to CurrentFirm; on failure everything is back
     // on `previous` and the reason has been shown.

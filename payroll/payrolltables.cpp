@@ -236,6 +236,9 @@ TableDef payrollRowTable()
         .money("ZWyplata")
         .index("idxImieNazwisko", {"ImieNazwisko"})
         .index("idxMiesiacRok", {"Miesiac", "Rok"})
+        // The deletion checks of a year and of a department.
+        .index("idxRok", {"Rok"})
+        .index("idxDzial", {"Dzial"})
         .index("idxPracownik", {"Pracownik"})
         .index("idxPracownikRokMiesiacId", {"Pracownik", "Rok", "Miesiac", "Id"});
 }

@@ -8,6 +8,7 @@
 #include "standins/admin/installation.h"
 #include "standins/admin/maintenance.h"
 #include "standins/admin/modules.h"
+#include "standins/admin/newfirm.h"
 #include "standins/admin/rights.h"
 
 #include <QHash>
@@ -212,6 +213,7 @@ int addFirmCommand(const Options& options, QTextStream& out)
             firm.*field.member = options.value(field.option);
     }
     const int id = store.addFirm(firm);
+    seedNewFirmRows(store, id);
     const auto added = store.firmById(id);
     out << QStringLiteral("Dodano firmę nr %1 „%2” (ID %3).")
                .arg(added->numer)

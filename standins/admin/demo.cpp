@@ -2,8 +2,10 @@
 
 #include "standins/admin/adminerror.h"
 #include "standins/admin/adminstore.h"
+#include "standins/admin/builtinreasons.h"
 #include "standins/admin/creationguard.h"
 #include "standins/admin/installation.h"
+#include "standins/admin/newfirm.h"
 
 #include "platform/db/session.h"
 
@@ -46,6 +48,8 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
         creationStep("demo-user");
         const QDate today = QDate::currentDate();
         seedWorkingPeriod(store, userId, firmId, today.year(), today.month());
+        seedNewFirmRows(store, firmId);
+        seedBuiltInReasons(store.paths().dictionary());
     }
     build.complete();
     return DemoResult::Created;

@@ -5,6 +5,7 @@
 #include "platform/sys/error.h"
 #include "standins/admin/adminstore.h"
 #include "standins/admin/messages.h"
+#include "standins/admin/newfirm.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -74,6 +75,7 @@ void FirmDialog::btnOKClick()
         data.*field.member = edits_.value(field.column)->text();
     try {
         createdId_ = store_.addFirm(data);
+        seedNewFirmRows(store_, createdId_);
     } catch (const sys::Error& error) {
         showError(error.message());
         return;

@@ -13,6 +13,7 @@
 #include "common/texthelpers.h"
 #include "data/dm1.h"
 #include "mainwindow/mainzus.h"
+#include "payroll/getrok.h"
 #include "payroll/parametry.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/schema.h"
@@ -248,7 +249,7 @@ TEST(ProgramBlock, TheHandOverAskedForByTheAdministrationItemsFollowsTheShutDown
 
 // Nothing of the program is replaced here but the answers to its boxes and
 // forms: no main-window link, no hook.
-TEST(ProgramBlock, AFirstLoginToAFirmWithoutYearsEndsWithAMessageNamingTheFirm)
+TEST(ProgramBlock, AFirstLoginToAFirmWithoutYearsEndsWhenNoYearIsChosen)
 {
     test::Installation inst;
     const int firm = inst.addFirm({.nazwaPelna = QStringLiteral("Piekarnia Zielona")});
@@ -258,13 +259,18 @@ TEST(ProgramBlock, AFirstLoginToAFirmWithoutYearsEndsWithAMessageNamingTheFirm)
     modal.expect<TfrmBrFirm>([](TfrmBrFirm& dialog) { dialog.btnOK->click(); });
     test::MessageResponder messages;
     expectFirmOptions(modal, messages);
-    messages.expect(
-        QStringLiteral("Firma „Piekarnia Zielona” nie ma żadnego roku "
-                       "obrachunkowego.\rWybór roku obrachunkowego nie jest dostępny."));
+    // The chooser demands a year and has none to offer; its popup's
+    // "&Zamknij" is the way out.
+    modal.expect<TfrmGetRok>([](TfrmGetRok& chooser) {
+        EXPECT_TRUE(chooser.MustChooseYear);
+        EXPECT_FALSE(chooser.btnZamknij->isEnabled());
+        EXPECT_FALSE(chooser.btnWybierz->isEnabled());
+        chooser.miZamknij->trigger();
+    });
 
     EXPECT_EQ(RunProgramBlock(), 1);
 
-    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTROK"), user).toInt(), -1)
         << "the first login stays a first login";
     expectCleanEnd(inst);
@@ -275,12 +281,11 @@ TEST(ProgramBlock, AStoredPeriodTheFirmCannotHaveAsksForTheYearAndKeepsTheStored
     const struct {
         const char* what;
         int rok, miesiac;
-        const char* message;
+        bool closeEnabled; // a missing year (A_Rok 0) comes without "&Zamknij"
     } cases[] = {
-        {"a year the firm lacks", 2019, 5,
-            "nie ma roku obrachunkowego 2019.\rWybór roku obrachunkowego nie jest dostępny."},
-        {"month 13", 2026, 13, "Wybór roku obrachunkowego nie jest dostępny."},
-        {"month -1", 2026, -1, "Wybór roku obrachunkowego nie jest dostępny."},
+        {"a year the firm lacks", 2019, 5, true},
+        {"month 13", 2026, 13, false},
+        {"month -1", 2026, -1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,10 +296,20 @@ TEST(ProgramBlock, AStoredPeriodTheFirmCannotHaveAsksForTheYearAndKeepsTheStored
         test::ModalDriver modal;
         test::MessageResponder messages;
         expectFirmOptions(modal, messages);
-        messages.expect(QString::fromUtf8(c.message));
+        modal.expect<TfrmGetRok>([&c](TfrmGetRok& chooser) {
+            EXPECT_TRUE(chooser.MustChooseYear);
+            EXPECT_EQ(chooser.btnZamknij->isEnabled(), c.closeEnabled);
+            if (chooser.btnZamknij->isEnabled())
+                chooser.btnZamknij->click();
+            else
+                chooser.miZamknij->trigger();
+        });
+        if (c.closeEnabled)
+            messages.expect(QStringLiteral("Musi zostać wybrany rok obrachunkowy"), MsgButton::No);
 
         EXPECT_EQ(RunProgramBlock(), 1);
 
+        EXPECT_EQ(modal.pending(), 0);
         EXPECT_EQ(messages.pending(), 0);
         EXPECT_EQ(lastChoice(f.inst, QStringLiteral("LASTROK"), f.user).toInt(), c.rok);
         EXPECT_EQ(lastChoice(f.inst, QStringLiteral("LASTMIESIAC"), f.user).toInt(), c.miesiac);

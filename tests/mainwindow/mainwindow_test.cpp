@@ -4,6 +4,7 @@
 #include "mainwindow/mainlinks.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/month.h"
+#include "payroll/getrok.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
 #include "platform/expr/errors.h"
@@ -231,8 +232,20 @@ TEST_F(ShellTest, ErrorsOfEventHandlersReachTheInstalledHandler)
     TfrmMainForm& main = createMainForm();
     const ui::ExceptionHandler previous
         = ui::setExceptionHandler([&main](std::exception_ptr error) { main.AppException(error); });
+    // A year chooser on a firm folder that cannot exist (a file is in its
+    // way) fails to open its table.
+    const QString blocker = QDir(inst.root()).filePath(QStringLiteral("plik"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    FirmDbPath = blocker + QStringLiteral("/YD");
     test::MessageResponder responder;
-    responder.expect(QStringLiteral("Wybór roku obrachunkowego nie jest dostępny."));
+    responder.expect(QString());
+    test::ModalDriver driver;
+    driver.expect<TfrmGetRok>([](TfrmGetRok& chooser) {
+        EXPECT_FALSE(chooser.btnWybierz->isEnabled());
+        chooser.btnZamknij->click();
+    });
     main.ZmianaRoku1->trigger();
     ui::setExceptionHandler(previous);
     EXPECT_EQ(responder.shown().size(), 1);

@@ -4,9 +4,11 @@
 #include "data/alltables.h"
 #include "data/dmprx_st.h"
 #include "framework/edwymiar.h"
+#include "hr/getdzial.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainlinks.h"
 #include "mainwindow/mainzus.h"
+#include "payroll/getrok.h"
 #include "payroll/parametry.h"
 #include "platform/db/schema.h"
 #include "platform/ui/numericedit.h"
@@ -61,36 +63,42 @@ TEST_F(ShellTest, AfterLoginTheWindowShowsUserFirmDepartmentMonthAndYear)
 
 TEST_F(ShellTest, AnEmptyLastPeriodStartsInJanuaryOfAllDepartmentsAndAsksForTheYear)
 {
-    std::vector<YearChooserRequest> requests;
-    MainFormLinks.ShowYearChooser = [&requests](const YearChooserRequest& request) {
-        requests.push_back(request);
-        A_Rok = 2003;
-    };
+    test::ModalDriver driver;
+    driver.expect<TfrmGetRok>([this](TfrmGetRok& chooser) {
+        EXPECT_EQ(frmGetRok, &chooser);
+        EXPECT_EQ(chooser.parentWidget(), form);
+        EXPECT_TRUE(chooser.MustChooseYear);
+        EXPECT_FALSE(chooser.btnZamknij->isEnabled());
+        EXPECT_FALSE(chooser.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_TRUE(StopStartup) << "a demanded choice ends the start-up unless made";
+        ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2003));
+        chooser.btnWybierz->click();
+    });
     startUp(0, 0, 0);
+    EXPECT_EQ(driver.pending(), 0);
     EXPECT_EQ(A_Miesiac, 1);
     EXPECT_EQ(A_Dzial, 1);
+    EXPECT_EQ(A_Rok, 2003);
+    EXPECT_EQ(frmGetRok, nullptr);
     EXPECT_EQ(form->NazwaDzialu->text(), QStringLiteral("Wszystkie"));
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].owner, form);
-    EXPECT_TRUE(requests[0].mustChoose);
-    EXPECT_FALSE(requests[0].closeEnabled);
-    EXPECT_FALSE(requests[0].borderIcons);
     EXPECT_EQ(form->lblRok->text(), QStringLiteral("2003"));
+    EXPECT_FALSE(StopStartup);
     EXPECT_FALSE(ApplicationTerminated());
 }
 
 TEST_F(ShellTest, AYearMissingFromTheFirmOpensTheChooserWithItsCloseButton)
 {
-    std::vector<YearChooserRequest> requests;
-    MainFormLinks.ShowYearChooser = [&requests](const YearChooserRequest& request) {
-        requests.push_back(request);
-        StopStartup = true;
-    };
+    test::ModalDriver driver;
+    driver.expect<TfrmGetRok>([](TfrmGetRok& chooser) {
+        EXPECT_EQ(chooser.parentWidget(), nullptr);
+        EXPECT_TRUE(chooser.MustChooseYear);
+        EXPECT_TRUE(chooser.btnZamknij->isEnabled());
+        chooser.btnZamknij->click();
+    });
+    test::MessageResponder responder;
+    responder.expect(QStringLiteral("Musi zostać wybrany rok obrachunkowy."), ui::MsgButton::No);
     startUp(2010, 5);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].owner, nullptr);
-    EXPECT_TRUE(requests[0].mustChoose);
-    EXPECT_TRUE(requests[0].closeEnabled);
+    EXPECT_EQ(driver.pending(), 0);
     EXPECT_TRUE(ApplicationTerminated()) << "no year chosen ends the program";
 }
 
@@ -155,35 +163,48 @@ TEST_F(ShellTest, TheDepartmentChangeClosesBrowsersAndRefreshesAfterAChoice)
         [&events] { events << QStringLiteral("closing"); });
     QObject::connect(form, &TfrmMainForm::departmentRefreshed,
         [&events] { events << QStringLiteral("refreshed"); });
-    MainFormLinks.ShowDepartmentChooser = [&events] {
+    test::ModalDriver driver;
+    driver.expect<TfrmGetDzial>([&events](TfrmGetDzial& chooser) {
         events << QStringLiteral("chooser");
-        A_Dzial = 2;
-        return true;
-    };
+        EXPECT_EQ(DM1->tblDzial->fieldByName(QStringLiteral("Id")).asInteger(), 1)
+            << "the chooser stands on the working department";
+        ASSERT_TRUE(DM1->tblDzial->locate(QStringLiteral("Id"), 2));
+        chooser.btnOK->click();
+    });
     form->tbtZmianaDzialu->trigger();
     EXPECT_EQ(events, (QStringList{"closing", "chooser", "refreshed"}));
+    EXPECT_EQ(A_Dzial, 2);
     EXPECT_EQ(form->NazwaDzialu->text(), QStringLiteral("Produkcja"));
 
     events.clear();
-    MainFormLinks.ShowDepartmentChooser = [&events] {
+    driver.expect<TfrmGetDzial>([&events](TfrmGetDzial& chooser) {
         events << QStringLiteral("chooser");
-        return false;
-    };
+        ASSERT_TRUE(DM1->tblDzial->locate(QStringLiteral("Id"), 1));
+        chooser.btnAnuluj->click();
+    });
     form->zmaianadzialu->trigger();
     EXPECT_EQ(events, (QStringList{"closing", "chooser"}));
+    EXPECT_EQ(A_Dzial, 2) << "\"&Wyjście\" changes nothing";
+    EXPECT_EQ(form->NazwaDzialu->text(), QStringLiteral("Produkcja"));
 }
 
 TEST_F(ShellTest, TheYearItemOpensTheChooserOwnedByTheWindow)
 {
     startUp();
-    std::vector<YearChooserRequest> requests;
-    MainFormLinks.ShowYearChooser
-        = [&requests](const YearChooserRequest& request) { requests.push_back(request); };
+    test::ModalDriver driver;
+    for (int i = 0; i < 2; ++i) {
+        driver.expect<TfrmGetRok>([this](TfrmGetRok& chooser) {
+            EXPECT_EQ(chooser.parentWidget(), form);
+            EXPECT_FALSE(chooser.MustChooseYear);
+            EXPECT_FALSE(StopStartup) << "only a demanded choice may end the program";
+            chooser.btnZamknij->click();
+        });
+    }
     form->ZmianaRoku1->trigger();
     form->tbtZmianaRoku->trigger();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].owner, form);
-    EXPECT_FALSE(requests[0].mustChoose);
+    EXPECT_EQ(driver.pending(), 0);
+    EXPECT_FALSE(StopStartup);
+    EXPECT_EQ(A_Rok, 2004);
 }
 
 TEST_F(ShellTest, AFirmWhoseTablesFailedLeavesOnlyUserAndAdministrationUsable)
@@ -298,43 +319,31 @@ TEST_F(ShellTest, AFirmThatCannotBeOpenedLeavesTheSessionOnThePreviousFirm)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(ShellTest, AChangeToAFirmWithoutYearsLeavesTheSessionAsItWas)
+TEST_F(ShellTest, AChangeToAFirmWithoutYearsAsksForAYearOnceAndEndsWithoutOne)
 {
     startUp(2004, 3, 2);
     const int second = addSecondFirm(); // no accounting year at all
-    TdmPrx_St* module = dmPrx_St;
-    BrowseKind = bkBankBrowse;
-    dmPrx_St->PrepareBrowseKind();
 
     test::ModalDriver driver;
     mwtest::chooseFirm(driver, QStringLiteral("Firma testowa 2"));
+    driver.expect<TfrmGetRok>([](TfrmGetRok& chooser) {
+        EXPECT_TRUE(chooser.MustChooseYear);
+        EXPECT_FALSE(chooser.btnWybierz->isEnabled());
+        EXPECT_FALSE(chooser.btnUsun->isEnabled());
+        EXPECT_FALSE(chooser.btnEdycja->isEnabled());
+        EXPECT_FALSE(chooser.btnDodaj->isEnabled()) << "no new-year wizard is installed";
+        chooser.btnZamknij->click();
+    });
     test::MessageResponder responder;
-    responder.expect(QStringLiteral("Firma „Firma testowa 2” nie ma żadnego roku obrachunkowego."
-                                    "\rWybór roku obrachunkowego nie jest dostępny."));
+    responder.expect(QStringLiteral("Musi zostać wybrany rok obrachunkowy."), ui::MsgButton::No);
     form->ZmainaFirmy1->trigger();
 
-    EXPECT_FALSE(ApplicationTerminated());
-    EXPECT_EQ(CurrentFirm->ID, firmId);
-    EXPECT_EQ(Key_Firma, inst.firmNumber(firmId));
-    EXPECT_EQ(QDir::fromNativeSeparators(FirmDbPath), inst.firmFolder(firmId));
-    EXPECT_EQ((std::array{A_Rok, A_Miesiac, A_Dzial}), (std::array{2004, 3, 2}));
-    EXPECT_EQ(QDir::cleanPath(DM1->tblEtaty->folder()), QDir::cleanPath(inst.firmFolder(firmId)));
-    EXPECT_EQ(dmPrx_St, module);
-    EXPECT_EQ(dmPrx_St->PreparedKind, bkBankBrowse) << "the register module was kept";
-    EXPECT_FALSE(form->ssnYD().session().isAttached(inst.firmFolder(second)));
-    EXPECT_TRUE(form->Timer1->isActive());
-    EXPECT_EQ(form->NazwaFirmy->text(), QStringLiteral("FT1"));
-    EXPECT_EQ(form->NazwaDzialu->text(), QStringLiteral("Produkcja"));
-    EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTFIRMAID"), userId).toInt(), firmId);
-    EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTROK"), userId).toInt(), 2004);
-
-    // Closing stores the firm and year the session is really on.
-    A_Rok = 2003;
+    EXPECT_EQ(driver.pending(), 0) << "one chooser only";
+    EXPECT_TRUE(ApplicationTerminated());
+    EXPECT_EQ(CurrentFirm->ID, second);
+    EXPECT_EQ(QDir::fromNativeSeparators(FirmDbPath), inst.firmFolder(second));
     form->SaveSession();
-    EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTROK"), userId).toInt(), 2003);
-    A_Rok = 2010;
-    form->SaveSession();
-    EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTROK"), userId).toInt(), 2003)
+    EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTROK"), userId).toInt(), 2004)
         << "a year the firm lacks is never stored";
 }
 
@@ -442,14 +451,19 @@ TEST_F(ShellTest, AChangeOfUserLoadsTheOtherUsersSession)
     const int other = inst.addUser(
         {.identyfikator = QStringLiteral("ANNA"), .nazwa = QStringLiteral("Anna Nowak")});
     inst.grantRights(other, firmId);
-    MainFormLinks.ShowYearChooser = [](const YearChooserRequest&) { A_Rok = 2004; };
     test::ModalDriver driver;
     driver.expect<TfrmLogin>([](TfrmLogin& dialog) {
         dialog.edtIdentyfikator->setText(QStringLiteral("ANNA"));
         dialog.btnOK->click();
     });
     mwtest::chooseFirm(driver, QStringLiteral("Firma testowa 1"));
+    driver.expect<TfrmGetRok>([](TfrmGetRok& chooser) {
+        ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2004));
+        chooser.btnWybierz->click();
+    });
     form->WejdJako1->trigger();
+    EXPECT_EQ(driver.pending(), 0);
+    EXPECT_EQ(A_Rok, 2004);
     EXPECT_EQ(CurrentUser->ID, other);
     EXPECT_EQ(Key_Uzytkownik, other);
     EXPECT_EQ(form->stbPanels[1]->text(), QStringLiteral("Użytkownik : Anna Nowak"));

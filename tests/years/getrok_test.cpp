@@ -1,0 +1,258 @@
+#include "payroll/getrok.h"
+
+#include "common/globvar.h"
+#include "tests/years/years_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::MsgButton;
+using yearstest::YearsTest;
+
+const QString mustChoose = QStringLiteral("Musi zostać wybrany rok obrachunkowy.");
+
+class GetRokTest : public YearsTest {
+protected:
+    GetRokTest() { createCatalogue(); }
+
+    // Shows the chooser modally with the script driving it.
+    template <class Script> ui::ModalResult runChooser(bool mustChooseYear, Script script)
+    {
+        test::ModalDriver driver;
+        driver.expect<TfrmGetRok>(script);
+        ui::FormPtr<TfrmGetRok> chooser = ui::makeForm<TfrmGetRok>();
+        frmGetRok = chooser.get();
+        chooser->MustChooseYear = mustChooseYear;
+        const ui::ModalResult result = chooser->showModal();
+        EXPECT_EQ(driver.pending(), 0);
+        return result;
+    }
+
+    // The chooser on `year` with Delete pressed and the question answered.
+    void deleteYear(int year, test::MessageResponder& responder)
+    {
+        runChooser(false, [year](TfrmGetRok& chooser) {
+            ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), year));
+            chooser.btnUsun->click();
+            chooser.miZamknij->trigger();
+        });
+        EXPECT_EQ(responder.pending(), 0);
+    }
+};
+
+TEST_F(GetRokTest, AFirmWithoutYearsOffersOnlyAddingAndTheMustChooseQuestion)
+{
+    yd->execSql(QStringLiteral("DELETE FROM \"f0008Y&D\""), {}, firm);
+    const struct {
+        const char* what;
+        bool wizard;
+        MsgButton answer;
+        bool stopStartup;
+    } cases[] = {
+        {"no wizard, Yes keeps the window, then No", false, MsgButton::Yes, true},
+        {"a wizard installed", true, MsgButton::No, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StopStartup = false;
+        if (c.wizard)
+            ShowYearWizard = [](YearWizardMode) {};
+        test::MessageResponder responder;
+        responder.expect(mustChoose, c.answer);
+        if (c.answer == MsgButton::Yes)
+            responder.expect(mustChoose, MsgButton::No);
+        int questions = 0;
+        runChooser(true, [&](TfrmGetRok& chooser) {
+            EXPECT_TRUE(StopStartup) << "a demanded choice ends the start-up unless made";
+            EXPECT_FALSE(chooser.btnEdycja->isEnabled());
+            EXPECT_FALSE(chooser.btnUsun->isEnabled());
+            EXPECT_FALSE(chooser.btnWybierz->isEnabled());
+            EXPECT_FALSE(chooser.miWybierz->isEnabled());
+            EXPECT_EQ(chooser.btnDodaj->isEnabled(), c.wizard);
+            chooser.btnZamknij->click();
+            ++questions;
+            if (chooser.modalResult() == ui::ModalResult::None) {
+                EXPECT_EQ(c.answer, MsgButton::Yes) << "only Yes keeps the window open";
+                chooser.btnZamknij->click();
+                ++questions;
+            }
+        });
+        EXPECT_EQ(questions, c.answer == MsgButton::Yes ? 2 : 1);
+        EXPECT_EQ(StopStartup, c.stopStartup);
+        ShowYearWizard = nullptr;
+    }
+}
+
+TEST_F(GetRokTest, AYearIsChosenWithItsDataAndTheTaxScaleOfTheEarlyYears)
+{
+    addYear(2000);
+    addYear(2002);
+    for (const int year : {2000, 2002})
+        addDictionaryRow(QStringLiteral("d0013Y&D"),
+            {{QStringLiteral("Rok"), year}, {QStringLiteral("CzasPracy"), 8.0 - (year - 2000)}});
+    DM1->tblRokFirm->refresh();
+    DM1->tblStale->refresh();
+    const struct {
+        int year;
+        int scaleRows; // of that year, afterwards
+        double czasPracy;
+    } cases[] = {
+        {2000, 1, 8.0}, // an empty scale gets the year's built-in one
+        {2002, 0, 6.0}, // other years get none
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        yd->execSql(QStringLiteral("DELETE FROM \"d0014Y&D\""), {}, dictionary);
+        DM1->tblStopyPod->refresh();
+        StopStartup = true;
+        const ui::ModalResult result = runChooser(false, [&c](TfrmGetRok& chooser) {
+            ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), c.year));
+            chooser.DBGrid1->onDblClick();
+        });
+        EXPECT_EQ(result, ui::ModalResult::OK);
+        EXPECT_EQ(A_Rok, c.year);
+        EXPECT_FALSE(StopStartup);
+        EXPECT_EQ(DM1->tblRokFirm->fieldByName(QStringLiteral("Rok")).asInteger(), c.year);
+        EXPECT_EQ(DM1->tblStale->fieldByName(QStringLiteral("CzasPracy")).asFloat(), c.czasPracy);
+        EXPECT_EQ(count(dictionary, QStringLiteral("d0014Y&D"), QStringLiteral("Rok = :r"),
+                      {{QStringLiteral("r"), c.year}}),
+            c.scaleRows);
+    }
+}
+
+TEST_F(GetRokTest, ThePopupMenuAndTheChoiceFollowTheGridsYear)
+{
+    A_Rok = 2004;
+    runChooser(false, [](TfrmGetRok& chooser) {
+        EXPECT_EQ(chooser.tblRok->fieldByName(QStringLiteral("Rok")).asInteger(), 2004)
+            << "the chooser starts on the working year";
+        EXPECT_TRUE(
+            chooser.btnWybierz->isDefault() || chooser.defaultButton() == chooser.btnWybierz);
+        ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2003));
+        chooser.miWybierz->trigger();
+    });
+    EXPECT_EQ(A_Rok, 2003);
+}
+
+TEST_F(GetRokTest, ACloseWithoutADemandedChoiceLeavesStopStartupAsItWas)
+{
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        StopStartup = before;
+        runChooser(false, [](TfrmGetRok& chooser) { chooser.btnZamknij->click(); });
+        EXPECT_EQ(StopStartup, before);
+        runChooser(false, [](TfrmGetRok& chooser) { chooser.miZamknij->trigger(); });
+        EXPECT_EQ(StopStartup, before);
+    }
+    // A demanded choice closed from the popup leaves the program to end.
+    StopStartup = false;
+    runChooser(true, [](TfrmGetRok& chooser) { chooser.miZamknij->trigger(); });
+    EXPECT_TRUE(StopStartup);
+}
+
+TEST_F(GetRokTest, DeletingAYearIsRefusedWhileDocumentsAreInIt)
+{
+    addYear(2002);
+    const int employee = int(addEmployee({.nazwisko = QStringLiteral("Nowak")}));
+    for (const int year : {2002, 2003})
+        addFirmRow(QStringLiteral("f0023Y&D"),
+            {{QStringLiteral("ID_Pracownika"), employee}, {QStringLiteral("Rok"), year}});
+    const QString bills = QStringLiteral("umowa zlecenie lub umowa o dzieło");
+    const QString lists = QStringLiteral("lista płatnicza z datą wystawienia");
+    const QString rows = QStringLiteral("dokument etatowy pracownika(ów)");
+    const struct {
+        const char* what;
+        std::function<void()> documents;
+        QString message; // empty: the year goes
+    } cases[] = {
+        {"a bill on 31 December",
+            [&] {
+                addFirmRow(QStringLiteral("FRach_YD"),
+                    {{QStringLiteral("DataRachunku"), QDate(2002, 12, 31)}});
+            },
+            bills},
+        {"a bill and a payroll list: the last check's message only",
+            [&] {
+                addFirmRow(QStringLiteral("FRach_YD"),
+                    {{QStringLiteral("DataRachunku"), QDate(2002, 6, 1)}});
+                addFirmRow(QStringLiteral("f0012Y&D"),
+                    {{QStringLiteral("DataWystawienia"), QDate(2002, 1, 1)}});
+            },
+            lists},
+        {"a payroll row of the year",
+            [&] { addPayrollRow({.pracownik = employee, .rok = 2002, .miesiac = 12}); }, rows},
+        {"documents of the neighbouring years only",
+            [&] {
+                addFirmRow(QStringLiteral("FRach_YD"),
+                    {{QStringLiteral("DataRachunku"), QDate(2003, 1, 1)}});
+                addFirmRow(QStringLiteral("f0012Y&D"),
+                    {{QStringLiteral("DataWystawienia"), QDate(2001, 12, 31)}});
+                addPayrollRow({.pracownik = employee, .rok = 2003, .miesiac = 1});
+            },
+            {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"FRach_YD", "f0012Y&D", "f0001Y&D"})
+            yd->execSql(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)), {}, firm);
+        c.documents();
+        test::MessageResponder responder;
+        responder.expect(QStringLiteral("Czy na pewno chcesz skasować dany rok?"), MsgButton::Yes);
+        if (!c.message.isEmpty())
+            responder.expect(c.message);
+        deleteYear(2002, responder);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(responder.shown().last().text.count(QStringLiteral("Uwaga !!!")), 1);
+            EXPECT_EQ(count(firm, QStringLiteral("f0008Y&D"), QStringLiteral("Rok = 2002")), 1);
+        }
+    }
+    // The last case deleted the year with its employees' assignments only.
+    EXPECT_EQ(count(firm, QStringLiteral("f0008Y&D"), QStringLiteral("Rok = 2002")), 0);
+    EXPECT_EQ(count(firm, QStringLiteral("f0023Y&D"), QStringLiteral("Rok = 2002")), 0);
+    EXPECT_EQ(count(firm, QStringLiteral("f0023Y&D"), QStringLiteral("Rok = 2003")), 1);
+    EXPECT_FALSE(DM1->tblRokFirm->locate(QStringLiteral("Rok"), 2002))
+        << "the data module's years were refreshed";
+}
+
+TEST_F(GetRokTest, TheWorkingYearAndAnUnconfirmedDeleteKeepTheYear)
+{
+    A_Rok = 2004;
+    {
+        test::MessageResponder responder;
+        responder.expect(QStringLiteral("Uwaga !!! Nie można skasować bieżącego roku."));
+        deleteYear(2004, responder);
+    }
+    {
+        test::MessageResponder responder;
+        responder.expect(QStringLiteral("Czy na pewno chcesz skasować dany rok?"));
+        deleteYear(2003, responder);
+        EXPECT_EQ(responder.shown().value(0).defaultButton(), MsgButton::No)
+            << "No is the default answer";
+    }
+    EXPECT_EQ(count(firm, QStringLiteral("f0008Y&D")), 2);
+}
+
+TEST_F(GetRokTest, TheWizardAddsAndEditsThroughItsHook)
+{
+    QList<YearWizardMode> calls;
+    ShowYearWizard = [&](YearWizardMode mode) {
+        calls << mode;
+        if (mode == YearWizardMode::NewYear)
+            addYear(2005);
+    };
+    runChooser(false, [&](TfrmGetRok& chooser) {
+        EXPECT_TRUE(chooser.btnDodaj->isEnabled());
+        EXPECT_TRUE(chooser.btnEdycja->isEnabled());
+        chooser.btnDodaj->click();
+        EXPECT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2005))
+            << "the year tables were refreshed";
+        chooser.btnEdycja->click();
+        test::keepScreenshot(&chooser, QStringLiteral("TfrmGetRok"));
+        chooser.btnZamknij->click();
+    });
+    EXPECT_EQ(calls, (QList<YearWizardMode>{YearWizardMode::NewYear, YearWizardMode::EditYear}));
+    EXPECT_TRUE(DM1->tblRokFirm->locate(QStringLiteral("Rok"), 2005));
+}
+
+} // namespace
