@@ -12,6 +12,7 @@
 #include "framework/edwkal.h"
 #include "framework/edwymiar.h"
 #include "framework/kopgrup.h"
+#include "hr/editnieobecnosci.h"
 #include "platform/ui/form.h"
 
 #include <iterator>
@@ -133,6 +134,16 @@ void editDeclaration(const EntryCall& call)
     OpenDeclarationForEdit(TPitTyp(call.pitTyp), call.rok);
 }
 
+void addPrzyczyna(const EntryCall&)
+{
+    ShowAddPrzyczynaNieobecnosci();
+}
+
+void editPrzyczyna(const EntryCall&)
+{
+    ShowEditPrzyczynaNieobecnosci();
+}
+
 void pit12Withdrawn(const EntryCall&)
 {
     ShowInformation(QStringLiteral("Deklaracja nie może zostać wystawiona. Wybrany formularz "
@@ -241,8 +252,8 @@ const RegisterEntry entries[] = {
     {bkBrowseGrupyCreate, Add, 0, anyYear, lastYear, 0, "TfrmEditKategorieKadrowe.ShowAdd", addKategoria},
     {bkBrowseGrupyCreate, Edit, 0, anyYear, lastYear, 0, "TfrmEditKategorieKadrowe.ShowEdit", editKategoria},
     {bkBrowseGrupy, Add, 0, anyYear, lastYear, 0, "TfrmKopiowanieGrup.ShowAdd", addDoGrupy},
-    {bkPrzyczynyNieob, Add, 0, anyYear, lastYear, 0, "TfrmEditNieobecnosci.ShowAdd", nullptr},
-    {bkPrzyczynyNieob, Edit, 0, anyYear, lastYear, 0, "TfrmEditNieobecnosci.ShowEdit", nullptr},
+    {bkPrzyczynyNieob, Add, 0, anyYear, lastYear, 0, "TfrmEditNieobecnosci.ShowAdd", addPrzyczyna},
+    {bkPrzyczynyNieob, Edit, 0, anyYear, lastYear, 0, "TfrmEditNieobecnosci.ShowEdit", editPrzyczyna},
 };
 // clang-format on
 
