@@ -659,6 +659,8 @@ void BillCalc::PrepareAppend()
     // The tax rate needs the type checked before a row is appended.
     const double rate = TaxRateOfType(date.year());
 
+    if (!bills_.isActive())
+        bills_.open();
     bills_.append();
     bills_.fieldByName(QStringLiteral("IdUmowy"))
         .setValue(contract_.fieldByName(QStringLiteral("Id")).value());
