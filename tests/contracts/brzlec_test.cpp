@@ -1,0 +1,179 @@
+#include "tests/contracts/billtest.h"
+
+#include "contracts/brzlec.h"
+#include "contracts/editzlec.h"
+#include "data/dmprx_st.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/tabledataset.h"
+#include "platform/ui/dateedit.h"
+#include "tests/support/ui_seams.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+
+namespace {
+
+class ContractBrowserTest : public billtest::BillTest {
+protected:
+    ContractBrowserTest()
+    {
+        window.setCentralWidget(area);
+        ui::setMdiArea(area);
+        window.resize(1000, 600);
+        window.show();
+    }
+    ~ContractBrowserTest() override { ui::setMdiArea(nullptr); }
+
+    void start(bool add = true, bool edit = true, bool remove = true)
+    {
+        makeFirm(2024, 3);
+        RightZlecAdd = add;
+        RightZlecEdit = edit;
+        RightZlecDelete = remove;
+        RightZlecView = true;
+        BrowseKind = bkZlecenia;
+        DataSetMatrix.fill(nullptr);
+        module = std::make_unique<TdmPrx_St>();
+        dmPrx_St = module.get();
+    }
+
+    TfrmBrowseZlec& open()
+    {
+        browser.reset(ui::createForm<TfrmBrowseZlec>());
+        browser->FormActivate();
+        return *browser;
+    }
+
+    QList<int> ids()
+    {
+        QList<int> list;
+        db::QueryDataset& q = *browser->qryZlecenia;
+        for (q.first(); !q.eof(); q.next())
+            list << q.fieldByName(QStringLiteral("Id")).asInteger();
+        return list;
+    }
+
+    void TearDown() override
+    {
+        browser.reset();
+        module.reset();
+    }
+
+    QMainWindow window;
+    QMdiArea* area = new QMdiArea;
+    ui::FormPtr<TfrmBrowseZlec> browser;
+    std::unique_ptr<TdmPrx_St> module;
+};
+
+TEST_F(ContractBrowserTest, ListsTheMonthSortedAndFollowsTheFilterDialog)
+{
+    start();
+    const int p = contractor();
+    const int b = firm->addContract(p,
+        {{QStringLiteral("NumerUmowy"), QStringLiteral("B")},
+            {QStringLiteral("ImieNazwisko"), QStringLiteral("Adam")}});
+    const int a = firm->addContract(p,
+        {{QStringLiteral("NumerUmowy"), QStringLiteral("A")},
+            {QStringLiteral("ImieNazwisko"), QStringLiteral("Zenon")}});
+    const int april = firm->addContract(p,
+        {{QStringLiteral("DataOd"), QDate(2024, 4, 1)},
+            {QStringLiteral("DataDo"), QDate(2024, 4, 30)},
+            {QStringLiteral("NumerUmowy"), QStringLiteral("C")}});
+    TfrmBrowseZlec& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Dokumenty - [ Umowy Zlecenie i o Dzieło ]"));
+    EXPECT_EQ(ids(), (QList<int>{a, b}));
+    w.sbSortNazwisko->click();
+    EXPECT_EQ(ids(), (QList<int>{b, a}));
+
+    test::ModalDriver modal;
+    modal.expect<TfrmDlgZlecFiltr>([](TfrmDlgZlecFiltr& d) {
+        EXPECT_TRUE(d.rbMiesiac->isChecked());
+        EXPECT_FALSE(d.edtOd->isEnabled());
+        d.rbZakres->click();
+        EXPECT_TRUE(d.edtOd->isEnabled());
+        d.edtOd->clear();
+        {
+            test::MessageResponder boxes;
+            boxes.expect(QStringLiteral("Proszę wybrać datę początkową"));
+            d.btnOK->click();
+        }
+        d.edtOd->setDate(QDate(2024, 3, 1));
+        d.edtDo->setDate(QDate(2024, 4, 30));
+        d.btnOK->click();
+    });
+    w.QvFilterButton1Click();
+    EXPECT_EQ(w.FilterMode, 1);
+    EXPECT_TRUE(w.QvFilterButton1->isChecked());
+    EXPECT_EQ(ids(), (QList<int>{b, a, april}));
+}
+
+TEST_F(ContractBrowserTest, ButtonsFollowTheRights)
+{
+    start(false, false, false);
+    firm->addContract(contractor());
+    TfrmBrowseZlec& w = open();
+    EXPECT_FALSE(w.bbtDodaj->isEnabled());
+    EXPECT_FALSE(w.bbtEdit->isEnabled());
+    EXPECT_EQ(w.bbtEdit->text(), QStringLiteral("&Podgląd"));
+    EXPECT_FALSE(w.bbtUsun->isEnabled());
+    browser.reset();
+    RightZlecAdd = true;
+    RightZlecDelete = true;
+    TfrmBrowseZlec& again = open();
+    EXPECT_TRUE(again.bbtDodaj->isEnabled());
+    EXPECT_TRUE(again.bbtEdit->isEnabled());
+    EXPECT_EQ(again.bbtEdit->text(), QStringLiteral("&Edycja"));
+    EXPECT_TRUE(again.bbtUsun->isEnabled());
+}
+
+TEST_F(ContractBrowserTest, ContractWithBillsIsNotDeleted)
+{
+    start();
+    const int p = contractor();
+    const int withBill
+        = firm->addContract(p, {{QStringLiteral("NumerUmowy"), QStringLiteral("A")}});
+    const int without = firm->addContract(p, {{QStringLiteral("NumerUmowy"), QStringLiteral("B")}});
+    firm->addBill(withBill,
+        {{QStringLiteral("Pracownik"), p}, {QStringLiteral("NumerRachunku"), QStringLiteral("1")},
+            {QStringLiteral("Przychod"), 250}});
+    TfrmBrowseZlec& w = open();
+    ASSERT_TRUE(w.qryZlecenia->locate(QStringLiteral("Id"), withBill));
+    EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("250,00 zł"));
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane? "), ui::MsgButton::Yes);
+        boxes.expect(QStringLiteral("Usunięcie nie możliwe bo istnieją rachunki"));
+        w.btnUsunClick();
+    }
+    EXPECT_EQ(ids(), (QList<int>{withBill, without}));
+    ASSERT_TRUE(w.qryZlecenia->locate(QStringLiteral("Id"), without));
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane? "), ui::MsgButton::Yes);
+        w.btnUsunClick();
+    }
+    EXPECT_EQ(ids(), (QList<int>{withBill}));
+}
+
+TEST_F(ContractBrowserTest, AddingAContractRebuildsAndStandsOnIt)
+{
+    start();
+    const int p = contractor();
+    firm->addContract(p, {{QStringLiteral("NumerUmowy"), QStringLiteral("A")}});
+    TfrmBrowseZlec& w = open();
+    test::ModalDriver modal;
+    modal.expect<TfrmEditZlec>([p](TfrmEditZlec& e) {
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Wprowadzanie danych umowy zlecenia"));
+        e.Contract()->fieldByName(QStringLiteral("Pracownik")).setAsInteger(p);
+        e.Contract()->fieldByName(QStringLiteral("NumerUmowy")).setAsString(QStringLiteral("B"));
+        e.Contract()->fieldByName(QStringLiteral("DataOd")).setAsDate(QDate(2024, 3, 2));
+        e.Contract()->fieldByName(QStringLiteral("DataDo")).setAsDate(QDate(2024, 3, 30));
+        e.btnOK->click();
+    });
+    w.btnDodajClick();
+    EXPECT_EQ(ids().size(), 2);
+    EXPECT_EQ(
+        w.qryZlecenia->fieldByName(QStringLiteral("NumerUmowy")).asString(), QStringLiteral("B"));
+}
+
+} // namespace
