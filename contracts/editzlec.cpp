@@ -236,7 +236,7 @@ TfrmEditZlec::TfrmEditZlec(QWidget* owner)
         [this](db::Field*) { ui::guarded([this] { UpdateBillButtons(); })(); });
     onActivate = [this] { ui::guarded([this] { FormActivate(); })(); };
     frmEditZlec = this;
-    resize(640, 620);
+    resize(660, 780);
 }
 
 TfrmEditZlec::~TfrmEditZlec()

@@ -317,7 +317,8 @@ TfrmEdRach::TfrmEdRach(db::Dataset& bills, db::Dataset& contract, QWidget* owner
     ui::on(btnOK, &QPushButton::clicked, this, &TfrmEdRach::btnOKClick);
     ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEdRach::btnAnulujClick);
     onActivate = [this] { ui::guarded([this] { FormActivate(); })(); };
-    resize(560, 640);
+    edtDataRachunku->setMinimumWidth(130);
+    resize(640, 880);
 }
 
 TfrmEdRach::~TfrmEdRach()

@@ -6,6 +6,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/dateedit.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
 #include <QMainWindow>
@@ -139,6 +140,7 @@ TEST_F(ContractBrowserTest, ContractWithBillsIsNotDeleted)
     TfrmBrowseZlec& w = open();
     ASSERT_TRUE(w.qryZlecenia->locate(QStringLiteral("Id"), withBill));
     EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("250,00 zł"));
+    test::keepScreenshot(&w, QStringLiteral("przegladarka_umow"));
     {
         test::MessageResponder boxes;
         boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane? "), ui::MsgButton::Yes);

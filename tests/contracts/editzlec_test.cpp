@@ -7,6 +7,7 @@
 #include "platform/db/tabledataset.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/numericedit.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
 #include <QApplication>
@@ -199,6 +200,10 @@ TEST_F(ContractEditorTest, BillsAreAddedEditedAndDeletedFromTheBillsTab)
     EXPECT_DOUBLE_EQ(editor->Bills()->fieldByName(QStringLiteral("StopaEmerPrac")).asFloat(), 9.76);
     EXPECT_EQ(editor->BillsSum(), zl(1000));
     EXPECT_TRUE(editor->btnEdycja->isEnabled());
+    editor->pgcZlecenie->setCurrentWidget(editor->tsRachunki);
+    test::keepScreenshot(editor.get(), QStringLiteral("umowa_rachunki"));
+    editor->pgcZlecenie->setCurrentWidget(editor->tsUmowa);
+    test::keepScreenshot(editor.get(), QStringLiteral("umowa_umowa"));
     // The contract's value is billed in full: no further bill unless periodic.
     EXPECT_FALSE(editor->btnDodaj->isEnabled());
     editor->cbxCykliczny->setChecked(true);

@@ -6,6 +6,7 @@
 #include "platform/sys/formats.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/numericedit.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
 #include <QApplication>
@@ -67,6 +68,12 @@ TEST_F(BillEditorTest, NewBillStartsNotSubjectToZusWithTheAmountHidden)
     type(f.edtPrzychod, QStringLiteral("1000"));
     EXPECT_EQ(money("SkladkaZUS"), zl(137.10));
     EXPECT_EQ(f.lblSumaPracodawcy->text(), sys::formatMoney(zl(180.60)));
+    test::keepScreenshot(&f, QStringLiteral("rachunek_rachunek"));
+    f.btnDalej->click();
+    EXPECT_EQ(f.pgcRachunek->currentWidget(), f.tsZUS);
+    test::keepScreenshot(&f, QStringLiteral("rachunek_zus"));
+    f.btnDalej->click();
+    test::keepScreenshot(&f, QStringLiteral("rachunek_zdrowotne"));
 }
 
 TEST_F(BillEditorTest, TypedCostsAreLockedUntilTheBoxIsCleared)
@@ -77,6 +84,7 @@ TEST_F(BillEditorTest, TypedCostsAreLockedUntilTheBoxIsCleared)
     type(f.edtKoszty, QStringLiteral("500"));
     EXPECT_TRUE(f.cbxCzyKosztZReki->isChecked());
     EXPECT_EQ(f.edtKoszty->palette().color(QPalette::Base), QColor(192, 220, 192));
+    test::keepScreenshot(&f, QStringLiteral("rachunek_koszty_zablokowane"));
     type(f.edtPrzychod, QStringLiteral("3000"));
     EXPECT_EQ(money("Koszty"), zl(500));
     f.cbxCzyKosztZReki->click();
@@ -121,6 +129,7 @@ TEST_F(BillEditorTest, MinimumRateButtonsWorkFrom2017)
     f.btnMinStawka->click();
     EXPECT_EQ(money("UzupelDoMinStawkiGodz"), zl(130));
     EXPECT_EQ(f.edtUzupelnienie->palette().color(QPalette::Base), QColor(255, 0, 0));
+    test::keepScreenshot(&f, QStringLiteral("rachunek_uzupelnienie"));
     f.btnDopisz->click();
     EXPECT_EQ(money("Przychod"), zl(1300));
     EXPECT_EQ(money("UzupelDoMinStawkiGodz"), zl(0));
