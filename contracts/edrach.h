@@ -35,6 +35,7 @@ public:
     ~TfrmEdRach() override;
 
     BillCalc& calc() { return *calc_; }
+    db::Dataset& bills() { return bills_; }
 
     TEditFormState PrepareAppend() override;
     // A bill that is gone leaves the form unprepared: PrepareEdit returns

@@ -2,7 +2,9 @@
 
 #include "contracts/brzlec.h"
 #include "contracts/editzlec.h"
+#include "contracts/edrach.h"
 #include "data/dmprx_st.h"
+#include "platform/db/field.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/dateedit.h"
@@ -176,6 +178,93 @@ TEST_F(ContractBrowserTest, AddingAContractRebuildsAndStandsOnIt)
     EXPECT_EQ(ids().size(), 2);
     EXPECT_EQ(
         w.qryZlecenia->fieldByName(QStringLiteral("NumerUmowy")).asString(), QStringLiteral("B"));
+}
+
+} // namespace
+
+namespace {
+
+// A user's walk: a contract with its contractor (through the picker's seam)
+// and two bills, one bill edited, one deleted, then the contract, which goes
+// only once it has no bills.
+TEST_F(ContractBrowserTest, WalkThroughContractAndBills)
+{
+    start();
+    const int p = contractor();
+    PickContractorForZlecenie = [p] {
+        db::Dataset& c = *frmEditZlec->Contract();
+        c.fieldByName(QStringLiteral("Pracownik")).setAsInteger(p);
+        c.fieldByName(QStringLiteral("ImieNazwisko")).setAsString(QStringLiteral("Nowak Anna"));
+        frmEditZlec->ZusRateSetId = 0;
+    };
+    TfrmBrowseZlec& w = open();
+    test::ModalDriver modal;
+    auto bill = [](const char* income) {
+        return [income](TfrmEdRach& b) {
+            b.calc().SetZusType(1);
+            b.bills()
+                .fieldByName(QStringLiteral("Przychod"))
+                .setAsCurrency(sys::Currency::fromDouble(QByteArray(income).toDouble()));
+            b.calc().Recalculate(false);
+            b.btnOK->click();
+        };
+    };
+    modal.expect<TfrmEditZlec>([&](TfrmEditZlec& e) {
+        e.FormActivate();
+        e.Contract()
+            ->fieldByName(QStringLiteral("NumerUmowy"))
+            .setAsString(QStringLiteral("1/2024"));
+        e.Contract()->fieldByName(QStringLiteral("DataOd")).setAsDate(QDate(2024, 3, 1));
+        e.Contract()->fieldByName(QStringLiteral("DataDo")).setAsDate(QDate(2024, 3, 31));
+        e.btnDalej->click();
+        e.btnDodajClick();
+        e.btnDodajClick();
+        EXPECT_EQ(e.Bills()->recordCount(), 2);
+        e.btnOK->click();
+    });
+    modal.expect<TfrmEdRach>(bill("1000"));
+    modal.expect<TfrmEdRach>(bill("500"));
+    w.btnDodajClick();
+    ASSERT_EQ(ids().size(), 1);
+    EXPECT_EQ(w.lblImieNazwisko->text(), QStringLiteral("Nowak Anna"));
+    EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("1 500,00 zł"));
+
+    modal.expect<TfrmEditZlec>([&](TfrmEditZlec& e) {
+        e.FormActivate();
+        e.Bills()->first();
+        e.btnEdycjaClick();
+        {
+            test::MessageResponder boxes;
+            boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane "), ui::MsgButton::Yes);
+            e.btnUsunClick();
+        }
+        EXPECT_EQ(e.Bills()->recordCount(), 1);
+        e.btnOK->click();
+    });
+    modal.expect<TfrmEdRach>(bill("1200"));
+    w.btnEdycjaClick();
+    EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("500,00 zł"));
+
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane? "), ui::MsgButton::Yes);
+        boxes.expect(QStringLiteral("Usunięcie nie możliwe"));
+        w.btnUsunClick();
+    }
+    modal.expect<TfrmEditZlec>([&](TfrmEditZlec& e) {
+        e.FormActivate();
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane "), ui::MsgButton::Yes);
+        e.btnUsunClick();
+        e.btnOK->click();
+    });
+    w.btnEdycjaClick();
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane? "), ui::MsgButton::Yes);
+        w.btnUsunClick();
+    }
+    EXPECT_TRUE(ids().isEmpty());
 }
 
 } // namespace
