@@ -1,5 +1,6 @@
 #include "contracts/brzlec.h"
 
+#include "admin/qvuser.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "contracts/editzlec.h"
@@ -13,6 +14,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dbgrid.h"
@@ -230,6 +232,48 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
             [this] { ui::guarded([this] { FormActivate(); })(); });
     }
 
+    if (CurrentUser && !CurrentUser->Identyfikator.isEmpty()) {
+        const QString ident = CurrentUser->Identyfikator;
+        Settings.IniFileName = OpenFormProfile(ident, QStringLiteral("YD"), ident);
+        Settings.IniSection = QStringLiteral("Browse zlecenia");
+        Settings.add(
+            QStringLiteral("QvFilterButton1.Tag"), [this] { return QString::number(FilterMode); },
+            [this](const QString& v) {
+                bool ok = false;
+                const int mode = v.toInt(&ok);
+                if (ok && mode >= 0 && mode <= 2)
+                    FilterMode = mode;
+            });
+        Settings.add(
+            QStringLiteral("QvFilterButton1.Active"),
+            [this] {
+                return QvFilterButton1->isChecked() ? QStringLiteral("True")
+                                                    : QStringLiteral("False");
+            },
+            [this](const QString& v) { QvFilterButton1->setChecked(v == QLatin1String("True")); });
+        // A kept date that does not read becomes today.
+        auto date = [](QDate& target) {
+            return [&target](const QString& v) {
+                const QDate read = QDate::fromString(v, Qt::ISODate);
+                target = read.isValid() ? read : sys::today();
+            };
+        };
+        Settings.add(
+            QStringLiteral("dtpOd.Date"), [this] { return RangeOd.toString(Qt::ISODate); },
+            date(RangeOd));
+        Settings.add(
+            QStringLiteral("dtpDo.Date"), [this] { return RangeDo.toString(Qt::ISODate); },
+            date(RangeDo));
+        Settings.add(
+            QStringLiteral("dsRachunki.Enabled"),
+            [this] {
+                return grdRachunki->isEnabled() ? QStringLiteral("True") : QStringLiteral("False");
+            },
+            [this](const QString& v) { grdRachunki->setEnabled(v != QLatin1String("False")); });
+        Settings.Active = true;
+        Settings.Restore();
+    }
+
     linkBills();
     RebuildLocalZlec();
 }
@@ -402,6 +446,8 @@ void TfrmBrowseZlec::QvFilterButton1Click()
 
 void TfrmBrowseZlec::FormClose(ui::CloseAction& action)
 {
+    if (Settings.Active)
+        Settings.Save();
     tblRachunki->close();
     tblRachunki->setMasterSource(nullptr);
     DmPrcClose();

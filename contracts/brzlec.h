@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/baseforms.h"
+#include "common/formprofile.h"
 #include "platform/sys/currency.h"
 
 #include <QDate>
@@ -70,6 +71,9 @@ public:
     QToolButton* sbSortNazwisko;
     QLabel* lblSumaRach;
     QLabel* lblImieNazwisko;
+    // The kept settings: the filter mode and its button, the range dates and
+    // the bills' data source, in section "Browse zlecenia" of the user's profile.
+    TAutoPropertiesStore Settings;
 
     void FormActivate();
     void btnDodajClick();

@@ -1,5 +1,6 @@
 #include "tests/contracts/billtest.h"
 
+#include "admin/qvuser.h"
 #include "contracts/brzlec.h"
 #include "contracts/editzlec.h"
 #include "contracts/edrach.h"
@@ -7,12 +8,17 @@
 #include "platform/db/field.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
+#include "platform/sys/clock.h"
 #include "platform/ui/dateedit.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QSettings>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -265,6 +271,67 @@ TEST_F(ContractBrowserTest, WalkThroughContractAndBills)
         w.btnUsunClick();
     }
     EXPECT_TRUE(ids().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContractBrowserTest, FilterSettingsAreKeptInTheUsersProfile)
+{
+    start();
+    TQvUser user(nullptr, nullptr);
+    user.Identyfikator = QStringLiteral("ABC");
+    CurrentUser = &user;
+    {
+        TfrmBrowseZlec& w = open();
+        EXPECT_EQ(w.FilterMode, 0);
+        EXPECT_EQ(w.RangeOd, QDate(2024, 3, 1));
+        w.FilterMode = 1;
+        w.QvFilterButton1->setChecked(true);
+        w.RangeOd = QDate(2024, 1, 1);
+        w.RangeDo = QDate(2024, 6, 30);
+        ui::CloseAction action = ui::CloseAction::None;
+        w.FormClose(action);
+        browser.reset();
+    }
+    const QString file = RootPath + QStringLiteral("/Profiles/ABC/YD/ABC.ini");
+    ASSERT_TRUE(QFile::exists(file));
+    TfrmBrowseZlec& again = open();
+    EXPECT_EQ(again.FilterMode, 1);
+    EXPECT_TRUE(again.QvFilterButton1->isChecked());
+    EXPECT_EQ(again.RangeOd, QDate(2024, 1, 1));
+    EXPECT_EQ(again.RangeDo, QDate(2024, 6, 30));
+    browser.reset();
+
+    // A date that does not read becomes today.
+    {
+        QSettings ini(file, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Browse zlecenia/dtpOd.Date"), QStringLiteral("31.02.2024"));
+    }
+    sys::FixedClock clock(QDate(2024, 3, 15));
+    EXPECT_EQ(open().RangeOd, QDate(2024, 3, 15));
+    CurrentUser = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST(FormProfile, FolderByUserModuleFirmAndYear)
+{
+    test::GlobalsSnapshot globals;
+    QTemporaryDir root;
+    RootPath = root.path();
+    EXPECT_EQ(OpenFormProfile(QStringLiteral("ABC"), QStringLiteral("YD"), QStringLiteral("frmX")),
+        root.path() + QStringLiteral("/Profiles/ABC/YD/frmX.ini"));
+    EXPECT_TRUE(QDir(root.path() + QStringLiteral("/Profiles/ABC/YD")).exists());
+    EXPECT_EQ(OpenFormProfile(
+                  QStringLiteral("ABC"), QStringLiteral("YD"), QStringLiteral("frmX"), 2019, 7),
+        root.path() + QStringLiteral("/Profiles/ABC/YD/F00007/2019/frmX.ini"));
+    EXPECT_EQ(
+        OpenFormProfile(QStringLiteral("ABC"), QStringLiteral("YD"), QStringLiteral("frmX"), -1, 7),
+        root.path() + QStringLiteral("/Profiles/ABC/YD/F00007/frmX.ini"));
 }
 
 } // namespace
