@@ -463,10 +463,8 @@ bool TfrmEdRach::IncomeExceedsContract()
 void TfrmEdRach::edtPrzychodExit()
 {
     syncBoxes();
-    if (IncomeExceedsContract()) {
-        calc_->Recalculate(true); // puts the bill into edit state
+    if (IncomeExceedsContract())
         bills_.fieldByName(QStringLiteral("Przychod")).setAsCurrency(EnteredPrzychod);
-    }
     calc_->Recalculate(false);
     calc_->Recalculate(true);
     TopUpCheck();

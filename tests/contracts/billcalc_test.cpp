@@ -287,6 +287,21 @@ TEST_F(BillCalcTest, PensionBaseStopsAtTheYearlyCapCountingBillsAndPayrollRowsOn
     EXPECT_EQ(money("KwotaFP"), zl(24.50));
 }
 
+TEST_F(BillCalcTest, CostsCapCountsThe50PercentCostsOfPayrollRowsOnce)
+{
+    makeFirm(2018, 3);
+    billOn(QDate(2018, 3, 31), {{QStringLiteral("TypUmowy"), 5}});
+    // From 2018 the cap is the whole first band, 85528; two lists of January.
+    firm->addPayrollList(2018, 1, QDate(2018, 1, 31));
+    firm->addPayrollList(2018, 1, QDate(2018, 2, 2));
+    firm->addPayrollRow(person(), 2018, 1, {{QStringLiteral("KosztyUzysku50%"), 85000}});
+    earlierBill(QDate(2018, 2, 1), {{QStringLiteral("Koszty"), 300}});
+    income(1000);
+    calc->SetZusType(0);
+    EXPECT_EQ(calc->CalcCosts50Used(), zl(85300));
+    EXPECT_EQ(money("Koszty"), zl(228));
+}
+
 TEST_F(BillCalcTest, CarriedPensionBaseOfTheWorkingYearCounts)
 {
     makeFirm(2018, 3);
