@@ -48,6 +48,7 @@ protected:
 
     TfrmBrowseZlec& open()
     {
+        browser.reset();
         browser.reset(ui::createForm<TfrmBrowseZlec>());
         browser->FormActivate();
         return *browser;

@@ -21,6 +21,8 @@ protected:
     // The editor over a new bill of a contract dated `date`, shown and active.
     TfrmEdRach& open(const QDate& date, const QVariantMap& more = {}, sys::Currency billsSum = {})
     {
+        // The window refers to the datasets replaced below: it goes first.
+        form.reset();
         if (!firm)
             makeFirm(date.year(), date.month());
         QVariantMap columns = more;
@@ -119,6 +121,7 @@ TEST_F(BillEditorTest, MinimumRateButtonsWorkFrom2017)
         EXPECT_TRUE(f.edtStawkaGodzinowa->text().isEmpty());
         EXPECT_EQ(money("Przychod"), zl(1170));
     }
+    form.reset();
     makeFirm(2017, 1);
     firm->session().execSql(
         QStringLiteral("UPDATE \"d0013Y&D\" SET RoboDniStyczen = 21 WHERE Rok = 2017"), {},
