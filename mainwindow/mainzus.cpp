@@ -318,6 +318,10 @@ void TfrmMainForm::buildMenus()
     };
 
     Dokumenty1 = menu(QStringLiteral("Dokumenty1"), QStringLiteral("&Dokumenty"));
+    Zlecenia1
+        = item(Dokumenty1, QStringLiteral("Zlecenia1"), QStringLiteral("Wynagrodzenia &Zlecenie"),
+            QStringLiteral("Wpowadzanie i edycja umów zlecenia i o dzieło"),
+            &TfrmMainForm::Zlecenia1Click);
     Wprowadzanie1 = menu(QStringLiteral("Wprowadzanie1"), QStringLiteral("&Kartoteki"));
     Wydruki1 = menu(QStringLiteral("Wydruki1"), QStringLiteral("&Zestawienia"));
     ZUSPatnik1 = menu(QStringLiteral("ZUSPatnik1"), QStringLiteral("ZU&S Płatnik"));

@@ -306,6 +306,12 @@ public:
     void PrzelewPodatku1Click();
     void mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1Click();
     void Drukprzelewu1Click();
+    // Civil-law contracts (main_zlecenia.cpp): "Wynagrodzenia &Zlecenie" opens
+    // the contract browser or brings it to the front; CloseZlec is its close
+    // routine.
+    QAction* Zlecenia1 = nullptr;
+    void Zlecenia1Click();
+    void CloseZlec();
     // The menu items and tool buttons of the registers and declaration lists.
     QMenu* DeklaracjePIT1 = nullptr; // "Deklaracje PIT" under "&Dokumenty"
     QAction* acnNarzedzia_Slownik = nullptr; // "Słownik kadrowy", hidden

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "contracts/zlecenie.h"
+#include "platform/sys/currency.h"
+#include "platform/ui/form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <functional>
+
+namespace db {
+class Dataset;
+class DataSource;
+class TableDataset;
+} // namespace db
+namespace ui {
+class DbEdit;
+class DbMemo;
+class DbDateEdit;
+class DbNumericEdit;
+class DbGrid;
+} // namespace ui
+class FocusWatch;
+
+// The employee picker of contracts: it writes the chosen contractor into the
+// contract being edited in frmEditZlec (Pracownik, ImieNazwisko, Dzial, for a
+// new contract KodTyTuluUbezp and ZusRateSetId, then LoadOpcjeZlec,
+// StoreOpcjeZlec and option positions 21 and 32) and the name line. The
+// picker's unit installs it; while none is installed "&Wybierz" is disabled
+// and a new contract opens without a picker.
+extern std::function<void()> PickContractorForZlecenie;
+
+// The contract editor "Edycja danych umowy zlecenia i o dzieło": the contract
+// (tab "&Umowa") on the edit dataset of bkZlecenia and its bills (tab
+// "&Rachunki"), handed to the bill editor. The register data module
+// (dmPrx_St) must exist; the editor prepares its datasets under bkZlecenia.
+class TfrmEditZlec : public ui::Form {
+    Q_OBJECT
+
+public:
+    explicit TfrmEditZlec(QWidget* owner = nullptr);
+    ~TfrmEditZlec() override;
+
+    // A new contract with its defaults, then the editor modally.
+    ui::ModalResult ShowAdd();
+    // The contract `id` in edit state, then the editor modally (view: without
+    // "&Zatwierdź"). A contract that is gone is not shown and nothing is
+    // changed: the result is Cancel.
+    ui::ModalResult ShowEdit(int id);
+    ui::ModalResult ShowView(int id);
+    // The steps of ShowAdd / ShowEdit before the modal loop; false when the
+    // contract to edit is gone.
+    void PrepareAdd();
+    bool PrepareEdit(int id);
+
+    void LoadOpcjeZlec();
+    void StoreOpcjeZlec();
+
+    int ZusRateSetId = 0;
+    // Set by "&Zatwierdź": the saved contract's Id; -1 otherwise.
+    int LocateId = -1;
+    bool RebuildNeeded = false;
+
+    db::Dataset* Contract() const { return contract_; }
+    db::TableDataset* Bills() const { return bills_; }
+    sys::Currency BillsSum() const { return billsSum_; }
+
+    QLabel* lblCaption;
+    QTabWidget* pgcZlecenie;
+    QWidget* tsUmowa;
+    QWidget* tsRachunki;
+    ui::DbEdit* edtNumerUmowy;
+    ui::DbEdit* edtNazwaUmowy;
+    ui::DbDateEdit* edtDataWystawienia;
+    ui::DbDateEdit* edtDataOd;
+    ui::DbDateEdit* edtDataDo;
+    QComboBox* cbTypUmowy;
+    QLabel* lblPitText;
+    ui::DbNumericEdit* edtPrzychod;
+    QCheckBox* cbxCykliczny;
+    QLabel* lblCyklikaRachunku;
+    ui::DbNumericEdit* edtCyklikaRachunku;
+    ui::DbEdit* edtKodTytulu;
+    ui::DbEdit* edtReprezentA;
+    ui::DbEdit* edtReprezentB;
+    ui::DbMemo* memTextUmowy;
+    QRadioButton* rbZgloszenie[3]; // positions 1 to 3
+    QCheckBox* cbxZWUA; // 4
+    QRadioButton* rbRozliczenie[4]; // positions 5 to 8
+    QCheckBox* cbxFEP; // 32
+    QPushButton* btnWybierz;
+    ui::DbGrid* grdRachunki;
+    QLabel* lblSumaRachunkow;
+    QLabel* lblRachunek;
+    QPushButton* btnDodaj;
+    QPushButton* btnEdycja;
+    QPushButton* btnUsun;
+    QPushButton* btnDalej;
+    QPushButton* btnOK;
+    QPushButton* btnAnuluj;
+
+    void FormActivate();
+    void cbTypUmowyChange();
+    void PrzychodEnter();
+    void PrzychodExit();
+    void cbxCyklicznyClick();
+    void cbxCyklicznyExit();
+    void btnWybierzClick();
+    void btnOKClick();
+    void btnAnulujClick();
+    void btnDalejClick();
+    void btnDodajClick();
+    void btnEdycjaClick();
+    void btnUsunClick();
+    void CalcBillsSum();
+    void UpdateBillButtons();
+
+private:
+    void fillTypes();
+    void showType(const TTypZlecenia& type);
+    void storeType();
+    bool editing() const;
+
+    TTypZleceniaList types_;
+    int TypeYear = 0;
+    QString OpcjeText;
+    db::Dataset* contract_ = nullptr;
+    db::TableDataset* bills_ = nullptr;
+    db::Dataset* billsEdit_ = nullptr;
+    db::DataSource* dsZlecenie;
+    db::DataSource* dsRachunki;
+    FocusWatch* focus_;
+    sys::Currency billsSum_;
+    sys::Currency SavedPrzychod;
+};
+
+// The open editor while the browser shows it; nullptr otherwise.
+extern TfrmEditZlec* frmEditZlec;

@@ -1,0 +1,338 @@
+#include "tests/contracts/billtest.h"
+
+#include "admin/qvuser.h"
+#include "contracts/brzlec.h"
+#include "contracts/editzlec.h"
+#include "contracts/edrach.h"
+#include "data/dmprx_st.h"
+#include "platform/db/field.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/tabledataset.h"
+#include "platform/sys/clock.h"
+#include "platform/ui/dateedit.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+class ContractBrowserTest : public billtest::BillTest {
+protected:
+    ContractBrowserTest()
+    {
+        window.setCentralWidget(area);
+        ui::setMdiArea(area);
+        window.resize(1000, 600);
+        window.show();
+    }
+    ~ContractBrowserTest() override { ui::setMdiArea(nullptr); }
+
+    void start(bool add = true, bool edit = true, bool remove = true)
+    {
+        makeFirm(2024, 3);
+        RightZlecAdd = add;
+        RightZlecEdit = edit;
+        RightZlecDelete = remove;
+        RightZlecView = true;
+        BrowseKind = bkZlecenia;
+        DataSetMatrix.fill(nullptr);
+        module = std::make_unique<TdmPrx_St>();
+        dmPrx_St = module.get();
+    }
+
+    TfrmBrowseZlec& open()
+    {
+        browser.reset();
+        browser.reset(ui::createForm<TfrmBrowseZlec>());
+        browser->FormActivate();
+        return *browser;
+    }
+
+    QList<int> ids()
+    {
+        QList<int> list;
+        db::QueryDataset& q = *browser->qryZlecenia;
+        for (q.first(); !q.eof(); q.next())
+            list << q.fieldByName(QStringLiteral("Id")).asInteger();
+        return list;
+    }
+
+    void TearDown() override
+    {
+        browser.reset();
+        module.reset();
+    }
+
+    QMainWindow window;
+    QMdiArea* area = new QMdiArea;
+    ui::FormPtr<TfrmBrowseZlec> browser;
+    std::unique_ptr<TdmPrx_St> module;
+};
+
+TEST_F(ContractBrowserTest, ListsTheMonthSortedAndFollowsTheFilterDialog)
+{
+    start();
+    const int p = contractor();
+    const int b = firm->addContract(p,
+        {{QStringLiteral("NumerUmowy"), QStringLiteral("B")},
+            {QStringLiteral("ImieNazwisko"), QStringLiteral("Adam")}});
+    const int a = firm->addContract(p,
+        {{QStringLiteral("NumerUmowy"), QStringLiteral("A")},
+            {QStringLiteral("ImieNazwisko"), QStringLiteral("Zenon")}});
+    const int april = firm->addContract(p,
+        {{QStringLiteral("DataOd"), QDate(2024, 4, 1)},
+            {QStringLiteral("DataDo"), QDate(2024, 4, 30)},
+            {QStringLiteral("NumerUmowy"), QStringLiteral("C")}});
+    TfrmBrowseZlec& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Dokumenty - [ Umowy Zlecenie i o Dzieło ]"));
+    EXPECT_EQ(ids(), (QList<int>{a, b}));
+    w.sbSortNazwisko->click();
+    EXPECT_EQ(ids(), (QList<int>{b, a}));
+
+    test::ModalDriver modal;
+    modal.expect<TfrmDlgZlecFiltr>([](TfrmDlgZlecFiltr& d) {
+        EXPECT_TRUE(d.rbMiesiac->isChecked());
+        EXPECT_FALSE(d.edtOd->isEnabled());
+        d.rbZakres->click();
+        EXPECT_TRUE(d.edtOd->isEnabled());
+        d.edtOd->clear();
+        {
+            test::MessageResponder boxes;
+            boxes.expect(QStringLiteral("Proszę wybrać datę początkową"));
+            d.btnOK->click();
+        }
+        d.edtOd->setDate(QDate(2024, 3, 1));
+        d.edtDo->setDate(QDate(2024, 4, 30));
+        d.btnOK->click();
+    });
+    w.QvFilterButton1Click();
+    EXPECT_EQ(w.FilterMode, 1);
+    EXPECT_TRUE(w.QvFilterButton1->isChecked());
+    EXPECT_EQ(ids(), (QList<int>{b, a, april}));
+}
+
+TEST_F(ContractBrowserTest, ButtonsFollowTheRights)
+{
+    start(false, false, false);
+    firm->addContract(contractor());
+    TfrmBrowseZlec& w = open();
+    EXPECT_FALSE(w.bbtDodaj->isEnabled());
+    EXPECT_FALSE(w.bbtEdit->isEnabled());
+    EXPECT_EQ(w.bbtEdit->text(), QStringLiteral("&Podgląd"));
+    EXPECT_FALSE(w.bbtUsun->isEnabled());
+    browser.reset();
+    RightZlecAdd = true;
+    RightZlecDelete = true;
+    TfrmBrowseZlec& again = open();
+    EXPECT_TRUE(again.bbtDodaj->isEnabled());
+    EXPECT_TRUE(again.bbtEdit->isEnabled());
+    EXPECT_EQ(again.bbtEdit->text(), QStringLiteral("&Edycja"));
+    EXPECT_TRUE(again.bbtUsun->isEnabled());
+}
+
+TEST_F(ContractBrowserTest, ContractWithBillsIsNotDeleted)
+{
+    start();
+    const int p = contractor();
+    const int withBill
+        = firm->addContract(p, {{QStringLiteral("NumerUmowy"), QStringLiteral("A")}});
+    const int without = firm->addContract(p, {{QStringLiteral("NumerUmowy"), QStringLiteral("B")}});
+    firm->addBill(withBill,
+        {{QStringLiteral("Pracownik"), p}, {QStringLiteral("NumerRachunku"), QStringLiteral("1")},
+            {QStringLiteral("Przychod"), 250}});
+    TfrmBrowseZlec& w = open();
+    ASSERT_TRUE(w.qryZlecenia->locate(QStringLiteral("Id"), withBill));
+    EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("250,00 zł"));
+    test::keepScreenshot(&w, QStringLiteral("przegladarka_umow"));
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane? "), ui::MsgButton::Yes);
+        boxes.expect(QStringLiteral("Usunięcie nie możliwe bo istnieją rachunki"));
+        w.btnUsunClick();
+    }
+    EXPECT_EQ(ids(), (QList<int>{withBill, without}));
+    ASSERT_TRUE(w.qryZlecenia->locate(QStringLiteral("Id"), without));
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane? "), ui::MsgButton::Yes);
+        w.btnUsunClick();
+    }
+    EXPECT_EQ(ids(), (QList<int>{withBill}));
+}
+
+TEST_F(ContractBrowserTest, AddingAContractRebuildsAndStandsOnIt)
+{
+    start();
+    const int p = contractor();
+    firm->addContract(p, {{QStringLiteral("NumerUmowy"), QStringLiteral("A")}});
+    TfrmBrowseZlec& w = open();
+    test::ModalDriver modal;
+    modal.expect<TfrmEditZlec>([p](TfrmEditZlec& e) {
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Wprowadzanie danych umowy zlecenia"));
+        e.Contract()->fieldByName(QStringLiteral("Pracownik")).setAsInteger(p);
+        e.Contract()->fieldByName(QStringLiteral("NumerUmowy")).setAsString(QStringLiteral("B"));
+        e.Contract()->fieldByName(QStringLiteral("DataOd")).setAsDate(QDate(2024, 3, 2));
+        e.Contract()->fieldByName(QStringLiteral("DataDo")).setAsDate(QDate(2024, 3, 30));
+        e.btnOK->click();
+    });
+    w.btnDodajClick();
+    EXPECT_EQ(ids().size(), 2);
+    EXPECT_EQ(
+        w.qryZlecenia->fieldByName(QStringLiteral("NumerUmowy")).asString(), QStringLiteral("B"));
+}
+
+} // namespace
+
+namespace {
+
+// A user's walk: a contract with its contractor (through the picker's seam)
+// and two bills, one bill edited, one deleted, then the contract, which goes
+// only once it has no bills.
+TEST_F(ContractBrowserTest, WalkThroughContractAndBills)
+{
+    start();
+    const int p = contractor();
+    PickContractorForZlecenie = [p] {
+        db::Dataset& c = *frmEditZlec->Contract();
+        c.fieldByName(QStringLiteral("Pracownik")).setAsInteger(p);
+        c.fieldByName(QStringLiteral("ImieNazwisko")).setAsString(QStringLiteral("Nowak Anna"));
+        frmEditZlec->ZusRateSetId = 0;
+    };
+    TfrmBrowseZlec& w = open();
+    test::ModalDriver modal;
+    auto bill = [](const char* income) {
+        return [income](TfrmEdRach& b) {
+            b.calc().SetZusType(1);
+            b.bills()
+                .fieldByName(QStringLiteral("Przychod"))
+                .setAsCurrency(sys::Currency::fromDouble(QByteArray(income).toDouble()));
+            b.calc().Recalculate(false);
+            b.btnOK->click();
+        };
+    };
+    modal.expect<TfrmEditZlec>([&](TfrmEditZlec& e) {
+        e.FormActivate();
+        e.Contract()
+            ->fieldByName(QStringLiteral("NumerUmowy"))
+            .setAsString(QStringLiteral("1/2024"));
+        e.Contract()->fieldByName(QStringLiteral("DataOd")).setAsDate(QDate(2024, 3, 1));
+        e.Contract()->fieldByName(QStringLiteral("DataDo")).setAsDate(QDate(2024, 3, 31));
+        e.btnDalej->click();
+        e.btnDodajClick();
+        e.btnDodajClick();
+        EXPECT_EQ(e.Bills()->recordCount(), 2);
+        e.btnOK->click();
+    });
+    modal.expect<TfrmEdRach>(bill("1000"));
+    modal.expect<TfrmEdRach>(bill("500"));
+    w.btnDodajClick();
+    ASSERT_EQ(ids().size(), 1);
+    EXPECT_EQ(w.lblImieNazwisko->text(), QStringLiteral("Nowak Anna"));
+    EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("1 500,00 zł"));
+
+    modal.expect<TfrmEditZlec>([&](TfrmEditZlec& e) {
+        e.FormActivate();
+        e.Bills()->first();
+        e.btnEdycjaClick();
+        {
+            test::MessageResponder boxes;
+            boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane "), ui::MsgButton::Yes);
+            e.btnUsunClick();
+        }
+        EXPECT_EQ(e.Bills()->recordCount(), 1);
+        e.btnOK->click();
+    });
+    modal.expect<TfrmEdRach>(bill("1200"));
+    w.btnEdycjaClick();
+    EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("500,00 zł"));
+
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane? "), ui::MsgButton::Yes);
+        boxes.expect(QStringLiteral("Usunięcie nie możliwe"));
+        w.btnUsunClick();
+    }
+    modal.expect<TfrmEditZlec>([&](TfrmEditZlec& e) {
+        e.FormActivate();
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane "), ui::MsgButton::Yes);
+        e.btnUsunClick();
+        e.btnOK->click();
+    });
+    w.btnEdycjaClick();
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane? "), ui::MsgButton::Yes);
+        w.btnUsunClick();
+    }
+    EXPECT_TRUE(ids().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContractBrowserTest, FilterSettingsAreKeptInTheUsersProfile)
+{
+    start();
+    TQvUser user(nullptr, nullptr);
+    user.Identyfikator = QStringLiteral("ABC");
+    CurrentUser = &user;
+    {
+        TfrmBrowseZlec& w = open();
+        EXPECT_EQ(w.FilterMode, 0);
+        EXPECT_EQ(w.RangeOd, QDate(2024, 3, 1));
+        w.FilterMode = 1;
+        w.QvFilterButton1->setChecked(true);
+        w.RangeOd = QDate(2024, 1, 1);
+        w.RangeDo = QDate(2024, 6, 30);
+        ui::CloseAction action = ui::CloseAction::None;
+        w.FormClose(action);
+        browser.reset();
+    }
+    const QString file = RootPath + QStringLiteral("/Profiles/ABC/YD/ABC.ini");
+    ASSERT_TRUE(QFile::exists(file));
+    TfrmBrowseZlec& again = open();
+    EXPECT_EQ(again.FilterMode, 1);
+    EXPECT_TRUE(again.QvFilterButton1->isChecked());
+    EXPECT_EQ(again.RangeOd, QDate(2024, 1, 1));
+    EXPECT_EQ(again.RangeDo, QDate(2024, 6, 30));
+    browser.reset();
+
+    // A date that does not read becomes today.
+    {
+        QSettings ini(file, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Browse zlecenia/dtpOd.Date"), QStringLiteral("31.02.2024"));
+    }
+    sys::FixedClock clock(QDate(2024, 3, 15));
+    EXPECT_EQ(open().RangeOd, QDate(2024, 3, 15));
+    CurrentUser = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST(FormProfile, FolderByUserModuleFirmAndYear)
+{
+    test::GlobalsSnapshot globals;
+    QTemporaryDir root;
+    RootPath = root.path();
+    EXPECT_EQ(OpenFormProfile(QStringLiteral("ABC"), QStringLiteral("YD"), QStringLiteral("frmX")),
+        root.path() + QStringLiteral("/Profiles/ABC/YD/frmX.ini"));
+    EXPECT_TRUE(QDir(root.path() + QStringLiteral("/Profiles/ABC/YD")).exists());
+    EXPECT_EQ(OpenFormProfile(
+                  QStringLiteral("ABC"), QStringLiteral("YD"), QStringLiteral("frmX"), 2019, 7),
+        root.path() + QStringLiteral("/Profiles/ABC/YD/F00007/2019/frmX.ini"));
+    EXPECT_EQ(
+        OpenFormProfile(QStringLiteral("ABC"), QStringLiteral("YD"), QStringLiteral("frmX"), -1, 7),
+        root.path() + QStringLiteral("/Profiles/ABC/YD/F00007/frmX.ini"));
+}
+
+} // namespace

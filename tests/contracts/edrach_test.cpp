@@ -1,0 +1,233 @@
+#include "tests/contracts/billtest.h"
+
+#include "contracts/edrach.h"
+#include "contracts/opcje.h"
+#include "platform/db/datasource.h"
+#include "platform/sys/formats.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/numericedit.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
+
+#include <QApplication>
+#include <QTest>
+
+using billtest::zl;
+
+namespace {
+
+class BillEditorTest : public billtest::BillTest {
+protected:
+    // The editor over a new bill of a contract dated `date`, shown and active.
+    TfrmEdRach& open(const QDate& date, const QVariantMap& more = {}, sys::Currency billsSum = {})
+    {
+        // The window refers to the datasets replaced below: it goes first.
+        form.reset();
+        if (!firm)
+            makeFirm(date.year(), date.month());
+        QVariantMap columns = more;
+        columns.insert(QStringLiteral("DataDo"), date);
+        const int id = firm->addContract(contractor(), columns);
+        calc.reset();
+        contract = firm->table(QStringLiteral("FZlec"));
+        bills = firm->table(QStringLiteral("FRach_YD"));
+        contract->locate(QStringLiteral("Id"), id);
+        form.reset(ui::createForm<TfrmEdRach>(*bills, *contract));
+        form->calc().BillsSum = billsSum;
+        form->PrepareAppend();
+        form->calc().PresetRates(firm->year(A_Rok).rateSet);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        form->FormActivate();
+        return *form;
+    }
+
+    // Types into a number field and leaves it, as the user does.
+    void type(ui::DbNumericEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        test::typeText(edit, text);
+        form->edtNumerRachunkuUser->setFocus();
+    }
+
+    void TearDown() override { form.reset(); }
+
+    ui::FormPtr<TfrmEdRach> form;
+};
+
+TEST_F(BillEditorTest, NewBillStartsNotSubjectToZusWithTheAmountHidden)
+{
+    TfrmEdRach& f = open(QDate(2018, 3, 31));
+    EXPECT_TRUE(f.rbZUS[0]->isChecked());
+    EXPECT_FALSE(f.edtSkladkaZUS->isVisible());
+    EXPECT_FALSE(f.lblSkladkaZUS->isVisible());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Rachunek"));
+    EXPECT_EQ(f.edtStawkaPodatku->text(), QStringLiteral("18,00"));
+
+    f.rbZUS[1]->click();
+    EXPECT_TRUE(f.edtSkladkaZUS->isVisible());
+    type(f.edtPrzychod, QStringLiteral("1000"));
+    EXPECT_EQ(money("SkladkaZUS"), zl(137.10));
+    EXPECT_EQ(f.lblSumaPracodawcy->text(), sys::formatMoney(zl(180.60)));
+    test::keepScreenshot(&f, QStringLiteral("rachunek_rachunek"));
+    f.btnDalej->click();
+    EXPECT_EQ(f.pgcRachunek->currentWidget(), f.tsZUS);
+    test::keepScreenshot(&f, QStringLiteral("rachunek_zus"));
+    f.btnDalej->click();
+    test::keepScreenshot(&f, QStringLiteral("rachunek_zdrowotne"));
+}
+
+TEST_F(BillEditorTest, TypedCostsAreLockedUntilTheBoxIsCleared)
+{
+    TfrmEdRach& f = open(QDate(2018, 3, 31));
+    type(f.edtPrzychod, QStringLiteral("2000"));
+    EXPECT_EQ(money("Koszty"), zl(400));
+    type(f.edtKoszty, QStringLiteral("500"));
+    EXPECT_TRUE(f.cbxCzyKosztZReki->isChecked());
+    EXPECT_EQ(f.edtKoszty->palette().color(QPalette::Base), QColor(192, 220, 192));
+    test::keepScreenshot(&f, QStringLiteral("rachunek_koszty_zablokowane"));
+    type(f.edtPrzychod, QStringLiteral("3000"));
+    EXPECT_EQ(money("Koszty"), zl(500));
+    f.cbxCzyKosztZReki->click();
+    EXPECT_EQ(money("Koszty"), zl(600));
+    EXPECT_EQ(f.edtKoszty->palette().color(QPalette::Base), QColor(0, 255, 255));
+}
+
+TEST_F(BillEditorTest, IncomeAboveTheContractIsRefusedAndRestored)
+{
+    TfrmEdRach& f = open(QDate(2018, 3, 31), {{QStringLiteral("Przychod"), 1000}}, zl(600));
+    EXPECT_EQ(money("Przychod"), zl(400));
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral(
+            "Podana wartość przychodu przekracza łączną sumę przychodów [1 000,00 zł] z umowy"));
+        type(f.edtPrzychod, QStringLiteral("500"));
+    }
+    EXPECT_EQ(money("Przychod"), zl(400));
+    type(f.edtPrzychod, QStringLiteral("350"));
+    EXPECT_EQ(money("Przychod"), zl(350));
+}
+
+TEST_F(BillEditorTest, MinimumRateButtonsWorkFrom2017)
+{
+    {
+        TfrmEdRach& f = open(QDate(2016, 12, 31));
+        type(f.edtPrzychod, QStringLiteral("1170"));
+        type(f.edtGodziny, QStringLiteral("100"));
+        f.btnMinStawka->click();
+        f.btnDopisz->click();
+        EXPECT_TRUE(f.edtUzupelnienie->text().isEmpty());
+        EXPECT_TRUE(f.edtStawkaGodzinowa->text().isEmpty());
+        EXPECT_EQ(money("Przychod"), zl(1170));
+    }
+    form.reset();
+    makeFirm(2017, 1);
+    firm->session().execSql(
+        QStringLiteral("UPDATE \"d0013Y&D\" SET RoboDniStyczen = 21 WHERE Rok = 2017"), {},
+        firm->dictionary());
+    TfrmEdRach& f = open(QDate(2017, 1, 1));
+    type(f.edtPrzychod, QStringLiteral("1170"));
+    type(f.edtGodziny, QStringLiteral("100"));
+    f.btnMinStawka->click();
+    EXPECT_EQ(money("UzupelDoMinStawkiGodz"), zl(130));
+    EXPECT_EQ(f.edtUzupelnienie->palette().color(QPalette::Base), QColor(255, 0, 0));
+    test::keepScreenshot(&f, QStringLiteral("rachunek_uzupelnienie"));
+    f.btnDopisz->click();
+    EXPECT_EQ(money("Przychod"), zl(1300));
+    EXPECT_EQ(money("UzupelDoMinStawkiGodz"), zl(0));
+    EXPECT_EQ(f.edtUzupelnienie->palette().color(QPalette::Base), QColor(255, 255, 0));
+
+    // Zero hours with a rate: no top-up, nothing breaks.
+    type(f.edtGodziny, QStringLiteral("0"));
+    EXPECT_EQ(money("UzupelDoMinStawkiGodz"), zl(0));
+
+    double perDay = 0;
+    EXPECT_EQ(f.MonthWorkingHours(2017, 1, perDay), 21);
+    EXPECT_DOUBLE_EQ(perDay, 8);
+    f.btnGodziny->click();
+    EXPECT_EQ(money("LiczbaWykonanychGodzin"), zl(168));
+}
+
+TEST_F(BillEditorTest, SmallIncomeBoxTakesEffectAtTheNextRecalculationAndIsStored)
+{
+    TfrmEdRach& f = open(QDate(2018, 3, 31));
+    type(f.edtPrzychod, QStringLiteral("150"));
+    const sys::Currency costs = money("Koszty");
+    EXPECT_EQ(costs, zl(30));
+    f.cbxDo200->click();
+    EXPECT_EQ(money("Koszty"), costs);
+    f.btnPrzelicz->click();
+    EXPECT_EQ(money("Koszty"), zl(0));
+    f.btnOK->click();
+    EXPECT_EQ(f.modalResult(), ui::ModalResult::Yes);
+    bills->refresh();
+    bills->last();
+    EXPECT_TRUE(OptionSet(bills->fieldByName(QStringLiteral("OpcjeZlec")).asString(), boDo200));
+}
+
+TEST_F(BillEditorTest, TransferBoxRecalculatesThePayoutAndFollowsIntoTheContract)
+{
+    TfrmEdRach& f = open(QDate(2018, 3, 31));
+    type(f.edtPrzychod, QStringLiteral("1000"));
+    const sys::Currency tax = money("Podatek");
+    f.cbxPrzelew->click();
+    EXPECT_EQ(money("Przelew"), money("Netto"));
+    EXPECT_EQ(money("Wyplata"), zl(0));
+    EXPECT_EQ(money("Podatek"), tax);
+    contract->refresh();
+    EXPECT_TRUE(
+        OptionSet(contract->fieldByName(QStringLiteral("OpcjeZlec")).asString(), coPrzelew));
+    f.cbxPrzelew->click();
+    contract->refresh();
+    EXPECT_FALSE(
+        OptionSet(contract->fieldByName(QStringLiteral("OpcjeZlec")).asString(), coPrzelew));
+}
+
+TEST_F(BillEditorTest, FepStaysZeroUntilARateSetIsChosen)
+{
+    QString options = BlankOptions();
+    SetOption(options, coFep, true);
+    TfrmEdRach& f = open(QDate(2018, 3, 31), {{QStringLiteral("OpcjeZlec"), options}});
+    f.rbZUS[1]->click();
+    type(f.edtPrzychod, QStringLiteral("1000"));
+    EXPECT_EQ(money("KwotaFEP"), zl(0));
+    ASSERT_EQ(f.cbStawki->count(), 1);
+    EXPECT_EQ(f.cbStawki->itemText(0), QStringLiteral("PRACOWNIK"));
+    f.cbStawkiChosen(0);
+    EXPECT_EQ(money("KwotaFEP"), zl(15));
+}
+
+TEST_F(BillEditorTest, DateOutsideTheAccountingYearsIsReported)
+{
+    TfrmEdRach& f = open(QDate(2018, 3, 31));
+    bills->fieldByName(QStringLiteral("DataRachunku")).setAsDate(QDate(2019, 1, 15));
+    test::MessageResponder boxes;
+    boxes.expect(QStringLiteral("Uwaga !!! Brak roku obrachunkowego dla podanej daty rachunku."));
+    f.edtDataRachunkuExit();
+}
+
+TEST_F(BillEditorTest, TypedTaxRateOfANewBillIsTakenAndNonNumbersAreIgnored)
+{
+    TfrmEdRach& f = open(QDate(2018, 3, 31));
+    type(f.edtPrzychod, QStringLiteral("1000"));
+    f.edtStawkaPodatku->setText(QStringLiteral("10"));
+    f.edtStawkaPodatkuExit();
+    EXPECT_EQ(money("PodatekPrzedOdliczeniami"), zl(80));
+    f.edtStawkaPodatku->setText(QStringLiteral("dziesięć"));
+    f.edtStawkaPodatkuExit();
+    EXPECT_EQ(f.edtStawkaPodatku->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(money("PodatekPrzedOdliczeniami"), zl(80));
+}
+
+TEST_F(BillEditorTest, CancelDiscardsTheNewBill)
+{
+    TfrmEdRach& f = open(QDate(2018, 3, 31));
+    type(f.edtPrzychod, QStringLiteral("1000"));
+    f.btnAnuluj->click();
+    EXPECT_EQ(f.modalResult(), ui::ModalResult::Cancel);
+    bills->refresh();
+    EXPECT_EQ(bills->recordCount(), 0);
+}
+
+} // namespace
