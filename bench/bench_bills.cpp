@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "bench/benchmain.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
 #include "contracts/billcalc.h"
@@ -84,9 +85,5 @@ BENCHMARK(BM_DecemberBills)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 
+#include "bench/benchmain.h"
 #include "bench/stopwatch.h"
 #include "common/dbtreeviewvrm.h"
 #include "common/dlszukaj.h"
@@ -229,13 +230,5 @@ BENCHMARK(SearchLastRow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -5,6 +5,7 @@
 // Prints documents and pages per second and the 1,000/100 time ratio (near
 // 10 when the cost per document does not grow with the run).
 #include "admin/qvfirm.h"
+#include "bench/benchmain.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
 #include "data/alltables.h"
@@ -160,13 +161,5 @@ BENCHMARK(EmploymentContracts)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QApplication>(argc, argv);
 }
