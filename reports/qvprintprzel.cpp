@@ -298,14 +298,27 @@ struct Segments {
     int number = 1;
     int count = 2;
 
-    void attach(report::Report& report, report::Band& band, const TPrintPrzel& owner)
+    report::Label* label = nullptr; // turned at the segment's right edge
+
+    // The layout's portrait page and its one band, `height` mm high, printed
+    // once per segment, with the segment label.
+    report::Band& build(report::Report& report, const TPrintPrzel& owner, double height)
     {
+        report.title = QStringLiteral("Polecenie przelewu");
+        report.margins = QMarginsF(10, 10, 10, 10);
+        report::Band& band
+            = report.addBand(report::BandKind::Detail, QStringLiteral("DetailBand1"), height);
         report.beforePrint = [this, &owner](report::Report&) {
             number = 1;
             count = owner.LiczbaOdcinkow == loCztery ? 4 : 2;
         };
         report.needData = [this](report::Report&) { return number <= count; };
         band.afterPrint = [this](report::Band&) { ++number; };
+        label = &band.addLabel(QStringLiteral("qrlOdcinek"), QRectF(168.5, 36.2, 5.0, 50.0), {});
+        label->font = arial(8);
+        label->rotation = 90;
+        label->alignment = Qt::AlignCenter;
+        return band;
     }
     bool last() const { return number == count; }
 };
@@ -353,11 +366,7 @@ public:
     explicit TqrpPrzelStandard(TPrintPrzel& owner)
         : PrzelewLayout(owner)
     {
-        report_.title = QStringLiteral("Polecenie przelewu");
-        report_.margins = QMarginsF(10, 10, 10, 10);
-        report::Band& band
-            = report_.addBand(report::BandKind::Detail, QStringLiteral("DetailBand1"), 121.7);
-        segments_.attach(report_, band, owner);
+        report::Band& band = segments_.build(report_, owner, 121.7);
         const bool gray = owner.AllowGray;
 
         // The form's frame, grey data lines and captions.
@@ -419,15 +428,11 @@ public:
             = &band.addLabel(QStringLiteral("qrlPodpis"), QRectF(32.8, 107.4, 66.7, 3.0), {});
         signature_->font = arial(6);
         signature_->alignment = Qt::AlignCenter;
-        segment_ = &band.addLabel(QStringLiteral("qrlOdcinek"), QRectF(168.5, 36.2, 5.0, 50.0), {});
-        segment_->font = arial(8);
-        segment_->rotation = 90;
-        segment_->alignment = Qt::AlignCenter;
 
         band.beforePrint = [this](report::Band&, bool&) {
             if (segments_.number == 1)
                 fill();
-            segment_->text = segmentLabel();
+            segments_.label->text = segmentLabel();
             signature_->text = segments_.last()
                 ? QStringLiteral("pieczęć, data i podpis(y) zleceniodawcy")
                 : QStringLiteral("pieczęć, data i podpis(y) zleceniodawcy na ostatnim blankiecie");
@@ -503,7 +508,6 @@ private:
     report::Label* typeP_ = nullptr;
     report::Label* date_ = nullptr;
     report::Label* signature_ = nullptr;
-    report::Label* segment_ = nullptr;
 };
 
 namespace {
@@ -866,11 +870,7 @@ public:
     explicit TqrpPrzelUS(TPrintPrzel& owner)
         : PrzelewLayout(owner)
     {
-        report_.title = QStringLiteral("Polecenie przelewu");
-        report_.margins = QMarginsF(10, 10, 10, 10);
-        report::Band& band
-            = report_.addBand(report::BandKind::Detail, QStringLiteral("DetailBand1"), 130.7);
-        segments_.attach(report_, band, owner);
+        report::Band& band = segments_.build(report_, owner, 130.7);
         const bool gray = owner.AllowGray;
         addRect(band, QRectF(30.5, 10.0, 138.0, 96.0), Qt::white, 0.3).brush.style = Qt::NoBrush;
         const TaxPositions p{32.5, 162.2, 17.2, 25.4, 32.8, 157.2, 33.6, 71.7, 77.5, 42.1, 107.4,
@@ -916,18 +916,15 @@ public:
             arial(13, true), QStringLiteral("P L N"));
         currency.alignment = Qt::AlignCenter;
         copy_ = std::make_unique<TaxCopy>(band, QString(), p, QPointF(), DataFont, arial(8, true));
-        segment_ = &band.addLabel(QStringLiteral("qrlOdcinek"), QRectF(168.5, 36.2, 5.0, 50.0), {});
-        segment_->font = arial(8);
-        segment_->rotation = 90;
-        segment_->alignment = Qt::AlignCenter;
         band.beforePrint = [this](report::Band&, bool&) {
             if (segments_.number == 1)
                 copy_->fill(owner_, dane(), {});
             static const char* const labels[]
                 = {"odcinek dla banku odbiorcy", "odcinek dla odbiorcy",
                     "odcinek dla zobowiązanego", "odcinek dla banku zobowiązanego"};
-            segment_->text = segments_.number <= 4 ? QString::fromUtf8(labels[segments_.number - 1])
-                                                   : QString();
+            segments_.label->text = segments_.number <= 4
+                ? QString::fromUtf8(labels[segments_.number - 1])
+                : QString();
             copy_->date->text = dateOn(owner_.PrintDate, segments_.last())
                 ? dateLine(dane().Pozostale.Data)
                 : QString();
@@ -939,7 +936,6 @@ public:
 private:
     Segments segments_;
     std::unique_ptr<TaxCopy> copy_;
-    report::Label* segment_ = nullptr;
 };
 
 // The data alone, onto the tax office's pre-printed four-copy form.
