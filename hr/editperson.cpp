@@ -4,11 +4,13 @@
 #include "common/boldcaption.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "common/progressall.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "framework/dlgbank.h"
 #include "framework/dlgus.h"
 #include "hr/personrecord.h"
+#include "payroll/calendarchart.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
@@ -21,6 +23,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 TfrmEditPerson* frmEditPerson = nullptr;
@@ -92,6 +96,138 @@ void paintEditable(QWidget* edit, bool editable)
 }
 
 } // namespace
+
+// The three-month grid of "Nieobecności", painted from the card's picture.
+class ThreeMonthGrid : public QWidget {
+public:
+    explicit ThreeMonthGrid(TfrmEditPerson& card, QWidget* parent)
+        : QWidget(parent)
+        , card_(card)
+    {
+        setObjectName(QStringLiteral("pbTrzyMiesiace"));
+        setFixedSize(210, 330);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            ui::guarded([&] { card_.pbTrzyMiesiaceMouseDown(event->position().toPoint()); })();
+    }
+
+private:
+    TfrmEditPerson& card_;
+};
+
+namespace {
+
+// The palette of the three-month grid; the months take entries 0, 1 and 2,
+// the colour bytes of a picture code entries 2 to 18.
+const std::array<QColor, 19> GridPalette{QColor(0x00, 0xFF, 0xFF), QColor(0xFF, 0xFF, 0x00),
+    QColor(0x00, 0x80, 0x80), QColor(0x80, 0x00, 0x00), QColor(0x00, 0x80, 0x00),
+    QColor(0x80, 0x80, 0x00), QColor(0x00, 0x00, 0x80), QColor(0x80, 0x00, 0x80),
+    QColor(0x00, 0xFF, 0xFF), QColor(0x00, 0x00, 0x00), QColor(0x80, 0x80, 0x80),
+    QColor(0x00, 0x80, 0x80), QColor(0xFF, 0x00, 0x00), QColor(0x00, 0xFF, 0x00),
+    QColor(0x00, 0x00, 0xFF), QColor(0xFF, 0x00, 0xFF), QColor(0xFF, 0xFF, 0x00),
+    QColor(0xFF, 0xFF, 0xFF), QColor(0xC0, 0xC0, 0xC0)};
+
+const std::array<Qt::BrushStyle, 7> HatchStyles{Qt::NoBrush, Qt::HorPattern, Qt::VerPattern,
+    Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+
+const std::array<const char*, 12> GridMonthNames{"STYCZEŃ", "LUTY", "MARZEC", "KWIECIEŃ", "MAJ",
+    "CZERWIEC", "LIPIEC", "SIERPIEŃ", "WRZESIEŃ", "PAŹDZIERNIK", "LISTOPAD", "GRUDZIEŃ"};
+
+} // namespace
+
+void ThreeMonthGrid::paintEvent(QPaintEvent*)
+{
+    card_.SetThreeMonthWindow();
+    const ThreeMonthPicture& picture = card_.Picture;
+    constexpr int X = ThreeMonthPicture::OriginX;
+    constexpr int Y = ThreeMonthPicture::OriginY;
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    const std::array<const char*, 6> days{"Pn", "Wt", "Śr", "Cz", "Pt", "So"};
+    painter.setPen(Qt::black);
+    for (size_t c = 0; c < days.size(); ++c)
+        painter.drawText(QRect(X + 23 * int(c) + 2, Y + 2, 21, 17), Qt::AlignLeft | Qt::AlignTop,
+            QString::fromUtf8(days[c]));
+    painter.setPen(Qt::red);
+    painter.drawText(
+        QRect(X + 141, Y + 2, 21, 17), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("N"));
+    painter.setPen(Qt::black);
+    painter.drawLine(X, Y, X, Y + 285);
+    painter.drawLine(X, Y, X + 161, Y);
+    for (int c = 1; c <= 7; ++c)
+        painter.drawLine(X + 23 * c, Y, X + 23 * c, Y + 19);
+    painter.drawLine(X, Y + 19, X + 161, Y + 19);
+    painter.setPen(Qt::gray);
+    painter.drawLine(X - 1, Y - 1, X - 1, Y + 285);
+    painter.drawLine(X - 1, Y - 1, X + 161, Y - 1);
+
+    QFont names(QStringLiteral("Arial"));
+    names.setPixelSize(13);
+    names.setWeight(QFont::ExtraBold);
+    painter.setFont(names);
+    const QDate shown(picture.ShownYear, picture.ShownMonth, 1);
+    const std::array<std::pair<QDate, int>, 3> months{std::pair{shown.addMonths(-1), 120},
+        std::pair{shown, 220}, std::pair{shown.addMonths(1), 310}};
+    for (size_t i = 0; i < months.size(); ++i) {
+        painter.save();
+        painter.translate(2 + 13, months[i].second);
+        painter.rotate(-90);
+        painter.setPen(GridPalette[i]);
+        painter.drawText(
+            0, 0, QString::fromUtf8(GridMonthNames[size_t(months[i].first.month() - 1)]));
+        painter.restore();
+    }
+
+    QFont digits(QStringLiteral("Arial"));
+    digits.setPixelSize(11);
+    painter.setFont(digits);
+    for (const PictureCell& cell : picture.cells) {
+        const QRect r = ThreeMonthPicture::cellRect(cell.XPOS, cell.YPOS).adjusted(0, 0, -1, -1);
+        if (cell.DATA.isNull()) {
+            painter.fillRect(r, Qt::white);
+            continue;
+        }
+        QColor digit = Qt::black;
+        painter.fillRect(r, GridPalette[size_t(cell.KOLORTLA)]);
+        const bool marked = picture.firstMarked() && picture.MarkedIn <= cell.DATA
+            && cell.DATA <= picture.MarkedOut;
+        if (marked) {
+            painter.fillRect(r, QBrush(Qt::red, Qt::DiagCrossPattern));
+        } else if (cell.Selected != 0) {
+            const ObrazekCode code = ObrazekCode::decode(cell.Selected);
+            painter.fillRect(r, GridPalette[size_t(code.fill)]);
+            if (code.style != 0)
+                painter.fillRect(
+                    r, QBrush(GridPalette[size_t(code.hatch)], HatchStyles[size_t(code.style)]));
+            digit = GridPalette[size_t(code.digits)];
+        }
+        painter.setPen(digit);
+        const int in = cell.DATA.day() > 9 ? 6 : 8;
+        painter.drawText(QRect(r.left() + in, r.top() + 3, r.width() - in, r.height() - 3),
+            Qt::AlignLeft | Qt::AlignTop, QString::number(cell.DATA.day()));
+    }
+    painter.setPen(QColor(0xC0, 0xC0, 0xC0));
+    painter.drawPolyline(
+        QPolygon({QPoint(X + 162, Y + 1), QPoint(X + 162, Y + 286), QPoint(X, Y + 286)}));
+    painter.setPen(Qt::white);
+    painter.drawPolyline(
+        QPolygon({QPoint(X + 163, Y + 1), QPoint(X + 163, Y + 287), QPoint(X, Y + 287)}));
+    QFont year(QStringLiteral("Arial"));
+    year.setPixelSize(12);
+    year.setBold(true);
+    painter.setFont(year);
+    painter.setPen(QColor(0x00, 0x00, 0x80));
+    painter.drawText(X + 65, Y - 4, QString::number(picture.ShownYear));
+}
 
 TfrmEditPerson::TfrmEditPerson(QWidget* owner)
     : ui::Form(owner)
@@ -198,6 +334,8 @@ void TfrmEditPerson::buildComponents()
     buildUSBank();
     buildDodatki();
     buildOchrona();
+    buildNieobecnosci();
+    buildKalendarz();
     auto* bilans = new QVBoxLayout(tsBilans);
     cbOpcStazLacznie = ui::checkBox(tsBilans, "cbOpcStazLacznie",
         QStringLiteral("Łącz okresy przepracowane  \nw zakł. pracy i poza zakł. pracy"));
@@ -798,6 +936,10 @@ void TfrmEditPerson::FormActivate()
     UpdateButtons();
     edNazwisko->setFocus();
     SetupFixedItems();
+    LoadCalendar();
+    CountSickDays();
+    Picture.clearMarking();
+    SetThreeMonthWindow();
 }
 
 void TfrmEditPerson::UpdateButtons()
@@ -1005,6 +1147,8 @@ void TfrmEditPerson::zapiszClick()
 {
     if (!mayEdit())
         return;
+    // Day edits are kept even when a later check stops the save.
+    StoreCalendar();
     // Leaving the focused field writes what was typed into the record.
     btnOK->setFocus();
     auto field = [this](const char* name) -> db::Field& {
@@ -1062,13 +1206,16 @@ void TfrmEditPerson::bbnExitClick()
 {
     // Leaving the focused field first runs its exit handling.
     btnAnuluj->setFocus();
-    if (tblPerson->isEditing() && tblPerson->isModified()) {
+    if ((tblPerson->isEditing() && tblPerson->isModified()) || CalendarModified) {
         if (AskConfirmation(QStringLiteral("Czy rezygnujesz z wprowadzania danych?"), 2)
             != ui::MsgButton::Yes)
             return;
         if (yearRow().isEditing())
             yearRow().cancel();
-        tblPerson->cancel();
+        if (tblPerson->isEditing())
+            tblPerson->cancel();
+        // The day edits live only in the memory copy; dropping them is enough.
+        CalendarModified = false;
     }
     setModalResult(ui::ModalResult::Cancel);
 }
@@ -1092,4 +1239,262 @@ bool TfrmEditPerson::EnsurePersonSaved(int Kind)
 bool TfrmEditPerson::IsOver50InWorkingYear()
 {
     return IsOver50InYear(A_Rok, tblPerson->fieldByName(QStringLiteral("DataUrodzenia")).asDate());
+}
+
+// ---- calendar ----
+
+void TfrmEditPerson::buildNieobecnosci()
+{
+    auto* layout = new QVBoxLayout(tsNieobecnosci);
+    pnlNowyKalendarz = ui::named(new QWidget(tsNieobecnosci), "pnlNowyKalendarz");
+    auto* offer = new QVBoxLayout(pnlNowyKalendarz);
+    for (const QString& text :
+        {QStringLiteral("Pracownik nie posiada zdefiniowanego kalendarza pracy na obecny rok."),
+            QStringLiteral("Proszę zdefiniować kalendarz inaczej automatyczne naliczanie płacy "
+                           "będzie nie możliwe."),
+            QStringLiteral("Kalendarz jest niezbędny do prowadzenia ewidencji czasu pracy "
+                           "pracownika."),
+            QStringLiteral("Dostępne wzory kalendarzy na obecny rok :")})
+        offer->addWidget(ui::label(pnlNowyKalendarz, text));
+    cbWzoryKalendarzy = ui::named(new QComboBox(pnlNowyKalendarz), "cbWzoryKalendarzy");
+    cbWzoryKalendarzy->setFixedWidth(300);
+    offer->addWidget(cbWzoryKalendarzy);
+    btnUtworzKalendarz = ui::named(
+        new ui::Button(QStringLiteral("&Utwórz kalendarz pracownika"), pnlNowyKalendarz),
+        "btnUtworzKalendarz");
+    ui::on(
+        btnUtworzKalendarz, &QPushButton::clicked, this, &TfrmEditPerson::btnUtworzKalendarzClick);
+    offer->addWidget(btnUtworzKalendarz, 0, Qt::AlignLeft);
+    offer->addStretch();
+    layout->addWidget(pnlNowyKalendarz);
+
+    pnlNieobecnosci = ui::named(new QWidget(tsNieobecnosci), "pnlNieobecnosci");
+    auto* absences = new QHBoxLayout(pnlNieobecnosci);
+    auto* gridColumn = new QVBoxLayout;
+    pbTrzyMiesiace = new ThreeMonthGrid(*this, pnlNieobecnosci);
+    gridColumn->addWidget(pbTrzyMiesiace);
+    auto* arrows = new QHBoxLayout;
+    btnPoprzedniMiesiac = ui::named(new QToolButton(pnlNieobecnosci), "btnPoprzedniMiesiac");
+    btnPoprzedniMiesiac->setArrowType(Qt::UpArrow);
+    btnNastepnyMiesiac = ui::named(new QToolButton(pnlNieobecnosci), "btnNastepnyMiesiac");
+    btnNastepnyMiesiac->setArrowType(Qt::DownArrow);
+    ui::on(btnPoprzedniMiesiac, &QToolButton::clicked, this,
+        [](TfrmEditPerson* card) { card->btnMiesiacClick(-1); });
+    ui::on(btnNastepnyMiesiac, &QToolButton::clicked, this,
+        [](TfrmEditPerson* card) { card->btnMiesiacClick(1); });
+    arrows->addWidget(btnPoprzedniMiesiac);
+    arrows->addWidget(btnNastepnyMiesiac);
+    arrows->addStretch();
+    gridColumn->addLayout(arrows);
+    gridColumn->addStretch();
+    absences->addLayout(gridColumn);
+    auto* side = new QVBoxLayout;
+    rbCalyRok = ui::named(new QRadioButton(pnlNieobecnosci), "rbCalyRok");
+    rbTrzyMiesiace = ui::named(
+        new QRadioButton(QStringLiteral("Za trzy miesiące"), pnlNieobecnosci), "rbTrzyMiesiace");
+    rbCalyRok->setChecked(true);
+    side->addWidget(rbCalyRok);
+    side->addWidget(rbTrzyMiesiace);
+    auto* sick = new QHBoxLayout;
+    sick->addWidget(ui::label(pnlNieobecnosci, QStringLiteral("Liczba Dni Choroby  :")));
+    lblDniChoroby = ui::named(new QLabel(pnlNieobecnosci), "lblDniChoroby");
+    sick->addWidget(lblDniChoroby);
+    sick->addStretch();
+    side->addLayout(sick);
+    auto* leave = new QHBoxLayout;
+    QLabel* leaveCaption = ui::label(pnlNieobecnosci, QStringLiteral("Liczba Dni Urlopu Wyp.  :"));
+    leaveCaption->hide();
+    leave->addWidget(leaveCaption);
+    lblDniUrlopu = ui::named(new QLabel(pnlNieobecnosci), "lblDniUrlopu");
+    lblDniUrlopu->hide();
+    leave->addWidget(lblDniUrlopu);
+    side->addLayout(leave);
+    side->addStretch();
+    absences->addLayout(side, 1);
+    layout->addWidget(pnlNieobecnosci, 1);
+    pnlNowyKalendarz->hide();
+    const int month = A_Miesiac >= 1 && A_Miesiac <= 12 ? A_Miesiac : 1;
+    Picture.SetThreeMonthWindow(month, A_Rok > 0 ? A_Rok : QDate::currentDate().year());
+}
+
+void TfrmEditPerson::buildKalendarz()
+{
+    auto* layout = new QVBoxLayout(tsKalendarz);
+    pnlBrakKalendarza = ui::named(new QWidget(tsKalendarz), "pnlBrakKalendarza");
+    auto* missing = new QVBoxLayout(pnlBrakKalendarza);
+    missing->addWidget(ui::label(
+        pnlBrakKalendarza, QStringLiteral("Kalendarz pracownika nie został zdefiniowany")));
+    missing->addWidget(ui::label(pnlBrakKalendarza,
+        QStringLiteral(
+            "Proszę wrócić na poprzednią zakładkę (Nieobecności) i zdefiniować kalendarz")));
+    layout->addWidget(pnlBrakKalendarza);
+    chtKalendarz = ui::named(new CalendarChart(tsKalendarz), "chtKalendarz");
+    layout->addWidget(chtKalendarz, 1);
+    btnUsunKalendarz
+        = ui::named(new ui::Button(QStringLiteral("Usuń"), tsKalendarz), "btnUsunKalendarz");
+    ui::on(btnUsunKalendarz, &QPushButton::clicked, this, &TfrmEditPerson::btnUsunKalendarzClick);
+    layout->addWidget(btnUsunKalendarz, 0, Qt::AlignLeft);
+    connect(
+        chtKalendarz, &CalendarChart::dayStored, this, [this](bool) { CalendarModified = true; });
+    connect(chtKalendarz, &CalendarChart::editingChanged, this, [this](bool editing) {
+        btnUsunKalendarz->setEnabled(!editing);
+        btnOK->setEnabled(!editing && RightPersonEdit);
+    });
+}
+
+void TfrmEditPerson::showCalendarPanels(bool defined)
+{
+    pnlNowyKalendarz->setVisible(!defined);
+    pnlNieobecnosci->setVisible(defined);
+    pnlBrakKalendarza->setVisible(!defined);
+    btnUsunKalendarz->setEnabled(defined);
+}
+
+void TfrmEditPerson::fillPatterns()
+{
+    cbWzoryKalendarzy->clear();
+    cbWzoryKalendarzy->setPlaceholderText(QStringLiteral("Brak wzorów kalendarzy na obecny rok"));
+    for (const CalendarPatternName& pattern :
+        AvailablePatterns(*tblPerson->session(), DictionaryDbPath, A_Rok))
+        cbWzoryKalendarzy->addItem(pattern.NazwaWzoruKalendarza, pattern.ID_KEY);
+    cbWzoryKalendarzy->setCurrentIndex(cbWzoryKalendarzy->count() > 0 ? 0 : -1);
+    btnUtworzKalendarz->setEnabled(cbWzoryKalendarzy->count() > 0);
+}
+
+void TfrmEditPerson::LoadCalendar()
+{
+    CalendarModified = false;
+    chtKalendarz->setCalendar(nullptr);
+    mmtKalendarz = PatternYear{};
+    if (!DM1 || !tblPerson->isActive())
+        return;
+    const int id = tblPerson->fieldByName(QStringLiteral("Id")).asInteger();
+    // Other windows read the employee's days through the data module.
+    DM1->CalendarPersonId = id;
+    DM1->CalendarFrom = QDateTime(QDate(A_Rok, 1, 1), QTime(0, 0));
+    DM1->CalendarTo = QDateTime(QDate(A_Rok + 1, 1, 1), QTime(0, 0));
+    DM1->tblKalendarzPeroson->setIndexName(QStringLiteral("idxIDPracownikaTimeIn"));
+    DM1->FilterPersonCalendar();
+    DM1->tblKalendarzPeroson->setFiltered(true);
+
+    db::Session& session = *tblPerson->session();
+    if (IsCalendarDamaged(CountPersonCalendar(session, FirmDbPath, id, A_Rok), A_Rok)) {
+        ShowWarning(DamagedCalendarText());
+        DeleteCalendar();
+    }
+    mmtKalendarz = LoadPersonCalendar(session, FirmDbPath, id, A_Rok);
+    const bool defined = !mmtKalendarz.isEmpty();
+    showCalendarPanels(defined);
+    if (!defined)
+        fillPatterns();
+    chtKalendarz->setCalendar(defined ? &mmtKalendarz : nullptr);
+}
+
+void TfrmEditPerson::DeleteCalendar()
+{
+    db::Session& session = *tblPerson->session();
+    const int id = tblPerson->fieldByName(QStringLiteral("Id")).asInteger();
+    auto progress = std::make_unique<TfrmProgressAll>();
+    progress->setWindowTitle(QStringLiteral("Postęp usuwania kalendarza ..."));
+    const int rows = CountPersonCalendar(session, FirmDbPath, id, A_Rok);
+    progress->pbProgress->setMaximum(rows);
+    progress->pbProgress->setValue(0);
+    progress->pbProgress->setStep(rows);
+    progress->show();
+    DeletePersonCalendar(session, FirmDbPath, id, A_Rok);
+    StepProgressAll(*progress);
+    if (DM1 && DM1->tblKalendarzPeroson->isActive())
+        DM1->tblKalendarzPeroson->refresh();
+}
+
+void TfrmEditPerson::btnUsunKalendarzClick()
+{
+    if (AskConfirmation(QStringLiteral("Kalendarz pracownika ma wpływ na wartości obliczeń "
+                                       "dokonywanych w programie.\rZastąpienie kalendarza innym "
+                                       "może spowodować zmiany danych płacowych w naliczonych "
+                                       "miesiącach.\rCzy usunąć kalendarz pracownika ?"),
+            2)
+        != ui::MsgButton::Yes)
+        return;
+    DeleteCalendar();
+    LoadCalendar();
+}
+
+void TfrmEditPerson::btnUtworzKalendarzClick()
+{
+    if (!EnsurePersonSaved(0))
+        return;
+    const int index = cbWzoryKalendarzy->findText(cbWzoryKalendarzy->currentText());
+    if (index < 0)
+        return;
+    db::Session& session = *tblPerson->session();
+    const PatternYear pattern = LoadPatternYear(
+        session, DictionaryDbPath, cbWzoryKalendarzy->itemData(index).toInt(), A_Rok);
+    auto progress = std::make_unique<TfrmProgressAll>();
+    progress->setWindowTitle(QStringLiteral("Postęp tworzenia kalendarza ..."));
+    progress->pbProgress->setMaximum(366);
+    progress->pbProgress->setValue(0);
+    progress->pbProgress->setStep(1);
+    progress->show();
+    CreatePersonCalendar(session, FirmDbPath,
+        tblPerson->fieldByName(QStringLiteral("Id")).asInteger(), pattern,
+        [&] { StepProgressAll(*progress); });
+    progress.reset();
+    if (DM1 && DM1->tblKalendarzPeroson->isActive())
+        DM1->tblKalendarzPeroson->refresh();
+    LoadCalendar();
+}
+
+void TfrmEditPerson::StoreCalendar()
+{
+    if (!CalendarModified)
+        return;
+    WritePersonCalendar(*tblPerson->session(), FirmDbPath,
+        tblPerson->fieldByName(QStringLiteral("Id")).asInteger(), mmtKalendarz);
+    CalendarModified = false;
+    if (DM1 && DM1->tblKalendarzPeroson->isActive())
+        DM1->tblKalendarzPeroson->refresh();
+}
+
+void TfrmEditPerson::CountSickDays()
+{
+    Absences.clear();
+    if (tblPerson->isActive())
+        Absences = LoadPersonAbsences(*tblPerson->session(), FirmDbPath, DictionaryDbPath,
+            tblPerson->fieldByName(QStringLiteral("Id")).asInteger());
+    const SickDayCount count = ::CountSickDays(Absences, A_Rok);
+    lblDniChoroby->setText(QString::number(count.sick));
+    lblDniUrlopu->setText(QString::number(count.leave));
+    Picture.markAbsences(Absences);
+}
+
+void TfrmEditPerson::SetThreeMonthWindow()
+{
+    rbCalyRok->setText(QStringLiteral("Cały rok %1").arg(Picture.ShownYear));
+}
+
+void TfrmEditPerson::btnMiesiacClick(int months)
+{
+    Picture.moveMonth(months);
+    Picture.markAbsences(Absences);
+    SetThreeMonthWindow();
+    pbTrzyMiesiace->update();
+}
+
+void TfrmEditPerson::pbTrzyMiesiaceMouseDown(const QPoint& point)
+{
+    if (!AbsenceInEdit || !AbsenceInEdit->isEditing())
+        return;
+    const int index = Picture.cellAt(point);
+    if (index < 0)
+        return;
+    if (!Picture.markDay(index)) {
+        ShowInformation(CannotMarkDayText);
+        return;
+    }
+    AbsenceInEdit->fieldByName(QStringLiteral("TimeIn"))
+        .setAsDateTime(QDateTime(Picture.MarkedIn, QTime(0, 0)));
+    AbsenceInEdit->fieldByName(QStringLiteral("TimeOut"))
+        .setAsDateTime(QDateTime(Picture.MarkedOut, QTime(0, 0)));
+    pbTrzyMiesiace->update();
 }

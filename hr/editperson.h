@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hr/personcalendar.h"
 #include "platform/db/datasource.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/button.h"
@@ -20,6 +21,8 @@
 #include <array>
 #include <memory>
 
+class CalendarChart;
+class ThreeMonthGrid;
 // The employee card: the modal dialog in which an employee record
 // (f0003Y&D) and its settings of the working year (f0023Y&D, the data
 // module's tblKosztyByPerson) are created or changed. The employee register
@@ -179,6 +182,49 @@ public:
     ui::Button* btnOK; // "&Zatwierdź"
     ui::Button* btnAnuluj; // "&Anuluj"
 
+    // ---- the employee's calendar of the working year ----
+    // Loads the calendar on every activation: the damage check, the
+    // new-calendar offer and the memory copy; clears CalendarModified.
+    void LoadCalendar();
+    // Deletes the employee's calendar of the working year in one transaction.
+    void DeleteCalendar();
+    // Step 1 of a save: the day edits of the memory copy into f0007Y&D.
+    void StoreCalendar();
+    void CountSickDays();
+    void SetThreeMonthWindow();
+    void btnUtworzKalendarzClick();
+    void btnUsunKalendarzClick();
+    void btnMiesiacClick(int months);
+    void pbTrzyMiesiaceMouseDown(const QPoint& point);
+
+    // "Nieobecności": the new-calendar panel in place of the absence panel.
+    QWidget* pnlNowyKalendarz;
+    QComboBox* cbWzoryKalendarzy;
+    ui::Button* btnUtworzKalendarz;
+    QWidget* pnlNieobecnosci;
+    ThreeMonthGrid* pbTrzyMiesiace;
+    QToolButton* btnPoprzedniMiesiac;
+    QToolButton* btnNastepnyMiesiac;
+    QRadioButton* rbCalyRok;
+    QRadioButton* rbTrzyMiesiace;
+    QLabel* lblDniChoroby;
+    QLabel* lblDniUrlopu;
+    // "Kalendarz".
+    QWidget* pnlBrakKalendarza;
+    CalendarChart* chtKalendarz;
+    ui::Button* btnUsunKalendarz;
+
+    // The memory copy of the calendar, in day order.
+    PatternYear mmtKalendarz;
+    bool CalendarModified = false;
+    // The three-month grid, its window and the marking of an absence's days.
+    ThreeMonthPicture Picture;
+    std::vector<AbsenceSpan> Absences;
+    // The absence being added or edited on "Nieobecności"; the absences
+    // panel sets it while it edits one, and marking the grid writes its
+    // TimeIn and TimeOut. Without it the grid takes no marks.
+    db::Dataset* AbsenceInEdit = nullptr;
+
     // The working copy of OpcjePerson, loaded at every activation.
     QString OpcjePerson;
     bool NewMode = false;
@@ -190,6 +236,10 @@ private:
     QWidget* buildUSBank();
     QWidget* buildDodatki();
     QWidget* buildOchrona();
+    void buildNieobecnosci();
+    void buildKalendarz();
+    void showCalendarPanels(bool defined);
+    void fillPatterns();
     ui::DbEdit* edit(QWidget* parent, const char* name, const QString& field, int width = 0);
     void openPerson();
     void prepareYearRow(bool post);
