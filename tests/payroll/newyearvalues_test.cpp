@@ -239,10 +239,10 @@ TEST_F(NewYearWriteTest, DefaultSetsOnlyWhereTheYearLacksThem)
         bool zusOfOtherYear, zusOfYear, costOfOtherYear, costOfYear;
         QStringList zus, costs;
     } cases[] = {
-        {"other years only", true, false, true, false, {QStringLiteral("PRACOWNIK")},
-            {QStringLiteral("MIEJSCOWY"), QStringLiteral("ZAMIEJSCOWY")}},
         {"carried-over sets", true, true, true, true, {QStringLiteral("KOPIA")},
             {QStringLiteral("KOPIA")}},
+        {"other years only", true, false, true, false, {QStringLiteral("PRACOWNIK")},
+            {QStringLiteral("MIEJSCOWY"), QStringLiteral("ZAMIEJSCOWY")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,6 +271,7 @@ TEST_F(NewYearWriteTest, DefaultSetsOnlyWhereTheYearLacksThem)
         EXPECT_EQ(names(QStringLiteral("d0012Y&D"), 2010), c.zus);
         EXPECT_EQ(names(QStringLiteral("d0006Y&D"), 2010), c.costs);
     }
+    // The last case's defaults carry the year's rates.
     EXPECT_DOUBLE_EQ(value(QStringLiteral("d0012Y&D"), QStringLiteral("StopaFEP"),
                          QStringLiteral("Nazwa = 'PRACOWNIK'"))
                          .toDouble(),
