@@ -74,8 +74,8 @@ FieldProposal setOrKeep(std::optional<double> value)
     return value ? FieldProposal::set(*value) : FieldProposal::keep();
 }
 
-// From 2020 the law no longer fixes the cap in the table: the field is
-// emptied so that the user must enter the year's figure.
+// From 2020 no cap is built in: the field is emptied so that the user enters
+// the year's figure.
 constexpr int Kwota30UbEmptiedFrom = 2020;
 
 // The contract tax advance: 19 % for 2004 alone, 18 % from 2009, else 20 %.
