@@ -106,6 +106,20 @@ QStringList firstListQuery()
         QStringLiteral("ORDER BY d1.Rok, d1.Miesiac")};
 }
 
+// Payroll rows whose month's first list was issued in [aDataMin, aDataMax):
+// a month with lists issued in two windows (a basic list on 31 December, an
+// additional one on 10 January) counts once, in the window of the first.
+QStringList firstIssueQuery()
+{
+    return {QStringLiteral("SELECT d1.* FROM \"F0001Y&D.DB\" d1"),
+        QStringLiteral("WHERE ((SELECT MIN(d.DataWystawienia) FROM \"F0012Y&D.DB\" d"),
+        QStringLiteral("  WHERE (d.Miesiac = d1.Miesiac) AND (d.Rok = d1.Rok))"),
+        QStringLiteral("  >= date(:aDataMin))"),
+        QStringLiteral("AND ((SELECT MIN(d.DataWystawienia) FROM \"F0012Y&D.DB\" d"),
+        QStringLiteral("  WHERE (d.Miesiac = d1.Miesiac) AND (d.Rok = d1.Rok))"),
+        QStringLiteral("  < date(:aDataMax))")};
+}
+
 // Bills of civil-law contracts dated in a range.
 QStringList billsQuery(bool upperBoundIncluded, bool onePerson)
 {
@@ -993,7 +1007,7 @@ void TdmPrx_St::GetDataSetMatrix()
         break;
     case bkPity_4_Browse:
         m[0] = pointIfClosed(tblPitWartosc_ed);
-        m[1] = rebuild(qryEtaty, listsQuery(false, false));
+        m[1] = rebuild(qryEtaty, firstIssueQuery());
         m[2] = rebuild(qryZlec, civilQuery());
         m[3] = rebuild(qryRach, billsQuery(false, false));
         break;

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "declarations/declarationstore.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace db {
+class Dataset;
+class Field;
+class QueryDataset;
+} // namespace db
+struct QvFirmData;
+class FirmOptions;
+
+// What the PIT-4R calculation reads besides its datasets, and where it reports
+// its progress: the window passes the current firm, the firm's options and the
+// logged-in user's name and routes the callbacks to its progress window; a
+// batch run passes its own.
+struct Pit4RContext {
+    const QvFirmData* firm = nullptr; // nullptr: the payer's positions stay as they are
+    const FirmOptions* options = nullptr; // nullptr: no signer, no payer's remuneration
+    QString userName; // NAZWA of the logged-in user
+    int workingYear = 0; // A_Rok, written into position 4
+    std::function<void(int max)> progressStart; // "Przeliczanie Deklaracji PIT"
+    std::function<void()> progressStep; // twice a month
+    std::function<void()> progressEnd; // also after an error
+};
+
+// The firm's annual return of the income-tax advances withheld, in the
+// numbering of the 2014 form (171 positions), over one record of `positions`
+// with the fields "Poz_1" to "Poz_171" typed by PositionTag.
+//
+// `payrollRows` is the data module's query of the payroll rows whose month was
+// first issued in [aDataMin, aDataMax), `bills` the bills dated in that
+// window, `contracts` every civil-law contract of the firm. The busy flag
+// keeps the sums from running while positions are being filled.
+class Pit4RCalculation {
+public:
+    static constexpr int PositionCount = 171;
+    // The header's Ver of the 2014 edition and of the 2011-2012 layout it converts.
+    static constexpr int Ver = 6;
+    static constexpr int OlderVer = 4;
+
+    // The Tag of position n's control, from which the field type and the value
+    // row's Typ come: 40 the taxpayer counts, 10 the amounts of the month grids,
+    // 30 the tax office and the payer's name, 0 the other texts.
+    static int PositionTag(int n);
+    // The value row's Typ of a Tag: 10, 20 and 40 as they are, anything else 0.
+    static int RowTyp(int tag);
+    static QString PositionName(int n);
+    // Adds the fields "Poz_1" to "Poz_171" to a closed dataset.
+    static void AddPositionFields(db::Dataset& positions);
+
+    explicit Pit4RCalculation(db::Dataset& positions);
+
+    bool busy() const { return busy_; }
+    void setBusy(bool busy) { busy_ = busy; }
+
+    // A new declaration: position 6 "T", the positions 9 to 168 zero. The
+    // record must be in edit or insert state.
+    void startNew();
+
+    // Fills the month grids of `year` (the header's Rok) from the data, the
+    // payer's data and the signer, then runs the sums. A bill whose contract
+    // does not exist raises "Brak umowy zlecenia do rachunku"; the positions
+    // written until then stay. The busy flag is clear afterwards, also after
+    // an error, so that field exits keep updating the sums.
+    void CalculateDeclaration(int year, db::QueryDataset& payrollRows, db::Dataset& contracts,
+        db::QueryDataset& bills, const Pit4RContext& context);
+
+    // Rows 3, 11, 12 (only with the payer's remuneration for timely payment)
+    // and 13 from the current values. Does nothing while busy or while the
+    // record is not being edited.
+    void CalculateSums(bool timelyPayment);
+
+    // Zero into the computed month grids: rows 1, 6, 7, 9, 10 and 12.
+    void ClearMonthlyPositions();
+
+    // The value rows of a declaration stored in the 2011-2012 layout (Ver 4,
+    // the payer's address at 9 to 18) renumbered into this edition: 1 to 8 as
+    // they are, n from 9 to 171 from the stored n + 10. `values` holds the
+    // header's rows only; a row without Typ reads as a date, a value that does
+    // not read leaves its position empty. The record of `positions` is filled
+    // and posted; the result is what the rows become, one per position.
+    std::vector<PositionValue> ConvertOlderVersion(db::Dataset& values);
+
+    // The value rows of the current record, one per position.
+    std::vector<PositionValue> Values() const;
+
+private:
+    db::Field& pos(int n) const;
+    void fillPayer(const Pit4RContext& context);
+
+    db::Dataset& positions_;
+    bool busy_ = false;
+};
