@@ -1,12 +1,14 @@
 #include "hr/dlgurlopy.h"
 
 #include "common/globvar.h"
+#include "hr/personrecord.h"
 #include "hr/reopen.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/error.h"
 #include "tests/data/dm1_fixture.h"
+#include "tests/hr/cardfixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
@@ -370,6 +372,93 @@ TEST_F(LeaveDialogTest, LeavingWithoutConfirmingLeavesNoPendingEvent)
             EXPECT_EQ(stored(QStringLiteral("H_Ilosc_Naleznego"), 1).toInt(), 208);
         }
     }
+}
+
+// The card's "Urlopy" tab over the dialog: the list of the working year,
+// add by double click on an empty list, edit, and delete after the question.
+using LeaveTabTest = cardtest::CardTest;
+
+TEST_F(LeaveTabTest, TabListsAddsEditsAndDeletesTheYearsEvents)
+{
+    A_Rok = 2004;
+    A_Miesiac = 6;
+    const qint64 kowalski = addEmployee({.nazwisko = text("Kowalski"),
+        .more = {{QStringLiteral("OpcjePerson"), NewOpcjePerson()}}});
+    addFirmRow(QStringLiteral("f0018Y&D"),
+        {{QStringLiteral("ID_Pracownika"), kowalski}, {QStringLiteral("Rok"), 2003},
+            {QStringLiteral("Typ"), 1}, {QStringLiteral("Miesiac"), 1},
+            {QStringLiteral("H_Ilosc_Naleznego"), 160}});
+    open();
+    selectInRegister(kowalski);
+    auto leaveRows
+        = [&] { return count(QStringLiteral("f0018Y&D"), QStringLiteral("Rok = 2004")); };
+    auto shownRow = [](TfrmEditPerson& f) {
+        QStringList row;
+        for (const char* name : {"Rodzaj", "Ilosc_Naleznego", "Wykorzystany", "Zalegly"})
+            row << f.tblWydaUrlop->fieldByName(QLatin1String(name)).asString();
+        return row;
+    };
+    test::ModalDriver driver;
+    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+        f.pgcPerson->setCurrentWidget(f.tsUrlopy);
+        EXPECT_EQ(f.tblWydaUrlop->recordCount(), 0) << "only the working year";
+        EXPECT_FALSE(f.btnEdycjaUrlop->isEnabled());
+        EXPECT_FALSE(f.btnUsunUrlop->isEnabled());
+
+        test::ModalDriver dialogs;
+        dialogs.expect<TfrmDlgUrlopy>([](TfrmDlgUrlopy& d) {
+            EXPECT_TRUE(d.openingOnly());
+            EXPECT_EQ(d.OpeningHours, -1);
+            d.dbeNalezny_D->setText(QStringLiteral("26"));
+            d.dbeNalezny_D->setModified(true);
+            d.bbnOK->click();
+        });
+        f.DBGrid1DblClick();
+        EXPECT_TRUE(f.btnEdycjaUrlop->isEnabled());
+        EXPECT_TRUE(f.btnUsunUrlop->isEnabled());
+
+        dialogs.expect<TfrmDlgUrlopy>([](TfrmDlgUrlopy& d) {
+            EXPECT_FALSE(d.openingOnly());
+            EXPECT_EQ(d.OpeningHours, 208);
+            d.cbTyp->setCurrentIndex(1);
+            emit d.cbTyp->activated(1);
+            d.bbnOK->click();
+        });
+        f.btnDodajUrlop->click();
+        EXPECT_EQ(f.tblWydaUrlop->recordCount(), 2);
+        EXPECT_TRUE(f.tblWydaUrlop->locate(QStringLiteral("Typ"), leave::KindTermination));
+        EXPECT_EQ(shownRow(f),
+            (QStringList{text("Zwolnienie pracownika"), text("-13 dn. 0 godz."),
+                text("0 dn. 0 godz."), text("0 dn. 0 godz.")}));
+
+        // Editing the opening balance keeps the list on it and offers only its kind.
+        EXPECT_TRUE(f.tblWydaUrlop->locate(QStringLiteral("Typ"), leave::KindOpening));
+        dialogs.expect<TfrmDlgUrlopy>([](TfrmDlgUrlopy& d) {
+            EXPECT_TRUE(d.openingOnly());
+            d.dbeNalezny_H->setText(QStringLiteral("4"));
+            d.dbeNalezny_H->setModified(true);
+            d.bbnOK->click();
+        });
+        f.DBGrid1DblClick();
+        EXPECT_EQ(shownRow(f).at(1), text("26 dn. 4 godz."));
+
+        {
+            test::MessageResponder messages;
+            messages.expect(text("Czy na pewno chcesz skasować tą pozycję ?"), ui::MsgButton::No);
+            f.btnUsunUrlop->click();
+        }
+        EXPECT_EQ(leaveRows(), 2);
+        {
+            test::MessageResponder messages;
+            messages.expect(text("Czy na pewno chcesz skasować tą pozycję ?"), ui::MsgButton::Yes);
+            f.btnUsunUrlop->click();
+        }
+        EXPECT_EQ(leaveRows(), 1);
+        EXPECT_EQ(count(QStringLiteral("f0018Y&D"), QStringLiteral("Typ = 3")), 1);
+        test::keepScreenshot(&f, QStringLiteral("editperson_urlopy"));
+        return ModalResult::Cancel;
+    });
+    card().ShowEdit(QLatin1Char('E'));
 }
 
 } // namespace
