@@ -9,7 +9,9 @@
 #include "data/dm_proc.h"
 #include "framework/dlgbank.h"
 #include "framework/dlgus.h"
+#include "hr/dlgurlopy.h"
 #include "hr/personrecord.h"
+#include "hr/reopen.h"
 #include "payroll/calendarchart.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -336,6 +338,7 @@ void TfrmEditPerson::buildComponents()
     buildOchrona();
     buildNieobecnosci();
     buildKalendarz();
+    buildUrlopy();
     auto* bilans = new QVBoxLayout(tsBilans);
     cbOpcStazLacznie = ui::checkBox(tsBilans, "cbOpcStazLacznie",
         QStringLiteral("Łącz okresy przepracowane  \nw zakł. pracy i poza zakł. pracy"));
@@ -1497,4 +1500,128 @@ void TfrmEditPerson::pbTrzyMiesiaceMouseDown(const QPoint& point)
     AbsenceInEdit->fieldByName(QStringLiteral("TimeOut"))
         .setAsDateTime(QDateTime(Picture.MarkedOut, QTime(0, 0)));
     pbTrzyMiesiace->update();
+}
+
+void TfrmEditPerson::buildUrlopy()
+{
+    tblWydaUrlop = std::make_unique<db::TableDataset>(QStringLiteral("tblWydaUrlop"));
+    tblWydaUrlop->setSession(db::Session::find(QStringLiteral("YD")));
+    tblWydaUrlop->setTableName(QStringLiteral("f0018Y&D.DB"));
+    tblWydaUrlop->setIndexName(QStringLiteral("idxPracownikRok"));
+    for (const char* name : {"Rodzaj", "Ilosc_Naleznego", "Wykorzystany", "Zalegly"})
+        tblWydaUrlop->addField(
+            db::FieldDef::calculated(QLatin1String(name), db::FieldType::String, 40));
+    tblWydaUrlop->onCalcFields = [this](db::Dataset&) { tblWydaUrlopCalcFields(); };
+    dsWydaUrlop = new db::DataSource(tblWydaUrlop.get(), this);
+    dsWydaUrlop->setObjectName(QStringLiteral("dsWydaUrlop"));
+
+    auto* layout = new QVBoxLayout(tsUrlopy);
+    DBGrid1 = ui::named(new ui::DbGrid(tsUrlopy), "DBGrid1");
+    DBGrid1->setDataSource(dsWydaUrlop);
+    DBGrid1->addColumn(QStringLiteral("Rodzaj"), QStringLiteral("RODZAJ"), 160);
+    DBGrid1->addColumn(QStringLiteral("Ilosc_Naleznego"), QStringLiteral("NALEŻNY"), 120);
+    DBGrid1->addColumn(QStringLiteral("Wykorzystany"), QStringLiteral("WYKORZYSTANY"), 120);
+    DBGrid1->addColumn(QStringLiteral("Zalegly"), QStringLiteral("ZALEGŁY"), 120);
+    DBGrid1->addColumn(QStringLiteral("Miesiac"), QStringLiteral("MIESIĄC"), 70);
+    DBGrid1->onDblClick = ui::guarded([this] { DBGrid1DblClick(); });
+    layout->addWidget(DBGrid1, 1);
+    auto* buttons = new QHBoxLayout;
+    btnEdycjaUrlop
+        = ui::named(new ui::Button(QStringLiteral("&Edycja"), tsUrlopy), "btnEdycjaUrlop");
+    btnDodajUrlop = ui::named(new ui::Button(QStringLiteral("&Dodaj"), tsUrlopy), "btnDodajUrlop");
+    btnUsunUrlop = ui::named(new ui::Button(QStringLiteral("&Usuń"), tsUrlopy), "btnUsunUrlop");
+    for (ui::Button* button : {btnEdycjaUrlop, btnDodajUrlop, btnUsunUrlop})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    ui::on(btnEdycjaUrlop, &QPushButton::clicked, this, &TfrmEditPerson::btnEdycjaUrlopClick);
+    ui::on(btnDodajUrlop, &QPushButton::clicked, this, &TfrmEditPerson::btnDodajUrlopClick);
+    ui::on(btnUsunUrlop, &QPushButton::clicked, this, &TfrmEditPerson::btnUsunUrlopClick);
+    connect(pgcPerson, &QTabWidget::currentChanged, this, ui::guarded([this](int) {
+        if (pgcPerson->currentWidget() == tsUrlopy)
+            tbsUrlopyShow();
+    }));
+}
+
+void TfrmEditPerson::tbsUrlopyShow()
+{
+    tblWydaUrlop->close();
+    // Both values are numbers of our own, never the user's text.
+    tblWydaUrlop->setFilter(QStringLiteral("(ID_Pracownika = %1) AND (Rok = %2)")
+                                .arg(tblPerson->fieldByName(QStringLiteral("Id")).asInteger())
+                                .arg(A_Rok));
+    tblWydaUrlop->setFiltered(true);
+    ReopenOnFolder(*tblWydaUrlop, FirmDbPath);
+    UpdateLeaveButtons();
+}
+
+void TfrmEditPerson::UpdateLeaveButtons()
+{
+    const bool any = tblWydaUrlop->isActive() && !tblWydaUrlop->isEmpty();
+    btnEdycjaUrlop->setEnabled(any);
+    btnUsunUrlop->setEnabled(any);
+}
+
+void TfrmEditPerson::tblWydaUrlopCalcFields()
+{
+    db::Dataset& list = *tblWydaUrlop;
+    auto hours = [&list](const char* field) {
+        return leave::hoursText(list.fieldByName(QLatin1String(field)).asInteger());
+    };
+    list.fieldByName(QStringLiteral("Rodzaj"))
+        .setAsString(leave::kindName(list.fieldByName(QStringLiteral("Typ")).asInteger()));
+    list.fieldByName(QStringLiteral("Ilosc_Naleznego")).setAsString(hours("H_Ilosc_Naleznego"));
+    list.fieldByName(QStringLiteral("Wykorzystany")).setAsString(hours("H_Wykorzystany"));
+    list.fieldByName(QStringLiteral("Zalegly")).setAsString(hours("H_Zalegly"));
+}
+
+int TfrmEditPerson::YearOpeningHours()
+{
+    db::Dataset& list = *tblWydaUrlop;
+    const QVariant current = list.fieldByName(QStringLiteral("ID")).value();
+    int hours = -1;
+    if (list.locate(QStringLiteral("Typ"), leave::KindOpening))
+        hours = list.fieldByName(QStringLiteral("H_Ilosc_Naleznego")).asInteger();
+    if (!current.isNull())
+        list.locate(QStringLiteral("ID"), current);
+    return hours;
+}
+
+void TfrmEditPerson::btnDodajUrlopClick()
+{
+    if (!EnsurePersonSaved(3))
+        return;
+    if (!tblWydaUrlop->isActive())
+        tbsUrlopyShow();
+    auto dialog = ui::makeForm<TfrmDlgUrlopy>(this);
+    dialog->OpeningHours = YearOpeningHours();
+    dialog->ShowAddEvent(dsWydaUrlop, tblPerson->fieldByName(QStringLiteral("Id")).asInteger());
+    UpdateLeaveButtons();
+}
+
+void TfrmEditPerson::btnEdycjaUrlopClick()
+{
+    if (!tblWydaUrlop->isActive() || tblWydaUrlop->isEmpty())
+        return;
+    auto dialog = ui::makeForm<TfrmDlgUrlopy>(this);
+    dialog->OpeningHours = YearOpeningHours();
+    dialog->ShowEditEvent(dsWydaUrlop);
+}
+
+void TfrmEditPerson::btnUsunUrlopClick()
+{
+    if (!tblWydaUrlop->isActive() || tblWydaUrlop->isEmpty())
+        return;
+    if (AskConfirmation(QStringLiteral("Czy na pewno chcesz skasować tą pozycję ?"), 2)
+        == ui::MsgButton::Yes)
+        tblWydaUrlop->deleteRecord();
+    UpdateLeaveButtons();
+}
+
+void TfrmEditPerson::DBGrid1DblClick()
+{
+    if (!tblWydaUrlop->isActive() || tblWydaUrlop->isEmpty())
+        btnDodajUrlopClick();
+    else
+        btnEdycjaUrlopClick();
 }

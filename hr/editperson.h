@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dblookupcombo.h"
 #include "platform/ui/form.h"
 
@@ -70,6 +71,20 @@ public:
     void cbArchiwumClick();
     void ShowRates();
     void UpdateNameBar();
+
+    // "Urlopy": the working year's leave events of the employee.
+    std::unique_ptr<db::TableDataset> tblWydaUrlop;
+    db::DataSource* dsWydaUrlop;
+    ui::DbGrid* DBGrid1;
+    ui::Button* btnEdycjaUrlop;
+    ui::Button* btnDodajUrlop;
+    ui::Button* btnUsunUrlop;
+    void tbsUrlopyShow();
+    void btnDodajUrlopClick();
+    void btnEdycjaUrlopClick();
+    void btnUsunUrlopClick();
+    void DBGrid1DblClick();
+    void tblWydaUrlopCalcFields();
 
     // The card's own employee dataset and the per-year row's source.
     std::unique_ptr<db::TableDataset> tblPerson;
@@ -240,6 +255,11 @@ private:
     void buildKalendarz();
     void showCalendarPanels(bool defined);
     void fillPatterns();
+    void buildUrlopy();
+    void UpdateLeaveButtons();
+    // The hours due of the year's opening balance, -1 without one; the
+    // list's current row stays where it was.
+    int YearOpeningHours();
     ui::DbEdit* edit(QWidget* parent, const char* name, const QString& field, int width = 0);
     void openPerson();
     void prepareYearRow(bool post);

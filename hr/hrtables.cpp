@@ -405,7 +405,8 @@ void registerHrTables(db::Catalogue& catalogue)
                       .integer("Typ")
                       .integer("H_Ilosc_Naleznego")
                       .integer("H_Wykorzystany")
-                      .integer("H_Zalegly"));
+                      .integer("H_Zalegly")
+                      .index("idxPracownikRok", {"ID_Pracownika", "Rok"}));
 
     // The tree of personnel categories, elements, values and assignments.
     catalogue.add(TableDef("F0019Y&D", FolderKind::Firm)
