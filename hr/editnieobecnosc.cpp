@@ -656,7 +656,9 @@ void TfrmEditNieobecnosc::DateExit(QWidget* sender)
             showAveraging();
         }
     }
-    if (!timeIn.isValid() || dateOf(data.fieldByName(QStringLiteral("DateStart"))) != timeIn) {
+    // A continuation part keeps the first day of the whole illness, which
+    // ties it to the parts entered before it.
+    if (dbdOddnia->isEnabled() && dateOf(data.fieldByName(QStringLiteral("DateStart"))) != timeIn) {
         editRecord();
         data.fieldByName(QStringLiteral("DateStart")).setValue(data.fieldByName(fTimeIn).value());
     }

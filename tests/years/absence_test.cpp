@@ -192,7 +192,8 @@ protected:
     int absences() { return count(FirmDbPath, QStringLiteral("F0011Y&D")); }
 
     // The editor in the card's add mode on a new part of employee 1.
-    ui::FormPtr<TfrmEditNieobecnosc> addOnCard(int reason = 1)
+    ui::FormPtr<TfrmEditNieobecnosc> addOnCard(
+        int reason = 1, const QString& options = QStringLiteral("0001").leftJustified(255, '0'))
     {
         auto editor = ui::makeForm<TfrmEditNieobecnosc>();
         editor->PrepareAppend();
@@ -201,7 +202,7 @@ protected:
         part.append();
         part.fieldByName(QStringLiteral("IDPracownika")).setAsInteger(1);
         part.fieldByName(QStringLiteral("TypNb")).setAsInteger(reason);
-        part.fieldByName(fOpcje).setAsString(QStringLiteral("0001").leftJustified(255, '0'));
+        part.fieldByName(fOpcje).setAsString(options);
         return editor;
     }
 
@@ -260,7 +261,7 @@ TEST_F(AbsenceTest, AShortSicknessOf2003HasItsFirstDayUnpaidUnlessCleared)
 {
     for (const bool clear : {false, true}) {
         SCOPED_TRACE(clear);
-        auto editor = addOnCard();
+        auto editor = addOnCard(1, fullOptions(QString()));
         test::ModalDriver driver;
         driver.expect<TfrmEditNieobecnosc>([clear](TfrmEditNieobecnosc& e) {
             chooseReason(e, 1);
@@ -278,7 +279,7 @@ TEST_F(AbsenceTest, AShortSicknessOf2003HasItsFirstDayUnpaidUnlessCleared)
                     {}, FirmDbPath)
                   .toString();
         EXPECT_EQ(option(options, optFirstDayUnpaid), !clear);
-        EXPECT_EQ(option(options, optFirstDayChosen), true);
+        EXPECT_EQ(option(options, optFirstDayChosen), clear);
     }
 }
 
