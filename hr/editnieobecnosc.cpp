@@ -295,8 +295,11 @@ TfrmEditNieobecnosc::TfrmEditNieobecnosc(QWidget* owner)
 
     tblNieobecnosci_ed.setSession(db::Session::find(QStringLiteral("YD")));
     tblNieobecnosci_ed.setTableName(QStringLiteral("F0011Y&D.DB"));
-    if (const db::TableDef* table = db::Catalogue::global().find(QStringLiteral("F0011Y&D")))
-        for (const db::ColumnDef& column : table->columns())
+    // The copy of a grouped absence has the table's fields but the two the
+    // card does not group.
+    if (db::Session* session = tblNieobecnosci_ed.session())
+        for (const db::ColumnDef& column :
+            session->describe(session->table(tblNieobecnosci_ed.tableName(), FirmDbPath)).columns())
             if (column.name != QLatin1String("SredniaKwota")
                 && column.name != QLatin1String("DniPotracenia"))
                 mmdNieonecnosci_ed.addField(

@@ -168,6 +168,8 @@ protected:
                 {QStringLiteral("ReadOnly"), code < 1000}});
     }
 
+public:
+    // A stored part of group 7.
     qint64 addAbsence(
         int employee, const QDate& in, const QDate& out, int typDnia, const QVariantMap& more = {})
     {
@@ -182,6 +184,7 @@ protected:
         return addFirmRow(QStringLiteral("F0011Y&D"), row);
     }
 
+protected:
     QVariant stored(qint64 id, const char* field)
     {
         return yd->scalar(QStringLiteral("SELECT \"%1\" FROM \"F0011Y&D\" WHERE ID = :id")
