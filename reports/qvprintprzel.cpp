@@ -7,6 +7,7 @@
 #include "platform/report/textlayout.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/waitcursor.h"
+#include "reports/reportkit.h"
 
 #include <QScopedValueRollback>
 
@@ -119,16 +120,9 @@ QString Rozstrzelony(const QString& text)
 
 namespace {
 
-report::FontSpec arial(double points, bool bold = false)
-{
-    report::FontSpec font;
-    font.family = QStringLiteral("Arial");
-    font.pointSize = points;
-    font.bold = bold;
-    return font;
-}
+using reportkit::font;
 
-const report::FontSpec DataFont = arial(10, true);
+const report::FontSpec DataFont = font(10, true);
 constexpr double BoxHeight = 5.5;
 constexpr double LineHeight = 5.5;
 const QColor Grey(243, 243, 243);
@@ -258,7 +252,7 @@ report::Shape& addGrey(report::Band& band, const QRectF& rect, bool allowGray)
 void addCaption(report::Band& band, double x, double y, const QString& text, double points = 6)
 {
     report::Label& label = band.addLabel(QString(), QRectF(x, y, 140, 2.6), text);
-    label.font = arial(points);
+    label.font = font(points);
 }
 
 // Outlines behind a row of boxes.
@@ -315,7 +309,7 @@ struct Segments {
         report.needData = [this](report::Report&) { return number <= count; };
         band.afterPrint = [this](report::Band&) { ++number; };
         label = &band.addLabel(QStringLiteral("qrlOdcinek"), QRectF(168.5, 36.2, 5.0, 50.0), {});
-        label->font = arial(8);
+        label->font = font(8);
         label->rotation = 90;
         label->alignment = Qt::AlignCenter;
         return band;
@@ -396,11 +390,11 @@ public:
         addCaption(band, 120.0, 84.4, QStringLiteral("Opłata:"));
         report::Label& side = band.addLabel(QString(), QRectF(24.0, 10.0, 5.0, 100.0),
             QStringLiteral("Polecenie przelewu / wpłata gotówkowa"));
-        side.font = arial(6);
+        side.font = font(6);
         side.rotation = 90;
         side.alignment = Qt::AlignCenter;
         report::Label& currency = addText(band, QString(), QRectF(85.0, 37.8, 14.0, BoxHeight),
-            arial(12, true), QStringLiteral("PLN"));
+            font(12, true), QStringLiteral("PLN"));
         currency.alignment = Qt::AlignCenter;
 
         // Data.
@@ -423,10 +417,10 @@ public:
         payer_ = addLines(band, QStringLiteral("qrlZleceniodawca"), 32.8, 54.0, 62.2, 131.0);
         title_ = addLines(band, QStringLiteral("qrlTytulem"), 32.8, 70.4, 78.6, 131.0);
         date_ = &addText(
-            band, QStringLiteral("qrlData"), QRectF(33.1, 87.3, 70.0, BoxHeight), arial(9));
+            band, QStringLiteral("qrlData"), QRectF(33.1, 87.3, 70.0, BoxHeight), font(9));
         signature_
             = &band.addLabel(QStringLiteral("qrlPodpis"), QRectF(32.8, 107.4, 66.7, 3.0), {});
-        signature_->font = arial(6);
+        signature_->font = font(6);
         signature_->alignment = Qt::AlignCenter;
 
         band.beforePrint = [this](report::Band&, bool&) {
@@ -544,9 +538,9 @@ struct BankCopy {
         account2 = addBoxes(band, QStringLiteral("qrlKontoOdbCd") + suffix, x,
             at.x() + p.account2Last, y + p.account2Y, 7);
         markW = &addText(band, QStringLiteral("qrlTypW") + suffix,
-            QRectF(at.x() + p.markW, y + p.markY, 4.5, BoxHeight), arial(12, true));
+            QRectF(at.x() + p.markW, y + p.markY, 4.5, BoxHeight), font(12, true));
         markP = &addText(band, QStringLiteral("qrlTypP") + suffix,
-            QRectF(at.x() + p.markP, y + p.markY, 4.5, BoxHeight), arial(12, true));
+            QRectF(at.x() + p.markP, y + p.markY, 4.5, BoxHeight), font(12, true));
         amount = addBoxes(band, QStringLiteral("qrlKwota") + suffix, at.x() + p.amountFirst,
             at.x() + p.amountLast, y + p.amountY, 12);
         payerAccount = addBoxes(band, QStringLiteral("qrlKontoZlec") + suffix, x,
@@ -556,7 +550,7 @@ struct BankCopy {
         title = addLines(band, QStringLiteral("qrlTytulem") + suffix + QLatin1Char('_'), x,
             y + p.titleY1, y + p.titleY2, 127.0);
         date = &addText(band, QStringLiteral("qrlData") + suffix,
-            QRectF(x, y + p.dateY, 70.0, BoxHeight), arial(8));
+            QRectF(x, y + p.dateY, 70.0, BoxHeight), font(8));
     }
 };
 
@@ -676,7 +670,7 @@ public:
         p.payerY1 = 42.3, p.payerY2 = 50.8;
         p.titleY1 = 59.3, p.titleY2 = 67.7;
         p.dateY = 75.4;
-        const report::FontSpec small = arial(8);
+        const report::FontSpec small = font(8);
         for (int k = 0; k < 2; ++k) {
             const double y = k * 105.0;
             const QString s = QString::number(k + 1);
@@ -726,7 +720,7 @@ private:
         for (BankCopy& copy : copies_)
             copy.date->text = showDate ? dateLine(d.Pozostale.Data) : QString();
         fillBankCopies(copies_, owner_, d);
-        const report::TextMetrics metrics(arial(8));
+        const report::TextMetrics metrics(font(8));
         const QString number = d.NaDobro.NumerKonta;
         int cut = 0;
         while (cut < number.size() && metrics.width(number.left(cut + 1)) <= 47.4)
@@ -913,9 +907,9 @@ public:
             QStringLiteral("typ okresu: R - rok, K - kwartał, M - miesiąc, D - dekada, J - dzień"),
             5);
         report::Label& currency = addText(band, QString(), QRectF(84.0, 42.1, 18.0, BoxHeight),
-            arial(13, true), QStringLiteral("P L N"));
+            font(13, true), QStringLiteral("P L N"));
         currency.alignment = Qt::AlignCenter;
-        copy_ = std::make_unique<TaxCopy>(band, QString(), p, QPointF(), DataFont, arial(8, true));
+        copy_ = std::make_unique<TaxCopy>(band, QString(), p, QPointF(), DataFont, font(8, true));
         band.beforePrint = [this](report::Band&, bool&) {
             if (segments_.number == 1)
                 copy_->fill(owner_, dane(), {});
@@ -954,7 +948,7 @@ public:
             94.7, 124.4, 59.3, 0.3, 30.2, 67.7, 34.9, 129.1, 67.7, 0.5, 75.9};
         for (int k = 0; k < 4; ++k)
             copies_.push_back(std::make_unique<TaxCopy>(band, QString::number(k + 1), p,
-                QPointF((k % 2) * 148.7, (k / 2) * 105.8), arial(12, true), arial(8)));
+                QPointF((k % 2) * 148.7, (k / 2) * 105.8), font(12, true), font(8)));
         report_.beforePrint = [this](report::Report& r) {
             r.margins.setTop(3 + owner_.MoveDown);
             r.margins.setLeft(11 + owner_.MoveRight);
