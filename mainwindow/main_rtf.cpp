@@ -109,12 +109,19 @@ void TfrmMainForm::ConnectRtfDocuments()
     MainPrintLinks.miRozwUmowy1Click = handler(&TfrmMainForm::miRozwUmowy1Click);
     MainPrintLinks.miWypowWarunkow1Click = handler(&TfrmMainForm::miWypowWarunkow1Click);
     MainPrintLinks.mniZSwiadectwoPracy1Click = handler(&TfrmMainForm::mniZSwiadectwoPracy1Click);
-    MyBrowseLinks.FillRtfTemplateMenus = [](const QString& reportClass, QWidget* owner,
-                                             const QList<QMenu*>& items,
-                                             const std::function<void()>& onSelect) {
-        if (const TfrmRepRtfRepClass* kind = FindRtfRepClass(reportClass))
-            FillRtfTemplateMenus(*kind, owner, items, [onSelect](TExtMenuItem*) { onSelect(); });
-    };
+    MyBrowseLinks.FillRtfTemplateMenus
+        = [](const QString& reportClass, QWidget* owner, const QList<QMenu*>& items,
+              const std::function<void()>& onSelect) {
+              const TfrmRepRtfRepClass* kind = FindRtfRepClass(reportClass);
+              if (!kind)
+                  return;
+              // The register's own print menu and the main window's two menus of
+              // the document offer the same templates.
+              QList<QMenu*> menus = items;
+              if (frmMainForm)
+                  menus += frmMainForm->PersonnelTemplateMenus(BrowseKind);
+              FillRtfTemplateMenus(*kind, owner, menus, [onSelect](TExtMenuItem*) { onSelect(); });
+          };
 }
 
 void TfrmMainForm::acnInneDokumentyExecute(const QList<int>& MarkedEmployees)

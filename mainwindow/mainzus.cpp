@@ -259,6 +259,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     layout->setMenuBar(MainMenu1);
     buildPanels();
     buildRegisterLaunchers();
+    buildPersonnelPrintMenus();
     ConnectRtfDocuments();
     buildYearsItems();
     layout->addWidget(Panel1);

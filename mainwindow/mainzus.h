@@ -377,6 +377,22 @@ public:
     // Installs the printouts of employment documents and the filling of the
     // template menus of the register browser.
     void ConnectRtfDocuments();
+    // Personnel printouts (main_kadrowe.cpp): "&Kadrowe" under "&Zestawienia"
+    // and its copy, the drop-down "Wydruki kadrowe" (Wy_kadr). Each employment
+    // document has lines that open its register and a template menu that the
+    // open register fills; Kadrowe1Click shows one or the other.
+    struct PersonnelDocumentMenus {
+        int kind = 0;
+        QList<QAction*> pointers;
+        QList<QMenu*> print; // the item of "&Kadrowe", then of "Wydruki kadrowe"
+    };
+    QMenu* Kadrowe1 = nullptr;
+    QMenu* Wy_kadr = nullptr;
+    QList<PersonnelDocumentMenus> PersonnelDocuments;
+    void buildPersonnelPrintMenus();
+    void Kadrowe1Click();
+    // The main window's template menus of a document kind; empty for others.
+    QList<QMenu*> PersonnelTemplateMenus(int kind) const;
     void acnInneDokumentyExecute(const QList<int>& MarkedEmployees);
     void PenaA41Click();
     void miRozwUmowy1Click();

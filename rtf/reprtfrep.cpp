@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 
 namespace {
@@ -48,12 +49,17 @@ QString resolvedFolder(const QString& fileName)
 const TfrmRepRtfRepClass TfrmRepRtfRep::Class
     = {"TfrmRepRtfRep", nullptr, &TfrmRepRtfRep::FillFieldMenu, &noResource, &noTemplateDir};
 
+namespace {
+
+const TfrmRepRtfRepClass* const documentKinds[] = {&TfrmRepRtfRepFirmaPracownik::Class,
+    &TfrmRepUmowaOPrace::Class, &TfrmRepUmowaOPraceZastepstwo::Class, &TTFrmRUPUmowaOPrace::Class,
+    &TFrmWUPUmowaOPrace::Class, &TfrmRepSwiadectwoPracyNT::Class};
+
+} // namespace
+
 const TfrmRepRtfRepClass* FindRtfRepClass(const QString& className)
 {
-    static const TfrmRepRtfRepClass* const kinds[] = {&TfrmRepRtfRepFirmaPracownik::Class,
-        &TfrmRepUmowaOPrace::Class, &TfrmRepUmowaOPraceZastepstwo::Class,
-        &TTFrmRUPUmowaOPrace::Class, &TFrmWUPUmowaOPrace::Class, &TfrmRepSwiadectwoPracyNT::Class};
-    for (const TfrmRepRtfRepClass* kind : kinds) {
+    for (const TfrmRepRtfRepClass* kind : documentKinds) {
         if (className.compare(QLatin1String(kind->ClassName), Qt::CaseInsensitive) == 0)
             return kind;
     }
@@ -128,6 +134,25 @@ bool ExtractDefaultTemplate(const TfrmRepRtfRepClass& reportClass, const QString
     if (target.write(content) != content.size())
         return false;
     return target.commit();
+}
+
+int InstallDefaultTemplates(const QString& moduleBinFolder)
+{
+    const QScopedValueRollback<QString> bin(ModuleBinPath, moduleBinFolder);
+    int written = 0;
+    for (const TfrmRepRtfRepClass* kind : documentKinds) {
+        // Both contract kinds fill one menu, so their templates need two names.
+        const QString name = kind == &TfrmRepUmowaOPraceZastepstwo::Class
+            ? QStringLiteral("Zastępstwo")
+            : QStringLiteral("Podstawowy");
+        const QString file = TemplatePath(*kind, name);
+        if (file.isEmpty() || QFileInfo::exists(file))
+            continue;
+        if (!QDir().mkpath(kind->GetTemplateDir()) || !ExtractDefaultTemplate(*kind, file))
+            throw sys::Error(QStringLiteral("Nie można zapisać szablonu dokumentu %1.").arg(file));
+        ++written;
+    }
+    return written;
 }
 
 void FillRtfTemplateMenus(const TfrmRepRtfRepClass& reportClass, QObject* owner,

@@ -63,6 +63,12 @@ public:
 // none, the file is outside the kind's folder, or it cannot be written.
 bool ExtractDefaultTemplate(const TfrmRepRtfRepClass& reportClass, const QString& fileName);
 
+// Writes every kind's default template into its folder under
+// `moduleBinFolder`'s templates root, as "Podstawowy.rtf" ("Zastępstwo.rtf"
+// for replacement contracts), leaving a file already there as it is; the
+// number written. Raises when a folder or file cannot be written.
+int InstallDefaultTemplates(const QString& moduleBinFolder);
+
 // Appends one TExtMenuItem per template file of the kind's folder under each
 // of `items` (owned by `owner`, in the order of the file list). Items that get
 // templates lose their own click handler; a folder without templates leaves

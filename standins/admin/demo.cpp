@@ -8,6 +8,7 @@
 #include "standins/admin/newfirm.h"
 
 #include "platform/db/session.h"
+#include "rtf/reprtfrep.h"
 
 #include <QDate>
 #include <QStandardPaths>
@@ -50,6 +51,9 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
         seedWorkingPeriod(store, userId, firmId, today.year(), today.month());
         seedNewFirmRows(store, firmId);
         seedBuiltInReasons(store.paths().dictionary());
+        // One ready template per document kind, so the print menus offer
+        // something on the first start.
+        InstallDefaultTemplates(build.building().moduleBin());
     }
     build.complete();
     return DemoResult::Created;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -94,6 +95,48 @@ TEST_F(PrintFromRegisterTest, EmploymentContractGoesToTheCommonPreview)
         {"Bożydar", "Ślęzak", "spawacz", "2 800 zł", "pełny etat", "01-03-2004"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
     EXPECT_FALSE(text.contains('{'));
+}
+
+// "&Kadrowe" points to the closed register; once it is open the same menu,
+// and its copy "Wydruki kadrowe", offer the register's templates.
+TEST_F(PrintFromRegisterTest, PersonnelMenuOffersTheOpenRegistersTemplates)
+{
+    addTemplate(TfrmRepUmowaOPrace::Class);
+    auto* pointer = form->findChild<QAction*>("UmowaoPrac1");
+    auto* print = form->findChild<QMenu*>("UmowaoPrac4");
+    auto* popupPrint = form->findChild<QMenu*>("Umowaoprac2");
+    ASSERT_TRUE(pointer && print && popupPrint);
+    form->Kadrowe1Click();
+    EXPECT_TRUE(pointer->isVisible());
+    EXPECT_FALSE(print->menuAction()->isVisible());
+
+    pointer->trigger();
+    ASSERT_NE(frmMyBrowse, nullptr);
+    EXPECT_EQ(BrowseKind, bkUmowaOprace);
+    form->Kadrowe1Click();
+    EXPECT_FALSE(pointer->isVisible());
+    ASSERT_TRUE(print->menuAction()->isVisible());
+    for (QMenu* menu : {print, popupPrint}) {
+        QStringList captions;
+        for (QAction* a : menu->actions())
+            captions << a->text();
+        EXPECT_EQ(captions, QStringList{"Podstawowy"});
+    }
+    // The notice menu stays on its pointer lines.
+    EXPECT_FALSE(form->findChild<QMenu*>("miWypowWarunkow1")->menuAction()->isVisible());
+
+    ui::DbGrid* grid = frmMyBrowse->DBbankGrid;
+    grid->dataset()->first();
+    grid->setCurrentRowMarked(true);
+    print->actions().front()->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    EXPECT_TRUE(pdfText(frmWydruku->Pages()).contains(QString::fromUtf8("spawacz")));
+
+    frmMyBrowse->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form->Kadrowe1Click();
+    EXPECT_TRUE(pointer->isVisible());
+    EXPECT_TRUE(print->actions().isEmpty());
 }
 
 TEST_F(PrintFromRegisterTest, TerminationOpensItsOwnPreview)

@@ -148,6 +148,14 @@ TEST_F(CommandLine, DemoIsCreatedOnceInTheUsersDataFolder)
         store.addUser(
             {.identyfikator = QStringLiteral("ZNACZNIK"), .nazwa = QStringLiteral("Znacznik")});
     }
+    // One template per document kind, each an RTF document.
+    for (const char* path : {"InneDokumenty/Podstawowy", "Umowy/Podstawowy",
+             "Umowy/Zastepstwa/Zastępstwo", "Rozwiazanie umowy/Podstawowy",
+             "Wypowiedzenie umowy/Podstawowy", "Swiadectwa pracy/Podstawowy"}) {
+        QFile file(demo + QStringLiteral("/BIN/YD/Szablony/%1.rtf").arg(QString::fromUtf8(path)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        EXPECT_TRUE(file.read(5).startsWith("{\\rtf")) << path;
+    }
 
     RunResult second = cli({QStringLiteral("demo")});
     EXPECT_EQ(second.exitCode, 0) << qPrintable(second.err);

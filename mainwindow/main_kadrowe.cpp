@@ -1,0 +1,96 @@
+#include "mainwindow/mainzus.h"
+
+#include "common/globvar.h"
+#include "data/dm_proc.h"
+#include "framework/brbank.h"
+#include "platform/ui/exceptions.h"
+
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+struct DocumentKind {
+    TBrowseKind kind;
+    const char* name; // object name of the print menu in "&Kadrowe"
+    const char* popupName; // its copy in "Wydruki kadrowe"
+    const char* pointerName; // the first line pointing to the register
+    const char* caption; // the print menu's caption
+    const char* browser; // the register's caption, in the pointer lines
+};
+
+// The employment documents whose registers fill the template menus.
+const DocumentKind documentKinds[] = {
+    {bkUmowaOprace, "UmowaoPrac4", "Umowaoprac2", "UmowaoPrac1", "Umowa o &Pracę ",
+        "Umowy o pracę"},
+    {bkWypowiedzUmowaOprace, "miWypowWarunkow1", "mniWypowieWarun1", "miWypowWarunkow0",
+        "Wypowiedzenie warunków umowy o pracę", "Wypowiedzenia warunków umowy o pracę"},
+    {bkRozwiazanieUmowyOprac, "miRozwUmowy1", "mniRozwizanie1", "miRozwUmowy0",
+        "Rozwiązanie umowy o pracę", "Rozwiązanie umowy o pracę"},
+    {bkSwiadectwoPracy, "mniZSwiadectwoPracy1", "mniSwiadectwoPracy1", "mniZSwiadectwoPracy0",
+        "Świadectwo pracy", "Świadectwa Pracy"},
+};
+
+} // namespace
+
+void TfrmMainForm::buildPersonnelPrintMenus()
+{
+    Kadrowe1 = Wydruki1->addMenu(QStringLiteral("&Kadrowe"));
+    Kadrowe1->setObjectName(QStringLiteral("Kadrowe1"));
+    Wy_kadr = new QMenu(this);
+    Wy_kadr->setObjectName(QStringLiteral("Wy_kadr"));
+    for (const DocumentKind& d : documentKinds) {
+        PersonnelDocumentMenus group;
+        group.kind = d.kind;
+        const TBrowseKind kind = d.kind;
+        const auto open = ui::guarded([this, kind] { OpenRegisterBrowser(kind); });
+        // The three lines read as one sentence while the register is closed.
+        const QString lines[]
+            = {QStringLiteral("Wydruki dostępne są"), QStringLiteral("po otwarciu rejestru"),
+                QStringLiteral("\"%1\"").arg(QString::fromUtf8(d.browser))};
+        for (QMenu* menu : {Kadrowe1, Wy_kadr}) {
+            for (const QString& line : lines) {
+                QAction* pointer = menu->addAction(line);
+                connect(pointer, &QAction::triggered, this, open);
+                group.pointers.append(pointer);
+            }
+            QMenu* print = menu->addMenu(QString::fromUtf8(d.caption));
+            print->setObjectName(QLatin1String(menu == Kadrowe1 ? d.name : d.popupName));
+            group.print.append(print);
+            menu->addSeparator();
+        }
+        group.pointers.front()->setObjectName(QLatin1String(d.pointerName));
+        PersonnelDocuments.append(group);
+    }
+    for (QMenu* menu : {Kadrowe1, Wy_kadr})
+        connect(menu, &QMenu::aboutToShow, this, ui::guarded([this] { Kadrowe1Click(); }));
+    QAction* tool = addTool(tbrZestawienia, QStringLiteral("tbtWy_kadr"),
+        QStringLiteral("Wydruki kadrowe"), QStringLiteral("Wydruki kadrowe"), QStyle::SP_FileIcon);
+    tool->setMenu(Wy_kadr);
+    if (auto* button = qobject_cast<QToolButton*>(tbrZestawienia->widgetForAction(tool)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    Kadrowe1Click();
+}
+
+void TfrmMainForm::Kadrowe1Click()
+{
+    // A document's templates are offered while its register is open (the
+    // register fills them); otherwise the lines say where the printouts are.
+    for (const PersonnelDocumentMenus& group : std::as_const(PersonnelDocuments)) {
+        const bool printing = frmMyBrowse && BrowseKind == group.kind;
+        for (QAction* pointer : group.pointers)
+            pointer->setVisible(!printing);
+        for (QMenu* print : group.print)
+            print->menuAction()->setVisible(printing);
+    }
+}
+
+QList<QMenu*> TfrmMainForm::PersonnelTemplateMenus(int kind) const
+{
+    for (const PersonnelDocumentMenus& group : PersonnelDocuments) {
+        if (group.kind == kind)
+            return group.print;
+    }
+    return {};
+}
