@@ -261,6 +261,8 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildRegisterLaunchers();
     ConnectRtfDocuments();
     buildYearsItems();
+    buildContractPrintMenus();
+    buildFirmPopup();
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 
