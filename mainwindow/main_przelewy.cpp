@@ -295,15 +295,17 @@ void TfrmMainForm::buildFirmPopup()
     Wy_Firma = new QMenu(this);
     Wy_Firma->setObjectName(QStringLiteral("Wy_Firma"));
     QMenu* basic = Wy_Firma->addMenu(QStringLiteral("Lista &Płac podstawowa"));
-    const auto copy = [this](QMenu* menu, QAction* original) {
+    const auto copy = [this](QMenu* menu, QAction* original, void (TfrmMainForm::*handler)()) {
         QAction* action = menu->addAction(original->text());
-        connect(action, &QAction::triggered, original, &QAction::trigger);
+        connect(action, &QAction::triggered, this,
+            ui::guarded([this, handler] { (this->*handler)(); }));
     };
-    copy(basic, Odcinkowa1);
-    copy(basic, Tabelkowapena1);
+    copy(basic, Odcinkowa1, &TfrmMainForm::ListaPlac1Click);
+    copy(basic, Tabelkowapena1, &TfrmMainForm::Tabelkowapena1Click);
     Wy_Firma->addSeparator();
-    copy(Wy_Firma, PrzelewPodatku1);
-    copy(Wy_Firma, mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1);
+    copy(Wy_Firma, PrzelewPodatku1, &TfrmMainForm::PrzelewPodatku1Click);
+    copy(Wy_Firma, mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1,
+        &TfrmMainForm::mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1Click);
     connect(Wy_Firma, &QMenu::aboutToShow, this, ui::guarded([this] { Wy_FirmaPopup(); }));
     tbtFirma = addTool(tbrZestawienia, QStringLiteral("tbtFirma"), QStringLiteral("Firma"),
         QStringLiteral("Firma|Wydruki firmy"), QStyle::SP_FileDialogInfoView);

@@ -418,6 +418,7 @@ TEST_F(ContractBrowserTest, KeysPopupAndNearestSearch)
     test::keepScreenshot(&w, QStringLiteral("przegladarka_umow_klawisze"));
     test::keepScreenshot(w.PopupMenu1, QStringLiteral("przegladarka_umow_menu"));
     test::keepScreenshot(w.pmRachunki, QStringLiteral("przegladarka_umow_menu_rachunkow"));
+    test::keepScreenshot(w.pmWydruki, QStringLiteral("przegladarka_umow_menu_wydruki"));
     w.pmWydruki->hide();
 }
 
