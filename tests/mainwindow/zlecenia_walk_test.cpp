@@ -364,6 +364,12 @@ TEST_F(ZleceniaWalkTest, FirmPopupFollowsThePayrollRows)
     DM1->tblEtaty->refresh();
     form->Wy_FirmaPopup();
     EXPECT_EQ(enabled(), (QList<bool>{true, true, true}));
+    // A copy prints as its menu item does, whatever the menu item's state.
+    form->Firma2Click();
+    EXPECT_FALSE(form->mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1->isEnabled());
+    form->Wy_Firma->actions().first()->menu()->actions().first()->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    EXPECT_EQ(frmWydruku->PageCount(), 1);
 }
 
 } // namespace
