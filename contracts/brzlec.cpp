@@ -2,12 +2,15 @@
 
 #include "admin/qvuser.h"
 #include "common/globvar.h"
+#include "common/gridexport.h"
+#include "common/gridsearch.h"
 #include "common/msgbox.h"
 #include "contracts/editzlec.h"
 #include "contracts/zlecenie.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "mainwindow/mainzus.h"
+#include "platform/db/collation.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
@@ -21,8 +24,11 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/waitcursor.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -196,9 +202,116 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
         b->setAutoExclusive(true);
     }
     sbSortNr->setChecked(true);
+    edtSzukajNr = new QLineEdit(pnlTop);
+    edtSzukajNr->setObjectName(QStringLiteral("edtSzukajNr"));
+    edtSzukajNazwisko = new QLineEdit(pnlTop);
+    edtSzukajNazwisko->setObjectName(QStringLiteral("edtSzukajNazwisko"));
+    auto* sortNr = new QVBoxLayout;
+    sortNr->addWidget(sbSortNr);
+    sortNr->addWidget(edtSzukajNr);
+    auto* sortNazwisko = new QVBoxLayout;
+    sortNazwisko->addWidget(sbSortNazwisko);
+    sortNazwisko->addWidget(edtSzukajNazwisko);
+    for (QLineEdit* edit : {edtSzukajNr, edtSzukajNazwisko}) {
+        edit->hide();
+        edit->installEventFilter(this);
+        QObject::connect(edit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { ui::guarded([this, text] { SearchNearest(text); })(); });
+        QObject::connect(edit, &QLineEdit::returnPressed, this, [this, edit] {
+            edit->hide();
+            DBGrid1->setFocus();
+        });
+    }
+    sbSortNr->installEventFilter(this);
+    sbSortNazwisko->installEventFilter(this);
+    GridSearch1 = new TGridSearch(pnlTop);
+    GridSearch1->setObjectName(QStringLiteral("GridSearch1"));
+    GridSearch1->setGrid(DBGrid1);
+    btnEksport = new QToolButton(pnlTop);
+    btnEksport->setObjectName(QStringLiteral("btnEksport"));
+    btnEksport->setText(QStringLiteral("Eksport"));
+    btnEksport->setToolTip(QStringLiteral("Eksport do zbioru tekstowego"));
+    QObject::connect(btnEksport, &QToolButton::clicked, this,
+        ui::guarded([this] { ExportGridToText(*DBGrid1); }));
+
+    // The print commands.
+    const auto action = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    const auto mainCommand = [this](void (TfrmMainForm::*handler)()) {
+        return ui::guarded([handler] {
+            if (frmMainForm)
+                (frmMainForm->*handler)();
+        });
+    };
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    mnuDodaj = action(PopupMenu1, "mnuDodaj", QStringLiteral("&Dodaj"));
+    mnuEdycja = action(PopupMenu1, "mnuEdycja", QStringLiteral("&Edycja"));
+    mnuUsun = action(PopupMenu1, "mnuUsun", QStringLiteral("&Usuń"));
+    PopupMenu1->addSeparator();
+    mnuWydruki = PopupMenu1->addMenu(QStringLiteral("&Wydruki"));
+    mnuWydruki->setObjectName(QStringLiteral("mnuWydruki"));
+    mnuUmowaZlecenie = mnuWydruki->addMenu(QStringLiteral("&Umowa Zlecenie"));
+    mnuUmowaDzielo = mnuWydruki->addMenu(QStringLiteral("U&mowa o Dzieło"));
+    mnuEdytorSzablonow
+        = action(mnuWydruki, "mnuEdytorSzablonow", QStringLiteral("&Edytor szablonów"));
+    QMenu* selection = PopupMenu1->addMenu(QStringLiteral("Selekcja"));
+    mnuZaznaczWszystko
+        = action(selection, "mnuZaznaczWszystko", QStringLiteral("Zaznacz wszystko"));
+    mnuZaznaczWszystko->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnuOdznaczWszystko
+        = action(selection, "mnuOdznaczWszystko", QStringLiteral("Odznacz wszystko"));
+    mnuOdznaczWszystko->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    PopupMenu1->addSeparator();
+    mnuZamknij = action(PopupMenu1, "mnuZamknij", QStringLiteral("&Zamknij"));
+    ui::on(mnuDodaj, &QAction::triggered, this, &TfrmBrowseZlec::btnDodajClick);
+    ui::on(mnuEdycja, &QAction::triggered, this, &TfrmBrowseZlec::btnEdycjaClick);
+    ui::on(mnuUsun, &QAction::triggered, this, &TfrmBrowseZlec::btnUsunClick);
+    QObject::connect(mnuZaznaczWszystko, &QAction::triggered, this, [this] { DBGrid1->markAll(); });
+    QObject::connect(
+        mnuOdznaczWszystko, &QAction::triggered, this, [this] { DBGrid1->clearMarks(); });
+    QObject::connect(mnuZamknij, &QAction::triggered, this, [this] { close(); });
+
+    btnWydruki = new QToolButton(pnlTop);
+    btnWydruki->setObjectName(QStringLiteral("btnWydruki"));
+    btnWydruki->setText(QStringLiteral("Wydruki"));
+    btnWydruki->setPopupMode(QToolButton::InstantPopup);
+    pmWydruki = new QMenu(btnWydruki);
+    pmUmowaZlecenie = pmWydruki->addMenu(QStringLiteral("&Umowa Zlecenie"));
+    pmUmowaDzielo = pmWydruki->addMenu(QStringLiteral("U&mowa o Dzieło"));
+    pmEdytorSzablonow = action(pmWydruki, "pmEdytorSzablonow", QStringLiteral("&Edytor szablonów"));
+    btnWydruki->setMenu(pmWydruki);
+    for (QAction* editor : {mnuEdytorSzablonow, pmEdytorSzablonow})
+        QObject::connect(
+            editor, &QAction::triggered, this, mainCommand(&TfrmMainForm::mnuItmEdytorRxRTF1Click));
+
+    btnRachunki = new QToolButton(pnlClient);
+    btnRachunki->setObjectName(QStringLiteral("btnRachunki"));
+    btnRachunki->setText(QStringLiteral("Wydruki"));
+    btnRachunki->setPopupMode(QToolButton::InstantPopup);
+    pmRachunki = new QMenu(btnRachunki);
+    Rachunek2 = action(pmRachunki, "Rachunek2", QStringLiteral("&Rachunek"));
+    RachunekDzielo2
+        = action(pmRachunki, "RachunekDzielo2", QStringLiteral("Rachunek do umowy o dzieło"));
+    Przelewwypaty2 = action(pmRachunki, "Przelewwypaty2", QStringLiteral("Przelew wypłaty"));
+    btnRachunki->setMenu(pmRachunki);
+    sideLayout->insertWidget(0, btnRachunki, 0, Qt::AlignLeft);
+    QObject::connect(
+        Rachunek2, &QAction::triggered, this, mainCommand(&TfrmMainForm::Rachunek1Click));
+    QObject::connect(RachunekDzielo2, &QAction::triggered, this,
+        mainCommand(&TfrmMainForm::RachunekDzielo1Click));
+    QObject::connect(
+        Przelewwypaty2, &QAction::triggered, this, mainCommand(&TfrmMainForm::Przelewwypaty1Click));
+
     top->addWidget(QvFilterButton1);
-    top->addWidget(sbSortNr);
-    top->addWidget(sbSortNazwisko);
+    top->addLayout(sortNr);
+    top->addLayout(sortNazwisko);
+    top->addWidget(GridSearch1);
+    top->addWidget(btnEksport);
+    top->addWidget(btnWydruki);
     top->addStretch();
     bbtEdit->setText(QStringLiteral("&Edycja"));
     for (ui::Button* b : {bbtEdit, bbtDodaj, bbtUsun})
@@ -218,7 +331,19 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
     });
     QObject::connect(dsrBrowse, &db::DataSource::currentRowChanged, this,
         [this](int) { ui::guarded([this] { ContractScrolled(); })(); });
+    DBGrid1->onKeyDown
+        = [this](int& key, Qt::KeyboardModifiers shift) { DBGrid1KeyDown(key, shift); };
+    grdRachunki->onKeyDown
+        = [this](int& key, Qt::KeyboardModifiers shift) { grdRachunkiKeyDown(key, shift); };
+    DBGrid1->onDblClick = [this] {
+        if (qryZlecenia->isActive() && !qryZlecenia->isEmpty())
+            btnEdycjaClick();
+        else
+            btnDodajClick();
+    };
+    grdRachunki->installEventFilter(this);
     onActivate = [this] { ui::guarded([this] { FormActivate(); })(); };
+    onDeactivate = [this] { FormDeactivate(); };
     onClose = [this](ui::CloseAction& action) { FormClose(action); };
     if (frmMainForm) {
         connect(frmMainForm, &TfrmMainForm::periodRefreshed, this, [this] {
@@ -276,6 +401,7 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
 
     linkBills();
     RebuildLocalZlec();
+    FillTemplates();
 }
 
 TfrmBrowseZlec::~TfrmBrowseZlec()
@@ -299,6 +425,8 @@ void TfrmBrowseZlec::linkBills()
 void TfrmBrowseZlec::RebuildLocalZlec()
 {
     const ui::WaitCursor wait;
+    edtSzukajNr->hide();
+    edtSzukajNazwisko->hide();
     const std::optional<ZlecFilter> filter
         = ZlecFilterWhere(FilterMode, A_Rok, A_Miesiac, A_Dzial, RangeOd, RangeDo);
     qryZlecenia->close();
@@ -323,6 +451,221 @@ void TfrmBrowseZlec::UpdateButtons()
         RightZlecEdit || RightZlecAdd ? QStringLiteral("&Edycja") : QStringLiteral("&Podgląd"));
     if (!any)
         lblImieNazwisko->clear();
+    mnuDodaj->setEnabled(bbtDodaj->isEnabled());
+    mnuEdycja->setEnabled(bbtEdit->isEnabled());
+    mnuEdycja->setText(bbtEdit->text());
+    mnuUsun->setEnabled(bbtUsun->isEnabled());
+    UpdatePrintItems();
+}
+
+void TfrmBrowseZlec::UpdatePrintItems()
+{
+    const bool any = qryZlecenia->isActive() && !qryZlecenia->isEmpty();
+    const TfrmMainForm::ContractDocumentLinks none;
+    const TfrmMainForm::ContractDocumentLinks& links
+        = frmMainForm ? frmMainForm->ContractDocuments : none;
+    for (QMenu* menu : {mnuUmowaZlecenie, pmUmowaZlecenie})
+        menu->setEnabled(any && links.PrintUmowaZlecenie);
+    for (QMenu* menu : {mnuUmowaDzielo, pmUmowaDzielo})
+        menu->setEnabled(any && links.PrintUmowaDzielo);
+    mnuWydruki->setEnabled(any);
+    mnuEdytorSzablonow->setEnabled(bool(links.EditTemplates));
+    pmEdytorSzablonow->setEnabled(bool(links.EditTemplates));
+    Rachunek2->setEnabled(bool(links.PrintBills));
+    RachunekDzielo2->setEnabled(bool(links.PrintBills));
+}
+
+QList<int> TfrmBrowseZlec::MarkedIds(ui::DbGrid& grid, bool markCurrent)
+{
+    QList<int> ids;
+    db::Dataset* rows = grid.dataset();
+    if (!rows || !rows->isActive() || rows->isEmpty())
+        return ids;
+    if (grid.markedCount() == 0) {
+        if (!markCurrent)
+            return ids;
+        grid.setCurrentRowMarked(true);
+    }
+    const db::Bookmark current = rows->bookmark();
+    {
+        const db::ControlsDisabled quiet(*rows);
+        for (rows->first(); !rows->eof(); rows->next())
+            if (grid.isCurrentRowMarked())
+                ids << rows->fieldByName(QStringLiteral("Id")).asInteger();
+        rows->gotoBookmark(current);
+    }
+    return ids;
+}
+
+void TfrmBrowseZlec::FillTemplates()
+{
+    // One menu item per template file; the name "-" is a separator.
+    const auto fill = [this](const QString& folder, QStringList& names, const QList<QMenu*>& menus,
+                          void (TfrmMainForm::*print)()) {
+        names.clear();
+        const QFileInfoList files = QDir(ModuleBinPath + QStringLiteral("/Szablony/") + folder)
+                                        .entryInfoList({QStringLiteral("*.rtf")}, QDir::Files,
+                                            QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& file : files) {
+            const QString name = file.fileName().chopped(4);
+            if (!names.contains(name))
+                names << name;
+        }
+        std::sort(names.begin(), names.end(),
+            [](const QString& a, const QString& b) { return db::comparePolish(a, b, true) < 0; });
+        for (QMenu* menu : menus) {
+            for (const QString& name : std::as_const(names)) {
+                if (name == QLatin1String("-")) {
+                    auto* separator = new QAction(this);
+                    separator->setSeparator(true);
+                    menu->addAction(separator);
+                    continue;
+                }
+                // Owned by this window, so the items go when it closes.
+                auto* item = new QAction(
+                    QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+                const QString file = QStringLiteral("Szablony/") + folder + QLatin1Char('/') + name
+                    + QStringLiteral(".rtf");
+                QObject::connect(item, &QAction::triggered, this, ui::guarded([file, print] {
+                    SzablonFileName = file;
+                    if (frmMainForm)
+                        (frmMainForm->*print)();
+                }));
+                menu->addAction(item);
+            }
+        }
+    };
+    QList<QMenu*> zlecenie{mnuUmowaZlecenie, pmUmowaZlecenie};
+    QList<QMenu*> dzielo{mnuUmowaDzielo, pmUmowaDzielo};
+    if (frmMainForm) {
+        zlecenie << frmMainForm->UmowaZlecenie;
+        dzielo << frmMainForm->Umowaodzieo1;
+    }
+    fill(
+        QStringLiteral("Zlecenie"), SzablonyZlecenie, zlecenie, &TfrmMainForm::UmowaZlecenie2Click);
+    fill(QStringLiteral("Dzielo"), SzablonyDzielo, dzielo, &TfrmMainForm::Umowaodzieo1Click);
+}
+
+void TfrmBrowseZlec::SearchNearest(const QString& text)
+{
+    if (!qryZlecenia->isActive() || qryZlecenia->isEmpty())
+        return;
+    const QString key
+        = SortByNumber ? QStringLiteral("NumerUmowy") : QStringLiteral("ImieNazwisko");
+    db::Bookmark found;
+    {
+        const db::ControlsDisabled quiet(*qryZlecenia);
+        for (qryZlecenia->first(); !qryZlecenia->eof(); qryZlecenia->next()) {
+            found = qryZlecenia->bookmark();
+            if (db::comparePolish(qryZlecenia->fieldByName(key).asString(), text, true) >= 0)
+                break;
+        }
+    }
+    qryZlecenia->gotoBookmark(found);
+}
+
+void TfrmBrowseZlec::popupAtCentre(QMenu* menu)
+{
+    const QRect screen = this->screen() ? this->screen()->geometry() : QRect();
+    menu->popup(screen.center());
+}
+
+void TfrmBrowseZlec::showSearch(QLineEdit* edit)
+{
+    edit->clear();
+    edit->show();
+    edit->setFocus();
+}
+
+void TfrmBrowseZlec::DBGrid1KeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    const bool ctrl = shift & Qt::ControlModifier;
+    const int pressed = key;
+    key = 0;
+    switch (pressed) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        popupAtCentre(PopupMenu1);
+        return;
+    case Qt::Key_Space:
+        DBGrid1->toggleCurrentRowMark();
+        qryZlecenia->next();
+        return;
+    case Qt::Key_Delete:
+        if (!ctrl && bbtUsun->isEnabled())
+            btnUsunClick();
+        return;
+    case Qt::Key_Insert:
+        if (bbtDodaj->isEnabled())
+            btnDodajClick();
+        return;
+    case Qt::Key_F2:
+        if (bbtEdit->isEnabled())
+            btnEdycjaClick();
+        return;
+    case Qt::Key_F3:
+        GridSearch1->Click();
+        return;
+    case Qt::Key_A:
+    case Qt::Key_O:
+        if (ctrl) {
+            (pressed == Qt::Key_A ? mnuZaznaczWszystko : mnuOdznaczWszystko)->trigger();
+            return;
+        }
+        break;
+    case Qt::Key_F:
+    case Qt::Key_S:
+        if (!ctrl) {
+            if (pressed == Qt::Key_F)
+                QvFilterButton1Click();
+            else
+                GridSearch1->Click();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    key = pressed;
+}
+
+void TfrmBrowseZlec::grdRachunkiKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = 0;
+        popupAtCentre(pmRachunki);
+        return;
+    case Qt::Key_Space:
+        key = 0;
+        grdRachunki->toggleCurrentRowMark();
+        tblRachunki->next();
+        return;
+    case Qt::Key_Delete:
+        if (shift & Qt::ControlModifier)
+            key = 0;
+        return;
+    default:
+        return;
+    }
+}
+
+bool TfrmBrowseZlec::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick
+        && (watched == sbSortNr || watched == sbSortNazwisko)) {
+        auto* button = static_cast<QToolButton*>(watched);
+        button->click();
+        showSearch(button == sbSortNr ? edtSzukajNr : edtSzukajNazwisko);
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut
+        && (watched == edtSzukajNr || watched == edtSzukajNazwisko))
+        static_cast<QWidget*>(watched)->hide();
+    if (event->type() == QEvent::FocusIn && watched == grdRachunki)
+        DBGrid1->clearMarks();
+    return TfrmBrowseSzablon::eventFilter(watched, event);
 }
 
 void TfrmBrowseZlec::FormActivate()
@@ -331,9 +674,26 @@ void TfrmBrowseZlec::FormActivate()
         BrowseKind = bkZlecenia;
         RebuildLocalZlec();
     }
+    if (frmMainForm) {
+        frmMainForm->Pracezlecone1->menuAction()->setVisible(true);
+        frmMainForm->Pracezlecone1->setEnabled(true);
+        frmMainForm->Pracezlecone3->menuAction()->setVisible(false);
+        frmMainForm->PraceZlecone2->setEnabled(true);
+        frmMainForm->UpdateContractPrintItems();
+    }
     if (!tblRachunki->isActive())
         linkBills();
     UpdateButtons();
+    DBGrid1->setFocus();
+}
+
+void TfrmBrowseZlec::FormDeactivate()
+{
+    if (!frmMainForm)
+        return;
+    frmMainForm->PraceZlecone2->setEnabled(false);
+    frmMainForm->Pracezlecone3->menuAction()->setVisible(true);
+    frmMainForm->Pracezlecone1->menuAction()->setVisible(false);
 }
 
 void TfrmBrowseZlec::ContractScrolled()
@@ -448,6 +808,7 @@ void TfrmBrowseZlec::FormClose(ui::CloseAction& action)
 {
     if (Settings.Active)
         Settings.Save();
+    FormDeactivate();
     tblRachunki->close();
     tblRachunki->setMasterSource(nullptr);
     DmPrcClose();

@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -16,6 +18,7 @@ class TableDataset;
 namespace ui {
 class DateEdit;
 }
+class TGridSearch;
 
 // The filter dialog of the contract browser, "Ustawienie filtra".
 class TfrmDlgZlecFiltr : public ui::Form {
@@ -75,7 +78,53 @@ public:
     // the bills' data source, in section "Browse zlecenia" of the user's profile.
     TAutoPropertiesStore Settings;
 
+    // The print commands: the contract documents by template and the
+    // template editor over the contracts, the bill printouts and the payout
+    // transfer over the bills.
+    QMenu* PopupMenu1; // the contract grid's popup
+    QMenu* mnuWydruki; // "&Wydruki" of the popup
+    QMenu* mnuUmowaZlecenie; // "&Umowa Zlecenie"
+    QMenu* mnuUmowaDzielo; // "U&mowa o Dzieło"
+    QAction* mnuEdytorSzablonow; // "&Edytor szablonów"
+    QToolButton* btnWydruki; // the print drop-down button
+    QMenu* pmWydruki;
+    QMenu* pmUmowaZlecenie;
+    QMenu* pmUmowaDzielo;
+    QAction* pmEdytorSzablonow;
+    QToolButton* btnRachunki; // the bill printouts over the bills grid
+    QMenu* pmRachunki;
+    QAction* Rachunek2; // "&Rachunek"
+    QAction* RachunekDzielo2; // "Rachunek do umowy o dzieło"
+    QAction* Przelewwypaty2; // "Przelew wypłaty"
+    QAction* mnuDodaj;
+    QAction* mnuEdycja;
+    QAction* mnuUsun;
+    QAction* mnuZaznaczWszystko; // "Zaznacz wszystko", Ctrl+A
+    QAction* mnuOdznaczWszystko; // "Odznacz wszystko", Ctrl+O
+    QAction* mnuZamknij;
+    TGridSearch* GridSearch1; // the column search of the contract grid
+    QToolButton* btnEksport; // the contract grid to a text file
+    // Search as you type on the sort key, under its sort button.
+    QLineEdit* edtSzukajNr;
+    QLineEdit* edtSzukajNazwisko;
+    // The template names of "Szablony/Zlecenie/" and "Szablony/Dzielo/".
+    QStringList SzablonyZlecenie;
+    QStringList SzablonyDzielo;
+
+    // The Ids of the grid's marked rows in the grid's order; with none marked
+    // and markCurrent the current row is marked first.
+    static QList<int> MarkedIds(ui::DbGrid& grid, bool markCurrent);
+    // Enables the print commands whose document form the main window has.
+    void UpdatePrintItems();
+    void FillTemplates();
+    // Moves the contract grid to the first row whose sort key is at or after
+    // the text (the Polish order, any letter case); the last row when none is.
+    void SearchNearest(const QString& text);
+    void DBGrid1KeyDown(int& key, Qt::KeyboardModifiers shift);
+    void grdRachunkiKeyDown(int& key, Qt::KeyboardModifiers shift);
+
     void FormActivate();
+    void FormDeactivate();
     void btnDodajClick();
     void btnEdycjaClick();
     void btnUsunClick();
@@ -83,8 +132,13 @@ public:
     void ContractScrolled();
     void FormClose(ui::CloseAction& action);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void linkBills();
+    void showSearch(QLineEdit* edit);
+    void popupAtCentre(QMenu* menu);
     db::DataSource* dsBills;
 };
 

@@ -4,6 +4,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/wydruku.h"
+#include "contracts/brzlec.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "payroll/firmoptions.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 namespace {
 
@@ -232,4 +234,90 @@ void TfrmMainForm::Drukprzelewu1Click()
         frmWydruku->ShowPages();
     else
         ClosePreview();
+}
+
+void TfrmMainForm::Przelewwypaty1Click()
+{
+    const ScopedBrowseKind contracts(bkZlecenia);
+    QList<int> ids;
+    if (frmBrowseZlec) {
+        db::Dataset* bills = frmBrowseZlec->grdRachunki->dataset();
+        if (bills && bills->isActive() && !bills->isEmpty())
+            ids = TfrmBrowseZlec::MarkedIds(*frmBrowseZlec->grdRachunki, true);
+    }
+    PrzelewwypatyManyClick(ids);
+}
+
+void TfrmMainForm::PrzelewwypatyManyClick(const QList<int>& billIds)
+{
+    if (billIds.isEmpty()) {
+        ShowInformation(
+            QStringLiteral("Brak rachunków dla których można by wydrukować przelew wypłaty."));
+        return;
+    }
+    TfrmRepPrzelewy form;
+    db::Dataset* bills = form.SourceDataset();
+    if (!bills)
+        RaiseError(QStringLiteral("Brak zbioru rachunków dla przelewów wypłat."));
+    if (!bills->isActive())
+        bills->open();
+    if (!askTitle(form,
+            {QStringLiteral("Przelew wynagrodzenia za prace"), QStringLiteral("zlecone")}, false))
+        return;
+    ShowPreview();
+    noteFirm();
+    TfrmWydruku* preview = frmWydruku;
+    preview->StartProgress(int(billIds.size()));
+    try {
+        for (const int id : billIds) {
+            Key_Person = id;
+            // Printing whichever bill is current would pay the wrong person.
+            if (!bills->locate(QStringLiteral("id"), id))
+                RaiseError(QStringLiteral("Nie znaleziono rachunku o numerze identyfikacyjnym %1.")
+                               .arg(id));
+            form.PreparePrzelewRachunku();
+            preview->StepProgress();
+        }
+    } catch (...) {
+        preview->EndProgress();
+        throw;
+    }
+    preview->EndProgress();
+    form.ShowBadAccounts();
+    if (CurrentFirmOptions.cbxPrzelewOrginal)
+        ClosePreview();
+    else
+        preview->ShowPages();
+}
+
+void TfrmMainForm::buildFirmPopup()
+{
+    Wy_Firma = new QMenu(this);
+    Wy_Firma->setObjectName(QStringLiteral("Wy_Firma"));
+    QMenu* basic = Wy_Firma->addMenu(QStringLiteral("Lista &Płac podstawowa"));
+    const auto copy = [this](QMenu* menu, QAction* original, void (TfrmMainForm::*handler)()) {
+        QAction* action = menu->addAction(original->text());
+        connect(action, &QAction::triggered, this,
+            ui::guarded([this, handler] { (this->*handler)(); }));
+    };
+    copy(basic, Odcinkowa1, &TfrmMainForm::ListaPlac1Click);
+    copy(basic, Tabelkowapena1, &TfrmMainForm::Tabelkowapena1Click);
+    Wy_Firma->addSeparator();
+    copy(Wy_Firma, PrzelewPodatku1, &TfrmMainForm::PrzelewPodatku1Click);
+    copy(Wy_Firma, mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1,
+        &TfrmMainForm::mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1Click);
+    connect(Wy_Firma, &QMenu::aboutToShow, this, ui::guarded([this] { Wy_FirmaPopup(); }));
+    tbtFirma = addTool(tbrZestawienia, QStringLiteral("tbtFirma"), QStringLiteral("Firma"),
+        QStringLiteral("Firma|Wydruki firmy"), QStyle::SP_FileDialogInfoView);
+    tbtFirma->setMenu(Wy_Firma);
+    if (auto* button = qobject_cast<QToolButton*>(tbrZestawienia->widgetForAction(tbtFirma)))
+        button->setPopupMode(QToolButton::InstantPopup);
+}
+
+void TfrmMainForm::Wy_FirmaPopup()
+{
+    const bool rows = HasPayrollRows();
+    const QList<QAction*> items = Wy_Firma->actions();
+    for (QAction* action : items)
+        action->setEnabled(rows);
 }

@@ -262,6 +262,8 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildPersonnelPrintMenus();
     ConnectRtfDocuments();
     buildYearsItems();
+    buildContractPrintMenus();
+    buildFirmPopup();
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 

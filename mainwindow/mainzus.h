@@ -312,6 +312,51 @@ public:
     QAction* Zlecenia1 = nullptr;
     void Zlecenia1Click();
     void CloseZlec();
+    // Contract and bill printouts (main_zlecenia.cpp). "Prace zlecone" under
+    // "&Zestawienia" and its tool button are enabled while the contract
+    // browser is the active window, which fills their template submenus.
+    QMenu* Pracezlecone1 = nullptr; // "Prace zlecone", the contract browser's
+    QMenu* Pracezlecone3 = nullptr; // "Prace zlecone", its twin otherwise
+    QAction* PraceZlecone2 = nullptr; // tool button "Wydruki  rachunków i umów zleceń"
+    QMenu* UmowaZlecenie = nullptr; // "Umowa &Zlecenie "
+    QMenu* Umowaodzieo1 = nullptr; // "Umowa o &Dzieło"
+    QAction* Rachunek1 = nullptr; // "&Rachunek"
+    QAction* RachunekDzielo1 = nullptr; // "Rachunek do umowy o dzieło"
+    QAction* Przelewwypaty1 = nullptr; // "Przelew wypłaty"
+    QAction* mnuItmEdytorRxRTF1 = nullptr; // "&Edytor szablonów"
+    // The document forms of these printouts, installed by the units that own
+    // them; a command whose entry is missing stays disabled.
+    struct ContractDocumentLinks {
+        // Adds the printout of each bill, in order, to the common preview and
+        // steps its progress; RachunekDoDziela chooses the captions of a
+        // contract for specific work.
+        std::function<void(const QList<int>& billIds)> PrintBills;
+        // Adds one document per contract, filled from the RTF template file.
+        std::function<void(const QString& templateFile, const QList<int>& contractIds)>
+            PrintUmowaZlecenie;
+        std::function<void(const QString& templateFile, const QList<int>& contractIds)>
+            PrintUmowaDzielo;
+        // The template chooser "Wybór szablonu", shown modally.
+        std::function<void()> EditTemplates;
+    } ContractDocuments;
+    void buildContractPrintMenus();
+    // Enables the printouts whose document form is installed.
+    void UpdateContractPrintItems();
+    void Rachunek1Click();
+    void RachunekDzielo1Click();
+    void UmowaZlecenie2Click();
+    void Umowaodzieo1Click();
+    void mnuItmEdytorRxRTF1Click();
+    // The payout transfers of the bills marked in the contract browser (the
+    // current one when none is marked), and of a list of bills by Id.
+    void Przelewwypaty1Click();
+    void PrzelewwypatyManyClick(const QList<int>& billIds);
+    // The tool button's popup copy of "&Firma": every entry enabled exactly
+    // when the working period has payroll rows.
+    QAction* tbtFirma = nullptr;
+    QMenu* Wy_Firma = nullptr;
+    void buildFirmPopup();
+    void Wy_FirmaPopup();
     // The menu items and tool buttons of the registers and declaration lists.
     QMenu* DeklaracjePIT1 = nullptr; // "Deklaracje PIT" under "&Dokumenty"
     QAction* acnNarzedzia_Slownik = nullptr; // "Słownik kadrowy", hidden

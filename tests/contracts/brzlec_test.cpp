@@ -13,12 +13,14 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -333,6 +335,91 @@ TEST(FormProfile, FolderByUserModuleFirmAndYear)
     EXPECT_EQ(
         OpenFormProfile(QStringLiteral("ABC"), QStringLiteral("YD"), QStringLiteral("frmX"), -1, 7),
         root.path() + QStringLiteral("/Profiles/ABC/YD/F00007/frmX.ini"));
+}
+
+} // namespace
+
+namespace {
+
+// Keys of the contract grid, the popup following the buttons, and the search
+// as you type on the sort key in the Polish order.
+TEST_F(ContractBrowserTest, KeysPopupAndNearestSearch)
+{
+    start(false, false, true);
+    const int p = contractor();
+    const int z = firm->addContract(p,
+        {{QStringLiteral("NumerUmowy"), QStringLiteral("1")},
+            {QStringLiteral("ImieNazwisko"), QStringLiteral("Zenon")}});
+    const int l = firm->addContract(p,
+        {{QStringLiteral("NumerUmowy"), QStringLiteral("2")},
+            {QStringLiteral("ImieNazwisko"), QStringLiteral("Łukasz")}});
+    const int c = firm->addContract(p,
+        {{QStringLiteral("NumerUmowy"), QStringLiteral("3")},
+            {QStringLiteral("ImieNazwisko"), QStringLiteral("Lucyna")}});
+    firm->addBill(z, {{QStringLiteral("Pracownik"), p}, {QStringLiteral("Przychod"), 10}});
+    TfrmBrowseZlec& w = open();
+    EXPECT_FALSE(w.mnuDodaj->isEnabled());
+    EXPECT_FALSE(w.mnuEdycja->isEnabled());
+    EXPECT_EQ(w.mnuEdycja->text(), QStringLiteral("&Podgląd"));
+    EXPECT_TRUE(w.mnuUsun->isEnabled());
+    EXPECT_TRUE(w.mnuWydruki->isEnabled());
+
+    // Space marks and moves on; Ctrl+A and Ctrl+O mark and clear all.
+    w.qryZlecenia->first();
+    QTest::keyClick(w.DBGrid1, Qt::Key_Space);
+    EXPECT_EQ(TfrmBrowseZlec::MarkedIds(*w.DBGrid1, false), QList<int>{z});
+    EXPECT_EQ(w.qryZlecenia->fieldByName(QStringLiteral("Id")).asInteger(), l);
+    QTest::keyClick(w.DBGrid1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w.DBGrid1->markedCount(), 3);
+    // Entering the bills grid clears the contracts' marks.
+    QFocusEvent entering(QEvent::FocusIn);
+    QApplication::sendEvent(w.grdRachunki, &entering);
+    EXPECT_EQ(w.DBGrid1->markedCount(), 0);
+    w.DBGrid1->markAll();
+    QTest::keyClick(w.DBGrid1, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(w.DBGrid1->markedCount(), 0);
+    // Insert and F2 do nothing while their buttons are disabled (a modal
+    // form would fail the test); Ctrl+Del is swallowed.
+    QTest::keyClick(w.DBGrid1, Qt::Key_Insert);
+    QTest::keyClick(w.DBGrid1, Qt::Key_F2);
+    QTest::keyClick(w.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ids().size(), 3);
+
+    // Nearest key on the name: "Lucyna" < "Łukasz" < "Zenon".
+    w.sbSortNazwisko->click();
+    EXPECT_EQ(ids(), (QList<int>{c, l, z}));
+    const struct {
+        const char* typed;
+        int expected;
+    } cases[] = {{"lu", c}, {"LUD", l}, {"ł", l}, {"m", z}, {"zz", z}, {"", c}};
+    for (const auto& k : cases) {
+        w.SearchNearest(QString::fromUtf8(k.typed));
+        EXPECT_EQ(w.qryZlecenia->fieldByName(QStringLiteral("Id")).asInteger(), k.expected)
+            << k.typed;
+    }
+    // A double click on a sort button opens its edit, typing searches, Enter
+    // closes it.
+    QTest::mouseDClick(w.sbSortNr, Qt::LeftButton);
+    EXPECT_TRUE(w.sbSortNr->isChecked());
+    EXPECT_FALSE(w.edtSzukajNr->isHidden());
+    QTest::keyClicks(w.edtSzukajNr, QStringLiteral("3"));
+    EXPECT_EQ(w.qryZlecenia->fieldByName(QStringLiteral("Id")).asInteger(), c);
+    QTest::keyClick(w.edtSzukajNr, Qt::Key_Return);
+    EXPECT_TRUE(w.edtSzukajNr->isHidden());
+
+    // A double click on the list opens the read-only editor even though
+    // "&Podgląd" is disabled.
+    test::ModalDriver modal;
+    modal.expect<TfrmEditZlec>([](TfrmEditZlec& e) { e.close(); });
+    w.DBGrid1->onDblClick();
+
+    w.pmWydruki->popup(w.btnWydruki->mapToGlobal(QPoint(0, w.btnWydruki->height())));
+    QApplication::processEvents();
+    test::keepScreenshot(&w, QStringLiteral("przegladarka_umow_klawisze"));
+    test::keepScreenshot(w.PopupMenu1, QStringLiteral("przegladarka_umow_menu"));
+    test::keepScreenshot(w.pmRachunki, QStringLiteral("przegladarka_umow_menu_rachunkow"));
+    test::keepScreenshot(w.pmWydruki, QStringLiteral("przegladarka_umow_menu_wydruki"));
+    w.pmWydruki->hide();
 }
 
 } // namespace

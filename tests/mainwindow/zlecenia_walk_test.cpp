@@ -1,0 +1,375 @@
+#include "common/msgbox.h"
+#include "common/wydrukdialog.h"
+#include "common/wydruku.h"
+#include "contracts/brzlec.h"
+#include "contracts/editzlec.h"
+#include "contracts/edrach.h"
+#include "data/dm1.h"
+#include "mainwindow/mainzus.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/session.h"
+#include "platform/db/tabledataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/exceptions.h"
+#include "reports/dlgprzel.h"
+#include "tests/fixture/billfixture.h"
+#include "tests/fixture/rows.h"
+#include "tests/mainwindow/shellfixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The text of the common preview's pages printed to a PDF file.
+QString printedText(const QString& file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    QPrinter* previous = SetCurrentPrinter(&printer);
+    frmWydruku->WydrukClick();
+    SetCurrentPrinter(previous);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// The main window of a firm working in March 2004 with the year's rates and
+// one contractor, and the contract browser opened from "Wynagrodzenia
+// &Zlecenie".
+class ZleceniaWalkTest : public mwtest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        startUp(2004, 3, 1);
+        form->show();
+        db::Session& session = form->ssnYD().session();
+        // The year's values bring their own accounting year.
+        session.execSql(
+            QStringLiteral("DELETE FROM \"f0008Y&D\" WHERE Rok = 2004"), {}, FirmDbPath);
+        const test::YearRows rows
+            = test::addYearValues(session, DictionaryDbPath, FirmDbPath, 2004);
+        person = int(test::makeEmployee(session, FirmDbPath,
+            {.nazwisko = QStringLiteral("Nowak"),
+                .imiePierwsze = QStringLiteral("Anna"),
+                .more = {{QStringLiteral("BankRachunek"),
+                    QStringLiteral("61 1090 1014 0000 0712 1981 2874")}}}));
+        addRow(FirmDbPath, QStringLiteral("f0023Y&D"),
+            {{QStringLiteral("ID_Pracownika"), person}, {QStringLiteral("Rok"), 2004},
+                {QStringLiteral("ID_Koszty"), rows.costSet},
+                {QStringLiteral("ID_ZUS"), rows.rateSet}});
+    }
+
+    TfrmBrowseZlec& openBrowser()
+    {
+        form->Zlecenia1->trigger();
+        EXPECT_NE(frmBrowseZlec, nullptr);
+        frmBrowseZlec->FormActivate();
+        return *frmBrowseZlec;
+    }
+
+    // A contract of the month with bills whose payouts go by transfer.
+    int contractWithBills(const QList<double>& transfers)
+    {
+        const int contract
+            = int(test::insertRow(form->ssnYD().session(), FirmDbPath, QStringLiteral("FZlec"),
+                {{QStringLiteral("Dzial"), 1}, {QStringLiteral("Rok"), 2004},
+                    {QStringLiteral("Miesiac"), 3}, {QStringLiteral("Pracownik"), person},
+                    {QStringLiteral("NumerUmowy"), QStringLiteral("1/2004")},
+                    {QStringLiteral("ImieNazwisko"), QStringLiteral("Nowak Anna")},
+                    {QStringLiteral("DataOd"), QDate(2004, 3, 1)},
+                    {QStringLiteral("DataDo"), QDate(2004, 3, 31)}}));
+        int number = 0;
+        for (double amount : transfers)
+            bills << int(test::insertRow(form->ssnYD().session(), FirmDbPath,
+                QStringLiteral("FRach_YD"),
+                {{QStringLiteral("IdUmowy"), contract}, {QStringLiteral("Pracownik"), person},
+                    {QStringLiteral("NumerRachunku"), QString::number(++number)},
+                    {QStringLiteral("DataRachunku"), QDate(2004, 3, 31)},
+                    {QStringLiteral("Przychod"), amount}, {QStringLiteral("Przelew"), amount}}));
+        return contract;
+    }
+
+    int person = 0;
+    QList<int> bills;
+};
+
+// A user's walk from the main window: a contract with its contractor (the
+// contractor choice answered through the editor's picker seam) and two bills,
+// one bill edited, one deleted, then the contract.
+TEST_F(ZleceniaWalkTest, ContractAndBillsFromTheMainWindow)
+{
+    TfrmBrowseZlec& w = openBrowser();
+    EXPECT_TRUE(form->PraceZlecone2->isEnabled());
+    EXPECT_TRUE(form->Pracezlecone1->menuAction()->isVisible());
+    EXPECT_FALSE(form->Pracezlecone3->menuAction()->isVisible());
+    const int p = person;
+    PickContractorForZlecenie = [p] {
+        db::Dataset& c = *frmEditZlec->Contract();
+        c.fieldByName(QStringLiteral("Pracownik")).setAsInteger(p);
+        c.fieldByName(QStringLiteral("ImieNazwisko")).setAsString(QStringLiteral("Nowak Anna"));
+    };
+    test::ModalDriver modal;
+    auto bill = [](double income) {
+        return [income](TfrmEdRach& b) {
+            b.bills()
+                .fieldByName(QStringLiteral("Przychod"))
+                .setAsCurrency(sys::Currency::fromDouble(income));
+            b.calc().Recalculate(false);
+            b.btnOK->click();
+        };
+    };
+    modal.expect<TfrmEditZlec>([&](TfrmEditZlec& e) {
+        e.FormActivate();
+        PickContractorForZlecenie();
+        e.Contract()
+            ->fieldByName(QStringLiteral("NumerUmowy"))
+            .setAsString(QStringLiteral("7/2004"));
+        e.Contract()->fieldByName(QStringLiteral("DataOd")).setAsDate(QDate(2004, 3, 1));
+        e.Contract()->fieldByName(QStringLiteral("DataDo")).setAsDate(QDate(2004, 3, 31));
+        e.btnDodajClick();
+        e.btnDodajClick();
+        EXPECT_EQ(e.Bills()->recordCount(), 2);
+        e.btnOK->click();
+    });
+    modal.expect<TfrmEdRach>(bill(1000));
+    modal.expect<TfrmEdRach>(bill(500));
+    w.bbtDodaj->click();
+    ASSERT_EQ(w.qryZlecenia->recordCount(), 1);
+    EXPECT_EQ(w.lblImieNazwisko->text(), QStringLiteral("Nowak Anna"));
+    EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("1 500,00 zł"));
+    EXPECT_EQ(w.tblRachunki->recordCount(), 2);
+
+    // The first bill edited to 1200, the second deleted.
+    modal.expect<TfrmEditZlec>([&](TfrmEditZlec& e) {
+        e.FormActivate();
+        e.Bills()->first();
+        e.btnEdycjaClick();
+        e.Bills()->last();
+        {
+            test::MessageResponder boxes;
+            boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane "), ui::MsgButton::Yes);
+            e.btnUsunClick();
+        }
+        EXPECT_EQ(e.Bills()->recordCount(), 1);
+        e.btnOK->click();
+    });
+    modal.expect<TfrmEdRach>(bill(1200));
+    w.bbtEdit->click();
+    EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("1 200,00 zł"));
+
+    // The contract goes only once its last bill is gone.
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane? "), ui::MsgButton::Yes);
+        boxes.expect(QStringLiteral("Usunięcie nie możliwe"));
+        w.bbtUsun->click();
+    }
+    modal.expect<TfrmEditZlec>([&](TfrmEditZlec& e) {
+        e.FormActivate();
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane "), ui::MsgButton::Yes);
+        e.btnUsunClick();
+        e.btnOK->click();
+    });
+    w.bbtEdit->click();
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane? "), ui::MsgButton::Yes);
+        w.bbtUsun->click();
+    }
+    EXPECT_TRUE(w.qryZlecenia->isEmpty());
+    EXPECT_FALSE(w.bbtUsun->isEnabled());
+}
+
+// The payout transfers of two marked bills, printed to a PDF file from the
+// common preview; with no bill the message and nothing else.
+TEST_F(ZleceniaWalkTest, PayoutTransfersOfMarkedBills)
+{
+    {
+        TfrmBrowseZlec& w = openBrowser();
+        test::MessageResponder boxes;
+        boxes.expect(
+            QStringLiteral("Brak rachunków dla których można by wydrukować przelew wypłaty."));
+        w.Przelewwypaty2->trigger();
+        w.close();
+    }
+    contractWithBills({1234.56, 987.65, 50});
+    CurrentFirm->NazwaPelna = QStringLiteral("Firma Przykładowa");
+    CurrentFirm->BankRachunek = QStringLiteral("27-1140-2004-0000-3002-0135-5387");
+    TfrmBrowseZlec& w = openBrowser();
+    ASSERT_EQ(w.tblRachunki->recordCount(), 3);
+    // Marked out of order: the orders come in the grid's order.
+    ASSERT_TRUE(w.tblRachunki->locate(QStringLiteral("Id"), bills[1]));
+    w.grdRachunki->setCurrentRowMarked(true);
+    ASSERT_TRUE(w.tblRachunki->locate(QStringLiteral("Id"), bills[0]));
+    w.grdRachunki->setCurrentRowMarked(true);
+    EXPECT_EQ(TfrmBrowseZlec::MarkedIds(*w.grdRachunki, true), (QList<int>{bills[0], bills[1]}));
+
+    test::ModalDriver modal;
+    modal.expect<TfrmDialogPrzelewy>([](TfrmDialogPrzelewy& d) {
+        EXPECT_EQ(
+            d.Memo1->toPlainText(), QStringLiteral("Przelew wynagrodzenia za prace\nzlecone"));
+        d.BitBtn1->click();
+    });
+    w.Przelewwypaty2->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    EXPECT_EQ(frmWydruku->PageCount(), 2);
+    QTemporaryDir dir;
+    const QString text
+        = printedText(dir.filePath(QStringLiteral("przelewy.pdf"))).remove(QLatin1Char(' '));
+    EXPECT_TRUE(text.contains(QStringLiteral("1234,56"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("987,65")));
+    EXPECT_FALSE(text.contains(QStringLiteral("50,00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("61109010140000071219812874")));
+    EXPECT_TRUE(text.contains(QStringLiteral("AnnaNowak")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Przelewwynagrodzeniazaprace")));
+
+    // None marked: the current bill alone, marked for the run.
+    w.grdRachunki->clearMarks();
+    ASSERT_TRUE(w.tblRachunki->locate(QStringLiteral("Id"), bills[2]));
+    modal.expect<TfrmDialogPrzelewy>([](TfrmDialogPrzelewy& d) { d.BitBtn1->click(); });
+    w.Przelewwypaty2->trigger();
+    EXPECT_EQ(frmWydruku->PageCount(), 1);
+    EXPECT_TRUE(w.grdRachunki->isCurrentRowMarked());
+
+    // Bills of the bill browser by Id: one that no longer exists stops the
+    // run rather than paying whichever bill is current.
+    modal.expect<TfrmDialogPrzelewy>([](TfrmDialogPrzelewy& d) { d.BitBtn1->click(); });
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Nie znaleziono rachunku"));
+        ui::guarded([this] { form->PrzelewwypatyManyClick({bills[2], 99999}); })();
+    }
+}
+
+// The contract and bill printouts wait for their document forms: disabled
+// while none is installed, then run with the marked rows, the checks and
+// messages first.
+TEST_F(ZleceniaWalkTest, PrintoutsCallTheInstalledDocumentForms)
+{
+    QTemporaryDir bin;
+    ModuleBinPath = bin.path();
+    QDir(bin.path()).mkpath(QStringLiteral("Szablony/Zlecenie"));
+    QDir(bin.path()).mkpath(QStringLiteral("Szablony/Dzielo"));
+    for (const char* name : {"Zlecenie/Umowa B.rtf", "Zlecenie/A&B.rtf", "Zlecenie/-.rtf",
+             "Zlecenie/notatka.txt", "Dzielo/Dzieło.rtf"}) {
+        QFile file(bin.filePath(QStringLiteral("Szablony/") + QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const int contract = contractWithBills({100, 200});
+    TfrmBrowseZlec& w = openBrowser();
+    EXPECT_EQ(w.SzablonyZlecenie,
+        (QStringList{QStringLiteral("-"), QStringLiteral("A&B"), QStringLiteral("Umowa B")}));
+    EXPECT_EQ(w.SzablonyDzielo, QStringList{QStringLiteral("Dzieło")});
+    QStringList shown;
+    for (QAction* a : form->UmowaZlecenie->actions())
+        shown << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    EXPECT_EQ(shown,
+        (QStringList{QStringLiteral("|"), QStringLiteral("A&&B"), QStringLiteral("Umowa B")}));
+    for (QObject* item :
+        {static_cast<QObject*>(w.mnuUmowaZlecenie), static_cast<QObject*>(w.Rachunek2),
+            static_cast<QObject*>(form->Rachunek1), static_cast<QObject*>(w.mnuEdytorSzablonow)})
+        EXPECT_FALSE(item->property("enabled").toBool()) << item->objectName().toStdString();
+
+    QList<int> printedBills;
+    bool dzielo = false;
+    QString templateFile;
+    QList<int> printedContracts;
+    form->ContractDocuments.PrintBills = [&](const QList<int>& ids) {
+        printedBills = ids;
+        dzielo = form->RachunekDoDziela;
+    };
+    form->ContractDocuments.PrintUmowaZlecenie = [&](const QString& file, const QList<int>& ids) {
+        templateFile = file;
+        printedContracts = ids;
+    };
+    form->UpdateContractPrintItems();
+    EXPECT_TRUE(w.Rachunek2->isEnabled());
+    EXPECT_TRUE(w.mnuUmowaZlecenie->isEnabled());
+    EXPECT_FALSE(w.mnuUmowaDzielo->isEnabled());
+    EXPECT_FALSE(w.mnuEdytorSzablonow->isEnabled());
+
+    // Bills: none marked prints the current one; the specific-work captions
+    // last for one print.
+    ASSERT_TRUE(w.tblRachunki->locate(QStringLiteral("Id"), bills[1]));
+    w.RachunekDzielo2->trigger();
+    EXPECT_EQ(printedBills, QList<int>{bills[1]});
+    EXPECT_TRUE(dzielo);
+    EXPECT_FALSE(form->RachunekDoDziela);
+    w.grdRachunki->markAll();
+    w.Rachunek2->trigger();
+    EXPECT_EQ(printedBills, (QList<int>{bills[0], bills[1]}));
+    EXPECT_FALSE(dzielo);
+
+    // A template item: no contract marked gives the message; a marked one
+    // is printed from the chosen file.
+    QAction* item = form->UmowaZlecenie->actions().at(1);
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być "
+                                    "wydrukowana Umowa Zlecenie\r\rZaznaczyć pracownika"));
+        item->trigger();
+    }
+    EXPECT_TRUE(printedContracts.isEmpty());
+    w.DBGrid1->markAll();
+    item->trigger();
+    EXPECT_EQ(templateFile, QStringLiteral("Szablony/Zlecenie/A&B.rtf"));
+    EXPECT_EQ(printedContracts, QList<int>{contract});
+
+    // The template items die with the window.
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmBrowseZlec, nullptr);
+    EXPECT_TRUE(form->UmowaZlecenie->actions().isEmpty());
+    EXPECT_FALSE(form->PraceZlecone2->isEnabled());
+    EXPECT_TRUE(form->Pracezlecone3->menuAction()->isVisible());
+}
+
+TEST_F(ZleceniaWalkTest, EmptyBillListMessage)
+{
+    form->ContractDocuments.PrintBills = [](const QList<int>&) { FAIL() << "nothing to print"; };
+    TfrmBrowseZlec& w = openBrowser();
+    test::MessageResponder boxes;
+    boxes.expect(QStringLiteral("Brak rachunkow do wydrukowania."));
+    w.RachunekDzielo2->trigger();
+    EXPECT_FALSE(form->RachunekDoDziela);
+}
+
+// The tool button's copy of "&Firma": every entry follows the payroll rows.
+TEST_F(ZleceniaWalkTest, FirmPopupFollowsThePayrollRows)
+{
+    const auto enabled = [this] {
+        QList<bool> states;
+        for (QAction* a : form->Wy_Firma->actions())
+            if (!a->isSeparator())
+                states << a->isEnabled();
+        return states;
+    };
+    form->Wy_FirmaPopup();
+    EXPECT_EQ(enabled(), (QList<bool>{false, false, false}));
+    addRow(FirmDbPath, QStringLiteral("f0001Y&D"),
+        {{QStringLiteral("Pracownik"), person}, {QStringLiteral("Rok"), 2004},
+            {QStringLiteral("Miesiac"), 3}, {QStringLiteral("Dzial"), 1}});
+    DM1->tblEtaty->refresh();
+    form->Wy_FirmaPopup();
+    EXPECT_EQ(enabled(), (QList<bool>{true, true, true}));
+    // A copy prints as its menu item does, whatever the menu item's state.
+    form->Firma2Click();
+    EXPECT_FALSE(form->mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1->isEnabled());
+    form->Wy_Firma->actions().first()->menu()->actions().first()->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    EXPECT_EQ(frmWydruku->PageCount(), 1);
+}
+
+} // namespace
