@@ -1664,19 +1664,19 @@ void TfrmEditPerson::buildBilans()
     };
     auto period = [&](const QString& caption, ui::DbEdit*& months, QToolButton*& calc,
                       ui::DbEdit*& percent, const char* monthsField, const char* percentField,
-                      const char* calcName) {
+                      const char* calcName, const QList<QWidget*>& more) {
         months
             = edit(p, (QByteArray("ed") + monthsField).constData(), QLatin1String(monthsField), 50);
         calc = pickButton(p, calcName);
         percent = edit(
             p, (QByteArray("ed") + percentField).constData(), QLatin1String(percentField), 60);
-        row(g, caption, {months, calc, percent});
+        row(g, caption, QList<QWidget*>{months, calc, percent} + more);
         connect(calc, &QToolButton::clicked, this,
             ui::guarded([this, field = QLatin1String(monthsField)] { CalcStazClick(field); }));
     };
     period(QStringLiteral("Ilość miesięcy przprac. poza zakł. pracy / % za 1 rok :"),
         edStazPrzedIlMies, btnCalcStazPrzed, edStazPrzedIlProc, "StazPrzedIlMies",
-        "StazPrzedIlProc", "btnCalcStazPrzed");
+        "StazPrzedIlProc", "btnCalcStazPrzed", {});
     edStazPrzedKwota = edit(p, "edStazPrzedKwota", QStringLiteral("StazPrzedKwota"), 100);
     row(g, {}, {bases(rbStazPrzed, "rbStazPrzed"), edStazPrzedKwota});
     edStazMaxProc_Poza = edit(p, "edStazMaxProc_Poza", QStringLiteral("StazMaxProc_Poza"), 60);
@@ -1685,17 +1685,15 @@ void TfrmEditPerson::buildBilans()
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
     g->addWidget(separator, g->rowCount(), 0, 1, 2);
-    period(QStringLiteral("Ilość miesięcy przprac. w zakł. pracy / % za 1 rok :"), edStazPoIlMies,
-        btnCalcStazPo, edStazPoIlProc, "StazPoIlMies", "StazPoIlProc", "btnCalcStazPo");
     lblAktualnyStaz = ui::named(new QLabel(p), "lblAktualnyStaz");
     QFont bold = lblAktualnyStaz->font();
     bold.setBold(true);
     lblAktualnyStaz->setFont(bold);
-    auto* current = new QHBoxLayout;
-    current->addWidget(ui::label(p, QStringLiteral("Aktualny staż :")));
-    current->addWidget(lblAktualnyStaz);
-    current->addStretch();
-    g->addLayout(current, g->rowCount(), 1);
+    auto* currentCaption = ui::label(p, QStringLiteral("Aktualny staż :"));
+    currentCaption->setContentsMargins(12, 0, 4, 0);
+    period(QStringLiteral("Ilość miesięcy przprac. w zakł. pracy / % za 1 rok :"), edStazPoIlMies,
+        btnCalcStazPo, edStazPoIlProc, "StazPoIlMies", "StazPoIlProc", "btnCalcStazPo",
+        {currentCaption, lblAktualnyStaz});
     edStazPoKwota = edit(p, "edStazPoKwota", QStringLiteral("StazPoKwota"), 100);
     row(g, {}, {bases(rbStazPo, "rbStazPo"), edStazPoKwota});
     edStazMaxProc = edit(p, "edStazMaxProc", QStringLiteral("StazMaxProc"), 60);
