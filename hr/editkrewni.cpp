@@ -5,7 +5,6 @@
 #include "data/dm1.h"
 #include "hr/editperson.h"
 #include "hr/family.h"
-#include "hr/reopen.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/querydataset.h"
@@ -15,7 +14,6 @@
 #include "platform/ui/formkit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -187,8 +185,7 @@ void TfrmEditKrewni::pointAtFirm()
 {
     db::QueryDataset& q = query();
     q.close();
-    if (QDir::cleanPath(q.folder()) != QDir::cleanPath(FirmDbPath))
-        q.setFolder(FirmDbPath);
+    q.setFolder(FirmDbPath);
 }
 
 void TfrmEditKrewni::ShowAdd()
