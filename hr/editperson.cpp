@@ -9,9 +9,13 @@
 #include "data/dm_proc.h"
 #include "framework/dlgbank.h"
 #include "framework/dlgus.h"
+#include "hr/calcstazowe.h"
 #include "hr/dlgurlopy.h"
+#include "hr/editkrewni.h"
+#include "hr/family.h"
 #include "hr/personrecord.h"
 #include "hr/reopen.h"
+#include "hr/seniority.h"
 #include "payroll/calendarchart.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -339,11 +343,8 @@ void TfrmEditPerson::buildComponents()
     buildNieobecnosci();
     buildKalendarz();
     buildUrlopy();
-    auto* bilans = new QVBoxLayout(tsBilans);
-    cbOpcStazLacznie = ui::checkBox(tsBilans, "cbOpcStazLacznie",
-        QStringLiteral("Łącz okresy przepracowane  \nw zakł. pracy i poza zakł. pracy"));
-    bilans->addWidget(cbOpcStazLacznie);
-    bilans->addStretch();
+    buildBilans();
+    buildRodzina();
     layout->addWidget(pgcPerson, 1);
 
     layout->addLayout(ui::okCancelRow(*this, btnOK, btnAnuluj));
@@ -939,6 +940,7 @@ void TfrmEditPerson::FormActivate()
     UpdateButtons();
     edNazwisko->setFocus();
     SetupFixedItems();
+    LoadSeniorityControls();
     LoadCalendar();
     CountSickDays();
     Picture.clearMarking();
@@ -1624,4 +1626,328 @@ void TfrmEditPerson::DBGrid1DblClick()
         btnDodajUrlopClick();
     else
         btnEdycjaUrlopClick();
+}
+
+// ---- seniority and opening balance ----
+
+void TfrmEditPerson::buildBilans()
+{
+    QWidget* p = tsBilans;
+    auto* g = grid(p);
+    g->addWidget(ui::label(p, QStringLiteral("Dane stażowe :")), 0, 0);
+    chbBilansAktywny = ui::checkBox(p, "chbBilansAktywny", QStringLiteral("Aktywny"));
+    deDataBilansuOtwarcia = ui::named(new ui::DbDateEdit(p), "deDataBilansuOtwarcia");
+    deDataBilansuOtwarcia->setDataSource(srcPerson);
+    deDataBilansuOtwarcia->setDataField(QStringLiteral("DataBilansuOtwarcia"));
+    cbOpcStazLacznie = ui::checkBox(p, "cbOpcStazLacznie",
+        QStringLiteral("Łącz okresy przepracowane  \nw zakł. pracy i poza zakł. pracy"));
+    auto* top = new QHBoxLayout;
+    for (QWidget* w :
+        std::initializer_list<QWidget*>{chbBilansAktywny, deDataBilansuOtwarcia, cbOpcStazLacznie})
+        top->addWidget(w);
+    top->addStretch();
+    g->addLayout(top, 0, 1);
+
+    auto bases = [p](std::array<QRadioButton*, 3>& radios, const char* prefix) {
+        auto* box = new QWidget(p);
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        const std::array<std::pair<const char*, const char*>, 3> items{
+            std::pair{"Najnizsze", "Najniższgo"}, std::pair{"Podstawowe", "Podstawowego"},
+            std::pair{"Inne", "Innego"}};
+        for (size_t i = 0; i < items.size(); ++i) {
+            const QByteArray name = QByteArray(prefix) + items[i].first;
+            radios[i] = ui::radio(box, name.constData(), QString::fromUtf8(items[i].second));
+            line->addWidget(radios[i]);
+        }
+        return box;
+    };
+    auto period = [&](const QString& caption, ui::DbEdit*& months, QToolButton*& calc,
+                      ui::DbEdit*& percent, const char* monthsField, const char* percentField,
+                      const char* calcName, const QList<QWidget*>& more) {
+        months
+            = edit(p, (QByteArray("ed") + monthsField).constData(), QLatin1String(monthsField), 50);
+        calc = pickButton(p, calcName);
+        percent = edit(
+            p, (QByteArray("ed") + percentField).constData(), QLatin1String(percentField), 60);
+        row(g, caption, QList<QWidget*>{months, calc, percent} + more);
+        connect(calc, &QToolButton::clicked, this,
+            ui::guarded([this, field = QLatin1String(monthsField)] { CalcStazClick(field); }));
+    };
+    period(QStringLiteral("Ilość miesięcy przprac. poza zakł. pracy / % za 1 rok :"),
+        edStazPrzedIlMies, btnCalcStazPrzed, edStazPrzedIlProc, "StazPrzedIlMies",
+        "StazPrzedIlProc", "btnCalcStazPrzed", {});
+    edStazPrzedKwota = edit(p, "edStazPrzedKwota", QStringLiteral("StazPrzedKwota"), 100);
+    row(g, {}, {bases(rbStazPrzed, "rbStazPrzed"), edStazPrzedKwota});
+    edStazMaxProc_Poza = edit(p, "edStazMaxProc_Poza", QStringLiteral("StazMaxProc_Poza"), 60);
+    row(g, QStringLiteral("Maksymalny % stażu :"), {edStazMaxProc_Poza});
+    auto* separator = new QFrame(p);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    g->addWidget(separator, g->rowCount(), 0, 1, 2);
+    lblAktualnyStaz = ui::named(new QLabel(p), "lblAktualnyStaz");
+    QFont bold = lblAktualnyStaz->font();
+    bold.setBold(true);
+    lblAktualnyStaz->setFont(bold);
+    auto* currentCaption = ui::label(p, QStringLiteral("Aktualny staż :"));
+    currentCaption->setContentsMargins(12, 0, 4, 0);
+    period(QStringLiteral("Ilość miesięcy przprac. w zakł. pracy / % za 1 rok :"), edStazPoIlMies,
+        btnCalcStazPo, edStazPoIlProc, "StazPoIlMies", "StazPoIlProc", "btnCalcStazPo",
+        {currentCaption, lblAktualnyStaz});
+    edStazPoKwota = edit(p, "edStazPoKwota", QStringLiteral("StazPoKwota"), 100);
+    row(g, {}, {bases(rbStazPo, "rbStazPo"), edStazPoKwota});
+    edStazMaxProc = edit(p, "edStazMaxProc", QStringLiteral("StazMaxProc"), 60);
+    row(g, QStringLiteral("Maksymalny % stażu :"), {edStazMaxProc});
+    g->setRowStretch(g->rowCount(), 1);
+
+    ui::on(chbBilansAktywny, &QCheckBox::clicked, this, &TfrmEditPerson::chbBilansAktywnyClick);
+    ui::on(cbOpcStazLacznie, &QCheckBox::clicked, this, &TfrmEditPerson::cbOpcStazLacznieClick);
+    auto baseClicks = [this](std::array<QRadioButton*, 3>& radios, int pos) {
+        for (size_t i = 0; i < radios.size(); ++i)
+            connect(radios[i], &QRadioButton::clicked, this, [this, pos, i] {
+                SetOpcjePersonAt(
+                    OpcjePerson, pos, SeniorityBaseOption(static_cast<SeniorityBase>(i)));
+            });
+    };
+    baseClicks(rbStazPrzed, seniority::OptBaseOutside);
+    baseClicks(rbStazPo, seniority::OptBaseFirm);
+    // A new balance date or month count, once in the record, shows at once.
+    connect(srcPerson, &db::DataSource::dataChanged, this, ui::guarded([this](db::Field* field) {
+        static const QStringList shown{QStringLiteral("DataBilansuOtwarcia"),
+            QStringLiteral("StazPrzedIlMies"), QStringLiteral("StazPoIlMies")};
+        if (field && shown.contains(field->name(), Qt::CaseInsensitive)
+            && chbBilansAktywny->isChecked())
+            ShowSeniority();
+    }));
+}
+
+void TfrmEditPerson::LoadSeniorityControls()
+{
+    if (OpcjePerson.size() != OpcjePersonLength)
+        return;
+    const bool active = OpcjePersonAt(OpcjePerson, seniority::OptActive) == QLatin1Char('1');
+    chbBilansAktywny->setChecked(active);
+    const bool joined = cbOpcStazLacznie->isChecked();
+    const QList<QWidget*> firm{cbOpcStazLacznie, deDataBilansuOtwarcia, edStazPrzedIlMies,
+        btnCalcStazPrzed, edStazPoIlMies, btnCalcStazPo, edStazPoIlProc, edStazPoKwota,
+        edStazMaxProc, rbStazPo[0], rbStazPo[1], rbStazPo[2]};
+    for (QWidget* w : firm)
+        w->setEnabled(active);
+    const QList<QWidget*> outside{edStazPrzedIlProc, edStazPrzedKwota, edStazMaxProc_Poza,
+        rbStazPrzed[0], rbStazPrzed[1], rbStazPrzed[2]};
+    for (QWidget* w : outside)
+        w->setEnabled(active && !joined);
+    auto check = [this](std::array<QRadioButton*, 3>& radios, int pos) {
+        const auto base = SeniorityBaseOf(OpcjePersonAt(OpcjePerson, pos));
+        radios[static_cast<size_t>(base)]->setChecked(true);
+    };
+    check(rbStazPrzed, seniority::OptBaseOutside);
+    check(rbStazPo, seniority::OptBaseFirm);
+    if (active)
+        ShowSeniority();
+    else
+        lblAktualnyStaz->setText(NoSeniorityDataText);
+    for (QWidget* w : std::initializer_list<QWidget*>{deDataBilansuOtwarcia, edStazPrzedIlMies,
+             edStazPrzedIlProc, edStazPrzedKwota, edStazMaxProc_Poza, edStazPoIlMies,
+             edStazPoIlProc, edStazPoKwota, edStazMaxProc})
+        paintEditable(w, w->isEnabled());
+}
+
+void TfrmEditPerson::ShowSeniority()
+{
+    auto field = [this](const char* name) -> db::Field& {
+        return tblPerson->fieldByName(QLatin1String(name));
+    };
+    lblAktualnyStaz->setText(CurrentSeniorityText(field("DataBilansuOtwarcia").asDate(),
+        field("StazPoIlMies").asInteger(), field("StazPrzedIlMies").asInteger(),
+        cbOpcStazLacznie->isChecked(), A_Rok, A_Miesiac));
+}
+
+void TfrmEditPerson::chbBilansAktywnyClick(bool checked)
+{
+    try {
+        if (!tblPerson->isEditing())
+            tblPerson->edit();
+    } catch (const std::exception&) {
+        // The choice lives in the working copy until the save, which puts
+        // the record into edit itself; nothing is lost by going on.
+    }
+    SetOpcjePersonAt(
+        OpcjePerson, seniority::OptActive, checked ? QLatin1Char('1') : QLatin1Char('0'));
+    LoadSeniorityControls();
+}
+
+void TfrmEditPerson::cbOpcStazLacznieClick(bool checked)
+{
+    SetOpcjePersonAt(
+        OpcjePerson, seniority::OptJoined, checked ? QLatin1Char('1') : QLatin1Char('0'));
+    LoadSeniorityControls();
+}
+
+void TfrmEditPerson::CalcStazClick(const QString& field)
+{
+    auto calc = ui::makeForm<TfrmCalcStazowe>(this);
+    calc->Months = tblPerson->fieldByName(field).asInteger();
+    if (calc->showModal() == ui::ModalResult::OK) {
+        if (!tblPerson->isEditing())
+            tblPerson->edit();
+        tblPerson->fieldByName(field).setAsInteger(calc->Months);
+    }
+    calc.reset();
+    ShowSeniority();
+}
+
+// ---- family members ----
+
+void TfrmEditPerson::buildRodzina()
+{
+    tblPersonKrewni = std::make_unique<db::TableDataset>(QStringLiteral("tblPersonKrewni"));
+    tblPersonKrewni->setSession(db::Session::find(QStringLiteral("YD")));
+    tblPersonKrewni->setTableName(QLatin1String(FamilyTable));
+    tblPersonKrewni->setIndexName(QStringLiteral("F0014YD_idxPracownik"));
+    // The card's own employee, also one not yet in the register.
+    tblPersonKrewni->setMasterSource(srcPerson);
+    tblPersonKrewni->setMasterFields(QStringLiteral("Id"));
+    tblPersonKrewni->afterOpen = [](db::Dataset& d) {
+        d.fieldByName(QStringLiteral("KOD_POKREW")).onGetText
+            = [](const db::Field& f, bool) { return TDM1::KodPokrewText(f); };
+    };
+    srcKrewni = new db::DataSource(tblPersonKrewni.get(), this);
+    srcKrewni->setObjectName(QStringLiteral("srcKrewni"));
+
+    auto* layout = new QHBoxLayout(tsRodzina);
+    auto* left = new QVBoxLayout;
+    dbgKrewni = ui::named(new ui::DbGrid(tsRodzina), "dbgKrewni");
+    dbgKrewni->setDataSource(srcKrewni);
+    dbgKrewni->addColumn(QStringLiteral("IMIE_1"), QStringLiteral("IMIĘ PIERW."), 110);
+    dbgKrewni->addColumn(QStringLiteral("IMIE_2"), QStringLiteral("IMIĘ DRUGIE"), 110);
+    dbgKrewni->addColumn(QStringLiteral("NAZWISKO"), QStringLiteral("NAZWISKO"), 150);
+    dbgKrewni->addColumn(QStringLiteral("DATA_UR"), QStringLiteral("DATA UR."), 80);
+    dbgKrewni->addColumn(QStringLiteral("PESEL"), QStringLiteral("PESEL"), 95);
+    dbgKrewni->addColumn(QStringLiteral("NIP"), QStringLiteral("NIP"), 95);
+    dbgKrewni->addColumn(QStringLiteral("DOKUMENT"), QStringLiteral("DOKUMENT"), 85);
+    dbgKrewni->onDblClick = ui::guarded([this] { dbgKrewniDblClick(); });
+    left->addWidget(dbgKrewni, 1);
+    auto* buttons = new QHBoxLayout;
+    btnKrewniDodaj
+        = ui::named(new ui::Button(QStringLiteral("&Dodaj"), tsRodzina), "btnKrewniDodaj");
+    btnKrewniEdit
+        = ui::named(new ui::Button(QStringLiteral("&Edycja"), tsRodzina), "btnKrewniEdit");
+    btnKrewniUsun = ui::named(new ui::Button(QStringLiteral("&Usuń"), tsRodzina), "btnKrewniUsun");
+    for (ui::Button* button : {btnKrewniDodaj, btnKrewniEdit, btnKrewniUsun})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    left->addLayout(buttons);
+    layout->addLayout(left, 1);
+
+    auto* info = ui::named(new QFrame(tsRodzina), "pnlKrewniInfo");
+    info->setFrameShape(QFrame::Panel);
+    info->setFrameShadow(QFrame::Sunken);
+    info->setFixedWidth(230);
+    auto* panel = new QVBoxLayout(info);
+    auto* caption = ui::label(info, QStringLiteral("INFORMACJE O RODZINIE"));
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    caption->setAlignment(Qt::AlignCenter);
+    panel->addWidget(caption);
+    lblKrewniInfo = ui::named(new QLabel(info), "lblKrewniInfo");
+    lblKrewniInfo->setTextFormat(Qt::PlainText);
+    lblKrewniInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    panel->addWidget(lblKrewniInfo, 1);
+    layout->addWidget(info);
+
+    ui::on(btnKrewniDodaj, &QPushButton::clicked, this, &TfrmEditPerson::btnKrewniDodajClick);
+    ui::on(btnKrewniEdit, &QPushButton::clicked, this, &TfrmEditPerson::btnKrewniEditClick);
+    ui::on(btnKrewniUsun, &QPushButton::clicked, this, &TfrmEditPerson::btnKrewniUsunClick);
+    ui::on(srcKrewni, &db::DataSource::dataChanged, this, &TfrmEditPerson::srcKrewniDataChange);
+    ui::on(srcKrewni, &db::DataSource::stateChanged, this, &TfrmEditPerson::srcKrewniDataChange);
+    connect(pgcPerson, &QTabWidget::currentChanged, this, ui::guarded([this](int) {
+        if (pgcPerson->currentWidget() == tsRodzina)
+            tbsRodzinaEnter();
+        else if (tblPersonKrewni->isActive())
+            tbsRodzinaExit();
+    }));
+}
+
+void TfrmEditPerson::tbsRodzinaEnter()
+{
+    ReopenOnFolder(*tblPersonKrewni, FirmDbPath);
+    UpdateKrewniButtons();
+    srcKrewniDataChange();
+}
+
+void TfrmEditPerson::tbsRodzinaExit()
+{
+    tblPersonKrewni->close();
+}
+
+void TfrmEditPerson::UpdateKrewniButtons()
+{
+    const bool any = tblPersonKrewni->isActive() && !tblPersonKrewni->isEmpty();
+    btnKrewniEdit->setEnabled(any);
+    btnKrewniUsun->setEnabled(any);
+}
+
+void TfrmEditPerson::srcKrewniDataChange()
+{
+    QString text = FamilyInfoText(*tblPersonKrewni);
+    lblKrewniInfo->setText(text.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+}
+
+void TfrmEditPerson::krewniEdited()
+{
+    ReopenOnFolder(*tblPersonKrewni, FirmDbPath);
+    tblPersonKrewni->refresh();
+    dbgKrewni->viewport()->update();
+    dbgKrewni->setFocus();
+    UpdateKrewniButtons();
+}
+
+void TfrmEditPerson::btnKrewniDodajClick()
+{
+    if (!EnsurePersonSaved(2))
+        return;
+    auto editor = ui::makeForm<TfrmEditKrewni>(this);
+    editor->MemberKey = tblPerson->fieldByName(QStringLiteral("Id")).asInteger();
+    editor->ShowAdd();
+    editor->showModal();
+    editor.reset();
+    krewniEdited();
+}
+
+void TfrmEditPerson::btnKrewniEditClick()
+{
+    if (!tblPersonKrewni->isActive() || tblPersonKrewni->isEmpty())
+        return;
+    auto editor = ui::makeForm<TfrmEditKrewni>(this);
+    editor->MemberKey = tblPersonKrewni->fieldByName(QStringLiteral("ID")).asInteger();
+    editor->ShowEdit();
+    editor->showModal();
+    editor.reset();
+    krewniEdited();
+}
+
+void TfrmEditPerson::btnKrewniUsunClick()
+{
+    if (!tblPersonKrewni->isActive() || tblPersonKrewni->isEmpty())
+        return;
+    if (AskConfirmation(QStringLiteral("Czy na pewno usunąć tego krewnego z listy?"), 2)
+        == ui::MsgButton::Yes) {
+        try {
+            tblPersonKrewni->deleteRecord();
+        } catch (...) {
+            tblPersonKrewni->cancel();
+            throw;
+        }
+    }
+    UpdateKrewniButtons();
+}
+
+void TfrmEditPerson::dbgKrewniDblClick()
+{
+    if (!tblPersonKrewni->isActive() || tblPersonKrewni->isEmpty())
+        btnKrewniDodajClick();
+    else
+        btnKrewniEditClick();
 }

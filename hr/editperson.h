@@ -178,8 +178,47 @@ public:
     ui::DbEdit* edBankNazwa;
     QToolButton* btnDoDanePodstawowe;
 
-    // "Bilans otwarcia": the joining of periods, which the save writes.
-    QCheckBox* cbOpcStazLacznie;
+    // ---- "Bilans otwarcia": seniority and opening balance ----
+    // The boxes and radio buttons change only the working copy OpcjePerson.
+    QCheckBox* chbBilansAktywny; // position 1
+    ui::DbDateEdit* deDataBilansuOtwarcia;
+    QCheckBox* cbOpcStazLacznie; // position 4
+    ui::DbEdit* edStazPrzedIlMies;
+    QToolButton* btnCalcStazPrzed;
+    ui::DbEdit* edStazPrzedIlProc;
+    // "Najniższgo", "Podstawowego", "Innego": positions 2 and 3.
+    std::array<QRadioButton*, 3> rbStazPrzed;
+    ui::DbEdit* edStazPrzedKwota;
+    ui::DbEdit* edStazMaxProc_Poza;
+    ui::DbEdit* edStazPoIlMies;
+    QToolButton* btnCalcStazPo;
+    ui::DbEdit* edStazPoIlProc;
+    QLabel* lblAktualnyStaz;
+    std::array<QRadioButton*, 3> rbStazPo;
+    ui::DbEdit* edStazPoKwota;
+    ui::DbEdit* edStazMaxProc;
+    void LoadSeniorityControls();
+    void ShowSeniority();
+    void chbBilansAktywnyClick(bool checked);
+    void cbOpcStazLacznieClick(bool checked);
+    // The calculator for StazPrzedIlMies or StazPoIlMies.
+    void CalcStazClick(const QString& field);
+
+    // ---- "Rodzina": the employee's family members ----
+    std::unique_ptr<db::TableDataset> tblPersonKrewni;
+    db::DataSource* srcKrewni;
+    ui::DbGrid* dbgKrewni;
+    ui::Button* btnKrewniDodaj;
+    ui::Button* btnKrewniEdit;
+    ui::Button* btnKrewniUsun;
+    QLabel* lblKrewniInfo; // under "INFORMACJE O RODZINIE"
+    void tbsRodzinaEnter();
+    void tbsRodzinaExit();
+    void btnKrewniDodajClick();
+    void btnKrewniEditClick();
+    void btnKrewniUsunClick();
+    void dbgKrewniDblClick();
+    void srcKrewniDataChange();
 
     // "Dodatki / Potrącenia", items 1..10 at index 0..9.
     std::array<QLabel*, 10> lblDodat;
@@ -256,6 +295,11 @@ private:
     void showCalendarPanels(bool defined);
     void fillPatterns();
     void buildUrlopy();
+    void buildBilans();
+    void buildRodzina();
+    void UpdateKrewniButtons();
+    // After the member editor: the list re-read and focused.
+    void krewniEdited();
     void UpdateLeaveButtons();
     // The hours due of the year's opening balance, -1 without one; the
     // list's current row stays where it was.
