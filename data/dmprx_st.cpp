@@ -1030,7 +1030,7 @@ void TdmPrx_St::GetDataSetMatrix()
         break;
     case bkPity_40_Browse:
         m[0] = pointIfClosed(tblPitWartosc_ed);
-        m[1] = rebuild(qryEtaty, listsQuery(true, true));
+        m[1] = rebuild(qryEtaty, firstListQuery());
         m[2] = rebuild(qryZlec, civilQuery());
         m[3] = pointIfClosed(tblStopyPodat_br);
         m[4] = rebuild(qryRach, billsQuery(true, true));
