@@ -321,8 +321,11 @@ TfrmBrowsePerson::TfrmBrowsePerson(QWidget* owner)
         frmMainForm->MarkedEmployees = [this] { return MarkedEmployees(); };
         connect(frmMainForm, &TfrmMainForm::firmReopened, this,
             ui::guarded([this] { FormActivate(); }));
-        connect(frmMainForm, &TfrmMainForm::departmentRefreshed, this,
-            ui::guarded([this] { UpdateButtons(); }));
+        connect(frmMainForm, &TfrmMainForm::departmentRefreshed, this, ui::guarded([this] {
+            DM1->tblPerson->refresh();
+            UpdateButtons();
+            update();
+        }));
     }
 
     onCreate = [this] { FormCreate(); };
@@ -485,10 +488,6 @@ void TfrmBrowsePerson::FormActivate()
     ReopenOnFolder(persons, FirmDbPath);
     if (wasOpen)
         persons.refresh();
-    if (persons.isEmpty()) {
-        bbtEdit->setEnabled(false);
-        bbtUsun->setEnabled(false);
-    }
     setMainWindowItems(true);
     if (frmParmUser
         && (frmParmUser->lblOpcBrPersonStatus->text() != QLatin1String("0")
@@ -548,9 +547,8 @@ void TfrmBrowsePerson::UpdateButtons()
 {
     db::Dataset& persons = *DM1->tblPerson;
     const bool any = persons.isActive() && !persons.isEmpty();
-    for (QPushButton* button :
-        {static_cast<QPushButton*>(bbtEdit), static_cast<QPushButton*>(bbtUsun)})
-        button->setEnabled(any);
+    bbtEdit->setEnabled(any);
+    bbtUsun->setEnabled(any);
     Edycja1->setEnabled(any);
     Usun1->setEnabled(any);
 }

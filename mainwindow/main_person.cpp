@@ -1,4 +1,5 @@
 #include "common/bigbrowsers.h"
+#include "framework/brbank.h"
 #include "hr/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/ui/exceptions.h"
@@ -32,10 +33,11 @@ void TfrmMainForm::buildPersonItems()
 
 void TfrmMainForm::PracownikClick()
 {
-    CloseBank();
-    QCoreApplication::processEvents();
-    if (MdiChildCount() == 0)
-        pctLogo->hide();
+    if (frmMyBrowse) {
+        CloseBank();
+        QCoreApplication::processEvents();
+    }
+    pctLogo->hide();
     if (frmBrowsePerson) {
         frmBrowsePerson->bringToFront();
         return;

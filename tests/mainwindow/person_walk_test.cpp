@@ -60,6 +60,7 @@ TEST_F(PersonWalkTest, EmployeesAreAddedEditedAndDeletedFromTheRegister)
     TfrmBrowsePerson* browser = frmBrowsePerson;
     item->trigger();
     EXPECT_EQ(frmBrowsePerson, browser) << "one register, brought to the front";
+    EXPECT_FALSE(form->pctLogo->isVisible());
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Kartoteki - [ Pracownik ]"));
     EXPECT_TRUE(form->Pracownik1->menuAction()->isVisible());
     EXPECT_FALSE(form->Pracownik2->isVisible());
@@ -77,6 +78,7 @@ TEST_F(PersonWalkTest, EmployeesAreAddedEditedAndDeletedFromTheRegister)
     });
     browser->bbtDodaj->click();
     ASSERT_EQ(people(), 1);
+    EXPECT_FALSE(form->pctLogo->isVisible()) << "after the card";
     EXPECT_TRUE(browser->bbtEdit->isEnabled());
     EXPECT_EQ(DM1->tblPerson->fieldByName(QStringLiteral("Dzial")).asInteger(), 2);
     EXPECT_EQ(browser->PersonCaptionPanel->text().simplified(), QStringLiteral("Zieliński"));
