@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <cstdio>
 
 #include "admin/qvfirm.h"
@@ -84,6 +86,13 @@ void Register(benchmark::State& state)
     module.DM1Create();
     TdmPrx_St prx;
     dmPrx_St = &prx;
+    // The register is an MDI child of the main window.
+    QMainWindow window;
+    auto* area = new QMdiArea;
+    window.setCentralWidget(area);
+    ui::setMdiArea(area);
+    window.resize(1000, 700);
+    window.show();
     const double raw = rawRead(program.yd);
     for (auto _ : state) {
         TfrmBrowsePerson* browser = nullptr;
@@ -113,6 +122,7 @@ void Register(benchmark::State& state)
             mark * 1e3, mark / raw, scroll * 1e3, scroll / raw, scrollFollowed * 1e3,
             scrollFollowed / raw);
     }
+    ui::setMdiArea(nullptr);
     dmPrx_St = nullptr;
     DM1 = nullptr;
 }
