@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -622,6 +623,30 @@ TEST(ParmUser, TheSettingsFileStaysInTheFirmFolder)
     }
     EXPECT_EQ(TfrmParmUser::SettingsFile(QStringLiteral("JAN")),
         QStringLiteral("/tmp/firma/F00001/YD/JAN.ini"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ParmUser, LabelsComeBackFromTheFileTheMainWindowWrote)
+{
+    const test::GlobalsSnapshot globals;
+    const QTemporaryDir firm;
+    FirmDbPath = firm.path();
+    CurrentUser = nullptr;
+    {
+        const ui::FormPtr<TfrmParmUser> first = ui::makeForm<TfrmParmUser>();
+        EXPECT_EQ(first->lblOpcBrPersonStatus->text(), QStringLiteral("0")) << "no file yet";
+        first->lblOpcBrPersonStatus->setText(QStringLiteral("2"));
+        first->lblOpcBrPersonTyp->setText(QStringLiteral("1"));
+        first->SaveUserSettings();
+    }
+    const ui::FormPtr<TfrmParmUser> second = ui::makeForm<TfrmParmUser>();
+    EXPECT_EQ(second->lblOpcBrPersonStatus->text(), QStringLiteral("2"));
+    EXPECT_EQ(second->lblOpcBrPersonTyp->text(), QStringLiteral("1"));
+    EXPECT_EQ(QFileInfo(second->FormStorage1.IniFileName).absolutePath(),
+        QFileInfo(firm.path()).absoluteFilePath());
 }
 
 } // namespace
