@@ -21,6 +21,7 @@
 #include "data/dtmsql.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainzus.h"
+#include "mainwindow/paramuzk.h"
 #include "payroll/parametry.h"
 #include "platform/db/session.h"
 #include "platform/sys/namedmutex.h"
@@ -149,6 +150,7 @@ int startAndRun()
     if (frmParametry->MustShow())
         frmParametry->showModal();
 
+    frmParmUser = ui::createForm<TfrmParmUser>();
     createDataModules();
     frmMainForm->FormActivate();
     if (StopStartup)
@@ -186,6 +188,10 @@ bool shutDown()
         freeAndClear(AppLogin);
     }
     ok &= shutDownStep(freeDataModules);
+    ok &= shutDownStep([] {
+        if (TfrmParmUser* settings = std::exchange(frmParmUser, nullptr))
+            settings->free();
+    });
     ok &= shutDownStep([] {
         if (frmParametry) {
             TfrmParametry* options = std::exchange(frmParametry, nullptr);

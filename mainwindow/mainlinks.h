@@ -4,7 +4,7 @@
 #include <functional>
 
 // What the main window asks of forms that other subsystems own: the salary
-// recalculation offer and the user's own settings. Each owning unit installs
+// recalculation offer. Each owning unit installs
 // its entry when it is built; the main window calls an entry only at the
 // moment its behaviour needs that form.
 //
@@ -19,8 +19,6 @@ struct MainWindowLinks {
     std::function<int(QWidget* owner, int processId)> AskRecalcAction;
     std::function<void(int processId)> ResumeRecalc;
     std::function<void(int processId)> AbortRecalc;
-    // TfrmParmUser.SaveUserSettings.
-    std::function<void()> SaveUserSettings;
 };
 
 extern MainWindowLinks MainFormLinks;

@@ -22,6 +22,7 @@
 #include "mainwindow/helpviewer.h"
 #include "mainwindow/mainlinks.h"
 #include "mainwindow/month.h"
+#include "mainwindow/paramuzk.h"
 #include "payroll/getrok.h"
 #include "payroll/parametry.h"
 #include "payroll/skladniki.h"
@@ -264,6 +265,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildYearsItems();
     buildContractPrintMenus();
     buildFirmPopup();
+    buildPersonItems();
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 
@@ -1138,8 +1140,8 @@ void TfrmMainForm::FormClose(ui::CloseAction& action)
         if (Panellogo2->isChecked())
             pctLogo->show();
         SaveSession();
-        if (MainFormLinks.SaveUserSettings)
-            MainFormLinks.SaveUserSettings();
+        if (frmParmUser)
+            frmParmUser->SaveUserSettings();
         processMessages();
     } catch (...) {
         ui::handleException(std::current_exception());

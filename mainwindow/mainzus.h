@@ -385,6 +385,25 @@ public:
     void tbtDzialClick();
     // The department browser's close routine (frmBrowseGroups).
     void CloseGroups();
+    // The employee register (main_person.cpp): "&Pracownik" under
+    // "&Kartoteki" and its tool button open frmBrowsePerson (the register
+    // browser closed first); ClosePerson is its close routine. While the
+    // register is active, "&Pracownik" under "&Zestawienia" (Pracownik1) and
+    // the tool button "Wydruki pracownicze" (Zest_Prac) offer its printouts;
+    // otherwise the twin Pracownik2 stands in and opens the register.
+    QAction* Pracownik = nullptr;
+    QAction* tbtPracownik = nullptr;
+    QMenu* Pracownik1 = nullptr;
+    QAction* Pracownik2 = nullptr;
+    QAction* Zest_Prac = nullptr;
+    void buildPersonItems();
+    void PracownikClick();
+    void tbtPracowniklick();
+    void ClosePerson();
+    void Pracownik1Popup();
+    void Zest_PracClick();
+    // Pracownik1 and Zest_Prac for an active register, Pracownik2 otherwise.
+    void ShowPersonReports(bool active);
     void ClosePreview();
     void ShowPreview();
     void Kaskada1Click();

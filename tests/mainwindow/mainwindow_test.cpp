@@ -4,6 +4,7 @@
 #include "mainwindow/mainlinks.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/month.h"
+#include "mainwindow/paramuzk.h"
 #include "payroll/getrok.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -325,12 +328,19 @@ TEST_F(ShellTest, AnsweringNoAtTheEndKeepsTheWindowAndTheTimer)
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(main.Timer1->isActive());
 
-    int savedSettings = 0;
-    MainFormLinks.SaveUserSettings = [&savedSettings] { ++savedSettings; };
+    // The user's settings are written when the program ends.
+    const QTemporaryDir firm;
+    FirmDbPath = firm.path();
+    const ui::FormPtr<TfrmParmUser> settings = ui::makeForm<TfrmParmUser>();
+    frmParmUser = settings.get();
+    settings->lblOpcBrPersonStatus->setText(QStringLiteral("2"));
     test::MessageResponder responder;
     responder.expect(QStringLiteral("Czy chcesz zakończyć pracę programu ?"), ui::MsgButton::Yes);
     EXPECT_TRUE(main.close());
-    EXPECT_EQ(savedSettings, 1);
+    frmParmUser = nullptr;
+    QSettings saved(settings->FormStorage1.IniFileName, QSettings::IniFormat);
+    EXPECT_EQ(saved.value(QStringLiteral("TfrmParmUser/lblOpcBrPersonStatus.Caption")).toString(),
+        QStringLiteral("2"));
     EXPECT_FALSE(main.Timer1->isActive());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmMainForm, nullptr);

@@ -1,0 +1,83 @@
+#include "common/bigbrowsers.h"
+#include "framework/brbank.h"
+#include "hr/browseperson.h"
+#include "mainwindow/mainzus.h"
+#include "platform/ui/exceptions.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QStyle>
+
+void TfrmMainForm::buildPersonItems()
+{
+    Pracownik = new QAction(QStringLiteral("&Pracownik"), this);
+    Pracownik->setObjectName(QStringLiteral("Pracownik"));
+    Pracownik->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    Wprowadzanie1->insertAction(Grupa1, Pracownik);
+    connect(Pracownik, &QAction::triggered, this, ui::guarded([this] { PracownikClick(); }));
+    tbtPracownik = addTool(tbrKartoteki, QStringLiteral("tbtPracownik"), QString(),
+        QStringLiteral("Pracownik"), QStyle::SP_FileDialogContentsView);
+    connect(tbtPracownik, &QAction::triggered, this, ui::guarded([this] { tbtPracowniklick(); }));
+
+    Pracownik1 = Wydruki1->addMenu(QStringLiteral("&Pracownik"));
+    Pracownik1->setObjectName(QStringLiteral("Pracownik1"));
+    connect(Pracownik1, &QMenu::aboutToShow, this, ui::guarded([this] { Pracownik1Popup(); }));
+    Pracownik2 = Wydruki1->addAction(QStringLiteral("&Pracownik"));
+    Pracownik2->setObjectName(QStringLiteral("Pracownik2"));
+    connect(Pracownik2, &QAction::triggered, this, ui::guarded([this] { tbtPracowniklick(); }));
+    Zest_Prac = addTool(tbrZestawienia, QStringLiteral("Zest_Prac"), QString(),
+        QStringLiteral("Wydruki pracownicze"), QStyle::SP_FileDialogInfoView);
+    connect(Zest_Prac, &QAction::triggered, this, ui::guarded([this] { Zest_PracClick(); }));
+    ShowPersonReports(false);
+}
+
+void TfrmMainForm::PracownikClick()
+{
+    if (frmMyBrowse) {
+        CloseBank();
+        QCoreApplication::processEvents();
+    }
+    pctLogo->hide();
+    if (frmBrowsePerson) {
+        frmBrowsePerson->bringToFront();
+        return;
+    }
+    frmBrowsePerson = ui::createForm<TfrmBrowsePerson>();
+    // The register closes when another big browser opens or the department
+    // is about to change.
+    connect(&BigBrowsers(), &BigBrowserSignals::registerBrowserOpening, frmBrowsePerson,
+        [this] { ClosePerson(); });
+    connect(
+        this, &TfrmMainForm::departmentChangeStarting, frmBrowsePerson, [this] { ClosePerson(); });
+    frmBrowsePerson->show();
+}
+
+void TfrmMainForm::tbtPracowniklick()
+{
+    PracownikClick();
+}
+
+void TfrmMainForm::ClosePerson()
+{
+    CloseBrowser(frmBrowsePerson);
+}
+
+void TfrmMainForm::ShowPersonReports(bool active)
+{
+    Pracownik1->menuAction()->setVisible(active);
+    Pracownik2->setVisible(!active);
+    Zest_Prac->setEnabled(active);
+}
+
+void TfrmMainForm::Pracownik1Popup()
+{
+    Pracownik1->clear();
+    if (frmBrowsePerson)
+        frmBrowsePerson->CopyPrintMenu(Pracownik1);
+}
+
+void TfrmMainForm::Zest_PracClick()
+{
+    if (frmBrowsePerson)
+        Pracownik1->popup(QCursor::pos());
+}
