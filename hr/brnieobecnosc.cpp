@@ -48,7 +48,7 @@ TfrmBrowseNieobecnosci::TfrmBrowseNieobecnosci(QWidget* owner)
     onDestroy = [this] { FormDestroy(); };
     if (db::Session* session = tblNieobecnosci_br.session())
         reasons_ = AbsenceReasons::load(*session, DictionaryDbPath);
-    resize(600, 320);
+    resize(660, 320);
 }
 
 TfrmBrowseNieobecnosci::~TfrmBrowseNieobecnosci() = default;
@@ -91,10 +91,10 @@ void TfrmBrowseNieobecnosci::showFieldTexts()
 void TfrmBrowseNieobecnosci::BuildColumns()
 {
     grdBrowse->clearColumns();
-    grdBrowse->addColumn(QStringLiteral("TimeIn"), QStringLiteral("Od dnia"), 70);
-    grdBrowse->addColumn(QStringLiteral("TimeOut"), QStringLiteral("Do dnia"), 70);
-    grdBrowse->addColumn(QStringLiteral("MiesiacRozLicz"), QStringLiteral("M-c rozl."), 48);
-    grdBrowse->addColumn(QStringLiteral("RokRozliczenia"), QStringLiteral("Rok rozl."), 50);
+    grdBrowse->addColumn(QStringLiteral("TimeIn"), QStringLiteral("Od dnia"), 78);
+    grdBrowse->addColumn(QStringLiteral("TimeOut"), QStringLiteral("Do dnia"), 78);
+    grdBrowse->addColumn(QStringLiteral("MiesiacRozLicz"), QStringLiteral("M-c rozl."), 60);
+    grdBrowse->addColumn(QStringLiteral("RokRozliczenia"), QStringLiteral("Rok rozl."), 60);
     grdBrowse->addColumn(QStringLiteral("TypNb"), QStringLiteral("Przyczyna nieobecności"), 171)
         .setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grdBrowse->addColumn(QStringLiteral("OpisWyjatku"), QStringLiteral("Opis"), 130);

@@ -1601,8 +1601,8 @@ void TfrmEditPerson::RebuildAbsenceView()
               };
         dbgNieobecnosc->clearColumns();
         dbgNieobecnosc->addColumn(QStringLiteral("NieobRozl"), QStringLiteral("Rozl."), 34);
-        dbgNieobecnosc->addColumn(QStringLiteral("TimeIn"), QStringLiteral("Od dnia"), 70);
-        dbgNieobecnosc->addColumn(QStringLiteral("TimeOut"), QStringLiteral("Do dnia"), 70);
+        dbgNieobecnosc->addColumn(QStringLiteral("TimeIn"), QStringLiteral("Od dnia"), 78);
+        dbgNieobecnosc->addColumn(QStringLiteral("TimeOut"), QStringLiteral("Do dnia"), 78);
         dbgNieobecnosc
             ->addColumn(QStringLiteral("TypNb"), QStringLiteral("Przyczyna nieobecności"), 140)
             .setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -463,7 +463,10 @@ protected:
                 {{QStringLiteral("Typ_Nieobecnosci"), QString::fromLatin1(n[0]).toInt()},
                     {QStringLiteral("Type"), QString::fromLatin1(n[0]).toInt()},
                     {QStringLiteral("NazwaEdycyjna"), QString::fromUtf8(n[1])},
-                    {QStringLiteral("Visible"), 1}});
+                    {QStringLiteral("Visible"), 1},
+                    // Red, lime or blue cells with white digits.
+                    {QStringLiteral("Obrazek"),
+                        0x000F0000 + 10 + (QString::fromLatin1(n[0]).toInt() % 3)}});
         person = addEmployee({.nazwisko = QStringLiteral("Nowak")});
         // A calendar, so that the card shows its absence panel.
         for (int i = 0; i < 366; ++i) {
@@ -485,6 +488,8 @@ protected:
                 {QStringLiteral("TimeOut"), QDateTime(out, QTime(0, 0))},
                 {QStringLiteral("TypDnia"), category}, {QStringLiteral("TypNb"), category},
                 {QStringLiteral("GrupaWyjatku"), group}, {QStringLiteral("DateStart"), start},
+                {QStringLiteral("MiesiacRozLicz"), in.month()},
+                {QStringLiteral("RokRozliczenia"), in.year()},
                 {QStringLiteral("OpcjeNieObecnosci"), CardAbsenceOptions()}});
     }
 
