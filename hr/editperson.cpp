@@ -1672,7 +1672,6 @@ void TfrmEditPerson::afterAbsenceChange()
         ? mmdNieobecnosci->fieldByName(QStringLiteral("ID")).value()
         : QVariant();
     CountSickDays();
-    pnlNieobecnosci->setVisible(true);
     RebuildAbsenceView();
     if (!id.isNull())
         mmdNieobecnosci->locate(QStringLiteral("ID"), id);

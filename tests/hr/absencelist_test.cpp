@@ -233,6 +233,31 @@ TEST(SplitAndGroupAbsence, AnEndBeforeTheStartIsAnError)
     }
 }
 
+TEST(EditAbsence, AnUnchangedReasonSplitsAnUnpaidFirstDayInItsGroup)
+{
+    const AbsenceReasons reasons = sampleReasons();
+    const AbsenceBook book(AbsenceBook::Origin::Card, reasons);
+    AbsencePart stored = sickness(d(2003, 10, 20), d(2003, 10, 24));
+    stored.GrupaWyjatku = 12;
+    stored.DateStart = d(2003, 10, 20);
+    AbsencePart edited = stored;
+    absencerules::setOption(edited.OpcjeNieObecnosci, absencerules::optFirstDayUnpaid, true);
+    edited.KodChor = QStringLiteral("A");
+    Answers none;
+    const AbsencePlan plan
+        = book.EditAbsence(stored, edited, {stored}, {2003, 30, false, 90}, none.ask());
+    EXPECT_TRUE(none.asked.isEmpty());
+    EXPECT_FALSE(plan.newGroup);
+    expectParts(plan,
+        {{d(2003, 10, 21), d(2003, 10, 24), 1, -1}, {d(2003, 10, 20), d(2003, 10, 20), 22, -1}},
+        "edit");
+    ASSERT_EQ(plan.parts.size(), 2u);
+    EXPECT_EQ(plan.parts[0].ID, stored.ID);
+    EXPECT_EQ(plan.parts[0].KodChor.toString(), QStringLiteral("A"));
+    EXPECT_EQ(plan.parts[1].GrupaWyjatku.toInt(), 12);
+    EXPECT_EQ(plan.parts[1].ID, 0);
+}
+
 TEST(AbsenceRules, SickPayLimitByAgeAndOptions)
 {
     FirmOptions options;
@@ -381,6 +406,31 @@ TEST_F(AbsenceStorageTest, APlanTakesTheNextGroupsAndAFailureLeavesTheAbsenceWho
     EXPECT_EQ(groupOf(written[1].ID).toInt(), 42);
     EXPECT_EQ(groupOf(written[2].ID).toInt(), 43);
     EXPECT_EQ(parts(QStringLiteral("IDPracownika = 7")), 3);
+}
+
+TEST_F(AbsenceStorageTest, AFailedReasonChangeKeepsEveryPart)
+{
+    const QDate start = d(2004, 2, 10);
+    part(7, start, d(2004, 2, 29), 4);
+    part(7, d(2004, 3, 1), d(2004, 3, 5), 4);
+    std::vector<AbsencePart> stored = LoadAbsenceParts(*yd, firm, 7);
+    AbsencePart grouped = stored.front();
+    grouped.TimeOut = d(2004, 3, 5);
+    AbsencePart edited = grouped;
+    edited.TypNb = 3;
+    const AbsenceReasons reasons = sampleReasons();
+    const AbsenceBook book(AbsenceBook::Origin::Card, reasons);
+    Answers none;
+    const AbsencePlan plan
+        = book.EditAbsence(grouped, edited, stored, {2004, 30, false, 90}, none.ask());
+    EXPECT_EQ(plan.deleted.size(), 1u);
+    failInsertsFrom(d(2004, 3, 1));
+    EXPECT_ANY_THROW(ApplyAbsencePlan(*yd, firm, plan));
+    const std::vector<AbsencePart> after = LoadAbsenceParts(*yd, firm, 7);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].TypDnia, 1);
+    EXPECT_EQ(after[0].TimeOut, d(2004, 2, 29));
+    EXPECT_EQ(after[1].TimeIn, d(2004, 3, 1));
 }
 
 TEST_F(AbsenceStorageTest, NumberingGivesOnlyUngroupedPartsNewGroups)
