@@ -296,14 +296,15 @@ TfrmEditNieobecnosc::TfrmEditNieobecnosc(QWidget* owner)
     tblNieobecnosci_ed.setSession(db::Session::find(QStringLiteral("YD")));
     tblNieobecnosci_ed.setTableName(QStringLiteral("F0011Y&D.DB"));
     // The copy of a grouped absence has the table's fields but the two the
-    // card does not group.
+    // card does not group; its ID is a plain number that takes the part's.
     if (db::Session* session = tblNieobecnosci_ed.session())
         for (const db::ColumnDef& column :
             session->describe(session->table(tblNieobecnosci_ed.tableName(), FirmDbPath)).columns())
             if (column.name != QLatin1String("SredniaKwota")
                 && column.name != QLatin1String("DniPotracenia"))
-                mmdNieonecnosci_ed.addField(
-                    db::FieldDef::data(column.name, column.type, column.size));
+                mmdNieonecnosci_ed.addField(db::FieldDef::data(column.name,
+                    column.type == db::FieldType::AutoInc ? db::FieldType::Integer : column.type,
+                    column.size));
     dsrEditNieobecnosci = new db::DataSource(&tblNieobecnosci_ed, this);
     dsrEditNieobecnosci->setObjectName(QStringLiteral("dsrEditNieobecnosci"));
 

@@ -9,14 +9,17 @@
 #include "data/dm_proc.h"
 #include "framework/dlgbank.h"
 #include "framework/dlgus.h"
+#include "hr/brnieobecnosc.h"
 #include "hr/calcstazowe.h"
 #include "hr/dlgurlopy.h"
 #include "hr/editkrewni.h"
+#include "hr/editnieobecnosc.h"
 #include "hr/family.h"
 #include "hr/personrecord.h"
 #include "hr/reopen.h"
 #include "hr/seniority.h"
 #include "payroll/calendarchart.h"
+#include "payroll/firmoptions.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
@@ -28,6 +31,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -796,6 +800,7 @@ void TfrmEditPerson::openPerson()
 void TfrmEditPerson::ShowAdd()
 {
     NewMode = true;
+    FirstActivation = true;
     openPerson();
     tblPerson->append();
     auto set = [this](const char* field, const QVariant& value) {
@@ -842,6 +847,7 @@ void TfrmEditPerson::ShowAdd()
 void TfrmEditPerson::ShowEdit(QChar Source)
 {
     NewMode = false;
+    FirstActivation = true;
     QVariant id;
     if (Source == QLatin1Char('E') && DM1 && DM1->tblPerson->isActive()
         && !DM1->tblPerson->isEmpty())
@@ -897,7 +903,10 @@ void TfrmEditPerson::formatJointTaxationCaption()
 
 void TfrmEditPerson::FormActivate()
 {
-    showTab(tsDanePersonalne);
+    const bool first = FirstActivation;
+    FirstActivation = false;
+    if (first)
+        showTab(tsDanePersonalne);
     if (!tblPerson->isActive())
         return;
     db::Field& opcje = tblPerson->fieldByName(QStringLiteral("OpcjePerson"));
@@ -937,18 +946,24 @@ void TfrmEditPerson::FormActivate()
         cbZus->setMaxVisibleItems(rows(DM1->tblSkladkiZUS));
         cbWymiarPracy->setMaxVisibleItems(rows(DM1->tblWymiarPracy));
     }
-    UpdateButtons();
-    edNazwisko->setFocus();
+    if (first)
+        edNazwisko->setFocus();
     SetupFixedItems();
     LoadSeniorityControls();
     LoadCalendar();
     CountSickDays();
     Picture.clearMarking();
     SetThreeMonthWindow();
+    RadioButton2->setChecked(true);
+    RebuildAbsenceView();
+    UpdateButtons();
 }
 
 void TfrmEditPerson::UpdateButtons()
 {
+    const bool absences = mmdNieobecnosci->isActive() && !mmdNieobecnosci->isEmpty();
+    for (ui::Button* button : {btnEdycjaNieobecnosci, btnUsunNieobecnosci, bbnSzczegoly})
+        button->setEnabled(absences);
     btnOK->setEnabled(RightPersonEdit);
 }
 
@@ -1294,12 +1309,7 @@ void TfrmEditPerson::buildNieobecnosci()
     gridColumn->addStretch();
     absences->addLayout(gridColumn);
     auto* side = new QVBoxLayout;
-    rbCalyRok = ui::named(new QRadioButton(pnlNieobecnosci), "rbCalyRok");
-    rbTrzyMiesiace = ui::named(
-        new QRadioButton(QStringLiteral("Za trzy miesiące"), pnlNieobecnosci), "rbTrzyMiesiace");
-    rbCalyRok->setChecked(true);
-    side->addWidget(rbCalyRok);
-    side->addWidget(rbTrzyMiesiace);
+    buildAbsenceList(side);
     auto* sick = new QHBoxLayout;
     sick->addWidget(ui::label(pnlNieobecnosci, QStringLiteral("Liczba Dni Choroby  :")));
     lblDniChoroby = ui::named(new QLabel(pnlNieobecnosci), "lblDniChoroby");
@@ -1314,7 +1324,6 @@ void TfrmEditPerson::buildNieobecnosci()
     lblDniUrlopu->hide();
     leave->addWidget(lblDniUrlopu);
     side->addLayout(leave);
-    side->addStretch();
     absences->addLayout(side, 1);
     layout->addWidget(pnlNieobecnosci, 1);
     pnlNowyKalendarz->hide();
@@ -1475,7 +1484,7 @@ void TfrmEditPerson::CountSickDays()
 
 void TfrmEditPerson::SetThreeMonthWindow()
 {
-    rbCalyRok->setText(QStringLiteral("Cały rok %1").arg(Picture.ShownYear));
+    RadioButton1->setText(QStringLiteral("Cały rok %1").arg(Picture.ShownYear));
 }
 
 void TfrmEditPerson::btnMiesiacClick(int months)
@@ -1483,6 +1492,7 @@ void TfrmEditPerson::btnMiesiacClick(int months)
     Picture.moveMonth(months);
     Picture.markAbsences(Absences);
     SetThreeMonthWindow();
+    applyAbsenceWindow();
     pbTrzyMiesiace->update();
 }
 
@@ -1502,6 +1512,320 @@ void TfrmEditPerson::pbTrzyMiesiaceMouseDown(const QPoint& point)
     AbsenceInEdit->fieldByName(QStringLiteral("TimeOut"))
         .setAsDateTime(QDateTime(Picture.MarkedOut, QTime(0, 0)));
     pbTrzyMiesiace->update();
+}
+
+// ---- absences ----
+
+void TfrmEditPerson::buildAbsenceList(QBoxLayout* side)
+{
+    auto* list = ui::named(new QWidget(pnlNieobecnosci), "pnlBrowse");
+    list->setFixedWidth(344);
+    auto* layout = new QVBoxLayout(list);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* window = new QGroupBox(QStringLiteral("Pokaż nieobecności"), list);
+    auto* choice = new QHBoxLayout(window);
+    RadioButton1 = ui::named(new QRadioButton(window), "RadioButton1");
+    RadioButton2
+        = ui::named(new QRadioButton(QStringLiteral("Za trzy miesiące"), window), "RadioButton2");
+    RadioButton2->setChecked(true);
+    choice->addWidget(RadioButton1);
+    choice->addWidget(RadioButton2);
+    ui::on(RadioButton1, &QRadioButton::clicked, this, &TfrmEditPerson::RadioButton1Click);
+    ui::on(RadioButton2, &QRadioButton::clicked, this, &TfrmEditPerson::RadioButton2Click);
+    layout->addWidget(window);
+
+    tblWyjatkow = std::make_unique<db::TableDataset>(QStringLiteral("tblWyjatkow"));
+    tblWyjatkow->setSession(db::Session::find(QStringLiteral("YD")));
+    tblWyjatkow->setTableName(QStringLiteral("F0011Y&D.DB"));
+    tblWyjatkow->onFilterRecord = [this](db::Dataset& part) {
+        return part.fieldByName(QStringLiteral("IDPracownika")).asInteger()
+            == tblPerson->fieldByName(QStringLiteral("Id")).asInteger();
+    };
+    tblWyjatkow->setFiltered(true);
+    mmdNieobecnosci = std::make_unique<db::MemoryDataset>(QStringLiteral("mmdNieobecnosci"));
+    mmdNieobecnosci->onCalcFields = [](db::Dataset& row) {
+        row.fieldByName(QStringLiteral("NieobRozl"))
+            .setAsString(SettledMark(row.fieldByName(QStringLiteral("TypDnia")).asInteger(),
+                row.fieldByName(QStringLiteral("OpcjeNieObecnosci")).value()));
+    };
+    dsrNieobecnosci = new db::DataSource(mmdNieobecnosci.get(), this);
+    dsrNieobecnosci->setObjectName(QStringLiteral("dsrNieobecnosci"));
+    dbgNieobecnosc = ui::named(new ui::DbGrid(list), "dbgNieobecnosc");
+    dbgNieobecnosc->setDataSource(dsrNieobecnosci);
+    dbgNieobecnosc->setReadOnly(true);
+    dbgNieobecnosc->onDblClick = ui::guarded([this] { bbnSzczegolyClick(); });
+    dbgNieobecnosc->onKeyDown
+        = [this](int& key, Qt::KeyboardModifiers shift) { dbgNieobecnoscKeyDown(key, shift); };
+    layout->addWidget(dbgNieobecnosc, 1);
+
+    auto* buttons = new QGridLayout;
+    auto button = [this, list](
+                      const char* name, const QString& caption, void (TfrmEditPerson::*handler)()) {
+        auto* b = ui::named(new ui::Button(caption, list), name);
+        ui::on(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    btnEdycjaNieobecnosci = button("btnEdycjaNieobecnosci", QStringLiteral("&Edycja"),
+        &TfrmEditPerson::btnEdycjaNieobecnosciClick);
+    btnUsunNieobecnosci = button(
+        "btnUsunNieobecnosci", QStringLiteral("&Usuń"), &TfrmEditPerson::btnUsunNieobecnosciClick);
+    bbnDodaj = button("bbnDodaj", QStringLiteral("&Dodaj"), &TfrmEditPerson::bbnDodajClick);
+    bbnSzczegoly
+        = button("bbnSzczegoly", QStringLiteral("Szczegóły"), &TfrmEditPerson::bbnSzczegolyClick);
+    buttons->addWidget(bbnDodaj, 0, 0);
+    buttons->addWidget(btnEdycjaNieobecnosci, 0, 1);
+    buttons->addWidget(btnUsunNieobecnosci, 1, 0);
+    buttons->addWidget(bbnSzczegoly, 1, 1);
+    layout->addLayout(buttons);
+    side->addWidget(list, 1);
+}
+
+void TfrmEditPerson::RebuildAbsenceView()
+{
+    if (!tblPerson->isActive())
+        return;
+    db::Session& session = *tblPerson->session();
+    Reasons = AbsenceReasons::load(session, DictionaryDbPath);
+    tblWyjatkow->close();
+    ReopenOnFolder(*tblWyjatkow, FirmDbPath);
+    if (mmdNieobecnosci->fieldCount() == 0) {
+        mmdNieobecnosci->copyStructure(*tblWyjatkow);
+        mmdNieobecnosci->addField(
+            db::FieldDef::calculated(QStringLiteral("NieobRozl"), db::FieldType::String, 5));
+        for (const char* name : {"TimeIn", "TimeOut"})
+            mmdNieobecnosci->fieldByName(QLatin1String(name)).onGetText
+                = [](const db::Field& f, bool) {
+                      return f.isNull() ? QString() : sys::formatDate(f.asDate());
+                  };
+        mmdNieobecnosci->fieldByName(QStringLiteral("TypNb")).onGetText
+            = [this](const db::Field& f, bool) {
+                  return f.isNull() ? QString() : Reasons.shownName(f.asInteger());
+              };
+        dbgNieobecnosc->clearColumns();
+        dbgNieobecnosc->addColumn(QStringLiteral("NieobRozl"), QStringLiteral("Rozl."), 34);
+        dbgNieobecnosc->addColumn(QStringLiteral("TimeIn"), QStringLiteral("Od dnia"), 78);
+        dbgNieobecnosc->addColumn(QStringLiteral("TimeOut"), QStringLiteral("Do dnia"), 78);
+        dbgNieobecnosc
+            ->addColumn(QStringLiteral("TypNb"), QStringLiteral("Przyczyna nieobecności"), 140)
+            .setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        dbgNieobecnosc->addColumn(QStringLiteral("OpisWyjatku"), QStringLiteral("Opis"), 120);
+    }
+    ::RebuildAbsenceView(*tblWyjatkow, *mmdNieobecnosci);
+    applyAbsenceWindow();
+}
+
+void TfrmEditPerson::applyAbsenceWindow()
+{
+    if (!mmdNieobecnosci->isActive())
+        return;
+    const bool wholeYear = RadioButton1->isChecked();
+    const QDate first = wholeYear ? QDate(Picture.ShownYear, 1, 1) : Picture.WindowFirst;
+    const QDate last = wholeYear ? QDate(Picture.ShownYear, 12, 31) : Picture.WindowLast;
+    mmdNieobecnosci->onFilterRecord = [first, last](db::Dataset& row) {
+        auto day = [&row](const char* name) {
+            const db::Field& f = row.fieldByName(QLatin1String(name));
+            return f.isNull() ? QDate() : f.asDate();
+        };
+        return InAbsenceWindow(day("TimeIn"), day("TimeOut"), first, last);
+    };
+    mmdNieobecnosci->setFiltered(true);
+    mmdNieobecnosci->refresh();
+    UpdateButtons();
+}
+
+void TfrmEditPerson::RadioButton1Click()
+{
+    applyAbsenceWindow();
+}
+
+void TfrmEditPerson::RadioButton2Click()
+{
+    applyAbsenceWindow();
+}
+
+void TfrmEditPerson::dbgNieobecnoscKeyDown(int& key, Qt::KeyboardModifiers)
+{
+    if (key == Qt::Key_Insert) {
+        key = 0;
+        bbnDodajClick();
+    } else if (key == Qt::Key_Delete) {
+        // The grid deletes nothing; "&Usuń" deletes a whole absence.
+        key = 0;
+    }
+}
+
+AbsenceRules TfrmEditPerson::SplitRules()
+{
+    return AbsenceRules::from(CurrentFirmOptions, A_Rok, IsOver50InWorkingYear());
+}
+
+namespace {
+
+bool askAbsence(const QString& question)
+{
+    return AskYesNo(question) == ui::MsgButton::Yes;
+}
+
+} // namespace
+
+void TfrmEditPerson::afterAbsenceChange()
+{
+    const QVariant id = mmdNieobecnosci->isActive() && !mmdNieobecnosci->isEmpty()
+        ? mmdNieobecnosci->fieldByName(QStringLiteral("ID")).value()
+        : QVariant();
+    CountSickDays();
+    RebuildAbsenceView();
+    if (!id.isNull())
+        mmdNieobecnosci->locate(QStringLiteral("ID"), id);
+    Picture.clearMarking();
+    pbTrzyMiesiace->update();
+    UpdateButtons();
+}
+
+void TfrmEditPerson::SplitAndGroupAbsence(const AbsencePart& saved)
+{
+    db::Session& session = *tblPerson->session();
+    std::vector<AbsencePart> others = LoadAbsenceParts(session, FirmDbPath, saved.IDPracownika);
+    std::erase_if(others, [&saved](const AbsencePart& p) { return p.ID == saved.ID; });
+    const AbsenceBook book(AbsenceBook::Origin::Card, Reasons, HasDeliveryDate);
+    const AbsencePlan plan = book.SplitAndGroupAbsence(saved, others, SplitRules(), askAbsence);
+    const std::vector<AbsencePart> stored = ApplyAbsencePlan(session, FirmDbPath, plan);
+    afterAbsenceChange();
+    if (!stored.empty())
+        mmdNieobecnosci->locate(QStringLiteral("ID"), stored.front().ID);
+}
+
+void TfrmEditPerson::bbnDodajClick()
+{
+    if (!tblPerson->isActive())
+        return;
+    const int person = tblPerson->fieldByName(QStringLiteral("Id")).asInteger();
+    qint64 id = 0;
+    {
+        const ui::FormPtr<TfrmEditNieobecnosc> editor = ui::makeForm<TfrmEditNieobecnosc>();
+        editor->PrepareAppend();
+        editor->OpenAbsenceTable();
+        db::TableDataset& part = editor->tblNieobecnosci_ed;
+        part.append();
+        editor->lblCaption->setText(pnlName->text());
+        part.fieldByName(QStringLiteral("OpcjeNieObecnosci")).setAsString(CardAbsenceOptions());
+        part.fieldByName(QStringLiteral("IDPracownika")).setAsInteger(person);
+        part.fieldByName(QStringLiteral("TypDnia")).setAsInteger(1);
+        part.fieldByName(QStringLiteral("TypNb")).setAsInteger(1);
+        part.fieldByName(QStringLiteral("KodRSA")).setValue(Reasons.firstCodeOfType(1));
+        Picture.clearMarking();
+        AbsenceInEdit = &part;
+        const ui::ModalResult result = editor->showModal();
+        AbsenceInEdit = nullptr;
+        Picture.clearMarking();
+        if (result == ui::ModalResult::Yes) {
+            if (part.isEditing())
+                part.post();
+            id = part.fieldByName(QStringLiteral("ID")).asLargeInt();
+        }
+        part.close();
+    }
+    std::optional<AbsencePart> saved;
+    if (id != 0)
+        saved = LoadAbsencePart(*tblPerson->session(), FirmDbPath, id);
+    if (!saved) {
+        pbTrzyMiesiace->update();
+        return;
+    }
+    saved->TypDnia = Reasons.typeOf(saved->TypNb);
+    if (saved->TimeIn.isValid())
+        Picture.SetThreeMonthWindow(saved->TimeIn.month(), saved->TimeIn.year());
+    SetThreeMonthWindow();
+    HasDeliveryDate = !saved->DataDostZw.isNull();
+    SplitAndGroupAbsence(*saved);
+}
+
+void TfrmEditPerson::btnEdycjaNieobecnosciClick()
+{
+    if (!mmdNieobecnosci->isActive() || mmdNieobecnosci->isEmpty())
+        return;
+    const AbsencePart grouped = ReadAbsencePart(*mmdNieobecnosci);
+    std::optional<AbsencePart> edited;
+    {
+        const ui::FormPtr<TfrmEditNieobecnosc> editor = ui::makeForm<TfrmEditNieobecnosc>();
+        editor->PrepareEdit();
+        editor->UseMemoryCopy = true;
+        db::MemoryDataset& copy = editor->mmdNieonecnosci_ed;
+        copy.open();
+        copy.emptyTable();
+        copy.append();
+        for (const char* name :
+            {"IDPracownika", "TimeIn", "TimeOut", "TypDnia", "TypNb", "OpisWyjatku", "DniPracIlosc",
+                "DniNieObIlosc", "KwotaSwiadczenia", "MiesiacRozLicz", "RokRozliczenia",
+                "OpcjeNieObecnosci", "KodRSA", "ID", "DataDostZw", "KodChor", "SrOdMiesiac",
+                "SrOdRok", "KwotaObSw", "GrupaWyjatku", "DateStart", "SrLiczbaMiesiecy"})
+            copy.fieldByName(QLatin1String(name))
+                .setValue(mmdNieobecnosci->fieldByName(QLatin1String(name)).value());
+        copy.post();
+        editor->lblCaption->setText(pnlName->text());
+        Picture.clearMarking();
+        AbsenceInEdit = &copy;
+        const ui::ModalResult result = editor->showModal();
+        AbsenceInEdit = nullptr;
+        Picture.clearMarking();
+        if (result == ui::ModalResult::Yes)
+            edited = ReadAbsencePart(copy);
+    }
+    if (!edited) {
+        pbTrzyMiesiace->update();
+        return;
+    }
+    HasDeliveryDate = !grouped.DataDostZw.isNull();
+    db::Session& session = *tblPerson->session();
+    const AbsenceBook book(AbsenceBook::Origin::Card, Reasons, HasDeliveryDate);
+    const AbsencePlan plan = book.EditAbsence(grouped, *edited,
+        LoadAbsenceParts(session, FirmDbPath, grouped.IDPracownika), SplitRules(), askAbsence);
+    ApplyAbsencePlan(session, FirmDbPath, plan);
+    afterAbsenceChange();
+}
+
+void TfrmEditPerson::btnUsunNieobecnosciClick()
+{
+    if (!mmdNieobecnosci->isActive() || mmdNieobecnosci->isEmpty())
+        return;
+    const AbsencePart grouped = ReadAbsencePart(*mmdNieobecnosci);
+    if (AskConfirmation(QStringLiteral("Czy na pewno chcesz skasować tą nieobecność ?"), 2)
+        != ui::MsgButton::Yes) {
+        UpdateButtons();
+        return;
+    }
+    try {
+        DeleteAbsenceGroup(*tblPerson->session(), FirmDbPath, grouped.IDPracownika,
+            grouped.GrupaWyjatku, grouped.ID);
+    } catch (...) {
+        // The list shows what is stored also when the delete failed; the
+        // error goes on to the application.
+        afterAbsenceChange();
+        throw;
+    }
+    afterAbsenceChange();
+}
+
+void TfrmEditPerson::bbnSzczegolyClick()
+{
+    if (!mmdNieobecnosci->isActive() || mmdNieobecnosci->isEmpty())
+        return;
+    const AbsencePart grouped = ReadAbsencePart(*mmdNieobecnosci);
+    try {
+        const ui::FormPtr<TfrmBrowseNieobecnosci> browser = ui::makeForm<TfrmBrowseNieobecnosci>();
+        browser->FilterGroup(grouped.IDPracownika, grouped.GrupaWyjatku, grouped.ID);
+        browser->PrepareBrowse();
+        browser->lblCaption->setText(
+            QStringLiteral("Nieobecność trwa od: %1 do: %2")
+                .arg(sys::formatDate(grouped.TimeIn), sys::formatDate(grouped.TimeOut)));
+        browser->EmployeeName = pnlName->text();
+        browser->showModal();
+    } catch (...) {
+        // Recounted and redrawn also after a failure, which the application shows.
+        afterAbsenceChange();
+        throw;
+    }
+    afterAbsenceChange();
 }
 
 void TfrmEditPerson::buildUrlopy()

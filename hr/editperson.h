@@ -1,7 +1,9 @@
 #pragma once
 
+#include "hr/absencelist.h"
 #include "hr/personcalendar.h"
 #include "platform/db/datasource.h"
+#include "platform/db/memorydataset.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dateedit.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/dblookupcombo.h"
 #include "platform/ui/form.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -259,8 +262,8 @@ public:
     ThreeMonthGrid* pbTrzyMiesiace;
     QToolButton* btnPoprzedniMiesiac;
     QToolButton* btnNastepnyMiesiac;
-    QRadioButton* rbCalyRok;
-    QRadioButton* rbTrzyMiesiace;
+    QRadioButton* RadioButton1; // "Cały rok %d"
+    QRadioButton* RadioButton2; // "Za trzy miesiące"
     QLabel* lblDniChoroby;
     QLabel* lblDniUrlopu;
     // "Kalendarz".
@@ -279,9 +282,43 @@ public:
     // TimeIn and TimeOut. Without it the grid takes no marks.
     db::Dataset* AbsenceInEdit = nullptr;
 
+    // ---- "Nieobecności": the employee's absences, one row per absence ----
+    // The employee's parts (F0011Y&D) in key order.
+    std::unique_ptr<db::TableDataset> tblWyjatkow;
+    // The grouped view: one row per group, with the settled column NieobRozl.
+    std::unique_ptr<db::MemoryDataset> mmdNieobecnosci;
+    db::DataSource* dsrNieobecnosci;
+    ui::DbGrid* dbgNieobecnosc;
+    ui::Button* btnEdycjaNieobecnosci; // "&Edycja"
+    ui::Button* btnUsunNieobecnosci; // "&Usuń"
+    ui::Button* bbnDodaj; // "&Dodaj"
+    ui::Button* bbnSzczegoly; // "Szczegóły"
+    // Whether the absence in hand has a delivery date, which the parts split
+    // from it then take over.
+    bool HasDeliveryDate = false;
+    // The absence reasons, read again with every rebuild of the list.
+    AbsenceReasons Reasons;
+    void bbnDodajClick();
+    void btnEdycjaNieobecnosciClick();
+    void btnUsunNieobecnosciClick();
+    void bbnSzczegolyClick();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void dbgNieobecnoscKeyDown(int& key, Qt::KeyboardModifiers shift);
+    // Empties the grouped view, reopens tblWyjatkow and groups its parts.
+    void RebuildAbsenceView();
+    // The bookkeeping after the part `saved` was stored: a new group, the
+    // unpaid first day, Q1 and Q2 and the month ends, written at once.
+    void SplitAndGroupAbsence(const AbsencePart& saved);
+    // The rules of a split for this employee in the working year.
+    AbsenceRules SplitRules();
+
     // The working copy of OpcjePerson, loaded at every activation.
     QString OpcjePerson;
     bool NewMode = false;
+    // Set by ShowAdd and ShowEdit: only the first activation of a showing
+    // turns to "Dane personalne"; returns from the card's dialogs keep the tab.
+    bool FirstActivation = true;
 
 private:
     void buildComponents();
@@ -294,6 +331,10 @@ private:
     void buildKalendarz();
     void showCalendarPanels(bool defined);
     void fillPatterns();
+    void buildAbsenceList(QBoxLayout* side);
+    // Shows the grouped rows of the chosen window and enables the buttons.
+    void applyAbsenceWindow();
+    void afterAbsenceChange();
     void buildUrlopy();
     void buildBilans();
     void buildRodzina();
