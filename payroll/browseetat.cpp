@@ -462,8 +462,11 @@ void TfrmBrowseEtat::FormClose(ui::CloseAction& action)
 
 bool TfrmBrowseEtat::monthLocked()
 {
+    // Read afresh: the list may have been approved at another workstation.
     db::Dataset& lists = *DM1->tblListy;
-    if (!lists.isActive())
+    if (lists.isActive())
+        lists.refresh();
+    else
         lists.open();
     const QString key = QStringLiteral("Rok;Miesiac");
     const QVariantList period{A_Rok, A_Miesiac};
@@ -490,7 +493,8 @@ bool TfrmBrowseEtat::monthLocked()
                 else
                     std::exchange(frmBrowseListy, nullptr)->free();
             });
-            bringToFront();
+            if (isVisible())
+                bringToFront();
         }
         lists.refresh();
         if (!lists.locate(key, period))
