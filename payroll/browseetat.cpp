@@ -274,9 +274,6 @@ TfrmBrowseEtat::TfrmBrowseEtat(QWidget* owner)
     };
     for (const auto& [caption, field] : SidePanel)
         Informacje.emplace_back(QLatin1String(field), value(QString::fromUtf8(caption)));
-    auto* health = new QLabel(QStringLiteral("Składka zdrowotna"), side);
-    health->setFont(bold);
-    form->addRow(health);
     lblPobrana = value(QStringLiteral("Pobrana :"));
     lblPobrana->setObjectName(QStringLiteral("lblPobrana"));
     lblOdliczona = value(QStringLiteral("Odliczona :"));
