@@ -103,7 +103,11 @@ private:
 extern TfrmBrowseEtat* frmBrowseEtat;
 
 // The payroll-row editor's two entries as the browser runs them: a new row,
-// and the row whose ID is current in the grid. The editor's unit installs
-// them; while one is empty its command says the function is not there yet.
+// and the row whose Id is current in the grid. Each creates the editor with
+// "Automatyczne naliczanie" checked, the caption "Wprowadzanie i edycja
+// miesięcznych danych etatowych" and its info label cleared, runs AddEtat or
+// EditEtat and frees it; the browser does the rest around the call (the
+// editor-open flag, BusyCount, the reload). The editor's unit installs them;
+// while one is empty its command says the function is not there yet.
 extern std::function<void()> BrowseEtatAddRow;
 extern std::function<void(int id)> BrowseEtatEditRow;
