@@ -323,6 +323,9 @@ void TfrmMainForm::buildMenus()
     };
 
     Dokumenty1 = menu(QStringLiteral("Dokumenty1"), QStringLiteral("&Dokumenty"));
+    P1 = item(Dokumenty1, QStringLiteral("P1"), QStringLiteral("Wynagrodzenia &Etatowe"), QString(),
+        &TfrmMainForm::P1Click);
+    P1->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
     Zlecenia1
         = item(Dokumenty1, QStringLiteral("Zlecenia1"), QStringLiteral("Wynagrodzenia &Zlecenie"),
             QStringLiteral("Wpowadzanie i edycja umów zlecenia i o dzieło"),
@@ -501,6 +504,9 @@ void TfrmMainForm::buildPanels()
         tbrUzytkownik, QStringLiteral("tbrUzytkownik"));
     TabSheet5 = sheet(QStringLiteral("TabSheet5"), QStringLiteral("ZUS Płatnik"), tlbPlatnikZUS,
         QStringLiteral("tlbPlatnikZUS"));
+    tbtPlace = addTool(tbrDokumenty, QStringLiteral("tbtPlace"), QStringLiteral("Place"),
+        QStringLiteral("Place"), QStyle::SP_FileDialogListView, 121);
+    ui::on(tbtPlace, &QAction::triggered, this, &TfrmMainForm::P1Click);
     top->addWidget(PageControl1, 1);
 
     tbtZmianaFirmy

@@ -306,6 +306,14 @@ public:
     void PrzelewPodatku1Click();
     void mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1Click();
     void Drukprzelewu1Click();
+    // Payroll rows (main_etat.cpp): "Wynagrodzenia &Etatowe" under "&Dokumenty"
+    // (Ctrl+Alt+E) and the tool button "Place" open the payroll-row browser
+    // frmBrowseEtat, or bring it to the front, for a user with RightEtatView;
+    // CloseEtat is its close routine.
+    QAction* P1 = nullptr;
+    QAction* tbtPlace = nullptr;
+    void P1Click();
+    void CloseEtat();
     // Civil-law contracts (main_zlecenia.cpp): "Wynagrodzenia &Zlecenie" opens
     // the contract browser or brings it to the front; CloseZlec is its close
     // routine.

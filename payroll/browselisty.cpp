@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 TfrmBrowseListy* frmBrowseListy = nullptr;
-std::function<void()> BrowseListyCloseEtat;
 
 namespace {
 
@@ -211,8 +210,9 @@ void TfrmBrowseListy::UsunClick()
     db::Dataset& lists = *DM1->tblListy;
     if (!lists.isActive() || lists.isEmpty())
         return;
-    if (BrowseListyCloseEtat)
-        BrowseListyCloseEtat();
+    // The payroll-row browser must not show rows of a list that is gone.
+    if (frmMainForm)
+        frmMainForm->CloseEtat();
     const int miesiac = lists.fieldByName(QStringLiteral("Miesiac")).asInteger();
     const QString refusal = ListDeleteRefusal(sessionYD(), FirmDbPath, A_Rok, miesiac);
     if (!refusal.isEmpty()) {

@@ -50,8 +50,3 @@ protected:
 };
 
 extern TfrmBrowseListy* frmBrowseListy;
-
-// Closes the payroll-row browser before a list is deleted, so that it shows
-// no rows of a list that is gone. Installed by the payroll-row browser's
-// unit; while it is empty there is no such browser to close.
-extern std::function<void()> BrowseListyCloseEtat;

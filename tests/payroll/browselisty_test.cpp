@@ -185,8 +185,6 @@ TEST_F(BrowseListyTest, DeleteRefusesAndAsksBeforeItDeletes)
     addList(1, QDate(2004, 2, 2), true);
     addList(2, QDate(2004, 3, 5), false);
     addPayrollRow("Kowalski", 2004, 2);
-    int closedEtat = 0;
-    BrowseListyCloseEtat = [&] { ++closedEtat; };
     TfrmBrowseListy& b = open();
     test::MessageResponder messages;
     messages.expect(QStringLiteral("istnieje lista z póżniejszego miesiąca"))
@@ -196,7 +194,6 @@ TEST_F(BrowseListyTest, DeleteRefusesAndAsksBeforeItDeletes)
     goToMonth(2);
     b.UsunClick();
     EXPECT_EQ(months(), (QStringList{"1", "2"}));
-    EXPECT_EQ(closedEtat, 2) << "the payroll-row browser is closed first";
 
     yd->execSql(QStringLiteral("DELETE FROM \"f0001Y&D\""), {}, firm);
     messages.expect(
