@@ -212,8 +212,8 @@ TfrmEditEtat::TfrmEditEtat(QWidget* owner)
     // Closing the window otherwise than by the editor's own buttons is a cancel.
     onCloseQuery = [this](bool& canClose) {
         if (!zamykam_) {
-            canClose = false;
             CancelEtat();
+            canClose = zamykam_;
         }
     };
     onClose = [this](ui::CloseAction& action) { FormClose(action); };

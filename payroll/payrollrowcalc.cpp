@@ -784,6 +784,10 @@ bool PayrollRowCalc::znajdzWiersz(int id)
         tblEtaty_->setFolder(FirmDbPath);
         tblEtaty_->open();
     }
+    if (tblEtaty_->locate(QStringLiteral("Id"), id))
+        return true;
+    // A row added since the table was opened.
+    tblEtaty_->refresh();
     return tblEtaty_->locate(QStringLiteral("Id"), id);
 }
 

@@ -88,7 +88,8 @@ protected:
                 {"Dochod", dochod}, {"RodzajPracownika", koszty}}});
     }
     // The row of the working month.
-    qint64 wierszMarca(const QVariantMap& more = {})
+    qint64 wierszMarca(
+        const QVariantMap& more = {}, const QString& imieNazwisko = QStringLiteral("Kowalski Jan"))
     {
         QVariantMap m{{"RodzajPracownika", koszty}, {"DniPracy", 23}};
         for (auto it = more.cbegin(); it != more.cend(); ++it)
@@ -96,7 +97,7 @@ protected:
         return addPayrollRow({.pracownik = int(pracownik),
             .rok = 2004,
             .miesiac = 3,
-            .imieNazwisko = QStringLiteral("Kowalski Jan"),
+            .imieNazwisko = imieNazwisko,
             .more = m});
     }
     TfrmEditEtat& editor()
@@ -156,8 +157,8 @@ TEST_F(EdetatTest, ANewRowIsFilledChosenAndSavedWithTheYearToDateOnTheCard)
         EXPECT_EQ(pole(e, "OpcjeEtatow").asString().size(), 255);
         EXPECT_TRUE(e.pgcGlowny->isVisible());
         EXPECT_EQ(e.lblPracownik->text(), QStringLiteral("Kowalski Jan Adam"));
-        EXPECT_EQ(e.lblDochodRok->text(), QStringLiteral("1000,00"))
-            << "the lists paid in the payment year before the month before March";
+        EXPECT_EQ(e.lblDochodRok->text(), QStringLiteral("1100,00"))
+            << "the lists paid in 2004 up to the end of February: December and January";
         e.btnOK->click();
     });
     EXPECT_EQ(f.AddEtat(), ui::ModalResult::OK);
@@ -213,8 +214,6 @@ TEST_F(EdetatTest, EntriesReportAMissingScaleOrCostSetAndZeroWorkingDays)
                 !c.codes.isEmpty());
             e.CancelEtat();
         });
-        if (c.dniPracy == 24)
-            messages.expect(QStringLiteral("Czy rezygnujesz"), ui::MsgButton::Yes);
         f.EditEtat(int(id));
         EXPECT_EQ(messages.pending(), 0);
         f.free();
@@ -338,9 +337,9 @@ TEST_F(EdetatTest, AFailingSaveWritesNothing)
     DM1->tblPerson->beforePost = nullptr;
     EXPECT_EQ(
         stored("SELECT Premia FROM \"f0001Y&D\" WHERE Id = :id", {{"id", id}}).toDouble(), 10.0);
+    // The card holds what the activation wrote, not the failed save.
     EXPECT_EQ(
-        stored("SELECT DniChoroby FROM \"f0003Y&D\" WHERE Id = :p", {{"p", pracownik}}).toInt(),
-        99);
+        stored("SELECT DniChoroby FROM \"f0003Y&D\" WHERE Id = :p", {{"p", pracownik}}).toInt(), 7);
 }
 
 TEST_F(EdetatTest, RecalculationWithoutAWindowSavesSkipsOrCancels)
@@ -361,8 +360,7 @@ TEST_F(EdetatTest, RecalculationWithoutAWindowSavesSkipsOrCancels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const qint64 id
-            = wierszMarca({{"ZUSFGp", c.zusFGp}, {"ImieNazwisko", QStringLiteral("stare")}});
+        const qint64 id = wierszMarca({{"ZUSFGp", c.zusFGp}}, QStringLiteral("stare"));
         TfrmEditEtat& f = editor();
         DM1->tblEtaty->refresh();
         ASSERT_TRUE(DM1->tblEtaty->locate(QStringLiteral("Id"), id));
@@ -639,6 +637,7 @@ TEST_F(EdetatTest, TheSaveButtonFollowsTheRightsAndTheLockedMonth)
 TEST_F(EdetatTest, PagesAndTheAlgorithmChoice)
 {
     const qint64 id = wierszMarca({{"ALGORYTM", 1}});
+    createCatalogue();
     AdditionNames[1] = QStringLiteral("Dodatek stażowy");
     TfrmEditEtat& f = editor();
     test::ModalDriver driver;
