@@ -1111,8 +1111,7 @@ void TfrmEditEtat::btnEditClick()
 
 void TfrmEditEtat::FormClose(ui::CloseAction&)
 {
-    calc_->tblEtatyByPerson().close();
-    calc_->tblWyjatki().close();
+    calc_->ZamknijZapytania();
     calc_->Raport().Zamknij();
     pgcGlowny->hide();
 }

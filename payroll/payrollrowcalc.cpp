@@ -442,9 +442,9 @@ void PayrollRowCalc::CalcNarastajaco()
     Koszty50Wykorzystane = -1;
     const int tryb = trybHistorii_;
     zerujRoczne();
-    db::QueryDataset& h = *tblEtatyByPerson_;
 
     SetOkresHistorii(3);
+    db::QueryDataset& h = tblEtatyByPerson();
     for (h.first(); !h.eof(); h.next()) {
         DniChorobyRok += h.fieldByName(QStringLiteral("DniChorobyPelne80")).asInteger()
             + h.fieldByName(QStringLiteral("DniChorobyPelne100")).asInteger();
@@ -453,6 +453,7 @@ void PayrollRowCalc::CalcNarastajaco()
         DniUrlopuNaZadanieRok += naZadanie;
     }
     SetOkresHistorii(4);
+    tblEtatyByPerson();
     for (h.first(); !h.eof(); h.next())
         DochodRok += static_cast<long double>(liczba(h.fieldByName(QStringLiteral("Dochod"))))
             + liczba(h.fieldByName(QStringLiteral("ZPrzychod")))
@@ -460,9 +461,9 @@ void PayrollRowCalc::CalcNarastajaco()
 
     zapiszDoKarty();
 
+    // The window before, reopened when it is read again.
     if (tryb >= 0)
         SetOkresHistorii(tryb);
-    h.first();
     CalcStopaPodatku();
     Statystyka
         = {DniChorobyRok, DniUrlopuRok + DniUrlopuNaZadanieRok, DniUrlopuNaZadanieRok, DochodRok};
@@ -495,14 +496,46 @@ void PayrollRowCalc::SetOkresHistorii(int aTryb)
     const int pracownik = tblEtaty_->isActive()
         ? tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger()
         : 0;
-    db::QueryDataset& h = *tblEtatyByPerson_;
-    if (aTryb == trybHistorii_ && pracownik == pracownikHistorii_ && h.isActive())
+    if (aTryb == trybHistorii_ && pracownik == pracownikHistorii_)
         return;
+    tblEtatyByPerson_->close();
+    trybHistorii_ = aTryb;
+    pracownikHistorii_ = pracownik;
+    historiaNieaktualna_ = true;
+}
+
+void PayrollRowCalc::OtworzHistorie()
+{
+    tblEtatyByPerson_->close();
+    pracownikHistorii_ = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    historiaNieaktualna_ = true;
+}
+
+void PayrollRowCalc::ZamknijZapytania()
+{
+    tblEtatyByPerson_->close();
+    historiaNieaktualna_ = true;
+    tblWyjatki_->close();
+}
+
+db::QueryDataset& PayrollRowCalc::tblEtatyByPerson()
+{
+    if (historiaNieaktualna_)
+        otworzHistorie();
+    return *tblEtatyByPerson_;
+}
+
+void PayrollRowCalc::otworzHistorie()
+{
+    db::QueryDataset& h = *tblEtatyByPerson_;
     h.close();
     h.setFolder(FirmDbPath);
-    QVariantMap parametry{{QStringLiteral("aPracownik"), pracownik}};
+    QVariantMap parametry{{QStringLiteral("aPracownik"), pracownikHistorii_}};
     QString warunek;
-    switch (aTryb) {
+    switch (trybHistorii_) {
+    case -1:
+        warunek = QStringLiteral("WHERE (Pracownik= :aPracownik)");
+        break;
     case 0:
         warunek = QStringLiteral("WHERE (Pracownik = :aPracownik) AND ((Rok = :aROK) AND (Miesiac "
                                  "<= :aMIESIAC))");
@@ -524,15 +557,15 @@ void PayrollRowCalc::SetOkresHistorii(int aTryb)
             q.close();
             q.setFolder(FirmDbPath);
             q.setSqlLine(1,
-                aTryb == 3
+                trybHistorii_ == 3
                     ? QStringLiteral("where DataWystawienia >= :dataS and (DataWystawienia < "
                                      ":dataE)")
                     : QStringLiteral("where DataWystawienia >= :dataS and (DataWystawienia <= "
                                      ":dataE)"));
             q.setParam(QStringLiteral("dataS"), QDate(DataWyplaty.year(), 1, 1));
             q.setParam(QStringLiteral("dataE"),
-                aTryb == 3 ? DataWyplaty
-                           : QDate(DataWyplaty.year(), DataWyplaty.month(), 1).addDays(-1));
+                trybHistorii_ == 3 ? DataWyplaty
+                                   : QDate(DataWyplaty.year(), DataWyplaty.month(), 1).addDays(-1));
             try {
                 q.open();
                 for (q.first(); !q.eof(); q.next())
@@ -569,7 +602,7 @@ void PayrollRowCalc::SetOkresHistorii(int aTryb)
         break;
     }
     }
-    if (aTryb >= 0 && aTryb <= 2) {
+    if (trybHistorii_ >= 0 && trybHistorii_ <= 2) {
         parametry.insert(QStringLiteral("aROK"), A_Rok);
         parametry.insert(QStringLiteral("aMIESIAC"), A_Miesiac);
     }
@@ -577,25 +610,7 @@ void PayrollRowCalc::SetOkresHistorii(int aTryb)
     for (auto it = parametry.cbegin(); it != parametry.cend(); ++it)
         h.setParam(it.key(), it.value());
     h.open();
-    trybHistorii_ = aTryb;
-    pracownikHistorii_ = pracownik;
-}
-
-void PayrollRowCalc::OtworzHistorie()
-{
-    const int tryb = trybHistorii_;
-    tblEtatyByPerson_->close();
-    trybHistorii_ = -1;
-    if (tryb >= 0) {
-        SetOkresHistorii(tryb);
-        return;
-    }
-    // Before any window is set: all the employee's rows.
-    tblEtatyByPerson_->setFolder(FirmDbPath);
-    tblEtatyByPerson_->setSqlLine(1, QStringLiteral("WHERE (Pracownik= :aPracownik)"));
-    tblEtatyByPerson_->setParam(QStringLiteral("aPracownik"),
-        tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger());
-    tblEtatyByPerson_->open();
+    historiaNieaktualna_ = false;
 }
 
 void PayrollRowCalc::OtworzWyjatki()

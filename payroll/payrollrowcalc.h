@@ -139,8 +139,9 @@ public:
     db::TableDataset& tblEtaty() { return *tblEtaty_; }
     // The employee's absences, ordered by their start.
     db::QueryDataset& tblWyjatki() { return *tblWyjatki_; }
-    // The employee's payroll rows in the window SetOkresHistorii sets.
-    db::QueryDataset& tblEtatyByPerson() { return *tblEtatyByPerson_; }
+    // The employee's payroll rows in the window SetOkresHistorii sets; the
+    // query is reopened when first read after its window changed.
+    db::QueryDataset& tblEtatyByPerson();
 
     // ---- editor state ----
     bool PierwszaAktywacja = false;
@@ -229,13 +230,16 @@ public:
     // Year-to-date figures, the card's write-back, then PrzeliczAlgorytm.
     void CalcNarastajaco();
     // The history window of the employee's rows, modes 0 to 4; a mode
-    // already set does nothing.
+    // already set for the row's employee does nothing.
     void SetOkresHistorii(int aTryb);
     int TrybHistorii() const { return trybHistorii_; }
     // Reopens the absence query for the row's employee.
     void OtworzWyjatki();
-    // Reopens the history query in its mode for the row's employee.
+    // Reopens the history query in its mode for the row's employee (before
+    // any mode is set: all the employee's rows).
     void OtworzHistorie();
+    // Closes the history and absence queries.
+    void ZamknijZapytania();
 
     enum class WynikZapisu { BrakPracownika, Zapisano };
     // The save: final sums, option string, post and the write-back in one
@@ -337,6 +341,8 @@ private:
     void CalcZasilekRodzinny() { }
     void PrzepiszZasilekPielegnacyjny() { }
 
+    // Opens the history query for the window set.
+    void otworzHistorie();
     // Opens the row table when closed and makes the row of `id` current.
     bool znajdzWiersz(int id);
     // The card of the row's employee made current on DM1.tblPerson.
@@ -355,6 +361,7 @@ private:
     RaportBledow raport_;
     int trybHistorii_ = -1;
     int pracownikHistorii_ = -1;
+    bool historiaNieaktualna_ = false;
     QVariantList stan_;
     bool aktywowany_ = false;
 };
