@@ -227,6 +227,9 @@ TfrmEditEtat::TfrmEditEtat(QWidget* owner)
     pgcZUS->setCurrentIndex(0);
     btnSredniaZaurlop->hide();
     lockBox(QStringLiteral("cbxWypSwUrlopzListy"))->hide();
+    // The window takes the size of its pages before they are hidden until
+    // the activation.
+    adjustSize();
     pgcGlowny->hide();
     pokazPrzyciskOK();
 }
