@@ -1,0 +1,685 @@
+#include "payroll/edetat.h"
+
+#include "payroll/payrollrowcalc.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/tabledataset.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dbcontrols.h"
+#include "tests/data/dm1_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <stdexcept>
+
+namespace {
+
+using Krok = PayrollRowCalc::Krok;
+
+// The browser as the editor sees it.
+struct Przegladarka : PrzegladarkaEtatow {
+    bool otwarty = true;
+    bool zablokowany = false;
+    ListaBledow panel{ListaBledow::Rodzaj::PanelPrzegladarki};
+    bool EdytorOtwarty() const override { return otwarty; }
+    ListaBledow& PanelBledow() override { return panel; }
+    bool MiesiacZablokowany() const override { return zablokowany; }
+};
+
+// A batch process at an old guaranteed-benefits rate.
+struct Proces : ProcesPrzeliczenia {
+    double stara = 0.1;
+    double nowa = 0.2;
+    bool bledy = false;
+    QStringList linie;
+    int numer = 0;
+    double StaraStopaFG() const override { return stara; }
+    double NowaStopaFG() const override { return nowa; }
+    bool ZebralBledy() const override { return bledy; }
+    int NastepnyNumerBledu() override { return ++numer; }
+    void AddMessage(const QString& linia) override { linie << linia; }
+};
+
+// Firm 1 in March 2004: the firm's year with 23 working days in March, the
+// tax scale 19/30/40 %, one cost set, lists of January to March and the
+// employee Kowalski with rows in December 2003, January and February.
+class EdetatTest : public dm1test::CatalogueTest {
+protected:
+    EdetatTest()
+    {
+        A_Rok = 2004;
+        A_Miesiac = 3;
+        RightEtatAdd = RightEtatEdit = RightEtatView = true;
+        addFirmRow(QStringLiteral("f0008Y&D"),
+            {{"Rok", 2004}, {"CzyLokalne", 0}, {"CzasPracy", 0}, {"RoboDniMarzec", 23}});
+        addDictionaryRow(QStringLiteral("d0014Y&D"),
+            {{"Rok", 2004}, {"Proc_1", 19}, {"Proc_2", 30}, {"Proc_3", 40}});
+        koszty = addDictionaryRow(QStringLiteral("d0006Y&D"), {{"Rok", 2004}});
+        addList(2003, 12, QDate(2004, 1, 10));
+        addList(2004, 1, QDate(2004, 1, 31));
+        addList(2004, 2, QDate(2004, 3, 5));
+        addList(2004, 3, QDate(2004, 3, 31));
+        pracownik = addEmployee({.nazwisko = QStringLiteral("Kowalski"),
+            .more = {{"ImieDrugie", QStringLiteral("Adam")},
+                {"Pesel", QStringLiteral("80010112345")}, {"DniChoroby", 99}, {"Zarobek", 1.0}}});
+        historia(2003, 12, 1, 0, 100);
+        historia(2004, 1, 2, 3, 1000);
+        historia(2004, 2, 4, 1, 2000);
+    }
+    ~EdetatTest() override
+    {
+        if (frmEditEtat)
+            frmEditEtat->free();
+    }
+
+    void addList(int rok, int miesiac, const QDate& wyplata)
+    {
+        addFirmRow(QStringLiteral("f0012Y&D"),
+            {{"Rok", rok}, {"Miesiac", miesiac}, {"DataWystawienia", wyplata}, {"Podstawowa", 1}});
+    }
+    qint64 historia(int rok, int miesiac, int dniChoroby, int dniUrlopu, double dochod)
+    {
+        return addPayrollRow({.pracownik = int(pracownik),
+            .rok = rok,
+            .miesiac = miesiac,
+            .imieNazwisko = QStringLiteral("Kowalski Jan"),
+            .more = {{"DniChorobyPelne80", dniChoroby}, {"DniUrlopu", dniUrlopu},
+                {"Dochod", dochod}, {"RodzajPracownika", koszty}}});
+    }
+    // The row of the working month.
+    qint64 wierszMarca(
+        const QVariantMap& more = {}, const QString& imieNazwisko = QStringLiteral("Kowalski Jan"))
+    {
+        QVariantMap m{{"RodzajPracownika", koszty}, {"DniPracy", 23}};
+        for (auto it = more.cbegin(); it != more.cend(); ++it)
+            m.insert(it.key(), it.value());
+        return addPayrollRow({.pracownik = int(pracownik),
+            .rok = 2004,
+            .miesiac = 3,
+            .imieNazwisko = imieNazwisko,
+            .more = m});
+    }
+    TfrmEditEtat& editor()
+    {
+        if (!catalogue)
+            createCatalogue();
+        frmEditEtat = ui::createForm<TfrmEditEtat>();
+        frmEditEtat->UstawPrzegladarke(&browser);
+        return *frmEditEtat;
+    }
+    QVariant stored(const char* sql, const QVariantMap& params = {})
+    {
+        return yd->scalar(QString::fromUtf8(sql), params, firm);
+    }
+    static db::Field& pole(TfrmEditEtat& f, const char* name)
+    {
+        return f.calc().tblEtaty().fieldByName(QLatin1String(name));
+    }
+    static void leave(QWidget* w)
+    {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(w, &in);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(w, &out);
+    }
+    // The picker writes the employee.
+    void picker(bool chooses = true)
+    {
+        ChooseEtatEmployee = [this, chooses](db::Dataset& e) {
+            if (!chooses)
+                return false;
+            e.fieldByName(QStringLiteral("Pracownik")).setAsInteger(pracownik);
+            e.fieldByName(QStringLiteral("ImieNazwisko"))
+                .setAsString(QStringLiteral("Kowalski Jan"));
+            e.fieldByName(QStringLiteral("RodzajPracownika")).setAsInteger(koszty);
+            return true;
+        };
+    }
+
+    Przegladarka browser;
+    qint64 koszty = 0;
+    qint64 pracownik = 0;
+};
+
+TEST_F(EdetatTest, ANewRowIsFilledChosenAndSavedWithTheYearToDateOnTheCard)
+{
+    picker();
+    TfrmEditEtat& f = editor();
+    test::ModalDriver driver;
+    driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+        EXPECT_EQ(e.calc().tblEtaty().state(), db::DatasetState::Insert);
+        EXPECT_EQ(pole(e, "DniPracy").asInteger(), 23);
+        EXPECT_EQ(pole(e, "CzasPracy").asFloat(), 8.0) << "a norm of 0 hours becomes 8";
+        EXPECT_EQ(pole(e, "DefiniChorProc").asFloat(), 100.0);
+        EXPECT_EQ(pole(e, "Premia").asFloat(), 0.0);
+        EXPECT_EQ(pole(e, "Pracownik").asInteger(), pracownik);
+        EXPECT_EQ(pole(e, "OpcjeEtatow").asString().size(), 255);
+        EXPECT_TRUE(e.pgcGlowny->isVisible());
+        EXPECT_EQ(e.lblPracownik->text(), QStringLiteral("Kowalski Jan Adam"));
+        EXPECT_EQ(e.lblDochodRok->text(), QStringLiteral("1100,00"))
+            << "the lists paid in 2004 up to the end of February: December and January";
+        e.btnOK->click();
+    });
+    EXPECT_EQ(f.AddEtat(), ui::ModalResult::OK);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM \"f0001Y&D\" WHERE Rok = 2004 AND Miesiac = 3 AND "
+                     "Pracownik = :p AND length(OpcjeEtatow) = 255",
+                  {{"p", pracownik}})
+                  .toInt(),
+        1);
+    // The lists paid in 2004 before 31 March: December (2004-01-10), January
+    // and February; 1 + 2 + 4 sick days. The income up to the end of February:
+    // the lists of December and January.
+    EXPECT_EQ(
+        stored("SELECT DniChoroby FROM \"f0003Y&D\" WHERE Id = :p", {{"p", pracownik}}).toInt(), 7);
+    EXPECT_DOUBLE_EQ(
+        stored("SELECT Zarobek FROM \"f0003Y&D\" WHERE Id = :p", {{"p", pracownik}}).toDouble(),
+        1100.0);
+}
+
+TEST_F(EdetatTest, EntriesReportAMissingScaleOrCostSetAndZeroWorkingDays)
+{
+    struct Case {
+        const char* name;
+        QVariantMap row;
+        bool dropScale;
+        QStringList codes;
+        int dniPracy;
+    };
+    const Case cases[] = {
+        {"all in place", {}, false, {}, 23},
+        {"no tax scale of the payment year", {}, true, {QStringLiteral("1000")}, 23},
+        {"the cost set was deleted", {{"RodzajPracownika", 999}}, false, {QStringLiteral("1100")},
+            23},
+        {"no working days", {{"DniPracy", 0}}, false, {QStringLiteral("0300")}, 24},
+        {"negative working days", {{"DniPracy", -3}}, false, {QStringLiteral("0300")}, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.dropScale)
+            yd->execSql(QStringLiteral("DELETE FROM \"d0014Y&D\""), {}, dictionary);
+        const qint64 id = wierszMarca(c.row);
+        TfrmEditEtat& f = editor();
+        test::ModalDriver driver;
+        test::MessageResponder messages;
+        if (c.codes.size() && c.codes.first() != QStringLiteral("0300"))
+            messages.expect(QStringLiteral("Wystąpiły błędy."));
+        driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+            QStringList codes;
+            for (const QString& line : e.calc().Raport().Strona().Linie())
+                codes << line.section(QLatin1Char('|'), 1, 1);
+            EXPECT_EQ(codes, c.codes);
+            EXPECT_EQ(pole(e, "DniPracy").asInteger(), c.dniPracy);
+            EXPECT_EQ(e.pgcGlowny->isTabVisible(e.pgcGlowny->indexOf(e.tbsRaportBledow)),
+                !c.codes.isEmpty());
+            e.CancelEtat();
+        });
+        f.EditEtat(int(id));
+        EXPECT_EQ(messages.pending(), 0);
+        f.free();
+        frmEditEtat = nullptr;
+        yd->execSql(QStringLiteral("DELETE FROM \"f0001Y&D\" WHERE Id = :id"), {{"id", id}}, firm);
+        if (c.dropScale)
+            addDictionaryRow(QStringLiteral("d0014Y&D"),
+                {{"Rok", 2004}, {"Proc_1", 19}, {"Proc_2", 30}, {"Proc_3", 40}});
+    }
+}
+
+TEST_F(EdetatTest, AVanishedRowIsNeitherEditedNorRecalculated)
+{
+    const qint64 id = wierszMarca();
+    TfrmEditEtat& f = editor();
+    test::ModalDriver driver; // no form may be shown
+    EXPECT_EQ(f.EditEtat(int(id) + 100), ui::ModalResult::None);
+    EXPECT_FALSE(f.calc().tblEtaty().isEditing());
+
+    // The browser's current row is deleted before the recalculation starts.
+    DM1->tblEtaty->refresh();
+    ASSERT_TRUE(DM1->tblEtaty->locate(QStringLiteral("Id"), id));
+    yd->execSql(QStringLiteral("DELETE FROM \"f0001Y&D\" WHERE Id = :id"), {{"id", id}}, firm);
+    EXPECT_FALSE(f.RecalcEtat(nullptr));
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM \"f0001Y&D\" WHERE Id = :id", {{"id", id}}).toInt(), 0);
+}
+
+TEST_F(EdetatTest, ActivationTakesTheOtherListsTaxesOffOnceAndResetsAShortOptionString)
+{
+    struct Case {
+        const char* name;
+        QVariant opcje;
+        QString expected;
+    };
+    QString ustawione = PayrollRowOptions::Fresh();
+    ustawione[20] = QLatin1Char('1');
+    const Case cases[] = {
+        {"null", QVariant(), PayrollRowOptions::Fresh()},
+        {"short", QString(254, QLatin1Char('1')), PayrollRowOptions::Fresh()},
+        {"whole, tax locked", ustawione, ustawione},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = wierszMarca(
+            {{"Podatek", 300}, {"DodatPodatek1", 50}, {"ZPodatek", 20}, {"OpcjeEtatow", c.opcje}});
+        TfrmEditEtat& f = editor();
+        test::ModalDriver driver;
+        driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+            EXPECT_EQ(pole(e, "Podatek").asFloat(), 230.0);
+            e.activate();
+            e.FormActivate();
+            EXPECT_EQ(pole(e, "Podatek").asFloat(), 230.0) << "once per entry";
+            EXPECT_EQ(e.calc().Opcje.OpcjeRobocze, c.expected);
+            EXPECT_EQ(e.edit(QStringLiteral("dbePodatek"))->palette().color(QPalette::Base),
+                e.calc().PodatekZablokowany() ? TfrmEditEtat::clMoneyGreen : TfrmEditEtat::clAqua);
+            EXPECT_EQ(e.lockBox(QStringLiteral("chbPodatek"))->isChecked(),
+                e.calc().PodatekZablokowany());
+            e.calc().Anuluj();
+            return ui::ModalResult::Cancel;
+        });
+        f.EditEtat(int(id));
+        f.free();
+        frmEditEtat = nullptr;
+        EXPECT_EQ(
+            stored("SELECT Podatek FROM \"f0001Y&D\" WHERE Id = :id", {{"id", id}}).toDouble(),
+            300.0)
+            << "cancelled: the stored tax stays";
+        yd->execSql(QStringLiteral("DELETE FROM \"f0001Y&D\" WHERE Id = :id"), {{"id", id}}, firm);
+    }
+}
+
+TEST_F(EdetatTest, SavingWithoutAnEmployeeAsksForOneAndCancellingAsksOnlyAfterAChange)
+{
+    picker(false);
+    TfrmEditEtat& f = editor();
+    test::ModalDriver driver;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Proszę o wybranie pracownika"));
+    driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+        e.btnOK->click();
+        EXPECT_EQ(e.modalResult(), ui::ModalResult::None) << "stays open";
+        e.btnAnuluj->click();
+        EXPECT_EQ(e.modalResult(), ui::ModalResult::Cancel) << "nothing changed: no question";
+    });
+    f.AddEtat();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM \"f0001Y&D\" WHERE Pracownik = 0").toInt(), 0);
+    f.free();
+    frmEditEtat = nullptr;
+
+    const qint64 id = wierszMarca({{"Premia", 10}});
+    TfrmEditEtat& g = editor();
+    messages.expect(QStringLiteral("Czy rezygnujesz z wprowadzania danych?"), ui::MsgButton::No)
+        .expect(QStringLiteral("Czy rezygnujesz z wprowadzania danych?"), ui::MsgButton::Yes);
+    driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+        pole(e, "Premia").setAsFloat(500);
+        e.CancelEtat();
+        EXPECT_EQ(e.modalResult(), ui::ModalResult::None);
+        e.CancelEtat();
+        EXPECT_EQ(e.modalResult(), ui::ModalResult::Cancel);
+    });
+    g.EditEtat(int(id));
+    EXPECT_EQ(
+        stored("SELECT Premia FROM \"f0001Y&D\" WHERE Id = :id", {{"id", id}}).toDouble(), 10.0);
+}
+
+TEST_F(EdetatTest, AFailingSaveWritesNothing)
+{
+    const qint64 id = wierszMarca({{"Premia", 10}});
+    TfrmEditEtat& f = editor();
+    test::ModalDriver driver;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("karta zablokowana"));
+    driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+        pole(e, "Premia").setAsFloat(500);
+        DM1->tblPerson->beforePost
+            = [](db::Dataset&) { throw std::runtime_error("karta zablokowana"); };
+        e.btnOK->click();
+        EXPECT_EQ(e.modalResult(), ui::ModalResult::Cancel);
+    });
+    f.EditEtat(int(id));
+    DM1->tblPerson->beforePost = nullptr;
+    EXPECT_EQ(
+        stored("SELECT Premia FROM \"f0001Y&D\" WHERE Id = :id", {{"id", id}}).toDouble(), 10.0);
+    // The card holds what the activation wrote, not the failed save.
+    EXPECT_EQ(
+        stored("SELECT DniChoroby FROM \"f0003Y&D\" WHERE Id = :p", {{"p", pracownik}}).toInt(), 7);
+}
+
+TEST_F(EdetatTest, RecalculationWithoutAWindowSavesSkipsOrCancels)
+{
+    struct Case {
+        const char* name;
+        double zusFGp;
+        bool withProcess;
+        bool processErrors;
+        bool saved;
+        double fgAfter;
+    };
+    const Case cases[] = {
+        {"copying", 0.1, false, false, true, 0.1},
+        {"batch at the old rate", 0.1, true, false, true, 0.2},
+        {"batch at another rate: skipped", 0.15, true, false, false, 0.15},
+        {"batch that collected errors: cancelled", 0.1, true, true, false, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = wierszMarca({{"ZUSFGp", c.zusFGp}}, QStringLiteral("stare"));
+        TfrmEditEtat& f = editor();
+        DM1->tblEtaty->refresh();
+        ASSERT_TRUE(DM1->tblEtaty->locate(QStringLiteral("Id"), id));
+        Proces proces;
+        proces.bledy = c.processErrors;
+        test::ModalDriver driver; // no window
+        EXPECT_EQ(f.RecalcEtat(c.withProcess ? &proces : nullptr), c.saved);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(
+            stored("SELECT ImieNazwisko FROM \"f0001Y&D\" WHERE Id = :id", {{"id", id}}).toString(),
+            c.saved ? QStringLiteral("Kowalski Jan") : QStringLiteral("stare"));
+        EXPECT_DOUBLE_EQ(
+            stored("SELECT ZUSFGp FROM \"f0001Y&D\" WHERE Id = :id", {{"id", id}}).toDouble(),
+            c.fgAfter);
+        f.free();
+        frmEditEtat = nullptr;
+        yd->execSql(QStringLiteral("DELETE FROM \"f0001Y&D\" WHERE Id = :id"), {{"id", id}}, firm);
+    }
+}
+
+// ---- the chain ----
+
+class ChainTest : public EdetatTest {
+protected:
+    QStringList record(PayrollRowCalc& c, const std::function<void()>& run)
+    {
+        QStringList steps;
+        c.onKrok = [&steps](Krok k) { steps << PayrollRowCalc::NazwaKroku(k); };
+        run();
+        c.onKrok = nullptr;
+        return steps;
+    }
+    static QStringList tail()
+    {
+        return {"CalcNocne", "CalcNadliczbowe", "CalcPlacaPodstawowa", "PodzielDodatki",
+            "CalcBrutto", "CalcPotracenieChorobowe", "CalcPotracenieUrlopowe",
+            "CalcPlacaZasadnicza", "CalcZasilkiZNieobecnosci", "CalcUrlop", "CalcPrzychod",
+            "CalcZUS", "CalcSkladkaZdrowotna", "CalcDochod", "CalcPodatek", "CalcWyplata",
+            "CalcListaDodatkowa", "CalcZUS", "CalcPodatekDodatkowy"};
+    }
+};
+
+TEST_F(ChainTest, EachAlgorithmRunsTheWholeChainInOrder)
+{
+    const struct {
+        int algorytm;
+        const char* first;
+    } cases[] = {{0, "CalcStawkaPodstawowy"}, {1, "CalcStawkaRyczalt"}, {2, "CalcRoboGodzina"}};
+    createCatalogue();
+    PayrollRowCalc c(*yd);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.algorytm);
+        const qint64 id = wierszMarca({{"ALGORYTM", k.algorytm}});
+        ASSERT_TRUE(c.EditEtat(int(id)));
+        QStringList expected{QStringLiteral("PrzeliczAlgorytm"), QLatin1String(k.first)};
+        expected << tail();
+        EXPECT_EQ(record(c, [&] { c.PrzeliczAlgorytm(); }), expected);
+        c.Anuluj();
+    }
+}
+
+TEST_F(ChainTest, AStepStartsTheRestOfTheChainOnlyWithAutomaticCalculation)
+{
+    createCatalogue();
+    PayrollRowCalc c(*yd);
+    ASSERT_TRUE(c.EditEtat(int(wierszMarca())));
+    QStringList rest = tail().mid(1);
+    EXPECT_EQ(record(c, [&] { c.CalcNadliczbowe(); }), rest);
+    c.AutomatyczneNaliczanie = false;
+    EXPECT_EQ(
+        record(c, [&] { c.CalcNadliczbowe(); }), QStringList{QStringLiteral("CalcNadliczbowe")});
+    EXPECT_EQ(record(c, [&] { c.CalcListaDodatkowa(); }),
+        (QStringList{"CalcListaDodatkowa", "CalcZUS", "CalcPodatekDodatkowy"}));
+    // The full recalculation: year-to-date figures, the chain, then the
+    // income again from the relief edit.
+    c.AutomatyczneNaliczanie = true;
+    QStringList full{QStringLiteral("PrzeliczAlgorytm"), QStringLiteral("CalcStawkaPodstawowy")};
+    full << tail() << tail().mid(tail().indexOf(QStringLiteral("CalcPrzychod")));
+    EXPECT_EQ(record(c, [&] { c.PrzeliczWszystko(); }), full);
+    c.Anuluj();
+}
+
+TEST_F(ChainTest, FieldHandlersStartTheirSteps)
+{
+    const struct {
+        const char* edit;
+        const char* first;
+    } cases[] = {{"DBEdit6", "CalcNadliczbowe"}, {"DBEdit5", "CalcNocne"},
+        {"DBEdit4", "PrzeliczAlgorytm"}, {"DBEdit16", "CalcZUS"},
+        {"dbeKosztyUzyskania", "CalcDochod"}, {"dbeUlgaZal", "CalcPrzychod"},
+        {"dbeDodatek3", "PodzielDodatki"}, {"dbeZPrzelew", "CalcZasilkiPodatek"}};
+    const qint64 id = wierszMarca();
+    TfrmEditEtat& f = editor();
+    test::ModalDriver driver;
+    driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+        e.chbAutoCalc->setChecked(false);
+        for (const auto& k : cases) {
+            SCOPED_TRACE(k.edit);
+            const QStringList steps
+                = record(e.calc(), [&] { leave(e.edit(QLatin1String(k.edit))); });
+            EXPECT_EQ(steps.value(0), QLatin1String(k.first));
+        }
+        e.calc().Anuluj();
+        return ui::ModalResult::Cancel;
+    });
+    f.EditEtat(int(id));
+}
+
+// ---- history windows ----
+
+TEST_F(EdetatTest, TheHistoryWindowOfEachMode)
+{
+    createCatalogue();
+    PayrollRowCalc c(*yd);
+    ASSERT_TRUE(c.EditEtat(int(wierszMarca())));
+    const struct {
+        int tryb;
+        QStringList months;
+    } cases[] = {
+        {0, {"2004/1", "2004/2", "2004/3"}},
+        {1, {"2003/12", "2004/1", "2004/2"}},
+        {2, {"2004/1", "2004/2"}},
+        // Lists paid in 2004 before 31 March: December 2003 to February.
+        {3, {"2003/12", "2004/1", "2004/2"}},
+        // Lists paid in 2004 up to 29 February: December 2003 and January.
+        {4, {"2003/12", "2004/1"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.tryb);
+        c.SetOkresHistorii(k.tryb);
+        QStringList months;
+        db::QueryDataset& h = c.tblEtatyByPerson();
+        for (h.first(); !h.eof(); h.next())
+            months << QStringLiteral("%1/%2")
+                          .arg(h.fieldByName(QStringLiteral("Rok")).asInteger())
+                          .arg(h.fieldByName(QStringLiteral("Miesiac")).asInteger());
+        EXPECT_EQ(months, k.months);
+    }
+    // A month without a list has no window of lists.
+    c.Anuluj();
+    yd->execSql(
+        QStringLiteral("DELETE FROM \"f0012Y&D\" WHERE Miesiac = 3 AND Rok = 2004"), {}, firm);
+    DM1->tblListy->refresh();
+    PayrollRowCalc d(*yd);
+    ASSERT_TRUE(d.EditEtat(int(wierszMarca())));
+    d.SetOkresHistorii(3);
+    EXPECT_TRUE(d.tblEtatyByPerson().isEmpty());
+    d.Anuluj();
+}
+
+// ---- the form ----
+
+TEST_F(EdetatTest, LocksColoursAndAutomaticLocking)
+{
+    const qint64 id = wierszMarca({{"Nocne", 5}});
+    TfrmEditEtat& f = editor();
+    test::ModalDriver driver;
+    driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+        EXPECT_EQ(e.lockBox(QStringLiteral("chbNocne"))->toolTip(),
+            QStringLiteral("Blokowanie wprowadzanej wartości "));
+        const struct {
+            const char* box;
+            const char* edit;
+            int offset;
+        } locks[] = {{"chbNocne", "dbeNocne", 120}, {"chbPodatek", "dbePodatek", 20},
+            {"chbZasilekChorobowy", "dbePotraceniaZChorob", 140},
+            {"chbDodPrzelwey", "dbeDodatPrzelPierw", 110}};
+        for (const auto& l : locks) {
+            SCOPED_TRACE(l.box);
+            QCheckBox* box = e.lockBox(QLatin1String(l.box));
+            QWidget* ed = e.edit(QLatin1String(l.edit));
+            box->setChecked(true);
+            EXPECT_EQ(ed->palette().color(QPalette::Base), TfrmEditEtat::clMoneyGreen);
+            EXPECT_EQ(e.calc().Opcje.OpcjeRobocze.at(l.offset), QLatin1Char('1'));
+            box->setChecked(false);
+            EXPECT_EQ(ed->palette().color(QPalette::Base), TfrmEditEtat::clAqua);
+            EXPECT_EQ(e.calc().Opcje.OpcjeRobocze.at(l.offset), QLatin1Char('0'));
+        }
+        EXPECT_EQ(e.edit(QStringLiteral("dbeBrutto"))->palette().color(QPalette::Base),
+            TfrmEditEtat::clYellow);
+        EXPECT_TRUE(e.edit(QStringLiteral("dbeBrutto"))->isReadOnly());
+        EXPECT_EQ(e.edit(QStringLiteral("DBEdit1"))->palette().color(QPalette::Base),
+            TfrmEditEtat::clWhite);
+
+        // Leaving unchanged keeps the box; any change checks it.
+        ui::DbEdit* nocne = e.edit(QStringLiteral("dbeNocne"));
+        leave(nocne);
+        EXPECT_FALSE(e.lockBox(QStringLiteral("chbNocne"))->isChecked());
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(nocne, &in);
+        pole(e, "Nocne").setAsFloat(5.0001);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(nocne, &out);
+        EXPECT_TRUE(e.lockBox(QStringLiteral("chbNocne"))->isChecked());
+        EXPECT_EQ(nocne->palette().color(QPalette::Base), TfrmEditEtat::clMoneyGreen);
+
+        // Bold labels follow the focus.
+        QFocusEvent in3(QEvent::FocusIn);
+        QApplication::sendEvent(e.edit(QStringLiteral("DBEdit3")), &in3);
+        EXPECT_TRUE(e.boldLabel(QStringLiteral("lblPlatne"))->font().bold());
+        QFocusEvent out3(QEvent::FocusOut);
+        QApplication::sendEvent(e.edit(QStringLiteral("DBEdit3")), &out3);
+        EXPECT_FALSE(e.boldLabel(QStringLiteral("lblPlatne"))->font().bold());
+        e.btnOK->click();
+    });
+    f.EditEtat(int(id));
+    QString opcje
+        = stored("SELECT OpcjeEtatow FROM \"f0001Y&D\" WHERE Id = :id", {{"id", id}}).toString();
+    ASSERT_EQ(opcje.size(), 255);
+    EXPECT_EQ(opcje.at(120), QLatin1Char('1')) << "the lock is saved";
+}
+
+TEST_F(EdetatTest, TaxSpinButtonTaxTextAndHoursPerDay)
+{
+    const qint64 id
+        = wierszMarca({{"DodatPodatek1", 50}, {"DniPracy", 20}, {"LiczbaGodzinPracy", 160}});
+    TfrmEditEtat& f = editor();
+    test::ModalDriver driver;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Jest to najniższa dostępna stopa podatkowa"))
+        .expect(QStringLiteral("Jest to najwyższa dostępna stopa podatkowa"));
+    driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+        StopaPodatku = 19;
+        e.SpinButton1DownClick();
+        EXPECT_EQ(StopaPodatku, 19.0);
+        e.SpinButton1UpClick();
+        EXPECT_EQ(StopaPodatku, 30.0);
+        EXPECT_EQ(pole(e, "ProgPodatkowy").asInteger(), 2);
+        e.SpinButton1UpClick();
+        e.SpinButton1UpClick();
+        EXPECT_EQ(StopaPodatku, 40.0);
+        EXPECT_EQ(pole(e, "ProgPodatkowy").asInteger(), 3);
+        EXPECT_EQ(e.mseStopaPodat->text(), QStringLiteral("40"));
+
+        e.calc().Sumy.PodatekPrzyjety = 123.456L;
+        EXPECT_EQ(pole(e, "Podatek").displayText(), QStringLiteral("123,46 zł"));
+        pole(e, "Podatek").setText(QStringLiteral("abc"));
+        EXPECT_EQ(pole(e, "Podatek").asFloat(), -50.0) << "no amount: nothing changes";
+        pole(e, "Podatek").setText(QStringLiteral("250,00 zł"));
+        EXPECT_EQ(pole(e, "Podatek").asFloat(), 200.0);
+
+        e.DBEdit70Exit();
+        EXPECT_EQ(pole(e, "CzasPracy").asFloat(), 8.0);
+        pole(e, "DniPracy").setAsInteger(0);
+        pole(e, "CzasPracy").setAsFloat(7.5);
+        e.DBEdit70Exit();
+        EXPECT_EQ(pole(e, "CzasPracy").asFloat(), 7.5) << "no days: the hours stay";
+        e.calc().Anuluj();
+        return ui::ModalResult::Cancel;
+    });
+    f.EditEtat(int(id));
+}
+
+TEST_F(EdetatTest, TheSaveButtonFollowsTheRightsAndTheLockedMonth)
+{
+    const struct {
+        bool add, edit, view, locked, enabled;
+    } cases[] = {{true, true, true, false, true}, {false, false, true, false, false},
+        {true, false, true, false, false}, {false, true, false, false, true},
+        {true, true, true, true, false}};
+    createCatalogue();
+    for (const auto& k : cases) {
+        RightEtatAdd = k.add;
+        RightEtatEdit = k.edit;
+        RightEtatView = k.view;
+        browser.zablokowany = k.locked;
+        TfrmEditEtat& f = editor();
+        EXPECT_EQ(f.btnOK->isEnabled(), k.enabled) << k.add << k.edit << k.view << k.locked;
+        f.free();
+        frmEditEtat = nullptr;
+    }
+}
+
+TEST_F(EdetatTest, PagesAndTheAlgorithmChoice)
+{
+    const qint64 id = wierszMarca({{"ALGORYTM", 1}});
+    createCatalogue();
+    AdditionNames[1] = QStringLiteral("Dodatek stażowy");
+    TfrmEditEtat& f = editor();
+    test::ModalDriver driver;
+    driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+        e.resize(900, 650);
+        EXPECT_EQ(e.lbAlgorytm->text(), QStringLiteral("RYCZAŁT"));
+        EXPECT_TRUE(e.grpDaneStale->isVisible());
+        EXPECT_FALSE(e.btnEdit->isVisible()) << "an edited row keeps its employee";
+        test::keepScreenshot(&e, QStringLiteral("edetat_statystyka"));
+        e.lbAlgorytmDblClick();
+        EXPECT_TRUE(e.chbTypPracy->isVisible());
+        e.chbTypPracy->setCurrentIndex(0);
+        e.chbTypPracyExit();
+        EXPECT_EQ(pole(e, "ALGORYTM").asInteger(), 0);
+        EXPECT_EQ(e.lbAlgorytm->text(), QStringLiteral("PODSTAWOWY"));
+        EXPECT_FALSE(e.grpDaneStale->isVisible());
+
+        const struct {
+            QWidget* page;
+            const char* shot;
+        } pages[] = {{e.tbsPlace, "edetat_place"}, {e.tbsZUS, "edetat_zus"},
+            {e.tbsZasilki, "edetat_zasilki"}, {e.tbsListyDodatkowe, "edetat_listy"}};
+        for (const auto& p : pages) {
+            e.pgcGlowny->setCurrentWidget(p.page);
+            test::keepScreenshot(&e, QLatin1String(p.shot));
+        }
+        e.pgcGlowny->setCurrentWidget(e.tbsPlace);
+        e.pgcPlace->setCurrentWidget(e.TabSheet3);
+        EXPECT_EQ(e.lblDodatek[0]->text(), QStringLiteral("Dodatek stażowy :"));
+        test::keepScreenshot(&e, QStringLiteral("edetat_dodatki"));
+        e.pgcPlace->setCurrentWidget(e.TabSheet2);
+        test::keepScreenshot(&e, QStringLiteral("edetat_potracenia"));
+        e.calc().AddBladFmt(bledy::BrakKalendarza);
+        e.pgcGlowny->setCurrentWidget(e.tbsRaportBledow);
+        e.lbRaportBledowClick();
+        EXPECT_EQ(e.lbNrBledu->text(), QStringLiteral("2100"));
+        EXPECT_TRUE(e.btnRapBld_Clear->isEnabled());
+        test::keepScreenshot(&e, QStringLiteral("edetat_raport"));
+        e.calc().Anuluj();
+        return ui::ModalResult::Cancel;
+    });
+    f.EditEtat(int(id));
+}
+
+} // namespace
