@@ -22,12 +22,32 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 
 TfrmBrowseEtat* frmBrowseEtat = nullptr;
-std::function<void()> BrowseEtatAddRow;
-std::function<void(int id)> BrowseEtatEditRow;
+
+namespace {
+
+// The editor of one entry, created for it and freed after it; frmEditEtat
+// holds it meanwhile, as the employee picker fills the new row through it.
+void runEtatEditor(const std::function<void(TfrmEditEtat&)>& entry)
+{
+    const ui::FormPtr<TfrmEditEtat> editor = ui::makeForm<TfrmEditEtat>(frmBrowseEtat);
+    editor->chbAutoCalc->setChecked(true);
+    editor->setWindowTitle(QStringLiteral("Wprowadzanie i edycja miesięcznych danych etatowych"));
+    editor->UstawPrzegladarke(frmBrowseEtat);
+    const QScopedValueRollback<TfrmEditEtat*> held(frmEditEtat, editor.get());
+    entry(*editor);
+}
+
+} // namespace
+
+std::function<void()> BrowseEtatAddRow
+    = [] { runEtatEditor([](TfrmEditEtat& editor) { editor.AddEtat(); }); };
+std::function<void(int id)> BrowseEtatEditRow
+    = [](int id) { runEtatEditor([id](TfrmEditEtat& editor) { editor.EditEtat(id); }); };
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/baseforms.h"
+#include "payroll/edetat.h"
 #include "payroll/raportbledow.h"
 
 #include <QLabel>
@@ -29,7 +30,7 @@ bool UsunEtat(db::Session& session, const QString& folder, int id);
 // guards the month: without a payroll list, or with an approved one, the
 // rows can only be viewed. It also holds the error panel into which an editor
 // running without its window writes.
-class TfrmBrowseEtat : public TfrmBrowseSzablon, public PrzegladarkaBledow {
+class TfrmBrowseEtat : public TfrmBrowseSzablon, public PrzegladarkaEtatow {
     Q_OBJECT
 
 public:
@@ -64,7 +65,7 @@ public:
     QTimer* Timer1; // 30 s, the row count
 
     // The month has no list or an approved one.
-    bool MiesiacZablokowany() const { return locked_; }
+    bool MiesiacZablokowany() const override { return locked_; }
 
     void FormCreate();
     void FormActivate();
@@ -107,7 +108,7 @@ extern TfrmBrowseEtat* frmBrowseEtat;
 // "Automatyczne naliczanie" checked, the caption "Wprowadzanie i edycja
 // miesięcznych danych etatowych" and its info label cleared, runs AddEtat or
 // EditEtat and frees it; the browser does the rest around the call (the
-// editor-open flag, BusyCount, the reload). The editor's unit installs them;
+// editor-open flag, BusyCount, the reload). Tests put doubles in their place;
 // while one is empty its command says the function is not there yet.
 extern std::function<void()> BrowseEtatAddRow;
 extern std::function<void(int id)> BrowseEtatEditRow;
