@@ -480,17 +480,7 @@ ui::ModalResult TfrmEditRok::NewYear()
     work_ = std::make_unique<NewYearWork>(session, DictionaryDbPath, FirmDbPath);
     const int year = ProposedNewYear(firmYears(), sys::today().year());
     work_->Begin(year);
-    QVariant standard = session.scalar(
-        QStringLiteral("SELECT MIN(ID_KEY) FROM \"d0004Y&D\" WHERE NazwaWzoruKalendarza = :name"),
-        {{QStringLiteral("name"), StandardPattern}}, DictionaryDbPath);
-    if (standard.isNull()) {
-        session.execSql(
-            QStringLiteral("INSERT INTO \"d0004Y&D\" (NazwaWzoruKalendarza) VALUES (:name)"),
-            {{QStringLiteral("name"), StandardPattern}}, DictionaryDbPath);
-        standard = session.scalar(
-            QStringLiteral("SELECT MAX(ID_KEY) FROM \"d0004Y&D\""), {}, DictionaryDbPath);
-    }
-    fillPatterns(standard.toInt());
+    fillPatterns(ensureStandardPattern());
     edtRok->setEnabled(true);
     spbRokUp->parentWidget()->show();
     gbNowyWzor->show();
@@ -503,7 +493,27 @@ ui::ModalResult TfrmEditRok::NewYear()
     chbAktywnaUmowa->show();
     chbAktywnaUmowa->setChecked(false);
     GoToPage(pgStart);
-    return showModal();
+    const ui::ModalResult result = showModal();
+    if (saved_)
+        CreateCalendars();
+    return result;
+}
+
+int TfrmEditRok::ensureStandardPattern()
+{
+    // Made inside the year's transaction: a cancelled wizard leaves no pattern.
+    db::Session& session = sessionYD();
+    const QString find
+        = QStringLiteral("SELECT MIN(ID_KEY) FROM \"d0004Y&D\" WHERE NazwaWzoruKalendarza = :name");
+    const QVariantMap name{{QStringLiteral("name"), StandardPattern}};
+    QVariant key = session.scalar(find, name, DictionaryDbPath);
+    if (key.isNull()) {
+        session.execSql(
+            QStringLiteral("INSERT INTO \"d0004Y&D\" (NazwaWzoruKalendarza) VALUES (:name)"), name,
+            DictionaryDbPath);
+        key = session.scalar(find, name, DictionaryDbPath);
+    }
+    return key.toInt();
 }
 
 ui::ModalResult TfrmEditRok::EditYear()
@@ -592,6 +602,7 @@ void TfrmEditRok::edtRokExit()
     // The previous year's preparation goes whole.
     work_->Discard();
     work_->Begin(year);
+    fillPatterns(ensureStandardPattern());
     setYear(year);
     prepare();
 }
@@ -626,16 +637,15 @@ void TfrmEditRok::markSideBar(int page)
     }
 }
 
-bool TfrmEditRok::leaveStart()
+void TfrmEditRok::leaveStart()
 {
     if (!newMode_)
-        return true;
+        return;
     const QStringList problems
         = StartPageProblems(year_, PatternKey() != 0, gbDni->settings(), gbSwieta->holidays());
     startIncomplete_ = !problems.isEmpty();
     if (startIncomplete_)
         ShowWarning(StartPageWarning(problems));
-    return true;
 }
 
 void TfrmEditRok::showCalendar()
@@ -657,9 +667,6 @@ void TfrmEditRok::countWorkingDays()
 
 void TfrmEditRok::GoToPage(int page)
 {
-    const int from = pcStrony->currentIndex();
-    if (from == pgStart && page > pgStart && isVisible())
-        leaveStart();
     if (page == pgKalendarz && newMode_ && startIncomplete_)
         page = pgStart;
     if (page == pgKalendarz)
@@ -681,7 +688,7 @@ void TfrmEditRok::btnWsteczClick()
 
 void TfrmEditRok::btnDalejClick()
 {
-    int next = CurrentPage() + 1;
+    const int next = CurrentPage() + 1;
     // A calendar is built only from a complete page 1.
     if (CurrentPage() == pgStart && newMode_) {
         leaveStart();
@@ -781,16 +788,12 @@ void TfrmEditRok::save()
         ShowError(QString::fromUtf8(error.what()));
         return;
     }
-    saved_ = true;
+    saved_ = newMode_;
     if (DM1) {
         DM1->tblRokFirm->refresh();
         DM1->tblStale->refresh();
     }
     setModalResult(ui::ModalResult::OK);
-    if (newMode_) {
-        hide();
-        CreateCalendars();
-    }
 }
 
 bool TfrmEditRok::cancel()

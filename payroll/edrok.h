@@ -99,7 +99,8 @@ public:
 
     ui::ModalResult NewYear();
     ui::ModalResult EditYear();
-    // The employees' calendars of the saved year from its pattern.
+    // The employees' calendars of the saved year from its pattern; NewYear
+    // runs it after a save, once the wizard is closed.
     void CreateCalendars();
 
     bool IsNewMode() const { return newMode_; }
@@ -135,7 +136,8 @@ private:
     void setYear(int year);
     void prepare();
     void fillPatterns(int select);
-    bool leaveStart();
+    void leaveStart();
+    int ensureStandardPattern();
     void showCalendar();
     void countWorkingDays();
     void postViews();
@@ -150,6 +152,7 @@ private:
     bool initialising_ = false;
     bool startIncomplete_ = false;
     bool handEdited_ = false;
+    // A new year was saved: its employees' calendars follow once the wizard closed.
     bool saved_ = false;
     int year_ = 0;
     QHash<QString, QWidget*> fieldEdits_;

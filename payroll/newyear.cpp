@@ -295,22 +295,25 @@ void NewYearWork::Save(const NewYearSave& save)
                     {QStringLiteral("last"), QDate(year, 12, 31)}},
                 firm_);
         }
-        PatternYear calendar;
-        calendar.IDPracownika = save.patternKey;
-        calendar.Rok = year;
-        calendar.days = save.days;
-        const std::array<int, 12> counts = MonthWorkingDays(calendar);
-        QStringList assignments{QStringLiteral("ID_KALEN = :kalen")};
-        QVariantMap values{
-            {QStringLiteral("kalen"), save.patternKey}, {QStringLiteral("rok"), year}};
-        for (size_t m = 0; m < counts.size(); ++m) {
-            assignments << QStringLiteral("%1 = :%1").arg(RoboDniFields[m]);
-            values.insert(RoboDniFields[m], counts[m]);
+        // Without a pattern or its days the constants keep their pattern and counts.
+        if (save.patternKey != 0 && !save.days.empty()) {
+            PatternYear calendar;
+            calendar.IDPracownika = save.patternKey;
+            calendar.Rok = year;
+            calendar.days = save.days;
+            const std::array<int, 12> counts = MonthWorkingDays(calendar);
+            QStringList assignments{QStringLiteral("ID_KALEN = :kalen")};
+            QVariantMap values{
+                {QStringLiteral("kalen"), save.patternKey}, {QStringLiteral("rok"), year}};
+            for (size_t m = 0; m < counts.size(); ++m) {
+                assignments << QStringLiteral("%1 = :%1").arg(RoboDniFields[m]);
+                values.insert(RoboDniFields[m], counts[m]);
+            }
+            session_.execSql(QStringLiteral("UPDATE \"%1\" SET %2 WHERE Rok = :rok")
+                                 .arg(ConstantsTable, assignments.join(QStringLiteral(", "))),
+                values, dictionary_);
+            ReplacePatternYear(session_, dictionary_, save.patternKey, year, save.days);
         }
-        session_.execSql(QStringLiteral("UPDATE \"%1\" SET %2 WHERE Rok = :rok")
-                             .arg(ConstantsTable, assignments.join(QStringLiteral(", "))),
-            values, dictionary_);
-        ReplacePatternYear(session_, dictionary_, save.patternKey, year, save.days);
         writes.commit();
     }
     transaction_->commit();

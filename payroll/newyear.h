@@ -121,10 +121,10 @@ public:
     // Rolls back everything since Begin.
     void Discard();
 
-    // Writes the year row (new mode, when the firm lacks the year), the
-    // pattern and working days into the constants row and the pattern's days
-    // of the year, then commits all. A failure rolls the save back, keeps the
-    // preparation open and passes the error on.
+    // Writes the year row (new mode, when the firm lacks the year) and, given
+    // a pattern with days, the pattern and working days into the constants
+    // row and the pattern's days of the year, then commits all. A failure rolls the save back,
+    // keeps the preparation open and passes the error on.
     void Save(const NewYearSave& save);
 
 private:

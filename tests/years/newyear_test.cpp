@@ -30,6 +30,8 @@ WeekHours standardWeek()
 
 class NewYearTest : public YearsTest {
 protected:
+    const QVariantMap from2005{{QStringLiteral("d"), QDate(2005, 1, 1)}};
+
     NewYearTest() { createCatalogue(); }
 
     int addPattern(const QString& name = QStringLiteral("STANDARDOWY"))
@@ -180,7 +182,7 @@ TEST_F(NewYearTest, APreparationCopiesAUsedSetOnceAndRelinksTheEmployees)
     const struct {
         int year;
         double employerDisability;
-    } cases[] = {{2011, 4.5}, {2012, 6.5}};
+    } cases[] = {{2011, 4.5}, {2013, 6.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.year);
         const int working = c.year - 1;
@@ -260,8 +262,9 @@ TEST_F(NewYearTest, AFailedSaveLeavesNothingAndTheDaysOfOtherYearsStay)
     const PatternYear earlier = writePatternYear(key, 2004, QDate(2004, 4, 11));
     const PatternYear days = BuildPatternYear(
         key, 2005, standardWeek(), {QDate(2005, 3, 27), CorpusChristiOf(QDate(2005, 3, 27))});
-    yd->execSql(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON \"f0008Y&D\" BEGIN "
-                               "SELECT RAISE(ABORT, 'zapis odrzucony'); END"),
+    yd->execSql(QStringLiteral("CREATE TRIGGER %1.fail BEFORE INSERT ON [f0008Y&D] BEGIN SELECT "
+                               "RAISE(ABORT, 'zapis odrzucony'); END")
+                    .arg(yd->schemaOf(firm)),
         {}, firm);
     NewYearWork work(*yd, dictionary, firm);
     work.Prepare(2005, 2004, key);
@@ -270,14 +273,17 @@ TEST_F(NewYearTest, AFailedSaveLeavesNothingAndTheDaysOfOtherYearsStay)
     work.Discard();
     EXPECT_EQ(count(dictionary, QStringLiteral("d0013Y&D"), QStringLiteral("Rok = 2005")), 0);
     EXPECT_EQ(count(dictionary, QStringLiteral("d0012Y&D")), 0);
-    EXPECT_EQ(count(dictionary, QStringLiteral("d0005Y&D"), QStringLiteral("TimeIn >= '2005'")), 0);
+    EXPECT_EQ(
+        count(dictionary, QStringLiteral("d0005Y&D"), QStringLiteral("TimeIn >= :d"), from2005), 0);
 
-    yd->execSql(QStringLiteral("DROP TRIGGER fail"), {}, firm);
+    yd->execSql(QStringLiteral("DROP TRIGGER %1.fail").arg(yd->schemaOf(firm)), {}, firm);
     work.Prepare(2005, 2004, key);
     work.Save({true, key, days.days});
     EXPECT_EQ(
-        count(dictionary, QStringLiteral("d0005Y&D"), QStringLiteral("TimeIn >= '2005'")), 365);
-    EXPECT_EQ(count(dictionary, QStringLiteral("d0005Y&D"), QStringLiteral("TimeIn < '2005'")),
+        count(dictionary, QStringLiteral("d0005Y&D"), QStringLiteral("TimeIn >= :d"), from2005),
+        365);
+    EXPECT_EQ(
+        count(dictionary, QStringLiteral("d0005Y&D"), QStringLiteral("TimeIn < :d"), from2005),
         int(earlier.days.size()))
         << "the pattern's days of 2004 are left alone";
     EXPECT_EQ(yd->scalar(QStringLiteral("SELECT RoboDniStyczen FROM \"d0013Y&D\" WHERE Rok = 2005"),
@@ -337,11 +343,11 @@ TEST_F(NewYearTest, ReplaceSkipAndEmploymentDecideWhoGetsACalendar)
         const char* what;
         int flags;
         int created;
-        std::array<int, 4> days; // of the four employees afterwards
+        std::array<int, 3> days; // of the first three employees afterwards
     } cases[] = {
-        {"skip who has a day", 0, 2, {1, 365, 365, 365}},
-        {"replace", cfReplace, 3, {365, 365, 365, 365}},
-        {"only the employed", cfReplace | cfEmployedInYear, 2, {365, 0, 365, 365}},
+        {"skip who has a day", 0, 2, {1, 365, 365}},
+        {"replace", cfReplace, 3, {365, 365, 365}},
+        {"only the employed", cfReplace | cfEmployedInYear, 2, {365, 0, 365}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -357,7 +363,7 @@ TEST_F(NewYearTest, ReplaceSkipAndEmploymentDecideWhoGetsACalendar)
                 {QStringLiteral("TimeIn"), QDateTime(QDate(2005, 2, 1), QTime(0, 0))},
                 {QStringLiteral("TimeOut"), QDateTime(QDate(2005, 2, 1), QTime(8, 0))},
                 {QStringLiteral("TypDnia"), 0}});
-        const QDate pastYear(2004, 5, 5);
+        const QDateTime pastYear(QDate(2004, 5, 5), QTime(0, 0));
         addFirmRow(QStringLiteral("f0007Y&D"),
             {{QStringLiteral("IDPracownika"), ids[3]}, {QStringLiteral("TimeIn"), pastYear},
                 {QStringLiteral("TimeOut"), pastYear}, {QStringLiteral("TypDnia"), 0}});
@@ -370,7 +376,8 @@ TEST_F(NewYearTest, ReplaceSkipAndEmploymentDecideWhoGetsACalendar)
         const std::array<int, 4> expected = {c.days[0], c.days[1], c.days[2], 0};
         for (size_t n = 0; n < ids.size(); ++n)
             EXPECT_EQ(calendarDays(ids[n], 2005), expected[n]) << "employee " << n;
-        EXPECT_EQ(count(firm, QStringLiteral("f0007Y&D"), QStringLiteral("TimeIn < '2005'")), 1)
+        EXPECT_EQ(
+            count(firm, QStringLiteral("f0007Y&D"), QStringLiteral("TimeIn < :d"), from2005), 1)
             << "other years stay";
     }
 }
@@ -399,9 +406,10 @@ TEST_F(NewYearTest, CancelAfterThreeKeepsThreeAndAFailedCopyKeepsTheOldDays)
     EXPECT_EQ(count(firm, QStringLiteral("f0007Y&D")), 3 * 365);
 
     // A copy that fails half-way for employee 1 keeps the calendar he had.
-    yd->execSql(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON \"f0007Y&D\" WHEN "
-                               "NEW.IDPracownika = %1 AND NEW.TimeIn >= '2005-06' BEGIN SELECT "
+    yd->execSql(QStringLiteral("CREATE TRIGGER %1.fail BEFORE INSERT ON [f0007Y&D] WHEN "
+                               "NEW.IDPracownika = %2 AND NEW.TimeIn >= '2005-06' BEGIN SELECT "
                                "RAISE(ABORT, 'dysk pełny'); END")
+                    .arg(yd->schemaOf(firm))
                     .arg(ids[0]),
         {}, firm);
     auto run = TfrmProgressCalenders::CreateForPattern(cfReplace, nullptr, nullptr, key, 2005);
