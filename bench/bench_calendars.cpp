@@ -1,7 +1,8 @@
 // The yearly calendars of 1,000 employees (365,000 day rows) copied from a
 // pattern one employee at a time, as the new-year wizard and the choice
 // dialog run it (a transaction and one prepared insert per employee), against
-// one raw INSERT ... SELECT of the same rows through the SQLite C API; and the
+// one raw INSERT ... SELECT of the same rows in the same order (employee by
+// employee, as the index keeps them) through the SQLite C API; and the
 // preparation of a new year in a firm of 10,000 employees, whose rows of the
 // new year are found through the index on (ID_Pracownika, Rok).
 #include <benchmark/benchmark.h>
@@ -107,6 +108,7 @@ void CreateCalendars(benchmark::State& state)
     sqlite3_exec(raw, attach.constData(), nullptr, nullptr, nullptr);
     double ours = 0;
     double direct = 0;
+    int rawRows = 0;
     for (auto _ : state) {
         in.emptyCalendars();
         const double once = seconds([&] {
@@ -121,17 +123,19 @@ void CreateCalendars(benchmark::State& state)
             sqlite3_exec(raw,
                 "INSERT INTO \"f0007Y&D\" (IDPracownika, TimeIn, TimeOut, TypDnia) SELECT p.Id, "
                 "d.TimeIn, d.TimeOut, d.TypDnia FROM \"f0003Y&D\" p, dict.\"d0005Y&D\" d WHERE "
-                "d.IDPracownika = 1 AND d.TimeIn >= '2025-01-01' AND d.TimeIn < '2026-01-01'",
+                "d.IDPracownika = 1 AND d.TimeIn >= '2025-01-01' AND d.TimeIn < '2026-01-01' "
+                "ORDER BY p.Id, d.TimeIn",
                 nullptr, nullptr, nullptr);
         });
+        rawRows = sqlite3_changes(raw);
     }
     sqlite3_close(raw);
     const double rows = double(Employees) * double(in.pattern.days.size());
     state.counters["rows_per_second"] = rows * double(state.iterations()) / ours;
     state.counters["ratio_to_insert_select"] = ours / direct;
-    std::printf("calendars of %d employees (%.0f rows): %.0f ms, one INSERT ... SELECT %.0f ms, "
-                "ratio %.2f\n",
-        Employees, rows, 1000 * ours / double(state.iterations()),
+    std::printf("calendars of %d employees (%.0f rows): %.0f ms, one INSERT ... SELECT of %d rows "
+                "%.0f ms, ratio %.2f\n",
+        Employees, rows, 1000 * ours / double(state.iterations()), rawRows,
         1000 * direct / double(state.iterations()), ours / direct);
 }
 

@@ -119,7 +119,8 @@ TfrmEditRok::TfrmEditRok(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
-    resize(900, 560);
+    // Wide enough for the widest page, the calendar chart with its legend.
+    resize(layout->minimumSize().expandedTo(QSize(900, 560)));
 
     ui::on(btnWstecz, &QPushButton::clicked, this, &TfrmEditRok::btnWsteczClick);
     ui::on(btnDalej, &QPushButton::clicked, this, &TfrmEditRok::btnDalejClick);
@@ -210,9 +211,9 @@ QWidget* TfrmEditRok::buildStart()
     gbNowyWzor = group;
     gbDni = new WeekHoursGroup(group);
     gbSwieta = new MovableHolidaysGroup(group);
-    auto* groupLayout = new QHBoxLayout(group);
+    auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(gbDni);
-    groupLayout->addWidget(gbSwieta, 1);
+    groupLayout->addWidget(gbSwieta);
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(grid);

@@ -396,6 +396,8 @@ TEST_F(NewYearTest, CancelAfterThreeKeepsThreeAndAFailedCopyKeepsTheOldDays)
         auto run = TfrmProgressCalenders::CreateForPattern(cfReplace, nullptr, nullptr, key, 2005);
         QObject::connect(
             run->pbProgress, &QProgressBar::valueChanged, run.get(), [&run](int value) {
+                if (value == 2)
+                    test::keepScreenshot(run.get(), QStringLiteral("TfrmProgressCalenders"));
                 if (value == 4)
                     run->btnAnuluj->click();
             });
