@@ -392,14 +392,15 @@ EmployeeCalendarCopy::EmployeeCalendarCopy(
     db::Session& session, const QString& firmFolder, const PatternYear& pattern, int flags)
     : session_(session)
     , firm_(firmFolder)
-    , pattern_(pattern)
+    , year_(pattern.Rok)
     , flags_(flags)
+    , writer_(session, firmFolder, pattern)
 {
 }
 
 bool EmployeeCalendarCopy::CreateForEmployee(int employeeId)
 {
-    const int year = pattern_.Rok;
+    const int year = year_;
     db::Transaction transaction(session_);
     if (flags_ & cfReplace) {
         DeletePersonCalendar(session_, firm_, employeeId, year);
@@ -414,7 +415,7 @@ bool EmployeeCalendarCopy::CreateForEmployee(int employeeId)
                  .isNull())
             return false;
     }
-    CreatePersonCalendar(session_, firm_, employeeId, pattern_);
+    writer_.write(employeeId);
     transaction.commit();
     return true;
 }

@@ -173,6 +173,7 @@ public:
 private:
     db::Session& session_;
     QString firm_;
-    const PatternYear& pattern_;
+    int year_;
     int flags_;
+    PersonCalendarWriter writer_;
 };
