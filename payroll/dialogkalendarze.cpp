@@ -41,7 +41,7 @@ TfrmDialogKalndarze::TfrmDialogKalndarze(QWidget* owner)
     auto* center = new QVBoxLayout(pnlCenter);
     center->addWidget(gbWzory, 1);
     center->addWidget(gbOpcje);
-    resize(560, 380);
+    resize(720, 380);
 
     bbnOK->setModalResult(ui::ModalResult::None);
     bbnOK->setEnabled(false);

@@ -95,7 +95,7 @@ TfrmEditRok::TfrmEditRok(QWidget* owner)
         steps->addWidget(lblKroki[size_t(page)], page, 1, Qt::AlignTop);
     }
     steps->setRowStretch(PageCount, 1);
-    sideBar->setFixedWidth(150);
+    sideBar->setFixedWidth(175);
 
     pcStrony = new QStackedWidget(this);
     pcStrony->setObjectName(QStringLiteral("pcStrony"));
@@ -355,7 +355,7 @@ QWidget* TfrmEditRok::buildZus()
         {"StopaEmerPracodawcy", "EMER. PRACOD."}, {"StopaRentowaPracodawcy", "RENT. PRACOD."},
         {"StopaWypadkowaPracodawcy", "WYP. PRACOD."}};
     for (const auto& [field, title] : columns)
-        grdZus->addColumn(QLatin1String(field), QString::fromUtf8(title), 70);
+        grdZus->addColumn(QLatin1String(field), QString::fromUtf8(title), 95);
     btnZusEdycja = ui::named(new ui::Button(QStringLiteral("&Edycja"), page), "btnZusEdycja");
     btnZusDodaj = ui::named(new ui::Button(QStringLiteral("&Dodaj"), page), "btnZusDodaj");
     auto* buttons = new QHBoxLayout;
