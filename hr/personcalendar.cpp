@@ -1,6 +1,7 @@
 #include "hr/personcalendar.h"
 
 #include "platform/db/collation.h"
+#include "platform/db/columnvalue.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
@@ -103,31 +104,47 @@ std::vector<CalendarPatternName> AvailablePatterns(
     return result;
 }
 
-int CreatePersonCalendar(db::Session& session, const QString& firmFolder, int personId,
-    const PatternYear& pattern, const std::function<void()>& onDay)
+PersonCalendarWriter::PersonCalendarWriter(
+    db::Session& session, const QString& firmFolder, const PatternYear& pattern)
+    : session_(session)
+    , sql_(session.resolveSql(
+          QStringLiteral(
+              "INSERT INTO \"%1\" (IDPracownika, TimeIn, TimeOut, TypDnia) VALUES (?, ?, ?, ?)")
+              .arg(CalendarTable),
+          firmFolder))
 {
-    db::Transaction transaction(session);
-    db::engine::Statement& insert = session.cachedStatement(session.resolveSql(
-        QStringLiteral(
-            "INSERT INTO \"%1\" (IDPracownika, TimeIn, TimeOut, TypDnia) VALUES (?, ?, ?, ?)")
-            .arg(CalendarTable),
-        firmFolder));
+    days_.reserve(pattern.days.size());
+    for (const PatternDay& day : pattern.days)
+        days_.push_back({db::storedDateTime(day.TimeIn).toUtf8(),
+            db::storedDateTime(day.TimeOut).toUtf8(), day.TypDnia});
+}
+
+int PersonCalendarWriter::write(int personId, const std::function<void()>& onDay)
+{
+    db::Transaction transaction(session_);
+    db::engine::Statement& insert = session_.cachedStatement(sql_);
     int written = 0;
-    for (const PatternDay& day : pattern.days) {
+    for (const Day& day : days_) {
         insert.reset();
         insert.bindInteger(1, personId);
-        db::bindValue(insert, 2, day.TimeIn);
-        db::bindValue(insert, 3, day.TimeOut);
-        insert.bindInteger(4, day.TypDnia);
+        insert.bindTextUtf8(2, day.timeIn);
+        insert.bindTextUtf8(3, day.timeOut);
+        insert.bindInteger(4, day.kind);
         insert.step();
         ++written;
         if (onDay)
             onDay();
     }
     insert.reset();
-    session.touch();
+    session_.touch();
     transaction.commit();
     return written;
+}
+
+int CreatePersonCalendar(db::Session& session, const QString& firmFolder, int personId,
+    const PatternYear& pattern, const std::function<void()>& onDay)
+{
+    return PersonCalendarWriter(session, firmFolder, pattern).write(personId, onDay);
 }
 
 int DeletePersonCalendar(db::Session& session, const QString& firmFolder, int personId, int year)

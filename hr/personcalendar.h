@@ -48,10 +48,31 @@ struct CalendarPatternName {
 std::vector<CalendarPatternName> AvailablePatterns(
     db::Session& session, const QString& dictionaryFolder, int year);
 
-// Gives the employee the days of `pattern` (a loaded pattern year) through one
-// prepared insert in one transaction: all days or, on a failure, none.
-// `onDay` runs after each day written (progress); it may be empty. Returns
-// the number of days written. Inside an open transaction it becomes part of it.
+// Gives employees the days of `pattern` (a loaded pattern year) through one
+// prepared insert, the days' times formatted once for all employees.
+class PersonCalendarWriter {
+public:
+    PersonCalendarWriter(
+        db::Session& session, const QString& firmFolder, const PatternYear& pattern);
+
+    // All days for one employee in one transaction, or on a failure none.
+    // `onDay` runs after each day written (progress); it may be empty.
+    // Returns the number of days written. Inside an open transaction it
+    // becomes part of it.
+    int write(int personId, const std::function<void()>& onDay = {});
+
+private:
+    struct Day {
+        QByteArray timeIn;
+        QByteArray timeOut;
+        int kind = 0;
+    };
+    db::Session& session_;
+    QString sql_;
+    std::vector<Day> days_;
+};
+
+// One employee's calendar through PersonCalendarWriter.
 int CreatePersonCalendar(db::Session& session, const QString& firmFolder, int personId,
     const PatternYear& pattern, const std::function<void()>& onDay = {});
 

@@ -7,6 +7,7 @@
 #include "framework/brbank.h"
 #include "hr/reopen.h"
 #include "mainwindow/mainzus.h"
+#include "payroll/edrok.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/exceptions.h"
@@ -17,7 +18,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-std::function<void(YearWizardMode)> ShowYearWizard;
 TfrmGetRok* frmGetRok = nullptr;
 
 namespace {
@@ -182,15 +182,12 @@ void TfrmGetRok::FormActivate()
 void TfrmGetRok::UpdateButtons()
 {
     const bool any = tblRok->isActive() && !tblRok->isEmpty();
-    const bool wizard = bool(ShowYearWizard);
-    btnEdycja->setEnabled(any && wizard);
-    miEdytuj->setEnabled(any && wizard);
+    btnEdycja->setEnabled(any);
+    miEdytuj->setEnabled(any);
     btnUsun->setEnabled(any);
     miUsun->setEnabled(any);
     btnWybierz->setEnabled(any);
     miWybierz->setEnabled(any);
-    btnDodaj->setEnabled(wizard);
-    miDodaj->setEnabled(wizard);
 }
 
 void TfrmGetRok::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
@@ -233,17 +230,23 @@ void TfrmGetRok::WybierzClick()
 
 void TfrmGetRok::DodajClick()
 {
-    if (!ShowYearWizard)
-        return;
-    ShowYearWizard(YearWizardMode::NewYear);
+    {
+        ui::FormPtr<TfrmEditRok> wizard = ui::makeForm<TfrmEditRok>();
+        frmEditRok = wizard.get();
+        wizard->NewYear();
+    }
     refreshYears();
 }
 
 void TfrmGetRok::EdycjaClick()
 {
-    if (!ShowYearWizard || !tblRok->isActive() || tblRok->isEmpty())
+    if (!tblRok->isActive() || tblRok->isEmpty())
         return;
-    ShowYearWizard(YearWizardMode::EditYear);
+    {
+        ui::FormPtr<TfrmEditRok> wizard = ui::makeForm<TfrmEditRok>();
+        frmEditRok = wizard.get();
+        wizard->EditYear();
+    }
     refreshYears();
 }
 

@@ -10,14 +10,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <functional>
-
-// The new-year wizard in its two modes: a new accounting year, or the data of
-// the chooser's current year (frmGetRok->tblRok). The wizard's unit installs
-// it; while nothing is installed the chooser's "&Dodaj" and "&Edycja" are
-// disabled.
-enum class YearWizardMode { NewYear, EditYear };
-extern std::function<void(YearWizardMode)> ShowYearWizard;
 
 // The accounting-year chooser "Wybór roku": lists the firm's years
 // (f0008Y&D), makes one the working year A_Rok, opens the new-year wizard and
@@ -54,7 +46,7 @@ public:
 
     void FormActivate();
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
-    // Enables what needs a year (and the wizard's buttons only with a wizard).
+    // Enables what needs a year.
     void UpdateButtons();
     void WybierzClick();
     void DodajClick();

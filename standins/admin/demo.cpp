@@ -7,6 +7,8 @@
 #include "standins/admin/installation.h"
 #include "standins/admin/newfirm.h"
 
+#include "payroll/calendarpattern.h"
+#include "payroll/newyear.h"
 #include "platform/db/session.h"
 #include "rtf/reprtfrep.h"
 
@@ -14,6 +16,85 @@
 #include <QStandardPaths>
 
 namespace standin {
+
+namespace {
+
+// Easter Sunday of a Gregorian year (the anonymous Gregorian computus).
+QDate easterSunday(int year)
+{
+    const int a = year % 19;
+    const int b = year / 100;
+    const int c = year % 100;
+    const int d = b / 4;
+    const int e = b % 4;
+    const int f = (b + 8) / 25;
+    const int g = (b - f + 1) / 3;
+    const int h = (19 * a + b - d - g + 15) % 30;
+    const int i = c / 4;
+    const int k = c % 4;
+    const int l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int month = (h + l - 7 * m + 114) / 31;
+    const int day = (h + l - 7 * m + 114) % 31 + 1;
+    return QDate(year, month, day);
+}
+
+// Department 1 "Wszystkie" and the user's last choice of the firm and period.
+void seedLastChoice(
+    AdminStore& store, int userId, int firmId, const QString& folder, int year, int month)
+{
+    db::Session session(QStringLiteral("seed"));
+    session.attach(folder);
+    // Department 1 stands for all departments.
+    session.execSql(QStringLiteral("INSERT OR IGNORE INTO \"f0004Y&D\" (Id, Numer, NazwaGrupy) "
+                                   "VALUES (1, 1, 'Wszystkie')"),
+        {}, folder);
+    store.session().execSql(
+        QStringLiteral("INSERT OR REPLACE INTO \"D00012AD\" (MODULID, UZYTKOWNIKID, LASTFIRMAID, "
+                       "LASTROK, LASTMIESIAC, LASTDZIAL) VALUES (:modul, :user, :firm, :rok, "
+                       ":miesiac, 1)"),
+        {{QStringLiteral("modul"), moduleYD}, {QStringLiteral("user"), userId},
+            {QStringLiteral("firm"), firmId}, {QStringLiteral("rok"), year},
+            {QStringLiteral("miesiac"), month}});
+}
+
+QString firmFolderOf(AdminStore& store, int firmId)
+{
+    const auto firm = store.firmById(firmId);
+    if (!firm)
+        throw AdminError(QStringLiteral("Nie ma firmy o identyfikatorze %1.").arg(firmId));
+    return store.paths().firmFolder(firm->numer);
+}
+
+} // namespace
+
+void prepareDemoYear(AdminStore& store, int firmId, int year)
+{
+    const QString dictionary = store.paths().dictionary();
+    const QString firm = firmFolderOf(store, firmId);
+    db::Session session(QStringLiteral("demoyear"));
+    session.attach(dictionary);
+    session.attach(firm);
+    session.execSql(
+        QStringLiteral("INSERT INTO \"d0004Y&D\" (NazwaWzoruKalendarza) VALUES ('STANDARDOWY')"),
+        {}, dictionary);
+    const int pattern
+        = session.scalar(QStringLiteral("SELECT MAX(ID_KEY) FROM \"d0004Y&D\""), {}, dictionary)
+              .toInt();
+    WeekHours week;
+    for (size_t day = 0; day < 5; ++day) {
+        week.checked[day] = true;
+        week.hours[day] = QStringLiteral("08:00");
+    }
+    const QDate easter = easterSunday(year);
+    const PatternYear days
+        = BuildPatternYear(pattern, year, week, {easter, CorpusChristiOf(easter)});
+    // The cap of the pension base comes with the year's built-in values, which
+    // hold it up to 2019; a later year's figure is the user's to enter.
+    NewYearWork work(session, dictionary, firm);
+    work.Prepare(year, year, pattern);
+    work.Save({true, pattern, days.days});
+}
 
 QString demoRoot()
 {
@@ -48,7 +129,9 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
         store.setUserRights(userId, moduleYD, firmId, Rights::all());
         creationStep("demo-user");
         const QDate today = QDate::currentDate();
-        seedWorkingPeriod(store, userId, firmId, today.year(), today.month());
+        prepareDemoYear(store, firmId, today.year());
+        seedLastChoice(
+            store, userId, firmId, firmFolderOf(store, firmId), today.year(), today.month());
         seedNewFirmRows(store, firmId);
         seedBuiltInReasons(store.paths().dictionary());
         // One ready template per document kind, so the print menus offer
@@ -61,28 +144,17 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
 
 void seedWorkingPeriod(AdminStore& store, int userId, int firmId, int year, int month)
 {
-    const auto firm = store.firmById(firmId);
-    if (!firm)
-        throw AdminError(QStringLiteral("Nie ma firmy o identyfikatorze %1.").arg(firmId));
-    const QString folder = store.paths().firmFolder(firm->numer);
-    db::Session session(QStringLiteral("seed"));
-    session.attach(folder);
-    session.execSql(QStringLiteral("INSERT INTO \"f0008Y&D\" (Rok, PoczRoku, KoniecRoku) "
-                                   "VALUES (:rok, :od, :do)"),
-        {{QStringLiteral("rok"), year}, {QStringLiteral("od"), QDate(year, 1, 1)},
-            {QStringLiteral("do"), QDate(year, 12, 31)}},
-        folder);
-    // Department 1 stands for all departments.
-    session.execSql(QStringLiteral("INSERT OR IGNORE INTO \"f0004Y&D\" (Id, Numer, NazwaGrupy) "
-                                   "VALUES (1, 1, 'Wszystkie')"),
-        {}, folder);
-    store.session().execSql(
-        QStringLiteral("INSERT OR REPLACE INTO \"D00012AD\" (MODULID, UZYTKOWNIKID, LASTFIRMAID, "
-                       "LASTROK, LASTMIESIAC, LASTDZIAL) VALUES (:modul, :user, :firm, :rok, "
-                       ":miesiac, 1)"),
-        {{QStringLiteral("modul"), moduleYD}, {QStringLiteral("user"), userId},
-            {QStringLiteral("firm"), firmId}, {QStringLiteral("rok"), year},
-            {QStringLiteral("miesiac"), month}});
+    const QString folder = firmFolderOf(store, firmId);
+    {
+        db::Session session(QStringLiteral("seed"));
+        session.attach(folder);
+        session.execSql(QStringLiteral("INSERT INTO \"f0008Y&D\" (Rok, PoczRoku, KoniecRoku) "
+                                       "VALUES (:rok, :od, :do)"),
+            {{QStringLiteral("rok"), year}, {QStringLiteral("od"), QDate(year, 1, 1)},
+                {QStringLiteral("do"), QDate(year, 12, 31)}},
+            folder);
+    }
+    seedLastChoice(store, userId, firmId, folder, year, month);
 }
 
 } // namespace standin

@@ -29,4 +29,10 @@ DemoResult createDemoInstallation(const QString& root = {}, const QString& admin
 // session make these in real use; the demo and the tests start here.
 void seedWorkingPeriod(AdminStore& store, int userId, int firmId, int year, int month);
 
+// The demo firm's accounting year `year` prepared as the new-year wizard
+// prepares it: the calendar pattern "STANDARDOWY" (Monday to Friday, 08:00,
+// with the year's Easter) and its days, the year's constants, tax scale, ZUS
+// and cost sets and minimum wage, and the year among the firm's years.
+void prepareDemoYear(AdminStore& store, int firmId, int year);
+
 } // namespace standin

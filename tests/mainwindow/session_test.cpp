@@ -331,7 +331,7 @@ TEST_F(ShellTest, AChangeToAFirmWithoutYearsAsksForAYearOnceAndEndsWithoutOne)
         EXPECT_FALSE(chooser.btnWybierz->isEnabled());
         EXPECT_FALSE(chooser.btnUsun->isEnabled());
         EXPECT_FALSE(chooser.btnEdycja->isEnabled());
-        EXPECT_FALSE(chooser.btnDodaj->isEnabled()) << "no new-year wizard is installed";
+        EXPECT_TRUE(chooser.btnDodaj->isEnabled()) << "a year can always be added";
         chooser.btnZamknij->click();
     });
     test::MessageResponder responder;

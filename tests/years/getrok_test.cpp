@@ -1,5 +1,9 @@
 #include "payroll/getrok.h"
 
+#include "payroll/calendarchart.h"
+#include "payroll/edrok.h"
+#include "platform/sys/clock.h"
+
 #include "common/globvar.h"
 #include "tests/years/years_fixture.h"
 
@@ -46,18 +50,14 @@ TEST_F(GetRokTest, AFirmWithoutYearsOffersOnlyAddingAndTheMustChooseQuestion)
     yd->execSql(QStringLiteral("DELETE FROM \"f0008Y&D\""), {}, firm);
     const struct {
         const char* what;
-        bool wizard;
         MsgButton answer;
-        bool stopStartup;
     } cases[] = {
-        {"no wizard, Yes keeps the window, then No", false, MsgButton::Yes, true},
-        {"a wizard installed", true, MsgButton::No, true},
+        {"Yes keeps the window, then No", MsgButton::Yes},
+        {"No ends the start-up", MsgButton::No},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StopStartup = false;
-        if (c.wizard)
-            ShowYearWizard = [](YearWizardMode) {};
         test::MessageResponder responder;
         responder.expect(mustChoose, c.answer);
         if (c.answer == MsgButton::Yes)
@@ -69,7 +69,7 @@ TEST_F(GetRokTest, AFirmWithoutYearsOffersOnlyAddingAndTheMustChooseQuestion)
             EXPECT_FALSE(chooser.btnUsun->isEnabled());
             EXPECT_FALSE(chooser.btnWybierz->isEnabled());
             EXPECT_FALSE(chooser.miWybierz->isEnabled());
-            EXPECT_EQ(chooser.btnDodaj->isEnabled(), c.wizard);
+            EXPECT_TRUE(chooser.btnDodaj->isEnabled());
             chooser.btnZamknij->click();
             ++questions;
             if (chooser.modalResult() == ui::ModalResult::None) {
@@ -79,8 +79,7 @@ TEST_F(GetRokTest, AFirmWithoutYearsOffersOnlyAddingAndTheMustChooseQuestion)
             }
         });
         EXPECT_EQ(questions, c.answer == MsgButton::Yes ? 2 : 1);
-        EXPECT_EQ(StopStartup, c.stopStartup);
-        ShowYearWizard = nullptr;
+        EXPECT_TRUE(StopStartup);
     }
 }
 
@@ -233,26 +232,41 @@ TEST_F(GetRokTest, TheWorkingYearAndAnUnconfirmedDeleteKeepTheYear)
     EXPECT_EQ(count(firm, QStringLiteral("f0008Y&D")), 2);
 }
 
-TEST_F(GetRokTest, TheWizardAddsAndEditsThroughItsHook)
+TEST_F(GetRokTest, TheWizardAddsAYearThatCanBeChosenAndEditsIt)
 {
-    QList<YearWizardMode> calls;
-    ShowYearWizard = [&](YearWizardMode mode) {
-        calls << mode;
-        if (mode == YearWizardMode::NewYear)
-            addYear(2005);
-    };
-    runChooser(false, [&](TfrmGetRok& chooser) {
-        EXPECT_TRUE(chooser.btnDodaj->isEnabled());
-        EXPECT_TRUE(chooser.btnEdycja->isEnabled());
+    const sys::FixedClock clock(QDate(2004, 6, 1));
+    test::MessageResponder responder;
+    responder.expect(QStringLiteral("Utworzono 0 kalendarzy pracowników."));
+    test::ModalDriver driver;
+    driver.expect<TfrmGetRok>([](TfrmGetRok& chooser) {
         chooser.btnDodaj->click();
         EXPECT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2005))
             << "the year tables were refreshed";
         chooser.btnEdycja->click();
         test::keepScreenshot(&chooser, QStringLiteral("TfrmGetRok"));
-        chooser.btnZamknij->click();
+        chooser.btnWybierz->click();
     });
-    EXPECT_EQ(calls, (QList<YearWizardMode>{YearWizardMode::NewYear, YearWizardMode::EditYear}));
-    EXPECT_TRUE(DM1->tblRokFirm->locate(QStringLiteral("Rok"), 2005));
+    driver.expect<TfrmEditRok>([](TfrmEditRok& wizard) {
+        EXPECT_TRUE(wizard.IsNewMode());
+        EXPECT_EQ(wizard.Year(), 2005) << "2004 exists, so the year after it";
+        wizard.gbSwieta->SetEaster(QDate(2005, 3, 27));
+        while (wizard.btnDalej->isEnabled())
+            wizard.btnDalej->click();
+        EXPECT_EQ(wizard.btnAnuluj->text(), QStringLiteral("Zakończ"));
+        wizard.btnAnuluj->click();
+    });
+    driver.expect<TfrmEditRok>([](TfrmEditRok& wizard) {
+        EXPECT_FALSE(wizard.IsNewMode());
+        EXPECT_EQ(wizard.Year(), 2005);
+        EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Edycja danych roku"));
+        wizard.btnAnuluj->click(); // nothing changed: no question
+    });
+    ui::FormPtr<TfrmGetRok> chooser = ui::makeForm<TfrmGetRok>();
+    frmGetRok = chooser.get();
+    chooser->showModal();
+    EXPECT_EQ(driver.pending(), 0);
+    EXPECT_EQ(A_Rok, 2005) << "the new year can be chosen as the working year";
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0013Y&D"), QStringLiteral("Rok = 2005")), 1);
 }
 
 } // namespace
