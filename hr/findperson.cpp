@@ -200,6 +200,8 @@ void TfrmFindPerson::buildComponents()
         {{"NazwiskoImie", "NAZWISKO IMIĘ"}, {"TimeIn", "DATA OD"}, {"TimeOut", "DATA DO"},
             {"KodRSA", "KOD RSA"}, {"KwotaSwiadczenia", "KWOTA ŚWIAD."},
             {"KwotaObSw", "KWOTA OB. ŚWIAD."}});
+    for (const char* date : {"TimeIn", "TimeOut"})
+        rdbgNieObecnosci->columnByField(QLatin1String(date))->setWidth(90);
     columns(rdbgWlasciciele,
         {{"NIP", "NIP"}, {"Nazwisko", "NAZWISKO"}, {"ImiePierwsze", "IMIĘ PIERWSZE"},
             {"DowodOsobisty", "D. OSOBISTY"}, {"Pesel", "PESEL"}});

@@ -174,6 +174,8 @@ TEST_F(ContractBrowserTest, AddingAContractRebuildsAndStandsOnIt)
     firm->addContract(p, {{QStringLiteral("NumerUmowy"), QStringLiteral("A")}});
     TfrmBrowseZlec& w = open();
     test::ModalDriver modal;
+    // The picker the new contract offers is closed; the contractor is set by hand.
+    modal.expect<TfrmFindPerson>([](TfrmFindPerson& f) { f.btnZamknij->click(); });
     modal.expect<TfrmEditZlec>([p](TfrmEditZlec& e) {
         EXPECT_EQ(e.windowTitle(), QStringLiteral("Wprowadzanie danych umowy zlecenia"));
         e.Contract()->fieldByName(QStringLiteral("Pracownik")).setAsInteger(p);

@@ -281,6 +281,9 @@ TEST_F(Pit11EditorTest, VersionQuestion)
             messages.expect(
                 QStringLiteral("Wersja danych niezgodna z aktualnym formularzem."), c.answer);
         test::ModalDriver modal;
+        // Made anew, the declaration asks for its employee again.
+        if (c.answer == ui::MsgButton::Yes)
+            expectPicker(modal, emp);
         if (c.shown)
             modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) { f.btnOK->click(); });
         OpenDeclarationForEdit(typPit11, 2014);
