@@ -7,6 +7,7 @@
 #include "contracts/opcje.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "hr/findperson.h"
 #include "payroll/firmoptions.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -25,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-std::function<void()> PickContractorForZlecenie;
 TfrmEditZlec* frmEditZlec = nullptr;
 
 using sys::Currency;
@@ -154,7 +154,6 @@ TfrmEditZlec::TfrmEditZlec(QWidget* owner)
     grid->addWidget(zus, row++, 0, 1, 3);
     btnWybierz = new QPushButton(QStringLiteral("&Wybierz"), tsUmowa);
     btnWybierz->setObjectName(QStringLiteral("btnWybierz"));
-    btnWybierz->setEnabled(bool(PickContractorForZlecenie));
     grid->addWidget(btnWybierz, 0, 2);
 
     // ---- "&Rachunki" ----
@@ -286,6 +285,7 @@ void TfrmEditZlec::PrepareAdd()
     set("ReprezentA", CurrentFirmOptions.edtUZPersonA);
     set("ReprezentB", CurrentFirmOptions.edtUZPersonB);
     btnWybierz->show();
+    pickOnActivate_ = true;
     bills_->open();
 }
 
@@ -328,8 +328,8 @@ void TfrmEditZlec::FormActivate()
     if (!contract_->isActive())
         return;
     if (contract_->state() == db::DatasetState::Insert) {
-        if (PickContractorForZlecenie)
-            PickContractorForZlecenie();
+        if (std::exchange(pickOnActivate_, false))
+            TfrmFindPerson::ChooseForZlecenie(*this);
     } else {
         btnWybierz->hide();
     }
@@ -445,8 +445,7 @@ void TfrmEditZlec::cbxCyklicznyExit()
 
 void TfrmEditZlec::btnWybierzClick()
 {
-    if (PickContractorForZlecenie)
-        PickContractorForZlecenie();
+    TfrmFindPerson::ChooseForZlecenie(*this);
     update();
 }
 

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <functional>
 
 namespace db {
 class Dataset;
@@ -25,14 +24,6 @@ class DbNumericEdit;
 class DbGrid;
 } // namespace ui
 class FocusWatch;
-
-// The employee picker of contracts: it writes the chosen contractor into the
-// contract being edited in frmEditZlec (Pracownik, ImieNazwisko, Dzial, for a
-// new contract KodTyTuluUbezp and ZusRateSetId, then LoadOpcjeZlec,
-// StoreOpcjeZlec and option positions 21 and 32) and the name line. The
-// picker's unit installs it; while none is installed "&Wybierz" is disabled
-// and a new contract opens without a picker.
-extern std::function<void()> PickContractorForZlecenie;
 
 // The contract editor "Edycja danych umowy zlecenia i o dzieło": the contract
 // (tab "&Umowa") on the edit dataset of bkZlecenia and its bills (tab
@@ -126,6 +117,9 @@ private:
     bool editing() const;
 
     TTypZleceniaList types_;
+    // A new contract offers the picker on its first activation only, so that
+    // closing the picker (which activates the editor again) does not reopen it.
+    bool pickOnActivate_ = false;
     int TypeYear = 0;
     QString OpcjeText;
     db::Dataset* contract_ = nullptr;

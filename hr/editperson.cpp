@@ -1,4 +1,5 @@
 #include "hr/editperson.h"
+#include "hr/findperson.h"
 
 #include "admin/qvuser.h"
 #include "common/boldcaption.h"
@@ -852,6 +853,8 @@ void TfrmEditPerson::ShowEdit(QChar Source)
     if (Source == QLatin1Char('E') && DM1 && DM1->tblPerson->isActive()
         && !DM1->tblPerson->isEmpty())
         id = DM1->tblPerson->fieldByName(QStringLiteral("Id")).value();
+    else if (Source == QLatin1Char('F') && frmFindPerson)
+        id = frmFindPerson->GridPersonId();
     openPerson();
     // The employee is found before anything is written, so that a missing
     // one leaves every row as it was.

@@ -46,7 +46,8 @@ public:
 
     // A new employee with the defaults of a new record, shown modally.
     void ShowAdd();
-    // The employee of the register's current row (Source 'E'), shown
+    // The employee of the register's current row (Source 'E') or of the
+    // picker's (Source 'F'), shown
     // modally. An employee no longer in the table, or a source that names
     // none, is reported and no card is shown.
     void ShowEdit(QChar Source);

@@ -4,6 +4,7 @@
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "hr/findperson.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/error.h"
@@ -12,12 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-DeclarationEmployeePicker& employeePicker()
-{
-    static DeclarationEmployeePicker picker;
-    return picker;
-}
 
 const QString HeaderKey = QStringLiteral("Rok;Pracownik;Typ");
 
@@ -47,11 +42,6 @@ int rowTyp(int tag)
 }
 
 } // namespace
-
-DeclarationEmployeePicker SetDeclarationEmployeePicker(DeclarationEmployeePicker picker)
-{
-    return std::exchange(employeePicker(), std::move(picker));
-}
 
 TfrmQvYdPit11EditParent::TfrmQvYdPit11EditParent(QWidget* owner)
     : TfrmQvYdPitEditParent(owner)
@@ -135,8 +125,9 @@ void TfrmQvYdPit11EditParent::NewDeclaration()
 void TfrmQvYdPit11EditParent::NewDeclarationForMonth(int Month)
 {
     Busy = false;
-    const DeclarationEmployeePicker& pick = employeePicker();
-    const std::optional<int> chosen = pick ? pick() : std::nullopt;
+    // A mode of the declaration group; under the PIT-11 register the picker
+    // makes itself a plain chooser whose current employee is read back.
+    const std::optional<int> chosen = TfrmFindPerson::ChooseForDeclaration(TFindPersonMode(26));
     if (!chosen)
         return;
     EmployeeId = *chosen;

@@ -3,16 +3,6 @@
 #include "declarations/pit11/uqvydpiteditparent.h"
 #include "platform/db/tabledataset.h"
 
-#include <functional>
-#include <optional>
-
-// Chooses the employee of a new per-employee declaration: the chosen
-// employee's Id, or nullopt when the user cancelled. The employee picker
-// installs itself here; until one is installed no employee is chosen.
-using DeclarationEmployeePicker = std::function<std::optional<int>()>;
-// Installs a picker; returns the previous one.
-DeclarationEmployeePicker SetDeclarationEmployeePicker(DeclarationEmployeePicker picker);
-
 // The PIT-11 editor base: the editor interface for the PIT-11 editions to
 // 2014. It builds the position record from the edition's controls, makes the
 // header for the chosen employee, loads and saves the value rows and runs the

@@ -503,7 +503,9 @@ bool Form::previewKey(QKeyEvent* event, QWidget* receiver)
         if (keyPreview_ && onKeyDown) {
             int key = event->key();
             onKeyDown(key, event->modifiers());
-            if (key == 0)
+            // A letter with no key code of its own (typed through an input
+            // method) arrives as key 0 and is never taken for consumed.
+            if (key == 0 && event->key() != 0)
                 return true;
         }
         if (enterMovesFocus_ && isEnterKey(event)) {

@@ -5,6 +5,7 @@
 #include "contracts/editzlec.h"
 #include "contracts/edrach.h"
 #include "data/dmprx_st.h"
+#include "hr/findperson.h"
 #include "platform/db/field.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
@@ -175,6 +176,8 @@ TEST_F(ContractBrowserTest, AddingAContractRebuildsAndStandsOnIt)
     firm->addContract(p, {{QStringLiteral("NumerUmowy"), QStringLiteral("A")}});
     TfrmBrowseZlec& w = open();
     test::ModalDriver modal;
+    // The picker the new contract offers is closed; the contractor is set by hand.
+    modal.expect<TfrmFindPerson>([](TfrmFindPerson& f) { f.btnZamknij->click(); });
     modal.expect<TfrmEditZlec>([p](TfrmEditZlec& e) {
         EXPECT_EQ(e.windowTitle(), QStringLiteral("Wprowadzanie danych umowy zlecenia"));
         e.Contract()->fieldByName(QStringLiteral("Pracownik")).setAsInteger(p);
@@ -199,15 +202,16 @@ namespace {
 TEST_F(ContractBrowserTest, WalkThroughContractAndBills)
 {
     start();
-    const int p = contractor();
-    PickContractorForZlecenie = [p] {
-        db::Dataset& c = *frmEditZlec->Contract();
-        c.fieldByName(QStringLiteral("Pracownik")).setAsInteger(p);
-        c.fieldByName(QStringLiteral("ImieNazwisko")).setAsString(QStringLiteral("Nowak Anna"));
-        frmEditZlec->ZusRateSetId = 0;
-    };
+    const int p = contractor({.nazwisko = QStringLiteral("Nowak"),
+        .imie = QStringLiteral("Anna"),
+        .more = {{QStringLiteral("Zlecenie"), true}}});
     TfrmBrowseZlec& w = open();
     test::ModalDriver modal;
+    // The new contract's first activation offers the picker.
+    modal.expect<TfrmFindPerson>([p](TfrmFindPerson& f) {
+        ASSERT_TRUE(f.tblPerson.locate(QStringLiteral("Id"), p));
+        f.btnWybierz->click();
+    });
     auto bill = [](const char* income) {
         return [income](TfrmEdRach& b) {
             b.calc().SetZusType(1);

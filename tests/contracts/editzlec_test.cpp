@@ -4,6 +4,7 @@
 #include "contracts/edrach.h"
 #include "contracts/opcje.h"
 #include "data/dmprx_st.h"
+#include "hr/findperson.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/numericedit.h"
@@ -30,8 +31,13 @@ protected:
         editor.reset(ui::createForm<TfrmEditZlec>());
     }
 
+    // A new contract offers the picker on its first activation; it is
+    // cancelled here, the tests fill the contractor in themselves.
     void activate()
     {
+        test::ModalDriver picker;
+        if (editor->Contract()->state() == db::DatasetState::Insert)
+            picker.expect<TfrmFindPerson>([](TfrmFindPerson&) { return ui::ModalResult::Cancel; });
         editor->show();
         QApplication::setActiveWindow(editor.get());
         editor->FormActivate();
@@ -70,7 +76,7 @@ TEST_F(ContractEditorTest, NewContractDefaultsAndTheChecksOfSaving)
     EXPECT_TRUE(c("ManyRach").asBoolean());
     EXPECT_EQ(c("ReprezentA").asString(), QStringLiteral("Prezes"));
     EXPECT_EQ(c("ReprezentB").asString(), QStringLiteral("Księgowa"));
-    EXPECT_FALSE(editor->btnWybierz->isEnabled()) << "no picker is installed";
+    EXPECT_TRUE(editor->btnWybierz->isEnabled());
     EXPECT_EQ(editor->cbTypUmowy->count(), 12);
     EXPECT_TRUE(editor->rbZgloszenie[0]->isChecked());
     EXPECT_TRUE(editor->rbRozliczenie[0]->isChecked());

@@ -4,6 +4,7 @@
 
 #include "common/progressall.h"
 #include "data/dmprc.h"
+#include "hr/findperson.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
@@ -17,10 +18,6 @@ class Pit11EditorTest : public decltest::DeclarationTest {
 public:
     Pit11EditorTest()
     {
-        previousPicker = SetDeclarationEmployeePicker([this]() -> std::optional<int> {
-            ++picked;
-            return pick;
-        });
         emp = employee(QStringLiteral("Kowalski"),
             {{QStringLiteral("USNazwa"), QStringLiteral("Urząd Skarbowy")},
                 {QStringLiteral("PESEL"), QStringLiteral("80010112340")}});
@@ -31,7 +28,19 @@ public:
                     {QStringLiteral("Podatek"), 200.0}, {QStringLiteral("OpcjeEtatow"), flags()}});
         }
     }
-    ~Pit11EditorTest() override { SetDeclarationEmployeePicker(previousPicker); }
+
+    // The employee picker of a new declaration: `who` chosen, or cancelled.
+    static void expectPicker(test::ModalDriver& modal, std::optional<int> who)
+    {
+        modal.expect<TfrmFindPerson>([who](TfrmFindPerson& p) {
+            if (!who) {
+                p.btnZamknij->click();
+                return;
+            }
+            ASSERT_TRUE(p.tblPerson.locate(QStringLiteral("Id"), *who));
+            p.btnWybierz->click();
+        });
+    }
 
     // The ID of the one PIT-11 header of the employee.
     int headerId()
@@ -62,9 +71,6 @@ public:
     }
 
     int emp = 0;
-    std::optional<int> pick;
-    int picked = 0;
-    DeclarationEmployeePicker previousPicker;
 };
 
 } // namespace
@@ -128,15 +134,18 @@ TEST_F(Pit11EditorTest, NewForEmployeeComputesSavesAndEditReopensWithTheValues)
 
 TEST_F(Pit11EditorTest, PickerCancelledMakesNothingAndAChosenEmployeeWithAHeaderIsEdited)
 {
-    OpenNewDeclaration(typPit11, 2014);
-    EXPECT_EQ(picked, 1);
+    {
+        test::ModalDriver modal;
+        expectPicker(modal, std::nullopt);
+        OpenNewDeclaration(typPit11, 2014);
+    }
     EXPECT_EQ(headers(), 0);
 
     const int id = header(emp, 22);
     value(id, 28, 10, QStringLiteral("5"));
     DmPrcGetEditSrc()->refresh();
-    pick = emp;
     test::ModalDriver modal;
+    expectPicker(modal, emp);
     modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) {
         EXPECT_EQ(field(f, 28), QStringLiteral("5"));
         f.btnAnuluj->click();
@@ -148,8 +157,8 @@ TEST_F(Pit11EditorTest, PickerCancelledMakesNothingAndAChosenEmployeeWithAHeader
 
 TEST_F(Pit11EditorTest, CancellingANewDeclarationAfterRecalculationLeavesNothing)
 {
-    pick = emp;
     test::ModalDriver modal;
+    expectPicker(modal, emp);
     modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) {
         // Leaving an amount recomputes the derived positions; "&Przelicz"
         // computes everything again.
@@ -267,12 +276,14 @@ TEST_F(Pit11EditorTest, VersionQuestion)
         const int id = header(emp, c.ver, c.year);
         value(id, 28, 10, QStringLiteral("5"));
         standOnHeader();
-        pick = emp;
         test::MessageResponder messages;
         if (c.answer != ui::MsgButton::None)
             messages.expect(
                 QStringLiteral("Wersja danych niezgodna z aktualnym formularzem."), c.answer);
         test::ModalDriver modal;
+        // Made anew, the declaration asks for its employee again.
+        if (c.answer == ui::MsgButton::Yes)
+            expectPicker(modal, emp);
         if (c.shown)
             modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) { f.btnOK->click(); });
         OpenDeclarationForEdit(typPit11, 2014);
