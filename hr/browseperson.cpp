@@ -11,6 +11,7 @@
 #include "hr/reopen.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/paramuzk.h"
+#include "payroll/dialogkalendarze.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
@@ -25,7 +26,12 @@
 #include <QVBoxLayout>
 
 TfrmBrowsePerson* frmBrowsePerson = nullptr;
-PersonRegisterLinks PersonLinks;
+PersonRegisterLinks PersonLinks = [] {
+    PersonRegisterLinks links;
+    links.CreateCalendarsForGrid
+        = [](ui::DbGrid& grid) { TfrmDialogKalndarze::CreateForGrid(grid); };
+    return links;
+}();
 
 namespace {
 

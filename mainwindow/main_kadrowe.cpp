@@ -3,6 +3,7 @@
 #include "common/globvar.h"
 #include "data/dm_proc.h"
 #include "framework/brbank.h"
+#include "hr/browseperson.h"
 #include "platform/ui/exceptions.h"
 
 #include <QMenu>
@@ -75,6 +76,13 @@ void TfrmMainForm::buildPersonnelPrintMenus()
 
 void TfrmMainForm::Kadrowe1Click()
 {
+    // An open employee register with no rows leaves nothing to print.
+    db::Dataset* persons = frmBrowsePerson ? frmBrowsePerson->DBPersonGrid->dataset() : nullptr;
+    const bool enabled = !persons || (persons->isActive() && !persons->isEmpty());
+    for (QMenu* menu : {Kadrowe1, Wy_kadr}) {
+        for (QAction* item : menu->actions())
+            item->setEnabled(enabled);
+    }
     // A document's templates are offered while its register is open (the
     // register fills them); otherwise the lines say where the printouts are.
     for (const PersonnelDocumentMenus& group : std::as_const(PersonnelDocuments)) {

@@ -5,6 +5,7 @@
 #include "common/rounding.h"
 #include "contracts/focuswatch.h"
 #include "data/dm1.h"
+#include "hr/findperson.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
@@ -24,7 +25,7 @@
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
 
-std::function<bool(db::Dataset& etaty)> ChooseEtatEmployee;
+std::function<bool(db::Dataset& etaty)> ChooseEtatEmployee = &TfrmFindPerson::ChooseForEtat;
 TfrmEditEtat* frmEditEtat = nullptr;
 
 const QColor TfrmEditEtat::clAqua(0, 255, 255);

@@ -28,7 +28,8 @@ class FocusWatch;
 
 // The employee picker in its payroll-row mode: lets the user choose the new
 // row's employee and writes `Pracownik`, `ImieNazwisko`, `PESEL` and `Dzial`
-// into `etaty`; false when the user chose nobody.
+// into `etaty`; false when the user chose nobody. Tests put a double in its
+// place.
 extern std::function<bool(db::Dataset& etaty)> ChooseEtatEmployee;
 
 // The payroll-row browser as the editor sees it: where the report's messages

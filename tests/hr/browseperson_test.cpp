@@ -2,6 +2,7 @@
 #include "hr/browseperson.h"
 #include "hr/pokazpracownikow.h"
 #include "mainwindow/paramuzk.h"
+#include "payroll/dialogkalendarze.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/registry.h"
 #include "tests/hr/cardfixture.h"
@@ -518,7 +519,6 @@ TEST_F(RegisterTest, LaunchersWithoutTheirTargetSayTheyAreNotAvailable)
         {"Roczna1", "Roczna"},
         {"Miesiczna1", "Miesięczna"},
         {"Termin1", "+Termin"},
-        {"Kalendarze1", "Kalendarze"},
     };
     for (const Case& c : cases) {
         QAction* item = b.findChild<QAction*>(QLatin1String(c.name));
@@ -533,6 +533,13 @@ TEST_F(RegisterTest, LaunchersWithoutTheirTargetSayTheyAreNotAvailable)
     b.findChild<QAction*>(QStringLiteral("DrukPIT111"))->trigger();
     b.WydrukiKopia->findChild<QAction*>(QStringLiteral("DrukPIT111Kopia"))->trigger();
     EXPECT_EQ(pit11, 2);
+    // "Kalendarze" has its dialog from the start.
+    {
+        test::ModalDriver driver;
+        driver.expect<TfrmDialogKalndarze>(
+            [](TfrmDialogKalndarze&) { return ModalResult::Cancel; });
+        b.findChild<QAction*>(QStringLiteral("Kalendarze1"))->trigger();
+    }
     ui::DbGrid* calendarGrid = nullptr;
     PersonLinks.CreateCalendarsForGrid = [&](ui::DbGrid& grid) { calendarGrid = &grid; };
     b.KalendarzeClick();

@@ -5,6 +5,7 @@
 #include "contracts/editzlec.h"
 #include "contracts/edrach.h"
 #include "data/dm1.h"
+#include "hr/findperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
@@ -63,7 +64,8 @@ protected:
             {.nazwisko = QStringLiteral("Nowak"),
                 .imiePierwsze = QStringLiteral("Anna"),
                 .more = {{QStringLiteral("BankRachunek"),
-                    QStringLiteral("61 1090 1014 0000 0712 1981 2874")}}}));
+                             QStringLiteral("61 1090 1014 0000 0712 1981 2874")},
+                    {QStringLiteral("Zlecenie"), true}}}));
         addRow(FirmDbPath, QStringLiteral("f0023Y&D"),
             {{QStringLiteral("ID_Pracownika"), person}, {QStringLiteral("Rok"), 2004},
                 {QStringLiteral("ID_Koszty"), rows.costSet},
@@ -104,8 +106,8 @@ protected:
     QList<int> bills;
 };
 
-// A user's walk from the main window: a contract with its contractor (the
-// contractor choice answered through the editor's picker seam) and two bills,
+// A user's walk from the main window: a contract with its contractor (chosen
+// in the employee picker) and two bills,
 // one bill edited, one deleted, then the contract.
 TEST_F(ZleceniaWalkTest, ContractAndBillsFromTheMainWindow)
 {
@@ -114,11 +116,6 @@ TEST_F(ZleceniaWalkTest, ContractAndBillsFromTheMainWindow)
     EXPECT_TRUE(form->Pracezlecone1->menuAction()->isVisible());
     EXPECT_FALSE(form->Pracezlecone3->menuAction()->isVisible());
     const int p = person;
-    PickContractorForZlecenie = [p] {
-        db::Dataset& c = *frmEditZlec->Contract();
-        c.fieldByName(QStringLiteral("Pracownik")).setAsInteger(p);
-        c.fieldByName(QStringLiteral("ImieNazwisko")).setAsString(QStringLiteral("Nowak Anna"));
-    };
     test::ModalDriver modal;
     auto bill = [](double income) {
         return [income](TfrmEdRach& b) {
@@ -129,9 +126,14 @@ TEST_F(ZleceniaWalkTest, ContractAndBillsFromTheMainWindow)
             b.btnOK->click();
         };
     };
+    // "&Dodaj" asks for the contractor first.
+    modal.expect<TfrmFindPerson>([p](TfrmFindPerson& picker) {
+        ASSERT_TRUE(picker.tblPerson.locate(QStringLiteral("Id"), p));
+        picker.UpdateButtons();
+        picker.btnWybierz->click();
+    });
     modal.expect<TfrmEditZlec>([&](TfrmEditZlec& e) {
         e.FormActivate();
-        PickContractorForZlecenie();
         e.Contract()
             ->fieldByName(QStringLiteral("NumerUmowy"))
             .setAsString(QStringLiteral("7/2004"));
