@@ -2,13 +2,18 @@
 #include "common/globvar.h"
 #include "data/dm1.h"
 #include "data/dtmsql.h"
+#include "hr/findperson.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/browseetat.h"
 #include "payroll/browselisty.h"
+#include "payroll/edetat.h"
+#include "payroll/editlisty.h"
+#include "tests/fixture/billfixture.h"
 #include "tests/fixture/rows.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/screenshot.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <gtest/gtest.h>
@@ -129,6 +134,99 @@ TEST_F(EtatWalkTest, PrintsThePeriodAndTheWindowsThatCloseIt)
     emit BigBrowsers().registerBrowserOpening();
     flushDeletes();
     EXPECT_EQ(frmBrowseEtat, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A user's walk with the real editor and picker: the month's list created
+// when asked, a row added by choosing an employee, saved, reopened with an
+// amount locked, deleted; an approved list leaves only "&Podgląd".
+TEST_F(EtatWalkTest, ARowIsAddedChosenLockedAndDeleted)
+{
+    startUp(2004, 3, 1);
+    form->show();
+    db::Session& session = form->ssnYD().session();
+    session.execSql(QStringLiteral("DELETE FROM \"f0008Y&D\" WHERE Rok = 2004"), {}, FirmDbPath);
+    const test::YearRows year = test::addYearValues(session, DictionaryDbPath, FirmDbPath, 2004);
+    const int person = int(test::makeEmployee(session, FirmDbPath,
+        {.nazwisko = QStringLiteral("Nowak"),
+            .imiePierwsze = QStringLiteral("Anna"),
+            .more = {{QStringLiteral("Etat"), true}}}));
+    addRow(FirmDbPath, QStringLiteral("f0023Y&D"),
+        {{QStringLiteral("ID_Pracownika"), person}, {QStringLiteral("Rok"), 2004},
+            {QStringLiteral("ID_Koszty"), year.costSet}, {QStringLiteral("ID_ZUS"), year.rateSet}});
+    // The year's working days of March and its hours a day.
+    session.execSql(QStringLiteral("UPDATE \"f0008Y&D\" SET RoboDniMarzec = 23, CzasPracy = 8"), {},
+        FirmDbPath);
+    // The session's tables were opened before the year's rows came.
+    for (db::Dataset* table : {DM1->tblStopyPod, DM1->tblRokFirm, DM1->tblKosztyUzysku,
+             DM1->tblSkladkiZUS, DM1->tblStale})
+        table->refresh();
+
+    test::ModalDriver modal;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Brak zdefiniowanej listy płatniczej."), ui::MsgButton::Yes);
+    modal.expect<TfrmEditListy>([](TfrmEditListy& e) {
+        e.DataWystawienia->setDate(QDate(2004, 3, 31));
+        e.BitBtn1->click();
+    });
+    form->P1->trigger();
+    ASSERT_NE(frmBrowseEtat, nullptr);
+    TfrmBrowseEtat& browser = *frmBrowseEtat;
+    EXPECT_EQ(browser.bbtEdit->text(), QStringLiteral("&Edycja"));
+    ASSERT_TRUE(browser.bbtDodaj->isEnabled());
+
+    // "&Dodaj": the editor asks for the employee as it opens.
+    modal.expect<TfrmFindPerson>([person](TfrmFindPerson& picker) {
+        ASSERT_TRUE(picker.tblPerson.locate(QStringLiteral("Id"), person));
+        picker.UpdateButtons();
+        picker.btnWybierz->click();
+    });
+    modal.expect<TfrmEditEtat>([](TfrmEditEtat& e) {
+        EXPECT_TRUE(e.calc().Raport().Strona().Linie().isEmpty());
+        EXPECT_EQ(
+            e.calc().tblEtaty().fieldByName(QStringLiteral("ImieNazwisko")).asString().trimmed(),
+            QStringLiteral("Nowak Anna"));
+        e.btnOK->click();
+    });
+    browser.bbtDodaj->click();
+    ASSERT_EQ(names().size(), 1);
+    EXPECT_EQ(names().front().trimmed(), QStringLiteral("Nowak Anna"));
+
+    // The row's cost set, when choosing the employee did not fill it.
+    session.execSql(QStringLiteral("UPDATE \"f0001Y&D\" SET RodzajPracownika = :k "
+                                   "WHERE Pracownik = :p AND COALESCE(RodzajPracownika, 0) = 0"),
+        {{QStringLiteral("k"), year.costSet}, {QStringLiteral("p"), person}}, FirmDbPath);
+
+    // Reopened, the tax locked and saved; the lock is kept in the row.
+    modal.expect<TfrmEditEtat>([](TfrmEditEtat& e) {
+        EXPECT_TRUE(e.calc().Raport().Strona().Linie().isEmpty());
+        QCheckBox* lock = e.lockBox(QStringLiteral("chbPodatek"));
+        ASSERT_NE(lock, nullptr);
+        lock->click();
+        e.btnOK->click();
+    });
+    browser.bbtEdit->click();
+    DM1->tblEtaty->refresh();
+    ASSERT_TRUE(DM1->tblEtaty->locate(QStringLiteral("Pracownik"), person));
+    EXPECT_EQ(DM1->tblEtaty->fieldByName(QStringLiteral("OpcjeEtatow")).asString().at(20),
+        QLatin1Char('1'));
+
+    // An approved list leaves only viewing.
+    session.execSql(QStringLiteral("UPDATE \"f0012Y&D\" SET Zatwierdzona = 1"), {}, FirmDbPath);
+    browser.UpdateButtons();
+    EXPECT_EQ(browser.bbtEdit->text(), QStringLiteral("&Podgląd"));
+    EXPECT_FALSE(browser.bbtUsun->isEnabled());
+    session.execSql(QStringLiteral("UPDATE \"f0012Y&D\" SET Zatwierdzona = 0"), {}, FirmDbPath);
+    browser.UpdateButtons();
+
+    messages.expect(QStringLiteral("Czy na pewno chcesz skasować dane "), ui::MsgButton::Yes);
+    browser.bbtUsun->click();
+    EXPECT_TRUE(names().isEmpty());
+    browser.bbtAnuluj->click();
+    flushDeletes();
 }
 
 } // namespace
