@@ -9,6 +9,7 @@
 #include "contracts/zlecenie.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "framework/qvfilterbutton.h"
 #include "mainwindow/mainzus.h"
 #include "platform/db/collation.h"
 #include "platform/db/dataset.h"
@@ -187,10 +188,8 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
     pnlClient->layout()->addWidget(splitter);
 
     auto* top = new QHBoxLayout(pnlTop);
-    QvFilterButton1 = new QToolButton(pnlTop);
+    QvFilterButton1 = new TQvFilterButton(pnlTop);
     QvFilterButton1->setObjectName(QStringLiteral("QvFilterButton1"));
-    QvFilterButton1->setText(QStringLiteral("Filtr"));
-    QvFilterButton1->setCheckable(true);
     sbSortNr = new QToolButton(pnlTop);
     sbSortNr->setText(QStringLiteral("Sortuj wg N&r"));
     sbSortNr->setToolTip(QStringLiteral("Sortowanie umów wg numeru umowy"));
@@ -372,10 +371,9 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
         Settings.add(
             QStringLiteral("QvFilterButton1.Active"),
             [this] {
-                return QvFilterButton1->isChecked() ? QStringLiteral("True")
-                                                    : QStringLiteral("False");
+                return QvFilterButton1->Active() ? QStringLiteral("True") : QStringLiteral("False");
             },
-            [this](const QString& v) { QvFilterButton1->setChecked(v == QLatin1String("True")); });
+            [this](const QString& v) { QvFilterButton1->SetActive(v == QLatin1String("True")); });
         // A kept date that does not read becomes today.
         auto date = [](QDate& target) {
             return [&target](const QString& v) {
@@ -789,7 +787,7 @@ void TfrmBrowseZlec::QvFilterButton1Click()
     dialog->SetMode(FilterMode);
     dialog->edtOd->setDate(RangeOd);
     dialog->edtDo->setDate(RangeDo);
-    QvFilterButton1->setChecked(FilterMode != 0);
+    QvFilterButton1->SetActive(FilterMode != 0);
     if (dialog->showModal() != ui::ModalResult::OK)
         return;
     const int previous = FilterMode;
@@ -798,7 +796,7 @@ void TfrmBrowseZlec::QvFilterButton1Click()
         RangeOd = dialog->edtOd->date();
         RangeDo = dialog->edtDo->date();
     }
-    QvFilterButton1->setChecked(FilterMode != 0);
+    QvFilterButton1->SetActive(FilterMode != 0);
     if (previous != 0 || FilterMode != 0)
         RebuildLocalZlec();
     UpdateButtons();

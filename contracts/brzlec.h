@@ -18,6 +18,7 @@ class TableDataset;
 namespace ui {
 class DateEdit;
 }
+class TQvFilterButton;
 class TGridSearch;
 
 // The filter dialog of the contract browser, "Ustawienie filtra".
@@ -69,7 +70,7 @@ public:
     db::TableDataset* tblRachunki;
     ui::DbGrid* DBGrid1; // the contract grid (grdBrowse)
     ui::DbGrid* grdRachunki;
-    QToolButton* QvFilterButton1;
+    TQvFilterButton* QvFilterButton1;
     QToolButton* sbSortNr;
     QToolButton* sbSortNazwisko;
     QLabel* lblSumaRach;

@@ -5,6 +5,7 @@
 #include "contracts/editzlec.h"
 #include "contracts/edrach.h"
 #include "data/dmprx_st.h"
+#include "framework/qvfilterbutton.h"
 #include "hr/findperson.h"
 #include "platform/db/field.h"
 #include "platform/db/querydataset.h"
@@ -116,7 +117,7 @@ TEST_F(ContractBrowserTest, ListsTheMonthSortedAndFollowsTheFilterDialog)
     });
     w.QvFilterButton1Click();
     EXPECT_EQ(w.FilterMode, 1);
-    EXPECT_TRUE(w.QvFilterButton1->isChecked());
+    EXPECT_TRUE(w.QvFilterButton1->Active());
     EXPECT_EQ(ids(), (QList<int>{b, a, april}));
 }
 
@@ -295,7 +296,7 @@ TEST_F(ContractBrowserTest, FilterSettingsAreKeptInTheUsersProfile)
         EXPECT_EQ(w.FilterMode, 0);
         EXPECT_EQ(w.RangeOd, QDate(2024, 3, 1));
         w.FilterMode = 1;
-        w.QvFilterButton1->setChecked(true);
+        w.QvFilterButton1->SetActive(true);
         w.RangeOd = QDate(2024, 1, 1);
         w.RangeDo = QDate(2024, 6, 30);
         ui::CloseAction action = ui::CloseAction::None;
@@ -306,7 +307,7 @@ TEST_F(ContractBrowserTest, FilterSettingsAreKeptInTheUsersProfile)
     ASSERT_TRUE(QFile::exists(file));
     TfrmBrowseZlec& again = open();
     EXPECT_EQ(again.FilterMode, 1);
-    EXPECT_TRUE(again.QvFilterButton1->isChecked());
+    EXPECT_TRUE(again.QvFilterButton1->Active());
     EXPECT_EQ(again.RangeOd, QDate(2024, 1, 1));
     EXPECT_EQ(again.RangeDo, QDate(2024, 6, 30));
     browser.reset();
