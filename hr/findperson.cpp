@@ -10,7 +10,10 @@
 #include "data/dmprc.h"
 #include "hr/editperson.h"
 #include "hr/reopen.h"
+#include "payroll/applyetat.h"
+#include "payroll/edetat.h"
 #include "payroll/firmoptions.h"
+#include "payroll/raportbledow.h"
 #include "platform/db/datasource.h"
 #include "platform/db/session.h"
 #include "platform/ui/button.h"
@@ -781,20 +784,46 @@ void TfrmFindPerson::WybierzClick()
 
 void TfrmFindPerson::ApplyToEtat()
 {
-    if (!EtatTarget || !tblPerson.isActive() || tblPerson.isEmpty())
+    if (!EtatTarget || !DM1 || !tblPerson.isActive() || tblPerson.isEmpty())
         return;
     db::Dataset& row = *EtatTarget;
-    if (!row.isEditing())
-        row.edit();
-    auto person = [this](const char* name) -> db::Field& {
-        return tblPerson.fieldByName(QLatin1String(name));
-    };
-    row.fieldByName(QStringLiteral("Pracownik")).setValue(person("Id").value());
-    row.fieldByName(QStringLiteral("ImieNazwisko"))
-        .setAsString(
-            person("Nazwisko").asString() + QLatin1Char(' ') + person("ImiePierwsze").asString());
-    row.fieldByName(QStringLiteral("PESEL")).setValue(person("Pesel").value());
-    row.fieldByName(QStringLiteral("Dzial")).setValue(person("Dzial").value());
+    TfrmEditEtat* editor
+        = frmEditEtat && &frmEditEtat->calc().tblEtaty() == &row ? frmEditEtat : nullptr;
+    const bool nowy = row.state() == db::DatasetState::Insert;
+    const int id = PersonId();
+
+    // The rate sets, constants and cost records of every year (the filling
+    // picks the year) and the employee's family members.
+    db::TableDataset skladki(QStringLiteral("tblSkladkiZUS"));
+    db::TableDataset stale(QStringLiteral("tblStale"));
+    db::TableDataset koszty(QStringLiteral("tblKosztyUzysku"));
+    db::TableDataset krewni(QStringLiteral("tblPersonKrewni"));
+    skladki.setTableName(QStringLiteral("d0012Y&D"));
+    stale.setTableName(QStringLiteral("d0013Y&D"));
+    koszty.setTableName(QStringLiteral("d0006Y&D"));
+    krewni.setTableName(QStringLiteral("F0014Y&D"));
+    krewni.setIndexName(QStringLiteral("F0014YD_idxPracownik"));
+    krewni.setRange({id}, {id});
+    for (db::TableDataset* table : {&skladki, &stale, &koszty, &krewni}) {
+        table->setSession(tblPerson.session());
+        ReopenOnFolder(*table, table == &krewni ? FirmDbPath : DictionaryDbPath);
+    }
+    ReopenOnFolder(*DM1->tblListy, FirmDbPath);
+    ReopenOnFolder(*DM1->tblKosztyByPerson, FirmDbPath);
+    ZrodlaEtatu zrodla{*DM1->tblListy, *DM1->tblKosztyByPerson, skladki, stale, koszty, krewni};
+
+    // Without the editor the entries have no page to go to.
+    RaportBledow bezEdytora(
+        [&row] { return row.fieldByName(QStringLiteral("ImieNazwisko")).asString(); });
+    RaportBledow& raport = editor ? editor->calc().Raport() : bezEdytora;
+    const WynikWypelnieniaEtatu wynik
+        = WypelnijEtat(row, tblPerson, nowy, A_Miesiac, A_Rok, zrodla, raport);
+    if (editor) {
+        if (wynik.Ryczalt)
+            editor->calc().RyczaltKarty = wynik.Ryczalt->toDouble();
+        if (wynik.StawkaGodz)
+            editor->calc().StawkaGodzKarty = wynik.StawkaGodz->toDouble();
+    }
     Applied = true;
 }
 

@@ -5,6 +5,7 @@
 #include "hr/findperson.h"
 #include "payroll/firmoptions.h"
 #include "platform/db/memorydataset.h"
+#include "platform/db/tabledataset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/support/screenshot.h"
@@ -39,14 +40,16 @@ struct FakeZusDocuments : ZusDocumentTarget {
     QStringList calls;
 };
 
-// A payroll row being edited: the fields the picker writes for now.
+// A payroll row being added, of the firm's row structure.
 std::unique_ptr<db::MemoryDataset> payrollRowBeingAdded()
 {
+    db::TableDataset rows;
+    rows.setTableName(QStringLiteral("f0001Y&D"));
+    rows.setSession(DM1->tblEtaty->session());
+    rows.setFolder(FirmDbPath);
+    rows.open();
     auto row = std::make_unique<db::MemoryDataset>(QStringLiteral("row"));
-    row->addField(db::FieldDef::data(QStringLiteral("Pracownik"), db::FieldType::Integer));
-    row->addField(db::FieldDef::data(QStringLiteral("ImieNazwisko"), db::FieldType::String, 50));
-    row->addField(db::FieldDef::data(QStringLiteral("PESEL"), db::FieldType::String, 15));
-    row->addField(db::FieldDef::data(QStringLiteral("Dzial"), db::FieldType::Integer));
+    row->copyStructure(rows);
     row->open();
     row->append();
     return row;
