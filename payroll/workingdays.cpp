@@ -217,8 +217,8 @@ Kalendarz CzytnikDniPracy::KalendarzOkresu(int pracownik, const OkresRozliczenia
 std::vector<Nieobecnosc> CzytnikDniPracy::NieobecnosciDoRozliczenia(
     int pracownik, const QDate& poczatekOkresu, int rok, int miesiac)
 {
-    // Only absences overlapping the month can mark its days; the others are
-    // left to the index.
+    // Only absences overlapping the month can mark its days, so the index
+    // reads just those.
     db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
         QStringLiteral("SELECT TimeIn, TimeOut, TypDnia, OpcjeNieObecnosci, MiesiacRozLicz, "
                        "RokRozliczenia FROM \"F0011Y&D\" WHERE IDPracownika = ? AND TimeIn < ? "

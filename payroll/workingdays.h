@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -103,7 +104,8 @@ class CzytnikDniPracy {
 public:
     CzytnikDniPracy(db::Session& session, const QString& folder);
 
-    // The employee's calendar days with TimeIn in [od, doDnia), in order.
+    // The employee's calendar days of the period (tblKalendarzaFilterRecord),
+    // in order.
     Kalendarz KalendarzOkresu(int pracownik, const OkresRozliczenia& okres);
     // The absences that overlap the month starting `poczatekOkresu` and pass
     // tblWyjatkiFilterRecord for (rok, miesiac), ordered by TimeIn, TimeOut.
