@@ -1,6 +1,8 @@
 #include "payroll/payrollrowcalc.h"
 
 #include "common/globvar.h"
+#include "common/msgbox.h"
+#include "common/rounding.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "payroll/firmoptions.h"
@@ -9,6 +11,7 @@
 #include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
 
+#include <cmath>
 #include <exception>
 
 double StopaPodatku = 0.0;
@@ -621,6 +624,123 @@ void PayrollRowCalc::OtworzWyjatki()
     w.setParam(QStringLiteral("aIDPracownika"),
         tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger());
     w.open();
+}
+
+// ---- working days ----
+
+void PayrollRowCalc::SetOkresRozliczenia()
+{
+    QDate zatrudnienie;
+    QDate zwolnienie;
+    const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    db::Dataset& karta = *DM1->tblPerson;
+    if (pracownik >= 1 && karta.isActive() && !karta.isEmpty()
+        && karta.fieldByName(QStringLiteral("Id")).asInteger() == pracownik) {
+        zatrudnienie = karta.fieldByName(QStringLiteral("DataZatrudnienia")).asDate();
+        zwolnienie = karta.fieldByName(QStringLiteral("DataZwolnienia")).asDate();
+    }
+    const OkresRozliczenia okres
+        = WyznaczOkresRozliczenia(A_Rok, A_Miesiac, zatrudnienie, zwolnienie);
+    OkresOd = okres.OkresOd;
+    OkresDo = okres.OkresDo;
+    NiepelnyMiesiac = okres.NiepelnyMiesiac;
+}
+
+void PayrollRowCalc::OpenKalendarz()
+{
+    kalendarzPracownika_ = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    kalendarz_ = CzytnikDniPracy(session_, FirmDbPath)
+                     .KalendarzOkresu(kalendarzPracownika_, {OkresOd, OkresDo, NiepelnyMiesiac});
+}
+
+void PayrollRowCalc::krokCalcDniGodzinyPracy()
+{
+    db::Dataset& e = *tblEtaty_;
+    SetOkresRozliczenia();
+    OpenKalendarz();
+    if (!e.isEditing())
+        e.edit();
+    db::Field& dniPracy = e.fieldByName(QStringLiteral("DniPracy"));
+    db::Field& czasPracy = e.fieldByName(QStringLiteral("CzasPracy"));
+    db::Field& godzinyPracy = e.fieldByName(QStringLiteral("LiczbaGodzinPracy"));
+    if (kalendarz_.dni.empty() && kalendarz_.blad.isEmpty()) {
+        AddBladFmt(bledy::BrakKalendarza);
+        // Without a calendar the month's hours come from its norm.
+        godzinyPracy.setAsInteger(static_cast<int>(
+            std::trunc(czasPracy.asFloat() * static_cast<double>(dniPracy.asInteger()))));
+    } else {
+        if (!kalendarz_.blad.isEmpty())
+            AddBladFmt(bledy::UszkodzonyKalendarz, {kalendarz_.blad});
+        PoczatekOkresu = QDate(A_Rok, A_Miesiac, 1);
+        KoniecOkresu = PoczatekOkresu.addMonths(1);
+        const LiczbyDni liczby = PoliczDni(kalendarz_.dni,
+            CzytnikDniPracy(session_, FirmDbPath)
+                .NieobecnosciDoRozliczenia(kalendarzPracownika_, PoczatekOkresu, A_Rok, A_Miesiac),
+            PoczatekOkresu);
+        if (!liczby.Nadmiar) {
+            dniPracy.setAsInteger(liczby.DniPracy);
+            godzinyPracy.setAsInteger(static_cast<int>(RoundHalfEven(liczby.Godziny + 0.001L)));
+            // A month without a working day keeps its daily norm.
+            if (e.fieldByName(QStringLiteral("ALGORYTM")).asInteger() == 2 && liczby.DniPracy > 0)
+                czasPracy.setAsFloat(static_cast<double>(liczby.Godziny / liczby.DniPracy));
+            for (const KolumnaDni& kolumna : KolumnyDni)
+                e.fieldByName(QLatin1String(kolumna.pole)).setAsInteger(kolumna.wartosc(liczby));
+        }
+    }
+    ustawDomyslnaNorme();
+}
+
+void PayrollRowCalc::ustawDomyslnaNorme()
+{
+    db::Dataset& e = *tblEtaty_;
+    db::Field& dniPracy = e.fieldByName(QStringLiteral("DniPracy"));
+    db::Field& czasPracy = e.fieldByName(QStringLiteral("CzasPracy"));
+    const bool komunikaty = e.fieldByName(QStringLiteral("Pracownik")).asInteger() != 0;
+    const auto pokaz = [komunikaty](const QString& tekst) {
+        if (komunikaty)
+            ShowInformation(tekst);
+    };
+    if (dniPracy.asInteger() == 0 && czasPracy.asFloat() == 0.0) {
+        pokaz(QStringLiteral(
+            "Uwaga !!!  Nie została ustawiona ilość dni pracy w tym miesiącu.\roraz normatywny "
+            "czas pracy.\rDane te są niezbędne do wykonania obliczeń.\rProgram przyjmie domyślne "
+            "wartości równe 24 dni pracy i 8 godzin pracy dziennie.\r\rDane stałe można ustawić "
+            "z menu Kartoteki | Inne | Dane Stałe"));
+        dniPracy.setAsInteger(24);
+        czasPracy.setAsFloat(8.0);
+    }
+    if (dniPracy.asInteger() == 0) {
+        pokaz(QStringLiteral(
+            "Uwaga !!!  Nie została ustawiona ilość dni pracy w tym miesiącu.\rDana ta jest "
+            "niezbędna do wykonania obliczeń.\rProgram przyjmie domyślną wartość równą 24 dni "
+            "pracy.\r\rDane stałe można ustawić z menu Kartoteki | Inne | Dane Stałe"));
+        dniPracy.setAsInteger(24);
+    }
+    if (czasPracy.asFloat() == 0.0) {
+        pokaz(QStringLiteral(
+            "Uwaga !!!  Nie została ustawiona normatywny czas pracy w tym miesiącu.\rDana ta jest "
+            "niezbędna do wykonania obliczeń.\rProgram przyjmie domyślną wartość równą 8 godzin "
+            "pracy dziennie.\r\rDane stałe można ustawić z menu Kartoteki | Inne | Dane Stałe"));
+        czasPracy.setAsFloat(8.0);
+    }
+}
+
+double PayrollRowCalc::GodzinyUrlopu()
+{
+    const db::Dataset& e = *tblEtaty_;
+    PoczatekOkresu = QDate(e.fieldByName(QStringLiteral("Rok")).asInteger(),
+        e.fieldByName(QStringLiteral("Miesiac")).asInteger(), 1);
+    KoniecOkresu = PoczatekOkresu.addMonths(1);
+    // The whole month's calendar, not the settlement period's.
+    CzytnikDniPracy czytnik(session_, FirmDbPath);
+    kalendarzPracownika_ = e.fieldByName(QStringLiteral("Pracownik")).asInteger();
+    kalendarz_ = czytnik.KalendarzOkresu(kalendarzPracownika_,
+        {QDateTime(PoczatekOkresu, QTime(0, 0)), QDateTime(KoniecOkresu, QTime(0, 0)), false});
+    if (!kalendarz_.blad.isEmpty())
+        AddBladFmt(bledy::UszkodzonyKalendarz, {kalendarz_.blad});
+    return static_cast<double>(GodzinyUrlopuDni(kalendarz_.dni,
+        czytnik.NieobecnosciWOkresie(kalendarzPracownika_, PoczatekOkresu, KoniecOkresu),
+        PoczatekOkresu));
 }
 
 // ---- save and cancel ----

@@ -2,6 +2,7 @@
 
 #include "payroll/opcjeetatow.h"
 #include "payroll/raportbledow.h"
+#include "payroll/workingdays.h"
 
 #include <QDate>
 #include <QString>
@@ -165,6 +166,11 @@ public:
     long double DochodRok = 0;
     QDate PoczatekOkresu;
     QDate KoniecOkresu;
+    // The settlement period, the month narrowed to the hire and termination
+    // dates (OkresDo exclusive), and whether it is shorter than the month.
+    QDateTime OkresOd;
+    QDateTime OkresDo;
+    bool NiepelnyMiesiac = false;
     SumyRobocze Sumy;
     // The card's employee was found for the row; without it nothing is
     // written back into a card.
@@ -282,6 +288,15 @@ public:
     // the chain's end and for the steps outside it.
     std::optional<Krok> NastepnyKrok(Krok krok) const;
 
+    // The settlement period of the row's month for the card's employee
+    // (DM1.tblPerson standing on the row's employee).
+    void SetOkresRozliczenia();
+    // Reads the employee's calendar days of the settlement period.
+    void OpenKalendarz();
+    // Hours of leave on working days in the month of the row's Rok and
+    // Miesiac, from the whole month's calendar.
+    double GodzinyUrlopu();
+
     // Tests only: sees every step as it starts.
     std::function<void(Krok)> onKrok;
 
@@ -298,7 +313,8 @@ private:
     void wykonaj(Krok krok);
 
     // The bodies of the steps; the calculation of each step fills its own.
-    void krokPrzeliczAlgorytm() { }
+    // The working days, then the basic pay of the row's algorithm.
+    void krokPrzeliczAlgorytm() { krokCalcDniGodzinyPracy(); }
     void krokCalcStawkaPodstawowy() { }
     void krokCalcStawkaRyczalt() { }
     void krokCalcRoboGodzina() { }
@@ -326,15 +342,12 @@ private:
     }
     void krokCalcPodatekDodatkowy() { }
     void krokCalcZasilkiPodatek() { }
-    void krokCalcDniGodzinyPracy() { }
+    void krokCalcDniGodzinyPracy();
     void krokCalcSumyKoncowe() { }
 
-    // The life cycle's calls into the steps of other calculations: the
-    // settlement period, the employee's calendar, the tax rate, the fixed
-    // additions and deductions, the family and nursing allowances. Their
-    // calculations fill them.
-    void SetOkresRozliczenia() { }
-    void OpenKalendarz() { }
+    // The life cycle's calls into the steps of other calculations: the tax
+    // rate, the fixed additions and deductions, the family and nursing
+    // allowances. Their calculations fill them.
     void CalcStopaPodatku() { }
     void CopyDodatkiStale() { }
     void CopyPotraceniaStale() { }
@@ -364,4 +377,10 @@ private:
     bool historiaNieaktualna_ = false;
     QVariantList stan_;
     bool aktywowany_ = false;
+    // The calendar days OpenKalendarz read, for kalendarzPracownika_ (0: not
+    // read), and the message of a record that stopped the reading.
+    Kalendarz kalendarz_;
+    int kalendarzPracownika_ = 0;
+    // The defaults of a month without a norm, with their messages.
+    void ustawDomyslnaNorme();
 };

@@ -63,6 +63,16 @@ protected:
         pracownik = addEmployee({.nazwisko = QStringLiteral("Kowalski"),
             .more = {{"ImieDrugie", QStringLiteral("Adam")},
                 {"Pesel", QStringLiteral("80010112345")}, {"DniChoroby", 99}, {"Zarobek", 1.0}}});
+        // The employee's calendar of March: weekdays 8:00-16:00.
+        for (int d = 1; d <= 31; ++d) {
+            const QDate dzien(2004, 3, d);
+            const bool roboczy = dzien.dayOfWeek() < 6;
+            addFirmRow(QStringLiteral("f0007Y&D"),
+                {{"IDPracownika", pracownik},
+                    {"TimeIn", QDateTime(dzien, roboczy ? QTime(8, 0) : QTime(0, 0))},
+                    {"TimeOut", QDateTime(dzien, roboczy ? QTime(16, 0) : QTime(23, 59))},
+                    {"TypDnia", roboczy ? 0 : 1}});
+        }
         historia(2003, 12, 1, 0, 100);
         historia(2004, 1, 2, 3, 1000);
         historia(2004, 2, 4, 1, 2000);
@@ -91,7 +101,7 @@ protected:
     qint64 wierszMarca(
         const QVariantMap& more = {}, const QString& imieNazwisko = QStringLiteral("Kowalski Jan"))
     {
-        QVariantMap m{{"RodzajPracownika", koszty}, {"DniPracy", 23}};
+        QVariantMap m{{"RodzajPracownika", koszty}, {"DniPracy", 23}, {"CzasPracy", 8.0}};
         for (auto it = more.cbegin(); it != more.cend(); ++it)
             m.insert(it.key(), it.value());
         return addPayrollRow({.pracownik = int(pracownik),
@@ -191,8 +201,8 @@ TEST_F(EdetatTest, EntriesReportAMissingScaleOrCostSetAndZeroWorkingDays)
         {"no tax scale of the payment year", {}, true, {QStringLiteral("1000")}, 23},
         {"the cost set was deleted", {{"RodzajPracownika", 999}}, false, {QStringLiteral("1100")},
             23},
-        {"no working days", {{"DniPracy", 0}}, false, {QStringLiteral("0300")}, 24},
-        {"negative working days", {{"DniPracy", -3}}, false, {QStringLiteral("0300")}, 24},
+        {"no working days: the calendar's", {{"DniPracy", 0}}, false, {}, 23},
+        {"negative working days: the calendar's", {{"DniPracy", -3}}, false, {}, 23},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,7 +301,9 @@ TEST_F(EdetatTest, SavingWithoutAnEmployeeAsksForOneAndCancellingAsksOnlyAfterAC
     TfrmEditEtat& f = editor();
     test::ModalDriver driver;
     test::MessageResponder messages;
-    messages.expect(QStringLiteral("Proszę o wybranie pracownika"));
+    // A row without an employee has no calendar (2100).
+    messages.expect(QStringLiteral("Wystąpiły błędy."))
+        .expect(QStringLiteral("Proszę o wybranie pracownika"));
     driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
         e.btnOK->click();
         EXPECT_EQ(e.modalResult(), ui::ModalResult::None) << "stays open";

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <initializer_list>
+#include <map>
+#include <vector>
+
+namespace db {
+class Session;
+} // namespace db
+
+// The working days and hours of a payroll row's month from the employee's
+// calendar (f0007Y&D) and absences (F0011Y&D), free of widgets so that the
+// editor and a recalculation without a window count alike.
+
+// The row's settlement period: the month narrowed to the hire and
+// termination dates; OkresDo is exclusive.
+struct OkresRozliczenia {
+    QDateTime OkresOd;
+    QDateTime OkresDo;
+    // Shorter than the month because of the hire or termination date.
+    bool NiepelnyMiesiac = false;
+};
+
+// The period of (rok, miesiac) for an employee hired on `zatrudnienie` and
+// released on `zwolnienie` (null: not released).
+OkresRozliczenia WyznaczOkresRozliczenia(
+    int rok, int miesiac, const QDate& zatrudnienie, const QDate& zwolnienie);
+
+// A calendar day belongs to the period when OkresOd <= TimeIn < OkresDo.
+bool tblKalendarzaFilterRecord(const OkresRozliczenia& okres, const QDateTime& timeIn);
+
+// An absence is counted in (rok, miesiac) when its option string (longer
+// than 250 characters) marks it not settled ('0'), or settled ('1') in that
+// very month.
+bool tblWyjatkiFilterRecord(
+    const QString& opcje, int miesiacRozlicz, int rokRozliczenia, int rok, int miesiac);
+
+struct DzienKalendarza {
+    QDateTime TimeIn;
+    QDateTime TimeOut;
+    int TypDnia = 0; // 0 working day
+};
+
+struct Nieobecnosc {
+    QDateTime TimeIn;
+    QDateTime TimeOut;
+    int TypDnia = 0; // the absence's kind
+};
+
+// The calendar days read in order; a record that cannot be read stops the
+// reading with its message in `blad`, the days before it kept.
+struct Kalendarz {
+    std::vector<DzienKalendarza> dni;
+    QString blad;
+};
+
+// The counts of one month's classification.
+struct LiczbyDni {
+    int DniPracy = 0;
+    // Hours of the calendar's working days.
+    long double Godziny = 0;
+    // Days counted per absence kind (0: no absence).
+    std::map<int, int> c;
+    // Sick days on calendar working days, by the allowance's percentage.
+    int Chorobowe80 = 0;
+    int Chorobowe100 = 0;
+    int ChoroboweInne = 0;
+    // More than 31 days were read: nothing was counted.
+    bool Nadmiar = false;
+
+    int suma(std::initializer_list<int> rodzaje) const;
+};
+
+// Marks each calendar slot with the kind of absence on its day (0: none), a
+// later absence overwriting an earlier one; kind 47 is never placed. An
+// absence running past the month ends on the month's last day. `wgDaty`
+// places a day on the slot of its date counted from the first calendar day;
+// without it, on the slot of its day number.
+std::vector<int> OznaczNieobecnosci(const std::vector<DzienKalendarza>& dni,
+    const std::vector<Nieobecnosc>& nieobecnosci, const QDate& poczatekOkresu, bool wgDaty);
+
+// The classification of the calendar's days with their absences.
+LiczbyDni PoliczDni(const std::vector<DzienKalendarza>& dni,
+    const std::vector<Nieobecnosc>& nieobecnosci, const QDate& poczatekOkresu);
+
+// Hours of leave (kinds 3, 20, 48) on the calendar's working days.
+long double GodzinyUrlopuDni(const std::vector<DzienKalendarza>& dni,
+    const std::vector<Nieobecnosc>& nieobecnosci, const QDate& poczatekOkresu);
+
+// The row's day-count columns and their values from the counts.
+struct KolumnaDni {
+    const char* pole;
+    int (*wartosc)(const LiczbyDni&);
+};
+extern const std::array<KolumnaDni, 11> KolumnyDni;
+
+// Reads calendars and absences through the tables' employee-and-date
+// indexes, with statements the session prepares once.
+class CzytnikDniPracy {
+public:
+    CzytnikDniPracy(db::Session& session, const QString& folder);
+
+    // The employee's calendar days of the period (tblKalendarzaFilterRecord),
+    // in order.
+    Kalendarz KalendarzOkresu(int pracownik, const OkresRozliczenia& okres);
+    // The absences that overlap the month starting `poczatekOkresu` and pass
+    // tblWyjatkiFilterRecord for (rok, miesiac), ordered by TimeIn, TimeOut.
+    std::vector<Nieobecnosc> NieobecnosciDoRozliczenia(
+        int pracownik, const QDate& poczatekOkresu, int rok, int miesiac);
+    // The absences lying wholly in [od, doDnia), unfiltered.
+    std::vector<Nieobecnosc> NieobecnosciWOkresie(
+        int pracownik, const QDate& od, const QDate& doDnia);
+
+private:
+    db::Session& session_;
+    QString folder_;
+};
