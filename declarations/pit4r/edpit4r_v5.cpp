@@ -131,11 +131,12 @@ void TfrmEditPIT4R_V5::buildPages()
         pages[i]->setAutoFillBackground(true);
         pages[i]->setBackgroundRole(QPalette::Base);
         grids[i] = new QGridLayout(pages[i]);
-        grids[i]->setColumnStretch(0, 1);
+        for (int column = 0; column < 6; ++column)
+            grids[i]->setColumnStretch(column, 1);
     }
     const auto next = [&](int page) { return grids[size_t(page)]->rowCount(); };
     const auto whole
-        = [&](int page, QWidget* w) { grids[size_t(page)]->addWidget(w, next(page), 0, 1, 7); };
+        = [&](int page, QWidget* w) { grids[size_t(page)]->addWidget(w, next(page), 0, 1, 6); };
     const auto text = [&](int page, const QString& t, bool bold = false) {
         whole(page, label(t, pages[size_t(page)], bold));
     };
@@ -204,7 +205,7 @@ void TfrmEditPIT4R_V5::buildPages()
                               + QStringLiteral("   ") + QString::number(n) + QLatin1Char('.'),
                           cell));
                       column->addWidget(edit(n, cell));
-                      grids[size_t(page)]->addWidget(cell, row, 1 + i - start);
+                      grids[size_t(page)]->addWidget(cell, row, i - start);
                   }
               }
           };
@@ -339,8 +340,10 @@ void TfrmEditPIT4R_V5::buildPages()
 void TfrmEditPIT4R_V5::FormCreate()
 {
     Pit4RCalculation::AddPositionFields(mmtDeklaracja);
-    for (int n = 15; n <= 168; ++n)
-        mmtDeklaracja.fieldByName(field(n)).setDisplayFormat(QStringLiteral("#,##0.00"));
+    for (int n = 1; n <= Pit4RCalculation::PositionCount; ++n) {
+        if (Pit4RCalculation::PositionTag(n) == WartoscCurrency)
+            mmtDeklaracja.fieldByName(field(n)).setDisplayFormat(QStringLiteral("#,##0.00"));
+    }
     mmtDeklaracja.open();
     BrowseSet = DmPrcGetBrowseSrc();
     EditSet = DmPrcGetEditSrc();
