@@ -5,6 +5,7 @@
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
 #include "declarations/pit11/pit11editions.h"
+#include "declarations/pit4r/edpit4r_v5.h"
 
 #include <QHash>
 
@@ -18,6 +19,10 @@ QHash<QString, DeclarationEditorCreator>& registry()
     static QHash<QString, DeclarationEditorCreator> creators = [] {
         QHash<QString, DeclarationEditorCreator> made;
         RegisterPit11Editions(made);
+        made.insert(
+            QStringLiteral("TfrmEditPIT4R_V5"), [](TDeklaracjaPdfKind) -> IQvYdEdytorDeklaracji* {
+                return ui::createForm<TfrmEditPIT4R_V5>();
+            });
         return made;
     }();
     return creators;

@@ -1,0 +1,655 @@
+#include "declarations/pit4r/edpit4r_v5.h"
+
+#include "admin/qvfirm.h"
+#include "admin/qvuser.h"
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "common/progressall.h"
+#include "data/dm_proc.h"
+#include "data/dmprc.h"
+#include "payroll/firmoptions.h"
+#include "platform/db/datasource.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/error.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/waitcursor.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString Title = QStringLiteral("Deklaracja PIT-4R");
+
+// The form's width; its height is the screen's less a margin.
+constexpr int FormWidth = 717;
+constexpr int ScreenMargin = 50;
+
+const char* const Months[12]
+    = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+
+// The controls whose exit refreshes the sums: the computed advances and
+// every row that feeds rows 3 and 11.
+bool hasExitHandler(int n)
+{
+    return (n >= 15 && n <= 20) || (n >= 27 && n <= 54) || (n >= 67 && n <= 132);
+}
+
+QLabel* label(const QString& text, QWidget* parent, bool bold = false)
+{
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    if (bold) {
+        QFont font = l->font();
+        font.setBold(true);
+        l->setFont(font);
+    }
+    return l;
+}
+
+QString field(int n)
+{
+    return Pit4RCalculation::PositionName(n);
+}
+
+} // namespace
+
+TfrmEditPIT4R_V5::TfrmEditPIT4R_V5(QWidget* owner)
+    : TQvOldPitParent(owner)
+{
+    setWindowTitle(Title);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowFlag(Qt::WindowSystemMenuHint, false);
+    setKeyPreview(true);
+    setPosition(ui::FormPosition::ScreenCenter);
+
+    srcPIT4 = new db::DataSource(&mmtDeklaracja, this);
+    srcPIT4->setObjectName(QStringLiteral("srcPIT4"));
+
+    pgcPit4 = new QTabWidget(this);
+    pgcPit4->setObjectName(QStringLiteral("pgcPit4"));
+    for (int i = 0; i < 4; ++i) {
+        auto* box = new QScrollArea;
+        box->setObjectName(QStringLiteral("sbxStrona") + QString::number(i + 1));
+        box->setWidgetResizable(true);
+        box->setBackgroundRole(QPalette::Base);
+        sbxStrona[size_t(i)] = box;
+        pgcPit4->addTab(box, QStringLiteral("Strona &") + QString::number(i + 1));
+    }
+    buildPages();
+
+    const auto button = [this](const char* name, const QString& caption, const QString& hint,
+                            ui::ModalResult result) {
+        auto* b = new ui::Button(caption, this, result);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        return b;
+    };
+    btnPrzelicz = button("btnPrzelicz", QStringLiteral("&Przelicz"),
+        QStringLiteral("Przelicz ponownie deklarację"), ui::ModalResult::None);
+    btnOK = button("btnOK", QStringLiteral("&Zatwierdź"), QStringLiteral("Zatwierdź deklarację"),
+        ui::ModalResult::OK);
+    btnAnuluj = button("btnAnuluj", QStringLiteral("&Anuluj"),
+        QStringLiteral("Przerwij wypełnianie deklaracji"), ui::ModalResult::Cancel);
+    setCancelButton(btnAnuluj);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnPrzelicz);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnuluj);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(pgcPit4, 1);
+    outer->addLayout(buttons);
+
+    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT4R_V5::btnPrzeliczClick);
+    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT4R_V5::btnOKClick);
+    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT4R_V5::btnAnulujClick);
+    onCreate = [this] { FormCreate(); };
+    onShow = [this] { FormShow(); };
+    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
+}
+
+// ---- layout -----------------------------------------------------------------------
+
+void TfrmEditPIT4R_V5::buildPages()
+{
+    std::array<QGridLayout*, 4> grids{};
+    std::array<QWidget*, 4> pages{};
+    for (size_t i = 0; i < 4; ++i) {
+        pages[i] = new QWidget;
+        pages[i]->setAutoFillBackground(true);
+        pages[i]->setBackgroundRole(QPalette::Base);
+        grids[i] = new QGridLayout(pages[i]);
+        for (int column = 0; column < 6; ++column)
+            grids[i]->setColumnStretch(column, 1);
+    }
+    const auto next = [&](int page) { return grids[size_t(page)]->rowCount(); };
+    const auto whole
+        = [&](int page, QWidget* w) { grids[size_t(page)]->addWidget(w, next(page), 0, 1, 6); };
+    const auto text = [&](int page, const QString& t, bool bold = false) {
+        whole(page, label(t, pages[size_t(page)], bold));
+    };
+
+    // One position's control, typed and tagged by the position's table.
+    const auto edit = [&](int n, QWidget* parent) -> QWidget* {
+        const int tag = Pit4RCalculation::PositionTag(n);
+        QWidget* control = nullptr;
+        if (n == 1 || n == 4) {
+            auto* shown = new ui::DbText(parent);
+            shown->setDataSource(srcPIT4);
+            shown->setDataField(field(n));
+            shown->setFrameShape(QFrame::Box);
+            control = shown;
+        } else {
+            auto* e = new ui::DbEdit(parent);
+            e->setDataSource(srcPIT4);
+            e->setDataField(field(n));
+            if (hasExitHandler(n))
+                e->installEventFilter(this);
+            control = e;
+        }
+        control->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
+        control->setProperty("Tag", tag);
+        dbePoz[size_t(n)] = control;
+        return control;
+    };
+    const auto captioned = [&](int page, int n, const QString& caption) {
+        QWidget* box = new QWidget(pages[size_t(page)]);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(label(caption, box));
+        column->addWidget(edit(n, box));
+        whole(page, box);
+    };
+    // A radio group of two choices in two columns.
+    const auto choice = [&](int page, int n, const QString& caption, const QString& first,
+                            const QString& second) {
+        auto* group = new ui::DbRadioGroup(caption, pages[size_t(page)]);
+        group->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
+        group->setProperty("Tag", Pit4RCalculation::PositionTag(n));
+        group->setItems({first, second});
+        group->setValues({QStringLiteral("T"), QStringLiteral("N")});
+        group->setColumns(2);
+        group->setDataSource(srcPIT4);
+        group->setDataField(field(n));
+        dbePoz[size_t(n)] = group;
+        whole(page, group);
+        return group;
+    };
+    // Cells of one month row: `count` months from `firstMonth`, positions from
+    // `firstPos`, laid out as lines of six under the month numerals.
+    const auto months
+        = [&](int page, const QString& caption, int firstPos, int firstMonth, int count) {
+              QWidget* parent = pages[size_t(page)];
+              if (!caption.isEmpty())
+                  text(page, caption);
+              for (int start = 0; start < count; start += 6) {
+                  const int row = next(page);
+                  for (int i = start; i < std::min(count, start + 6); ++i) {
+                      const int n = firstPos + i;
+                      auto* cell = new QWidget(parent);
+                      auto* column = new QVBoxLayout(cell);
+                      column->setContentsMargins(0, 0, 0, 0);
+                      column->addWidget(label(QString::fromLatin1(Months[firstMonth - 1 + i])
+                              + QStringLiteral("   ") + QString::number(n) + QLatin1Char('.'),
+                          cell));
+                      column->addWidget(edit(n, cell));
+                      grids[size_t(page)]->addWidget(cell, row, i - start);
+                  }
+              }
+          };
+    const auto footer = [&](int page) {
+        grids[size_t(page)]->setRowStretch(next(page), 1);
+        text(page,
+            QStringLiteral("PIT-4R(5)   ") + QString::number(page + 1) + QStringLiteral("/4"));
+    };
+
+    // Page 1: the payer and rows 1 and 2.
+    text(0, QStringLiteral("DEKLARACJA ROCZNA O POBRANYCH ZALICZKACH\nNA PODATEK DOCHODOWY"), true);
+    auto* podstawa = label(QStringLiteral("Art.38 ust.1a, art.42 ust.1a i art.42e ust.5 ustawy z "
+                                          "dnia 26 lipca 1991 r. o podatku dochodowym od osób "
+                                          "fizycznych (Dz. U. z 2012 r. poz. 361, z późn. zm.)"),
+        pages[0]);
+    podstawa->setObjectName(QStringLiteral("qrlPodstawa"));
+    whole(0, podstawa);
+    captioned(0, 1, QStringLiteral("1. Identyfikator podatkowy NIP płatnika"));
+    captioned(0, 4, QStringLiteral("4. Rok"));
+    text(0, QStringLiteral("A. MIEJSCE I CEL SKŁADANIA DEKLARACJI"), true);
+    captioned(0, 5, QStringLiteral("5. Urząd skarbowy, do którego adresowana jest deklaracja"));
+    dbePoz_6 = choice(0, 6, QStringLiteral("6. Cel złożenia formulaza"),
+        QStringLiteral("1. złożenie deklaracji"), QStringLiteral("2. korekta deklaracji 3)"));
+    text(0, QStringLiteral("B. DANE IDENTYFIKACYJNE PŁATNIKA"), true);
+    dbePoz_7 = choice(0, 7, QStringLiteral("7. Rodzaj płatnika"),
+        QStringLiteral("1. płatnik niebędący osobą fizyczną"), QStringLiteral("2. osoba fizyczna"));
+    captioned(0, 8,
+        QStringLiteral("8. Nazwa pełna, REGON* / Nazwisko, pierwsze imię, data urodzenia **"));
+    text(0,
+        QStringLiteral("C. WYKAZ NALEŻNYCH ZALICZEK NA PODATEK DOCHODOWY ZA POSZCZEGÓLNE "
+                       "MIESIĄCE ROKU PODATKOWEGO"),
+        true);
+    text(0,
+        QStringLiteral("1. Zaliczki na podatek obliczone przez płatników, o których mowa w art.31 "
+                       "i art.42e ust.1 ustawy, od dochodów wymienionych w tych przepisach"));
+    months(0, QStringLiteral("Liczba podatników"), 9, 1, 6);
+    months(0, QStringLiteral("Należne zaliczki"), 15, 1, 6);
+    months(0, QStringLiteral("Liczba podatników"), 21, 7, 6);
+    months(0, QStringLiteral("Należne zaliczki"), 27, 7, 6);
+    text(0,
+        QStringLiteral("2. Zaliczki na podatek obliczone przez płatników, o których mowa w "
+                       "art.33-35 ustawy, od dochodów wymienionych w tych przepisach"));
+    months(0, QStringLiteral("Należne zaliczki"), 33, 1, 12);
+    footer(0);
+
+    // Page 2: rows 3 to 8.
+    text(1,
+        QStringLiteral("3. Suma należnych zaliczek za poszczególne miesiące roku podatkowego "
+                       "wykazanych w wierszach 1 i 2"));
+    months(1, QStringLiteral("Suma należnych zaliczek"), 45, 1, 12);
+    text(1,
+        QStringLiteral("4. Zaliczki na podatek, których pobór został ograniczony na podstawie "
+                       "art.32 ust.2 ustawy"));
+    months(1, QStringLiteral("Kwoty zaliczek"), 57, 1, 12);
+    text(1,
+        QStringLiteral("5. Zaliczki, które przypadały do pobrania w związku z ograniczeniem "
+                       "poboru zaliczek w poprzednich miesiącach na podstawie art.32 ust.2 "
+                       "ustawy"));
+    months(1, QStringLiteral("Kwoty zaliczek"), 69, 1, 12);
+    text(1, QStringLiteral("6. Dodatkowo pobrany podatek wynikający z rozliczenia za rok ubiegły"));
+    months(1, QStringLiteral("Kwoty podatku"), 81, 1, 4);
+    text(1,
+        QStringLiteral("7. Nadpłaty wynikające z rozliczenia za rok ubiegły oraz zwrot nadpłat w "
+                       "gotówce, zaliczone na poczet należnej zaliczki"));
+    months(1, QStringLiteral("Kwota nadpłaty zaliczonej oraz zwróconej w gotówce"), 85, 1, 12);
+    text(1,
+        QStringLiteral("8. Pobrany podatek, przekazany na PFRON oraz zakładowy fundusz "
+                       "rehabilitacji osób niepełnosprawnych albo zakładowy fundusz aktywności"));
+    months(1, QStringLiteral("Kwoty podatku"), 97, 1, 12);
+    footer(1);
+
+    // Page 3: rows 9 to 13.
+    text(2,
+        QStringLiteral("9. Zaliczki na podatek pobrane od świadczeń z tytułu działalności "
+                       "określonej w art.13 pkt 2 i 4-9 oraz art.18 ustawy"));
+    months(2, QStringLiteral("Kwoty zaliczek"), 109, 1, 12);
+    text(2,
+        QStringLiteral("10. Zaliczki na podatek pobrane od innych należności, w tym wynikających "
+                       "z umowy aktywizacyjnej"));
+    months(2, QStringLiteral("Kwoty zaliczek"), 121, 1, 12);
+    text(2,
+        QStringLiteral("11. Pobrany podatek do przekazania do urzędu skarbowego za poszczególne "
+                       "miesiące roku podatkowego"));
+    text(2,
+        QStringLiteral("Od sumy kwot za poszczególne miesiące z wierszy 3, 5, 6, 9 i 10 należy "
+                       "odpowiednio odjąć sumę kwot z wierszy 4, 7 i 8. Jeżeli różnica w danym "
+                       "miesiącu jest liczbą ujemną, należy wpisać 0."));
+    months(2, QStringLiteral("Kwoty podatku"), 133, 1, 12);
+    text(2,
+        QStringLiteral("12. Wynagrodzenie z tytułu terminowego wpłacania podatku dochodowego za "
+                       "poszczególne miesiące, zgodnie z art.28 Ordynacji podatkowej"));
+    months(2, QStringLiteral("Kwoty wynagrodzenia"), 145, 1, 12);
+    text(
+        2, QStringLiteral("13. Należne kwoty do wpłaty za poszczególne miesiące roku podatkowego"));
+    text(2,
+        QStringLiteral("Od kwot za poszczególne miesiące z wiersza 11 należy odpowiednio odjąć "
+                       "kwoty z wiersza 12. Jeżeli różnica w danym miesiącu jest liczbą ujemną, "
+                       "należy wpisać 0."));
+    months(2, QStringLiteral("Kwoty do wpłaty"), 157, 1, 12);
+    footer(2);
+
+    // Page 4: the explanation and the signer.
+    text(3, QStringLiteral("D. WYJAŚNIENIE DOTYCZĄCE WPŁATY"), true);
+    text(3,
+        QStringLiteral("169. Wyjaśnienie różnicy między kwotą pobranego podatku a kwotą "
+                       "wpłaconego podatku"));
+    dbePoz_169 = new ui::DbMemo(pages[3]);
+    dbePoz_169->setObjectName(QStringLiteral("dbePoz_169"));
+    dbePoz_169->setProperty("Tag", Pit4RCalculation::PositionTag(169));
+    dbePoz_169->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    dbePoz_169->setDataSource(srcPIT4);
+    dbePoz_169->setDataField(field(169));
+    dbePoz[169] = dbePoz_169;
+    whole(3, dbePoz_169);
+    text(3,
+        QStringLiteral("E. PODPIS PŁATNIKA LUB OSOBY WYZNACZONEJ DO OBLICZENIA I POBRANIA "
+                       "PODATKU / PEŁNOMOCNIKA PŁATNIKA"),
+        true);
+    captioned(3, 170, QStringLiteral("170. Imię"));
+    captioned(3, 171, QStringLiteral("171. Nazwisko"));
+    text(3, QStringLiteral("172. Podpis i pieczątka"));
+    text(3, QStringLiteral("F. ADNOTACJE URZĘDU SKARBOWEGO"), true);
+    text(3, QStringLiteral("173.   174.   175."));
+    footer(3);
+
+    for (size_t i = 0; i < 4; ++i)
+        sbxStrona[i]->setWidget(pages[i]);
+}
+
+// ---- life cycle -------------------------------------------------------------------
+
+void TfrmEditPIT4R_V5::FormCreate()
+{
+    Pit4RCalculation::AddPositionFields(mmtDeklaracja);
+    for (int n = 1; n <= Pit4RCalculation::PositionCount; ++n) {
+        if (Pit4RCalculation::PositionTag(n) == WartoscCurrency)
+            mmtDeklaracja.fieldByName(field(n)).setDisplayFormat(QStringLiteral("#,##0.00"));
+    }
+    mmtDeklaracja.open();
+    BrowseSet = DmPrcGetBrowseSrc();
+    EditSet = DmPrcGetEditSrc();
+    if (!BrowseSet || !EditSet)
+        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-4R."));
+    BrowseSet->open();
+    EditSet->open();
+    DmPrcGetDataSetMatrix();
+    ValuesSet = DataSetMatrix[0];
+    PayrollRowsSet = DataSetMatrix[1];
+    ContractsSet = DataSetMatrix[2];
+    BillsSet = DataSetMatrix[3];
+    pgcPit4->setCurrentIndex(0);
+    for (QScrollArea* box : sbxStrona) {
+        box->verticalScrollBar()->setValue(0);
+        box->horizontalScrollBar()->setValue(0);
+    }
+    calculation.setBusy(false);
+}
+
+void TfrmEditPIT4R_V5::FormShow()
+{
+    if (dbePoz[5]->isEnabled())
+        dbePoz[5]->setFocus();
+    if (const QScreen* screen = QApplication::primaryScreen())
+        resize(FormWidth, screen->geometry().height() - ScreenMargin);
+}
+
+void TfrmEditPIT4R_V5::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    HandleFormKeyDown(*this, Key, Shift, escControl);
+}
+
+bool TfrmEditPIT4R_V5::eventFilter(QObject* watched, QEvent* event)
+{
+    // The edit commits its text in its own focus-out handling, after this
+    // filter: the sums run once that is done.
+    if (event->type() == QEvent::FocusOut)
+        QMetaObject::invokeMethod(
+            this, ui::guarded([this] { dbePoz_440Exit(); }), Qt::QueuedConnection);
+    return TQvOldPitParent::eventFilter(watched, event);
+}
+
+// ---- interface --------------------------------------------------------------------
+
+void TfrmEditPIT4R_V5::NewDeclaration()
+{
+    NewDeclarationForMonth(A_Miesiac);
+}
+
+void TfrmEditPIT4R_V5::NewDeclarationForMonth(int Month)
+{
+    // One PIT-4R per firm and year: an existing one is opened instead.
+    BrowseSet->refresh();
+    if (BrowseSet->locate(QStringLiteral("ROK;TYP"), {A_Rok, int(typPit4R)})) {
+        EditDeclaration();
+        return;
+    }
+    DmPrcAppend();
+    try {
+        DeclarationMonth = qint16(Month);
+        EditSet->fieldByName(QStringLiteral("Nazwa")).setAsString(Title);
+        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(Month);
+        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
+        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Pit4RCalculation::Ver);
+        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit4R);
+        if (mmtDeklaracja.isEditing())
+            mmtDeklaracja.cancel();
+        mmtDeklaracja.emptyTable();
+        mmtDeklaracja.append();
+        calculation.startNew();
+        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
+        if (!ValuesSet->isActive())
+            ValuesSet->open();
+        CalculateDeclaration();
+        showModal();
+    } catch (...) {
+        dropPendingHeader();
+        throw;
+    }
+    dropPendingHeader();
+}
+
+void TfrmEditPIT4R_V5::EditDeclaration()
+{
+    calculation.setBusy(true);
+    Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
+    DeclarationMonth = qint16(BrowseSet->fieldByName(QStringLiteral("Miesiac")).asInteger());
+    try {
+        DmPrcEdit();
+        if (ValuesSet->isActive())
+            ValuesSet->close();
+        ValuesSet->open();
+        if (EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == Pit4RCalculation::OlderVer)
+            ConvertOlderVersion();
+        // The 2006 and earlier years name the monthly PIT-4.
+        const QString formName = A_Rok <= 2006 ? QStringLiteral("PIT-4") : QStringLiteral("PIT-4R");
+        if (CheckFormVersion(
+                formName, A_Rok, EditSet->fieldByName(QStringLiteral("Ver")).asInteger())
+            == FormVersionCheck::Mismatch) {
+            calculation.setBusy(false);
+            if (AskYesNo(VersionMismatchQuestion) != ui::MsgButton::Yes) {
+                dropPendingHeader();
+                return;
+            }
+            const int month = EditSet->fieldByName(QStringLiteral("Miesiac")).asInteger();
+            DeleteDeclaration(*EditSet, *ValuesSet);
+            BrowseSet->refresh();
+            Id = 0;
+            NewDeclarationForMonth(month);
+            return;
+        }
+        loadValues();
+        calculation.setBusy(false);
+        showModal();
+    } catch (...) {
+        calculation.setBusy(false);
+        dropPendingHeader();
+        throw;
+    }
+    dropPendingHeader();
+}
+
+void TfrmEditPIT4R_V5::loadValues()
+{
+    if (mmtDeklaracja.isEditing())
+        mmtDeklaracja.cancel();
+    mmtDeklaracja.emptyTable();
+    mmtDeklaracja.append();
+    QVector<std::pair<int, QVariant>> read;
+    QString year;
+    for (ValuesSet->first(); !ValuesSet->eof(); ValuesSet->next()) {
+        const int idPola = ValuesSet->fieldByName(QStringLiteral("ID_Pola")).asInteger();
+        if (ValuesSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() != Id || idPola < 1
+            || idPola > Pit4RCalculation::PositionCount)
+            continue;
+        const db::Field& typField = ValuesSet->fieldByName(QStringLiteral("Typ"));
+        const int typ = typField.isNull() ? WartoscText : typField.asInteger();
+        const QString wartosc = ValuesSet->fieldByName(QStringLiteral("Wartosc")).asString();
+        if (idPola == 4)
+            year = wartosc;
+        QVariant value;
+        if (ReadWartosc(typ, wartosc, value))
+            read.append({idPola, value});
+        else if (typ == WartoscDate)
+            read.append({idPola, QVariant()}); // resolved once the year is known
+    }
+    for (const auto& [idPola, value] : read) {
+        db::Field& position = mmtDeklaracja.fieldByName(field(idPola));
+        // A stored date that does not read is the 20th of the working month.
+        const QVariant shown
+            = value.isValid() ? value : QVariant(QDate(year.toInt(), A_Miesiac, 20));
+        try {
+            position.setValue(shown);
+        } catch (const sys::Error&) {
+            // A stored value the position cannot hold leaves it empty.
+        }
+    }
+}
+
+void TfrmEditPIT4R_V5::ConvertOlderVersion()
+{
+    const std::vector<PositionValue> rows = calculation.ConvertOlderVersion(*ValuesSet);
+    calculation.setBusy(true);
+    Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
+    db::Transaction transaction(*EditSet->session());
+    ValuesSet->first();
+    while (!ValuesSet->isEmpty() && !ValuesSet->eof()) {
+        if (ValuesSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() == Id)
+            ValuesSet->deleteRecord();
+        else
+            ValuesSet->next();
+    }
+    WriteDeclarationValues(*ValuesSet, Id, rows);
+    if (!EditSet->isEditing())
+        DmPrcEdit();
+    EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Pit4RCalculation::Ver);
+    DmPrcPost();
+    transaction.commit();
+    // The rest of the edit works on the header in edit state.
+    DmPrcEdit();
+}
+
+void TfrmEditPIT4R_V5::dropPendingHeader()
+{
+    if (mmtDeklaracja.isEditing())
+        mmtDeklaracja.cancel();
+    if (EditSet && EditSet->isEditing())
+        DmPrcCancel();
+}
+
+// ---- calculation ------------------------------------------------------------------
+
+void TfrmEditPIT4R_V5::CalculateDeclaration()
+{
+    auto* rows = dynamic_cast<db::QueryDataset*>(PayrollRowsSet);
+    auto* bills = dynamic_cast<db::QueryDataset*>(BillsSet);
+    if (!rows || !bills || !ContractsSet)
+        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-4R."));
+    Pit4RContext context;
+    context.firm = CurrentFirm;
+    context.options = &CurrentFirmOptions;
+    context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
+    context.workingYear = A_Rok;
+    context.progressStart = [this](int max) {
+        if (!frmProgressAll)
+            frmProgressAll = new TfrmProgressAll(this);
+        frmProgressAll->setWindowTitle(QStringLiteral("Przeliczanie Deklaracji PIT"));
+        frmProgressAll->lbInfo->setText(QStringLiteral("Przeliczanie Deklaracji PIT"));
+        frmProgressAll->pbProgress->setMaximum(max);
+        frmProgressAll->pbProgress->setValue(0);
+        frmProgressAll->pbProgress->setStep(1);
+        frmProgressAll->lbProgress->setText(QStringLiteral("0 %"));
+        frmProgressAll->show();
+        lower();
+        frmProgressAll->raise();
+    };
+    context.progressStep = [] {
+        if (frmProgressAll)
+            StepProgressAll(*frmProgressAll);
+    };
+    context.progressEnd = [] {
+        if (!frmProgressAll)
+            return;
+        frmProgressAll->hide();
+        frmProgressAll->release();
+        frmProgressAll = nullptr;
+    };
+    calculation.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(), *rows,
+        *ContractsSet, *bills, context);
+}
+
+void TfrmEditPIT4R_V5::dbePoz_440Exit()
+{
+    calculation.CalculateSums(CurrentFirmOptions.chbTerminoweOplacaniePodatku);
+}
+
+void TfrmEditPIT4R_V5::btnPrzeliczClick()
+{
+    const std::array<QWidget*, 3> buttons{btnPrzelicz, btnOK, btnAnuluj};
+    for (QWidget* b : buttons)
+        b->setEnabled(false);
+    struct Restore {
+        const std::array<QWidget*, 3>& buttons;
+        ~Restore()
+        {
+            for (QWidget* b : buttons)
+                b->setEnabled(true);
+        }
+    } restore{buttons};
+    const ui::WaitCursor wait;
+    CalculateDeclaration();
+}
+
+// ---- save -------------------------------------------------------------------------
+
+void TfrmEditPIT4R_V5::btnOKClick()
+{
+    // The record stays in insert state: a failed save leaves the form as it was.
+    const std::vector<PositionValue> values = calculation.Values();
+    const bool pending = EditSet->isEditing();
+    const bool inserting = EditSet->state() == db::DatasetState::Insert;
+    QVariantMap header;
+    for (int i = 0; i < EditSet->fieldCount(); ++i)
+        header.insert(EditSet->field(i).name(), EditSet->field(i).value());
+    try {
+        db::Transaction transaction(*EditSet->session());
+        if (pending)
+            DmPrcPost();
+        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
+        if (!ValuesSet->isActive())
+            ValuesSet->open();
+        WriteDeclarationValues(*ValuesSet, Id, values);
+        DmPrcEndUpdate();
+        transaction.commit();
+    } catch (...) {
+        // Nothing was stored: put the header back as it was before the save,
+        // so that the user can save again.
+        try {
+            if (ValuesSet->isEditing())
+                ValuesSet->cancel();
+            if (pending && !EditSet->isEditing()) {
+                EditSet->refresh();
+                if (inserting) {
+                    EditSet->append();
+                    Id = 0;
+                } else {
+                    EditSet->locate(QStringLiteral("ID"), header.value(QStringLiteral("ID")));
+                    EditSet->edit();
+                }
+                for (auto it = header.cbegin(); it != header.cend(); ++it) {
+                    if (it.key().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+                        EditSet->fieldByName(it.key()).setValue(it.value());
+                }
+            }
+        } catch (const std::exception&) {
+            // The save's own error is the one the user must see.
+        }
+        setModalResult(ui::ModalResult::None);
+        throw;
+    }
+    BrowseSet->refresh();
+    BrowseSet->locate(QStringLiteral("ID"), Id);
+}
+
+void TfrmEditPIT4R_V5::btnAnulujClick()
+{
+    DmPrcCancel();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "declarations/pit4r/pit4rcalc.h"
+#include "declarations/uqvinterfaces.h"
+#include "platform/db/memorydataset.h"
+#include "platform/ui/button.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <array>
+
+namespace db {
+class DataSource;
+}
+namespace ui {
+class DbRadioGroup;
+class DbMemo;
+} // namespace ui
+
+// The firm's PIT-4R of 2014 (official form PIT-4R (5)), header Ver 6: one
+// record of 171 positions over four pages. The calculation, the sums and the
+// conversion of the 2011-2012 layout are Pit4RCalculation's; the form binds
+// its controls to the record, drives the header and stores the value rows.
+//
+// A new declaration's header is pending until "&Zatwierdź": cancelling it,
+// or a calculation that stops before the form shows, leaves nothing stored.
+// Saving writes the header and every value row in one transaction.
+class TfrmEditPIT4R_V5 : public TQvOldPitParent {
+    Q_OBJECT
+
+public:
+    explicit TfrmEditPIT4R_V5(QWidget* owner = nullptr);
+
+    ui::Button* btnPrzelicz; // "&Przelicz"
+    ui::Button* btnOK; // "&Zatwierdź", closes with OK
+    ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
+    QTabWidget* pgcPit4;
+    std::array<QScrollArea*, 4> sbxStrona{}; // "Strona &1" to "Strona &4"
+    db::MemoryDataset mmtDeklaracja{QStringLiteral("mmtDeklaracja")};
+    db::DataSource* srcPIT4;
+    // Index n holds the control of position n; nullptr for 2 and 3, which
+    // have none.
+    std::array<QWidget*, Pit4RCalculation::PositionCount + 1> dbePoz{};
+    ui::DbRadioGroup* dbePoz_6;
+    ui::DbRadioGroup* dbePoz_7;
+    ui::DbMemo* dbePoz_169;
+
+    db::Dataset* BrowseSet = nullptr;
+    db::Dataset* EditSet = nullptr;
+    db::Dataset* ValuesSet = nullptr;
+    db::Dataset* PayrollRowsSet = nullptr;
+    db::Dataset* ContractsSet = nullptr;
+    db::Dataset* BillsSet = nullptr;
+    qint16 DeclarationMonth = 0;
+
+    // True while positions are loaded, converted, computed or summed.
+    bool Busy() const { return calculation.busy(); }
+
+    void NewDeclaration() override;
+    void NewDeclarationForMonth(int Month) override;
+    void EditDeclaration() override;
+
+    // Leaving the controls of positions 15-20, 27-54 and 67-132 refreshes
+    // the sums.
+    void dbePoz_440Exit();
+    void CalculateDeclaration();
+    void btnPrzeliczClick();
+    void btnOKClick();
+    void btnAnulujClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void ConvertOlderVersion();
+    void loadValues();
+    // Drops what a new or edited declaration left unsaved.
+    void dropPendingHeader();
+    void buildPages();
+
+    Pit4RCalculation calculation{mmtDeklaracja};
+    QPointer<QWidget> escControl;
+};
