@@ -5,6 +5,7 @@
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
 #include "declarations/pit11/pit11editions.h"
+#include "declarations/pit40/edpit40_2014.h"
 
 #include <QHash>
 
@@ -18,6 +19,10 @@ QHash<QString, DeclarationEditorCreator>& registry()
     static QHash<QString, DeclarationEditorCreator> creators = [] {
         QHash<QString, DeclarationEditorCreator> made;
         RegisterPit11Editions(made);
+        made.insert(
+            QStringLiteral("TfrmEdPIT40_2014"), [](TDeklaracjaPdfKind) -> IQvYdEdytorDeklaracji* {
+                return ui::createForm<TfrmEdPIT40_2014>();
+            });
         return made;
     }();
     return creators;
