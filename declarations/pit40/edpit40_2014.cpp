@@ -31,6 +31,8 @@ const QString HeaderName = QStringLiteral("Deklaracja PIT - 40");
 // The form's width on screen, and what it leaves free of the screen's height.
 constexpr int FormWidth = 806;
 constexpr int ScreenMargin = 50;
+// The width of an amount's edit, so that part F's four columns fit the page.
+constexpr int AmountWidth = 125;
 
 // Captions of the positions with a control of their own outside part F.
 struct Caption {
@@ -185,6 +187,8 @@ TfrmEdPIT40_2014::TfrmEdPIT40_2014(QWidget* owner)
         e->setProperty("Tag", Pit40Calculation::PositionTag(n));
         e->setDataSource(dsDeklaracja);
         e->setDataField(Pit40Calculation::PositionName(n));
+        if (Pit40Calculation::PositionTag(n) == WartoscCurrency)
+            e->setFixedWidth(AmountWidth);
         return e;
     };
     const auto box = [this](const char* name, const QString& caption, int n, const QString& checked,
