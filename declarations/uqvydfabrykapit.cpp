@@ -5,6 +5,7 @@
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
 #include "declarations/pit11/pit11editions.h"
+#include "declarations/pit40/edpit40_2014.h"
 #include "declarations/pit4r/edpit4r_v5.h"
 
 #include <QHash>
@@ -22,6 +23,10 @@ QHash<QString, DeclarationEditorCreator>& registry()
         made.insert(
             QStringLiteral("TfrmEditPIT4R_V5"), [](TDeklaracjaPdfKind) -> IQvYdEdytorDeklaracji* {
                 return ui::createForm<TfrmEditPIT4R_V5>();
+            });
+        made.insert(
+            QStringLiteral("TfrmEdPIT40_2014"), [](TDeklaracjaPdfKind) -> IQvYdEdytorDeklaracji* {
+                return ui::createForm<TfrmEdPIT40_2014>();
             });
         return made;
     }();

@@ -1,0 +1,365 @@
+#include "declarations/pit40/edpit40_2014.h"
+#include "declarations/uqvydfabrykapit.h"
+#include "declfixture.h"
+
+#include "common/progressall.h"
+#include "data/dmprc.h"
+#include "hr/findperson.h"
+#include "platform/sys/error.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
+
+#include <QTest>
+
+namespace {
+
+using decltest::flags;
+using Form = TfrmEdPIT40_2014;
+
+// The PIT-40 register of 2014 with one employee paid 3000.00 a month (costs
+// 111.25, advance 200.00) and a scale of three brackets of our own, so that
+// each rule of the tax shows: 10 % to 1000, 20 % to 2000, 30 % above, less 50.
+class Pit40EditorTest : public decltest::DeclarationTest {
+public:
+    explicit Pit40EditorTest(bool withScale = true)
+    {
+        BrowseKind = bkPity_40_Browse;
+        if (withScale)
+            addDictionaryRow(QStringLiteral("d0014Y&D"),
+                {{QStringLiteral("ROK"), 2014}, {QStringLiteral("Stopa_1"), 1000.0},
+                    {QStringLiteral("Stopa_2"), 2000.0}, {QStringLiteral("Proc_1"), 10.0},
+                    {QStringLiteral("Proc_2"), 20.0}, {QStringLiteral("Proc_3"), 30.0},
+                    {QStringLiteral("PlusKwota_1"), -50.0}});
+        emp = employee(QStringLiteral("Kowalski"),
+            {{QStringLiteral("USNazwa"), QStringLiteral("Urząd Skarbowy")},
+                {QStringLiteral("PESEL"), QStringLiteral("80010112340")}});
+        for (int m = 1; m <= 12; ++m) {
+            list(2014, m, QDate(2014, m, 28));
+            payrollRow(emp, m,
+                {{QStringLiteral("Przychod"), 3000.0}, {QStringLiteral("KosztyUzyskSuma"), 111.25},
+                    {QStringLiteral("Podatek"), 200.0}, {QStringLiteral("OpcjeEtatow"), flags()}});
+        }
+    }
+
+    static void expectPicker(test::ModalDriver& modal, int who)
+    {
+        modal.expect<TfrmFindPerson>([who](TfrmFindPerson& p) {
+            ASSERT_TRUE(p.tblPerson.locate(QStringLiteral("Id"), who));
+            p.btnWybierz->click();
+        });
+    }
+
+    // A stored PIT-40 header of the employee with the given Ver.
+    int pit40Header(int ver)
+    {
+        return int(addFirmRow(QStringLiteral("f0027Y&D"),
+            {{QStringLiteral("Nazwa"), QStringLiteral("Deklaracja PIT - 40")},
+                {QStringLiteral("Rok"), 2014}, {QStringLiteral("Miesiac"), 12},
+                {QStringLiteral("Pracownik"), emp}, {QStringLiteral("Typ"), int(typPit40)},
+                {QStringLiteral("Ver"), ver}}));
+    }
+
+    int headerId()
+    {
+        return session
+            ->scalar(QStringLiteral("SELECT ID FROM \"f0027Y&D\" WHERE Pracownik = :p AND Typ = 5"),
+                {{QStringLiteral("p"), emp}}, firm)
+            .toInt();
+    }
+
+    QString headerText()
+    {
+        return session
+            ->scalar(QStringLiteral("SELECT Nazwa || ';' || Ver || ';' || Typ || ';' || "
+                                    "ImieNazwisko FROM \"f0027Y&D\""),
+                {}, firm)
+            .toString();
+    }
+
+    // Moves the register to the employee's header, as the browser's grid does.
+    void standOnHeader()
+    {
+        if (db::Dataset* edit = DmPrcGetEditSrc(); edit->isActive())
+            edit->refresh();
+        db::Dataset* browse = DmPrcGetBrowseSrc();
+        if (browse->isActive())
+            browse->refresh();
+        else
+            browse->open();
+        ASSERT_TRUE(browse->locate(QStringLiteral("ID"), headerId()));
+    }
+
+    static QString field(Form& f, int n)
+    {
+        return f.mmtDeklaracja.fieldByName(Pit40Calculation::PositionName(n)).asString();
+    }
+
+    // Types `text` into position n's edit and leaves it for `next`, as the
+    // user does; the exit handlers run queued.
+    static void typeAndLeave(Form& f, int n, const QString& text, QWidget* next)
+    {
+        QWidget* edit = n == 60 ? f.debPoz_60 : f.dbePoz[size_t(n)];
+        f.pgcPIT11->setCurrentIndex(n <= 24 ? 0 : n <= 56 ? 1 : 2);
+        edit->setFocus();
+        static_cast<ui::DbEdit*>(edit)->selectAll();
+        test::typeText(edit, text);
+        next->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    int emp = 0;
+};
+
+class Pit40EditorWithoutScaleTest : public Pit40EditorTest {
+public:
+    Pit40EditorWithoutScaleTest()
+        : Pit40EditorTest(false)
+    {
+    }
+};
+
+} // namespace
+
+TEST_F(Pit40EditorTest, NewForEmployeeComputesSavesAndEditReopensUnrecalculated)
+{
+    {
+        test::ModalDriver modal;
+        modal.expect<Form>([](Form& f) {
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Deklaracja PIT-40"));
+            EXPECT_EQ(f.btnPrzelicz->toolTip(), QStringLiteral("Przelicz ponownie deklarację"));
+            EXPECT_EQ(field(f, 1), QStringLiteral("1234563218"));
+            EXPECT_EQ(field(f, 9), QStringLiteral("80010112340"));
+            EXPECT_EQ(field(f, 25), QStringLiteral("36000"));
+            EXPECT_EQ(field(f, 27), QStringLiteral("34665"));
+            // 1000 × 10 % − 50 + 1000 × 20 % + 32665 × 30 %
+            EXPECT_EQ(field(f, 63), QStringLiteral("10049,5"));
+            EXPECT_EQ(field(f, 71), QStringLiteral("10050"));
+            EXPECT_EQ(field(f, 72), QStringLiteral("7650"));
+            EXPECT_TRUE(f.dbePoz_6_1->isChecked());
+            EXPECT_TRUE(f.dbePoz_7_1->isChecked());
+            EXPECT_TRUE(f.dbePoz_24[0]->isChecked());
+            for (int page : {0, 1, 2}) {
+                f.pgcPIT11->setCurrentIndex(page);
+                test::keepScreenshot(&f, QStringLiteral("pit40_2014_strona%1").arg(page + 1));
+            }
+            typeAndLeave(f, 64, QStringLiteral("100"), f.dbePoz[66]);
+            EXPECT_EQ(field(f, 65), QStringLiteral("10149,5"));
+            f.btnOK->click();
+        });
+        OpenNewDeclarationForEmployee(typPit40, 2014, emp);
+    }
+    ASSERT_EQ(headers(), 1);
+    EXPECT_EQ(frmProgressAll, nullptr) << "the progress window is gone";
+    EXPECT_EQ(headerText(), QStringLiteral("Deklaracja PIT - 40;21;5;Kowalski Jan"));
+    const int id = headerId();
+    EXPECT_EQ(values(id), 75);
+    EXPECT_EQ(stored(id, 64), QStringLiteral("100"));
+    EXPECT_EQ(stored(id, 71), QStringLiteral("10150"));
+    EXPECT_EQ(stored(id, 24), QStringLiteral("1"));
+    EXPECT_EQ(stored(id, 2), QString());
+
+    // A payroll row added since does not change the stored declaration: edit
+    // shows what was saved, and a second save keeps one row per position.
+    payrollRow(emp, 12, {{QStringLiteral("Przychod"), 999.0}});
+    standOnHeader();
+    {
+        test::ModalDriver modal;
+        modal.expect<Form>([](Form& f) {
+            EXPECT_EQ(field(f, 25), QStringLiteral("36000"));
+            EXPECT_EQ(field(f, 64), QStringLiteral("100"));
+            typeAndLeave(f, 64, QStringLiteral("0"), f.dbePoz[66]);
+            f.btnOK->click();
+        });
+        OpenDeclarationForEdit(typPit40, 2014);
+    }
+    EXPECT_EQ(headers(), 1);
+    EXPECT_EQ(values(id), 75);
+    EXPECT_EQ(values(), 75);
+    EXPECT_EQ(stored(id, 71), QStringLiteral("10050"));
+}
+
+TEST_F(Pit40EditorTest, TheEmployeesExistingDeclarationOpensInsteadOfANewOne)
+{
+    const int id = pit40Header(21);
+    value(id, 28, 10, QStringLiteral("5"));
+    standOnHeader();
+    for (bool withPicker : {true, false}) {
+        test::ModalDriver modal;
+        if (withPicker)
+            expectPicker(modal, emp);
+        modal.expect<Form>([](Form& f) {
+            EXPECT_EQ(field(f, 28), QStringLiteral("5"));
+            EXPECT_EQ(field(f, 25), QString()) << "not recalculated";
+            f.btnAnuluj->click();
+        });
+        if (withPicker)
+            OpenNewDeclaration(typPit40, 2014);
+        else
+            OpenNewDeclarationForEmployee(typPit40, 2014, emp);
+        EXPECT_EQ(headers(), 1);
+        EXPECT_EQ(values(id), 1);
+    }
+}
+
+TEST_F(Pit40EditorTest, CancellingANewDeclarationStoresNothing)
+{
+    test::ModalDriver modal;
+    expectPicker(modal, emp);
+    modal.expect<Form>([](Form& f) {
+        f.btnPrzelicz->click();
+        EXPECT_EQ(f.modalResult(), ui::ModalResult::None);
+        f.btnAnuluj->click();
+    });
+    OpenNewDeclaration(typPit40, 2014);
+    EXPECT_EQ(headers(), 0);
+    EXPECT_EQ(values(), 0);
+    DmPrcAppend();
+    DmPrcCancel();
+    EXPECT_EQ(headers(), 0);
+}
+
+TEST_F(Pit40EditorTest, AnotherStoredVersionIsDeletedAndMadeAnewOnlyOnYes)
+{
+    struct Case {
+        ui::MsgButton answer;
+        int headersAfter;
+        QString p25; // of the header then stored
+    };
+    for (const Case& c : {Case{ui::MsgButton::No, 1, QStringLiteral("7")},
+             Case{ui::MsgButton::Yes, 1, QStringLiteral("36000")}}) {
+        session->execSql(QStringLiteral("DELETE FROM \"f0028Y&D\""), {}, firm);
+        session->execSql(QStringLiteral("DELETE FROM \"f0027Y&D\""), {}, firm);
+        const int id = pit40Header(19);
+        value(id, 25, 10, QStringLiteral("7"));
+        standOnHeader();
+        test::MessageResponder messages;
+        messages.expect(
+            QStringLiteral("Wersja danych niezgodna z aktualnym formularzem."), c.answer);
+        test::ModalDriver modal;
+        if (c.answer == ui::MsgButton::Yes) {
+            expectPicker(modal, emp);
+            modal.expect<Form>([](Form& f) { f.btnOK->click(); });
+        }
+        OpenDeclarationForEdit(typPit40, 2014);
+        EXPECT_EQ(headers(), c.headersAfter);
+        EXPECT_EQ(stored(headerId(), 25), c.p25);
+    }
+}
+
+TEST_F(Pit40EditorTest, AVersion20DeclarationIsConvertedAndStaysConvertedAfterCancel)
+{
+    const int id = pit40Header(20);
+    value(id, 1, 0, QStringLiteral("123-456-32-18"));
+    value(id, 10, QVariant(), QStringLiteral("01-02-1980")); // no Typ: a date
+    value(id, 25, 10, QStringLiteral("1234,5"));
+    value(id, 99, 0, QStringLiteral("dawna pozycja"));
+    standOnHeader();
+    test::ModalDriver modal;
+    modal.expect<Form>([](Form& f) {
+        EXPECT_EQ(field(f, 1), QStringLiteral("1234563218"));
+        EXPECT_EQ(
+            f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_10")).asDate(), QDate(1980, 2, 1));
+        EXPECT_EQ(field(f, 25), QStringLiteral("1234,5"));
+        f.btnAnuluj->click();
+    });
+    OpenDeclarationForEdit(typPit40, 2014);
+    EXPECT_EQ(
+        session->scalar(QStringLiteral("SELECT Ver FROM \"f0027Y&D\""), {}, firm).toInt(), 21);
+    EXPECT_EQ(values(id), 75);
+    EXPECT_EQ(stored(id, 1), QStringLiteral("1234563218"));
+    EXPECT_EQ(stored(id, 25), QStringLiteral("1234,5"));
+}
+
+TEST_F(Pit40EditorTest, CheckBoxesKeepOneMarkPerPosition)
+{
+    test::ModalDriver modal;
+    modal.expect<Form>([](Form& f) {
+        f.dbePoz_6_1->click(); // the checked box stays checked
+        EXPECT_TRUE(f.dbePoz_6_1->isChecked());
+        EXPECT_FALSE(f.dbePoz_6_2->isChecked());
+        EXPECT_EQ(field(f, 6), QStringLiteral("1"));
+        f.dbePoz_6_2->click();
+        EXPECT_FALSE(f.dbePoz_6_1->isChecked());
+        EXPECT_EQ(field(f, 6), QStringLiteral("2"));
+        f.dbePoz_7_2->click();
+        EXPECT_EQ(field(f, 7), QStringLiteral("2"));
+        EXPECT_FALSE(f.dbePoz_7_1->isChecked());
+        for (int k : {3, 3, 5, 1}) {
+            f.dbePoz_24[size_t(k - 1)]->click();
+            EXPECT_EQ(field(f, 24), QString::number(k));
+            for (int j = 1; j <= 5; ++j)
+                EXPECT_EQ(f.dbePoz_24[size_t(j - 1)]->isChecked(), j == k) << k << j;
+        }
+        f.dbePoz_24[3]->click();
+        f.dbePoz_23->click();
+        EXPECT_EQ(field(f, 23), QStringLiteral("1"));
+        f.btnOK->click();
+    });
+    OpenNewDeclarationForEmployee(typPit40, 2014, emp);
+    const int id = headerId();
+    EXPECT_EQ(stored(id, 6), QStringLiteral("2"));
+    EXPECT_EQ(stored(id, 7), QStringLiteral("2"));
+    EXPECT_EQ(stored(id, 23), QStringLiteral("1"));
+    EXPECT_EQ(stored(id, 24), QStringLiteral("4"));
+}
+
+TEST_F(Pit40EditorTest, LeavingAPositionRecomputesExactlyWhatItsHandlerCovers)
+{
+    test::ModalDriver modal;
+    modal.expect<Form>([](Form& f) {
+        // 61 and 70 have no handler: their change counts from the next exit.
+        typeAndLeave(f, 61, QStringLiteral("1000"), f.dbePoz[64]);
+        EXPECT_EQ(field(f, 62), QStringLiteral("34665"));
+        typeAndLeave(f, 70, QStringLiteral("50"), f.dbePoz[64]);
+        EXPECT_EQ(field(f, 71), QStringLiteral("10050"));
+        // 57 recomputes the sums, now with 61 and 70.
+        typeAndLeave(f, 57, QStringLiteral("665"), f.dbePoz[64]);
+        EXPECT_EQ(field(f, 62), QStringLiteral("33000"));
+        // 100 − 50 + 200 + 31000 × 30 % = 9550; less 70
+        EXPECT_EQ(field(f, 71), QStringLiteral("9500"));
+        // A row rule of part F, then the sums.
+        typeAndLeave(f, 25, QStringLiteral("40000"), f.dbePoz[26]);
+        EXPECT_EQ(field(f, 27), QStringLiteral("38665"));
+        EXPECT_EQ(field(f, 53), QStringLiteral("40000"));
+        typeAndLeave(f, 31, QStringLiteral("10"), f.dbePoz[33]);
+        EXPECT_EQ(field(f, 32), QStringLiteral("10"));
+        // A row-rule position typed over stays until a position it reads is left.
+        typeAndLeave(f, 27, QStringLiteral("1"), f.dbePoz[28]);
+        EXPECT_EQ(field(f, 27), QStringLiteral("1"));
+        EXPECT_EQ(field(f, 55), QStringLiteral("11"));
+        f.btnAnuluj->click();
+    });
+    OpenNewDeclarationForEmployee(typPit40, 2014, emp);
+    EXPECT_EQ(headers(), 0);
+}
+
+TEST_F(Pit40EditorWithoutScaleTest, AYearWithoutATaxScaleStopsWithTheErrorAndStoresNothing)
+{
+    try {
+        OpenNewDeclarationForEmployee(typPit40, 2014, emp);
+        FAIL() << "no error";
+    } catch (const sys::Error& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("2014")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(frmProgressAll, nullptr);
+    DmPrcAppend();
+    DmPrcCancel();
+    EXPECT_EQ(headers(), 0);
+    EXPECT_EQ(values(), 0);
+}
+
+TEST_F(Pit40EditorTest, AMissingContractStopsANewDeclarationAndLeavesNoHeader)
+{
+    bill(emp, 4242, QDate(2014, 5, 1), {{QStringLiteral("Przychod"), 10.0}});
+    try {
+        OpenNewDeclarationForEmployee(typPit40, 2014, emp);
+        FAIL() << "no error";
+    } catch (const sys::Error& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Brak umowy zlecenia do rachunku"));
+    }
+    EXPECT_EQ(frmProgressAll, nullptr) << "the progress window is closed";
+    DmPrcAppend();
+    DmPrcCancel();
+    EXPECT_EQ(headers(), 0);
+}
