@@ -808,8 +808,12 @@ void TfrmFindPerson::ApplyToEtat()
         table->setSession(tblPerson.session());
         ReopenOnFolder(*table, table == &krewni ? FirmDbPath : DictionaryDbPath);
     }
-    ReopenOnFolder(*DM1->tblListy, FirmDbPath);
-    ReopenOnFolder(*DM1->tblKosztyByPerson, FirmDbPath);
+    // An employee added since these tables were opened (through the card, or
+    // at another workstation) must be found by the filling.
+    for (db::Dataset* shared : {DM1->tblListy, DM1->tblKosztyByPerson}) {
+        ReopenOnFolder(*shared, FirmDbPath);
+        shared->refresh();
+    }
     ZrodlaEtatu zrodla{*DM1->tblListy, *DM1->tblKosztyByPerson, skladki, stale, koszty, krewni};
 
     // Without the editor the entries have no page to go to.

@@ -184,7 +184,10 @@ TEST_F(EtatWalkTest, ARowIsAddedChosenLockedAndDeleted)
         picker.UpdateButtons();
         picker.btnWybierz->click();
     });
-    modal.expect<TfrmEditEtat>([](TfrmEditEtat& e) {
+    QStringList reported;
+    modal.expect<TfrmEditEtat>([&reported](TfrmEditEtat& e) {
+        for (const QString& line : e.calc().Raport().Strona().Linie())
+            reported << line.section(QLatin1Char('|'), 1, 1);
         EXPECT_EQ(
             e.calc().tblEtaty().fieldByName(QStringLiteral("ImieNazwisko")).asString().trimmed(),
             QStringLiteral("Nowak Anna"));
@@ -194,13 +197,9 @@ TEST_F(EtatWalkTest, ARowIsAddedChosenLockedAndDeleted)
     // and the row is saved all the same.
     messages.expect(QStringLiteral("Wystąpiły błędy."));
     browser.bbtDodaj->click();
+    EXPECT_EQ(reported, QStringList{QStringLiteral("2100")});
     ASSERT_EQ(names().size(), 1);
     EXPECT_EQ(names().front().trimmed(), QStringLiteral("Nowak Anna"));
-
-    // The row's cost set, when choosing the employee did not fill it.
-    session.execSql(QStringLiteral("UPDATE \"f0001Y&D\" SET RodzajPracownika = :k "
-                                   "WHERE Pracownik = :p AND COALESCE(RodzajPracownika, 0) = 0"),
-        {{QStringLiteral("k"), year.costSet}, {QStringLiteral("p"), person}}, FirmDbPath);
 
     // Reopened, the tax locked and saved; the lock is kept in the row.
     modal.expect<TfrmEditEtat>([](TfrmEditEtat& e) {
