@@ -110,3 +110,34 @@ void WriteDeclarationValues(
         values.post();
     }
 }
+
+int WartoscTypOfTag(int tag)
+{
+    return tag == WartoscCurrency || tag == WartoscDate || tag == WartoscInteger ? tag
+                                                                                 : WartoscText;
+}
+
+QString PositionFieldName(int n)
+{
+    return QStringLiteral("Poz_") + QString::number(n);
+}
+
+void AddPositionFields(db::Dataset& positions, int count, int (*tagOf)(int))
+{
+    for (int n = 1; n <= count; ++n) {
+        switch (tagOf(n)) {
+        case WartoscCurrency:
+            positions.addField(db::FieldDef::data(PositionFieldName(n), db::FieldType::Money));
+            break;
+        case WartoscDate:
+            positions.addField(db::FieldDef::data(PositionFieldName(n), db::FieldType::Date));
+            break;
+        case WartoscInteger:
+            positions.addField(db::FieldDef::data(PositionFieldName(n), db::FieldType::Integer));
+            break;
+        default:
+            positions.addField(
+                db::FieldDef::data(PositionFieldName(n), db::FieldType::String, 120));
+        }
+    }
+}

@@ -53,6 +53,15 @@ QString WartoscOfField(const db::Field& field);
 // the position empty.
 bool ReadWartosc(int typ, const QString& text, QVariant& value);
 
+// The value row's Typ of a position control's Tag: 10, 20 and 40 as they are,
+// anything else text (0).
+int WartoscTypOfTag(int tag);
+// "Poz_" followed by n: the field of position n in an editor's record.
+QString PositionFieldName(int n);
+// Adds "Poz_1" to "Poz_<count>" to a closed dataset, typed by `tagOf`
+// (currency, date, integer, else text of 120 characters).
+void AddPositionFields(db::Dataset& positions, int count, int (*tagOf)(int));
+
 // What the form-version check found for a stored declaration.
 enum class FormVersionCheck {
     Load, // the versions agree, or the year needs no check: load the values

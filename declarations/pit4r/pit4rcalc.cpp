@@ -95,32 +95,17 @@ int Pit4RCalculation::PositionTag(int n)
 
 int Pit4RCalculation::RowTyp(int tag)
 {
-    return tag == WartoscCurrency || tag == WartoscDate || tag == WartoscInteger ? tag
-                                                                                 : WartoscText;
+    return WartoscTypOfTag(tag);
 }
 
 QString Pit4RCalculation::PositionName(int n)
 {
-    return QStringLiteral("Poz_") + QString::number(n);
+    return PositionFieldName(n);
 }
 
 void Pit4RCalculation::AddPositionFields(db::Dataset& positions)
 {
-    for (int n = 1; n <= PositionCount; ++n) {
-        switch (PositionTag(n)) {
-        case WartoscCurrency:
-            positions.addField(db::FieldDef::data(PositionName(n), db::FieldType::Money));
-            break;
-        case WartoscDate:
-            positions.addField(db::FieldDef::data(PositionName(n), db::FieldType::Date));
-            break;
-        case WartoscInteger:
-            positions.addField(db::FieldDef::data(PositionName(n), db::FieldType::Integer));
-            break;
-        default:
-            positions.addField(db::FieldDef::data(PositionName(n), db::FieldType::String, 120));
-        }
-    }
+    ::AddPositionFields(positions, PositionCount, &PositionTag);
 }
 
 Pit4RCalculation::Pit4RCalculation(db::Dataset& positions)
