@@ -3,6 +3,7 @@
 #include "payroll/opcjeetatow.h"
 #include "payroll/raportbledow.h"
 #include "payroll/workingdays.h"
+#include "platform/sys/currency.h"
 
 #include <QDate>
 #include <QString>
@@ -312,48 +313,89 @@ private:
     void uruchom(Krok krok);
     void wykonaj(Krok krok);
 
-    // The bodies of the steps; the calculation of each step fills its own.
+    // The bodies of the steps. Each calculation has its own unit:
+    // rowcalc_basicpay.cpp (rates, overtime, basic pay, gross sums),
+    // rowcalc_additions.cpp (additions split, fixed additions and deductions),
+    // rowcalc_absences.cpp (night work, deductions for absences, pay and
+    // benefits of absences), rowcalc_leave.cpp (leave pay),
+    // rowcalc_contributions.cpp (income, contributions, health, taxable
+    // income), rowcalc_tax.cpp (tax rate, tax, net pay, benefit list, final
+    // sums), rowcalc_additionallist.cpp (first additional list).
     // The working days, then the basic pay of the row's algorithm.
     void krokPrzeliczAlgorytm() { krokCalcDniGodzinyPracy(); }
-    void krokCalcStawkaPodstawowy() { }
-    void krokCalcStawkaRyczalt() { }
-    void krokCalcRoboGodzina() { }
-    void krokCalcNocne() { }
-    void krokCalcNadliczbowe() { }
-    void krokCalcPlacaPodstawowa() { }
-    void krokPodzielDodatki() { }
-    void krokCalcBrutto() { }
-    void krokCalcPotracenieChorobowe() { }
-    void krokCalcPotracenieUrlopowe() { }
-    void krokCalcPlacaZasadnicza() { }
-    void krokCalcZasilkiZNieobecnosci() { }
-    void krokCalcUrlop() { }
-    void krokCalcPrzychod() { }
-    void krokCalcZUS() { }
-    void krokCalcSkladkaZdrowotna() { }
-    void krokCalcDochod() { }
-    void krokCalcPodatek() { }
-    void krokCalcWyplata() { }
-    // Runs the contributions and the additional list's tax again.
-    void krokCalcListaDodatkowa()
-    {
-        wykonaj(Krok::CalcZUS);
-        wykonaj(Krok::CalcPodatekDodatkowy);
-    }
-    void krokCalcPodatekDodatkowy() { }
-    void krokCalcZasilkiPodatek() { }
+    void krokCalcStawkaPodstawowy();
+    void krokCalcStawkaRyczalt();
+    void krokCalcRoboGodzina();
+    void krokCalcNocne();
+    void krokCalcNadliczbowe();
+    void krokCalcPlacaPodstawowa();
+    void krokPodzielDodatki();
+    void krokCalcBrutto();
+    void krokCalcPotracenieChorobowe();
+    void krokCalcPotracenieUrlopowe();
+    void krokCalcPlacaZasadnicza();
+    void krokCalcZasilkiZNieobecnosci();
+    void krokCalcUrlop();
+    void krokCalcPrzychod();
+    void krokCalcZUS();
+    void krokCalcSkladkaZdrowotna();
+    void krokCalcDochod();
+    void krokCalcPodatek();
+    void krokCalcWyplata();
+    void krokCalcListaDodatkowa();
+    void krokCalcPodatekDodatkowy();
+    void krokCalcZasilkiPodatek();
     void krokCalcDniGodzinyPracy();
-    void krokCalcSumyKoncowe() { }
+    void krokCalcSumyKoncowe();
 
-    // The life cycle's calls into the steps of other calculations: the tax
-    // rate, the fixed additions and deductions, the family and nursing
-    // allowances. Their calculations fill them.
-    void CalcStopaPodatku() { }
-    void CopyDodatkiStale() { }
-    void CopyPotraceniaStale() { }
-    void CalcZasilekRodzinny() { }
-    void PrzepiszZasilekPielegnacyjny() { }
+public:
+    // ---- what the steps call on each other (each in its step's unit) ----
+    // rowcalc_reference.cpp: figures from outside the row.
+    // The pension base already reached in the payment year (-1: not yet).
+    void CalcNarasEmerZus();
+    // The 50 % costs already used in the year (-1: not yet).
+    void CalcKoszty50Wykorzystane();
+    // Payment date of the working month's list; throws sys::Error with the
+    // user's message when there is no list or no date.
+    QDate DataWyplatyListy();
+    // Payment date of the list of that month; null when there is none.
+    QDate DataWyplatyMiesiaca(int aRok, int aMiesiac);
+    // The minimum wage in force on the first day of the working month.
+    sys::Currency MinimalneWynagrodzenie();
+    // The grossing-up factor in percent, four decimals.
+    sys::Currency WspolczynnikBrutto();
+    // The minimum wage times the working-time fraction, net of the
+    // employee's social contributions.
+    sys::Currency MinimalnaPodstawaChorobowa();
+    // The working-time fraction of the row (kept in WymiarEtatuCache).
+    long double GetWymiarEtatu();
 
+    // rowcalc_basicpay.cpp: the monthly rate of the settlement period.
+    sys::Currency CalcRyczaltOkresu();
+    // rowcalc_additions.cpp
+    void SumaPotracen();
+    sys::Currency SumaSkladnikow(bool aStaly, bool aUrlop, int aTryb, bool aWynCh);
+    void CopyDodatkiStale();
+    void CopyPotraceniaStale();
+    // rowcalc_absences.cpp
+    void CalcWynagrodzenie100();
+    void MarkNieobecnoscRozliczona();
+    // rowcalc_sickbase.cpp: the sickness base of tblWyjatki's current absence.
+    void CalcPodstawaChorobowa();
+    // rowcalc_allowances.cpp: family and nursing allowances, and the
+    // benefits of the absence tblWyjatki stands on.
+    void CalcZasilekRodzinny();
+    void PrzepiszZasilekPielegnacyjny();
+    void CalcZasilekWychowawczy();
+    void CalcZasilekWyrownawczy();
+    void CalcZasilekOpiekunczy();
+    void CalcZasilekMacierzynski();
+    void CalcPodwyzszenieZasilku();
+    void CalcSwiadczenieRehabilitacyjne();
+    // rowcalc_tax.cpp
+    void CalcStopaPodatku();
+
+private:
     // Opens the history query for the window set.
     void otworzHistorie();
     // Opens the row table when closed and makes the row of `id` current.

@@ -1,0 +1,3 @@
+#include "payroll/payrollrowcalc.h"
+
+void PayrollRowCalc::CalcPodstawaChorobowa() { }
