@@ -2,7 +2,7 @@
 
 #include "payroll/payrollrowcalc.h"
 #include "platform/db/tabledataset.h"
-#include "tests/data/dm1_fixture.h"
+#include "tests/payroll/rowcalc_fixture.h"
 #include "tests/support/ui_seams.h"
 
 #include <QDateTime>
@@ -11,26 +11,12 @@ namespace {
 
 const bool seamsInstalled = (test::installUiSeams(), true);
 
-QDateTime at(int y, int m, int d, int h = 0, int min = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min));
-}
+using rowcalc::at;
 
-// March 2004 (the 1st a Monday) from day `od` to day `doDnia`: weekdays
-// 8:00-16:00 working, weekends free; `swieta` are holidays.
+// March 2004 (the 1st a Monday).
 std::vector<DzienKalendarza> marzec(int od = 1, int doDnia = 31, QList<int> swieta = {})
 {
-    std::vector<DzienKalendarza> dni;
-    for (int d = od; d <= doDnia; ++d) {
-        const QDate data(2004, 3, d);
-        if (swieta.contains(d))
-            dni.push_back({at(2004, 3, d), at(2004, 3, d, 23, 59), 2});
-        else if (data.dayOfWeek() >= 6)
-            dni.push_back({at(2004, 3, d), at(2004, 3, d, 23, 59), 1});
-        else
-            dni.push_back({at(2004, 3, d, 8), at(2004, 3, d, 16), 0});
-    }
-    return dni;
+    return rowcalc::miesiac(2004, 3, od, doDnia, swieta);
 }
 
 std::map<QString, int> kolumny(const LiczbyDni& l)
@@ -229,90 +215,14 @@ TEST(WorkingDays, LeaveHoursCountLeaveOnWorkingDays)
 
 // ---- on an installation ----
 
-// The browser running the editor with its window: messages land on the
-// editor's page.
-struct Przegladarka : PrzegladarkaBledow {
-    ListaBledow panel{ListaBledow::Rodzaj::PanelPrzegladarki};
-    bool EdytorOtwarty() const override { return true; }
-    ListaBledow& PanelBledow() override { return panel; }
-};
-
-class WorkingDaysRowTest : public dm1test::CatalogueTest {
+class WorkingDaysRowTest : public rowcalc::RowCalcTest {
 protected:
-    WorkingDaysRowTest()
-    {
-        A_Rok = 2004;
-        A_Miesiac = 3;
-        RightEtatAdd = RightEtatEdit = RightEtatView = true;
-        koszty = addDictionaryRow(QStringLiteral("d0006Y&D"), {{"Rok", 2004}});
-        addDictionaryRow(QStringLiteral("d0014Y&D"),
-            {{"Rok", 2004}, {"Proc_1", 19}, {"Proc_2", 30}, {"Proc_3", 40}});
-        addFirmRow(QStringLiteral("f0012Y&D"),
-            {{"Rok", 2004}, {"Miesiac", 3}, {"DataWystawienia", QDate(2004, 3, 31)},
-                {"Podstawowa", 1}});
-    }
-
-    qint64 pracownik(const QDate& zatrudnienie, const QDate& zwolnienie = {})
-    {
-        QVariantMap more{{"DataZatrudnienia", zatrudnienie}};
-        if (zwolnienie.isValid())
-            more.insert(QStringLiteral("DataZwolnienia"), zwolnienie);
-        return addEmployee({.nazwisko = QStringLiteral("Nowak"), .more = more});
-    }
-    void kalendarz(qint64 id, const std::vector<DzienKalendarza>& dni)
-    {
-        for (const DzienKalendarza& d : dni)
-            addFirmRow(QStringLiteral("f0007Y&D"),
-                {{"IDPracownika", id}, {"TimeIn", d.TimeIn}, {"TimeOut", d.TimeOut},
-                    {"TypDnia", d.TypDnia}});
-    }
-    void nieobecnosc(
-        qint64 id, const Nieobecnosc& n, QChar rozliczona = QLatin1Char('0'), int miesiac = 0)
-    {
-        addFirmRow(QStringLiteral("F0011Y&D"),
-            {{"IDPracownika", id}, {"TimeIn", n.TimeIn}, {"TimeOut", n.TimeOut},
-                {"TypDnia", n.TypDnia},
-                {"OpcjeNieObecnosci", rozliczona + QString(254, QLatin1Char('0'))},
-                {"MiesiacRozLicz", miesiac}, {"RokRozliczenia", miesiac ? 2004 : 0}});
-    }
-    qint64 wiersz(qint64 prac, const QVariantMap& more = {})
-    {
-        QVariantMap m{{"RodzajPracownika", koszty}, {"DniPracy", 23}, {"CzasPracy", 7.5}};
-        for (auto it = more.cbegin(); it != more.cend(); ++it)
-            m.insert(it.key(), it.value());
-        return addPayrollRow({.pracownik = int(prac),
-            .rok = 2004,
-            .miesiac = 3,
-            .imieNazwisko = QStringLiteral("Nowak Jan"),
-            .more = m});
-    }
     // The row of `id` after CalcDniGodzinyPracy alone.
     PayrollRowCalc& policz(qint64 id)
     {
-        if (!catalogue)
-            createCatalogue();
-        calc = std::make_unique<PayrollRowCalc>(*yd);
-        calc->Raport().UstawPrzegladarke(&przegladarka);
-        EXPECT_TRUE(calc->EditEtat(int(id)));
-        // Only the step's own messages are looked at.
-        calc->Raport().Zamknij();
-        calc->AutomatyczneNaliczanie = false;
-        calc->CalcDniGodzinyPracy();
+        edytuj(id).CalcDniGodzinyPracy();
         return *calc;
     }
-    int pole(const char* nazwa)
-    {
-        return calc->tblEtaty().fieldByName(QLatin1String(nazwa)).asInteger();
-    }
-    double liczba(const char* nazwa)
-    {
-        return calc->tblEtaty().fieldByName(QLatin1String(nazwa)).asFloat();
-    }
-    QStringList linie() { return calc->Raport().Strona().Linie(); }
-
-    qint64 koszty = 0;
-    Przegladarka przegladarka;
-    std::unique_ptr<PayrollRowCalc> calc;
 };
 
 TEST_F(WorkingDaysRowTest, AWholeMonthFillsTheRow)
