@@ -1,28 +1,219 @@
 #include "payroll/payrollrowcalc.h"
 
-void PayrollRowCalc::CalcNarasEmerZus() { }
-void PayrollRowCalc::CalcKoszty50Wykorzystane() { }
+#include "common/globvar.h"
+#include "common/rounding.h"
+#include "data/dm1.h"
+#include "platform/db/columnvalue.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/session.h"
+#include "platform/db/tabledataset.h"
+#include "platform/sys/error.h"
+
+#include <cmath>
+
+namespace {
+
+// The minimum wage when none is in force on a date.
+constexpr double DomyslneWynagrodzenieMinimalne = 899.10;
+// The 50 % costs of earning count towards their yearly cap from this date.
+const QDate PoczatekLimituKosztow50(2013, 1, 1);
+
+double liczba(const db::Field& pole)
+{
+    return pole.isNull() ? 0.0 : pole.asFloat();
+}
+
+// The bills of the employee dated from 1 January of the working year up to
+// the payment date of the list the row belongs to.
+template <typename F> void zaRachunkiRoku(db::Session& session, int pracownik, F&& naRachunek)
+{
+    const db::Field& wystawienie = DM1->tblListy->fieldByName(QStringLiteral("DataWystawienia"));
+    db::engine::Statement& select = session.cachedStatement(session.resolveSql(
+        QStringLiteral("SELECT IdUmowy, DataRachunku, PrzychodEmerytRentowo, Koszty FROM "
+                       "\"FRach_YD\" WHERE Pracownik = ? AND DataRachunku >= ? AND DataRachunku "
+                       "<= ? ORDER BY DataRachunku"),
+        FirmDbPath));
+    select.reset();
+    select.bindInteger(1, pracownik);
+    db::bindValue(select, 2, QDate(A_Rok, 1, 1));
+    db::bindValue(select, 3, DM1->tblListy->isEmpty() ? QDate() : wystawienie.asDate());
+    try {
+        while (select.step())
+            naRachunek(select);
+    } catch (...) {
+        select.reset();
+        throw;
+    }
+    select.reset();
+}
+
+} // namespace
+
+void PayrollRowCalc::CalcNarasEmerZus()
+{
+    if (NarasEmerZus < 0) {
+        const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+        SetOkresHistorii(3);
+        const QVariant narastajaco = session_.scalar(
+            QStringLiteral("SELECT KwotaEmerNarast FROM \"f0023Y&D\" WHERE ID_Pracownika = "
+                           ":p AND Rok = :r"),
+            {{QStringLiteral("p"), pracownik}, {QStringLiteral("r"), int(RokWyplaty)}}, FirmDbPath);
+        long double suma = 0;
+        if (narastajaco.isValid()) {
+            suma = narastajaco.isNull() ? 0.0L : narastajaco.toDouble();
+        } else {
+            AddBladFmt(bledy::BrakKosztowISkladek);
+        }
+        db::QueryDataset& h = tblEtatyByPerson();
+        for (h.first(); !h.eof(); h.next())
+            suma += liczba(h.fieldByName(QStringLiteral("PrzychodZUSEmer")));
+        zaRachunkiRoku(session_, pracownik, [&](db::engine::Statement& r) {
+            if (r.columnKind(2) == db::engine::ValueKind::Null)
+                return;
+            bool ok = r.columnKind(2) != db::engine::ValueKind::Text;
+            double wartosc = 0;
+            if (ok)
+                wartosc = r.columnFloat(2);
+            else
+                wartosc = r.columnText(2).trimmed().toDouble(&ok);
+            if (!ok || !std::isfinite(wartosc)) {
+                AddBladFmt(bledy::NiepoprawnyPrzychodEmerytRentowo);
+                return;
+            }
+            suma += wartosc;
+        });
+        NarasEmerZus = suma;
+    }
+    SetOkresHistorii(2);
+}
+
+void PayrollRowCalc::CalcKoszty50Wykorzystane()
+{
+    if (Koszty50Wykorzystane >= 0)
+        return;
+    Koszty50Wykorzystane = 0;
+    const QDate wyplata = DataWyplatyMiesiaca(A_Rok, A_Miesiac);
+    if (!wyplata.isValid() || wyplata < PoczatekLimituKosztow50)
+        return;
+    SetOkresHistorii(3);
+    long double suma = 0;
+    db::QueryDataset& h = tblEtatyByPerson();
+    for (h.first(); !h.eof(); h.next())
+        suma += liczba(h.fieldByName(QStringLiteral("KosztyUzysku50")));
+    const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    db::engine::Statement& typUmowy = session_.cachedStatement(session_.resolveSql(
+        QStringLiteral("SELECT TypUmowy FROM \"FZlec\" WHERE Id = ?"), FirmDbPath));
+    zaRachunkiRoku(session_, pracownik, [&](db::engine::Statement& r) {
+        const QDate data = db::readColumn(r, 1, db::FieldType::Date).toDate();
+        if (!data.isValid() || data < PoczatekLimituKosztow50)
+            return;
+        typUmowy.reset();
+        typUmowy.bindInteger(1, r.columnInteger(0));
+        const bool autorska = typUmowy.step() && typUmowy.columnInteger(0) == 5;
+        typUmowy.reset();
+        if (autorska)
+            suma += r.columnFloat(3);
+    });
+    Koszty50Wykorzystane = suma;
+    SetOkresHistorii(2);
+}
+
 QDate PayrollRowCalc::DataWyplatyListy()
 {
-    return {};
+    db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
+        QStringLiteral(" select Miesiac, Rok, DataWystawienia   from \"f0012y&d.db\"  where "
+                       "Miesiac = ?    and Rok    = ?"),
+        FirmDbPath));
+    select.reset();
+    select.bindInteger(1, A_Miesiac);
+    select.bindInteger(2, A_Rok);
+    const bool jest = select.step();
+    const QDate data = jest ? db::readColumn(select, 2, db::FieldType::Date).toDate() : QDate();
+    select.reset();
+    const QString miesiac = A_Miesiac >= 1 && A_Miesiac <= 12 ? MonthNames[A_Miesiac] : QString();
+    if (!jest)
+        throw sys::Error(
+            QStringLiteral("Brak listy płatniczej za %1 %2 r.").arg(miesiac).arg(A_Rok));
+    if (!data.isValid())
+        throw sys::Error(QStringLiteral("Brak daty wystawienia listy płatniczej za %1 %2 r.")
+                             .arg(miesiac)
+                             .arg(A_Rok));
+    return data;
 }
-QDate PayrollRowCalc::DataWyplatyMiesiaca(int, int)
+
+QDate PayrollRowCalc::DataWyplatyMiesiaca(int aRok, int aMiesiac)
 {
-    return {};
+    // Whatever filter the list browser set: every list of the firm counts.
+    db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
+        QStringLiteral("SELECT DataWystawienia FROM \"f0012Y&D\" WHERE Miesiac = ? AND Rok = ? "
+                       "ORDER BY ID_KEY"),
+        FirmDbPath));
+    select.reset();
+    select.bindInteger(1, aMiesiac);
+    select.bindInteger(2, aRok);
+    const QDate data
+        = select.step() ? db::readColumn(select, 0, db::FieldType::Date).toDate() : QDate();
+    select.reset();
+    return data;
 }
+
 sys::Currency PayrollRowCalc::MinimalneWynagrodzenie()
 {
-    return {};
+    const QDate poczatek(A_Rok, A_Miesiac, 1);
+    try {
+        db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
+            QStringLiteral("SELECT Kwota FROM \"d0019Y&D\" WHERE Data <= ? ORDER BY Data DESC"),
+            DictionaryDbPath));
+        select.reset();
+        db::bindValue(select, 1, poczatek);
+        const bool jest = select.step();
+        const double kwota = jest ? select.columnFloat(0) : 0.0;
+        select.reset();
+        if (jest)
+            return sys::Currency::fromDouble(kwota);
+    } catch (const std::exception&) {
+        // An unreadable table counts as no wage in force: the default below
+        // is reported and used.
+    }
+    AddBladFmt(bledy::BrakWynagrodzeniaMinimalnego,
+        {poczatek.toString(QStringLiteral("dd-MM-yyyy")), DomyslneWynagrodzenieMinimalne});
+    return sys::Currency::fromDouble(DomyslneWynagrodzenieMinimalne);
 }
+
 sys::Currency PayrollRowCalc::WspolczynnikBrutto()
 {
-    return {};
+    const QDate wyplata = DataWyplatyMiesiaca(A_Rok, A_Miesiac);
+    // The employee's social contributions: 18.71 % until June 2007, 15.71 %
+    // in its second half, 13.71 % since.
+    double s = 0.1371;
+    if (!wyplata.isValid() || wyplata < QDate(2007, 7, 1))
+        s = 0.1871;
+    else if (wyplata < QDate(2008, 1, 1))
+        s = 0.1571;
+    return sys::Currency::fromLongDouble(RoundToDecimals(4, 100.0 / (1.0 - s)));
 }
+
 sys::Currency PayrollRowCalc::MinimalnaPodstawaChorobowa()
 {
-    return {};
+    const long double wynik = MinimalneWynagrodzenie().toLongDouble() * GetWymiarEtatu()
+        / (WspolczynnikBrutto().toLongDouble() / 100.0L);
+    return sys::Currency::fromLongDouble(wynik);
 }
+
 long double PayrollRowCalc::GetWymiarEtatu()
 {
-    return 1.0L;
+    if (WymiarEtatuCache >= 0)
+        return WymiarEtatuCache;
+    const double wymiar = liczba(tblEtaty_->fieldByName(QStringLiteral("Wymiar")));
+    db::Dataset& wymiary = *DM1->tblWymiarPracy;
+    double wartosc = 0;
+    if (wymiary.locate(QStringLiteral("ID"), static_cast<int>(RoundHalfEven(wymiar)),
+            db::LocateOption::CaseInsensitive))
+        wartosc = liczba(wymiary.fieldByName(QStringLiteral("WARTOSC")));
+    if (wartosc == 0) {
+        AddBladFmt(bledy::BrakWymiaruCzasuPracy);
+        wartosc = 1.0;
+    }
+    WymiarEtatuCache = wartosc;
+    return WymiarEtatuCache;
 }
