@@ -229,7 +229,6 @@ sys::Currency PayrollRowCalc::dodatekStazowy()
                 pole("StazPrzedIlMies").asInteger() / 12, liczba(pole("StazPrzedIlProc")),
                 liczba(pole("StazMaxProc_Poza")), liczba(pole("StazPrzedKwota")));
         } catch (const std::exception& blad) {
-            poza = {};
             AddBlad(0, QString::fromUtf8(blad.what()));
         }
     }
