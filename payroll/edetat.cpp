@@ -165,6 +165,7 @@ TfrmEditEtat::TfrmEditEtat(QWidget* owner)
     budujZasilki();
     budujListyDodatkowe();
     budujRaport();
+    budujDodatkiIPotracenia();
 
     // The lock boxes without an edit of their own, beside their edits'.
     for (const Blokada& b : BlokadyEtatu)
@@ -773,6 +774,7 @@ void TfrmEditEtat::podlaczObslugePol()
     for (const QString& name : dodatki)
         focus_->watch(edit(name), nullptr, [this] {
             krok(&K::PodzielDodatki);
+            pokazZaliczkeSwiadczenia();
             krok(&K::CalcPlacaPodstawowa);
         });
     for (const Pogrubienie& p : Pogrubienia)
@@ -806,9 +808,13 @@ void TfrmEditEtat::podlaczPola()
     for (int i = 1; i <= 10; ++i) {
         e.fieldByName(QStringLiteral("DodatDodatek%1").arg(i)).onChange = [this](db::Field&) {
             calc_->PodzielDodatki();
+            calc_->SumaPotracen();
             if (calc_->AutomatyczneNaliczanie)
                 calc_->CalcZUS();
+            pokazZaliczkeSwiadczenia();
         };
+        e.fieldByName(QStringLiteral("DodatPotracenie%1").arg(i)).onChange
+            = [this](db::Field&) { calc_->SumaPotracen(); };
     }
     for (const char* stopa : StopyZUS)
         e.fieldByName(QLatin1String(stopa)).onChange = [this](db::Field&) { calc_->CalcZUS(); };
@@ -990,6 +996,7 @@ void TfrmEditEtat::FormActivate()
             ShowInformation(QStringLiteral("Wystąpiły błędy."));
         }
         c.AktywujKoniec();
+        edPotrZalSwUrlop->clear();
         grpDaneStale->setVisible(
             c.tblEtaty().fieldByName(QStringLiteral("ALGORYTM")).asInteger() != 0);
         pgcZUS->setTabVisible(1, false);
@@ -1026,15 +1033,13 @@ void TfrmEditEtat::pokazStatystyke()
 
 void TfrmEditEtat::pokazDodatki()
 {
-    double suma = 0;
     for (int i = 0; i < 10; ++i) {
         lblDodatek[i]->setText(AdditionNames[i + 1] + QStringLiteral(" :"));
         lblPotracenie[i]->setText(DeductionNames[i + 1] + QStringLiteral(" :"));
-        suma += wartosc(QStringLiteral("DodatPotracenie%1").arg(i + 1).toLatin1().constData());
     }
     db::Dataset& e = calc_->tblEtaty();
     if (e.isActive())
-        e.fieldByName(QStringLiteral("SUmaPotracen")).setAsFloat(suma);
+        e.fieldByName(QStringLiteral("SUmaPotracen")).setAsCurrency(calc_->SumaPotracenWiersza());
 }
 
 void TfrmEditEtat::PrzeliczWszystko()
@@ -1065,10 +1070,6 @@ void TfrmEditEtat::btnOKClick()
         ShowInformation(QStringLiteral("Proszę o wybranie pracownika"));
         return;
     }
-    for (int i = 0; i < 10; ++i)
-        c.Skladniki[static_cast<size_t>(i)]
-            = {chbDodatZUS[i]->isChecked(), chbDodatPDOF[i]->isChecked(), chbWKCH[i]->isChecked(),
-                chbUrlop[i]->isChecked(), chbWynCh[i]->isChecked()};
     try {
         c.Zapisz();
     } catch (...) {
@@ -1262,4 +1263,77 @@ void TfrmEditEtat::btnRapBld_ClearClick()
 {
     WyczyscListeBledow(calc_->Raport().Strona());
     pokazRaport();
+}
+
+// ---- additions and deductions ----
+
+void TfrmEditEtat::budujDodatkiIPotracenia()
+{
+    // Puts `beside` on the row of `pole`, `plus` columns to its right.
+    const auto obok = [](QWidget* strona, QWidget* pole, QWidget* beside, int plus, int span) {
+        auto* grid = qobject_cast<QGridLayout*>(strona->layout());
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(pole), &row, &column, &rows, &columns);
+        grid->addWidget(beside, row, column + plus, 1, span);
+    };
+    const auto ostatni = [](QWidget* strona, QWidget* w) {
+        auto* grid = qobject_cast<QGridLayout*>(strona->layout());
+        grid->addWidget(w, grid->rowCount(), 0, 1, 2);
+    };
+
+    edPotrZalSwUrlop = ui::named(new QLineEdit(TabSheet3), "edPotrZalSwUrlop");
+    edPotrZalSwUrlop->setReadOnly(true);
+    edPotrZalSwUrlop->setAlignment(Qt::AlignRight);
+    obok(TabSheet3, edit(QStringLiteral("dbeSwiadczenieUrlop")), edPotrZalSwUrlop, 1, 3);
+    btnPobierzDodatki = ui::named(
+        new QPushButton(QStringLiteral("Pobierz z kartoteki"), TabSheet3), "btnPobierzDodatki");
+    ostatni(TabSheet3, btnPobierzDodatki);
+    btnPobierzPotracenia = ui::named(
+        new QPushButton(QStringLiteral("Pobierz z kartoteki"), TabSheet2), "btnPobierzPotracenia");
+    btnPobierzPotracenia->setToolTip(QStringLiteral("Pobranie aktualnych danych z kartoteki"));
+    ostatni(TabSheet2, btnPobierzPotracenia);
+    btnPobierzUlgeZaliczkiUlgeZaliczkiZDanychStalych
+        = ui::named(new QPushButton(QStringLiteral("wczytaj"), TabSheet1),
+            "btnPobierzUlgeZaliczkiUlgeZaliczkiZDanychStalych");
+    obok(TabSheet1, edit(QStringLiteral("dbeUlgaZal")),
+        btnPobierzUlgeZaliczkiUlgeZaliczkiZDanychStalych, 1, 1);
+
+    ui::on(btnPobierzDodatki, &QPushButton::clicked, this, &TfrmEditEtat::btnPobierzDodatkiClick);
+    ui::on(btnPobierzPotracenia, &QPushButton::clicked, this,
+        &TfrmEditEtat::btnPobierzPotraceniaClick);
+    ui::on(btnPobierzUlgeZaliczkiUlgeZaliczkiZDanychStalych, &QPushButton::clicked, this,
+        &TfrmEditEtat::btnPobierzUlgeZaliczkiUlgeZaliczkiZDanychStalychClick);
+
+    // The calculation splits the additions by their boxes as they stand.
+    for (int i = 0; i < 10; ++i)
+        for (QCheckBox* box :
+            {chbDodatZUS[i], chbDodatPDOF[i], chbWKCH[i], chbUrlop[i], chbWynCh[i]})
+            QObject::connect(box, &QCheckBox::toggled, this, [this, i](bool) {
+                // Boxes being loaded from the calculation are set one by one.
+                if (ladowanieBlokad_)
+                    return;
+                calc_->Skladniki[static_cast<size_t>(i)] = {chbDodatZUS[i]->isChecked(),
+                    chbDodatPDOF[i]->isChecked(), chbWKCH[i]->isChecked(), chbUrlop[i]->isChecked(),
+                    chbWynCh[i]->isChecked()};
+            });
+}
+
+void TfrmEditEtat::pokazZaliczkeSwiadczenia()
+{
+    edPotrZalSwUrlop->setText(calc_->PodgladZaliczkiSwiadczenia());
+}
+
+void TfrmEditEtat::btnPobierzDodatkiClick()
+{
+    calc_->CopyDodatkiStale();
+}
+
+void TfrmEditEtat::btnPobierzPotraceniaClick()
+{
+    calc_->CopyPotraceniaStale();
+}
+
+void TfrmEditEtat::btnPobierzUlgeZaliczkiUlgeZaliczkiZDanychStalychClick()
+{
+    calc_->PobierzUlgeZaliczki();
 }

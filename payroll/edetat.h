@@ -167,6 +167,16 @@ public:
     QPushButton* btnRapBld_SaveToFile;
     QPushButton* btnRapBld_Clear;
 
+    // ---- additions and deductions ----
+    // "Pobierz z kartoteki" of the pages "Dodatki" and "Potrącenia".
+    QPushButton* btnPobierzDodatki;
+    QPushButton* btnPobierzPotracenia;
+    QPushButton* btnPobierzUlgeZaliczkiUlgeZaliczkiZDanychStalych; // "wczytaj"
+    QLineEdit* edPotrZalSwUrlop; // tax advance on the holiday benefit
+    void btnPobierzDodatkiClick();
+    void btnPobierzPotraceniaClick();
+    void btnPobierzUlgeZaliczkiUlgeZaliczkiZDanychStalychClick();
+
     ui::Button* btnOK; // "&Zatwierdź"
     ui::Button* btnAnuluj; // "&Anuluj"
     db::DataSource* dsEtaty;
@@ -194,6 +204,10 @@ private:
     void pokazPrzyciskOK();
     void pokazRaport();
     void pokazDodatki();
+    // The buttons and the preview of the additions and deductions, and the
+    // addition boxes kept in step with the calculation.
+    void budujDodatkiIPotracenia();
+    void pokazZaliczkeSwiadczenia();
     void zamknij(ui::ModalResult result);
     // The value a lockable edit had when it was entered.
     double wartosc(const char* field) const;

@@ -65,6 +65,13 @@ struct SumyRobocze {
     long double DodatPodatekAllPierw = 0;
     // The basic list's tax advance as used; the tax edit shows and takes it.
     long double PodatekPrzyjety = 0;
+    // The additions by their flags (PodzielDodatki): outside the health
+    // base, outside the sickness base, only in the sickness base, and in the
+    // health base though outside tax.
+    long double DodatkiPozaKCH = 0;
+    long double DodatkiPozaChorobowa = 0;
+    long double DodatkiDoChorobowej = 0;
+    long double DodatkiDoKCH = 0;
 };
 
 // The year-to-date figures of the statistics page.
@@ -396,6 +403,27 @@ public:
     void CalcStopaPodatku();
 
 private:
+    // ---- additions and deductions (rowcalc_additions.cpp) ----
+public:
+    // "wczytaj": `UlgaZaliczki` from the cost set of the row's employee kind;
+    // a kind without a cost set is reported (1100) and loads nothing.
+    void PobierzUlgeZaliczki();
+    // The sum of the ten deductions of the row.
+    sys::Currency SumaPotracenWiersza() const;
+    // The tax advance on the holiday benefit at the current tax rate,
+    // "######0.00 zł"; empty while the row has no holiday benefit.
+    QString PodgladZaliczkiSwiadczenia() const;
+
+private:
+    // The seniority allowance of the card's employee in the working month.
+    sys::Currency dodatekStazowy();
+    // One period's part of it: `lata` whole years at `procentZaRok` each, up
+    // to `maxProcent`, of the base `opcja` chooses.
+    sys::Currency czescStazowa(
+        QChar opcja, int lata, double procentZaRok, double maxProcent, double kwotaInna);
+    // The minimum wage of the working month; 0, reported, when there is none.
+    double najnizszeWynagrodzenie();
+
     // Opens the history query for the window set.
     void otworzHistorie();
     // Opens the row table when closed and makes the row of `id` current.
