@@ -1,10 +1,13 @@
 #include "payroll/zustax.h"
 
+#include "payroll/edetat.h"
 #include "payroll/firmoptions.h"
 #include "payroll/payrollrowcalc.h"
 #include "platform/db/tabledataset.h"
 #include "tests/payroll/zustax_fixture.h"
 #include "tests/support/ui_seams.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -347,6 +350,52 @@ TEST_F(TaxTest, TheFirstAdditionalListsTax)
         EXPECT_EQ(zl(double(c.DodatPodatekPrzedOdliczeniem)), zl(k.przed));
         EXPECT_EQ(kwota("KwotaDodatOdliczonaKCH"), zl(k.odliczonaKCH));
         EXPECT_EQ(zl(double(c.Sumy.DodatPodatekAllPierw)), zl(k.wynik));
+    }
+}
+
+// The browser that opens the editor.
+struct Przegladarka : PrzegladarkaEtatow {
+    ListaBledow panel{ListaBledow::Rodzaj::PanelPrzegladarki};
+    bool EdytorOtwarty() const override { return true; }
+    ListaBledow& PanelBledow() override { return panel; }
+    bool MiesiacZablokowany() const override { return false; }
+};
+
+TEST_F(TaxTest, TheEditorShowsAThresholdSetByHandInMoneyGreen)
+{
+    const qint64 id = pracownik(QDate(2000, 1, 1));
+    kalendarz(id, rowcalc::miesiac(2004, 3));
+    const struct {
+        int prog;
+        QString stopa;
+        bool zielony;
+    } cases[] = {{0, QStringLiteral("19"), false}, {2, QStringLiteral("30"), true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.prog);
+        const qint64 w = wiersz(id, stawki({{"ProgPodatkowy", k.prog}, {"PlacaZasadnicza", 3000}}));
+        odswiez();
+        if (!catalogue)
+            createCatalogue();
+        TfrmEditEtat* f = ui::createForm<TfrmEditEtat>();
+        frmEditEtat = f;
+        Przegladarka przegladarkaEtatow;
+        f->UstawPrzegladarke(&przegladarkaEtatow);
+        test::ModalDriver driver;
+        driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+            e.activate();
+            e.FormActivate();
+            const QLineEdit* stopa = e.findChild<QLineEdit*>(QStringLiteral("mseStopaPodat"));
+            EXPECT_EQ(stopa->text(), k.stopa);
+            for (const QPalette::ColorGroup grupa : {QPalette::Active, QPalette::Disabled})
+                EXPECT_EQ(
+                    stopa->palette().color(grupa, QPalette::Base) == TfrmEditEtat::clMoneyGreen,
+                    k.zielony);
+            e.calc().Anuluj();
+            return ui::ModalResult::Cancel;
+        });
+        f->EditEtat(int(w));
+        f->free();
+        frmEditEtat = nullptr;
     }
 }
 
