@@ -1028,7 +1028,7 @@ void TfrmEditEtat::pokazStatystyke()
     lblDniUrlopuRok->setText(QString::number(s.DniUrlopu));
     lblDniUrlopuNaZadanie->setText(QString::number(s.DniUrlopuNaZadanie));
     lblDochodRok->setText(sys::formatFloat(static_cast<double>(s.Dochod), QStringLiteral("0.00")));
-    mseStopaPodat->setText(sys::floatToStr(StopaPodatku));
+    ShowProgPodatkowy();
 }
 
 void TfrmEditEtat::pokazDodatki()
@@ -1226,7 +1226,7 @@ void TfrmEditEtat::SpinButton1UpClick()
 {
     if (calc_->ZmienProg(true) == PayrollRowCalc::WynikProgu::Skrajny)
         ShowInformation(QStringLiteral("Jest to najwyższa dostępna stopa podatkowa"));
-    mseStopaPodat->setText(sys::floatToStr(StopaPodatku));
+    ShowProgPodatkowy();
     calc_->CalcPodatek();
 }
 
@@ -1234,8 +1234,25 @@ void TfrmEditEtat::SpinButton1DownClick()
 {
     if (calc_->ZmienProg(false) == PayrollRowCalc::WynikProgu::Skrajny)
         ShowInformation(QStringLiteral("Jest to najniższa dostępna stopa podatkowa"));
-    mseStopaPodat->setText(sys::floatToStr(StopaPodatku));
+    ShowProgPodatkowy();
     calc_->CalcPodatek();
+}
+
+// ---- tax rate ----
+
+void TfrmEditEtat::ShowProgPodatkowy()
+{
+    mseStopaPodat->setText(sys::floatToStr(StopaPodatku));
+    const db::Dataset& e = calc_->tblEtaty();
+    if (!e.isActive() || e.fieldByName(QStringLiteral("ProgPodatkowy")).asInteger() == 0)
+        return;
+    QPalette palette = mseStopaPodat->palette();
+    for (const QPalette::ColorGroup grupa :
+        {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(grupa, QPalette::Base, clMoneyGreen);
+        palette.setColor(grupa, QPalette::Text, Qt::black);
+    }
+    mseStopaPodat->setPalette(palette);
 }
 
 // ---- the error page ----

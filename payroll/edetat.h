@@ -211,6 +211,10 @@ private:
     void zamknij(ui::ModalResult result);
     // The value a lockable edit had when it was entered.
     double wartosc(const char* field) const;
+    // ---- tax rate ----
+    // The rate display: the current rate, money green with black text (also
+    // disabled) when the row's threshold is set by hand.
+    void ShowProgPodatkowy();
 
     std::unique_ptr<PayrollRowCalc> calc_;
     FocusWatch* focus_;

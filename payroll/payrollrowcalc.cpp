@@ -812,6 +812,17 @@ std::optional<PayrollRowCalc::Krok> PayrollRowCalc::NastepnyKrok(Krok krok) cons
     case Krok::CalcStawkaRyczalt:
     case Krok::CalcRoboGodzina:
         return Krok::CalcNocne;
+    // From the income on each step runs the ones after it itself, whether
+    // automatic calculation is on or not: the income the contributions and
+    // then the first additional list, the contributions the taxable income,
+    // that the tax, the tax the health contribution first and the net pay
+    // last.
+    case Krok::CalcPrzychod:
+    case Krok::CalcZUS:
+    case Krok::CalcSkladkaZdrowotna:
+    case Krok::CalcDochod:
+    case Krok::CalcPodatek:
+    case Krok::CalcWyplata:
     case Krok::CalcListaDodatkowa:
     case Krok::CalcPodatekDodatkowy:
     case Krok::CalcZasilkiPodatek:
@@ -900,6 +911,7 @@ void PayrollRowCalc::PokazSumy(db::Dataset& etaty) const
     etaty.fieldByName(QStringLiteral("SumOdliczonej"))
         .setAsCurrency(etaty.fieldByName(QStringLiteral("KwotaOdliczonaKCH")).asCurrency()
             + etaty.fieldByName(QStringLiteral("KwotaDodatOdliczonaKCH")).asCurrency());
+    PokazSumyPodatku(etaty);
 }
 
 QString PayrollRowCalc::PodpisPracownika() const

@@ -100,12 +100,16 @@ struct StatystykaRoku {
 //   CalcStawkaRyczalt (1) or CalcRoboGodzina (2); CalcNocne, CalcNadliczbowe,
 //   CalcPlacaPodstawowa, PodzielDodatki, CalcBrutto, CalcPotracenieChorobowe,
 //   CalcPotracenieUrlopowe, CalcPlacaZasadnicza, CalcZasilkiZNieobecnosci,
-//   CalcUrlop, CalcPrzychod, CalcZUS, CalcSkladkaZdrowotna, CalcDochod,
-//   CalcPodatek, CalcWyplata, CalcListaDodatkowa.
+//   CalcUrlop, CalcPrzychod.
+// From CalcPrzychod on the steps run each other, automatic calculation on or
+// off: CalcPrzychod runs CalcZUS, which (once ObliczeniaWlaczone is set)
+// runs CalcDochod, CalcPodatek (with CalcSkladkaZdrowotna first) and
+// CalcWyplata; then CalcListaDodatkowa.
 // The save runs CalcSumyKoncowe. The steps outside the chain (CalcZasilkiPodatek,
 // CalcDniGodzinyPracy, ...) run alone when a field handler or the life cycle
 // calls them. Each step's body is its member krok<Name>(), which the
-// calculation of that step fills; the order and the hand-over live here only.
+// calculation of that step fills; the chain's hand-overs up to CalcPrzychod
+// live here only, the later ones in the bodies.
 class PayrollRowCalc {
 public:
     enum class Krok {
@@ -423,6 +427,52 @@ private:
         QChar opcja, int lata, double procentZaRok, double maxProcent, double kwotaInna);
     // The minimum wage of the working month; 0, reported, when there is none.
     double najnizszeWynagrodzenie();
+
+    // ---- income, contributions, health, tax and net pay
+    // (rowcalc_contributions.cpp, rowcalc_tax.cpp) ----
+public:
+    // Working totals of the first additional list (set by its step), which
+    // the contributions and the tax combine.
+    long double DodatPrzychodZUSPierw = 0;
+    long double DodatPrzychodKCHPierw = 0;
+    long double DodatZwolnione = 0;
+    long double DodatDochodPodatkowy = 0;
+    long double DodatWynag1 = 0;
+    long double DodatWyplataAllPierw = 0;
+    // Working totals of the income, contributions and tax steps.
+    // The standard costs of a row whose income fell to 0, given back when
+    // it has income again.
+    long double KosztyUzyskuZapamietane = 0;
+    long double PrzychodBezZUS = 0;
+    long double PrzychodDodatBezZUS = 0;
+    // The basic list's tax with the holiday-benefit tax, and the three
+    // lists' taxes before the health deduction.
+    long double PodatekPodstawowy = 0;
+    long double PodatekPrzedOdliczeniem = 0;
+    long double ZPodatekPrzedOdliczeniem = 0;
+    long double DodatPodatekPrzedOdliczeniem = 0;
+    long double Podatekall = 0;
+    long double WynagrodzenieAll = 0;
+    long double WynagrodzenieRobocze = 0;
+    long double Wyplataall = 0;
+    long double ZPodatekall = 0;
+    // Copies the totals above that the row shows into its calculated fields.
+    void PokazSumyPodatku(db::Dataset& etaty) const;
+
+private:
+    // The contribution and health steps without their failure report.
+    void obliczZUS();
+    void obliczSkladkeZdrowotna();
+    // Money and number columns of the row read as złoty (null: 0), and
+    // written, money to four decimals.
+    long double wartosc(const char* pole) const;
+    void ustaw(const char* pole, long double kwota);
+    // Whether the editor's lock or switch box `checkBox` is checked.
+    bool zaznaczona(const char* checkBox) const;
+    // The tax scale of the payment year is current on DM1.tblStopyPod.
+    bool skalaPodatkowa();
+    // The costs set of the row says the employee pays income tax.
+    bool placiPodatek();
 
     // Opens the history query for the window set.
     void otworzHistorie();

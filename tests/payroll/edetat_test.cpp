@@ -267,8 +267,9 @@ TEST_F(EdetatTest, ActivationTakesTheOtherListsTaxesOffOnceAndResetsAShortOption
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const qint64 id = wierszMarca(
-            {{"Podatek", 300}, {"DodatPodatek1", 50}, {"ZPodatek", 20}, {"OpcjeEtatow", c.opcje}});
+        // The tax correction keeps the net pay of the locked tax above 0.
+        const qint64 id = wierszMarca({{"Podatek", 300}, {"DodatPodatek1", 50}, {"ZPodatek", 20},
+            {"OpcjeEtatow", c.opcje}, {"KorektaPodatku", 300}});
         TfrmEditEtat& f = editor();
         test::ModalDriver driver;
         driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
@@ -405,13 +406,27 @@ protected:
         c.onKrok = nullptr;
         return steps;
     }
-    static QStringList tail()
+    // The contributions run the taxable income, the tax and the net pay
+    // once the full recalculation switched the calculation on.
+    static QStringList zus(bool obliczenia)
     {
-        return {"CalcNocne", "CalcNadliczbowe", "CalcPlacaPodstawowa", "PodzielDodatki",
-            "CalcBrutto", "CalcPotracenieChorobowe", "CalcPotracenieUrlopowe",
-            "CalcPlacaZasadnicza", "CalcZasilkiZNieobecnosci", "CalcUrlop", "CalcPrzychod",
-            "CalcZUS", "CalcSkladkaZdrowotna", "CalcDochod", "CalcPodatek", "CalcWyplata",
-            "CalcListaDodatkowa", "CalcZUS", "CalcPodatekDodatkowy"};
+        QStringList steps{"CalcZUS"};
+        if (obliczenia)
+            steps << QStringList{"CalcZasilkiPodatek", "CalcDochod", "CalcPodatek",
+                "CalcSkladkaZdrowotna", "CalcWyplata"};
+        return steps;
+    }
+    static QStringList listaDodatkowa(bool obliczenia)
+    {
+        return QStringList{"CalcListaDodatkowa"} + zus(obliczenia)
+            + QStringList{"CalcPodatekDodatkowy", "CalcSkladkaZdrowotna"};
+    }
+    static QStringList tail(bool obliczenia = false)
+    {
+        return QStringList{"CalcNocne", "CalcNadliczbowe", "CalcPlacaPodstawowa", "PodzielDodatki",
+                   "CalcBrutto", "CalcPotracenieChorobowe", "CalcPotracenieUrlopowe",
+                   "CalcPlacaZasadnicza", "CalcZasilkiZNieobecnosci", "CalcUrlop", "CalcPrzychod"}
+        + zus(obliczenia) + listaDodatkowa(obliczenia);
     }
 };
 
@@ -444,13 +459,12 @@ TEST_F(ChainTest, AStepStartsTheRestOfTheChainOnlyWithAutomaticCalculation)
     c.AutomatyczneNaliczanie = false;
     EXPECT_EQ(
         record(c, [&] { c.CalcNadliczbowe(); }), QStringList{QStringLiteral("CalcNadliczbowe")});
-    EXPECT_EQ(record(c, [&] { c.CalcListaDodatkowa(); }),
-        (QStringList{"CalcListaDodatkowa", "CalcZUS", "CalcPodatekDodatkowy"}));
+    EXPECT_EQ(record(c, [&] { c.CalcListaDodatkowa(); }), listaDodatkowa(false));
     // The full recalculation: year-to-date figures, the chain, then the
     // income again from the relief edit.
     c.AutomatyczneNaliczanie = true;
     QStringList full{QStringLiteral("PrzeliczAlgorytm"), QStringLiteral("CalcStawkaPodstawowy")};
-    full << tail() << tail().mid(tail().indexOf(QStringLiteral("CalcPrzychod")));
+    full << tail(true) << tail(true).mid(tail(true).indexOf(QStringLiteral("CalcPrzychod")));
     EXPECT_EQ(record(c, [&] { c.PrzeliczWszystko(); }), full);
     c.Anuluj();
 }
