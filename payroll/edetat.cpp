@@ -6,6 +6,9 @@
 #include "contracts/focuswatch.h"
 #include "data/dm1.h"
 #include "hr/findperson.h"
+#include "payroll/allowances.h"
+#include "payroll/calcpremia.h"
+#include "payroll/dlgzasilki.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
@@ -163,6 +166,7 @@ TfrmEditEtat::TfrmEditEtat(QWidget* owner)
     budujPlace();
     budujZUS();
     budujZasilki();
+    budujZasilkiRodzinne();
     budujListyDodatkowe();
     budujRaport();
     budujDodatkiIPotracenia();
@@ -587,6 +591,122 @@ void TfrmEditEtat::budujZasilki()
             focus_->watch(e, nullptr, [this] { krok(&K::CalcZasilkiPodatek); });
     }
     grid->setRowStretch(grid->rowCount(), 1);
+}
+
+// ---- family and nursing allowances, supplements, bonus calculator ----
+
+void TfrmEditEtat::budujZasilkiRodzinne()
+{
+    auto* premie = static_cast<QGridLayout*>(TabSheet1->layout());
+    int r, c, rs, cs;
+    premie->getItemPosition(premie->indexOf(edit(QStringLiteral("dbePremia"))), &r, &c, &rs, &cs);
+    CalcPremia = ui::named(new QToolButton(TabSheet1), "CalcPremia");
+    CalcPremia->setText(QStringLiteral("%"));
+    premie->addWidget(CalcPremia, r, c + 1);
+    ui::on(CalcPremia, &QToolButton::clicked, this, &TfrmEditEtat::CalcPremiaClick);
+
+    calc_->PrzygotujDodatkiRodzinne();
+    dsDodatkiRodz = new db::DataSource(&calc_->mmdDodatkiRodz(), this);
+    auto* panel = new QWidget(tbsZasilki);
+    auto* grid = new QGridLayout(panel);
+    static_cast<QGridLayout*>(tbsZasilki->layout())->addWidget(panel, 0, 4, -1, 1, Qt::AlignTop);
+    int row = 0;
+    const Pole swiadczenia[]
+        = {{"Zasiłek wychowawczy :", "dbeZWychowawczy", "ZWychowawczy", clWhite},
+            {"Podwyższenie zas. :", "dbeZDochod", "ZDochod", clWhite}};
+    for (const Pole& p : swiadczenia) {
+        ui::DbEdit* e = poleEdycji(panel, p.name, p.field, p.colour);
+        wiersz(grid, row++, 0, QString::fromUtf8(p.caption), e);
+        focus_->watch(e, nullptr, [this] { krok(&K::CalcZasilkiPodatek); });
+    }
+    BitBtn5 = ui::named(new QPushButton(QStringLiteral("..."), panel), "BitBtn5");
+    BitBtn18 = ui::named(new QPushButton(QStringLiteral("..."), panel), "BitBtn18");
+    wiersz(grid, row, 0, QStringLiteral("Zasiłek rodzinny - liczba os. :"),
+        poleEdycji(panel, "dbeRodzinnyIlosc", "ZRodzinnyIlosc", clWhite));
+    grid->addWidget(BitBtn5, row++, 2);
+    wiersz(grid, row, 0, QStringLiteral("Zasiłek pielęgnacyjny - liczba os. :"),
+        poleEdycji(panel, "dbePielegnacyjnyIlosc", "ZPielegnacyjnyIlosc", clWhite));
+    grid->addWidget(BitBtn18, row++, 2);
+    ui::on(BitBtn5, &QPushButton::clicked, this, &TfrmEditEtat::sbtZrodzinnyClick);
+    ui::on(BitBtn18, &QPushButton::clicked, this, &TfrmEditEtat::spbPrzepiszZasilekClick);
+
+    grid->addWidget(new QLabel(QStringLiteral("Dodatki z tytułu :"), panel), row++, 0);
+    for (int i = 0; i < int(DodatkiRodzinne.size()); ++i) {
+        const DodatekRodzinny& d = DodatkiRodzinne[size_t(i)];
+        grid->addWidget(new QLabel(QString::fromUtf8(d.etykieta), panel), row, 0);
+        for (const char* pole : {d.ilosc, d.stawka}) {
+            auto* e = new ui::DbEdit(panel);
+            e->setObjectName(QStringLiteral("dbe") + QLatin1String(pole));
+            e->setDataSource(dsDodatkiRodz);
+            e->setDataField(QLatin1String(pole));
+            e->setAlignment(Qt::AlignRight);
+            const bool stawka = pole == d.stawka;
+            e->setReadOnly(stawka);
+            paint(e, stawka ? clYellow : clWhite);
+            edits_.insert(e->objectName(), e);
+            grid->addWidget(e, row, stawka ? 2 : 1);
+        }
+        DodatekRodzinnyCalc[i] = ui::named(new QToolButton(panel), d.przycisk);
+        DodatekRodzinnyCalc[i]->setText(QStringLiteral("="));
+        grid->addWidget(DodatekRodzinnyCalc[i], row, 3);
+        QObject::connect(DodatekRodzinnyCalc[i], &QToolButton::clicked, this,
+            ui::guarded([this, i] { DodatekRodzinnyClick(i); }));
+        const QByteArray nazwa = QByteArray("dbe") + d.pole;
+        ui::DbEdit* kwota = poleEdycji(panel, nazwa.constData(), d.pole, clWhite);
+        grid->addWidget(kwota, row++, 4);
+        focus_->watch(kwota, nullptr, [this] { krok(&K::CalcZasilkiPodatek); });
+    }
+}
+
+void TfrmEditEtat::CalcPremiaClick()
+{
+    const std::optional<double> suma = ObliczPremie(wartosc("PlacaPodstawowa"), wartosc("Premia"));
+    if (suma) {
+        db::Dataset& e = calc_->tblEtaty();
+        if (!e.isEditing())
+            e.edit();
+        e.fieldByName(QStringLiteral("Premia")).setAsFloat(*suma);
+    }
+    edit(QStringLiteral("dbePremia"))->setFocus();
+}
+
+void TfrmEditEtat::sbtZrodzinnyClick()
+{
+    db::Dataset& e = calc_->tblEtaty();
+    {
+        auto dialog = ui::makeForm<TfrmDlgZasilki>();
+        dialog->setMalzonekIlosc(
+            e.fieldByName(QStringLiteral("ZRodzinnyMalzonekIlosc")).asInteger());
+        dialog->setDzieciIlosc(e.fieldByName(QStringLiteral("ZRodzinnyDzieciIlosc")).asInteger());
+        if (dialog->showModal() == ui::ModalResult::Yes) {
+            if (!e.isEditing())
+                e.edit();
+            e.fieldByName(QStringLiteral("ZRodzinnyMalzonekIlosc"))
+                .setAsInteger(dialog->MalzonekIlosc());
+            e.fieldByName(QStringLiteral("ZRodzinnyDzieciIlosc"))
+                .setAsInteger(dialog->DzieciIlosc());
+            e.fieldByName(QStringLiteral("ZRodzinnyIlosc"))
+                .setAsInteger(qint64(dialog->MalzonekIlosc()) + dialog->DzieciIlosc());
+        }
+    }
+    calc_->CalcZasilekRodzinny();
+    ui::DbEdit* ilosc = edit(QStringLiteral("dbeRodzinnyIlosc"));
+    if (!calc_->IloscOsobRodzinnegoPodana() && ilosc->isVisible() && ilosc->isEnabled())
+        ilosc->setFocus();
+}
+
+void TfrmEditEtat::spbPrzepiszZasilekClick()
+{
+    calc_->PrzepiszZasilekPielegnacyjny();
+}
+
+void TfrmEditEtat::DodatekRodzinnyClick(int nr)
+{
+    // A count still being typed counts: the button takes no focus.
+    db::Dataset& liczby = calc_->mmdDodatkiRodz();
+    if (liczby.isEditing())
+        liczby.post();
+    calc_->ObliczDodatekRodzinny(nr);
 }
 
 void TfrmEditEtat::budujListyDodatkowe()

@@ -181,6 +181,23 @@ public:
     ui::Button* btnAnuluj; // "&Anuluj"
     db::DataSource* dsEtaty;
 
+    // ---- family and nursing allowances, supplements, bonus calculator ----
+    // "%" beside the bonus: the bonus calculator over the basic pay.
+    void CalcPremiaClick();
+    // The family-allowance counts dialog, then the family allowance.
+    void sbtZrodzinnyClick();
+    void spbPrzepiszZasilekClick();
+    // The supplement `nr` of DodatkiRodzinne.
+    void DodatekRodzinnyClick(int nr);
+    QToolButton* CalcPremia;
+    QPushButton* BitBtn5;
+    QPushButton* BitBtn18;
+    QToolButton* DodatekRodzinnyCalc[4];
+    db::DataSource* dsDodatkiRodz;
+
+private:
+    void budujZasilkiRodzinne();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -120,6 +120,7 @@ PayrollRowCalc::PayrollRowCalc(db::Session& session)
     tblWyjatki_->setSql(QStringList{QStringLiteral("SELECT * FROM \"F0011Y&D\""),
         QStringLiteral("WHERE (IDPracownika = :aIDPracownika)"),
         QStringLiteral("ORDER BY TimeIn,TimeOut")});
+    przygotujWyjatki();
 
     tblEtatyByPerson_->setSession(&session);
     tblEtatyByPerson_->setSql(QStringList{HistoriaKolumny,

@@ -474,6 +474,44 @@ private:
     // The costs set of the row says the employee pays income tax.
     bool placiPodatek();
 
+    // ---- family and nursing allowances, benefits of absences ----
+public:
+    // The employee's absences as an editable table, in the order of their
+    // start, opened on FirmDbPath when closed and narrowed to the row's
+    // employee whenever it is asked for. The benefit routines write into
+    // the absence it stands on; the caller positions it and the absence
+    // query on the same absence, puts it in edit state and posts it.
+    db::TableDataset& tblWyjatki1();
+    // Positions DM1.tblZasilki on the allowance row of `rodzaj`
+    // (RodzajZasilku) in force on the first day of the working month, and
+    // leaves TypZasilkuFilter at that kind. False when there is no row.
+    bool ZasilekWMocy(quint8 rodzaj);
+    // Both counts of the family allowance are given and not negative.
+    bool IloscOsobRodzinnegoPodana() const;
+    // The rates of the four supplements to the family allowance in force in
+    // the working month, with empty counts: the editor's one record
+    // mmdDodatkiRodz.
+    void PrzygotujDodatkiRodzinne();
+    db::Dataset& mmdDodatkiRodz();
+    // Supplement `nr` (0 to 3, in the order of DodatkiRodzinne): count times
+    // rate into its row field, then the benefit list's tax. Nothing without
+    // a count; without a rate the field keeps its value.
+    void ObliczDodatekRodzinny(int nr);
+
+private:
+    // The absences' calculated fields and display texts (Rozliczona,
+    // TypDnia, MesRoz, SrOdMiesiac, srDoMiesiac).
+    void przygotujWyjatki();
+    // The common part of the six benefit routines: the days of the absence,
+    // its settlement month, the row field (set or added) and the "to be
+    // recomputed" mark cleared.
+    // `kwota` computes the absence's amount once its days are set.
+    void rozliczZasilek(
+        const char* pole, bool dodaj, const std::function<void(db::Dataset&)>& kwota = {});
+    std::unique_ptr<db::TableDataset> tblWyjatki1_;
+    int pracownikWyjatki1_ = -1;
+    std::unique_ptr<db::Dataset> mmdDodatkiRodz_;
+
     // Opens the history query for the window set.
     void otworzHistorie();
     // Opens the row table when closed and makes the row of `id` current.
