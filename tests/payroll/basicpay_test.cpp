@@ -373,6 +373,25 @@ TEST_F(BasicPayTest, ReportEntries)
     r.Anuluj();
 }
 
+// A calendar record that cannot be read: the rate is the card's whole rate
+// and the step ends with the reading's error.
+TEST_F(BasicPayTest, AnUnreadableCalendarLeavesTheFullRateAndStopsTheStep)
+{
+    const qint64 p = zatrudniony(QDate(2004, 3, 11), marzec(), {{"Ryczalt", 3000}});
+    addFirmRow(QStringLiteral("f0007Y&D"),
+        {{"IDPracownika", p}, {"TimeIn", at(2004, 3, 31, 20)}, {"TypDnia", 0}});
+    PayrollRowCalc& r = otworz(wiersz(p, {{"LiczbaGodzinPracy", 112}}));
+    QString blad;
+    try {
+        r.CalcStawkaPodstawowy();
+    } catch (const sys::Error& e) {
+        blad = e.message();
+    }
+    EXPECT_EQ(blad, QStringLiteral("Nieprawidłowa data dnia kalendarza."));
+    EXPECT_EQ(kwota("Ryczalt"), zl("3000.00"));
+    r.Anuluj();
+}
+
 TEST_F(BasicPayTest, AnAmountOutOfRangeShowsTheRateStepsMessageAndTheChainGoesOn)
 {
     // The card's rate at twice the time, or its hourly rate times the hours,
