@@ -9,6 +9,8 @@
 #include "payroll/allowances.h"
 #include "payroll/calcpremia.h"
 #include "payroll/dlgzasilki.h"
+
+#include "payroll/parametry.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
@@ -135,6 +137,7 @@ TfrmEditEtat::TfrmEditEtat(QWidget* owner)
     setPosition(ui::FormPosition::ScreenCenter);
     setKeyPreview(true);
     dsEtaty = new db::DataSource(&calc_->tblEtaty(), this);
+    calc_->Proporcja = ProporcjaZwolnieniaFirmy();
 
     auto* main = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -800,6 +803,28 @@ void TfrmEditEtat::krok(Step step)
     (calc_.get()->*step)();
 }
 
+// ---- basic pay, proration and the 50 % costs ----
+
+PayrollRowCalc::ProporcjaZwolnienia TfrmEditEtat::ProporcjaZwolnieniaFirmy()
+{
+    using P = PayrollRowCalc::ProporcjaZwolnienia;
+    if (!frmParametry || frmParametry->rdbZwolnDniPracy->isChecked())
+        return P::DniPracy;
+    return frmParametry->rdbZwoln1_30->isChecked() ? P::Jedna30 : P::Brak;
+}
+
+void TfrmEditEtat::dbePlacaPodstawExit()
+{
+    // A typed basic pay is locked; the lock box's click recomputes it.
+    if (wartosc("PlacaPodstawowa") != zapamietane_.value(QStringLiteral("PlacaPodstawowa")))
+        lockBox(QStringLiteral("chbPlacaPodstawowa"))->setChecked(true);
+    db::Dataset& e = calc_->tblEtaty();
+    if (!e.isEditing())
+        e.edit();
+    calc_->CalcKosztyUzysku50();
+    krok(&K::CalcPlacaPodstawowa);
+}
+
 double TfrmEditEtat::wartosc(const char* field) const
 {
     const db::Field* f = calc_->tblEtaty().isActive()
@@ -862,8 +887,7 @@ void TfrmEditEtat::podlaczObslugePol()
             zapamietane_.insert(QStringLiteral("PrzelewWyplaty"), wartosc("PrzelewWyplaty"));
         },
         [this] { krok(&K::CalcWyplata); });
-    // Basic pay: computed when entered without a positive amount; a change
-    // locks it.
+    // Basic pay: computed when entered without a positive amount.
     for (const char* name : {"dbePlacaPodstaw", "dbePlacaPodstaw50", "dbePremia"})
         focus_->watch(
             edit(QLatin1String(name)),
@@ -872,12 +896,7 @@ void TfrmEditEtat::podlaczObslugePol()
                     krok(&K::CalcPlacaPodstawowa);
                 zapamietane_.insert(QStringLiteral("PlacaPodstawowa"), wartosc("PlacaPodstawowa"));
             },
-            [this] {
-                if (wartosc("PlacaPodstawowa")
-                    != zapamietane_.value(QStringLiteral("PlacaPodstawowa")))
-                    lockBox(QStringLiteral("chbPlacaPodstawowa"))->setChecked(true);
-                krok(&K::CalcPlacaPodstawowa);
-            });
+            [this] { dbePlacaPodstawExit(); });
     for (const char* name : {"DBEdit1", "DBEdit67"})
         focus_->watch(edit(QLatin1String(name)), nullptr, [this] {
             db::Dataset& e = calc_->tblEtaty();

@@ -100,6 +100,13 @@ public:
     void btnRapBld_ClearClick();
     void lbRaportBledowClick();
 
+    // ---- basic pay, proration and the 50 % costs ----
+    // Leaving `PlacaPodstawowa`, `PlacaPodstawowa50` or `Premia`: a changed
+    // basic pay is locked, then the 50 % costs and the basic pay.
+    void dbePlacaPodstawExit();
+    // The options dialog's proration choice; without the dialog, its default.
+    static PayrollRowCalc::ProporcjaZwolnienia ProporcjaZwolnieniaFirmy();
+
     // The tax field's display: the tax as used, "######0.00 zł".
     QString tblEtatyPodatekGetText() const;
     // A typed tax; a text that is no amount changes nothing.

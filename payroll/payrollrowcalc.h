@@ -406,6 +406,23 @@ public:
     // rowcalc_tax.cpp
     void CalcStopaPodatku();
 
+    // ---- basic pay, proration, overtime and gross sums (rowcalc_basicpay.cpp) ----
+    // How a monthly rate is prorated for an employee hired or released in the
+    // month: the firm's choice in the options dialog, which keeps it only
+    // while the program runs; the editor copies it in.
+    enum class ProporcjaZwolnienia {
+        DniPracy, // "Proporcjonalne do dni pracy"
+        Jedna30, // "Proporcjonalne do 1/30 za dzień pracy"
+        Brak, // neither: the full rate
+    };
+    ProporcjaZwolnienia Proporcja = ProporcjaZwolnienia::DniPracy;
+    // The pay of a full month without the unpaid-leave reduction, with the
+    // other pay components once the gross sums are made.
+    long double PlacaPelnaAll = 0;
+    // Leaving the pay edits: `KosztyUzysku50%` from the pay with 50 % costs,
+    // within the year's cap. A locked amount stays as the user typed it.
+    void CalcKosztyUzysku50();
+
 private:
     // ---- additions and deductions (rowcalc_additions.cpp) ----
 public:
@@ -511,6 +528,14 @@ private:
     std::unique_ptr<db::TableDataset> tblWyjatki1_;
     int pracownikWyjatki1_ = -1;
     std::unique_ptr<db::Dataset> mmdDodatkiRodz_;
+
+    // The lock box `checkBox` of BlokadyEtatu is checked.
+    bool zablokowane(const char* checkBox) const;
+    // WymiarEtatuCache, read when not yet known.
+    long double wymiarEtatu();
+    // Algorithms 0 and 1; `komunikatBezPracownika`: the arithmetic error's
+    // message shows also for a row without an employee.
+    void stawkaMiesieczna(bool komunikatBezPracownika);
 
     // Opens the history query for the window set.
     void otworzHistorie();
