@@ -6,6 +6,7 @@
 #include "contracts/focuswatch.h"
 #include "data/dm1.h"
 #include "hr/findperson.h"
+#include "payroll/parametry.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
@@ -132,6 +133,9 @@ TfrmEditEtat::TfrmEditEtat(QWidget* owner)
     setPosition(ui::FormPosition::ScreenCenter);
     setKeyPreview(true);
     dsEtaty = new db::DataSource(&calc_->tblEtaty(), this);
+    // The sickness base: the log switch of the firm options, for this entry.
+    calc_->UjawnijObliczeniaChorobowe
+        = frmParametry && frmParametry->chbUjawnijOblczeniaChorobowe->isChecked();
 
     auto* main = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
