@@ -9,7 +9,6 @@
 #include "payroll/allowances.h"
 #include "payroll/calcpremia.h"
 #include "payroll/dlgzasilki.h"
-
 #include "payroll/parametry.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
@@ -138,6 +137,10 @@ TfrmEditEtat::TfrmEditEtat(QWidget* owner)
     setKeyPreview(true);
     dsEtaty = new db::DataSource(&calc_->tblEtaty(), this);
     calc_->Proporcja = ProporcjaZwolnieniaFirmy();
+
+    // The sickness base: the log switch of the firm options, for this entry.
+    calc_->UjawnijObliczeniaChorobowe
+        = frmParametry && frmParametry->chbUjawnijOblczeniaChorobowe->isChecked();
 
     auto* main = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

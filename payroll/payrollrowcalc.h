@@ -537,6 +537,19 @@ private:
     // message shows also for a row without an employee.
     void stawkaMiesieczna(bool komunikatBezPracownika);
 
+    // ---- the sickness base of an absence (rowcalc_sickbase.cpp) ----
+    // "Zapisz przebieg wyliczenia podstawy chorobowej" of the firm options,
+    // which the editor copies in: CalcPodstawaChorobowa writes its log.
+    bool UjawnijObliczeniaChorobowe = false;
+    // The first additional list's part of the sickness base, in złoty; the
+    // first additional list's step sets it.
+    long double PodstawaChorDodatkowa = 0;
+
+private:
+    // CalcPodstawaChorobowa writing to its log (payroll/sickbase.h), which
+    // is closed when the log is not wanted.
+    void obliczPodstaweChorobowa(class LogPodstawyChorobowej& log);
+
     // Opens the history query for the window set.
     void otworzHistorie();
     // Opens the row table when closed and makes the row of `id` current.
