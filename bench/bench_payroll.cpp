@@ -76,8 +76,9 @@ void prepareYear(db::Session& yd, const QString& dictionary, const QString& firm
     yd.execSql(QStringLiteral("UPDATE \"f0003Y&D\" SET TypPracy = 0, Ryczalt = 3000 + Id % 500 * "
                               "10, DataZatrudnienia = '2005-01-01'"),
         {}, firm);
-    yd.execSql(
-        QStringLiteral("UPDATE \"f0001Y&D\" SET RodzajPracownika = :k"), {{"k", koszty}}, firm);
+    // The rows as the editor made them: the year's costs and the daily norm.
+    yd.execSql(QStringLiteral("UPDATE \"f0001Y&D\" SET RodzajPracownika = :k, CzasPracy = 8"),
+        {{"k", koszty}}, firm);
     for (int m = 1; m <= NowyMiesiac; ++m)
         yd.execSql(QStringLiteral("INSERT INTO \"f0012Y&D\" (Rok, Miesiac, DataWystawienia, "
                                   "Podstawowa) VALUES (:r, :m, :d, 1)"),
