@@ -1,8 +1,14 @@
-// The payroll-row editor without a window on the big firm of bigfirm.h:
-// recalculating and saving March 2019 of 10,000 employees through RecalcEtat
-// in one transaction, against a raw read-and-update of the same rows through
-// the SQLite API; rows per second and the ratio. The editor's datasets and
-// history query are made once per run.
+// The payroll-row editor without a window on the big firm of bigfirm.h, whose
+// 10,000 employees get the year 2019 as the new-year wizard makes it (the
+// built-in values, the standard calendar pattern), their yearly settings and
+// calendars, and the lists of January to April:
+// - NewRows: a new row of April 2019 for each employee, filled as the picker
+//   fills it, recalculated and saved, in one transaction;
+// - RecalcMonth: March 2019 of the 10,000 employees recalculated and saved
+//   through RecalcEtat in one transaction.
+// Each prints rows per second and the ratio to a raw read-and-update of the
+// same rows through the SQLite API. The editor's datasets and history query
+// are made once per run.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,11 +20,16 @@
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
 #include "data/dm1.h"
+#include "payroll/calendarpattern.h"
 #include "payroll/firmoptions.h"
+#include "payroll/newyear.h"
+#include "payroll/newyearvalues.h"
 #include "payroll/payrollrowcalc.h"
 #include "platform/db/engine.h"
 #include "platform/db/session.h"
+#include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
+#include "tests/fixture/payrowfixture.h"
 
 namespace {
 
@@ -26,9 +37,62 @@ using bench::seconds;
 
 constexpr int Rok = 2019;
 constexpr int Miesiac = 3;
+constexpr int NowyMiesiac = 4;
+constexpr int Wzor = 1;
 
-// The sessions and the catalogue over the big firm, with the lists of the
-// first quarter of 2019 and the year's tax scale.
+// The year 2019 of the big firm, once: the dictionary as the new-year
+// wizard writes it with the standard calendar pattern, each employee's
+// yearly settings and calendar, the lists of January to April, and the
+// cost set of the existing rows.
+void prepareYear(db::Session& yd, const QString& dictionary, const QString& firm)
+{
+    if (!yd.scalar(QStringLiteral("SELECT 1 FROM \"f0012Y&D\" LIMIT 1"), {}, firm).isNull())
+        return;
+    db::Transaction transaction(yd);
+    yd.execSql(QStringLiteral("INSERT INTO \"d0004Y&D\" (ID_KEY, NazwaWzoruKalendarza) VALUES "
+                              "(:id, 'STANDARDOWY')"),
+        {{QStringLiteral("id"), Wzor}}, dictionary);
+    NewYearWork work(yd, dictionary, firm);
+    work.Prepare(Rok, Rok, Wzor);
+    WeekHours week;
+    for (size_t day = 0; day < 5; ++day) {
+        week.checked[day] = true;
+        week.hours[day] = QStringLiteral("08:00");
+    }
+    const QDate easter = test::PayrowFirm::Easter(Rok);
+    work.Save({.newMode = true,
+        .patternKey = Wzor,
+        .days = BuildPatternYear(Wzor, Rok, week, {easter, CorpusChristiOf(easter)}).days});
+
+    const QVariantMap year{{QStringLiteral("r"), Rok}};
+    const QVariant koszty = yd.scalar(
+        QStringLiteral("SELECT MIN(Id) FROM \"d0006Y&D\" WHERE Rok = :r"), year, dictionary);
+    const QVariant zus = yd.scalar(
+        QStringLiteral("SELECT MIN(Id) FROM \"d0012Y&D\" WHERE Rok = :r"), year, dictionary);
+    yd.execSql(QStringLiteral("INSERT INTO \"f0023Y&D\" (ID_Pracownika, Rok, ID_Koszty, ID_ZUS) "
+                              "SELECT Id, :r, :k, :z FROM \"f0003Y&D\""),
+        {{QStringLiteral("r"), Rok}, {QStringLiteral("k"), koszty}, {QStringLiteral("z"), zus}},
+        firm);
+    yd.execSql(QStringLiteral("UPDATE \"f0003Y&D\" SET TypPracy = 0, Ryczalt = 3000 + Id % 500 * "
+                              "10, DataZatrudnienia = '2005-01-01'"),
+        {}, firm);
+    // The rows as the editor made them: the year's costs and the daily norm.
+    yd.execSql(QStringLiteral("UPDATE \"f0001Y&D\" SET RodzajPracownika = :k, CzasPracy = 8"),
+        {{"k", koszty}}, firm);
+    for (int m = 1; m <= NowyMiesiac; ++m)
+        yd.execSql(QStringLiteral("INSERT INTO \"f0012Y&D\" (Rok, Miesiac, DataWystawienia, "
+                                  "Podstawowa) VALUES (:r, :m, :d, 1)"),
+            {{QStringLiteral("r"), Rok}, {QStringLiteral("m"), m},
+                {QStringLiteral("d"), QDate(Rok, m, 1).addMonths(1).addDays(-1)}},
+            firm);
+    EmployeeCalendarCopy calendars(
+        yd, firm, CheckedPatternYear(yd, dictionary, Wzor, Rok), cfReplace);
+    for (int id = 1; id <= bench::Employees; ++id)
+        calendars.CreateForEmployee(id);
+    transaction.commit();
+}
+
+// The sessions and the catalogue over the big firm of 2019.
 struct Month {
     db::Session ya{QStringLiteral("YA")};
     db::Session yd{QStringLiteral("YD")};
@@ -49,26 +113,14 @@ struct Month {
         CurrentFirm = &firm;
         yd.attach(inst.dictionary, db::FolderKind::Dictionary);
         yd.attach(inst.bigFirm, db::FolderKind::Firm);
-        if (yd.scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0012Y&D\""), {}, inst.bigFirm).toInt()
-            == 0) {
-            for (int m = 1; m <= Miesiac; ++m)
-                yd.execSql(QStringLiteral("INSERT INTO \"f0012Y&D\" (Rok, Miesiac, "
-                                          "DataWystawienia, Podstawowa) VALUES (:r, :m, :d, 1)"),
-                    {{QStringLiteral("r"), Rok}, {QStringLiteral("m"), m},
-                        {QStringLiteral("d"), QDate(Rok, m, 1).addMonths(1).addDays(-1)}},
-                    inst.bigFirm);
-            yd.execSql(QStringLiteral("INSERT INTO \"d0014Y&D\" (Rok, Proc_1, Proc_2) VALUES "
-                                      "(:r, 18, 32)"),
-                {{QStringLiteral("r"), Rok}}, inst.dictionary);
-            yd.execSql(QStringLiteral("INSERT INTO \"d0006Y&D\" (Id, Rok) VALUES (1, :r)"),
-                {{QStringLiteral("r"), Rok}}, inst.dictionary);
-            yd.execSql(
-                QStringLiteral("UPDATE \"f0001Y&D\" SET RodzajPracownika = 1"), {}, inst.bigFirm);
-        }
+        const double prepared = seconds([&] { prepareYear(yd, inst.dictionary, inst.bigFirm); });
+        std::printf(
+            "The year %d of %d employees prepared in %.1f s\n", Rok, bench::Employees, prepared);
         catalogue = std::make_unique<TDM1>();
         DM1 = catalogue.get();
         for (db::Dataset* d : std::initializer_list<db::Dataset*>{catalogue->tblPerson,
-                 catalogue->tblListy, catalogue->tblRokFirm, catalogue->tblListyPotrDodat}) {
+                 catalogue->tblListy, catalogue->tblRokFirm, catalogue->tblListyPotrDodat,
+                 catalogue->tblKosztyByPerson}) {
             d->setFolder(inst.bigFirm);
             d->open();
         }
@@ -79,13 +131,21 @@ struct Month {
         }
         catalogue->PersonFilterMode = 0;
         catalogue->tblPerson->refresh();
+        ids = rowsOf(Miesiac);
+    }
+
+    // The rows of a month of 2019, by Id.
+    std::vector<int> rowsOf(int miesiac)
+    {
+        std::vector<int> rows;
         auto select = yd.connection().prepare(yd.resolveSql(
             QStringLiteral("SELECT Id FROM \"f0001Y&D\" WHERE Rok = ? AND Miesiac = ? ORDER BY Id"),
-            inst.bigFirm));
+            bench::installation().bigFirm));
         select->bindInteger(1, Rok);
-        select->bindInteger(2, Miesiac);
+        select->bindInteger(2, miesiac);
         while (select->step())
-            ids.push_back(static_cast<int>(select->columnInteger(0)));
+            rows.push_back(static_cast<int>(select->columnInteger(0)));
+        return rows;
     }
 
     ~Month()
@@ -96,8 +156,8 @@ struct Month {
     }
 };
 
-// Reads every column of the month's rows and writes one back, row by row.
-double rawReadAndUpdate(Month& month)
+// Reads every column of the rows and writes one back, row by row.
+double rawReadAndUpdate(Month& month, const std::vector<int>& ids)
 {
     db::Session& s = month.yd;
     const QString folder = bench::installation().bigFirm;
@@ -108,7 +168,7 @@ double rawReadAndUpdate(Month& month)
         auto write = s.connection().prepare(s.resolveSql(
             QStringLiteral("UPDATE \"f0001Y&D\" SET ImieNazwisko = ? WHERE Id = ?"), folder));
         qsizetype total = 0;
-        for (int id : month.ids) {
+        for (int id : ids) {
             read->bindInteger(1, id);
             if (read->step()) {
                 const int columns = read->columnCount();
@@ -145,7 +205,7 @@ void RecalcMonth(benchmark::State& state)
     double recalc = 0;
     int saved = 0;
     for (auto _ : state) {
-        raw = rawReadAndUpdate(month);
+        raw = rawReadAndUpdate(month, month.ids);
         recalc = recalcEtat(month, saved);
         state.SetIterationTime(recalc);
     }
@@ -157,8 +217,59 @@ void RecalcMonth(benchmark::State& state)
         month.ids.size(), saved, recalc, rows / recalc, raw, rows / raw, recalc / raw);
 }
 
+// A new row of April for each employee, as the editor makes it.
+double newRows(Month& month, std::vector<int>& ids)
+{
+    const QString dictionary = bench::installation().dictionary;
+    std::vector<std::unique_ptr<db::TableDataset>> tables;
+    for (const char* name : {"d0012Y&D", "d0013Y&D", "d0006Y&D", "F0014Y&D"}) {
+        auto table = std::make_unique<db::TableDataset>();
+        table->setSession(&month.yd);
+        table->setFolder(name[0] == 'd' ? dictionary : bench::installation().bigFirm);
+        table->setTableName(QLatin1String(name));
+        table->open();
+        tables.push_back(std::move(table));
+    }
+    ZrodlaEtatu sources{*month.catalogue->tblListy, *month.catalogue->tblKosztyByPerson, *tables[0],
+        *tables[1], *tables[2], *tables[3]};
+    A_Miesiac = NowyMiesiac;
+    ids.clear();
+    const double time = seconds([&] {
+        PayrollRowCalc calc(month.yd);
+        db::Transaction transaction(month.yd);
+        db::Dataset& card = *month.catalogue->tblPerson;
+        for (int employee = 1; employee <= bench::Employees; ++employee) {
+            card.locate(QStringLiteral("Id"), employee);
+            ids.push_back(test::AddPayrollRowAsEditor(calc, card, sources));
+        }
+        transaction.commit();
+    });
+    A_Miesiac = Miesiac;
+    return time;
+}
+
+void NewRows(benchmark::State& state)
+{
+    Month month;
+    std::vector<int> ids;
+    double made = 0;
+    double raw = 0;
+    for (auto _ : state) {
+        made = newRows(month, ids);
+        raw = rawReadAndUpdate(month, ids);
+        state.SetIterationTime(made);
+    }
+    const double rows = static_cast<double>(ids.size());
+    state.counters["rows_per_second"] = rows / made;
+    state.counters["ratio_to_raw"] = made / raw;
+    std::printf("New rows: %zu rows filled, calculated and saved in %.2f s, %.0f rows/s; raw "
+                "read-and-update %.3f s, %.0f rows/s; ratio %.1f\n",
+        ids.size(), made, rows / made, raw, rows / raw, made / raw);
+}
+
 } // namespace
 
+BENCHMARK(NewRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(RecalcMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)

@@ -17,13 +17,12 @@
 #include "platform/db/tabledataset.h"
 #include "platform/sys/error.h"
 #include "tests/fixture/billfixture.h"
+#include "tests/fixture/casefile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 #include <QStringList>
 
-#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -31,11 +30,6 @@
 namespace {
 
 using sys::Currency;
-
-// A fault of the case file: exit 2.
-struct BadCase {
-    QString message;
-};
 
 // Every key with its default; an empty default is "not given".
 const QHash<QString, QString>& defaults()
@@ -71,112 +65,15 @@ const QHash<QString, QString>& defaults()
     return keys;
 }
 
-class Case {
-public:
-    explicit Case(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw BadCase{QStringLiteral("Nie można odczytać przypadku %1.").arg(path)};
-        values_ = defaults();
-        int number = 0;
-        for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-            ++number;
-            const QString line = raw.section(QLatin1Char('#'), 0, 0).trimmed();
-            if (line.isEmpty())
-                continue;
-            const qsizetype eq = line.indexOf(QLatin1Char('='));
-            const QString key = line.left(eq).trimmed();
-            if (eq < 1 || !values_.contains(key))
-                throw BadCase{QStringLiteral("Wiersz %1: nieznany klucz lub brak '=': %2")
-                                  .arg(number)
-                                  .arg(line)};
-            values_[key] = line.mid(eq + 1).trimmed();
-        }
-        for (const char* required : {"rok", "miesiac", "przychod"})
-            if (text(required).isEmpty())
-                throw BadCase{
-                    QStringLiteral("Brak wymaganego klucza: %1").arg(QLatin1String(required))};
-        if (text("chorobowe").isEmpty())
-            values_[QStringLiteral("chorobowe")] = text("pracownik");
-    }
-
-    QString text(const char* key) const { return values_.value(QLatin1String(key)); }
-    bool given(const char* key) const { return !text(key).isEmpty(); }
-
-    int integer(const char* key, int min, int max) const
-    {
-        bool ok = false;
-        const int value = text(key).toInt(&ok);
-        if (!ok || value < min || value > max)
-            throw BadCase{QStringLiteral("%1: oczekiwano liczby całkowitej od %2 do %3, jest '%4'")
-                              .arg(QLatin1String(key))
-                              .arg(min)
-                              .arg(max)
-                              .arg(text(key))};
-        return value;
-    }
-
-    bool flag(const char* key) const { return integer(key, 0, 1) == 1; }
-
-    double number(const char* key) const
-    {
-        bool ok = false;
-        const double value = text(key).toDouble(&ok);
-        if (!ok)
-            throw BadCase{QStringLiteral("%1: oczekiwano liczby, jest '%2'")
-                              .arg(QLatin1String(key), text(key))};
-        return value;
-    }
-
-    Currency money(const char* key) const { return Currency::fromDouble(number(key)); }
-
-    QDate date(const char* key) const
-    {
-        const QDate value = QDate::fromString(text(key), Qt::ISODate);
-        if (!value.isValid())
-            throw BadCase{QStringLiteral("%1: oczekiwano daty rrrr-mm-dd, jest '%2'")
-                              .arg(QLatin1String(key), text(key))};
-        return value;
-    }
-
-private:
-    QHash<QString, QString> values_;
-};
-
-QString currencyText(Currency value)
+// The case with billcalc's rule between keys: "chorobowe" follows
+// "pracownik" unless given.
+test::CaseFile readCase(const QString& path)
 {
-    const qint64 raw = value.raw();
-    const quint64 magnitude = raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
-    return QStringLiteral("%1%2.%3")
-        .arg(raw < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 10000)
-        .arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
-}
-
-QString floatText(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
-}
-
-QString valueText(const db::Field& field)
-{
-    if (field.isNull())
-        return {};
-    switch (field.type()) {
-    case db::FieldType::Money:
-        return currencyText(field.asCurrency());
-    case db::FieldType::Float:
-        return floatText(field.asFloat());
-    case db::FieldType::Date:
-        return field.asDate().toString(Qt::ISODate);
-    case db::FieldType::Boolean:
-        return field.asBoolean() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return field.asString();
-    }
+    test::CaseFile c(path, defaults(),
+        {QStringLiteral("rok"), QStringLiteral("miesiac"), QStringLiteral("przychod")});
+    if (!c.given("chorobowe"))
+        c.set("chorobowe", c.text("pracownik"));
+    return c;
 }
 
 void print(const QString& line)
@@ -192,7 +89,7 @@ const char* costsColumn(int type)
     return type >= 0 && type <= 5 ? columns[type] : nullptr;
 }
 
-int run(const Case& c)
+int run(const test::CaseFile& c)
 {
     const int year = c.integer("rok", 1999, 2100);
     const int month = c.integer("miesiac", 1, 12);
@@ -203,7 +100,7 @@ int run(const Case& c)
     const int zus = c.flag("student") ? 0 : c.integer("zus", 0, 2);
     const QString plec = c.text("plec");
     if (plec != QLatin1String("K") && plec != QLatin1String("M"))
-        throw BadCase{QStringLiteral("plec: oczekiwano K albo M, jest '%1'").arg(plec)};
+        throw test::BadCase{QStringLiteral("plec: oczekiwano K albo M, jest '%1'").arg(plec)};
     const QString costs = c.text("koszty");
     std::optional<double> costsPercent;
     std::optional<Currency> costsTyped;
@@ -315,11 +212,12 @@ int run(const Case& c)
         bills->last();
         for (int i = 0; i < bills->fieldCount(); ++i) {
             const db::Field& field = bills->field(i);
-            print(field.name() + QLatin1Char('=') + valueText(field));
+            print(field.name() + QLatin1Char('=') + test::fieldText(field));
         }
-        print(QStringLiteral("NarastEmerytRentowo=") + currencyText(calc.NarastEmerytRentowo()));
-        print(QStringLiteral("SkladkaPracodawcy=") + currencyText(calc.SkladkaPracodawcy()));
-        print(QStringLiteral("Costs50Sum=") + currencyText(calc.CalcCosts50Used()));
+        print(QStringLiteral("NarastEmerytRentowo=")
+            + test::currencyText(calc.NarastEmerytRentowo()));
+        print(QStringLiteral("SkladkaPracodawcy=") + test::currencyText(calc.SkladkaPracodawcy()));
+        print(QStringLiteral("Costs50Sum=") + test::currencyText(calc.CalcCosts50Used()));
     }
     for (const QString& message : messages)
         print(QStringLiteral("komunikat=") + message);
@@ -336,8 +234,8 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        return run(Case(QString::fromLocal8Bit(argv[1])));
-    } catch (const BadCase& bad) {
+        return run(readCase(QString::fromLocal8Bit(argv[1])));
+    } catch (const test::BadCase& bad) {
         std::fprintf(stderr, "%s\n", bad.message.toUtf8().constData());
         return 2;
     } catch (const sys::Error& e) {
