@@ -396,6 +396,58 @@ public:
     void CalcStopaPodatku();
 
 private:
+    // ---- leave pay and the first additional list (rowcalc_leave.cpp,
+    // rowcalc_additionallist.cpp) ----
+public:
+    // The hourly rate of the fixed pay, four decimals: mode 0 for leave pay
+    // (the month's basic pay less overtime), 1 for the equivalent (the
+    // card's rate times the working-time fraction).
+    long double StawkaGodzinowaUrlopu(int mode);
+    // The hourly average of the variable pay of the last 3 or 12 history
+    // rows (firm option), four decimals; `wiersze` and `godziny` get the
+    // number of rows used and their hours worked.
+    long double SredniaGodzinowaUrlopu(int& wiersze, long double& godziny);
+
+    // The first additional list's working totals, set by CalcListaDodatkowa:
+    // its contribution base, its part of the sickness base, its
+    // health-relevant income, its addition left out of tax, its taxable
+    // income unrounded and its costs.
+    long double DodatPrzychodZUSPierw = 0;
+    long double PodstawaChorDodatkowa = 0;
+    long double DodatPrzychodKCHPierw = 0;
+    long double DodatZwolnione = 0;
+    long double DodatDochodPodatkowy = 0;
+    long double DodatKosztyAllPierw = 0;
+    // The list's net pay and cash payout, and the health contribution's
+    // parts: the tax advances before it, and what is collected beyond the
+    // deductible part on the whole row and on the list. The step shows them
+    // in the row's calculated fields of the same names, which the next write
+    // of a column empties: read them here.
+    long double DodatWynag1 = 0;
+    long double DodatWyplataAllPierw = 0;
+    long double ZaliczkaNaPodatPrzedOdliczeniami = 0;
+    long double SkladkaPotrZWynag = 0;
+    long double SkladkaPotrZWynagDodat = 0;
+    // The taxes of the basic, benefit and first additional list before the
+    // health deduction; the tax steps set them, the health limit reads them.
+    long double PodatekPrzedOdliczeniem = 0;
+    long double ZPodatekPrzedOdliczeniem = 0;
+    long double DodatPodatekPrzedOdliczeniem = 0;
+
+    // Whether the lock or switch box `box` of BlokadyEtatu is checked.
+    bool Zaznaczona(const char* box) const;
+
+private:
+    // The constant `kolumna` of the constants row of `rok` (DM1.tblStale,
+    // not moved): nullopt when the year has no row, a null QVariant when the
+    // column is empty.
+    std::optional<QVariant> stalaRoku(int rok, const char* kolumna) const;
+    // The health-deduction limit of the payment year (steps 12 and 13 of the
+    // list's computation).
+    void limitSkladkiZdrowotnej();
+    void wyplataListyDodatkowej();
+    void pokazListeDodatkowa();
+
     // Opens the history query for the window set.
     void otworzHistorie();
     // Opens the row table when closed and makes the row of `id` current.
