@@ -437,6 +437,23 @@ public:
     // Whether the lock or switch box `box` of BlokadyEtatu is checked.
     bool Zaznaczona(const char* box) const;
 
+    // The amounts the first additional list can take over from the row.
+    enum class PozycjaListy { Nadgodziny, Chorobowe, Urlop, Ekwiwalent };
+    // The list's column of the item.
+    static const char* PoleListy(PozycjaListy pozycja);
+    // The list holds an amount.
+    bool ListaDodatkowaWypelniona() const;
+    // Empties every amount of the list and recalculates the row.
+    void WyzerujListeDodatkowa();
+    // Moves the item's amount onto the list, when the list holds none of it:
+    // the row's own amount becomes 0 unless its lock keeps it (the overtime
+    // stays); then the row is recalculated.
+    void PrzeniesNaListe(PozycjaListy pozycja);
+    // Takes the item off the list and recalculates the row.
+    void ZdejmijZListy(PozycjaListy pozycja);
+    // "Wypł.": the list's net is paid by transfer.
+    void PrzelejListeDodatkowa();
+
 private:
     // The constant `kolumna` of the constants row of `rok` (DM1.tblStale,
     // not moved): nullopt when the year has no row, a null QVariant when the

@@ -182,3 +182,91 @@ void PayrollRowCalc::pokazListeDodatkowa()
     ustaw(e, "SkladkaPotrZWynag", SkladkaPotrZWynag);
     ustaw(e, "SkladkaPotrZWynagDodat", SkladkaPotrZWynagDodat);
 }
+
+// ---- moving amounts onto the list ----
+
+namespace {
+
+// The list's columns that a cleared switch empties.
+const char* const KwotyListy[] = {"DodatPremia1", "DodatPremia50_1", "DodatDodatek1_1",
+    "DodatNadliczb1", "DodatWynch1", "DodatSrUrlopu1", "DodatEkwiwal1", "DodatKoszty1",
+    "DodatKoszty50_1", "DodatUlgaZaliczki1", "DodatKorektaPod1", "DodatPotrWypl1", "DodatPrzelew1"};
+
+} // namespace
+
+const char* PayrollRowCalc::PoleListy(PozycjaListy pozycja)
+{
+    switch (pozycja) {
+    case PozycjaListy::Nadgodziny:
+        return "DodatNadliczb1";
+    case PozycjaListy::Chorobowe:
+        return "DodatWynch1";
+    case PozycjaListy::Urlop:
+        return "DodatSrUrlopu1";
+    case PozycjaListy::Ekwiwalent:
+        return "DodatEkwiwal1";
+    }
+    return "";
+}
+
+bool PayrollRowCalc::ListaDodatkowaWypelniona() const
+{
+    return std::any_of(std::begin(KwotyListy), std::end(KwotyListy),
+        [this](const char* pole) { return kwotaPola(*tblEtaty_, pole) != 0; });
+}
+
+void PayrollRowCalc::WyzerujListeDodatkowa()
+{
+    db::Dataset& e = *tblEtaty_;
+    if (!e.isEditing())
+        e.edit();
+    for (const char* pole : KwotyListy)
+        ustaw(e, pole, 0);
+    PrzeliczWszystko();
+}
+
+void PayrollRowCalc::PrzeniesNaListe(PozycjaListy pozycja)
+{
+    db::Dataset& e = *tblEtaty_;
+    if (kwotaPola(e, PoleListy(pozycja)) != 0)
+        return;
+    if (!e.isEditing())
+        e.edit();
+    struct Zrodlo {
+        const char* pole;
+        const char* blokada;
+    };
+    const Zrodlo zrodlo = pozycja == PozycjaListy::Chorobowe
+        ? Zrodlo{"WynChorobowe", "chbChorobowe"}
+        : pozycja == PozycjaListy::Urlop      ? Zrodlo{"SredniaZaUrlop", "chbSredniaZaUr"}
+        : pozycja == PozycjaListy::Ekwiwalent ? Zrodlo{"EkwiwalentZaUrlop", "chbEkwiwal"}
+                                              : Zrodlo{nullptr, nullptr};
+    if (!zrodlo.pole) {
+        ustaw(e, PoleListy(pozycja), Sumy.Nadliczboweall);
+    } else {
+        ustaw(e, PoleListy(pozycja), kwotaPola(e, zrodlo.pole));
+        if (!Zaznaczona(zrodlo.blokada))
+            ustaw(e, zrodlo.pole, 0);
+    }
+    PrzeliczWszystko();
+}
+
+void PayrollRowCalc::ZdejmijZListy(PozycjaListy pozycja)
+{
+    db::Dataset& e = *tblEtaty_;
+    if (!e.isEditing())
+        e.edit();
+    ustaw(e, PoleListy(pozycja), 0);
+    PrzeliczWszystko();
+}
+
+void PayrollRowCalc::PrzelejListeDodatkowa()
+{
+    db::Dataset& e = *tblEtaty_;
+    if (!e.isEditing())
+        e.edit();
+    ustaw(e, "DodatPrzelew1", 0);
+    CalcListaDodatkowa();
+    ustaw(e, "DodatPrzelew1", DodatWyplataAllPierw);
+    pokazListeDodatkowa();
+}

@@ -1,7 +1,10 @@
 #include "data/dm1.h"
+#include "payroll/edetat.h"
+#include "payroll/listadodatkowa.h"
 #include "payroll/payrollrowcalc.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
+#include "platform/ui/dbcontrols.h"
 #include "tests/payroll/rowcalc_fixture.h"
 #include "tests/support/ui_seams.h"
 
@@ -291,6 +294,184 @@ TEST_F(AdditionalListTest, Payout)
             EXPECT_TRUE(l.first().contains(c.blad)) << l.first().toStdString();
         }
     }
+}
+
+// The sub-page "Pierwsza" of the editor over a row of March 2004 whose
+// employee works the whole month.
+class AdditionalListEditorTest : public AdditionalListTest {
+protected:
+    AdditionalListEditorTest() { kalendarz(prac, rowcalc::miesiac(2004, 3)); }
+    ~AdditionalListEditorTest() override
+    {
+        if (frmEditEtat)
+            frmEditEtat->free();
+    }
+
+    // Opens the editor on a row and runs `script` in it; the editor is
+    // cancelled afterwards.
+    void edytor(const QVariantMap& more, const std::function<void(TfrmEditEtat&)>& script)
+    {
+        if (!catalogue)
+            createCatalogue();
+        const qint64 id = wiersz(prac, more);
+        frmEditEtat = ui::createForm<TfrmEditEtat>();
+        test::ModalDriver driver;
+        driver.expect<TfrmEditEtat>([&](TfrmEditEtat& f) {
+            script(f);
+            f.calc().Anuluj();
+            return ui::ModalResult::Cancel;
+        });
+        frmEditEtat->EditEtat(int(id));
+    }
+    static double pole(TfrmEditEtat& f, const char* nazwa)
+    {
+        return f.calc().tblEtaty().fieldByName(QLatin1String(nazwa)).asFloat();
+    }
+};
+
+TEST_F(AdditionalListEditorTest, ClearingTheSwitchEmptiesTheListOnlyOnYes)
+{
+    const QString pytanie = QStringLiteral("Wyłączenie tej osoby z listy płatniczej spowoduje");
+    for (const ui::MsgButton odpowiedz : {ui::MsgButton::No, ui::MsgButton::Yes}) {
+        SCOPED_TRACE(odpowiedz == ui::MsgButton::Yes ? "yes" : "no");
+        edytor({{"ListaDodatkowa1", true}, {"DodatPremia1", 200}, {"DodatPotrWypl1", 5}},
+            [&](TfrmEditEtat& f) {
+                EXPECT_TRUE(f.dbcPierwsza->isChecked());
+                EXPECT_TRUE(f.edit(QStringLiteral("dbeDodatPremia1"))->isEnabled());
+                EXPECT_TRUE(f.btnPierwszaPremia->isEnabled());
+                test::MessageResponder odpowiedzi;
+                odpowiedzi.expect(pytanie, odpowiedz);
+                f.dbcPierwsza->click();
+                const bool tak = odpowiedz == ui::MsgButton::Yes;
+                EXPECT_EQ(f.dbcPierwsza->isChecked(), !tak);
+                EXPECT_EQ(pole(f, "DodatPremia1"), tak ? 0 : 200);
+                EXPECT_EQ(pole(f, "DodatPotrWypl1"), tak ? 0 : 5);
+                EXPECT_EQ(f.edit(QStringLiteral("dbeDodatPremia1"))->isEnabled(), !tak);
+                EXPECT_EQ(f.btnPierwszaPremia->isEnabled(), !tak);
+                EXPECT_EQ(
+                    f.calc().tblEtaty().fieldByName(QStringLiteral("ListaDodatkowa1")).asBoolean(),
+                    !tak);
+            });
+    }
+}
+
+// An empty list is switched off without a question.
+TEST_F(AdditionalListEditorTest, AnEmptyListIsSwitchedOffSilently)
+{
+    edytor({{"ListaDodatkowa1", true}}, [](TfrmEditEtat& f) {
+        f.dbcPierwsza->click();
+        EXPECT_FALSE(f.dbcPierwsza->isChecked());
+        EXPECT_FALSE(f.chbDodSredPierwsza->isEnabled());
+        EXPECT_FALSE(f.edit(QStringLiteral("dbeDodatPrzelPierw"))->isEnabled());
+    });
+}
+
+// Moving the sick pay onto the list and back: the row's own amount is
+// taken unless its lock keeps it; taking it back asks first.
+TEST_F(AdditionalListEditorTest, TheItemBoxesMoveAnAmountAndAsk)
+{
+    const struct {
+        const char* name;
+        bool zablokowana;
+        ui::MsgButton odpowiedz;
+        double zostaje;
+        double naLiscie;
+    } cases[] = {
+        {"moved, then kept on No", false, ui::MsgButton::No, 0, 300},
+        {"moved, then taken off on Yes", false, ui::MsgButton::Yes, 0, 0},
+        {"a locked amount stays on the row", true, ui::MsgButton::Yes, 300, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        edytor({{"ListaDodatkowa1", true}, {"WynChorobowe", 300}}, [&](TfrmEditEtat& f) {
+            if (c.zablokowana)
+                f.lockBox(QStringLiteral("chbChorobowe"))->setChecked(true);
+            QCheckBox* box = f.chbDodWynCHorPierwsza;
+            EXPECT_FALSE(box->isChecked());
+            box->click();
+            EXPECT_EQ(pole(f, "DodatWynch1"), 300);
+            EXPECT_EQ(pole(f, "WynChorobowe"), c.zablokowana ? 300 : 0);
+            EXPECT_TRUE(f.edit(QStringLiteral("dbeDodatWynch1"))->isEnabled());
+            test::MessageResponder odpowiedzi;
+            odpowiedzi.expect(
+                QStringLiteral("Czy wyzerować kwotę wynagrodzenia za chorobę ?"), c.odpowiedz);
+            box->click();
+            EXPECT_EQ(box->isChecked(), c.odpowiedz != ui::MsgButton::Yes);
+            EXPECT_EQ(pole(f, "DodatWynch1"), c.naLiscie);
+            EXPECT_EQ(pole(f, "WynChorobowe"), c.zostaje);
+            EXPECT_EQ(f.edit(QStringLiteral("dbeDodatWynch1"))->isEnabled(),
+                c.odpowiedz != ui::MsgButton::Yes);
+        });
+    }
+}
+
+// The overtime is copied from the row's overtime total, and its edit stays
+// closed.
+TEST_F(AdditionalListEditorTest, TheOvertimeIsCopied)
+{
+    edytor({{"ListaDodatkowa1", true}}, [](TfrmEditEtat& f) {
+        f.calc().Sumy.Nadliczboweall = 120;
+        f.chbDodPierwszaNadliczb->click();
+        EXPECT_EQ(pole(f, "DodatNadliczb1"), 120);
+        EXPECT_FALSE(f.edit(QStringLiteral("dbeDodatNadliczb1"))->isEnabled());
+        test::MessageResponder odpowiedzi;
+        odpowiedzi.expect(QStringLiteral("Czy wyzerować kwotę za nadgodziny ?"), ui::MsgButton::No);
+        f.chbDodPierwszaNadliczb->click();
+        EXPECT_TRUE(f.chbDodPierwszaNadliczb->isChecked());
+    });
+}
+
+TEST_F(AdditionalListEditorTest, TheBonusButtonsTakeTheCalculatorsSum)
+{
+    edytor({{"ListaDodatkowa1", true}, {"DodatPremia1", 100}, {"DodatPremia50_1", 40}},
+        [](TfrmEditEtat& f) {
+            // Nothing is connected: nothing changes.
+            f.btnPierwszaPremia->click();
+            EXPECT_EQ(pole(f, "DodatPremia1"), 100);
+            QList<double> podane;
+            f.ObliczPremie = [&podane](double premia) -> std::optional<double> {
+                podane << premia;
+                if (premia == 40)
+                    return std::nullopt;
+                return premia * 2.5;
+            };
+            f.btnPierwszaPremia->click();
+            f.btnPierwszaPremia50->click();
+            EXPECT_EQ(podane, (QList<double>{100, 40}));
+            EXPECT_EQ(pole(f, "DodatPremia1"), 250);
+            EXPECT_EQ(pole(f, "DodatPremia50_1"), 40) << "cancelled";
+        });
+}
+
+TEST_F(AdditionalListEditorTest, TheOptionsDialogChangesTheRowsOptions)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "cancelled");
+        edytor({{"ListaDodatkowa1", true}, {"DodatPremia1", 200}, {"DodatDodatek1_1", 100}},
+            [ok](TfrmEditEtat& f) {
+                test::ModalDriver driver;
+                driver.expect<TfrmDlgListaDodatkowaOpcje>([ok](TfrmDlgListaDodatkowaOpcje& d) {
+                    EXPECT_TRUE(d.chbZUS->isChecked());
+                    d.chbZUS->click();
+                    (ok ? d.btnOK : d.btnAnuluj)->click();
+                });
+                f.btnOpcjeDodakowej->click();
+                EXPECT_EQ(
+                    f.calc().Opcje.OpcjeRobocze.at(90), ok ? QLatin1Char('1') : QLatin1Char('0'));
+                EXPECT_EQ(static_cast<double>(f.calc().DodatPrzychodZUSPierw), ok ? 200 : 300);
+            });
+    }
+}
+
+// "Wypł.": the list's net goes by transfer.
+TEST_F(AdditionalListEditorTest, ThePayoutButtonTransfersTheNet)
+{
+    edytor({{"ListaDodatkowa1", true}, {"DodatPremia1", 1000}}, [](TfrmEditEtat& f) {
+        f.calc().Sumy.DodatPodatekAllPierw = 190;
+        f.calc().DodatPodatekPrzedOdliczeniem = 190;
+        f.btnDodatPierw->click();
+        EXPECT_EQ(pole(f, "DodatPrzelew1"), 810);
+    });
 }
 
 } // namespace
