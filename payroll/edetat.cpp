@@ -9,6 +9,7 @@
 #include "payroll/allowances.h"
 #include "payroll/calcpremia.h"
 #include "payroll/dlgzasilki.h"
+#include "payroll/listadodatkowa.h"
 #include "payroll/parametry.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
@@ -724,31 +725,105 @@ void TfrmEditEtat::budujListyDodatkowe()
     layout->addWidget(pgcDodatkowe);
     tbsPierwsza = ui::named(new QWidget, "tbsPierwsza");
     pgcDodatkowe->addTab(tbsPierwsza, QStringLiteral("Pierwsza"));
-    auto* grid = new QGridLayout(tbsPierwsza);
-    const Pole pierwsza[] = {{"Premia :", "dbeDodatPremia1", "DodatPremia1", clWhite},
-        {"Premia (koszty 50%) :", "dbeDodatPremia50_1", "DodatPremia50_1", clWhite},
-        {"Dodatek :", "dbeDodatDodatek1_1", "DodatDodatek1_1", clWhite},
-        {"Nadgodziny :", "dbeDodatNadliczb1", "DodatNadliczb1", clWhite},
-        {"Koszty uzyskania :", "dbeDodatKoszty1", "DodatKoszty1", clWhite},
-        {"Przychód :", "dbeDodatPrzychod", "DodatPrzychAllPierw", clYellow},
-        {"Zaliczka na podatek :", "dbeDodatPodatek", "DodatPodatekAllPierw", clYellow},
-        {"Przelew :", "dbeDodatPrzelPierw", "DodatPrzelew1", clAqua},
-        {"Do wypłaty :", "dbeDodatDowyplaty1", "DodatDowyplaty1", clYellow}};
+    auto* strona = new QVBoxLayout(tbsPierwsza);
+    dbcPierwsza = ui::named(
+        new ui::DbCheckBox(QStringLiteral("Wypłata z tej listy dodatkowej"), tbsPierwsza),
+        "dbcPierwsza");
+    dbcPierwsza->setDataSource(dsEtaty);
+    dbcPierwsza->setDataField(QStringLiteral("ListaDodatkowa1"));
+    strona->addWidget(dbcPierwsza);
+    auto* grid = new QGridLayout;
+    strona->addLayout(grid);
+    // Tag: 1 computed, 2 computed and editable, 3 input, 5 to 8 an amount
+    // taken over from the row by its item box.
+    struct PoleListy {
+        const char* caption;
+        const char* name;
+        const char* field;
+        QColor colour;
+        int tag;
+    };
+    const PoleListy pierwsza[] = {{"Premia :", "dbeDodatPremia1", "DodatPremia1", clWhite, 3},
+        {"Premia (koszty 50%) :", "dbeDodatPremia50_1", "DodatPremia50_1", clWhite, 3},
+        {"Dodatek :", "dbeDodatDodatek1_1", "DodatDodatek1_1", clWhite, 3},
+        {"Nadgodziny :", "dbeDodatNadliczb1", "DodatNadliczb1", clWhite, 5},
+        {"Wynagrodzenie chorobowe :", "dbeDodatWynch1", "DodatWynch1", clWhite, 6},
+        {"Wynagrodzenie urlopowe :", "dbeDodatSrUrlopu1", "DodatSrUrlopu1", clWhite, 7},
+        {"Ekwiwalent za urlop :", "dbeDodatEkwiwal1", "DodatEkwiwal1", clWhite, 8},
+        {"Koszty uzyskania :", "dbeDodatKoszty1", "DodatKoszty1", clWhite, 3},
+        {"Koszty uzyskania 50% :", "dbeDodatKoszty50_1", "DodatKoszty50_1", clAqua, 2},
+        {"Przychód :", "dbeDodatPrzychod", "DodatPrzychAllPierw", clYellow, 1},
+        {"Ulga zaliczki :", "dbeDodatUlgaZaliczki1", "DodatUlgaZaliczki1", clWhite, 3},
+        {"Korekta podatku :", "dbeDodatKorektaPod1", "DodatKorektaPod1", clWhite, 3},
+        {"Zaliczka na podatek :", "dbeDodatPodatek", "DodatPodatekAllPierw", clYellow, 1},
+        {"Potrącenia z wypłaty :", "dbeDodatPotrWypl1", "DodatPotrWypl1", clWhite, 3},
+        {"Przelew :", "dbeDodatPrzelPierw", "DodatPrzelew1", clAqua, 2},
+        {"Do wypłaty :", "dbeDodatDowyplaty1", "DodatDowyplaty1", clYellow, 1}};
+    const auto pozycja = [this](const char* name) {
+        QCheckBox* box = ui::checkBox(tbsPierwsza, name, QString());
+        box->setProperty("Tag", 1);
+        return box;
+    };
+    chbDodPierwszaNadliczb = pozycja("chbDodPierwszaNadliczb");
+    chbDodWynCHorPierwsza = pozycja("chbDodWynCHorPierwsza");
+    chbDodSredPierwsza = pozycja("chbDodSredPierwsza");
+    chbDodEkwiwalPierwsza = pozycja("chbDodEkwiwalPierwsza");
+    QCheckBox* const pozycje[] = {
+        chbDodPierwszaNadliczb, chbDodWynCHorPierwsza, chbDodSredPierwsza, chbDodEkwiwalPierwsza};
+    btnPierwszaPremia
+        = ui::named(new QPushButton(QStringLiteral("%"), tbsPierwsza), "btnPierwszaPremia");
+    btnPierwszaPremia50
+        = ui::named(new QPushButton(QStringLiteral("%"), tbsPierwsza), "btnPierwszaPremia50");
     for (int i = 0; i < int(std::size(pierwsza)); ++i) {
-        const Pole& p = pierwsza[i];
+        const PoleListy& p = pierwsza[i];
         ui::DbEdit* e = poleEdycji(tbsPierwsza, p.name, p.field, p.colour);
+        e->setProperty("Tag", p.tag);
         QHash<QString, QCheckBox*> boxes;
+        if (p.tag >= 5)
+            boxes.insert(QStringLiteral("pozycja"), pozycje[p.tag - 5]);
         if (QLatin1String(p.name) == QLatin1String("dbeDodatPrzelPierw")) {
             for (const char* name : {"chbDodPrzelwey", "chbDodPrzelewWyn"}) {
                 QCheckBox* box = ui::checkBox(tbsPierwsza, name, QString());
                 box->setToolTip(QStringLiteral("Blokowanie wprowadzanej wartości "));
+                box->setProperty("Tag", 1);
                 locks_.insert(QLatin1String(name), box);
                 boxes.insert(QLatin1String(name), box);
             }
         }
         wiersz(grid, i, 0, QString::fromUtf8(p.caption), e, boxes);
     }
-    grid->setRowStretch(grid->rowCount(), 1);
+    grid->addWidget(btnPierwszaPremia, 0, 2);
+    grid->addWidget(btnPierwszaPremia50, 1, 2);
+    auto* przyciski = new QHBoxLayout;
+    btnDodatPierw
+        = ui::named(new QPushButton(QStringLiteral("Wypł."), tbsPierwsza), "btnDodatPierw");
+    btnDodatPierw->hide();
+    btnOpcjeDodakowej
+        = ui::named(new QPushButton(QStringLiteral("Opcje listy dodatkowej"), tbsPierwsza),
+            "btnOpcjeDodakowej");
+    przyciski->addStretch();
+    przyciski->addWidget(btnDodatPierw);
+    przyciski->addWidget(btnOpcjeDodakowej);
+    strona->addLayout(przyciski);
+    strona->addStretch();
+
+    ui::on(dbcPierwsza, &QCheckBox::clicked, this, &TfrmEditEtat::dbcPierwszaClick);
+    ui::on(chbDodPierwszaNadliczb, &QCheckBox::clicked, this,
+        &TfrmEditEtat::chbDodPierwszaNadliczbClick);
+    ui::on(chbDodWynCHorPierwsza, &QCheckBox::clicked, this,
+        &TfrmEditEtat::chbDodWynCHorPierwszaClick);
+    ui::on(chbDodSredPierwsza, &QCheckBox::clicked, this, &TfrmEditEtat::chbDodSredPierwszaClick);
+    ui::on(chbDodEkwiwalPierwsza, &QCheckBox::clicked, this,
+        &TfrmEditEtat::chbDodEkwiwalPierwszaClick);
+    ui::on(btnPierwszaPremia, &QPushButton::clicked, this, &TfrmEditEtat::btnPierwszaPremiaClick);
+    ui::on(
+        btnPierwszaPremia50, &QPushButton::clicked, this, &TfrmEditEtat::btnPierwszaPremia50Click);
+    ui::on(btnDodatPierw, &QPushButton::clicked, this, &TfrmEditEtat::btnDodatPierwClick);
+    ui::on(btnOpcjeDodakowej, &QPushButton::clicked, this, &TfrmEditEtat::btnOpcjeDodakowejClick);
+    focus_->watch(
+        edit(QStringLiteral("dbeDodatPremia1")), nullptr, [this] { dbeDodatPremPierwExit(); });
+    focus_->watch(
+        edit(QStringLiteral("dbeDodatPremia50_1")), nullptr, [this] { dbeDodatPrem50PierwExit(); });
 }
 
 void TfrmEditEtat::budujRaport()
@@ -1139,6 +1214,8 @@ void TfrmEditEtat::FormActivate()
         }
         c.AktywujKoniec();
         edPotrZalSwUrlop->clear();
+
+        dbcPierwszaClick();
         grpDaneStale->setVisible(
             c.tblEtaty().fieldByName(QStringLiteral("ALGORYTM")).asInteger() != 0);
         pgcZUS->setTabVisible(1, false);
@@ -1495,4 +1572,174 @@ void TfrmEditEtat::btnPobierzPotraceniaClick()
 void TfrmEditEtat::btnPobierzUlgeZaliczkiUlgeZaliczkiZDanychStalychClick()
 {
     calc_->PobierzUlgeZaliczki();
+
+// ---- first additional list ----
+
+void TfrmEditEtat::pokazListeDodatkowa()
+{
+    const bool wlaczona = dbcPierwsza->isChecked();
+    for (ui::DbEdit* e : tbsPierwsza->findChildren<ui::DbEdit*>()) {
+        const int tag = e->property("Tag").toInt();
+        if (!wlaczona) {
+            paint(e, clInactiveBorder);
+            e->setEnabled(false);
+            continue;
+        }
+        switch (tag) {
+        case 1:
+            paint(e, clYellow);
+            break;
+        case 2:
+            paint(e, clAqua);
+            e->setEnabled(true);
+            break;
+        case 3:
+            paint(e, clWhite);
+            e->setEnabled(true);
+            break;
+        case 5:
+        case 6:
+        case 7:
+        case 8: {
+            QCheckBox* const pozycje[] = {chbDodPierwszaNadliczb, chbDodWynCHorPierwsza,
+                chbDodSredPierwsza, chbDodEkwiwalPierwsza};
+            const bool naLiscie = wartosc(e->property("pole").toByteArray().constData()) != 0;
+            pozycje[tag - 5]->setChecked(naLiscie);
+            if (naLiscie) {
+                paint(e, clAqua);
+                e->setEnabled(true);
+            }
+            break;
+        }
+        default:
+            paint(e, QColor(255, 0, 0));
+            break;
+        }
+    }
+    for (QCheckBox* box : tbsPierwsza->findChildren<QCheckBox*>())
+        if (box->property("Tag").toInt() == 1)
+            box->setEnabled(wlaczona);
+    for (QPushButton* b : {btnDodatPierw, btnPierwszaPremia, btnPierwszaPremia50})
+        b->setEnabled(wlaczona);
+}
+
+void TfrmEditEtat::dbcPierwszaClick()
+{
+    PayrollRowCalc& c = *calc_;
+    if (!dbcPierwsza->isChecked() && c.ListaDodatkowaWypelniona()) {
+        if (AskConfirmation(QStringLiteral("Wyłączenie tej osoby z listy płatniczej spowoduje\r"
+                                           "wyzerowanie wszystkich wpisanych wartości na tej "
+                                           "liście płatniczej.\r\rCzy chcesz wyzerować wartości "
+                                           "dla tego pracownika ?"),
+                2)
+            != ui::MsgButton::Yes) {
+            c.tblEtaty().fieldByName(QStringLiteral("ListaDodatkowa1")).setAsBoolean(true);
+            dbcPierwsza->setChecked(true);
+            return;
+        }
+        c.WyzerujListeDodatkowa();
+        pokazStatystyke();
+    }
+    pokazListeDodatkowa();
+}
+
+void TfrmEditEtat::pozycjaListyKlik(QCheckBox* box, PayrollRowCalc::PozycjaListy pozycja,
+    const QString& pytanie, const char* poleEdycji)
+{
+    PayrollRowCalc& c = *calc_;
+    ui::DbEdit* e = edit(QLatin1String(poleEdycji));
+    if (box->isChecked()) {
+        c.PrzeniesNaListe(pozycja);
+        paint(e, clAqua);
+        // The overtime is moved whole; its amount is not typed.
+        e->setEnabled(pozycja != PayrollRowCalc::PozycjaListy::Nadgodziny);
+    } else {
+        if (wartosc(PayrollRowCalc::PoleListy(pozycja)) != 0) {
+            if (AskConfirmation(pytanie, 2) != ui::MsgButton::Yes) {
+                box->setChecked(true);
+                return;
+            }
+            c.ZdejmijZListy(pozycja);
+        }
+        paint(e, clInactiveBorder);
+        e->setEnabled(false);
+    }
+    pokazStatystyke();
+}
+
+void TfrmEditEtat::chbDodPierwszaNadliczbClick()
+{
+    pozycjaListyKlik(chbDodPierwszaNadliczb, PayrollRowCalc::PozycjaListy::Nadgodziny,
+        QStringLiteral("Czy wyzerować kwotę za nadgodziny ?"), "dbeDodatNadliczb1");
+}
+
+void TfrmEditEtat::chbDodWynCHorPierwszaClick()
+{
+    pozycjaListyKlik(chbDodWynCHorPierwsza, PayrollRowCalc::PozycjaListy::Chorobowe,
+        QStringLiteral("Czy wyzerować kwotę wynagrodzenia za chorobę ?"), "dbeDodatWynch1");
+}
+
+void TfrmEditEtat::chbDodSredPierwszaClick()
+{
+    pozycjaListyKlik(chbDodSredPierwsza, PayrollRowCalc::PozycjaListy::Urlop,
+        QStringLiteral("Czy wyzerować kwotę wynagrodzenia za urlop ?"), "dbeDodatSrUrlopu1");
+}
+
+void TfrmEditEtat::chbDodEkwiwalPierwszaClick()
+{
+    pozycjaListyKlik(chbDodEkwiwalPierwsza, PayrollRowCalc::PozycjaListy::Ekwiwalent,
+        QStringLiteral("Czy wyzerować kwotę wynagrodzenia za urlop ?"), "dbeDodatEkwiwal1");
+}
+
+void TfrmEditEtat::premiaListy(const char* pole)
+{
+    const std::optional<double> suma = ObliczPremie(wartosc(pole));
+    if (!suma)
+        return;
+    db::Dataset& e = calc_->tblEtaty();
+    if (!e.isEditing())
+        e.edit();
+    e.fieldByName(QLatin1String(pole)).setAsFloat(*suma);
+}
+
+void TfrmEditEtat::btnPierwszaPremiaClick()
+{
+    premiaListy("DodatPremia1");
+}
+
+void TfrmEditEtat::btnPierwszaPremia50Click()
+{
+    premiaListy("DodatPremia50_1");
+}
+
+void TfrmEditEtat::btnDodatPierwClick()
+{
+    calc_->PrzelejListeDodatkowa();
+}
+
+void TfrmEditEtat::btnOpcjeDodakowejClick()
+{
+    {
+        const ui::FormPtr<TfrmDlgListaDodatkowaOpcje> dialog
+            = ui::makeForm<TfrmDlgListaDodatkowaOpcje>(this);
+        dialog->Options = calc_->Opcje.OpcjeRobocze;
+        if (dialog->showModal() == ui::ModalResult::OK)
+            calc_->Opcje.OpcjeRobocze = dialog->Options;
+    }
+    calc_->CalcListaDodatkowa();
+    calc_->CalcPrzychod();
+}
+
+void TfrmEditEtat::dbeDodatPremPierwExit()
+{
+    calc_->CalcListaDodatkowa();
+    calc_->CalcPrzychod();
+}
+
+void TfrmEditEtat::dbeDodatPrem50PierwExit()
+{
+    db::Dataset& e = calc_->tblEtaty();
+    if (!e.isEditing())
+        e.edit();
+    calc_->CalcListaDodatkowa();
 }

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 class DataSource;
@@ -22,6 +23,7 @@ class Dataset;
 } // namespace db
 namespace ui {
 class Button;
+class DbCheckBox;
 class DbEdit;
 } // namespace ui
 class FocusWatch;
@@ -204,6 +206,41 @@ public:
 
 private:
     void budujZasilkiRodzinne();
+
+    // ---- first additional list (sub-page "Pierwsza") ----
+    ui::DbCheckBox* dbcPierwsza; // "Wypłata z tej listy dodatkowej"
+    QCheckBox* chbDodPierwszaNadliczb;
+    QCheckBox* chbDodWynCHorPierwsza;
+    QCheckBox* chbDodSredPierwsza;
+    QCheckBox* chbDodEkwiwalPierwsza;
+    QPushButton* btnPierwszaPremia; // "%"
+    QPushButton* btnPierwszaPremia50; // "%"
+    QPushButton* btnDodatPierw; // "Wypł.", hidden
+    QPushButton* btnOpcjeDodakowej; // "Opcje listy dodatkowej"
+    // The bonus calculator: given the bonus, the sum to take, or nullopt
+    // when the user cancelled. Shows nothing and takes nothing until the
+    // program sets it.
+    std::function<std::optional<double>(double premia)> ObliczPremie
+        = [](double) { return std::optional<double>(); };
+    void dbcPierwszaClick();
+    void chbDodPierwszaNadliczbClick();
+    void chbDodWynCHorPierwszaClick();
+    void chbDodSredPierwszaClick();
+    void chbDodEkwiwalPierwszaClick();
+    void btnPierwszaPremiaClick();
+    void btnPierwszaPremia50Click();
+    void btnDodatPierwClick();
+    void btnOpcjeDodakowejClick();
+    void dbeDodatPremPierwExit();
+    void dbeDodatPrem50PierwExit();
+
+private:
+    // Colours and enables the sub-page's edits by their "Tag" and the
+    // switch.
+    void pokazListeDodatkowa();
+    void pozycjaListyKlik(QCheckBox* box, PayrollRowCalc::PozycjaListy pozycja,
+        const QString& pytanie, const char* poleEdycji);
+    void premiaListy(const char* pole);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -448,26 +448,14 @@ private:
     // ---- income, contributions, health, tax and net pay
     // (rowcalc_contributions.cpp, rowcalc_tax.cpp) ----
 public:
-    // Working totals of the first additional list (set by its step), which
-    // the contributions and the tax combine.
-    long double DodatPrzychodZUSPierw = 0;
-    long double DodatPrzychodKCHPierw = 0;
-    long double DodatZwolnione = 0;
-    long double DodatDochodPodatkowy = 0;
-    long double DodatWynag1 = 0;
-    long double DodatWyplataAllPierw = 0;
     // Working totals of the income, contributions and tax steps.
     // The standard costs of a row whose income fell to 0, given back when
     // it has income again.
     long double KosztyUzyskuZapamietane = 0;
     long double PrzychodBezZUS = 0;
     long double PrzychodDodatBezZUS = 0;
-    // The basic list's tax with the holiday-benefit tax, and the three
-    // lists' taxes before the health deduction.
+    // The basic list's tax with the holiday-benefit tax.
     long double PodatekPodstawowy = 0;
-    long double PodatekPrzedOdliczeniem = 0;
-    long double ZPodatekPrzedOdliczeniem = 0;
-    long double DodatPodatekPrzedOdliczeniem = 0;
     long double Podatekall = 0;
     long double WynagrodzenieAll = 0;
     long double WynagrodzenieRobocze = 0;
@@ -541,14 +529,80 @@ private:
     // "Zapisz przebieg wyliczenia podstawy chorobowej" of the firm options,
     // which the editor copies in: CalcPodstawaChorobowa writes its log.
     bool UjawnijObliczeniaChorobowe = false;
-    // The first additional list's part of the sickness base, in złoty; the
-    // first additional list's step sets it.
-    long double PodstawaChorDodatkowa = 0;
 
 private:
     // CalcPodstawaChorobowa writing to its log (payroll/sickbase.h), which
     // is closed when the log is not wanted.
     void obliczPodstaweChorobowa(class LogPodstawyChorobowej& log);
+
+    // ---- leave pay and the first additional list (rowcalc_leave.cpp,
+    // rowcalc_additionallist.cpp) ----
+public:
+    // The hourly rate of the fixed pay, four decimals: mode 0 for leave pay
+    // (the month's basic pay less overtime), 1 for the equivalent (the
+    // card's rate times the working-time fraction).
+    long double StawkaGodzinowaUrlopu(int mode);
+    // The hourly average of the variable pay of the last 3 or 12 history
+    // rows (firm option), four decimals; `wiersze` and `godziny` get the
+    // number of rows used and their hours worked.
+    long double SredniaGodzinowaUrlopu(int& wiersze, long double& godziny);
+
+    // The first additional list's working totals, set by CalcListaDodatkowa:
+    // its contribution base, its part of the sickness base, its
+    // health-relevant income, its addition left out of tax, its taxable
+    // income unrounded and its costs.
+    long double DodatPrzychodZUSPierw = 0;
+    long double PodstawaChorDodatkowa = 0;
+    long double DodatPrzychodKCHPierw = 0;
+    long double DodatZwolnione = 0;
+    long double DodatDochodPodatkowy = 0;
+    long double DodatKosztyAllPierw = 0;
+    // The list's net pay and cash payout, and the health contribution's
+    // parts: the tax advances before it, and what is collected beyond the
+    // deductible part on the whole row and on the list. The step shows them
+    // in the row's calculated fields of the same names, which the next write
+    // of a column empties: read them here.
+    long double DodatWynag1 = 0;
+    long double DodatWyplataAllPierw = 0;
+    long double ZaliczkaNaPodatPrzedOdliczeniami = 0;
+    long double SkladkaPotrZWynag = 0;
+    long double SkladkaPotrZWynagDodat = 0;
+    // The taxes of the basic, benefit and first additional list before the
+    // health deduction; the tax steps set them, the health limit reads them.
+    long double PodatekPrzedOdliczeniem = 0;
+    long double ZPodatekPrzedOdliczeniem = 0;
+    long double DodatPodatekPrzedOdliczeniem = 0;
+
+    // Whether the lock or switch box `box` of BlokadyEtatu is checked.
+    bool Zaznaczona(const char* box) const;
+
+    // The amounts the first additional list can take over from the row.
+    enum class PozycjaListy { Nadgodziny, Chorobowe, Urlop, Ekwiwalent };
+    // The list's column of the item.
+    static const char* PoleListy(PozycjaListy pozycja);
+    // The list holds an amount.
+    bool ListaDodatkowaWypelniona() const;
+    // Empties every amount of the list and recalculates the row.
+    void WyzerujListeDodatkowa();
+    // Moves the item's amount onto the list, when the list holds none of it:
+    // the row's own amount becomes 0 unless its lock keeps it (the overtime
+    // stays); then the row is recalculated.
+    void PrzeniesNaListe(PozycjaListy pozycja);
+    // Takes the item off the list and recalculates the row.
+    void ZdejmijZListy(PozycjaListy pozycja);
+    // "Wypł.": the list's net is paid by transfer.
+    void PrzelejListeDodatkowa();
+
+private:
+    // The constant `kolumna` of the constants row of `rok` (DM1.tblStale,
+    // not moved): nullopt when the year has no row, a null QVariant when the
+    // column is empty.
+    std::optional<QVariant> stalaRoku(int rok, const char* kolumna) const;
+    // The health-deduction limit of the payment year (steps 12 and 13 of the
+    // list's computation).
+    void limitSkladkiZdrowotnej();
+    void wyplataListyDodatkowej();
+    void pokazListeDodatkowa();
 
     // Opens the history query for the window set.
     void otworzHistorie();

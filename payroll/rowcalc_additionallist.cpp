@@ -1,8 +1,272 @@
 #include "payroll/payrollrowcalc.h"
 
-// Runs the contributions and the additional list's tax again.
+#include "admin/qvfirm.h"
+#include "common/globvar.h"
+#include "common/rounding.h"
+#include "payroll/listadodatkowa.h"
+#include "platform/db/tabledataset.h"
+
+#include <algorithm>
+
+// The first additional payroll list of a row: its sums, contributions,
+// costs, income, tax and payout, and the limit of the health contribution
+// that the whole row may deduct from its tax advances.
+
+namespace {
+
+long double kwotaPola(const db::Dataset& d, const char* nazwa)
+{
+    const db::Field& pole = d.fieldByName(QLatin1String(nazwa));
+    return pole.isNull() ? 0.0L : static_cast<long double>(pole.asFloat());
+}
+
+void ustaw(db::Dataset& d, const char* nazwa, long double kwota)
+{
+    d.fieldByName(QLatin1String(nazwa)).setAsFloat(static_cast<double>(kwota));
+}
+
+long double zaokraglij2(long double kwota)
+{
+    return RoundToDecimals(2, static_cast<double>(kwota));
+}
+
+// The limit applies from the payment year 2003 on; its percent when the
+// constants give none.
+constexpr int RokLimituSkladki = 2003;
+constexpr long double DomyslnyLimitSkladki = 7.75L;
+
+} // namespace
+
 void PayrollRowCalc::krokCalcListaDodatkowa()
 {
+    db::Dataset& e = *tblEtaty_;
+    if (!e.isEditing())
+        e.edit();
+    const auto kwota = [&e](const char* nazwa) { return kwotaPola(e, nazwa); };
+    const ListaDodatkowaOpcje opcje = ListaDodatkowaOpcje::read(Opcje.OpcjeRobocze);
+    const long double premia = kwota("DodatPremia1");
+    const long double premia50 = kwota("DodatPremia50_1");
+    const long double dodatek = kwota("DodatDodatek1_1");
+    const long double nadgodziny = kwota("DodatNadliczb1");
+    const long double chorobowe = kwota("DodatWynch1");
+    const long double zaUrlop = kwota("DodatSrUrlopu1");
+    const long double ekwiwalent = kwota("DodatEkwiwal1");
+
+    Sumy.DodatSumaAllPierw = premia50 + premia + nadgodziny + dodatek;
+    const long double bezDodatku = Sumy.DodatSumaAllPierw - dodatek;
+    DodatPrzychodZUSPierw = opcje.ZUS ? Sumy.DodatSumaAllPierw : bezDodatku;
+    PodstawaChorDodatkowa = opcje.WynChor ? Sumy.DodatSumaAllPierw : bezDodatku;
+    DodatPrzychodKCHPierw = premia + premia50 + nadgodziny + chorobowe + zaUrlop + ekwiwalent
+        + (opcje.UbZdrow ? dodatek : 0.0L);
+    DodatZwolnione = opcje.PDOF ? 0.0L : dodatek;
+    Sumy.DodatPrzychAllPierw
+        = dodatek + ekwiwalent + nadgodziny + premia + premia50 + zaUrlop + chorobowe;
+
     wykonaj(Krok::CalcZUS);
+
+    // The 50 % costs are half the bonus less its share of the list's
+    // contributions.
+    const long double przychodZUS = kwota("PrzychodZUSDodatk");
+    const long double koszty50 = przychodZUS != 0
+        ? 0.5L * premia50 * (1.0L - kwota("SumaDodatZUSPracownika") / przychodZUS)
+        : 0.5L * premia50;
+    ustaw(e, "DodatKoszty50_1", zaokraglij2(std::max(koszty50, 0.0L)));
+    DodatKosztyAllPierw = kwota("DodatKoszty1") + kwota("DodatKoszty50_1");
+
+    const long double zusPracownika = kwota("ZUSKwotaDodatEmer_Pracow")
+        + kwota("ZUSKwotaDodatRent_Pracow") + kwota("ZUSKwotaDodatChor_Pracow");
+    DodatDochodPodatkowy = Sumy.DodatPrzychAllPierw - DodatKosztyAllPierw - zusPracownika;
+    Sumy.DodatDochodAllPierw = CurrentFirm && CurrentFirm->PodatkiTyp == 1
+        ? RoundToDecimals(0, static_cast<double>(DodatDochodPodatkowy))
+        : DodatDochodPodatkowy;
+
     wykonaj(Krok::CalcPodatekDodatkowy);
+
+    SkladkaPotrZWynag = 0;
+    SkladkaPotrZWynagDodat = 0;
+    limitSkladkiZdrowotnej();
+
+    // The list's net: the health contribution leaves it as far as it is
+    // deducted from the tax when collected only up to the tax.
+    const long double zdrowotna = Zaznaczona("cbxKCHDowysZaliczki")
+        ? kwota("KwotaDodatOdliczonaKCH")
+        : kwota("KwotaDodatKasyChorych");
+    DodatWynag1 = Sumy.DodatPrzychAllPierw - Sumy.DodatPodatekAllPierw - zdrowotna
+        - kwota("DodatKorektaPod1") - zusPracownika;
+    wyplataListyDodatkowej();
+    pokazListeDodatkowa();
+}
+
+void PayrollRowCalc::limitSkladkiZdrowotnej()
+{
+    db::Dataset& e = *tblEtaty_;
+    if (RokWyplaty < RokLimituSkladki) {
+        // Before the limit both parts are empty, so nothing is taken off.
+        Sumy.PotrKCH = SkladkaPotrZWynag - SkladkaPotrZWynagDodat;
+        Sumy.PotrDodatKCh = SkladkaPotrZWynagDodat;
+        return;
+    }
+    const auto kwota = [&e](const char* nazwa) { return kwotaPola(e, nazwa); };
+    ZaliczkaNaPodatPrzedOdliczeniami = std::max(
+        PodatekPrzedOdliczeniem + ZPodatekPrzedOdliczeniem + DodatPodatekPrzedOdliczeniem, 0.0L);
+    const long double zaliczka = ZaliczkaNaPodatPrzedOdliczeniami;
+    const bool doWysokosciZaliczki = Zaznaczona("cbxKCHDowysZaliczki");
+    const long double doOdliczenia = doWysokosciZaliczki
+        ? std::min(zaliczka, Sumy.KwotaKasyChorychCalc)
+        : Sumy.KwotaKasyChorychCalc;
+    ustaw(e, "SkladkaPobrana", doOdliczenia);
+
+    long double limit = DomyslnyLimitSkladki;
+    const std::optional<QVariant> stala = stalaRoku(RokWyplaty, "LimitKasyChorych");
+    if (!stala)
+        AddBladFmt(bledy::BrakDanychStalych, {int(RokWyplaty)});
+    if (!stala || stala->isNull())
+        AddBladFmt(bledy::BrakLimituSkladkiZdrowotnej);
+    else
+        limit = static_cast<long double>(stala->toDouble());
+
+    const long double odliczona = std::min(
+        zaliczka, std::min(doOdliczenia, zaokraglij2(Sumy.PrzychodKasyChorych * limit / 100.0L)));
+    ustaw(e, "SkladkaOdliczona", odliczona);
+    SkladkaPotrZWynag = doOdliczenia - odliczona;
+
+    const long double podatekListy = DodatPodatekPrzedOdliczeniem;
+    const long double dodatOdliczona = doWysokosciZaliczki
+        ? std::min(kwota("KwotaDodatKasyChorych"), podatekListy)
+        : kwota("KwotaDodatKasyChorych");
+    ustaw(e, "KwotaDodatOdliczonaKCH", dodatOdliczona);
+    const long double odliczonaDodat = std::min(podatekListy,
+        std::min(dodatOdliczona, zaokraglij2(kwota("PodstawaDodatKCH") * limit / 100.0L)));
+    ustaw(e, "SkladkaOdliczonaDodat", odliczonaDodat);
+    SkladkaPotrZWynagDodat = dodatOdliczona - odliczonaDodat;
+
+    Sumy.PotrKCH = SkladkaPotrZWynag - SkladkaPotrZWynagDodat;
+    Sumy.PotrDodatKCh = SkladkaPotrZWynagDodat;
+}
+
+void PayrollRowCalc::wyplataListyDodatkowej()
+{
+    db::Dataset& e = *tblEtaty_;
+    long double przelew = kwotaPola(e, "DodatPrzelew1");
+    long double wyplata = DodatWynag1 - kwotaPola(e, "DodatPotrWypl1");
+    if (!Zaznaczona("chbDodPrzelwey")) {
+        przelew = 0;
+        if (wyplata < 0) {
+            AddBladFmt(bledy::PrzelewListyDodatkowej, {static_cast<double>(wyplata)});
+            wyplata = 0;
+        }
+        if (Zaznaczona("chbDodPrzelewWyn"))
+            przelew = wyplata;
+    }
+    ustaw(e, "DodatPrzelew1", przelew);
+    DodatWyplataAllPierw = wyplata - przelew;
+    if (DodatWyplataAllPierw < 0) {
+        AddBladFmt(bledy::GotowkaListyDodatkowej, {static_cast<double>(DodatWyplataAllPierw)});
+        DodatWyplataAllPierw = 0;
+    }
+}
+
+// Every column is written by now: a later write empties these again.
+void PayrollRowCalc::pokazListeDodatkowa()
+{
+    db::Dataset& e = *tblEtaty_;
+    ustaw(e, "DodatKosztyAllPierw", DodatKosztyAllPierw);
+    ustaw(e, "DodatWynag1", DodatWynag1);
+    ustaw(e, "DodatWyplataAllPierw", DodatWyplataAllPierw);
+    if (RokWyplaty < RokLimituSkladki) {
+        e.fieldByName(QStringLiteral("SkladkaPotrZWynag")).clear();
+        e.fieldByName(QStringLiteral("SkladkaPotrZWynagDodat")).clear();
+        return;
+    }
+    ustaw(e, "ZaliczkaNaPodatPrzedOdliczeniami", ZaliczkaNaPodatPrzedOdliczeniami);
+    ustaw(e, "SkladkaPotrZWynag", SkladkaPotrZWynag);
+    ustaw(e, "SkladkaPotrZWynagDodat", SkladkaPotrZWynagDodat);
+}
+
+// ---- moving amounts onto the list ----
+
+namespace {
+
+// The list's columns that a cleared switch empties.
+const char* const KwotyListy[] = {"DodatPremia1", "DodatPremia50_1", "DodatDodatek1_1",
+    "DodatNadliczb1", "DodatWynch1", "DodatSrUrlopu1", "DodatEkwiwal1", "DodatKoszty1",
+    "DodatKoszty50_1", "DodatUlgaZaliczki1", "DodatKorektaPod1", "DodatPotrWypl1", "DodatPrzelew1"};
+
+} // namespace
+
+const char* PayrollRowCalc::PoleListy(PozycjaListy pozycja)
+{
+    switch (pozycja) {
+    case PozycjaListy::Nadgodziny:
+        return "DodatNadliczb1";
+    case PozycjaListy::Chorobowe:
+        return "DodatWynch1";
+    case PozycjaListy::Urlop:
+        return "DodatSrUrlopu1";
+    case PozycjaListy::Ekwiwalent:
+        return "DodatEkwiwal1";
+    }
+    return "";
+}
+
+bool PayrollRowCalc::ListaDodatkowaWypelniona() const
+{
+    return std::any_of(std::begin(KwotyListy), std::end(KwotyListy),
+        [this](const char* pole) { return kwotaPola(*tblEtaty_, pole) != 0; });
+}
+
+void PayrollRowCalc::WyzerujListeDodatkowa()
+{
+    db::Dataset& e = *tblEtaty_;
+    if (!e.isEditing())
+        e.edit();
+    for (const char* pole : KwotyListy)
+        ustaw(e, pole, 0);
+    PrzeliczWszystko();
+}
+
+void PayrollRowCalc::PrzeniesNaListe(PozycjaListy pozycja)
+{
+    db::Dataset& e = *tblEtaty_;
+    if (kwotaPola(e, PoleListy(pozycja)) != 0)
+        return;
+    if (!e.isEditing())
+        e.edit();
+    struct Zrodlo {
+        const char* pole;
+        const char* blokada;
+    };
+    const Zrodlo zrodlo = pozycja == PozycjaListy::Chorobowe
+        ? Zrodlo{"WynChorobowe", "chbChorobowe"}
+        : pozycja == PozycjaListy::Urlop      ? Zrodlo{"SredniaZaUrlop", "chbSredniaZaUr"}
+        : pozycja == PozycjaListy::Ekwiwalent ? Zrodlo{"EkwiwalentZaUrlop", "chbEkwiwal"}
+                                              : Zrodlo{nullptr, nullptr};
+    if (!zrodlo.pole) {
+        ustaw(e, PoleListy(pozycja), Sumy.Nadliczboweall);
+    } else {
+        ustaw(e, PoleListy(pozycja), kwotaPola(e, zrodlo.pole));
+        if (!Zaznaczona(zrodlo.blokada))
+            ustaw(e, zrodlo.pole, 0);
+    }
+    PrzeliczWszystko();
+}
+
+void PayrollRowCalc::ZdejmijZListy(PozycjaListy pozycja)
+{
+    db::Dataset& e = *tblEtaty_;
+    if (!e.isEditing())
+        e.edit();
+    ustaw(e, PoleListy(pozycja), 0);
+    PrzeliczWszystko();
+}
+
+void PayrollRowCalc::PrzelejListeDodatkowa()
+{
+    db::Dataset& e = *tblEtaty_;
+    if (!e.isEditing())
+        e.edit();
+    ustaw(e, "DodatPrzelew1", 0);
+    CalcListaDodatkowa();
+    ustaw(e, "DodatPrzelew1", DodatWyplataAllPierw);
+    pokazListeDodatkowa();
 }
