@@ -395,6 +395,35 @@ public:
     // rowcalc_tax.cpp
     void CalcStopaPodatku();
 
+public:
+    // ---- pay and benefits of absences (rowcalc_absences.cpp) ----
+    // Working totals the absence steps read: the additions split sets
+    // DodatkiPozaChorobowa (ZUS, not the sickness base) and
+    // DodatkiDoChorobowej (the sickness base, not ZUS), the basic pay sets
+    // PlacaPelnaAll (the month's full pay) and the first additional list
+    // PodstawaChorDodatkowa (its part of the sickness base).
+    long double DodatkiPozaChorobowa = 0;
+    long double DodatkiDoChorobowej = 0;
+    long double PlacaPelnaAll = 0;
+    long double PodstawaChorDodatkowa = 0;
+    // The row may be changed (the editor's save button is enabled): only
+    // then are the benefits of the absences distributed anew.
+    bool WierszZmienialny = true;
+    // The editable absence table and its second view, both showing the row's
+    // employee only; opened by the distribution of the absences. The benefit
+    // steps write into tblWyjatki1 the absence tblWyjatki stands on.
+    db::TableDataset& tblWyjatki1();
+    db::TableDataset& tblWyjatki2();
+
+private:
+    // Whether the lock box `box` of BlokadyEtatu is checked.
+    bool zablokowane(const char* box) const;
+    void otworzWyjatkiEdycji(db::TableDataset& tabela);
+    // Recomputes the absence tblWyjatki1 edits by its type.
+    void przeliczNieobecnosc(int typDnia);
+    std::unique_ptr<db::TableDataset> tblWyjatki1_;
+    std::unique_ptr<db::TableDataset> tblWyjatki2_;
+
 private:
     // Opens the history query for the window set.
     void otworzHistorie();
