@@ -223,20 +223,16 @@ db::TableDataset& PayrollRowCalc::tblWyjatki2()
 
 void PayrollRowCalc::otworzWyjatkiEdycji(db::TableDataset& tabela)
 {
-    if (tabela.isActive()) {
-        // The filter reads the row's employee, who may have been chosen anew.
-        tabela.refresh();
-        return;
+    if (!tabela.isActive()) {
+        tabela.setSession(&session_);
+        tabela.setFolder(FirmDbPath);
+        tabela.setTableName(QStringLiteral("F0011Y&D"));
+        tabela.setIndexName(QStringLiteral("idxIDPracownikaTimeIn"));
+        tabela.open();
     }
-    tabela.setSession(&session_);
-    tabela.setFolder(FirmDbPath);
-    tabela.setTableName(QStringLiteral("F0011Y&D"));
-    tabela.onFilterRecord = [this](db::Dataset& w) {
-        return w.fieldByName(QStringLiteral("IDPracownika")).asInteger()
-            == tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
-    };
-    tabela.setFiltered(true);
-    tabela.open();
+    // The row's employee only, who may have been chosen anew since.
+    const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    tabela.setRange({pracownik}, {pracownik});
 }
 
 void PayrollRowCalc::MarkNieobecnoscRozliczona()
@@ -311,8 +307,14 @@ void PayrollRowCalc::krokCalcZasilkiZNieobecnosci()
                 == QLatin1Char('1')) {
                 tabela.edit();
                 przeliczona = true;
-                przeliczNieobecnosc(typ);
-                tabela.post();
+                try {
+                    przeliczNieobecnosc(typ);
+                    tabela.post();
+                } catch (...) {
+                    // The absence is left as stored; the caller reports the failure.
+                    tabela.cancel();
+                    throw;
+                }
             }
 
             const Zasilek zasilek = zasilekTypu(typ);

@@ -465,8 +465,11 @@ TEST_F(Absences, SettledSicknessIsMarkedWhenRecomputed)
     // Leave has nothing to recompute: its mark stays.
     const qint64 urlop = nieobecnosc(prac, {at(2004, 3, 10), at(2004, 3, 10, 23, 59), 3},
         QLatin1Char('0'), 3, {{"OpcjeNieObecnosci", doPrzeliczenia}});
+    rozliczona(zatrudniony(), 1, 100);
     PayrollRowCalc& c = edytuj(wiersz(prac));
     c.CalcZasilkiZNieobecnosci();
+    // The editable absence table shows the row's employee only.
+    EXPECT_EQ(c.tblWyjatki1().rowCount(), 2);
 
     const QString oznaczona = opcjeNieobecnosci(rozliczana);
     EXPECT_EQ(oznaczona.left(3), QStringLiteral("100"));
