@@ -65,6 +65,13 @@ struct SumyRobocze {
     long double DodatPodatekAllPierw = 0;
     // The basic list's tax advance as used; the tax edit shows and takes it.
     long double PodatekPrzyjety = 0;
+    // The additions by their flags (PodzielDodatki): outside the health
+    // base, outside the sickness base, only in the sickness base, and in the
+    // health base though outside tax.
+    long double DodatkiPozaKCH = 0;
+    long double DodatkiPozaChorobowa = 0;
+    long double DodatkiDoChorobowej = 0;
+    long double DodatkiDoKCH = 0;
 };
 
 // The year-to-date figures of the statistics page.
@@ -397,13 +404,9 @@ public:
 
 public:
     // ---- pay and benefits of absences (rowcalc_absences.cpp) ----
-    // Working totals the absence steps read: the additions split sets
-    // DodatkiPozaChorobowa (ZUS, not the sickness base) and
-    // DodatkiDoChorobowej (the sickness base, not ZUS), the basic pay sets
+    // Working totals the absence steps read: the basic pay sets
     // PlacaPelnaAll (the month's full pay) and the first additional list
     // PodstawaChorDodatkowa (its part of the sickness base).
-    long double DodatkiPozaChorobowa = 0;
-    long double DodatkiDoChorobowej = 0;
     long double PlacaPelnaAll = 0;
     long double PodstawaChorDodatkowa = 0;
     // The row may be changed (the editor's save button is enabled): only

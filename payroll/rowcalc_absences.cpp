@@ -125,7 +125,7 @@ void PayrollRowCalc::CalcWynagrodzenie100()
         return;
     }
 
-    const long double brutto = Sumy.Bruttoall + Sumy.DodatSumaAllPierw - DodatkiPozaChorobowa;
+    const long double brutto = Sumy.Bruttoall + Sumy.DodatSumaAllPierw - Sumy.DodatkiPozaChorobowa;
     const long double urlop = liczba(pole("DodatSrUrlopu1")) + liczba(pole("SredniaZaUrlop"));
     const long double chorobowe = liczba(pole("PotracenieChorobowe"));
     long double licznik = 0;
@@ -377,15 +377,15 @@ void PayrollRowCalc::krokCalcPotracenieChorobowe()
         }
         potracenie = RoundToDecimals(2,
                          static_cast<double>(chory
-                             * (PodstawaChorDodatkowa + miesieczna - DodatkiPozaChorobowa
+                             * (PodstawaChorDodatkowa + miesieczna - Sumy.DodatkiPozaChorobowa
                                  - Sumy.Nadliczboweall)
                              / 30))
             + RoundToDecimals(2, static_cast<double>(chory * premia / 30));
     } else {
         // The whole month: the whole gross of the sickness base.
         potracenie = RoundToDecimals(2,
-            static_cast<double>(Sumy.Bruttoall - DodatkiPozaChorobowa + DodatkiDoChorobowej
-                + Sumy.DodatSumaAllPierw));
+            static_cast<double>(Sumy.Bruttoall - Sumy.DodatkiPozaChorobowa
+                + Sumy.DodatkiDoChorobowej + Sumy.DodatSumaAllPierw));
     }
     pole("PotracenieChorobowe").setAsCurrency(sys::Currency::fromLongDouble(potracenie));
 }

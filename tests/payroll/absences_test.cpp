@@ -196,8 +196,8 @@ TEST_F(Absences, SicknessDeductionIsAThirtiethADayOrTheWholeGross)
         calc.RyczaltKarty = 2500;
         calc.PlacaPelnaAll = 3500;
         calc.PodstawaChorDodatkowa = 120.40L;
-        calc.DodatkiPozaChorobowa = 80;
-        calc.DodatkiDoChorobowej = 40;
+        calc.Sumy.DodatkiPozaChorobowa = 80;
+        calc.Sumy.DodatkiDoChorobowej = 40;
         calc.Sumy.Nadliczboweall = 150;
         calc.Sumy.Bruttoall = 3000;
         calc.Sumy.DodatSumaAllPierw = 200;
@@ -351,7 +351,7 @@ TEST_F(Absences, FullMonthPay)
         calc.tblEtaty().fieldByName(QStringLiteral("Wynagrodzenie100%")).setAsFloat(999);
         calc.Sumy.Bruttoall = 2500;
         calc.Sumy.DodatSumaAllPierw = 100;
-        calc.DodatkiPozaChorobowa = 50;
+        calc.Sumy.DodatkiPozaChorobowa = 50;
         calc.CalcWynagrodzenie100();
         EXPECT_EQ(kwota("Wynagrodzenie100%"), zl(c.wynik));
         EXPECT_EQ(calc.Sumy.DniNieobPracall, 5);
