@@ -1140,6 +1140,8 @@ void TfrmEditEtat::pokazPrzyciskOK()
 {
     const bool tylkoPodglad = !(RightEtatAdd && RightEtatEdit) && RightEtatView;
     btnOK->setEnabled(!tylkoPodglad && !(przegladarka_ && przegladarka_->MiesiacZablokowany()));
+    // Pay and benefits of absences: a row that cannot be saved keeps them.
+    calc_->WierszZmienialny = btnOK->isEnabled();
 }
 
 ui::ModalResult TfrmEditEtat::AddEtat()

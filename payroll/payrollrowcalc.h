@@ -423,6 +423,21 @@ public:
     // within the year's cap. A locked amount stays as the user typed it.
     void CalcKosztyUzysku50();
 
+public:
+    // ---- pay and benefits of absences (rowcalc_absences.cpp) ----
+    // The row may be changed (the editor's save button is enabled): only
+    // then are the benefits of the absences distributed anew.
+    bool WierszZmienialny = true;
+    // The second view of the editable absences, showing the row's employee
+    // only; opened by the distribution of the absences.
+    db::TableDataset& tblWyjatki2();
+
+private:
+    void otworzWyjatkiEdycji(db::TableDataset& tabela);
+    // Recomputes the absence tblWyjatki1 edits by its type.
+    void przeliczNieobecnosc(int typDnia);
+    std::unique_ptr<db::TableDataset> tblWyjatki2_;
+
 private:
     // ---- additions and deductions (rowcalc_additions.cpp) ----
 public:

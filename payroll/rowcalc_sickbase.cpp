@@ -131,7 +131,7 @@ void PayrollRowCalc::CalcPodstawaChorobowa()
 {
     LogPodstawyChorobowej log;
     if (UjawnijObliczeniaChorobowe) {
-        const db::Dataset& w = *tblWyjatki_;
+        const db::Dataset& w = tblWyjatki1();
         if (log.Otworz(FirmDbPath, A_Rok, A_Miesiac,
                 tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger())) {
             log.Pisz(dataICzas(sys::now()));
@@ -161,7 +161,7 @@ void PayrollRowCalc::CalcPodstawaChorobowa()
 
 void PayrollRowCalc::obliczPodstaweChorobowa(LogPodstawyChorobowej& log)
 {
-    db::Dataset& w = *tblWyjatki_;
+    db::Dataset& w = tblWyjatki1();
     const db::Dataset& e = *tblEtaty_;
 
     if (NarasEmerZus <= 0)

@@ -241,19 +241,6 @@ TEST(SickBaseArithmetic, ALateNoteReducesTheDaysFromTheEighthToTheDelivery)
 // contributions of a list paid in 2004).
 class SickBaseTest : public rowcalc::RowCalcTest {
 protected:
-    SickBaseTest()
-    {
-        // The absence query takes the step's writes as the editor's caller
-        // does, when it does not already.
-        zapis.modifySql = QStringList{QStringLiteral("UPDATE \"F0011Y&D\" SET"),
-            QStringLiteral("SredniaKwota = :SredniaKwota, DniNieObIlosc = :DniNieObIlosc, "
-                           "KwotaSwiadczenia = :KwotaSwiadczenia, DniPotracenia = :DniPotracenia, "
-                           "KwotaObSw = :KwotaObSw, RokRozliczenia = :RokRozliczenia, "
-                           "MiesiacRozLicz = :MiesiacRozLicz, OpcjeNieObecnosci = "
-                           ":OpcjeNieObecnosci"),
-            QStringLiteral("WHERE ID = :OLD_ID")};
-    }
-
     // An employee; `bezMinimum`: the card keeps the base off the minimum
     // (the card's flag at 0-based position 30).
     qint64 osoba(bool bezMinimum = true, const QDate& zatrudnienie = QDate(2000, 1, 1))
@@ -307,10 +294,12 @@ protected:
         c.WymiarEtatuCache = 1.0;
         c.NarasEmerZus = 1;
         c.Koszty50Wykorzystane = 0;
-        db::QueryDataset& w = c.tblWyjatki();
-        if (!w.canModify())
-            w.setUpdateObject(&zapis);
+        // The caller stands the absence query and the editable absences on
+        // the same absence, the latter in edit state.
+        EXPECT_TRUE(c.tblWyjatki().locate(QStringLiteral("ID"), id));
+        db::TableDataset& w = c.tblWyjatki1();
         EXPECT_TRUE(w.locate(QStringLiteral("ID"), id));
+        w.edit();
         return c;
     }
 
@@ -319,7 +308,7 @@ protected:
 
     const db::Field& w(const char* nazwa)
     {
-        return calc->tblWyjatki().fieldByName(QLatin1String(nazwa));
+        return calc->tblWyjatki1().fieldByName(QLatin1String(nazwa));
     }
     Currency kw(const char* nazwa) { return w(nazwa).asCurrency(); }
 
@@ -333,8 +322,6 @@ protected:
                 wynik.append(l);
         return wynik;
     }
-
-    db::UpdateSql zapis;
 };
 
 TEST_F(SickBaseTest, TheWorkedExampleOfTwelveMonthsIsComputedAndSettled)
@@ -363,7 +350,7 @@ TEST_F(SickBaseTest, TheWorkedExampleOfTwelveMonthsIsComputedAndSettled)
     EXPECT_TRUE(linieKodu(2000).isEmpty());
 
     // The caller posts.
-    calc->tblWyjatki().post();
+    calc->tblWyjatki1().post();
     EXPECT_EQ(yd->scalar(QStringLiteral("SELECT KwotaSwiadczenia FROM \"F0011Y&D\" WHERE ID = :id"),
                     {{QStringLiteral("id"), id}}, firm)
                   .toDouble(),
@@ -756,7 +743,7 @@ TEST_F(SickBaseLogTest, EveryStepIsWrittenAndASecondRunAppends)
     EXPECT_EQ(przebieg(p), jeden);
     EXPECT_TRUE(linieKodu(0).isEmpty());
 
-    calc->tblWyjatki().post();
+    calc->tblWyjatki1().post();
     PayrollRowCalc& drugi = otworz(wierszId, id);
     drugi.UjawnijObliczeniaChorobowe = true;
     drugi.CalcPodstawaChorobowa();
