@@ -366,6 +366,9 @@ TdmPrx_St::TdmPrx_St()
     };
     tblKosztyUsk_br.onFilterRecord = ofWorkingYear;
     tblKosztyUsk_br.setFiltered(true);
+    tblKosztyUsk_br.afterOpen = [](db::Dataset& ds) {
+        ds.fieldByName(QStringLiteral("Podatek")).setDisplayFormat(QStringLiteral("Tak;Nie"));
+    };
     tblSkladkiZUS_br.onFilterRecord = ofWorkingYear;
     tblSkladkiZUS_br.setFiltered(true);
     tblStopyPodat_br.afterOpen

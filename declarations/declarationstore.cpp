@@ -1,6 +1,7 @@
 #include "declarations/declarationstore.h"
 
 #include "common/globvar.h"
+#include "data/dmprc.h"
 #include "platform/db/dataset.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -139,5 +140,46 @@ void AddPositionFields(db::Dataset& positions, int count, int (*tagOf)(int))
             positions.addField(
                 db::FieldDef::data(PositionFieldName(n), db::FieldType::String, 120));
         }
+    }
+}
+
+void SaveDeclaration(db::Dataset& header, db::Dataset& valueRows,
+    const std::vector<PositionValue>& positions, int& id)
+{
+    const bool pending = header.isEditing();
+    const bool inserting = header.state() == db::DatasetState::Insert;
+    QVariantMap before;
+    for (int i = 0; i < header.fieldCount(); ++i)
+        before.insert(header.field(i).name(), header.field(i).value());
+    try {
+        db::Transaction transaction(*header.session());
+        if (pending)
+            DmPrcPost();
+        id = header.fieldByName(QStringLiteral("ID")).asInteger();
+        WriteDeclarationValues(valueRows, id, positions);
+        DmPrcEndUpdate();
+        transaction.commit();
+    } catch (...) {
+        try {
+            if (valueRows.isEditing())
+                valueRows.cancel();
+            if (pending && !header.isEditing()) {
+                header.refresh();
+                if (inserting) {
+                    header.append();
+                    id = 0;
+                } else {
+                    header.locate(QStringLiteral("ID"), before.value(QStringLiteral("ID")));
+                    header.edit();
+                }
+                for (auto it = before.cbegin(); it != before.cend(); ++it) {
+                    if (it.key().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+                        header.fieldByName(it.key()).setValue(it.value());
+                }
+            }
+        } catch (const std::exception&) {
+            // The save's own error is the one the user must see.
+        }
+        throw;
     }
 }

@@ -96,3 +96,12 @@ struct PositionValue {
 // writes keep their rows. The caller holds the transaction.
 void WriteDeclarationValues(
     db::Dataset& values, int idParent, const std::vector<PositionValue>& positions);
+
+// The confirm button of an editor: in one transaction posts the header
+// `header` stands on through the register's data module (when it is being
+// edited), writes the positions under its ID into `valueRows` and ends the
+// module's update; `id` becomes the header's ID. When anything fails nothing
+// is stored: the header is put back into the state and values it had (`id` 0
+// for a new one), so that the user can save again, and the error propagates.
+void SaveDeclaration(db::Dataset& header, db::Dataset& valueRows,
+    const std::vector<PositionValue>& positions, int& id);

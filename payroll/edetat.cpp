@@ -667,7 +667,8 @@ void TfrmEditEtat::budujZasilkiRodzinne()
 
 void TfrmEditEtat::CalcPremiaClick()
 {
-    const std::optional<double> suma = ObliczPremie(wartosc("PlacaPodstawowa"), wartosc("Premia"));
+    const std::optional<double> suma
+        = ObliczPremie(wartosc("PlacaPodstawowa"), wartosc("Premia"), this);
     if (suma) {
         db::Dataset& e = calc_->tblEtaty();
         if (!e.isEditing())
@@ -1574,6 +1575,7 @@ void TfrmEditEtat::btnPobierzPotraceniaClick()
 void TfrmEditEtat::btnPobierzUlgeZaliczkiUlgeZaliczkiZDanychStalychClick()
 {
     calc_->PobierzUlgeZaliczki();
+}
 
 // ---- first additional list ----
 
@@ -1695,7 +1697,7 @@ void TfrmEditEtat::chbDodEkwiwalPierwszaClick()
 
 void TfrmEditEtat::premiaListy(const char* pole)
 {
-    const std::optional<double> suma = ObliczPremie(wartosc(pole));
+    const std::optional<double> suma = ObliczPremie(0.0, wartosc(pole), this);
     if (!suma)
         return;
     db::Dataset& e = calc_->tblEtaty();

@@ -204,9 +204,6 @@ public:
     QToolButton* DodatekRodzinnyCalc[4];
     db::DataSource* dsDodatkiRodz;
 
-private:
-    void budujZasilkiRodzinne();
-
     // ---- first additional list (sub-page "Pierwsza") ----
     ui::DbCheckBox* dbcPierwsza; // "Wypłata z tej listy dodatkowej"
     QCheckBox* chbDodPierwszaNadliczb;
@@ -217,11 +214,6 @@ private:
     QPushButton* btnPierwszaPremia50; // "%"
     QPushButton* btnDodatPierw; // "Wypł.", hidden
     QPushButton* btnOpcjeDodakowej; // "Opcje listy dodatkowej"
-    // The bonus calculator: given the bonus, the sum to take, or nullopt
-    // when the user cancelled. Shows nothing and takes nothing until the
-    // program sets it.
-    std::function<std::optional<double>(double premia)> ObliczPremie
-        = [](double) { return std::optional<double>(); };
     void dbcPierwszaClick();
     void chbDodPierwszaNadliczbClick();
     void chbDodWynCHorPierwszaClick();
@@ -235,6 +227,7 @@ private:
     void dbeDodatPrem50PierwExit();
 
 private:
+    void budujZasilkiRodzinne();
     // Colours and enables the sub-page's edits by their "Tag" and the
     // switch.
     void pokazListeDodatkowa();

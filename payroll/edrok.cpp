@@ -448,6 +448,7 @@ void TfrmEditRok::openViews()
     tblZus.setTableName(QStringLiteral("d0012Y&D"));
     for (db::TableDataset* view : {&tblStale, &tblStopy, &tblKoszty, &tblZus})
         view->open();
+    tblKoszty.fieldByName(QStringLiteral("Podatek")).setDisplayFormat(QStringLiteral("Tak;Nie"));
 }
 
 void TfrmEditRok::fillPatterns(int select)

@@ -200,7 +200,7 @@ bool PayrollRowCalc::EditEtat(int id)
     SetOkresHistorii(0);
     ustawPracownika();
     ustawDateWyplaty();
-    DM1->tblPerson->refresh();
+    odswiezKarte();
     sprawdzKoszty();
     NarasEmerZus = -1;
     Koszty50Wykorzystane = -1;
@@ -232,7 +232,7 @@ bool PayrollRowCalc::RecalcEtat(int id, ProcesPrzeliczenia* proces)
     NarasEmerZus = -1;
     Koszty50Wykorzystane = -1;
     SetOkresRozliczenia();
-    DM1->tblPerson->refresh();
+    odswiezKarte();
     ustawPracownika();
 
     db::Dataset& karta = *DM1->tblPerson;
@@ -404,6 +404,14 @@ void PayrollRowCalc::WczytajBlokady()
         [this](const Blokada& b, bool zaznaczona) {
             StanBlokad[static_cast<size_t>(&b - BlokadyEtatu.data())] = zaznaczona;
         });
+}
+
+bool PayrollRowCalc::Zaznaczona(const char* box) const
+{
+    for (size_t i = 0; i < BlokadyEtatu.size(); ++i)
+        if (qstrcmp(BlokadyEtatu[i].checkBox, box) == 0)
+            return StanBlokad[i];
+    return false;
 }
 
 // ---- recalculation ----
@@ -770,7 +778,7 @@ PayrollRowCalc::WynikZapisu PayrollRowCalc::Zapisz()
         DM1->tblPerson->refresh();
         throw;
     }
-    DM1->tblPerson->refresh();
+    odswiezKarte();
     return WynikZapisu::Zapisano;
 }
 
@@ -947,6 +955,16 @@ void PayrollRowCalc::ustawPracownika()
         && ((karta.isActive() && !karta.isEmpty()
                 && karta.fieldByName(QStringLiteral("Id")).asInteger() == pracownik)
             || karta.locate(QStringLiteral("Id"), pracownik));
+}
+
+void PayrollRowCalc::odswiezKarte()
+{
+    // Only the employee's card can have changed under the row; re-reading
+    // every card per row would cost a batch run more than its calculation.
+    if (PracownikZnaleziony)
+        DM1->tblPerson->refreshCurrentRow();
+    else
+        DM1->tblPerson->refresh();
 }
 
 void PayrollRowCalc::ustawDateWyplaty()

@@ -199,6 +199,8 @@ public:
     bool PodatekZablokowany() const;
     // Loads the lock states from the row's option string into StanBlokad.
     void WczytajBlokady();
+    // Whether the lock or switch box `box` of BlokadyEtatu is checked.
+    bool Zaznaczona(const char* box) const;
 
     RaportBledow& Raport() { return raport_; }
     int LiczbaBledow() const { return raport_.Strona().LiczbaBledow(); }
@@ -487,8 +489,6 @@ private:
     // written, money to four decimals.
     long double wartosc(const char* pole) const;
     void ustaw(const char* pole, long double kwota);
-    // Whether the editor's lock or switch box `checkBox` is checked.
-    bool zaznaczona(const char* checkBox) const;
     // The tax scale of the payment year is current on DM1.tblStopyPod.
     bool skalaPodatkowa();
     // The costs set of the row says the employee pays income tax.
@@ -532,15 +532,12 @@ private:
     int pracownikWyjatki1_ = -1;
     std::unique_ptr<db::Dataset> mmdDodatkiRodz_;
 
-    // The lock box `checkBox` of BlokadyEtatu is checked.
-    bool zablokowane(const char* checkBox) const;
-    // WymiarEtatuCache, read when not yet known.
-    long double wymiarEtatu();
     // Algorithms 0 and 1; `komunikatBezPracownika`: the arithmetic error's
     // message shows also for a row without an employee.
     void stawkaMiesieczna(bool komunikatBezPracownika);
 
     // ---- the sickness base of an absence (rowcalc_sickbase.cpp) ----
+public:
     // "Zapisz przebieg wyliczenia podstawy chorobowej" of the firm options,
     // which the editor copies in: CalcPodstawaChorobowa writes its log.
     bool UjawnijObliczeniaChorobowe = false;
@@ -588,9 +585,6 @@ public:
     long double ZPodatekPrzedOdliczeniem = 0;
     long double DodatPodatekPrzedOdliczeniem = 0;
 
-    // Whether the lock or switch box `box` of BlokadyEtatu is checked.
-    bool Zaznaczona(const char* box) const;
-
     // The amounts the first additional list can take over from the row.
     enum class PozycjaListy { Nadgodziny, Chorobowe, Urlop, Ekwiwalent };
     // The list's column of the item.
@@ -618,6 +612,10 @@ private:
     void limitSkladkiZdrowotnej();
     void wyplataListyDodatkowej();
     void pokazListeDodatkowa();
+
+    // DM1.tblPerson as stored: the card of the row's employee when it is
+    // current, else every card (one added since they were read).
+    void odswiezKarte();
 
     // Opens the history query for the window set.
     void otworzHistorie();

@@ -14,17 +14,6 @@
 
 namespace {
 
-long double kwotaPola(const db::Dataset& d, const char* nazwa)
-{
-    const db::Field& pole = d.fieldByName(QLatin1String(nazwa));
-    return pole.isNull() ? 0.0L : static_cast<long double>(pole.asFloat());
-}
-
-void ustaw(db::Dataset& d, const char* nazwa, long double kwota)
-{
-    d.fieldByName(QLatin1String(nazwa)).setAsFloat(static_cast<double>(kwota));
-}
-
 long double zaokraglij2(long double kwota)
 {
     return RoundToDecimals(2, static_cast<double>(kwota));
@@ -42,7 +31,7 @@ void PayrollRowCalc::krokCalcListaDodatkowa()
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
-    const auto kwota = [&e](const char* nazwa) { return kwotaPola(e, nazwa); };
+    const auto kwota = [this](const char* nazwa) { return wartosc(nazwa); };
     const ListaDodatkowaOpcje opcje = ListaDodatkowaOpcje::read(Opcje.OpcjeRobocze);
     const long double premia = kwota("DodatPremia1");
     const long double premia50 = kwota("DodatPremia50_1");
@@ -70,7 +59,7 @@ void PayrollRowCalc::krokCalcListaDodatkowa()
     const long double koszty50 = przychodZUS != 0
         ? 0.5L * premia50 * (1.0L - kwota("SumaDodatZUSPracownika") / przychodZUS)
         : 0.5L * premia50;
-    ustaw(e, "DodatKoszty50_1", zaokraglij2(std::max(koszty50, 0.0L)));
+    ustaw("DodatKoszty50_1", zaokraglij2(std::max(koszty50, 0.0L)));
     DodatKosztyAllPierw = kwota("DodatKoszty1") + kwota("DodatKoszty50_1");
 
     const long double zusPracownika = kwota("ZUSKwotaDodatEmer_Pracow")
@@ -99,14 +88,13 @@ void PayrollRowCalc::krokCalcListaDodatkowa()
 
 void PayrollRowCalc::limitSkladkiZdrowotnej()
 {
-    db::Dataset& e = *tblEtaty_;
     if (RokWyplaty < RokLimituSkladki) {
         // Before the limit both parts are empty, so nothing is taken off.
         Sumy.PotrKCH = SkladkaPotrZWynag - SkladkaPotrZWynagDodat;
         Sumy.PotrDodatKCh = SkladkaPotrZWynagDodat;
         return;
     }
-    const auto kwota = [&e](const char* nazwa) { return kwotaPola(e, nazwa); };
+    const auto kwota = [this](const char* nazwa) { return wartosc(nazwa); };
     ZaliczkaNaPodatPrzedOdliczeniami = std::max(
         PodatekPrzedOdliczeniem + ZPodatekPrzedOdliczeniem + DodatPodatekPrzedOdliczeniem, 0.0L);
     const long double zaliczka = ZaliczkaNaPodatPrzedOdliczeniami;
@@ -114,7 +102,7 @@ void PayrollRowCalc::limitSkladkiZdrowotnej()
     const long double doOdliczenia = doWysokosciZaliczki
         ? std::min(zaliczka, Sumy.KwotaKasyChorychCalc)
         : Sumy.KwotaKasyChorychCalc;
-    ustaw(e, "SkladkaPobrana", doOdliczenia);
+    ustaw("SkladkaPobrana", doOdliczenia);
 
     long double limit = DomyslnyLimitSkladki;
     const std::optional<QVariant> stala = stalaRoku(RokWyplaty, "LimitKasyChorych");
@@ -127,17 +115,17 @@ void PayrollRowCalc::limitSkladkiZdrowotnej()
 
     const long double odliczona = std::min(
         zaliczka, std::min(doOdliczenia, zaokraglij2(Sumy.PrzychodKasyChorych * limit / 100.0L)));
-    ustaw(e, "SkladkaOdliczona", odliczona);
+    ustaw("SkladkaOdliczona", odliczona);
     SkladkaPotrZWynag = doOdliczenia - odliczona;
 
     const long double podatekListy = DodatPodatekPrzedOdliczeniem;
     const long double dodatOdliczona = doWysokosciZaliczki
         ? std::min(kwota("KwotaDodatKasyChorych"), podatekListy)
         : kwota("KwotaDodatKasyChorych");
-    ustaw(e, "KwotaDodatOdliczonaKCH", dodatOdliczona);
+    ustaw("KwotaDodatOdliczonaKCH", dodatOdliczona);
     const long double odliczonaDodat = std::min(podatekListy,
         std::min(dodatOdliczona, zaokraglij2(kwota("PodstawaDodatKCH") * limit / 100.0L)));
-    ustaw(e, "SkladkaOdliczonaDodat", odliczonaDodat);
+    ustaw("SkladkaOdliczonaDodat", odliczonaDodat);
     SkladkaPotrZWynagDodat = dodatOdliczona - odliczonaDodat;
 
     Sumy.PotrKCH = SkladkaPotrZWynag - SkladkaPotrZWynagDodat;
@@ -146,9 +134,8 @@ void PayrollRowCalc::limitSkladkiZdrowotnej()
 
 void PayrollRowCalc::wyplataListyDodatkowej()
 {
-    db::Dataset& e = *tblEtaty_;
-    long double przelew = kwotaPola(e, "DodatPrzelew1");
-    long double wyplata = DodatWynag1 - kwotaPola(e, "DodatPotrWypl1");
+    long double przelew = wartosc("DodatPrzelew1");
+    long double wyplata = DodatWynag1 - wartosc("DodatPotrWypl1");
     if (!Zaznaczona("chbDodPrzelwey")) {
         przelew = 0;
         if (wyplata < 0) {
@@ -158,7 +145,7 @@ void PayrollRowCalc::wyplataListyDodatkowej()
         if (Zaznaczona("chbDodPrzelewWyn"))
             przelew = wyplata;
     }
-    ustaw(e, "DodatPrzelew1", przelew);
+    ustaw("DodatPrzelew1", przelew);
     DodatWyplataAllPierw = wyplata - przelew;
     if (DodatWyplataAllPierw < 0) {
         AddBladFmt(bledy::GotowkaListyDodatkowej, {static_cast<double>(DodatWyplataAllPierw)});
@@ -170,17 +157,17 @@ void PayrollRowCalc::wyplataListyDodatkowej()
 void PayrollRowCalc::pokazListeDodatkowa()
 {
     db::Dataset& e = *tblEtaty_;
-    ustaw(e, "DodatKosztyAllPierw", DodatKosztyAllPierw);
-    ustaw(e, "DodatWynag1", DodatWynag1);
-    ustaw(e, "DodatWyplataAllPierw", DodatWyplataAllPierw);
+    ustaw("DodatKosztyAllPierw", DodatKosztyAllPierw);
+    ustaw("DodatWynag1", DodatWynag1);
+    ustaw("DodatWyplataAllPierw", DodatWyplataAllPierw);
     if (RokWyplaty < RokLimituSkladki) {
         e.fieldByName(QStringLiteral("SkladkaPotrZWynag")).clear();
         e.fieldByName(QStringLiteral("SkladkaPotrZWynagDodat")).clear();
         return;
     }
-    ustaw(e, "ZaliczkaNaPodatPrzedOdliczeniami", ZaliczkaNaPodatPrzedOdliczeniami);
-    ustaw(e, "SkladkaPotrZWynag", SkladkaPotrZWynag);
-    ustaw(e, "SkladkaPotrZWynagDodat", SkladkaPotrZWynagDodat);
+    ustaw("ZaliczkaNaPodatPrzedOdliczeniami", ZaliczkaNaPodatPrzedOdliczeniami);
+    ustaw("SkladkaPotrZWynag", SkladkaPotrZWynag);
+    ustaw("SkladkaPotrZWynagDodat", SkladkaPotrZWynagDodat);
 }
 
 // ---- moving amounts onto the list ----
@@ -212,7 +199,7 @@ const char* PayrollRowCalc::PoleListy(PozycjaListy pozycja)
 bool PayrollRowCalc::ListaDodatkowaWypelniona() const
 {
     return std::any_of(std::begin(KwotyListy), std::end(KwotyListy),
-        [this](const char* pole) { return kwotaPola(*tblEtaty_, pole) != 0; });
+        [this](const char* pole) { return wartosc(pole) != 0; });
 }
 
 void PayrollRowCalc::WyzerujListeDodatkowa()
@@ -221,14 +208,14 @@ void PayrollRowCalc::WyzerujListeDodatkowa()
     if (!e.isEditing())
         e.edit();
     for (const char* pole : KwotyListy)
-        ustaw(e, pole, 0);
+        ustaw(pole, 0);
     PrzeliczWszystko();
 }
 
 void PayrollRowCalc::PrzeniesNaListe(PozycjaListy pozycja)
 {
     db::Dataset& e = *tblEtaty_;
-    if (kwotaPola(e, PoleListy(pozycja)) != 0)
+    if (wartosc(PoleListy(pozycja)) != 0)
         return;
     if (!e.isEditing())
         e.edit();
@@ -242,11 +229,11 @@ void PayrollRowCalc::PrzeniesNaListe(PozycjaListy pozycja)
         : pozycja == PozycjaListy::Ekwiwalent ? Zrodlo{"EkwiwalentZaUrlop", "chbEkwiwal"}
                                               : Zrodlo{nullptr, nullptr};
     if (!zrodlo.pole) {
-        ustaw(e, PoleListy(pozycja), Sumy.Nadliczboweall);
+        ustaw(PoleListy(pozycja), Sumy.Nadliczboweall);
     } else {
-        ustaw(e, PoleListy(pozycja), kwotaPola(e, zrodlo.pole));
+        ustaw(PoleListy(pozycja), wartosc(zrodlo.pole));
         if (!Zaznaczona(zrodlo.blokada))
-            ustaw(e, zrodlo.pole, 0);
+            ustaw(zrodlo.pole, 0);
     }
     PrzeliczWszystko();
 }
@@ -256,7 +243,7 @@ void PayrollRowCalc::ZdejmijZListy(PozycjaListy pozycja)
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
-    ustaw(e, PoleListy(pozycja), 0);
+    ustaw(PoleListy(pozycja), 0);
     PrzeliczWszystko();
 }
 
@@ -265,8 +252,8 @@ void PayrollRowCalc::PrzelejListeDodatkowa()
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
-    ustaw(e, "DodatPrzelew1", 0);
+    ustaw("DodatPrzelew1", 0);
     CalcListaDodatkowa();
-    ustaw(e, "DodatPrzelew1", DodatWyplataAllPierw);
+    ustaw("DodatPrzelew1", DodatWyplataAllPierw);
     pokazListeDodatkowa();
 }

@@ -29,27 +29,7 @@ long double rozszerzona(const db::Dataset& d, const char* pole)
     return kwota(d, pole).toLongDouble();
 }
 
-void ustaw(db::Dataset& d, const char* pole, long double wartosc)
-{
-    d.fieldByName(QLatin1String(pole)).setAsCurrency(sys::Currency::fromLongDouble(wartosc));
-}
-
 } // namespace
-
-bool PayrollRowCalc::zablokowane(const char* checkBox) const
-{
-    for (size_t i = 0; i < BlokadyEtatu.size(); ++i)
-        if (std::strcmp(BlokadyEtatu[i].checkBox, checkBox) == 0)
-            return StanBlokad[i];
-    return false;
-}
-
-long double PayrollRowCalc::wymiarEtatu()
-{
-    if (WymiarEtatuCache < 0)
-        WymiarEtatuCache = GetWymiarEtatu();
-    return WymiarEtatuCache;
-}
 
 // ---- the monthly rate of the period ----
 
@@ -85,7 +65,7 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
         AddBladFmt(bledy::NiepoprawneGodzinyPracy, {sys::formatDate(dzien)});
 
     SetOkresRozliczenia();
-    ustaw(e, "Ryczalt", ryczaltKarty * wymiarEtatu());
+    ustaw("Ryczalt", ryczaltKarty * GetWymiarEtatu());
     // A record that cannot be read leaves the full rate and stops the step.
     if (!kalendarz.blad.isEmpty())
         throw sys::Error(kalendarz.blad);
@@ -95,14 +75,14 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
         switch (Proporcja) {
         case ProporcjaZwolnienia::DniPracy:
             if (liczby.D != 0) {
-                ustaw(e, "Ryczalt", RyczaltDniPracy(ryczalt, liczby));
+                ustaw("Ryczalt", RyczaltDniPracy(ryczalt, liczby));
             } else {
-                ustaw(e, "Ryczalt", 0);
+                ustaw("Ryczalt", 0);
                 AddBladFmt(bledy::ZeroDniPracyWynagrodzenia);
             }
             break;
         case ProporcjaZwolnienia::Jedna30:
-            ustaw(e, "Ryczalt", Ryczalt1_30(ryczalt, liczby.N));
+            ustaw("Ryczalt", Ryczalt1_30(ryczalt, liczby.N));
             break;
         case ProporcjaZwolnienia::Brak:
             break;
@@ -124,10 +104,10 @@ void PayrollRowCalc::stawkaMiesieczna(bool komunikatBezPracownika)
         const sys::Currency ryczalt = CalcRyczaltOkresu();
         const int godziny = e.fieldByName(QStringLiteral("LiczbaGodzinPracy")).asInteger();
         if (godziny != 0) {
-            ustaw(e, "RoboGodzina",
+            ustaw("RoboGodzina",
                 RoundToDecimals(2, static_cast<double>(ryczalt.toLongDouble() / godziny)));
         } else {
-            ustaw(e, "RoboGodzina", 0);
+            ustaw("RoboGodzina", 0);
             if (zPracownikiem)
                 AddBladFmt(bledy::ZeroGodzinPracy);
         }
@@ -179,11 +159,11 @@ void PayrollRowCalc::krokCalcNadliczbowe()
     if (!e.isEditing())
         e.edit();
     const long double stawka = rozszerzona(e, "RoboGodzina");
-    if (!zablokowane("chbNadliczb50"))
-        ustaw(e, "Nadliczbowe50",
+    if (!Zaznaczona("chbNadliczb50"))
+        ustaw("Nadliczbowe50",
             stawka * 1.5L * e.fieldByName(QStringLiteral("Nadliczbowe50Ilosc")).asInteger());
-    if (!zablokowane("chbNadliczb100"))
-        ustaw(e, "Nadliczbowe100",
+    if (!Zaznaczona("chbNadliczb100"))
+        ustaw("Nadliczbowe100",
             stawka * 2 * e.fieldByName(QStringLiteral("Nadliczbowe100Ilosc")).asInteger());
     Sumy.Nadliczboweall = rozszerzona(e, "Nocne") + rozszerzona(e, "Nadliczbowe50")
         + rozszerzona(e, "Nadliczbowe100");
@@ -197,14 +177,14 @@ void PayrollRowCalc::krokCalcPlacaPodstawowa()
     PlacaPelnaAll = 0;
     const int algorytm = e.fieldByName(QStringLiteral("ALGORYTM")).asInteger();
     const bool znanyAlgorytm = algorytm >= 0 && algorytm <= 2;
-    if (zablokowane("chbPlacaPodstawowa")) {
+    if (Zaznaczona("chbPlacaPodstawowa")) {
         if (znanyAlgorytm)
             PlacaPelnaAll = rozszerzona(e, "PlacaPodstawowa");
         return;
     }
     if (!znanyAlgorytm)
         return;
-    wymiarEtatu();
+    GetWymiarEtatu();
 
     const int dni = e.fieldByName(QStringLiteral("DniPracy")).asInteger();
     const long double ryczalt = rozszerzona(e, "Ryczalt");
@@ -223,7 +203,7 @@ void PayrollRowCalc::krokCalcPlacaPodstawowa()
         PlacaPelnaAll = 0;
     }
     e.fieldByName(QStringLiteral("Placeall")).setAsFloat(static_cast<double>(placeall));
-    ustaw(e, "PlacaPodstawowa", RoundToDecimals(2, static_cast<double>(placeall)));
+    ustaw("PlacaPodstawowa", RoundToDecimals(2, static_cast<double>(placeall)));
 }
 
 // ---- gross sums ----
@@ -245,7 +225,7 @@ void PayrollRowCalc::krokCalcBrutto()
 void PayrollRowCalc::CalcKosztyUzysku50()
 {
     // The user's locked amount is kept: recomputing it here would lose it.
-    if (zablokowane("chbKosztyUzk50"))
+    if (Zaznaczona("chbKosztyUzk50"))
         return;
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())

@@ -39,14 +39,6 @@ void PayrollRowCalc::ustaw(const char* pole, long double kwota)
         f.setAsFloat(static_cast<double>(kwota));
 }
 
-bool PayrollRowCalc::zaznaczona(const char* checkBox) const
-{
-    for (size_t i = 0; i < BlokadyEtatu.size(); ++i)
-        if (qstrcmp(BlokadyEtatu[i].checkBox, checkBox) == 0)
-            return StanBlokad[i];
-    return false;
-}
-
 void PayrollRowCalc::krokCalcPrzychod()
 {
     db::Dataset& e = *tblEtaty_;

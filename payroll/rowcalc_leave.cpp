@@ -63,14 +63,6 @@ std::vector<Nieobecnosc> wszystkieNieobecnosci(db::Dataset& wyjatki)
 
 } // namespace
 
-bool PayrollRowCalc::Zaznaczona(const char* box) const
-{
-    for (size_t i = 0; i < BlokadyEtatu.size(); ++i)
-        if (qstrcmp(BlokadyEtatu[i].checkBox, box) == 0)
-            return StanBlokad[i];
-    return false;
-}
-
 std::optional<QVariant> PayrollRowCalc::stalaRoku(int rok, const char* kolumna) const
 {
     const QVariant wiersz = DM1->tblStale->lookup(

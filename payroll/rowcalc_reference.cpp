@@ -55,15 +55,16 @@ void PayrollRowCalc::CalcNarasEmerZus()
         const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
         SetOkresHistorii(3);
         const QVariant narastajaco = session_.scalar(
-            QStringLiteral("SELECT KwotaEmerNarast FROM \"f0023Y&D\" WHERE ID_Pracownika = "
-                           ":p AND Rok = :r"),
+            QStringLiteral(
+                "SELECT COALESCE(KwotaEmerNarast, 0) FROM \"f0023Y&D\" WHERE ID_Pracownika = "
+                ":p AND Rok = :r"),
             {{QStringLiteral("p"), pracownik}, {QStringLiteral("r"), int(RokWyplaty)}}, FirmDbPath);
         long double suma = 0;
-        if (narastajaco.isValid()) {
-            suma = narastajaco.isNull() ? 0.0L : narastajaco.toDouble();
-        } else {
+        // An empty amount of existing settings counts as 0.
+        if (narastajaco.isValid())
+            suma = narastajaco.toDouble();
+        else
             AddBladFmt(bledy::BrakKosztowISkladek);
-        }
         db::QueryDataset& h = tblEtatyByPerson();
         for (h.first(); !h.eof(); h.next())
             suma += liczba(h.fieldByName(QStringLiteral("PrzychodZUSEmer")));

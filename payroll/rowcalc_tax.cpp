@@ -147,7 +147,7 @@ void PayrollRowCalc::krokCalcPodatek()
         0.0L);
     WynagrodzenieRobocze = WynagrodzenieAll;
     if (RokWyplaty < 2003)
-        Sumy.PotrKCH = zaznaczona("cbxKCHDowysZaliczki") ? 0.0L
+        Sumy.PotrKCH = Zaznaczona("cbxKCHDowysZaliczki") ? 0.0L
                                                          : wartosc("KwotaKasyChorych")
                 - wartosc("KwotaDodatKasyChorych") - wartosc("KwotaOdliczonaKCH");
     ustaw("PodatekPodat_19", naFirme(data, wartosc("Podat_19") * 0.19L));
@@ -178,13 +178,13 @@ void PayrollRowCalc::krokCalcWyplata()
 
     const bool zerujUjemne = CurrentFirmOptions.cbZerujUjemna;
     long double przelew = wartosc("PrzelewWyplaty");
-    if (!zaznaczona("chbPrzelwey")) {
+    if (!Zaznaczona("chbPrzelwey")) {
         przelew = 0;
         if (zerujUjemne && netto < 0) {
             AddBladFmt(bledy::PrzelewListyPodstawowej, {static_cast<double>(netto)});
             netto = 0;
         }
-        if (zaznaczona("chbPrzelewWyn"))
+        if (Zaznaczona("chbPrzelewWyn"))
             przelew = netto;
     }
     ustaw("PrzelewWyplaty", przelew);
@@ -209,11 +209,11 @@ void PayrollRowCalc::krokCalcZasilkiPodatek()
         return typ == 1 ? RoundToDecimals(0, static_cast<double>(kwota)) : kwota;
     };
     const auto podatekZasilku = [&](const char* zPola, const char* doPola, const char* blokada) {
-        if ((typ == 0 || typ == 1) && !(blokada && zaznaczona(blokada)))
+        if ((typ == 0 || typ == 1) && !(blokada && Zaznaczona(blokada)))
             ustaw(doPola, Skladka(zasilek(zPola), StopaPodatku));
     };
 
-    if ((typ == 0 || typ == 1) && !zaznaczona("chbZasilekChorobowy")) {
+    if ((typ == 0 || typ == 1) && !Zaznaczona("chbZasilekChorobowy")) {
         const bool calyMiesiac = e.fieldByName(QStringLiteral("DniChorobyPelne80")).asInteger()
                 + e.fieldByName(QStringLiteral("DniChorobyPelne100")).asInteger()
             == e.fieldByName(QStringLiteral("DniPracy")).asInteger();
@@ -258,12 +258,12 @@ void PayrollRowCalc::krokCalcZasilkiPodatek()
     Sumy.Zasilkiall = zasilki;
     long double netto = zasilki - wartosc("ZPodatek") - wartosc("KwotaZOdliczonaKCH")
         - wartosc("PotracenieZasilki");
-    if (!zaznaczona("chbZPrzelwey")) {
+    if (!Zaznaczona("chbZPrzelwey")) {
         if (netto < 0) {
             AddBladFmt(bledy::PrzelewListyZasilkowej, {static_cast<double>(netto)});
             netto = 0;
         }
-        ustaw("ZPrzelew", zaznaczona("chbZPrzelewWyn") ? netto : 0.0L);
+        ustaw("ZPrzelew", Zaznaczona("chbZPrzelewWyn") ? netto : 0.0L);
     }
     long double gotowka = netto - wartosc("ZPrzelew");
     if (gotowka < 0) {
@@ -298,7 +298,7 @@ void PayrollRowCalc::krokCalcPodatekDodatkowy()
     }
     podatek = naFirme(DataWyplatyListy(), Grosze(podatek));
     if (RokWyplaty < 2003)
-        Sumy.PotrDodatKCh = zaznaczona("cbxKCHDowysZaliczki")
+        Sumy.PotrDodatKCh = Zaznaczona("cbxKCHDowysZaliczki")
             ? 0.0L
             : skladka - wartosc("KwotaDodatOdliczonaKCH");
     if (!placiPodatek())

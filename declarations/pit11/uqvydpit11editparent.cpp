@@ -277,42 +277,11 @@ void TfrmQvYdPit11EditParent::btnOKClick()
 {
     if (mmtDeklaracja.isEditing())
         mmtDeklaracja.post();
-    const std::vector<PositionValue> values = positionValues();
-    const bool pending = EditSet->isEditing();
-    const bool inserting = EditSet->state() == db::DatasetState::Insert;
-    QVariantMap header;
-    for (int i = 0; i < EditSet->fieldCount(); ++i)
-        header.insert(EditSet->field(i).name(), EditSet->field(i).value());
     try {
-        db::Transaction transaction(*EditSet->session());
-        if (pending)
-            DmPrcPost();
-        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
-        if (!ValueSet->isActive())
-            ValueSet->open();
-        WriteDeclarationValues(*ValueSet, Id, values);
-        DmPrcEndUpdate();
-        transaction.commit();
+        SaveDeclaration(*EditSet, *ValueSet, positionValues(), Id);
     } catch (...) {
-        // Nothing was stored: put the header and the positions back as they
-        // were before the save, so that the user can save again.
+        // The positions stay as the user left them.
         try {
-            if (ValueSet->isEditing())
-                ValueSet->cancel();
-            if (pending && !EditSet->isEditing()) {
-                EditSet->refresh();
-                if (inserting) {
-                    EditSet->append();
-                    Id = 0;
-                } else {
-                    EditSet->locate(QStringLiteral("ID"), header.value(QStringLiteral("ID")));
-                    EditSet->edit();
-                }
-                for (auto it = header.cbegin(); it != header.cend(); ++it) {
-                    if (it.key().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
-                        EditSet->fieldByName(it.key()).setValue(it.value());
-                }
-            }
             mmtDeklaracja.edit();
         } catch (const std::exception&) {
             // The save's own error is the one the user must see.

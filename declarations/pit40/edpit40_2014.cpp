@@ -692,24 +692,11 @@ void TfrmEdPIT40_2014::btnOKClick()
         costType.setAsString(QString::number(code));
         mmtDeklaracja.post();
     }
-    const std::vector<PositionValue> values = calculation_.Values();
-    const bool pending = EditSet->isEditing();
     try {
-        db::Transaction transaction(*EditSet->session());
-        if (pending)
-            DmPrcPost();
-        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
-        if (!ValuesSet->isActive())
-            ValuesSet->open();
-        WriteDeclarationValues(*ValuesSet, Id, values);
-        DmPrcEndUpdate();
-        transaction.commit();
+        SaveDeclaration(*EditSet, *ValuesSet, calculation_.Values(), Id);
     } catch (...) {
-        // Nothing was stored; the form stays open so that the user can save
-        // again or cancel.
+        // The positions stay as the user left them.
         try {
-            if (ValuesSet->isEditing())
-                ValuesSet->cancel();
             mmtDeklaracja.edit();
         } catch (const std::exception&) {
             // The save's own error is the one the user must see.

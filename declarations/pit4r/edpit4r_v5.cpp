@@ -602,46 +602,9 @@ void TfrmEditPIT4R_V5::btnPrzeliczClick()
 
 void TfrmEditPIT4R_V5::btnOKClick()
 {
-    // The record stays in insert state: a failed save leaves the form as it was.
-    const std::vector<PositionValue> values = calculation.Values();
-    const bool pending = EditSet->isEditing();
-    const bool inserting = EditSet->state() == db::DatasetState::Insert;
-    QVariantMap header;
-    for (int i = 0; i < EditSet->fieldCount(); ++i)
-        header.insert(EditSet->field(i).name(), EditSet->field(i).value());
     try {
-        db::Transaction transaction(*EditSet->session());
-        if (pending)
-            DmPrcPost();
-        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
-        if (!ValuesSet->isActive())
-            ValuesSet->open();
-        WriteDeclarationValues(*ValuesSet, Id, values);
-        DmPrcEndUpdate();
-        transaction.commit();
+        SaveDeclaration(*EditSet, *ValuesSet, calculation.Values(), Id);
     } catch (...) {
-        // Nothing was stored: put the header back as it was before the save,
-        // so that the user can save again.
-        try {
-            if (ValuesSet->isEditing())
-                ValuesSet->cancel();
-            if (pending && !EditSet->isEditing()) {
-                EditSet->refresh();
-                if (inserting) {
-                    EditSet->append();
-                    Id = 0;
-                } else {
-                    EditSet->locate(QStringLiteral("ID"), header.value(QStringLiteral("ID")));
-                    EditSet->edit();
-                }
-                for (auto it = header.cbegin(); it != header.cend(); ++it) {
-                    if (it.key().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
-                        EditSet->fieldByName(it.key()).setValue(it.value());
-                }
-            }
-        } catch (const std::exception&) {
-            // The save's own error is the one the user must see.
-        }
         setModalResult(ui::ModalResult::None);
         throw;
     }

@@ -956,6 +956,22 @@ void Dataset::refresh()
     notify(Notify::Layout);
 }
 
+void Dataset::refreshCurrentRow()
+{
+    checkActive();
+    checkBrowseMode();
+    if (pos_ < 0 || !doRefreshRow(pos_)) {
+        refresh();
+        return;
+    }
+    if (beforeRefresh)
+        beforeRefresh(*this);
+    loadCurrent();
+    if (afterRefresh)
+        afterRefresh(*this);
+    notify(Notify::Row);
+}
+
 void Dataset::doRefresh()
 {
     doClose();

@@ -224,6 +224,10 @@ public:
     void checkBrowseMode();
     // Re-reads the rows; the current row stays current when it still exists.
     void refresh();
+    // Re-reads the current row alone, for when no other row can have changed:
+    // the rows and their order stay as read. A kind that cannot, or a current
+    // row gone from storage, refreshes all rows.
+    void refreshCurrentRow();
 
     // Bookmarks.
     Bookmark bookmark() const;
@@ -309,6 +313,9 @@ protected:
     virtual void doDelete(int row) = 0;
     // Re-reads rows; the base keeps the current row by its id.
     virtual void doRefresh();
+    // Re-reads the row at an index from storage; false when the kind cannot
+    // or the row is gone.
+    virtual bool doRefreshRow(int /*row*/) { return false; }
     // Finds a row by field values in a way of the kind's own (SQL): the row
     // index, -1 for none, or -2 to let the base compare row by row.
     virtual int doLocate(

@@ -498,8 +498,13 @@ QString Field::displayText() const
     }
     if (def_.type == FieldType::Money)
         return sys::formatMoney(asCurrency());
-    if (def_.type == FieldType::Boolean)
+    if (def_.type == FieldType::Boolean) {
+        // "Tak;Nie": the texts of true and false.
+        const qsizetype separator = displayFormat_.indexOf(QLatin1Char(';'));
+        if (separator >= 0)
+            return asBoolean() ? displayFormat_.left(separator) : displayFormat_.mid(separator + 1);
         return asBoolean() ? QStringLiteral("True") : QStringLiteral("False");
+    }
     return asString();
 }
 

@@ -140,7 +140,8 @@ public:
     void setVisible(bool visible) { visible_ = visible; }
     int displayWidth() const { return displayWidth_; }
     void setDisplayWidth(int characters) { displayWidth_ = characters; }
-    // A number picture as sys::formatFloat reads it ("###,##0.00 zł").
+    // A number picture as sys::formatFloat reads it ("###,##0.00 zł"); for a
+    // logical field the texts of true and false ("Tak;Nie").
     const QString& displayFormat() const { return displayFormat_; }
     void setDisplayFormat(const QString& format) { displayFormat_ = format; }
     const QString& editFormat() const { return editFormat_; }

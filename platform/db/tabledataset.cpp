@@ -249,6 +249,32 @@ void TableDataset::doRefresh()
     buildKeys();
 }
 
+bool TableDataset::doRefreshRow(int row)
+{
+    if (!cursor_ || row < 0 || row >= int(cursor_->keys.size()))
+        return false;
+    TableCursor& c = *cursor_;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(c.columns, c.from);
+    engine::Statement& statement = c.statement(session()->connection(), sql);
+    RowPtr fresh;
+    try {
+        statement.bindInteger(1, c.keys[size_t(row)]);
+        if (statement.step())
+            fresh = c.readRow(statement);
+        statement.reset();
+    } catch (const DatabaseError& error) {
+        statement.reset();
+        throw error.withContext(ref_.name, sql);
+    }
+    if (!fresh)
+        return false;
+    if (c.cached(row))
+        c.replaced(row, std::move(fresh));
+    else
+        c.resetWindow(row, std::move(fresh));
+    return true;
+}
+
 QString TableDataset::baseWhere(std::vector<QVariant>& binds) const
 {
     QStringList parts;

@@ -86,6 +86,7 @@ protected:
     int doPost(PostKind kind, Row& row, int position, const std::vector<bool>& modified) override;
     void doDelete(int row) override;
     void doRefresh() override;
+    bool doRefreshRow(int row) override;
     void doInitRecord() override;
     int doLocate(const std::vector<Field*>& fields, const QVariantList& values,
         LocateOptions options) override;

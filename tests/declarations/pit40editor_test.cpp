@@ -363,3 +363,27 @@ TEST_F(Pit40EditorTest, AMissingContractStopsANewDeclarationAndLeavesNoHeader)
     DmPrcCancel();
     EXPECT_EQ(headers(), 0);
 }
+
+TEST_F(Pit40EditorTest, AFailedSaveStoresNothingKeepsTheFormOpenAndASecondSaveWorks)
+{
+    int posts = 0;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("zapis przerwany"));
+    test::ModalDriver modal;
+    modal.expect<Form>([&](Form& f) {
+        f.ValuesSet->beforePost = [&posts](db::Dataset&) {
+            if (++posts == 40)
+                throw sys::Error(QStringLiteral("zapis przerwany"));
+        };
+        f.btnOK->click();
+        EXPECT_EQ(f.modalResult(), ui::ModalResult::None);
+        EXPECT_EQ(headers(), 0);
+        EXPECT_EQ(values(), 0);
+        f.ValuesSet->beforePost = nullptr;
+        f.btnOK->click();
+    });
+    OpenNewDeclarationForEmployee(typPit40, 2014, emp);
+    ASSERT_EQ(headers(), 1);
+    EXPECT_EQ(values(headerId()), 75);
+    EXPECT_EQ(values(), 75);
+}

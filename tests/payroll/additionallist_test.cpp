@@ -1,4 +1,5 @@
 #include "data/dm1.h"
+#include "payroll/calcpremia.h"
 #include "payroll/edetat.h"
 #include "payroll/listadodatkowa.h"
 #include "payroll/payrollrowcalc.h"
@@ -101,8 +102,9 @@ TEST_F(AdditionalListTest, RunsTheContributionsAndTheListsTax)
     QList<Krok> kroki;
     calc.onKrok = [&kroki](Krok k) { kroki << k; };
     calc.CalcListaDodatkowa();
-    EXPECT_EQ(
-        kroki, (QList<Krok>{Krok::CalcListaDodatkowa, Krok::CalcZUS, Krok::CalcPodatekDodatkowy}));
+    EXPECT_EQ(kroki,
+        (QList<Krok>{Krok::CalcListaDodatkowa, Krok::CalcZUS, Krok::CalcPodatekDodatkowy,
+            Krok::CalcSkladkaZdrowotna}));
 }
 
 TEST_F(AdditionalListTest, CostsAndIncome)
@@ -425,16 +427,18 @@ TEST_F(AdditionalListEditorTest, TheBonusButtonsTakeTheCalculatorsSum)
 {
     edytor({{"ListaDodatkowa1", true}, {"DodatPremia1", 100}, {"DodatPremia50_1", 40}},
         [](TfrmEditEtat& f) {
-            // Nothing is connected: nothing changes.
-            f.btnPierwszaPremia->click();
-            EXPECT_EQ(pole(f, "DodatPremia1"), 100);
             QList<double> podane;
-            f.ObliczPremie = [&podane](double premia) -> std::optional<double> {
-                podane << premia;
-                if (premia == 40)
-                    return std::nullopt;
-                return premia * 2.5;
-            };
+            test::ModalDriver kalkulator;
+            kalkulator.expect<TfrmCalcPremia>([&podane](TfrmCalcPremia& k) {
+                podane << k.wartosc("Premia");
+                k.ustaw("Dodatek", 150);
+                k.SumaAll();
+                k.BitBtn1->click();
+            });
+            kalkulator.expect<TfrmCalcPremia>([&podane](TfrmCalcPremia& k) {
+                podane << k.wartosc("Premia");
+                k.BitBtn2->click();
+            });
             f.btnPierwszaPremia->click();
             f.btnPierwszaPremia50->click();
             EXPECT_EQ(podane, (QList<double>{100, 40}));

@@ -75,6 +75,13 @@ protected:
                     {"TimeOut", QDateTime(dzien, roboczy ? QTime(16, 0) : QTime(23, 59))},
                     {"TypDnia", roboczy ? 0 : 1}});
         }
+        // The yearly settings and a whole working time.
+        addFirmRow(QStringLiteral("f0023Y&D"),
+            {{"ID_Pracownika", pracownik}, {"Rok", 2004}, {"ID_Koszty", koszty}});
+        etat
+            = addDictionaryRow(QStringLiteral("d0018Y&D"), {{"NAZWAETATU", "1/1"}, {"WARTOSC", 1}});
+        yd->execSql(QStringLiteral("UPDATE \"f0003Y&D\" SET WymiarPracy = :w WHERE Id = :p"),
+            {{"w", etat}, {"p", pracownik}}, firm);
         historia(2003, 12, 1, 0, 100);
         historia(2004, 1, 2, 3, 1000);
         historia(2004, 2, 4, 1, 2000);
@@ -103,7 +110,8 @@ protected:
     qint64 wierszMarca(
         const QVariantMap& more = {}, const QString& imieNazwisko = QStringLiteral("Kowalski Jan"))
     {
-        QVariantMap m{{"RodzajPracownika", koszty}, {"DniPracy", 23}, {"CzasPracy", 8.0}};
+        QVariantMap m{
+            {"RodzajPracownika", koszty}, {"DniPracy", 23}, {"CzasPracy", 8.0}, {"Wymiar", etat}};
         for (auto it = more.cbegin(); it != more.cend(); ++it)
             m.insert(it.key(), it.value());
         return addPayrollRow({.pracownik = int(pracownik),
@@ -151,6 +159,7 @@ protected:
 
     Przegladarka browser;
     qint64 koszty = 0;
+    qint64 etat = 0;
     qint64 pracownik = 0;
 };
 

@@ -29,7 +29,7 @@ RowCalcTest::RowCalcTest()
 {
     RightEtatAdd = RightEtatEdit = RightEtatView = true;
     okres(2004, 3);
-    koszty = addDictionaryRow(QStringLiteral("d0006Y&D"), {{"Rok", 2004}});
+    koszty = addDictionaryRow(QStringLiteral("d0006Y&D"), {{"Rok", 2004}, {"Podatek", true}});
     addDictionaryRow(QStringLiteral("d0014Y&D"),
         {{"Rok", 2004}, {"Proc_1", 19}, {"Proc_2", 30}, {"Proc_3", 40}});
     lista(2004, 3, QDate(2004, 3, 31));

@@ -75,3 +75,25 @@ TEST_F(MemoryTest, StructureFromAddedFields)
 }
 
 } // namespace
+
+namespace {
+
+// A logical field shows "True"/"False", or the texts its display format names.
+TEST(LogicalFieldText, ShowsTheDisplayFormatsTexts)
+{
+    db::MemoryDataset d(QStringLiteral("mtKoszty"));
+    d.addField(db::FieldDef::data(QStringLiteral("Podatek"), db::FieldType::Boolean));
+    d.open();
+    d.append();
+    db::Field& podatek = d.fieldByName(QStringLiteral("Podatek"));
+    podatek.setAsBoolean(true);
+    EXPECT_EQ(podatek.displayText(), QStringLiteral("True"));
+    podatek.setDisplayFormat(QStringLiteral("Tak;Nie"));
+    EXPECT_EQ(podatek.displayText(), QStringLiteral("Tak"));
+    podatek.setAsBoolean(false);
+    EXPECT_EQ(podatek.displayText(), QStringLiteral("Nie"));
+    podatek.clear();
+    EXPECT_EQ(podatek.displayText(), QString());
+}
+
+} // namespace
