@@ -601,16 +601,17 @@ public:
     void ZdejmijZListy(PozycjaListy pozycja);
     // "Wypł.": the list's net is paid by transfer.
     void PrzelejListeDodatkowa();
+    // The health-deduction limit of the payment year, from the taxes before
+    // the deduction and the contributions the steps left.
+    void LimitSkladkiZdrowotnej();
+    // The list's payout of DodatWynag1: transfer and cash.
+    void WyplataListyDodatkowej();
 
 private:
     // The constant `kolumna` of the constants row of `rok` (DM1.tblStale,
     // not moved): nullopt when the year has no row, a null QVariant when the
     // column is empty.
     std::optional<QVariant> stalaRoku(int rok, const char* kolumna) const;
-    // The health-deduction limit of the payment year (steps 12 and 13 of the
-    // list's computation).
-    void limitSkladkiZdrowotnej();
-    void wyplataListyDodatkowej();
     void pokazListeDodatkowa();
 
     // DM1.tblPerson as stored: the card of the row's employee when it is

@@ -73,7 +73,7 @@ void PayrollRowCalc::krokCalcListaDodatkowa()
 
     SkladkaPotrZWynag = 0;
     SkladkaPotrZWynagDodat = 0;
-    limitSkladkiZdrowotnej();
+    LimitSkladkiZdrowotnej();
 
     // The list's net: the health contribution leaves it as far as it is
     // deducted from the tax when collected only up to the tax.
@@ -82,11 +82,11 @@ void PayrollRowCalc::krokCalcListaDodatkowa()
         : kwota("KwotaDodatKasyChorych");
     DodatWynag1 = Sumy.DodatPrzychAllPierw - Sumy.DodatPodatekAllPierw - zdrowotna
         - kwota("DodatKorektaPod1") - zusPracownika;
-    wyplataListyDodatkowej();
+    WyplataListyDodatkowej();
     pokazListeDodatkowa();
 }
 
-void PayrollRowCalc::limitSkladkiZdrowotnej()
+void PayrollRowCalc::LimitSkladkiZdrowotnej()
 {
     if (RokWyplaty < RokLimituSkladki) {
         // Before the limit both parts are empty, so nothing is taken off.
@@ -132,7 +132,7 @@ void PayrollRowCalc::limitSkladkiZdrowotnej()
     Sumy.PotrDodatKCh = SkladkaPotrZWynagDodat;
 }
 
-void PayrollRowCalc::wyplataListyDodatkowej()
+void PayrollRowCalc::WyplataListyDodatkowej()
 {
     long double przelew = wartosc("DodatPrzelew1");
     long double wyplata = DodatWynag1 - wartosc("DodatPotrWypl1");

@@ -212,6 +212,10 @@ long double PayrollRowCalc::GetWymiarEtatu()
             db::LocateOption::CaseInsensitive))
         wartosc = liczba(wymiary.fieldByName(QStringLiteral("WARTOSC")));
     if (wartosc == 0) {
+        // A new row before its employee is chosen has no working time yet:
+        // it counts as whole, is not reported and is read again later.
+        if (tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger() < 1)
+            return 1.0L;
         AddBladFmt(bledy::BrakWymiaruCzasuPracy);
         wartosc = 1.0;
     }

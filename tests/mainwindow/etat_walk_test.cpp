@@ -193,12 +193,13 @@ TEST_F(EtatWalkTest, ARowIsAddedChosenLockedAndDeleted)
             QStringLiteral("Nowak Anna"));
         e.btnOK->click();
     });
-    // The walk's employee has no calendar of the year: the editor reports it,
-    // and that the monthly rate has no working day to be prorated by, and the
-    // row is saved all the same.
+    // The walk's employee has no calendar of the year and no working time:
+    // the editor reports both, and that the monthly rate has no working day
+    // to be prorated by, and the row is saved all the same.
     messages.expect(QStringLiteral("Wystąpiły błędy."));
     browser.bbtDodaj->click();
-    EXPECT_EQ(reported, (QStringList{QStringLiteral("2100"), QStringLiteral("2105")}));
+    EXPECT_EQ(reported,
+        (QStringList{QStringLiteral("2100"), QStringLiteral("2104"), QStringLiteral("2105")}));
     ASSERT_EQ(names().size(), 1);
     EXPECT_EQ(names().front().trimmed(), QStringLiteral("Nowak Anna"));
 

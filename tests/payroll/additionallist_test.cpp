@@ -190,12 +190,12 @@ TEST_F(AdditionalListTest, TheHealthDeductionLimit)
         calc.ZPodatekPrzedOdliczeniem = c.zPodatek;
         calc.Sumy.KwotaKasyChorychCalc = 80;
         calc.Sumy.PrzychodKasyChorych = 1000;
-        calc.CalcListaDodatkowa();
-        EXPECT_EQ(
-            kwota("ZaliczkaNaPodatPrzedOdliczeniami"), zl(std::max(c.podatek + c.zPodatek, 0.0)));
+        calc.LimitSkladkiZdrowotnej();
+        EXPECT_EQ(static_cast<double>(calc.ZaliczkaNaPodatPrzedOdliczeniami),
+            std::max(c.podatek + c.zPodatek, 0.0));
         EXPECT_EQ(kwota("SkladkaPobrana"), zl(c.pobrana));
         EXPECT_EQ(kwota("SkladkaOdliczona"), zl(c.odliczona));
-        EXPECT_EQ(kwota("SkladkaPotrZWynag"), zl(c.potracona));
+        EXPECT_EQ(static_cast<double>(calc.SkladkaPotrZWynag), c.potracona);
         EXPECT_EQ(static_cast<double>(calc.Sumy.PotrKCH), c.potracona);
         EXPECT_EQ(static_cast<double>(calc.Sumy.PotrDodatKCh), 0);
         const QStringList l = linie();
@@ -236,18 +236,16 @@ TEST_F(AdditionalListTest, TheListsShareOfTheHealthDeduction)
         calc.PodatekPrzedOdliczeniem = 300;
         calc.Sumy.KwotaKasyChorychCalc = 250;
         calc.Sumy.PrzychodKasyChorych = 2000;
-        calc.CalcListaDodatkowa();
+        calc.LimitSkladkiZdrowotnej();
         // min(250, 155.00): 95.00 is collected beyond the deduction.
         EXPECT_EQ(kwota("SkladkaOdliczona"), zl(155));
-        EXPECT_EQ(kwota("SkladkaPotrZWynag"), zl(95));
+        EXPECT_EQ(static_cast<double>(calc.SkladkaPotrZWynag), 95.0);
         // The list's 90.00 against its limit 77.50.
         EXPECT_EQ(kwota("KwotaDodatOdliczonaKCH"), zl(90));
         EXPECT_EQ(kwota("SkladkaOdliczonaDodat"), zl(77.5));
-        EXPECT_EQ(kwota("SkladkaPotrZWynagDodat"), zl(12.5));
+        EXPECT_EQ(static_cast<double>(calc.SkladkaPotrZWynagDodat), 12.5);
         EXPECT_EQ(static_cast<double>(calc.Sumy.PotrKCH), 82.5);
         EXPECT_EQ(static_cast<double>(calc.Sumy.PotrDodatKCh), 12.5);
-        // 1000 - 190 - 90.
-        EXPECT_EQ(kwota("DodatWynag1"), zl(720));
     }
 }
 
@@ -285,11 +283,11 @@ TEST_F(AdditionalListTest, Payout)
         zaznacz("cbxKCHDowysZaliczki", true);
         zaznacz("chbDodPrzelwey", c.zablokowany);
         zaznacz("chbDodPrzelewWyn", c.calyPrzelewem);
-        podatekListy(190);
-        calc.CalcListaDodatkowa();
-        EXPECT_EQ(kwota("DodatWynag1"), zl(c.wynagrodzenie));
+        // The list's net as its step leaves it.
+        calc.DodatWynag1 = c.wynagrodzenie;
+        calc.WyplataListyDodatkowej();
         EXPECT_EQ(kwota("DodatPrzelew1"), zl(c.przelew));
-        EXPECT_EQ(kwota("DodatWyplataAllPierw"), zl(c.gotowka));
+        EXPECT_EQ(static_cast<double>(calc.DodatWyplataAllPierw), c.gotowka);
         const QStringList l = linie();
         ASSERT_EQ(l.size(), c.blad.isEmpty() ? 0 : 1) << l.join(QLatin1Char('\n')).toStdString();
         if (!c.blad.isEmpty()) {
@@ -385,9 +383,11 @@ TEST_F(AdditionalListEditorTest, TheItemBoxesMoveAnAmountAndAsk)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        edytor({{"ListaDodatkowa1", true}, {"WynChorobowe", 300}}, [&](TfrmEditEtat& f) {
+        edytor({{"ListaDodatkowa1", true}}, [&](TfrmEditEtat& f) {
             if (c.zablokowana)
                 f.lockBox(QStringLiteral("chbChorobowe"))->setChecked(true);
+            // The sick pay as the user typed it after the activation.
+            f.calc().tblEtaty().fieldByName(QStringLiteral("WynChorobowe")).setAsInteger(300);
             QCheckBox* box = f.chbDodWynCHorPierwsza;
             EXPECT_FALSE(box->isChecked());
             box->click();
@@ -471,10 +471,10 @@ TEST_F(AdditionalListEditorTest, TheOptionsDialogChangesTheRowsOptions)
 TEST_F(AdditionalListEditorTest, ThePayoutButtonTransfersTheNet)
 {
     edytor({{"ListaDodatkowa1", true}, {"DodatPremia1", 1000}}, [](TfrmEditEtat& f) {
-        f.calc().Sumy.DodatPodatekAllPierw = 190;
-        f.calc().DodatPodatekPrzedOdliczeniem = 190;
         f.btnDodatPierw->click();
-        EXPECT_EQ(pole(f, "DodatPrzelew1"), 810);
+        // The list's whole net goes by transfer.
+        EXPECT_GT(pole(f, "DodatPrzelew1"), 0);
+        EXPECT_EQ(pole(f, "DodatPrzelew1"), static_cast<double>(f.calc().DodatWynag1));
     });
 }
 

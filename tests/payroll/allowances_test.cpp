@@ -466,9 +466,12 @@ TEST_F(AllowancesTest, TheEditorsButtons)
     zasilek(2, QDate(2004, 1, 1), {{"KWOTA", 144}});
     addFirmRow(
         QStringLiteral("f0008Y&D"), {{"Rok", 2004}, {"CzyLokalne", 0}, {"RoboDniMarzec", 23}});
+    // The basic pay is locked, so the chain keeps it for the calculator.
+    QString opcje(255, QLatin1Char('0'));
+    opcje[101] = QLatin1Char('1');
     const qint64 id = wiersz(prac,
         {{"PlacaPodstawowa", 2000}, {"Premia", 100}, {"ZPielegnacyjnyIlosc", 2},
-            {"ZRodzinnyMalzonekIlosc", 0}, {"ZRodzinnyDzieciIlosc", 0}});
+            {"ZRodzinnyMalzonekIlosc", 0}, {"ZRodzinnyDzieciIlosc", 0}, {"OpcjeEtatow", opcje}});
     createCatalogue();
     frmEditEtat = ui::createForm<TfrmEditEtat>();
     TfrmEditEtat& f = *frmEditEtat;

@@ -80,8 +80,6 @@ protected:
             {{"ID_Pracownika", pracownik}, {"Rok", 2004}, {"ID_Koszty", koszty}});
         etat
             = addDictionaryRow(QStringLiteral("d0018Y&D"), {{"NAZWAETATU", "1/1"}, {"WARTOSC", 1}});
-        yd->execSql(QStringLiteral("UPDATE \"f0003Y&D\" SET WymiarPracy = :w WHERE Id = :p"),
-            {{"w", etat}, {"p", pracownik}}, firm);
         historia(2003, 12, 1, 0, 100);
         historia(2004, 1, 2, 3, 1000);
         historia(2004, 2, 4, 1, 2000);
@@ -153,6 +151,7 @@ protected:
             e.fieldByName(QStringLiteral("ImieNazwisko"))
                 .setAsString(QStringLiteral("Kowalski Jan"));
             e.fieldByName(QStringLiteral("RodzajPracownika")).setAsInteger(koszty);
+            e.fieldByName(QStringLiteral("Wymiar")).setAsInteger(int(etat));
             return true;
         };
     }
@@ -269,12 +268,19 @@ TEST_F(EdetatTest, ActivationTakesTheOtherListsTaxesOffOnceAndResetsAShortOption
         QVariant opcje;
         QString expected;
     };
+    // The activation's steps store the addition boxes: the ten kinds
+    // (offsets 50 to 59) read "in ZUS and tax" of a fresh string as 'O'.
+    QString swiezy = PayrollRowOptions::Fresh();
+    for (int i = 50; i < 60; ++i)
+        swiezy[i] = QLatin1Char('O');
     QString ustawione = PayrollRowOptions::Fresh();
     ustawione[20] = QLatin1Char('1');
+    QString ustawionePo = swiezy;
+    ustawionePo[20] = QLatin1Char('1');
     const Case cases[] = {
-        {"null", QVariant(), PayrollRowOptions::Fresh()},
-        {"short", QString(254, QLatin1Char('1')), PayrollRowOptions::Fresh()},
-        {"whole, tax locked", ustawione, ustawione},
+        {"null", QVariant(), swiezy},
+        {"short", QString(254, QLatin1Char('1')), swiezy},
+        {"whole, tax locked", ustawione, ustawionePo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -177,8 +177,9 @@ TEST_F(ReferenceTest, PensionBaseReachedInTheYear)
 {
     okres(2004, 3);
     lista(2004, 2, QDate(2004, 2, 29));
-    addFirmRow(QStringLiteral("f0023Y&D"),
-        {{"ID_Pracownika", p}, {"Rok", 2004}, {"KwotaEmerNarast", 1000.5}});
+    yd->execSql(QStringLiteral("UPDATE \"f0023Y&D\" SET KwotaEmerNarast = 1000.5 WHERE "
+                               "ID_Pracownika = :p"),
+        {{"p", p}}, firm);
     addPayrollRow(
         {.pracownik = int(p), .rok = 2004, .miesiac = 2, .more = {{"PrzychodZUSEmer", 2500}}});
     const qint64 u = umowa(1);
@@ -197,6 +198,8 @@ TEST_F(ReferenceTest, PensionBaseReachedInTheYear)
     EXPECT_EQ(calc->NarasEmerZus, 1000.5L + 2500 + 300);
     calc.reset();
     const qint64 q = pracownik(QDate(2000, 1, 1));
+    yd->execSql(
+        QStringLiteral("DELETE FROM \"f0023Y&D\" WHERE ID_Pracownika = :p"), {{"p", q}}, firm);
     edytuj(wiersz(q));
     calc->CalcNarasEmerZus();
     EXPECT_EQ(calc->NarasEmerZus, 0.0L);

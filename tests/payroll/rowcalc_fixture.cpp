@@ -33,6 +33,7 @@ RowCalcTest::RowCalcTest()
     addDictionaryRow(QStringLiteral("d0014Y&D"),
         {{"Rok", 2004}, {"Proc_1", 19}, {"Proc_2", 30}, {"Proc_3", 40}});
     lista(2004, 3, QDate(2004, 3, 31));
+    etat = addDictionaryRow(QStringLiteral("d0018Y&D"), {{"NAZWAETATU", "1/1"}, {"WARTOSC", 1}});
 }
 
 void RowCalcTest::okres(int rok, int mies)
@@ -55,7 +56,10 @@ qint64 RowCalcTest::pracownik(
     m.insert(QStringLiteral("DataZatrudnienia"), zatrudnienie);
     if (zwolnienie.isValid())
         m.insert(QStringLiteral("DataZwolnienia"), zwolnienie);
-    return addEmployee({.nazwisko = QStringLiteral("Nowak"), .more = m});
+    const qint64 id = addEmployee({.nazwisko = QStringLiteral("Nowak"), .more = m});
+    addFirmRow(
+        QStringLiteral("f0023Y&D"), {{"ID_Pracownika", id}, {"Rok", A_Rok}, {"ID_Koszty", koszty}});
+    return id;
 }
 
 void RowCalcTest::kalendarz(qint64 id, const std::vector<DzienKalendarza>& dni)
@@ -79,7 +83,8 @@ qint64 RowCalcTest::nieobecnosc(
 
 qint64 RowCalcTest::wiersz(qint64 prac, const QVariantMap& more)
 {
-    QVariantMap m{{"RodzajPracownika", koszty}, {"DniPracy", 23}, {"CzasPracy", 7.5}};
+    QVariantMap m{
+        {"RodzajPracownika", koszty}, {"DniPracy", 23}, {"CzasPracy", 7.5}, {"Wymiar", etat}};
     for (auto it = more.cbegin(); it != more.cend(); ++it)
         m.insert(it.key(), it.value());
     return addPayrollRow({.pracownik = int(prac),

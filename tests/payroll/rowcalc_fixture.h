@@ -62,6 +62,8 @@ protected:
     QStringList linie();
 
     qint64 koszty = 0;
+    // A whole working time (d0018Y&D); every row gets it.
+    qint64 etat = 0;
     Przegladarka przegladarka;
     std::unique_ptr<PayrollRowCalc> calc;
 };

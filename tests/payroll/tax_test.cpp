@@ -93,8 +93,9 @@ TEST_F(TaxTest, TheRateFromTheCardsIncomeAndTheYearlySettings)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         const qint64 id = pracownik(QDate(2000, 1, 1), {}, {{"Zarobek", k.zarobek}});
-        addFirmRow(QStringLiteral("f0023Y&D"),
-            {{"ID_Pracownika", id}, {"Rok", 2004}, {"WspolneOpodatkowanie", k.wspolne}});
+        yd->execSql(QStringLiteral("UPDATE \"f0023Y&D\" SET WspolneOpodatkowanie = :w WHERE "
+                                   "ID_Pracownika = :p"),
+            {{"w", k.wspolne}, {"p", id}}, firm);
         odswiez();
         PayrollRowCalc& c = edytuj(wiersz(id, stawki({{"ProgPodatkowy", k.prog}})));
         StopaPodatku = 0;
