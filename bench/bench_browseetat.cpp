@@ -31,10 +31,7 @@ constexpr int Month = 6;
 
 // The program's state around the browser: sessions, the firm, the working
 // period with its (open) payroll list, every right, the data modules.
-struct Program {
-    db::Session ya{QStringLiteral("YA")};
-    db::Session yd{QStringLiteral("YD")};
-    TQvFirm firm{nullptr, nullptr};
+struct Program : bench::Program {
     std::unique_ptr<TDM1> catalogue;
     std::unique_ptr<TdtmSQL> month;
     std::unique_ptr<TDataModCount> counter;
@@ -42,19 +39,8 @@ struct Program {
     QMdiArea* area = new QMdiArea;
 
     Program()
+        : bench::Program(1)
     {
-        bench::Installation& inst = installation();
-        RootPath = inst.root;
-        AdminDataPath = inst.admin;
-        DictionaryDbPath = inst.dictionary;
-        FirmDbPath.clear();
-        firm.ID = 1;
-        firm.Numer = 1;
-        CurrentFirm = &firm;
-        Key_Firma = 1;
-        A_Rok = Year;
-        A_Miesiac = Month;
-        A_Dzial = 1;
         RightEtatAdd = RightEtatEdit = RightEtatDelete = RightEtatView = true;
         catalogue = std::make_unique<TDM1>();
         DM1 = catalogue.get();
@@ -81,7 +67,6 @@ struct Program {
         DataModCount = nullptr;
         dtmSQL = nullptr;
         DM1 = nullptr;
-        CurrentFirm = nullptr;
     }
 };
 

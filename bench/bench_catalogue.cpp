@@ -26,33 +26,9 @@ using bench::Employees;
 using bench::FirstYear;
 using bench::installation;
 using bench::Installation;
+using bench::Program;
 using bench::seconds;
 using bench::Years;
-
-// The program's state for one opening: its sessions, the current firm and
-// the working period, June of the last year.
-struct Program {
-    db::Session ya{QStringLiteral("YA")};
-    db::Session yd{QStringLiteral("YD")};
-    TQvFirm firm{nullptr, nullptr};
-
-    explicit Program(int numer)
-    {
-        const Installation& inst = installation();
-        RootPath = inst.root;
-        AdminDataPath = inst.admin;
-        DictionaryDbPath = inst.dictionary;
-        FirmDbPath.clear();
-        firm.ID = numer;
-        firm.Numer = numer;
-        CurrentFirm = &firm;
-        Key_Firma = numer;
-        A_Rok = FirstYear + Years - 1;
-        A_Miesiac = 6;
-        A_Dzial = 1;
-    }
-    ~Program() { CurrentFirm = nullptr; }
-};
 
 double openCatalogue(int numer, int* monthRows = nullptr)
 {

@@ -30,30 +30,8 @@ namespace {
 using bench::Employees;
 using bench::installation;
 using bench::Installation;
+using bench::Program;
 using bench::seconds;
-
-struct Program {
-    db::Session ya{QStringLiteral("YA")};
-    db::Session yd{QStringLiteral("YD")};
-    TQvFirm firm{nullptr, nullptr};
-
-    explicit Program(int numer)
-    {
-        const Installation& inst = installation();
-        RootPath = inst.root;
-        AdminDataPath = inst.admin;
-        DictionaryDbPath = inst.dictionary;
-        FirmDbPath.clear();
-        firm.ID = numer;
-        firm.Numer = numer;
-        CurrentFirm = &firm;
-        Key_Firma = numer;
-        A_Rok = bench::FirstYear + bench::Years - 1;
-        A_Miesiac = 6;
-        A_Dzial = 1;
-    }
-    ~Program() { CurrentFirm = nullptr; }
-};
 
 // Every column of every employee row read through the engine.
 double rawRead(db::Session& session)

@@ -8,6 +8,7 @@
 
 #include "admin/qvfirm.h"
 #include "bench/stopwatch.h"
+#include "common/globvar.h"
 #include "data/alltables.h"
 #include "platform/db/engine.h"
 #include "platform/db/session.h"
@@ -117,5 +118,32 @@ inline Installation& installation()
     static Installation instance;
     return instance;
 }
+
+// The program's state for working on firm `numer` of the installation: its
+// sessions, the current firm and the working period, June of the last year.
+struct Program {
+    db::Session ya{QStringLiteral("YA")};
+    db::Session yd{QStringLiteral("YD")};
+    TQvFirm firm{nullptr, nullptr};
+
+    explicit Program(int numer)
+    {
+        const Installation& inst = installation();
+        RootPath = inst.root;
+        AdminDataPath = inst.admin;
+        DictionaryDbPath = inst.dictionary;
+        FirmDbPath.clear();
+        firm.ID = numer;
+        firm.Numer = numer;
+        CurrentFirm = &firm;
+        Key_Firma = numer;
+        A_Rok = FirstYear + Years - 1;
+        A_Miesiac = 6;
+        A_Dzial = 1;
+    }
+    ~Program() { CurrentFirm = nullptr; }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+};
 
 } // namespace bench
