@@ -81,6 +81,17 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
         EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Wprowadzanie nowego roku"));
         EXPECT_EQ(wizard.Year(), 2025) << "the clock's year, which the firm lacks";
         EXPECT_EQ(wizard.cbWzor->currentText(), QStringLiteral("STANDARDOWY"));
+        EXPECT_EQ(wizard.lblPoczRoku->text(), QStringLiteral("01-01-2025"));
+        // A year typed in is prepared anew; the second band's added amount
+        // belongs to the years after 2016 only.
+        auto* plus2 = wizard.findChild<ui::DbEdit*>(QStringLiteral("dbePlusKwota_2"));
+        ASSERT_NE(plus2, nullptr);
+        for (const int year : {2016, 2025}) {
+            wizard.edtRok->setText(QString::number(year));
+            wizard.edtRokExit();
+            EXPECT_EQ(wizard.Year(), year);
+            EXPECT_EQ(plus2->isHidden(), year == 2016) << year;
+        }
         // Page 1 refuses to go on until Easter is given.
         EXPECT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStart);
         {
@@ -117,9 +128,8 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
         EXPECT_EQ(wizard.btnAnuluj->text(), QStringLiteral("&Anuluj"));
         auto* cap = wizard.findChild<ui::DbEdit*>(QStringLiteral("dbeKwota30Ub"));
         ASSERT_NE(cap, nullptr);
-        EXPECT_TRUE(cap->hasFocus());
-        test::typeText(cap, QStringLiteral("260190"));
-        wizard.btnDalej->setFocus(); // the user's click on "Dalej >>" takes the focus
+        EXPECT_EQ(wizard.focusWidget(), cap);
+        test::typeText(cap, QStringLiteral("250000"));
         wizard.btnDalej->click();
         wizard.btnDalej->click();
         ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgKoniec);
@@ -141,7 +151,7 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
 
     const QString dictionary = DictionaryDbPath;
     EXPECT_EQ(count(QStringLiteral("d0013Y&D"),
-                  QStringLiteral("Rok = 2025 AND Kwota30Ub = 260190 AND WsplEkwiwalentu = 20.92 "
+                  QStringLiteral("Rok = 2025 AND Kwota30Ub = 250000 AND WsplEkwiwalentu = 20.92 "
                                  "AND ZlecenieMinStawkaGodz = 14.7 AND ZaliczkaPodZleceniowy = 18"),
                   dictionary),
         1);
