@@ -129,6 +129,7 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
         auto* cap = wizard.findChild<ui::DbEdit*>(QStringLiteral("dbeKwota30Ub"));
         ASSERT_NE(cap, nullptr);
         EXPECT_EQ(wizard.focusWidget(), cap);
+        // Typed, and the field never left before "Zakończ": the value counts.
         test::typeText(cap, QStringLiteral("250000"));
         wizard.btnDalej->click();
         wizard.btnDalej->click();
