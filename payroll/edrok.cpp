@@ -11,6 +11,7 @@
 #include "payroll/progresscalnders.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/formats.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
@@ -95,6 +96,9 @@ TfrmEditRok::TfrmEditRok(QWidget* owner)
         steps->addWidget(lblKroki[size_t(page)], page, 1, Qt::AlignTop);
     }
     steps->setRowStretch(PageCount, 1);
+    // The bold caption of the current step must not move the others.
+    steps->setColumnMinimumWidth(0, 20);
+    steps->setColumnStretch(1, 1);
     sideBar->setFixedWidth(175);
 
     pcStrony = new QStackedWidget(this);
@@ -314,8 +318,8 @@ QWidget* TfrmEditRok::buildKoszty()
     grdKoszty->setDataSource(dsKoszty);
     grdKoszty->setReadOnly(true);
     grdKoszty->addColumn(QStringLiteral("Nazwa"), QStringLiteral("NAZWA"), 140);
-    grdKoszty->addColumn(QStringLiteral("KosztyUzyskania"), QStringLiteral("KOSZTY UZYSK."), 110);
-    grdKoszty->addColumn(QStringLiteral("UlgaZaliczki"), QStringLiteral("ULGA ZALICZKI"), 110);
+    grdKoszty->addColumn(QStringLiteral("KosztyUzyskania"), QStringLiteral("KOSZTY UZYSK."), 125);
+    grdKoszty->addColumn(QStringLiteral("UlgaZaliczki"), QStringLiteral("ULGA ZALICZKI"), 125);
     grdKoszty->addColumn(QStringLiteral("Podatek"), QStringLiteral("PODATEK"), 80);
     btnKosztyEdycja = ui::named(new ui::Button(QStringLiteral("&Edycja"), page), "btnKosztyEdycja");
     btnKosztyDodaj = ui::named(new ui::Button(QStringLiteral("&Dodaj"), page), "btnKosztyDodaj");
@@ -349,13 +353,21 @@ QWidget* TfrmEditRok::buildZus()
     grdZus = ui::named(new ui::DbGrid(page), "grdZus");
     grdZus->setDataSource(dsZus);
     grdZus->setReadOnly(true);
-    const std::pair<const char*, const char*> columns[] = {{"Nazwa", "NAZWA"}, {"StopaFP", "FP"},
-        {"StopaFG", "FG"}, {"StopaFEP", "FEP"}, {"StopaEmerPracownika", "EMER. PRAC."},
-        {"StopaRentowaPracownika", "RENT. PRAC."}, {"StopaChorobowaPracownika", "CHOR. PRAC."},
-        {"StopaEmerPracodawcy", "EMER. PRACOD."}, {"StopaRentowaPracodawcy", "RENT. PRACOD."},
-        {"StopaWypadkowaPracodawcy", "WYP. PRACOD."}};
-    for (const auto& [field, title] : columns)
-        grdZus->addColumn(QLatin1String(field), QString::fromUtf8(title), 95);
+    // All ten columns fit the page without a scroll bar.
+    const struct {
+        const char* field;
+        const char* title;
+        int width;
+    } columns[] = {{"Nazwa", "NAZWA", 110}, {"StopaFP", "FP", 50}, {"StopaFG", "FG", 50},
+        {"StopaFEP", "FEP", 50}, {"StopaEmerPracownika", "EMER. PRAC.", 90},
+        {"StopaRentowaPracownika", "RENT. PRAC.", 90},
+        {"StopaChorobowaPracownika", "CHOR. PRAC.", 90},
+        {"StopaEmerPracodawcy", "EMER. PRACOD.", 105},
+        {"StopaRentowaPracodawcy", "RENT. PRACOD.", 105},
+        {"StopaWypadkowaPracodawcy", "WYP. PRACOD.", 100}};
+    for (const auto& column : columns)
+        grdZus->addColumn(
+            QLatin1String(column.field), QString::fromUtf8(column.title), column.width);
     btnZusEdycja = ui::named(new ui::Button(QStringLiteral("&Edycja"), page), "btnZusEdycja");
     btnZusDodaj = ui::named(new ui::Button(QStringLiteral("&Dodaj"), page), "btnZusDodaj");
     auto* buttons = new QHBoxLayout;
@@ -548,8 +560,10 @@ void TfrmEditRok::setYear(int year)
 {
     year_ = year;
     edtRok->setText(QString::number(year));
-    lblPoczRoku->setText(QDate(year, 1, 1).toString(QStringLiteral("yyyy-MM-dd")));
-    lblKoniecRoku->setText(QDate(year, 12, 31).toString(QStringLiteral("yyyy-MM-dd")));
+    lblPoczRoku->setText(sys::formatDate(QDate(year, 1, 1)));
+    lblKoniecRoku->setText(sys::formatDate(QDate(year, 12, 31)));
+    // The second band's added amount exists for years after 2016.
+    fieldEdits_.value(QStringLiteral("PlusKwota_2"))->setVisible(year > 2016);
     for (db::TableDataset* view : {&tblStale, &tblStopy, &tblKoszty, &tblZus})
         if (view->isActive())
             view->refresh();
@@ -755,6 +769,10 @@ void TfrmEditRok::postViews()
 
 void TfrmEditRok::save()
 {
+    // A value still pending in a control (typed, not yet left) is part of
+    // what the user saves and of what the checks below see; the rows stay in
+    // the year's transaction until the save commits it.
+    postViews();
     if (newMode_ && startIncomplete_) {
         GoToPage(pgStart);
         leaveStart();
