@@ -9,8 +9,8 @@
 #include "payroll/allowances.h"
 #include "payroll/calcpremia.h"
 #include "payroll/dlgzasilki.h"
+#include "payroll/firmoptions.h"
 #include "payroll/listadodatkowa.h"
-#include "payroll/parametry.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
@@ -137,11 +137,12 @@ TfrmEditEtat::TfrmEditEtat(QWidget* owner)
     setPosition(ui::FormPosition::ScreenCenter);
     setKeyPreview(true);
     dsEtaty = new db::DataSource(&calc_->tblEtaty(), this);
-    calc_->Proporcja = ProporcjaZwolnieniaFirmy();
-
-    // The sickness base: the log switch of the firm options, for this entry.
-    calc_->UjawnijObliczeniaChorobowe
-        = frmParametry && frmParametry->chbUjawnijOblczeniaChorobowe->isChecked();
+    // The firm options of this entry: the proration of a monthly rate and
+    // the sickness base's log switch.
+    calc_->Proporcja = CurrentFirmOptions.rdbZwoln1_30
+        ? PayrollRowCalc::ProporcjaZwolnienia::Jedna30
+        : PayrollRowCalc::ProporcjaZwolnienia::DniPracy;
+    calc_->UjawnijObliczeniaChorobowe = CurrentFirmOptions.chbUjawnijOblczeniaChorobowe;
 
     auto* main = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -180,11 +181,8 @@ TfrmEditEtat::TfrmEditEtat(QWidget* owner)
 
     // The lock boxes without an edit of their own, beside their edits'.
     for (const Blokada& b : BlokadyEtatu)
-        if (!locks_.contains(QLatin1String(b.checkBox))) {
-            QCheckBox* box = ui::checkBox(this, b.checkBox, QString());
-            box->setToolTip(QStringLiteral("Blokowanie wprowadzanej wartości "));
-            locks_.insert(QLatin1String(b.checkBox), box);
-        }
+        if (!locks_.contains(QLatin1String(b.checkBox)))
+            blokada(this, b.checkBox);
     for (QCheckBox* box : locks_)
         ui::on(box, &QCheckBox::toggled, this, [box](TfrmEditEtat* f) { f->blokadaKlik(box); });
 
@@ -267,6 +265,23 @@ ui::DbEdit* TfrmEditEtat::poleEdycji(
     paint(e, colour);
     edits_.insert(QLatin1String(name), e);
     return e;
+}
+
+QCheckBox* TfrmEditEtat::blokada(QWidget* parent, const char* name, const QString& caption)
+{
+    QCheckBox* box = ui::checkBox(parent, name, caption);
+    box->setToolTip(QStringLiteral("Blokowanie wprowadzanej wartości "));
+    locks_.insert(QLatin1String(name), box);
+    return box;
+}
+
+QHash<QString, QCheckBox*> TfrmEditEtat::blokadyPola(QWidget* parent, const char* edit)
+{
+    QHash<QString, QCheckBox*> boxes;
+    for (const Blokada& b : BlokadyEtatu)
+        if (b.edit && QLatin1String(b.edit) == QLatin1String(edit))
+            boxes.insert(QLatin1String(b.checkBox), blokada(parent, b.checkBox));
+    return boxes;
 }
 
 namespace {
@@ -414,20 +429,10 @@ void TfrmEditEtat::budujPlace()
     for (int i = 0; i < int(std::size(place)); ++i) {
         const Pole& p = place[i];
         ui::DbEdit* e = poleEdycji(TabSheet1, p.name, p.field, p.colour);
-        QHash<QString, QCheckBox*> boxes;
-        for (const Blokada& b : BlokadyEtatu)
-            if (b.edit && QLatin1String(b.edit) == QLatin1String(p.name)) {
-                QCheckBox* box = ui::checkBox(TabSheet1, b.checkBox, QString());
-                box->setToolTip(QStringLiteral("Blokowanie wprowadzanej wartości "));
-                locks_.insert(QLatin1String(b.checkBox), box);
-                boxes.insert(QLatin1String(b.checkBox), box);
-            }
-        if (QLatin1String(p.name) == QLatin1String("dbePrzelew")) {
-            QCheckBox* box = ui::checkBox(TabSheet1, "chbPrzelewWyn", QStringLiteral("Przelew"));
-            box->setToolTip(QStringLiteral("Blokowanie wprowadzanej wartości "));
-            locks_.insert(QStringLiteral("chbPrzelewWyn"), box);
-            boxes.insert(QStringLiteral("chbPrzelewWyn"), box);
-        }
+        QHash<QString, QCheckBox*> boxes = blokadyPola(TabSheet1, p.name);
+        if (QLatin1String(p.name) == QLatin1String("dbePrzelew"))
+            boxes.insert(QStringLiteral("chbPrzelewWyn"),
+                blokada(TabSheet1, "chbPrzelewWyn", QStringLiteral("Przelew")));
         wiersz(grid, i % half, i < half ? 0 : 4, QString::fromUtf8(p.caption), e, boxes);
     }
     btnSredniaZaurlop
@@ -579,20 +584,10 @@ void TfrmEditEtat::budujZasilki()
     for (int i = 0; i < int(std::size(zasilki)); ++i) {
         const Pole& p = zasilki[i];
         ui::DbEdit* e = poleEdycji(tbsZasilki, p.name, p.field, p.colour);
-        QHash<QString, QCheckBox*> boxes;
-        for (const Blokada& b : BlokadyEtatu)
-            if (b.edit && QLatin1String(b.edit) == QLatin1String(p.name)) {
-                QCheckBox* box = ui::checkBox(tbsZasilki, b.checkBox, QString());
-                box->setToolTip(QStringLiteral("Blokowanie wprowadzanej wartości "));
-                locks_.insert(QLatin1String(b.checkBox), box);
-                boxes.insert(QLatin1String(b.checkBox), box);
-            }
-        if (QLatin1String(p.name) == QLatin1String("dbeZPrzelew")) {
-            QCheckBox* box = ui::checkBox(tbsZasilki, "chbZPrzelewWyn", QStringLiteral("Przelew"));
-            box->setToolTip(QStringLiteral("Blokowanie wprowadzanej wartości "));
-            locks_.insert(QStringLiteral("chbZPrzelewWyn"), box);
-            boxes.insert(QStringLiteral("chbZPrzelewWyn"), box);
-        }
+        QHash<QString, QCheckBox*> boxes = blokadyPola(tbsZasilki, p.name);
+        if (QLatin1String(p.name) == QLatin1String("dbeZPrzelew"))
+            boxes.insert(QStringLiteral("chbZPrzelewWyn"),
+                blokada(tbsZasilki, "chbZPrzelewWyn", QStringLiteral("Przelew")));
         wiersz(grid, i, 0, QString::fromUtf8(p.caption), e, boxes);
         if (p.colour != clYellow)
             focus_->watch(e, nullptr, [this] { krok(&K::CalcZasilkiPodatek); });
@@ -784,10 +779,8 @@ void TfrmEditEtat::budujListyDodatkowe()
             boxes.insert(QStringLiteral("pozycja"), pozycje[p.tag - 5]);
         if (QLatin1String(p.name) == QLatin1String("dbeDodatPrzelPierw")) {
             for (const char* name : {"chbDodPrzelwey", "chbDodPrzelewWyn"}) {
-                QCheckBox* box = ui::checkBox(tbsPierwsza, name, QString());
-                box->setToolTip(QStringLiteral("Blokowanie wprowadzanej wartości "));
+                QCheckBox* box = blokada(tbsPierwsza, name);
                 box->setProperty("Tag", 1);
-                locks_.insert(QLatin1String(name), box);
                 boxes.insert(QLatin1String(name), box);
             }
         }
@@ -883,14 +876,6 @@ void TfrmEditEtat::krok(Step step)
 }
 
 // ---- basic pay, proration and the 50 % costs ----
-
-PayrollRowCalc::ProporcjaZwolnienia TfrmEditEtat::ProporcjaZwolnieniaFirmy()
-{
-    using P = PayrollRowCalc::ProporcjaZwolnienia;
-    if (!frmParametry || frmParametry->rdbZwolnDniPracy->isChecked())
-        return P::DniPracy;
-    return frmParametry->rdbZwoln1_30->isChecked() ? P::Jedna30 : P::Brak;
-}
 
 void TfrmEditEtat::dbePlacaPodstawExit()
 {
@@ -1145,8 +1130,19 @@ void TfrmEditEtat::pokazPrzyciskOK()
     calc_->WierszZmienialny = btnOK->isEnabled();
 }
 
+void TfrmEditEtat::pokazujKomunikaty()
+{
+    calc_->PokazKomunikat = [](PayrollRowCalc::RodzajKomunikatu rodzaj, const QString& tekst) {
+        if (rodzaj == PayrollRowCalc::RodzajKomunikatu::Blad)
+            ShowError(tekst);
+        else
+            ShowInformation(tekst);
+    };
+}
+
 ui::ModalResult TfrmEditEtat::AddEtat()
 {
+    pokazujKomunikaty();
     calc_->AddEtat();
     podlaczPola();
     return showModal();
@@ -1154,6 +1150,7 @@ ui::ModalResult TfrmEditEtat::AddEtat()
 
 ui::ModalResult TfrmEditEtat::EditEtat(int id)
 {
+    pokazujKomunikaty();
     if (!calc_->EditEtat(id))
         return ui::ModalResult::None;
     podlaczPola();

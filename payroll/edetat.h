@@ -106,8 +106,6 @@ public:
     // Leaving `PlacaPodstawowa`, `PlacaPodstawowa50` or `Premia`: a changed
     // basic pay is locked, then the 50 % costs and the basic pay.
     void dbePlacaPodstawExit();
-    // The options dialog's proration choice; without the dialog, its default.
-    static PayrollRowCalc::ProporcjaZwolnienia ProporcjaZwolnieniaFirmy();
 
     // The tax field's display: the tax as used, "######0.00 zł".
     QString tblEtatyPodatekGetText() const;
@@ -247,6 +245,10 @@ private:
     void budujRaport();
     ui::DbEdit* poleEdycji(QWidget* parent, const char* name, const char* field,
         const QColor& colour, bool readOnly = false);
+    // A lock box of the editor on `parent`.
+    QCheckBox* blokada(QWidget* parent, const char* name, const QString& caption = {});
+    // The lock boxes of BlokadyEtatu that lock the edit `edit`, on `parent`.
+    QHash<QString, QCheckBox*> blokadyPola(QWidget* parent, const char* edit);
     // Runs a step with the field handlers' error handling.
     void krok(void (PayrollRowCalc::*step)());
     void podlaczPola();
@@ -263,6 +265,8 @@ private:
     void budujDodatkiIPotracenia();
     void pokazZaliczkeSwiadczenia();
     void zamknij(ui::ModalResult result);
+    // The calculation's messages show in boxes while the window runs it.
+    void pokazujKomunikaty();
     // The value a lockable edit had when it was entered.
     double wartosc(const char* field) const;
     // ---- tax rate ----

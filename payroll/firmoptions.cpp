@@ -396,6 +396,8 @@ FirmOptionsLoad FirmOptions::load(const QString& firmFolder)
         loaded.mustShow = true;
         loaded.lblWersjaInI = QStringLiteral("1");
     }
+    loaded.rdbZwoln1_30 = rdbZwoln1_30;
+    loaded.chbUjawnijOblczeniaChorobowe = chbUjawnijOblczeniaChorobowe;
     *this = loaded;
     return result;
 }

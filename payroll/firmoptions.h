@@ -72,10 +72,11 @@ public:
     // bold red.
     static TermFont DesignTermFont(int aRodzaj);
 
-    // Replaces the whole value by `firmFolder`'s options: what the file holds,
+    // Replaces the stored options by `firmFolder`'s: what the file holds,
     // the design value for every key it lacks or holds with a value of the
     // wrong kind, then the forced options. Without a readable file every
-    // option is the design value and lblWersjaInI is "1". Sets mustShow.
+    // stored option is the design value and lblWersjaInI is "1". The options
+    // kept only while the program runs stay. Sets mustShow.
     // Nothing is shown: the result tells what was met.
     FirmOptionsLoad load(const QString& firmFolder);
     // Writes every stored property to `firmFolder`'s "firm.ini" (the version
@@ -201,6 +202,16 @@ public:
     QDate PayrollsRecalculationsDateLim = QDate(2006, 12, 31);
     QString OldZUFFGSp = QStringLiteral("0.15");
     QString NewZUFFGSp = QStringLiteral("0.10");
+
+    // Options the dialog keeps only while the program runs: they are not in
+    // the file, every start begins with these values, and neither a load nor
+    // the dialog's Cancel changes them.
+    // "Proporcjonalne do 1/30 za dzień pracy", else rdbZwolnDniPracy
+    // "Proporcjonalne do dni pracy": how a monthly rate is reduced for an
+    // employee hired or released within the month.
+    bool rdbZwoln1_30 = false;
+    // "Zapisz przebieg wyliczenia podstawy chorobowej"
+    bool chbUjawnijOblczeniaChorobowe = false;
 
     // "Komunikaty"
     bool chbxPIT40Info = true; // forced true after every load

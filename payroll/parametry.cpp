@@ -106,6 +106,11 @@ TfrmParametry::TfrmParametry(QWidget* owner)
     connect(btnOK, &QPushButton::clicked, this, &TfrmParametry::btnOKClick);
     connect(btnAnuluj, &QPushButton::clicked, this, &TfrmParametry::btnAnulujClick);
     connect(cbxPrzelewOrginal, &QCheckBox::toggled, this, &TfrmParametry::cbxPrzelewOrginalClick);
+    // Not stored and not undone by Cancel: a click is the option at once.
+    connect(rdbZwoln1_30, &QRadioButton::toggled, this,
+        [](bool checked) { CurrentFirmOptions.rdbZwoln1_30 = checked; });
+    connect(chbUjawnijOblczeniaChorobowe, &QCheckBox::toggled, this,
+        [](bool checked) { CurrentFirmOptions.chbUjawnijOblczeniaChorobowe = checked; });
     for (QCheckBox* box : {cbxPityAll, cbxPITyDochodRoznica, cbxPityColor})
         connect(box, &QCheckBox::clicked, this, &TfrmParametry::cbxPityAllClick);
     for (QCheckBox* kind : {cbxPit4All, cbxPit8aAll, cbxPit11All, cbxPit40All})
@@ -774,6 +779,8 @@ void TfrmParametry::showOptions(const FirmOptions& o)
 
     rgpIloscMcUrlop->setItemIndex(o.rgpIloscMcUrlop);
     (o.rdbSredniaZ12Mth ? rdbSredniaZ12Mth : rdbSredniaZ6Mth)->setChecked(true);
+    (o.rdbZwoln1_30 ? rdbZwoln1_30 : rdbZwolnDniPracy)->setChecked(true);
+    chbUjawnijOblczeniaChorobowe->setChecked(o.chbUjawnijOblczeniaChorobowe);
     edtProcentChorobowego->setText(o.edtProcentChorobowego);
     edtIloscDniDoZCh->setText(o.edtIloscDniDoZCh);
     cbxZCH100Odrazu->setChecked(o.cbxZCH100Odrazu);

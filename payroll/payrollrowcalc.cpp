@@ -1,7 +1,6 @@
 #include "payroll/payrollrowcalc.h"
 
 #include "common/globvar.h"
-#include "common/msgbox.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
@@ -11,6 +10,7 @@
 #include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <exception>
 
@@ -699,15 +699,30 @@ void PayrollRowCalc::krokCalcDniGodzinyPracy()
     ustawDomyslnaNorme();
 }
 
+void PayrollRowCalc::Komunikat(RodzajKomunikatu rodzaj, const QString& tekst)
+{
+    if (PokazKomunikat) {
+        PokazKomunikat(rodzaj, tekst);
+        return;
+    }
+    // A line of the report is one line of sections split at "|": the box's
+    // line breaks become blanks and its menu paths take "/".
+    static const QRegularExpression podzialy(QStringLiteral("[\r\n]+"));
+    QString linia = tekst;
+    linia.replace(podzialy, QStringLiteral(" "));
+    linia.replace(QLatin1Char('|'), QLatin1Char('/'));
+    AddBlad(0, linia);
+}
+
 void PayrollRowCalc::ustawDomyslnaNorme()
 {
     db::Dataset& e = *tblEtaty_;
     db::Field& dniPracy = e.fieldByName(QStringLiteral("DniPracy"));
     db::Field& czasPracy = e.fieldByName(QStringLiteral("CzasPracy"));
     const bool komunikaty = e.fieldByName(QStringLiteral("Pracownik")).asInteger() != 0;
-    const auto pokaz = [komunikaty](const QString& tekst) {
+    const auto pokaz = [this, komunikaty](const QString& tekst) {
         if (komunikaty)
-            ShowInformation(tekst);
+            Komunikat(RodzajKomunikatu::Informacja, tekst);
     };
     if (dniPracy.asInteger() == 0 && czasPracy.asFloat() == 0.0) {
         pokaz(QStringLiteral(

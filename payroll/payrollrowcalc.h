@@ -202,6 +202,15 @@ public:
     // Whether the lock or switch box `box` of BlokadyEtatu is checked.
     bool Zaznaczona(const char* box) const;
 
+    // A message the calculation has for the user. The window that runs the
+    // calculation sets PokazKomunikat to show it in a box; a recalculation
+    // without a window leaves it empty, and the message becomes a line of
+    // the report with code 0 (on one line, "|" written "/"), so that no box
+    // waits for a user who is not there.
+    enum class RodzajKomunikatu { Informacja, Blad };
+    std::function<void(RodzajKomunikatu, const QString&)> PokazKomunikat;
+    void Komunikat(RodzajKomunikatu rodzaj, const QString& tekst);
+
     RaportBledow& Raport() { return raport_; }
     int LiczbaBledow() const { return raport_.Strona().LiczbaBledow(); }
     void AddBlad(int kod, const QString& tekst) { raport_.AddBlad(kod, tekst); }
@@ -373,8 +382,14 @@ public:
     QDate DataWyplatyListy();
     // Payment date of the list of that month; null when there is none.
     QDate DataWyplatyMiesiaca(int aRok, int aMiesiac);
-    // The minimum wage in force on the first day of the working month.
+    // The minimum wage in force on the first day of the working month; the
+    // default 899.10, reported (1107), when none is or it cannot be read.
     sys::Currency MinimalneWynagrodzenie();
+    // The minimum wage in force on the first day of the working month: the
+    // newest row of the dictionary dated not after it (the last entered of
+    // one date). Nullopt when there is none; a table that cannot be read
+    // throws, for each caller treats a missing wage its own way.
+    std::optional<sys::Currency> WynagrodzenieMinimalneWMocy();
     // The grossing-up factor in percent, four decimals.
     sys::Currency WspolczynnikBrutto();
     // The minimum wage times the working-time fraction, net of the
@@ -410,8 +425,8 @@ public:
 
     // ---- basic pay, proration, overtime and gross sums (rowcalc_basicpay.cpp) ----
     // How a monthly rate is prorated for an employee hired or released in the
-    // month: the firm's choice in the options dialog, which keeps it only
-    // while the program runs; the editor copies it in.
+    // month: the firm options' choice (FirmOptions::rdbZwoln1_30), which the
+    // editor copies in.
     enum class ProporcjaZwolnienia {
         DniPracy, // "Proporcjonalne do dni pracy"
         Jedna30, // "Proporcjonalne do 1/30 za dzień pracy"

@@ -1,7 +1,6 @@
 #include "payroll/payrollrowcalc.h"
 
 #include "common/globvar.h"
-#include "common/msgbox.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
 #include "payroll/firmoptions.h"
@@ -419,31 +418,21 @@ void PayrollRowCalc::krokCalcNocne()
         e.edit();
     db::Field& nocne = e.fieldByName(QStringLiteral("Nocne"));
 
-    // The minimum wage in force on the first day of the working month.
-    const QDate poczatek(A_Rok, A_Miesiac, 1);
-    std::optional<long double> minimalne;
-    db::QueryDataset stawki(QStringLiteral("qryNajnizsze"));
-    stawki.setSession(&session_);
-    stawki.setFolder(DictionaryDbPath);
-    stawki.setSql(QStringLiteral("SELECT Data, Kwota FROM \"d0019Y&D\" ORDER BY Data"));
+    // Without a minimum wage the step has no default: it is reported and the
+    // allowance stays, or is 0 when the table could not be read.
+    std::optional<sys::Currency> minimalne;
     try {
-        // Ordered by date: the last row not after the month's start.
-        stawki.open();
-        for (stawki.first(); !stawki.eof(); stawki.next()) {
-            const db::Field& data = stawki.fieldByName(QStringLiteral("Data"));
-            if (!data.isNull() && data.asDate() <= poczatek)
-                minimalne = liczba(stawki.fieldByName(QStringLiteral("Kwota")));
-        }
+        minimalne = WynagrodzenieMinimalneWMocy();
     } catch (const db::DatabaseError&) {
         nocne.setAsCurrency({});
-        minimalne.reset();
     }
     if (!minimalne) {
         AddBladFmt(bledy::BrakNajnizszegoWynagrodzenia);
-        ShowInformation(QStringLiteral(
-            "Obliczenie kwoty należnej za pracę w godzinach nocnych\rjest nie możliwe ponieważ nie "
-            "wprowadzono kwoty najniższego wynagrodzenia.\r\rKwotę najniższego wynagrodzenia "
-            "definiuje się w Kartoteki | Inne | Dane stałe."));
+        Komunikat(RodzajKomunikatu::Informacja,
+            QStringLiteral("Obliczenie kwoty należnej za pracę w godzinach nocnych\rjest nie "
+                           "możliwe ponieważ nie wprowadzono kwoty najniższego "
+                           "wynagrodzenia.\r\rKwotę najniższego wynagrodzenia "
+                           "definiuje się w Kartoteki | Inne | Dane stałe."));
         return;
     }
 
@@ -458,13 +447,14 @@ void PayrollRowCalc::krokCalcNocne()
     // Without daily hours there is no hour of the month either.
     if (dniRobocze == 0 || czasPracy == 0) {
         AddBladFmt(bledy::BrakLimituDniRoboczych);
-        ShowInformation(QStringLiteral(
-            "Obliczenie kwoty należnej za pracę w godzinach nocnych\rjest nie możliwe ponieważ nie "
-            "wprowadzono miesięcznego limitu dni roboczy.\r\rLimit dni roboczych definiuje się w "
-            "Kartoteki | Inne | Dane stałe."));
+        Komunikat(RodzajKomunikatu::Informacja,
+            QStringLiteral("Obliczenie kwoty należnej za pracę w godzinach nocnych\rjest nie "
+                           "możliwe ponieważ nie wprowadzono miesięcznego limitu dni "
+                           "roboczy.\r\rLimit dni roboczych definiuje się w "
+                           "Kartoteki | Inne | Dane stałe."));
         return;
     }
-    const long double stawka
-        = RoundToDecimals(2, static_cast<double>(*minimalne * 0.2L / (czasPracy * dniRobocze)));
+    const long double stawka = RoundToDecimals(
+        2, static_cast<double>(minimalne->toLongDouble() * 0.2L / (czasPracy * dniRobocze)));
     nocne.setAsCurrency(sys::Currency::fromLongDouble(godziny * stawka));
 }

@@ -31,15 +31,14 @@ void PayrollRowCalc::krokCalcListaDodatkowa()
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
-    const auto kwota = [this](const char* nazwa) { return wartosc(nazwa); };
     const ListaDodatkowaOpcje opcje = ListaDodatkowaOpcje::read(Opcje.OpcjeRobocze);
-    const long double premia = kwota("DodatPremia1");
-    const long double premia50 = kwota("DodatPremia50_1");
-    const long double dodatek = kwota("DodatDodatek1_1");
-    const long double nadgodziny = kwota("DodatNadliczb1");
-    const long double chorobowe = kwota("DodatWynch1");
-    const long double zaUrlop = kwota("DodatSrUrlopu1");
-    const long double ekwiwalent = kwota("DodatEkwiwal1");
+    const long double premia = wartosc("DodatPremia1");
+    const long double premia50 = wartosc("DodatPremia50_1");
+    const long double dodatek = wartosc("DodatDodatek1_1");
+    const long double nadgodziny = wartosc("DodatNadliczb1");
+    const long double chorobowe = wartosc("DodatWynch1");
+    const long double zaUrlop = wartosc("DodatSrUrlopu1");
+    const long double ekwiwalent = wartosc("DodatEkwiwal1");
 
     Sumy.DodatSumaAllPierw = premia50 + premia + nadgodziny + dodatek;
     const long double bezDodatku = Sumy.DodatSumaAllPierw - dodatek;
@@ -55,15 +54,15 @@ void PayrollRowCalc::krokCalcListaDodatkowa()
 
     // The 50 % costs are half the bonus less its share of the list's
     // contributions.
-    const long double przychodZUS = kwota("PrzychodZUSDodatk");
+    const long double przychodZUS = wartosc("PrzychodZUSDodatk");
     const long double koszty50 = przychodZUS != 0
-        ? 0.5L * premia50 * (1.0L - kwota("SumaDodatZUSPracownika") / przychodZUS)
+        ? 0.5L * premia50 * (1.0L - wartosc("SumaDodatZUSPracownika") / przychodZUS)
         : 0.5L * premia50;
     ustaw("DodatKoszty50_1", zaokraglij2(std::max(koszty50, 0.0L)));
-    DodatKosztyAllPierw = kwota("DodatKoszty1") + kwota("DodatKoszty50_1");
+    DodatKosztyAllPierw = wartosc("DodatKoszty1") + wartosc("DodatKoszty50_1");
 
-    const long double zusPracownika = kwota("ZUSKwotaDodatEmer_Pracow")
-        + kwota("ZUSKwotaDodatRent_Pracow") + kwota("ZUSKwotaDodatChor_Pracow");
+    const long double zusPracownika = wartosc("ZUSKwotaDodatEmer_Pracow")
+        + wartosc("ZUSKwotaDodatRent_Pracow") + wartosc("ZUSKwotaDodatChor_Pracow");
     DodatDochodPodatkowy = Sumy.DodatPrzychAllPierw - DodatKosztyAllPierw - zusPracownika;
     Sumy.DodatDochodAllPierw = CurrentFirm && CurrentFirm->PodatkiTyp == 1
         ? RoundToDecimals(0, static_cast<double>(DodatDochodPodatkowy))
@@ -78,10 +77,10 @@ void PayrollRowCalc::krokCalcListaDodatkowa()
     // The list's net: the health contribution leaves it as far as it is
     // deducted from the tax when collected only up to the tax.
     const long double zdrowotna = Zaznaczona("cbxKCHDowysZaliczki")
-        ? kwota("KwotaDodatOdliczonaKCH")
-        : kwota("KwotaDodatKasyChorych");
+        ? wartosc("KwotaDodatOdliczonaKCH")
+        : wartosc("KwotaDodatKasyChorych");
     DodatWynag1 = Sumy.DodatPrzychAllPierw - Sumy.DodatPodatekAllPierw - zdrowotna
-        - kwota("DodatKorektaPod1") - zusPracownika;
+        - wartosc("DodatKorektaPod1") - zusPracownika;
     WyplataListyDodatkowej();
     pokazListeDodatkowa();
 }
@@ -94,7 +93,6 @@ void PayrollRowCalc::LimitSkladkiZdrowotnej()
         Sumy.PotrDodatKCh = SkladkaPotrZWynagDodat;
         return;
     }
-    const auto kwota = [this](const char* nazwa) { return wartosc(nazwa); };
     ZaliczkaNaPodatPrzedOdliczeniami = std::max(
         PodatekPrzedOdliczeniem + ZPodatekPrzedOdliczeniem + DodatPodatekPrzedOdliczeniem, 0.0L);
     const long double zaliczka = ZaliczkaNaPodatPrzedOdliczeniami;
@@ -120,11 +118,11 @@ void PayrollRowCalc::LimitSkladkiZdrowotnej()
 
     const long double podatekListy = DodatPodatekPrzedOdliczeniem;
     const long double dodatOdliczona = doWysokosciZaliczki
-        ? std::min(kwota("KwotaDodatKasyChorych"), podatekListy)
-        : kwota("KwotaDodatKasyChorych");
+        ? std::min(wartosc("KwotaDodatKasyChorych"), podatekListy)
+        : wartosc("KwotaDodatKasyChorych");
     ustaw("KwotaDodatOdliczonaKCH", dodatOdliczona);
     const long double odliczonaDodat = std::min(podatekListy,
-        std::min(dodatOdliczona, zaokraglij2(kwota("PodstawaDodatKCH") * limit / 100.0L)));
+        std::min(dodatOdliczona, zaokraglij2(wartosc("PodstawaDodatKCH") * limit / 100.0L)));
     ustaw("SkladkaOdliczonaDodat", odliczonaDodat);
     SkladkaPotrZWynagDodat = dodatOdliczona - odliczonaDodat;
 

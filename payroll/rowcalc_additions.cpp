@@ -265,8 +265,11 @@ sys::Currency PayrollRowCalc::czescStazowa(
 
 double PayrollRowCalc::najnizszeWynagrodzenie()
 {
-    // The table lets through the wages in force by the working month; its
-    // last row is the newest of them.
+    // Not MinimalneWynagrodzenie: the allowance takes the wage of the working
+    // month as the catalogue's view shows it, the last of the working year's
+    // rows dated before the month's 28th. A wage set from the middle of the
+    // month counts for that month here, and a year without a row of its own
+    // has none here rather than the year before's.
     db::Dataset& wynagrodzenia = *DM1->tblWynagrodzenia;
     wynagrodzenia.last();
     if (wynagrodzenia.isEmpty()) {

@@ -2,7 +2,6 @@
 #include "payroll/payrollrowcalc.h"
 
 #include "common/globvar.h"
-#include "common/msgbox.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
 #include "platform/db/tabledataset.h"
@@ -14,22 +13,9 @@
 
 // The monthly and hourly rates by the row's algorithm, the proration of a
 // monthly rate, overtime, the basic pay and the gross sums. A rate step that
-// meets an arithmetic error (an amount out of range) says so in a message box
-// and the chain goes on; the other problems are entries of the report.
-
-namespace {
-
-sys::Currency kwota(const db::Dataset& d, const char* pole)
-{
-    return d.fieldByName(QLatin1String(pole)).asCurrency();
-}
-
-long double rozszerzona(const db::Dataset& d, const char* pole)
-{
-    return kwota(d, pole).toLongDouble();
-}
-
-} // namespace
+// meets an arithmetic error (an amount out of range) hands an error message
+// to whoever runs the calculation and the chain goes on; the other problems
+// are entries of the report.
 
 // ---- the monthly rate of the period ----
 
@@ -49,7 +35,7 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
         const db::Dataset& karta = *DM1->tblPerson;
         zatrudnienie = karta.fieldByName(QStringLiteral("DataZatrudnienia")).asDate();
         zwolnienie = karta.fieldByName(QStringLiteral("DataZwolnienia")).asDate();
-        ryczaltKarty = rozszerzona(karta, "Ryczalt");
+        ryczaltKarty = karta.fieldByName(QStringLiteral("Ryczalt")).asCurrency().toLongDouble();
     }
 
     // The whole month is walked, not the settlement period: the days outside
@@ -70,7 +56,7 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
     if (!kalendarz.blad.isEmpty())
         throw sys::Error(kalendarz.blad);
 
-    const long double ryczalt = rozszerzona(e, "Ryczalt");
+    const long double ryczalt = wartosc("Ryczalt");
     try {
         switch (Proporcja) {
         case ProporcjaZwolnienia::DniPracy:
@@ -91,7 +77,7 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
         // Working days without hours: the rate stays whole.
         AddBladFmt(bledy::BrakKalendarza);
     }
-    return kwota(e, "Ryczalt");
+    return e.fieldByName(QStringLiteral("Ryczalt")).asCurrency();
 }
 
 // ---- the rates of the three algorithms ----
@@ -113,7 +99,8 @@ void PayrollRowCalc::stawkaMiesieczna(bool komunikatBezPracownika)
         }
     } catch (const sys::OverflowError&) {
         if (zPracownikiem || komunikatBezPracownika)
-            ShowError(QStringLiteral("Bład obliczeń. Sprawdź poprawność wprowadzonych danych."));
+            Komunikat(RodzajKomunikatu::Blad,
+                QStringLiteral("Bład obliczeń. Sprawdź poprawność wprowadzonych danych."));
     }
 }
 
@@ -139,7 +126,7 @@ void PayrollRowCalc::krokCalcRoboGodzina()
         if (godziny != 0) {
             ustawPracownika();
             if (PracownikZnaleziony)
-                stawka = kwota(*DM1->tblPerson, "StawkaGodz");
+                stawka = DM1->tblPerson->fieldByName(QStringLiteral("StawkaGodz")).asCurrency();
         } else if (zPracownikiem) {
             AddBladFmt(bledy::ZeroGodzinPracy);
         }
@@ -147,7 +134,8 @@ void PayrollRowCalc::krokCalcRoboGodzina()
         e.fieldByName(QStringLiteral("Ryczalt")).setAsCurrency(stawka * godziny);
     } catch (const sys::OverflowError&) {
         if (zPracownikiem)
-            ShowError(QStringLiteral("Błąd obliczeń. Sprawdź poprawność wprowadzonych danych."));
+            Komunikat(RodzajKomunikatu::Blad,
+                QStringLiteral("Błąd obliczeń. Sprawdź poprawność wprowadzonych danych."));
     }
 }
 
@@ -158,15 +146,14 @@ void PayrollRowCalc::krokCalcNadliczbowe()
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
-    const long double stawka = rozszerzona(e, "RoboGodzina");
+    const long double stawka = wartosc("RoboGodzina");
     if (!Zaznaczona("chbNadliczb50"))
         ustaw("Nadliczbowe50",
             stawka * 1.5L * e.fieldByName(QStringLiteral("Nadliczbowe50Ilosc")).asInteger());
     if (!Zaznaczona("chbNadliczb100"))
         ustaw("Nadliczbowe100",
             stawka * 2 * e.fieldByName(QStringLiteral("Nadliczbowe100Ilosc")).asInteger());
-    Sumy.Nadliczboweall = rozszerzona(e, "Nocne") + rozszerzona(e, "Nadliczbowe50")
-        + rozszerzona(e, "Nadliczbowe100");
+    Sumy.Nadliczboweall = wartosc("Nocne") + wartosc("Nadliczbowe50") + wartosc("Nadliczbowe100");
 }
 
 void PayrollRowCalc::krokCalcPlacaPodstawowa()
@@ -179,7 +166,7 @@ void PayrollRowCalc::krokCalcPlacaPodstawowa()
     const bool znanyAlgorytm = algorytm >= 0 && algorytm <= 2;
     if (Zaznaczona("chbPlacaPodstawowa")) {
         if (znanyAlgorytm)
-            PlacaPelnaAll = rozszerzona(e, "PlacaPodstawowa");
+            PlacaPelnaAll = wartosc("PlacaPodstawowa");
         return;
     }
     if (!znanyAlgorytm)
@@ -187,9 +174,9 @@ void PayrollRowCalc::krokCalcPlacaPodstawowa()
     GetWymiarEtatu();
 
     const int dni = e.fieldByName(QStringLiteral("DniPracy")).asInteger();
-    const long double ryczalt = rozszerzona(e, "Ryczalt");
+    const long double ryczalt = wartosc("Ryczalt");
     // The overtime already paid on the first additional list is not paid again.
-    const long double ponad = Sumy.Nadliczboweall - rozszerzona(e, "DodatNadliczb1");
+    const long double ponad = Sumy.Nadliczboweall - wartosc("DodatNadliczb1");
     long double placeall = 0;
     if (dni != 0) {
         placeall
@@ -210,12 +197,11 @@ void PayrollRowCalc::krokCalcPlacaPodstawowa()
 
 void PayrollRowCalc::krokCalcBrutto()
 {
-    const db::Dataset& e = *tblEtaty_;
-    const long double placa50 = rozszerzona(e, "PlacaPodstawowa50");
-    const long double premia = rozszerzona(e, "Premia");
-    const long double doZUS = rozszerzona(e, "DodatekDoZUS");
-    const long double dodatki = rozszerzona(e, "Dodatki");
-    Sumy.Bruttoall = rozszerzona(e, "PlacaPodstawowa") + placa50 + premia + doZUS + dodatki;
+    const long double placa50 = wartosc("PlacaPodstawowa50");
+    const long double premia = wartosc("Premia");
+    const long double doZUS = wartosc("DodatekDoZUS");
+    const long double dodatki = wartosc("Dodatki");
+    Sumy.Bruttoall = wartosc("PlacaPodstawowa") + placa50 + premia + doZUS + dodatki;
     PlacaPelnaAll = RoundToDecimals(2, static_cast<double>(PlacaPelnaAll)) + placa50 + premia
         + doZUS + dodatki;
 }
@@ -232,8 +218,8 @@ void PayrollRowCalc::CalcKosztyUzysku50()
         e.edit();
     sys::Currency koszty;
     try {
-        koszty = KosztyUzysku50(
-            kwota(e, "PlacaPodstawowa50"), kwota(e, "PrzychodZUS"), Sumy.SumaZUSPracownika);
+        koszty = KosztyUzysku50(e.fieldByName(QStringLiteral("PlacaPodstawowa50")).asCurrency(),
+            e.fieldByName(QStringLiteral("PrzychodZUS")).asCurrency(), Sumy.SumaZUSPracownika);
         if (!koszty.isZero() && DataWyplaty.isValid() && IsKoszty50LimitDate(DataWyplaty)) {
             if (Koszty50Wykorzystane < 0)
                 CalcKoszty50Wykorzystane();

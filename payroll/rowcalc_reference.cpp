@@ -3,6 +3,7 @@
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
+#include "payroll/sickbase.h"
 #include "platform/db/columnvalue.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
@@ -158,39 +159,45 @@ QDate PayrollRowCalc::DataWyplatyMiesiaca(int aRok, int aMiesiac)
     return data;
 }
 
+std::optional<sys::Currency> PayrollRowCalc::WynagrodzenieMinimalneWMocy()
+{
+    db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
+        QStringLiteral(
+            "SELECT Kwota FROM \"d0019Y&D\" WHERE Data <= ? ORDER BY Data DESC, Id DESC"),
+        DictionaryDbPath));
+    select.reset();
+    db::bindValue(select, 1, QDate(A_Rok, A_Miesiac, 1));
+    std::optional<sys::Currency> kwota;
+    try {
+        if (select.step())
+            kwota = sys::Currency::fromDouble(select.columnFloat(0));
+    } catch (...) {
+        select.reset();
+        throw;
+    }
+    select.reset();
+    return kwota;
+}
+
 sys::Currency PayrollRowCalc::MinimalneWynagrodzenie()
 {
-    const QDate poczatek(A_Rok, A_Miesiac, 1);
     try {
-        db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
-            QStringLiteral("SELECT Kwota FROM \"d0019Y&D\" WHERE Data <= ? ORDER BY Data DESC"),
-            DictionaryDbPath));
-        select.reset();
-        db::bindValue(select, 1, poczatek);
-        const bool jest = select.step();
-        const double kwota = jest ? select.columnFloat(0) : 0.0;
-        select.reset();
-        if (jest)
-            return sys::Currency::fromDouble(kwota);
+        if (const std::optional<sys::Currency> kwota = WynagrodzenieMinimalneWMocy())
+            return *kwota;
     } catch (const std::exception&) {
         // An unreadable table counts as no wage in force: the default below
         // is reported and used.
     }
     AddBladFmt(bledy::BrakWynagrodzeniaMinimalnego,
-        {poczatek.toString(QStringLiteral("dd-MM-yyyy")), DomyslneWynagrodzenieMinimalne});
+        {QDate(A_Rok, A_Miesiac, 1).toString(QStringLiteral("dd-MM-yyyy")),
+            DomyslneWynagrodzenieMinimalne});
     return sys::Currency::fromDouble(DomyslneWynagrodzenieMinimalne);
 }
 
 sys::Currency PayrollRowCalc::WspolczynnikBrutto()
 {
-    const QDate wyplata = DataWyplatyMiesiaca(A_Rok, A_Miesiac);
-    // The employee's social contributions: 18.71 % until June 2007, 15.71 %
-    // in its second half, 13.71 % since.
-    double s = 0.1371;
-    if (!wyplata.isValid() || wyplata < QDate(2007, 7, 1))
-        s = 0.1871;
-    else if (wyplata < QDate(2008, 1, 1))
-        s = 0.1571;
+    const double s
+        = static_cast<double>(WspolczynnikSkladekPracownika(DataWyplatyMiesiaca(A_Rok, A_Miesiac)));
     return sys::Currency::fromLongDouble(RoundToDecimals(4, 100.0 / (1.0 - s)));
 }
 

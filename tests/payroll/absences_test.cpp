@@ -76,14 +76,19 @@ protected:
     {
         najnizsze(QDate(2004, 1, 1), 2800);
         PayrollRowCalc& calc = otworz({{"NocneIlosc", 10}, {"Nocne", 12.34}});
+        // Without a window the information goes into the report.
         test::MessageResponder odpowiedz;
-        odpowiedz.expect(QStringLiteral("nie wprowadzono miesięcznego limitu dni roboczy."));
         calc.CalcNocne();
-        EXPECT_EQ(odpowiedz.pending(), 0);
+        EXPECT_TRUE(odpowiedz.shown().isEmpty());
         EXPECT_EQ(kwota("Nocne"), zl(12.34));
-        ASSERT_EQ(linie().size(), 1);
-        EXPECT_TRUE(linie().first().startsWith(
+        ASSERT_EQ(linie().size(), 2);
+        EXPECT_TRUE(linie().at(0).startsWith(
             QStringLiteral("1|3003|Brak limitu dni robczych za dany miesiąc|")));
+        EXPECT_TRUE(linie().at(1).startsWith(
+            QStringLiteral("2|0000|Obliczenie kwoty należnej za pracę w godzinach nocnych jest "
+                           "nie możliwe ponieważ nie wprowadzono miesięcznego limitu dni "
+                           "roboczy. Limit dni roboczych definiuje się w Kartoteki / Inne / Dane "
+                           "stałe.|")));
     }
 };
 
@@ -104,7 +109,9 @@ TEST_F(Absences, NightWorkIsAFifthOfTheMinimumWageHour)
 {
     stale(21);
     najnizsze(QDate(2003, 1, 1), 800);
-    // Dated on the first day of the working month: in force for it.
+    // Dated on the first day of the working month: in force for it; of two
+    // rows of one date the last entered.
+    najnizsze(QDate(2004, 3, 1), 2700);
     najnizsze(QDate(2004, 3, 1), 2800);
     najnizsze(QDate(2004, 3, 2), 9000);
     PayrollRowCalc& c = otworz({{"NocneIlosc", 10}, {"Nocne", 1}});
@@ -137,10 +144,18 @@ TEST_F(Absences, NightWorkWithoutMinimumWageIsReported)
     stale(21);
     najnizsze(QDate(2004, 3, 2), 2800);
     PayrollRowCalc& c = otworz({{"NocneIlosc", 10}, {"Nocne", 12.34}});
-    test::MessageResponder odpowiedz;
-    odpowiedz.expect(QStringLiteral("nie wprowadzono kwoty najniższego wynagrodzenia."));
+    // A window running the calculation shows the information.
+    QStringList pokazane;
+    c.PokazKomunikat = [&](PayrollRowCalc::RodzajKomunikatu rodzaj, const QString& tekst) {
+        EXPECT_EQ(rodzaj, PayrollRowCalc::RodzajKomunikatu::Informacja);
+        pokazane << tekst;
+    };
     c.CalcNocne();
-    EXPECT_EQ(odpowiedz.pending(), 0);
+    EXPECT_EQ(pokazane,
+        QStringList{QStringLiteral(
+            "Obliczenie kwoty należnej za pracę w godzinach nocnych\rjest nie możliwe ponieważ nie "
+            "wprowadzono kwoty najniższego wynagrodzenia.\r\rKwotę najniższego wynagrodzenia "
+            "definiuje się w Kartoteki | Inne | Dane stałe.")});
     EXPECT_EQ(kwota("Nocne"), zl(12.34));
     ASSERT_EQ(linie().size(), 1);
     EXPECT_TRUE(linie().first().startsWith(

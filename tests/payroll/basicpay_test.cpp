@@ -3,7 +3,6 @@
 #include "data/dm1.h"
 #include "payroll/edetat.h"
 #include "payroll/firmoptions.h"
-#include "payroll/parametry.h"
 #include "payroll/payrollrowcalc.h"
 #include "platform/db/field.h"
 #include "platform/db/tabledataset.h"
@@ -416,8 +415,11 @@ TEST_F(BasicPayTest, AnAmountOutOfRangeShowsTheRateStepsMessageAndTheChainGoesOn
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
         PayrollRowCalc& r = otworz(wiersze[i], P::DniPracy, 2.0);
-        test::MessageResponder messages;
-        messages.expect(QString::fromUtf8(cases[i].komunikat));
+        QStringList bledy;
+        r.PokazKomunikat = [&](PayrollRowCalc::RodzajKomunikatu rodzaj, const QString& tekst) {
+            EXPECT_EQ(rodzaj, PayrollRowCalc::RodzajKomunikatu::Blad);
+            bledy << tekst;
+        };
         // The chain goes on after the rate; stopped after its next step.
         QStringList kroki;
         r.AutomatyczneNaliczanie = true;
@@ -432,7 +434,7 @@ TEST_F(BasicPayTest, AnAmountOutOfRangeShowsTheRateStepsMessageAndTheChainGoesOn
                                     : &PayrollRowCalc::CalcStawkaPodstawowy))();
         r.onKrok = nullptr;
         EXPECT_EQ(kroki.value(1), QStringLiteral("CalcNocne"));
-        EXPECT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(bledy, QStringList{QString::fromUtf8(cases[i].komunikat)});
         r.Anuluj();
     }
 }
@@ -607,12 +609,14 @@ TEST_F(BasicPayTest, TheEditorTakesTheFirmsProrationChoice)
 {
     createCatalogue();
     const QScopedValueRollback<FirmOptions> opcjeFirmy(CurrentFirmOptions);
-    EXPECT_EQ(TfrmEditEtat::ProporcjaZwolnieniaFirmy(), P::DniPracy) << "without the dialog";
-    const ui::FormPtr<TfrmParametry> parametry = ui::makeForm<TfrmParametry>();
-    frmParametry = parametry.get();
-    EXPECT_EQ(TfrmEditEtat::ProporcjaZwolnieniaFirmy(), P::DniPracy);
-    frmParametry->rdbZwoln1_30->setChecked(true);
+    CurrentFirmOptions = FirmOptions();
+    EXPECT_EQ(ui::makeForm<TfrmEditEtat>()->calc().Proporcja, P::DniPracy);
+    EXPECT_FALSE(ui::makeForm<TfrmEditEtat>()->calc().UjawnijObliczeniaChorobowe);
+    // The choice comes from the options alone, whatever window is open.
+    CurrentFirmOptions.rdbZwoln1_30 = true;
+    CurrentFirmOptions.chbUjawnijOblczeniaChorobowe = true;
     EXPECT_EQ(ui::makeForm<TfrmEditEtat>()->calc().Proporcja, P::Jedna30);
+    EXPECT_TRUE(ui::makeForm<TfrmEditEtat>()->calc().UjawnijObliczeniaChorobowe);
 }
 
 } // namespace

@@ -411,6 +411,55 @@ TEST_F(EdetatTest, RecalculationWithoutAWindowSavesSkipsOrCancels)
     }
 }
 
+TEST_F(EdetatTest, AMonthWithoutItsDailyNormIsToldInABoxOrWithoutAWindowInTheReport)
+{
+    const QString tekst = QStringLiteral(
+        "Uwaga !!!  Nie została ustawiona normatywny czas pracy w tym miesiącu.\rDana ta jest "
+        "niezbędna do wykonania obliczeń.\rProgram przyjmie domyślną wartość równą 8 godzin pracy "
+        "dziennie.\r\rDane stałe można ustawić z menu Kartoteki | Inne | Dane Stałe");
+    {
+        SCOPED_TRACE("with the window");
+        const qint64 id = wierszMarca({{"CzasPracy", 0.0}});
+        TfrmEditEtat& f = editor();
+        test::ModalDriver driver;
+        test::MessageResponder messages;
+        messages.expect(tekst);
+        driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+            EXPECT_EQ(pole(e, "CzasPracy").asFloat(), 8.0);
+            EXPECT_TRUE(e.calc().Raport().Strona().Linie().isEmpty());
+            e.CancelEtat();
+        });
+        f.EditEtat(int(id));
+        EXPECT_EQ(messages.pending(), 0);
+        f.free();
+        frmEditEtat = nullptr;
+        yd->execSql(QStringLiteral("DELETE FROM \"f0001Y&D\" WHERE Id = :id"), {{"id", id}}, firm);
+    }
+    {
+        SCOPED_TRACE("a batch run without a window");
+        const qint64 id = wierszMarca({{"CzasPracy", 0.0}, {"ZUSFGp", 0.1}});
+        TfrmEditEtat& f = editor();
+        DM1->tblEtaty->refresh();
+        ASSERT_TRUE(DM1->tblEtaty->locate(QStringLiteral("Id"), id));
+        Proces proces;
+        test::ModalDriver driver; // no window
+        test::MessageResponder messages; // and no box
+        EXPECT_TRUE(f.RecalcEtat(&proces));
+        EXPECT_TRUE(messages.shown().isEmpty());
+        EXPECT_DOUBLE_EQ(
+            stored("SELECT CzasPracy FROM \"f0001Y&D\" WHERE Id = :id", {{"id", id}}).toDouble(),
+            8.0);
+        EXPECT_EQ(proces.linie,
+            QStringList{QStringLiteral(
+                "1|0000|Uwaga !!!  Nie została ustawiona normatywny czas pracy w tym miesiącu. "
+                "Dana ta jest niezbędna do wykonania obliczeń. Program przyjmie domyślną wartość "
+                "równą 8 godzin pracy dziennie. Dane stałe można ustawić z menu Kartoteki / Inne "
+                "/ Dane Stałe|Kowalski Jan")});
+        f.free();
+        frmEditEtat = nullptr;
+    }
+}
+
 // ---- the chain ----
 
 class ChainTest : public EdetatTest {

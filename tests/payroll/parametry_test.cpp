@@ -654,6 +654,13 @@ TEST_F(OptionsDialog, CancelRestoresTheStoredValuesButNotTheOnesNeverStored)
     EXPECT_TRUE(form->rdbZwoln1_30->isChecked());
     EXPECT_TRUE(form->rdbPrzelewData_Last->isChecked());
     EXPECT_TRUE(form->chbUjawnijOblczeniaChorobowe->isChecked());
+    // The calculations read them from the options, where a change of firm
+    // (a reload) keeps them too.
+    form->LoadFirmIni();
+    EXPECT_TRUE(CurrentFirmOptions.rdbZwoln1_30);
+    EXPECT_TRUE(CurrentFirmOptions.chbUjawnijOblczeniaChorobowe);
+    EXPECT_TRUE(form->rdbZwoln1_30->isChecked());
+    EXPECT_TRUE(form->chbUjawnijOblczeniaChorobowe->isChecked());
 
     // They are not in the file, so the next start begins from the design.
     form->SaveFirmIni();
@@ -665,7 +672,10 @@ TEST_F(OptionsDialog, CancelRestoresTheStoredValuesButNotTheOnesNeverStored)
     const QString text = QString::fromUtf8(readFile(iniPath()));
     for (const QString& name : notStored)
         EXPECT_FALSE(text.contains(name + u'_')) << qPrintable(name);
+    CurrentFirmOptions = FirmOptions();
     auto next = makeOptions();
+    EXPECT_FALSE(CurrentFirmOptions.rdbZwoln1_30);
+    EXPECT_FALSE(CurrentFirmOptions.chbUjawnijOblczeniaChorobowe);
     EXPECT_TRUE(next->rdbZwolnDniPracy->isChecked());
     EXPECT_FALSE(next->rdbZwoln1_30->isChecked());
     EXPECT_TRUE(next->rdbPrzelewData_brak->isChecked());

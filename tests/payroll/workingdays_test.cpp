@@ -294,11 +294,24 @@ TEST_F(WorkingDaysRowTest, ADamagedCalendarRecordStopsTheReading)
         QStringLiteral("Kalendarz w danych Pracownika został uszkodzony. ")));
 }
 
-TEST_F(WorkingDaysRowTest, DefaultsOfAMonthWithoutANorm)
+// Without a window nobody could answer a box: the messages become lines of
+// the report with code 0, one line each, and the defaults are set all the
+// same.
+TEST_F(WorkingDaysRowTest, DefaultsOfAMonthWithoutANormAreReportedWithoutAWindow)
 {
-    const QString oba = QStringLiteral("24 dni pracy i 8 godzin pracy dziennie");
-    const QString dni = QStringLiteral("równą 24 dni pracy.");
-    const QString godziny = QStringLiteral("równą 8 godzin pracy dziennie.");
+    const QString oba = QStringLiteral(
+        "Uwaga !!!  Nie została ustawiona ilość dni pracy w tym miesiącu. oraz normatywny czas "
+        "pracy. Dane te są niezbędne do wykonania obliczeń. Program przyjmie domyślne wartości "
+        "równe 24 dni pracy i 8 godzin pracy dziennie. Dane stałe można ustawić z menu "
+        "Kartoteki / Inne / Dane Stałe");
+    const QString dni = QStringLiteral(
+        "Uwaga !!!  Nie została ustawiona ilość dni pracy w tym miesiącu. Dana ta jest niezbędna "
+        "do wykonania obliczeń. Program przyjmie domyślną wartość równą 24 dni pracy. Dane stałe "
+        "można ustawić z menu Kartoteki / Inne / Dane Stałe");
+    const QString godziny = QStringLiteral(
+        "Uwaga !!!  Nie została ustawiona normatywny czas pracy w tym miesiącu. Dana ta jest "
+        "niezbędna do wykonania obliczeń. Program przyjmie domyślną wartość równą 8 godzin pracy "
+        "dziennie. Dane stałe można ustawić z menu Kartoteki / Inne / Dane Stałe");
     const struct {
         const char* name;
         bool zPracownikiem;
@@ -317,18 +330,17 @@ TEST_F(WorkingDaysRowTest, DefaultsOfAMonthWithoutANorm)
     const qint64 p = pracownik(QDate(2000, 1, 1));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::MessageResponder messages;
-        for (const QString& k : c.komunikaty)
-            messages.expect(k);
+        test::MessageResponder messages; // a box would fail the test
         policz(wiersz(
             c.zPracownikiem ? p : 0, {{"DniPracy", c.dniPracy}, {"CzasPracy", c.czasPracy}}));
         EXPECT_EQ(pole("DniPracy"), c.dniPo);
         EXPECT_DOUBLE_EQ(liczba("CzasPracy"), c.czasPo);
-        if (!c.komunikaty.isEmpty()) {
-            ASSERT_EQ(messages.shown().size(), 1);
-            EXPECT_TRUE(messages.shown().first().text.endsWith(QStringLiteral(
-                "\r\rDane stałe można ustawić z menu Kartoteki | Inne | Dane Stałe")));
-        }
+        QStringList komunikaty;
+        for (const QString& linia : linie())
+            if (linia.section(QLatin1Char('|'), 1, 1) == QStringLiteral("0000"))
+                komunikaty << linia.section(QLatin1Char('|'), 2, 2);
+        EXPECT_EQ(komunikaty, c.komunikaty);
+        EXPECT_TRUE(messages.shown().isEmpty());
         calc.reset();
     }
 }
