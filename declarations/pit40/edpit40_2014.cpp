@@ -140,6 +140,10 @@ QScrollArea* scrollBox(QTabWidget* pages, const char* tabName, const char* boxNa
     auto* box = new QScrollArea(tab);
     box->setObjectName(QLatin1String(boxName));
     box->setWidgetResizable(true);
+    // The wrapped captions make the page's height depend on its width: a
+    // scroll bar that came and went would leave the page laid out a bar's
+    // width wider than the box, its right edge cut off.
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setWidget(content);
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);

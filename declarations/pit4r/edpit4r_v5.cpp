@@ -83,6 +83,10 @@ TfrmEditPIT4R_V5::TfrmEditPIT4R_V5(QWidget* owner)
         auto* box = new QScrollArea;
         box->setObjectName(QStringLiteral("sbxStrona") + QString::number(i + 1));
         box->setWidgetResizable(true);
+        // The wrapped captions make a page's height depend on its width: a
+        // scroll bar that came and went would leave the page laid out a
+        // bar's width wider than the box, its right edge cut off.
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setBackgroundRole(QPalette::Base);
         sbxStrona[size_t(i)] = box;
         pgcPit4->addTab(box, QStringLiteral("Strona &") + QString::number(i + 1));
