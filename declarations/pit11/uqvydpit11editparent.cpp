@@ -4,6 +4,7 @@
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "declarations/declarationform.h"
 #include "hr/findperson.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -176,12 +177,8 @@ void TfrmQvYdPit11EditParent::newForEmployee(int month, bool forGivenEmployee)
         mmtDeklaracja.append();
         Recalculating = false;
         CalculateDeclaration(false);
-        const bool found = !tblPersonRep.isEmpty();
         EditSet->fieldByName(QStringLiteral("ImieNazwisko"))
-            .setAsString(found ? tblPersonRep.fieldByName(QStringLiteral("Nazwisko")).asString()
-                        + QLatin1Char(' ')
-                        + tblPersonRep.fieldByName(QStringLiteral("ImiePierwsze")).asString()
-                               : QString());
+            .setAsString(EmployeeNameText(tblPersonRep));
         if (forGivenEmployee)
             BrowseKind = bkPity_11_Browse;
         showModal();
@@ -195,10 +192,7 @@ void TfrmQvYdPit11EditParent::newForEmployee(int month, bool forGivenEmployee)
 
 void TfrmQvYdPit11EditParent::dropPendingHeader()
 {
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.cancel();
-    if (EditSet && EditSet->isEditing())
-        DmPrcCancel();
+    DropPendingDeclaration(mmtDeklaracja, EditSet);
 }
 
 void TfrmQvYdPit11EditParent::EditDeclaration()

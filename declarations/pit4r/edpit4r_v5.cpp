@@ -7,6 +7,7 @@
 #include "common/progressall.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "declarations/declarationform.h"
 #include "payroll/firmoptions.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
@@ -93,19 +94,10 @@ TfrmEditPIT4R_V5::TfrmEditPIT4R_V5(QWidget* owner)
     }
     buildPages();
 
-    const auto button = [this](const char* name, const QString& caption, const QString& hint,
-                            ui::ModalResult result) {
-        auto* b = new ui::Button(caption, this, result);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(hint);
-        return b;
-    };
-    btnPrzelicz = button("btnPrzelicz", QStringLiteral("&Przelicz"),
-        QStringLiteral("Przelicz ponownie deklarację"), ui::ModalResult::None);
-    btnOK = button("btnOK", QStringLiteral("&Zatwierdź"), QStringLiteral("Zatwierdź deklarację"),
-        ui::ModalResult::OK);
-    btnAnuluj = button("btnAnuluj", QStringLiteral("&Anuluj"),
-        QStringLiteral("Przerwij wypełnianie deklaracji"), ui::ModalResult::Cancel);
+    const DeclarationButtons buttonSet = MakeDeclarationButtons(this);
+    btnPrzelicz = buttonSet.recalculate;
+    btnOK = buttonSet.ok;
+    btnAnuluj = buttonSet.cancel;
     setCancelButton(btnAnuluj);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnPrzelicz);
@@ -533,10 +525,7 @@ void TfrmEditPIT4R_V5::ConvertOlderVersion()
 
 void TfrmEditPIT4R_V5::dropPendingHeader()
 {
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.cancel();
-    if (EditSet && EditSet->isEditing())
-        DmPrcCancel();
+    DropPendingDeclaration(mmtDeklaracja, EditSet);
 }
 
 // ---- calculation ------------------------------------------------------------------
@@ -552,29 +541,12 @@ void TfrmEditPIT4R_V5::CalculateDeclaration()
     context.options = &CurrentFirmOptions;
     context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
     context.workingYear = A_Rok;
+    UseCalculationProgress(context, this);
+    // The progress shows above the form while "&Przelicz" computes.
     context.progressStart = [this](int max) {
-        if (!frmProgressAll)
-            frmProgressAll = new TfrmProgressAll(this);
-        frmProgressAll->setWindowTitle(QStringLiteral("Przeliczanie Deklaracji PIT"));
-        frmProgressAll->lbInfo->setText(QStringLiteral("Przeliczanie Deklaracji PIT"));
-        frmProgressAll->pbProgress->setMaximum(max);
-        frmProgressAll->pbProgress->setValue(0);
-        frmProgressAll->pbProgress->setStep(1);
-        frmProgressAll->lbProgress->setText(QStringLiteral("0 %"));
-        frmProgressAll->show();
+        StartCalculationProgress(this, max);
         lower();
         frmProgressAll->raise();
-    };
-    context.progressStep = [] {
-        if (frmProgressAll)
-            StepProgressAll(*frmProgressAll);
-    };
-    context.progressEnd = [] {
-        if (!frmProgressAll)
-            return;
-        frmProgressAll->hide();
-        frmProgressAll->release();
-        frmProgressAll = nullptr;
     };
     calculation.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(), *rows,
         *ContractsSet, *bills, context);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+namespace db {
+class Dataset;
+}
+namespace ui {
+class Button;
+}
+
+// What the declaration editors' forms share, whatever their base.
+
+// The confirm, cancel and recalculate buttons of an editor, children of
+// `parent`: "&Zatwierdź" closes with OK, "&Anuluj" with Cancel, "&Przelicz"
+// computes again and does not close.
+struct DeclarationButtons {
+    ui::Button* ok;
+    ui::Button* cancel;
+    ui::Button* recalculate;
+};
+DeclarationButtons MakeDeclarationButtons(QWidget* parent);
+
+// The shared progress window of a calculation, frmProgressAll: created owned
+// by `owner` when there is none, titled "Przeliczanie Deklaracji PIT", one
+// step per item; the end hides and releases it, after an error too.
+void StartCalculationProgress(QWidget* owner, int max);
+void StepCalculationProgress();
+void EndCalculationProgress();
+
+// Points the progress callbacks of a calculation's context at that window.
+template <class Context> void UseCalculationProgress(Context& context, QWidget* owner)
+{
+    context.progressStart = [owner](int max) { StartCalculationProgress(owner, max); };
+    context.progressStep = &StepCalculationProgress;
+    context.progressEnd = &EndCalculationProgress;
+}
+
+// Drops what a new or edited declaration left unsaved: the position record's
+// pending row and, through the data module, the pending header.
+void DropPendingDeclaration(db::Dataset& positions, db::Dataset* header);
+
+// The header's ImieNazwisko of the employee the table stands on: surname, one
+// blank, first name; empty when the table is empty (the card is gone).
+QString EmployeeNameText(db::Dataset& employee);
