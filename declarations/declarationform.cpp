@@ -4,6 +4,7 @@
 #include "data/dmprc.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/button.h"
+#include "platform/ui/form.h"
 
 namespace {
 
@@ -62,6 +63,29 @@ void DropPendingDeclaration(db::Dataset& positions, db::Dataset* header)
         positions.cancel();
     if (header && header->isEditing())
         DmPrcCancel();
+}
+
+void SaveFromEditor(ui::Form& form, db::Dataset& positions, db::Dataset& header,
+    db::Dataset& valueRows, db::Dataset& browse,
+    const std::function<std::vector<PositionValue>()>& values, int& id)
+{
+    if (positions.isEditing())
+        positions.post();
+    try {
+        SaveDeclaration(header, valueRows, values(), id);
+    } catch (...) {
+        // The positions stay as the user left them.
+        try {
+            positions.edit();
+        } catch (const std::exception&) {
+            // The save's own error is the one the user must see.
+        }
+        form.setModalResult(ui::ModalResult::None);
+        throw;
+    }
+    // The rows stay under the ID the header got when it was posted.
+    browse.refresh();
+    browse.locate(QStringLiteral("ID"), id);
 }
 
 QString EmployeeNameText(db::Dataset& employee)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "declarations/declarationstore.h"
+
 #include <QString>
+#include <functional>
+#include <vector>
 
 class QWidget;
 namespace db {
@@ -8,7 +12,8 @@ class Dataset;
 }
 namespace ui {
 class Button;
-}
+class Form;
+} // namespace ui
 
 // What the declaration editors' forms share, whatever their base.
 
@@ -40,6 +45,15 @@ template <class Context> void UseCalculationProgress(Context& context, QWidget* 
 // Drops what a new or edited declaration left unsaved: the position record's
 // pending row and, through the data module, the pending header.
 void DropPendingDeclaration(db::Dataset& positions, db::Dataset* header);
+
+// The confirm button's save: posts the position record, stores the header
+// with the value rows `values` gives (SaveDeclaration, `id` the header's ID
+// after it) and moves the register `browse` to the saved header. When the
+// save fails, nothing is stored, the record is back in edit, `form` stays
+// open and the error goes on.
+void SaveFromEditor(ui::Form& form, db::Dataset& positions, db::Dataset& header,
+    db::Dataset& valueRows, db::Dataset& browse,
+    const std::function<std::vector<PositionValue>()>& values, int& id);
 
 // The header's ImieNazwisko of the employee the table stands on: surname, one
 // blank, first name; empty when the table is empty (the card is gone).

@@ -269,24 +269,9 @@ std::vector<PositionValue> TfrmQvYdPit11EditParent::positionValues() const
 
 void TfrmQvYdPit11EditParent::btnOKClick()
 {
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.post();
-    try {
-        SaveDeclaration(*EditSet, *ValueSet, positionValues(), Id);
-    } catch (...) {
-        // The positions stay as the user left them.
-        try {
-            mmtDeklaracja.edit();
-        } catch (const std::exception&) {
-            // The save's own error is the one the user must see.
-        }
-        setModalResult(ui::ModalResult::None);
-        throw;
-    }
-    // The register shows the header just saved; the rows stay under the ID
-    // the header got when it was posted.
-    BrowseSet->refresh();
-    BrowseSet->locate(QStringLiteral("ID"), Id);
+    SaveFromEditor(
+        *this, mmtDeklaracja, *EditSet, *ValueSet, *BrowseSet, [this] { return positionValues(); },
+        Id);
 }
 
 void TfrmQvYdPit11EditParent::btnAnulujClick()

@@ -657,20 +657,9 @@ void TfrmEdPIT40_2014::btnOKClick()
         costType.setAsString(QString::number(code));
         mmtDeklaracja.post();
     }
-    try {
-        SaveDeclaration(*EditSet, *ValuesSet, calculation_.Values(), Id);
-    } catch (...) {
-        // The positions stay as the user left them.
-        try {
-            mmtDeklaracja.edit();
-        } catch (const std::exception&) {
-            // The save's own error is the one the user must see.
-        }
-        setModalResult(ui::ModalResult::None);
-        throw;
-    }
-    BrowseSet->refresh();
-    BrowseSet->locate(QStringLiteral("ID"), Id);
+    SaveFromEditor(
+        *this, mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet,
+        [this] { return calculation_.Values(); }, Id);
 }
 
 void TfrmEdPIT40_2014::btnAnulujClick()

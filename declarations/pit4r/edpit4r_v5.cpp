@@ -578,14 +578,9 @@ void TfrmEditPIT4R_V5::btnPrzeliczClick()
 
 void TfrmEditPIT4R_V5::btnOKClick()
 {
-    try {
-        SaveDeclaration(*EditSet, *ValuesSet, calculation.Values(), Id);
-    } catch (...) {
-        setModalResult(ui::ModalResult::None);
-        throw;
-    }
-    BrowseSet->refresh();
-    BrowseSet->locate(QStringLiteral("ID"), Id);
+    SaveFromEditor(
+        *this, mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet,
+        [this] { return calculation.Values(); }, Id);
 }
 
 void TfrmEditPIT4R_V5::btnAnulujClick()
