@@ -98,6 +98,9 @@ TfrmEditPIT4R_V5::TfrmEditPIT4R_V5(QWidget* owner)
     btnPrzelicz = buttonSet.recalculate;
     btnOK = buttonSet.ok;
     btnAnuluj = buttonSet.cancel;
+    // Tab goes through the buttons as they stand, "&Przelicz" first.
+    setTabOrder(btnPrzelicz, btnOK);
+    setTabOrder(btnOK, btnAnuluj);
     setCancelButton(btnAnuluj);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnPrzelicz);
