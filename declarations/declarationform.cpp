@@ -1,5 +1,7 @@
 #include "declarations/declarationform.h"
 
+#include "common/globvar.h"
+#include "common/msgbox.h"
 #include "common/progressall.h"
 #include "data/dmprc.h"
 #include "platform/db/dataset.h"
@@ -86,6 +88,25 @@ void SaveFromEditor(ui::Form& form, db::Dataset& positions, db::Dataset& header,
     // The rows stay under the ID the header got when it was posted.
     browse.refresh();
     browse.locate(QStringLiteral("ID"), id);
+}
+
+bool VersionFits(const QString& formName, db::Dataset& positions, db::Dataset& header,
+    db::Dataset& valueRows, db::Dataset& browse, int& id,
+    const std::function<void(int month)>& makeAnew)
+{
+    if (CheckFormVersion(formName, A_Rok, header.fieldByName(QStringLiteral("Ver")).asInteger())
+        != FormVersionCheck::Mismatch)
+        return true;
+    if (AskYesNo(VersionMismatchQuestion) != ui::MsgButton::Yes) {
+        DropPendingDeclaration(positions, &header);
+        return false;
+    }
+    const int month = header.fieldByName(QStringLiteral("Miesiac")).asInteger();
+    DeleteDeclaration(header, valueRows);
+    browse.refresh();
+    id = 0;
+    makeAnew(month);
+    return false;
 }
 
 QString EmployeeNameText(db::Dataset& employee)

@@ -55,6 +55,15 @@ void SaveFromEditor(ui::Form& form, db::Dataset& positions, db::Dataset& header,
     db::Dataset& valueRows, db::Dataset& browse,
     const std::function<std::vector<PositionValue>()>& values, int& id);
 
+// The form-version check of the declaration the header set edits, before
+// anything is loaded: true when the header's Ver is the edition's for
+// (formName, A_Rok). Otherwise VersionMismatchQuestion is asked: No drops the
+// pending header; Yes deletes the declaration and `makeAnew` makes it again
+// for its month. Then false: nothing of it is to be loaded.
+bool VersionFits(const QString& formName, db::Dataset& positions, db::Dataset& header,
+    db::Dataset& valueRows, db::Dataset& browse, int& id,
+    const std::function<void(int month)>& makeAnew);
+
 // The header's ImieNazwisko of the employee the table stands on: surname, one
 // blank, first name; empty when the table is empty (the card is gone).
 QString EmployeeNameText(db::Dataset& employee);

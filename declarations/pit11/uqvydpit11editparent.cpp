@@ -1,13 +1,11 @@
 #include "declarations/pit11/uqvydpit11editparent.h"
 
 #include "common/globvar.h"
-#include "common/msgbox.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "hr/findperson.h"
 #include "platform/db/session.h"
-#include "platform/db/transaction.h"
 #include "platform/sys/error.h"
 
 #include <QScrollBar>
@@ -206,20 +204,9 @@ void TfrmQvYdPit11EditParent::EditDeclaration()
             ValueSet->close();
         ValueSet->open();
         ConvertOlderVersion();
-        if (CheckFormVersion(QStringLiteral("PIT-11"), A_Rok,
-                EditSet->fieldByName(QStringLiteral("Ver")).asInteger())
-            == FormVersionCheck::Mismatch) {
-            if (AskYesNo(VersionMismatchQuestion) != ui::MsgButton::Yes) {
-                dropPendingHeader();
-                return;
-            }
-            const int month = EditSet->fieldByName(QStringLiteral("Miesiac")).asInteger();
-            DeleteDeclaration(*EditSet, *ValueSet);
-            BrowseSet->refresh();
-            Id = 0;
-            NewDeclarationForMonth(month);
+        if (!VersionFits(QStringLiteral("PIT-11"), mmtDeklaracja, *EditSet, *ValueSet, *BrowseSet,
+                Id, [this](int month) { NewDeclarationForMonth(month); }))
             return;
-        }
 
         positionEmployee();
         if (mmtDeklaracja.isActive())

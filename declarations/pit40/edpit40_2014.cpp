@@ -522,20 +522,9 @@ void TfrmEdPIT40_2014::EditDeclaration()
         ValuesSet->open();
         if (EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == Pit40Calculation::OlderVer)
             ConvertOlderVersion();
-        if (CheckFormVersion(QStringLiteral("PIT-40"), A_Rok,
-                EditSet->fieldByName(QStringLiteral("Ver")).asInteger())
-            == FormVersionCheck::Mismatch) {
-            if (AskYesNo(VersionMismatchQuestion) != ui::MsgButton::Yes) {
-                dropPendingHeader();
-                return;
-            }
-            const int month = EditSet->fieldByName(QStringLiteral("Miesiac")).asInteger();
-            DeleteDeclaration(*EditSet, *ValuesSet);
-            BrowseSet->refresh();
-            Id = 0;
-            NewDeclarationForMonth(month);
+        if (!VersionFits(QStringLiteral("PIT-40"), mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet,
+                Id, [this](int month) { NewDeclarationForMonth(month); }))
             return;
-        }
         positionEmployee();
         calculation_.Load(*ValuesSet);
         db::Field& costType = mmtDeklaracja.fieldByName(Pit40Calculation::PositionName(24));

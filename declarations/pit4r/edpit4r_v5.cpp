@@ -440,19 +440,12 @@ void TfrmEditPIT4R_V5::EditDeclaration()
             ConvertOlderVersion();
         // The 2006 and earlier years name the monthly PIT-4.
         const QString formName = A_Rok <= 2006 ? QStringLiteral("PIT-4") : QStringLiteral("PIT-4R");
-        if (CheckFormVersion(
-                formName, A_Rok, EditSet->fieldByName(QStringLiteral("Ver")).asInteger())
-            == FormVersionCheck::Mismatch) {
+        if (!VersionFits(
+                formName, mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet, Id, [this](int month) {
+                    calculation.setBusy(false);
+                    NewDeclarationForMonth(month);
+                })) {
             calculation.setBusy(false);
-            if (AskYesNo(VersionMismatchQuestion) != ui::MsgButton::Yes) {
-                dropPendingHeader();
-                return;
-            }
-            const int month = EditSet->fieldByName(QStringLiteral("Miesiac")).asInteger();
-            DeleteDeclaration(*EditSet, *ValuesSet);
-            BrowseSet->refresh();
-            Id = 0;
-            NewDeclarationForMonth(month);
             return;
         }
         loadValues();
