@@ -54,6 +54,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -1367,7 +1368,13 @@ void TfrmMainForm::showYearChooser(const YearChooserRequest& request)
 
 bool TfrmMainForm::chooseYear(const YearChooserRequest& request)
 {
-    showYearChooser(request);
+    // The outer call reads the answer and ends the program when there is none.
+    if (choosingYear_)
+        return false;
+    {
+        const QScopedValueRollback<bool> choosing(choosingYear_, true);
+        showYearChooser(request);
+    }
     if (StopStartup) {
         TerminateApplication();
         return false;

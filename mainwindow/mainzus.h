@@ -536,6 +536,9 @@ private:
     QPointer<QObject> releaseEndsDoubleClick_;
     QPointer<TDM1> followed_;
     bool helpCursor_ = false;
+    // A year chooser of chooseYear is open: closing it activates this window
+    // again, and that activation must not ask for the year a second time.
+    bool choosingYear_ = false;
 };
 
 extern TfrmMainForm* frmMainForm;

@@ -4,7 +4,7 @@
 #include "admin/qvuser.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/progressall.h"
+#include "declarations/declarationform.h"
 #include "payroll/firmoptions.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/exceptions.h"
@@ -233,28 +233,7 @@ void TfrmEditPIT11_2013::CalculateDeclaration(bool Recalculate)
         context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
         context.workingYear = A_Rok;
         context.inform = [](const QString& text) { ShowInformation(text); };
-        context.progressStart = [this](int max) {
-            if (!frmProgressAll)
-                frmProgressAll = new TfrmProgressAll(this);
-            frmProgressAll->setWindowTitle(QStringLiteral("Przeliczanie Deklaracji PIT"));
-            frmProgressAll->lbInfo->setText(QStringLiteral("Przeliczanie Deklaracji PIT"));
-            frmProgressAll->pbProgress->setMaximum(max);
-            frmProgressAll->pbProgress->setValue(0);
-            frmProgressAll->pbProgress->setStep(1);
-            frmProgressAll->lbProgress->setText(QStringLiteral("0 %"));
-            frmProgressAll->show();
-        };
-        context.progressStep = [] {
-            if (frmProgressAll)
-                StepProgressAll(*frmProgressAll);
-        };
-        context.progressEnd = [] {
-            if (!frmProgressAll)
-                return;
-            frmProgressAll->hide();
-            frmProgressAll->release();
-            frmProgressAll = nullptr;
-        };
+        UseCalculationProgress(context, this);
         Pit11Calculation calculation(mmtDeklaracja, tblPersonRep, *rows, *Contracts, *bills);
         calculation.calculate(Recalculate, PositionsReady, EmployeeId, context);
         if (!Recalculate)

@@ -1,12 +1,11 @@
 #include "declarations/pit11/uqvydpit11editparent.h"
 
 #include "common/globvar.h"
-#include "common/msgbox.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "declarations/declarationform.h"
 #include "hr/findperson.h"
 #include "platform/db/session.h"
-#include "platform/db/transaction.h"
 #include "platform/sys/error.h"
 
 #include <QScrollBar>
@@ -176,12 +175,8 @@ void TfrmQvYdPit11EditParent::newForEmployee(int month, bool forGivenEmployee)
         mmtDeklaracja.append();
         Recalculating = false;
         CalculateDeclaration(false);
-        const bool found = !tblPersonRep.isEmpty();
         EditSet->fieldByName(QStringLiteral("ImieNazwisko"))
-            .setAsString(found ? tblPersonRep.fieldByName(QStringLiteral("Nazwisko")).asString()
-                        + QLatin1Char(' ')
-                        + tblPersonRep.fieldByName(QStringLiteral("ImiePierwsze")).asString()
-                               : QString());
+            .setAsString(EmployeeNameText(tblPersonRep));
         if (forGivenEmployee)
             BrowseKind = bkPity_11_Browse;
         showModal();
@@ -195,10 +190,7 @@ void TfrmQvYdPit11EditParent::newForEmployee(int month, bool forGivenEmployee)
 
 void TfrmQvYdPit11EditParent::dropPendingHeader()
 {
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.cancel();
-    if (EditSet && EditSet->isEditing())
-        DmPrcCancel();
+    DropPendingDeclaration(mmtDeklaracja, EditSet);
 }
 
 void TfrmQvYdPit11EditParent::EditDeclaration()
@@ -212,20 +204,9 @@ void TfrmQvYdPit11EditParent::EditDeclaration()
             ValueSet->close();
         ValueSet->open();
         ConvertOlderVersion();
-        if (CheckFormVersion(QStringLiteral("PIT-11"), A_Rok,
-                EditSet->fieldByName(QStringLiteral("Ver")).asInteger())
-            == FormVersionCheck::Mismatch) {
-            if (AskYesNo(VersionMismatchQuestion) != ui::MsgButton::Yes) {
-                dropPendingHeader();
-                return;
-            }
-            const int month = EditSet->fieldByName(QStringLiteral("Miesiac")).asInteger();
-            DeleteDeclaration(*EditSet, *ValueSet);
-            BrowseSet->refresh();
-            Id = 0;
-            NewDeclarationForMonth(month);
+        if (!VersionFits(QStringLiteral("PIT-11"), mmtDeklaracja, *EditSet, *ValueSet, *BrowseSet,
+                Id, [this](int month) { NewDeclarationForMonth(month); }))
             return;
-        }
 
         positionEmployee();
         if (mmtDeklaracja.isActive())
@@ -275,24 +256,9 @@ std::vector<PositionValue> TfrmQvYdPit11EditParent::positionValues() const
 
 void TfrmQvYdPit11EditParent::btnOKClick()
 {
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.post();
-    try {
-        SaveDeclaration(*EditSet, *ValueSet, positionValues(), Id);
-    } catch (...) {
-        // The positions stay as the user left them.
-        try {
-            mmtDeklaracja.edit();
-        } catch (const std::exception&) {
-            // The save's own error is the one the user must see.
-        }
-        setModalResult(ui::ModalResult::None);
-        throw;
-    }
-    // The register shows the header just saved; the rows stay under the ID
-    // the header got when it was posted.
-    BrowseSet->refresh();
-    BrowseSet->locate(QStringLiteral("ID"), Id);
+    SaveFromEditor(
+        *this, mmtDeklaracja, *EditSet, *ValueSet, *BrowseSet, [this] { return positionValues(); },
+        Id);
 }
 
 void TfrmQvYdPit11EditParent::btnAnulujClick()

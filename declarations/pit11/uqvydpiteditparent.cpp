@@ -1,6 +1,7 @@
 #include "declarations/pit11/uqvydpiteditparent.h"
 
 #include "common/rounding.h"
+#include "declarations/declarationform.h"
 #include "platform/ui/exceptions.h"
 
 #include <QApplication>
@@ -15,15 +16,6 @@ QFrame* spacer(QWidget* parent, const char* name)
     auto* panel = new QFrame(parent);
     panel->setObjectName(QLatin1String(name));
     return panel;
-}
-
-ui::Button* button(QWidget* parent, const char* name, const QString& caption, const QString& hint,
-    ui::ModalResult result)
-{
-    auto* b = new ui::Button(caption, parent, result);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    return b;
 }
 
 // The form's width on screen, whatever the screen.
@@ -45,12 +37,10 @@ TfrmQvYdPitEditParent::TfrmQvYdPitEditParent(QWidget* owner)
     pnlSpacerTop = spacer(this, "pnlSpacerTop");
     pnlSpacerTop->setFixedHeight(4);
     pnlSpacerBottom = spacer(this, "pnlSpacerBottom");
-    btnOK = button(pnlSpacerBottom, "btnOK", QStringLiteral("&Zatwierdź"),
-        QStringLiteral("Zatwierdź deklarację"), ui::ModalResult::OK);
-    btnAnuluj = button(pnlSpacerBottom, "btnAnuluj", QStringLiteral("&Anuluj"),
-        QStringLiteral("Przerwij wypełnianie deklaracji"), ui::ModalResult::Cancel);
-    btnPrzelicz = button(pnlSpacerBottom, "btnPrzelicz", QStringLiteral("&Przelicz"),
-        QStringLiteral("Przelicz ponownie deklarację"), ui::ModalResult::None);
+    const DeclarationButtons buttonSet = MakeDeclarationButtons(pnlSpacerBottom);
+    btnOK = buttonSet.ok;
+    btnAnuluj = buttonSet.cancel;
+    btnPrzelicz = buttonSet.recalculate;
     auto* buttons = new QHBoxLayout(pnlSpacerBottom);
     buttons->addStretch();
     buttons->addWidget(btnOK);

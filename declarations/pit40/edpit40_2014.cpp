@@ -4,10 +4,10 @@
 #include "admin/qvuser.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/progressall.h"
 #include "common/rounding.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "declarations/declarationform.h"
 #include "hr/findperson.h"
 #include "payroll/firmoptions.h"
 #include "platform/db/querydataset.h"
@@ -140,21 +140,16 @@ QScrollArea* scrollBox(QTabWidget* pages, const char* tabName, const char* boxNa
     auto* box = new QScrollArea(tab);
     box->setObjectName(QLatin1String(boxName));
     box->setWidgetResizable(true);
+    // The wrapped captions make the page's height depend on its width: a
+    // scroll bar that came and went would leave the page laid out a bar's
+    // width wider than the box, its right edge cut off.
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setWidget(content);
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(box);
     pages->addTab(tab, caption);
     return box;
-}
-
-ui::Button* button(QWidget* parent, const char* name, const QString& caption, const QString& hint,
-    ui::ModalResult result)
-{
-    auto* b = new ui::Button(caption, parent, result);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    return b;
 }
 
 QString footer(int page)
@@ -359,12 +354,10 @@ TfrmEdPIT40_2014::TfrmEdPIT40_2014(QWidget* owner)
         pgcPIT11, "tbsTrzecia", "sbxPIT11str3", QStringLiteral("Strona &3"), page3, tbsTrzecia);
 
     auto* buttons = new QWidget(this);
-    btnOK = button(buttons, "btnOK", QStringLiteral("&Zatwierdź"),
-        QStringLiteral("Zatwierdź deklarację"), ui::ModalResult::OK);
-    btnAnuluj = button(buttons, "btnAnuluj", QStringLiteral("&Anuluj"),
-        QStringLiteral("Przerwij wypełnianie deklaracji"), ui::ModalResult::Cancel);
-    btnPrzelicz = button(buttons, "btnPrzelicz", QStringLiteral("&Przelicz"),
-        QStringLiteral("Przelicz ponownie deklarację"), ui::ModalResult::None);
+    const DeclarationButtons buttonSet = MakeDeclarationButtons(buttons);
+    btnOK = buttonSet.ok;
+    btnAnuluj = buttonSet.cancel;
+    btnPrzelicz = buttonSet.recalculate;
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->addStretch();
     buttonRow->addWidget(btnOK);
@@ -503,12 +496,8 @@ void TfrmEdPIT40_2014::newForEmployee(int month)
         mmtDeklaracja.emptyTable();
         mmtDeklaracja.append();
         CalculateDeclaration();
-        const bool found = !tblPersonRep.isEmpty();
         EditSet->fieldByName(QStringLiteral("ImieNazwisko"))
-            .setAsString(found ? tblPersonRep.fieldByName(QStringLiteral("Nazwisko")).asString()
-                        + QLatin1Char(' ')
-                        + tblPersonRep.fieldByName(QStringLiteral("ImiePierwsze")).asString()
-                               : QString());
+            .setAsString(EmployeeNameText(tblPersonRep));
         showModal();
     } catch (...) {
         dropPendingHeader();
@@ -519,10 +508,7 @@ void TfrmEdPIT40_2014::newForEmployee(int month)
 
 void TfrmEdPIT40_2014::dropPendingHeader()
 {
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.cancel();
-    if (EditSet && EditSet->isEditing())
-        DmPrcCancel();
+    DropPendingDeclaration(mmtDeklaracja, EditSet);
 }
 
 void TfrmEdPIT40_2014::EditDeclaration()
@@ -536,20 +522,9 @@ void TfrmEdPIT40_2014::EditDeclaration()
         ValuesSet->open();
         if (EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == Pit40Calculation::OlderVer)
             ConvertOlderVersion();
-        if (CheckFormVersion(QStringLiteral("PIT-40"), A_Rok,
-                EditSet->fieldByName(QStringLiteral("Ver")).asInteger())
-            == FormVersionCheck::Mismatch) {
-            if (AskYesNo(VersionMismatchQuestion) != ui::MsgButton::Yes) {
-                dropPendingHeader();
-                return;
-            }
-            const int month = EditSet->fieldByName(QStringLiteral("Miesiac")).asInteger();
-            DeleteDeclaration(*EditSet, *ValuesSet);
-            BrowseSet->refresh();
-            Id = 0;
-            NewDeclarationForMonth(month);
+        if (!VersionFits(QStringLiteral("PIT-40"), mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet,
+                Id, [this](int month) { NewDeclarationForMonth(month); }))
             return;
-        }
         positionEmployee();
         calculation_.Load(*ValuesSet);
         db::Field& costType = mmtDeklaracja.fieldByName(Pit40Calculation::PositionName(24));
@@ -602,28 +577,7 @@ void TfrmEdPIT40_2014::CalculateDeclaration()
     context.firm = CurrentFirm;
     context.options = &CurrentFirmOptions;
     context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
-    context.progressStart = [this](int max) {
-        if (!frmProgressAll)
-            frmProgressAll = new TfrmProgressAll(this);
-        frmProgressAll->setWindowTitle(QStringLiteral("Przeliczanie Deklaracji PIT"));
-        frmProgressAll->lbInfo->setText(QStringLiteral("Przeliczanie Deklaracji PIT"));
-        frmProgressAll->pbProgress->setMaximum(max);
-        frmProgressAll->pbProgress->setValue(0);
-        frmProgressAll->pbProgress->setStep(1);
-        frmProgressAll->lbProgress->setText(QStringLiteral("0 %"));
-        frmProgressAll->show();
-    };
-    context.progressStep = [] {
-        if (frmProgressAll)
-            StepProgressAll(*frmProgressAll);
-    };
-    context.progressEnd = [] {
-        if (!frmProgressAll)
-            return;
-        frmProgressAll->hide();
-        frmProgressAll->release();
-        frmProgressAll = nullptr;
-    };
+    UseCalculationProgress(context, this);
     calculation_.CalculateDeclaration(
         A_Rok, tblPersonRep, *rows, *ContractsSet, *bills, scale, context);
 }
@@ -692,20 +646,9 @@ void TfrmEdPIT40_2014::btnOKClick()
         costType.setAsString(QString::number(code));
         mmtDeklaracja.post();
     }
-    try {
-        SaveDeclaration(*EditSet, *ValuesSet, calculation_.Values(), Id);
-    } catch (...) {
-        // The positions stay as the user left them.
-        try {
-            mmtDeklaracja.edit();
-        } catch (const std::exception&) {
-            // The save's own error is the one the user must see.
-        }
-        setModalResult(ui::ModalResult::None);
-        throw;
-    }
-    BrowseSet->refresh();
-    BrowseSet->locate(QStringLiteral("ID"), Id);
+    SaveFromEditor(
+        *this, mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet,
+        [this] { return calculation_.Values(); }, Id);
 }
 
 void TfrmEdPIT40_2014::btnAnulujClick()

@@ -7,6 +7,7 @@
 #include "common/progressall.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "declarations/declarationform.h"
 #include "payroll/firmoptions.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
@@ -83,25 +84,23 @@ TfrmEditPIT4R_V5::TfrmEditPIT4R_V5(QWidget* owner)
         auto* box = new QScrollArea;
         box->setObjectName(QStringLiteral("sbxStrona") + QString::number(i + 1));
         box->setWidgetResizable(true);
+        // The wrapped captions make a page's height depend on its width: a
+        // scroll bar that came and went would leave the page laid out a
+        // bar's width wider than the box, its right edge cut off.
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setBackgroundRole(QPalette::Base);
         sbxStrona[size_t(i)] = box;
         pgcPit4->addTab(box, QStringLiteral("Strona &") + QString::number(i + 1));
     }
     buildPages();
 
-    const auto button = [this](const char* name, const QString& caption, const QString& hint,
-                            ui::ModalResult result) {
-        auto* b = new ui::Button(caption, this, result);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(hint);
-        return b;
-    };
-    btnPrzelicz = button("btnPrzelicz", QStringLiteral("&Przelicz"),
-        QStringLiteral("Przelicz ponownie deklarację"), ui::ModalResult::None);
-    btnOK = button("btnOK", QStringLiteral("&Zatwierdź"), QStringLiteral("Zatwierdź deklarację"),
-        ui::ModalResult::OK);
-    btnAnuluj = button("btnAnuluj", QStringLiteral("&Anuluj"),
-        QStringLiteral("Przerwij wypełnianie deklaracji"), ui::ModalResult::Cancel);
+    const DeclarationButtons buttonSet = MakeDeclarationButtons(this);
+    btnPrzelicz = buttonSet.recalculate;
+    btnOK = buttonSet.ok;
+    btnAnuluj = buttonSet.cancel;
+    // Tab goes through the buttons as they stand, "&Przelicz" first.
+    setTabOrder(btnPrzelicz, btnOK);
+    setTabOrder(btnOK, btnAnuluj);
     setCancelButton(btnAnuluj);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnPrzelicz);
@@ -441,19 +440,12 @@ void TfrmEditPIT4R_V5::EditDeclaration()
             ConvertOlderVersion();
         // The 2006 and earlier years name the monthly PIT-4.
         const QString formName = A_Rok <= 2006 ? QStringLiteral("PIT-4") : QStringLiteral("PIT-4R");
-        if (CheckFormVersion(
-                formName, A_Rok, EditSet->fieldByName(QStringLiteral("Ver")).asInteger())
-            == FormVersionCheck::Mismatch) {
+        if (!VersionFits(
+                formName, mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet, Id, [this](int month) {
+                    calculation.setBusy(false);
+                    NewDeclarationForMonth(month);
+                })) {
             calculation.setBusy(false);
-            if (AskYesNo(VersionMismatchQuestion) != ui::MsgButton::Yes) {
-                dropPendingHeader();
-                return;
-            }
-            const int month = EditSet->fieldByName(QStringLiteral("Miesiac")).asInteger();
-            DeleteDeclaration(*EditSet, *ValuesSet);
-            BrowseSet->refresh();
-            Id = 0;
-            NewDeclarationForMonth(month);
             return;
         }
         loadValues();
@@ -529,10 +521,7 @@ void TfrmEditPIT4R_V5::ConvertOlderVersion()
 
 void TfrmEditPIT4R_V5::dropPendingHeader()
 {
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.cancel();
-    if (EditSet && EditSet->isEditing())
-        DmPrcCancel();
+    DropPendingDeclaration(mmtDeklaracja, EditSet);
 }
 
 // ---- calculation ------------------------------------------------------------------
@@ -548,29 +537,12 @@ void TfrmEditPIT4R_V5::CalculateDeclaration()
     context.options = &CurrentFirmOptions;
     context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
     context.workingYear = A_Rok;
+    UseCalculationProgress(context, this);
+    // The progress shows above the form while "&Przelicz" computes.
     context.progressStart = [this](int max) {
-        if (!frmProgressAll)
-            frmProgressAll = new TfrmProgressAll(this);
-        frmProgressAll->setWindowTitle(QStringLiteral("Przeliczanie Deklaracji PIT"));
-        frmProgressAll->lbInfo->setText(QStringLiteral("Przeliczanie Deklaracji PIT"));
-        frmProgressAll->pbProgress->setMaximum(max);
-        frmProgressAll->pbProgress->setValue(0);
-        frmProgressAll->pbProgress->setStep(1);
-        frmProgressAll->lbProgress->setText(QStringLiteral("0 %"));
-        frmProgressAll->show();
+        StartCalculationProgress(this, max);
         lower();
         frmProgressAll->raise();
-    };
-    context.progressStep = [] {
-        if (frmProgressAll)
-            StepProgressAll(*frmProgressAll);
-    };
-    context.progressEnd = [] {
-        if (!frmProgressAll)
-            return;
-        frmProgressAll->hide();
-        frmProgressAll->release();
-        frmProgressAll = nullptr;
     };
     calculation.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(), *rows,
         *ContractsSet, *bills, context);
@@ -602,14 +574,9 @@ void TfrmEditPIT4R_V5::btnPrzeliczClick()
 
 void TfrmEditPIT4R_V5::btnOKClick()
 {
-    try {
-        SaveDeclaration(*EditSet, *ValuesSet, calculation.Values(), Id);
-    } catch (...) {
-        setModalResult(ui::ModalResult::None);
-        throw;
-    }
-    BrowseSet->refresh();
-    BrowseSet->locate(QStringLiteral("ID"), Id);
+    SaveFromEditor(
+        *this, mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet,
+        [this] { return calculation.Values(); }, Id);
 }
 
 void TfrmEditPIT4R_V5::btnAnulujClick()

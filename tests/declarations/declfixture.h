@@ -2,6 +2,7 @@
 
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
+#include "data/dmprc.h"
 #include "declarations/declarationstore.h"
 #include "payroll/firmoptions.h"
 #include "tests/data/dmprx_fixture.h"
@@ -44,6 +45,37 @@ public:
     int employee(const QString& nazwisko, QVariantMap more = {})
     {
         return int(addEmployee({.nazwisko = nazwisko, .more = more}));
+    }
+
+    // Kowalski (PESEL 80010112340, a tax office on the card) paid 3000.00
+    // with 111.25 costs and a 200.00 advance in every month of 2014, each
+    // month's list issued on its 28th.
+    int paidEmployee()
+    {
+        const int id = employee(QStringLiteral("Kowalski"),
+            {{QStringLiteral("USNazwa"), QStringLiteral("Urząd Skarbowy")},
+                {QStringLiteral("PESEL"), QStringLiteral("80010112340")}});
+        for (int m = 1; m <= 12; ++m) {
+            list(2014, m, QDate(2014, m, 28));
+            payrollRow(id, m,
+                {{QStringLiteral("Przychod"), 3000.0}, {QStringLiteral("KosztyUzyskSuma"), 111.25},
+                    {QStringLiteral("Podatek"), 200.0}, {QStringLiteral("OpcjeEtatow"), flags()}});
+        }
+        return id;
+    }
+
+    // Moves the register to header `id`, as the browser's grid does.
+    void standOnHeader(int id)
+    {
+        // Rows written by SQL behind the data module's back.
+        if (db::Dataset* edit = DmPrcGetEditSrc(); edit->isActive())
+            edit->refresh();
+        db::Dataset* browse = DmPrcGetBrowseSrc();
+        if (browse->isActive())
+            browse->refresh();
+        else
+            browse->open();
+        ASSERT_TRUE(browse->locate(QStringLiteral("ID"), id));
     }
 
     // A payroll row of the employee in a month of 2014 with the basic list of

@@ -12,22 +12,9 @@
 
 namespace {
 
-using decltest::flags;
-
 class Pit11EditorTest : public decltest::DeclarationTest {
 public:
-    Pit11EditorTest()
-    {
-        emp = employee(QStringLiteral("Kowalski"),
-            {{QStringLiteral("USNazwa"), QStringLiteral("Urząd Skarbowy")},
-                {QStringLiteral("PESEL"), QStringLiteral("80010112340")}});
-        for (int m = 1; m <= 12; ++m) {
-            list(2014, m, QDate(2014, m, 28));
-            payrollRow(emp, m,
-                {{QStringLiteral("Przychod"), 3000.0}, {QStringLiteral("KosztyUzyskSuma"), 111.25},
-                    {QStringLiteral("Podatek"), 200.0}, {QStringLiteral("OpcjeEtatow"), flags()}});
-        }
-    }
+    Pit11EditorTest() { emp = paidEmployee(); }
 
     // The employee picker of a new declaration: `who` chosen, or cancelled.
     static void expectPicker(test::ModalDriver& modal, std::optional<int> who)
@@ -49,20 +36,6 @@ public:
             ->scalar(QStringLiteral("SELECT ID FROM \"f0027Y&D\" WHERE Pracownik = :p AND Typ = 4"),
                 {{QStringLiteral("p"), emp}}, firm)
             .toInt();
-    }
-
-    // Moves the register to the employee's header, as the browser's grid does.
-    void standOnHeader()
-    {
-        // Rows written by SQL behind the data module's back.
-        if (db::Dataset* edit = DmPrcGetEditSrc(); edit->isActive())
-            edit->refresh();
-        db::Dataset* browse = DmPrcGetBrowseSrc();
-        if (browse->isActive())
-            browse->refresh();
-        else
-            browse->open();
-        ASSERT_TRUE(browse->locate(QStringLiteral("ID"), headerId()));
     }
 
     static QString field(TfrmEditPIT11_2014& f, int n)
@@ -115,7 +88,7 @@ TEST_F(Pit11EditorTest, NewForEmployeeComputesSavesAndEditReopensWithTheValues)
     EXPECT_EQ(BrowseKind, bkPity_11_Browse);
 
     // Edit reopens it with those values; a second save updates in place.
-    standOnHeader();
+    standOnHeader(headerId());
     {
         test::ModalDriver modal;
         modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) {
@@ -232,7 +205,7 @@ TEST_F(Pit11EditorTest, LoadingSkipsRowsThatDoNotFitAndSavingKeepsThem)
     value(id, 29, 10, QStringLiteral("1234,5"));
     value(id, 90, 10, QStringLiteral("7"));
     value(id, 0, 0, QStringLiteral("x"));
-    standOnHeader();
+    standOnHeader(headerId());
     test::ModalDriver modal;
     modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) {
         EXPECT_TRUE(f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_25")).isNull());
@@ -275,7 +248,7 @@ TEST_F(Pit11EditorTest, VersionQuestion)
         dmPrx_St->ResetPreparedKind();
         const int id = header(emp, c.ver, c.year);
         value(id, 28, 10, QStringLiteral("5"));
-        standOnHeader();
+        standOnHeader(headerId());
         test::MessageResponder messages;
         if (c.answer != ui::MsgButton::None)
             messages.expect(
@@ -305,7 +278,7 @@ TEST_F(Pit11EditorTest, AMissingVersionRowEndsTheEditAndReleasesTheEditor)
     A_Rok = 2020;
     dmPrx_St->ResetPreparedKind();
     const int id = header(emp, 22, 2020);
-    standOnHeader();
+    standOnHeader(headerId());
     try {
         OpenDeclarationForEdit(typPit11, 2014);
         FAIL() << "no error";

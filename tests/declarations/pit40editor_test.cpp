@@ -13,7 +13,6 @@
 
 namespace {
 
-using decltest::flags;
 using Form = TfrmEdPIT40_2014;
 
 // The PIT-40 register of 2014 with one employee paid 3000.00 a month (costs
@@ -30,15 +29,7 @@ public:
                     {QStringLiteral("Stopa_2"), 2000.0}, {QStringLiteral("Proc_1"), 10.0},
                     {QStringLiteral("Proc_2"), 20.0}, {QStringLiteral("Proc_3"), 30.0},
                     {QStringLiteral("PlusKwota_1"), -50.0}});
-        emp = employee(QStringLiteral("Kowalski"),
-            {{QStringLiteral("USNazwa"), QStringLiteral("Urząd Skarbowy")},
-                {QStringLiteral("PESEL"), QStringLiteral("80010112340")}});
-        for (int m = 1; m <= 12; ++m) {
-            list(2014, m, QDate(2014, m, 28));
-            payrollRow(emp, m,
-                {{QStringLiteral("Przychod"), 3000.0}, {QStringLiteral("KosztyUzyskSuma"), 111.25},
-                    {QStringLiteral("Podatek"), 200.0}, {QStringLiteral("OpcjeEtatow"), flags()}});
-        }
+        emp = paidEmployee();
     }
 
     static void expectPicker(test::ModalDriver& modal, int who)
@@ -74,19 +65,6 @@ public:
                                     "ImieNazwisko FROM \"f0027Y&D\""),
                 {}, firm)
             .toString();
-    }
-
-    // Moves the register to the employee's header, as the browser's grid does.
-    void standOnHeader()
-    {
-        if (db::Dataset* edit = DmPrcGetEditSrc(); edit->isActive())
-            edit->refresh();
-        db::Dataset* browse = DmPrcGetBrowseSrc();
-        if (browse->isActive())
-            browse->refresh();
-        else
-            browse->open();
-        ASSERT_TRUE(browse->locate(QStringLiteral("ID"), headerId()));
     }
 
     static QString field(Form& f, int n)
@@ -161,7 +139,7 @@ TEST_F(Pit40EditorTest, NewForEmployeeComputesSavesAndEditReopensUnrecalculated)
     // A payroll row added since does not change the stored declaration: edit
     // shows what was saved, and a second save keeps one row per position.
     payrollRow(emp, 12, {{QStringLiteral("Przychod"), 999.0}});
-    standOnHeader();
+    standOnHeader(headerId());
     {
         test::ModalDriver modal;
         modal.expect<Form>([](Form& f) {
@@ -182,7 +160,7 @@ TEST_F(Pit40EditorTest, TheEmployeesExistingDeclarationOpensInsteadOfANewOne)
 {
     const int id = pit40Header(21);
     value(id, 28, 10, QStringLiteral("5"));
-    standOnHeader();
+    standOnHeader(headerId());
     for (bool withPicker : {true, false}) {
         test::ModalDriver modal;
         if (withPicker)
@@ -231,7 +209,7 @@ TEST_F(Pit40EditorTest, AnotherStoredVersionIsDeletedAndMadeAnewOnlyOnYes)
         session->execSql(QStringLiteral("DELETE FROM \"f0027Y&D\""), {}, firm);
         const int id = pit40Header(19);
         value(id, 25, 10, QStringLiteral("7"));
-        standOnHeader();
+        standOnHeader(headerId());
         test::MessageResponder messages;
         messages.expect(
             QStringLiteral("Wersja danych niezgodna z aktualnym formularzem."), c.answer);
@@ -253,7 +231,7 @@ TEST_F(Pit40EditorTest, AVersion20DeclarationIsConvertedAndStaysConvertedAfterCa
     value(id, 10, QVariant(), QStringLiteral("01-02-1980")); // no Typ: a date
     value(id, 25, 10, QStringLiteral("1234,5"));
     value(id, 99, 0, QStringLiteral("dawna pozycja"));
-    standOnHeader();
+    standOnHeader(headerId());
     test::ModalDriver modal;
     modal.expect<Form>([](Form& f) {
         EXPECT_EQ(field(f, 1), QStringLiteral("1234563218"));

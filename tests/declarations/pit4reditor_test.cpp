@@ -13,22 +13,14 @@
 
 namespace {
 
-using decltest::flags;
-
-// The working year 2014 under the PIT-4R register, one employee with a
-// payroll row of 200.00 tax in each month whose list is issued in the month.
+// The working year 2014 under the PIT-4R register and the paid employee: a
+// 200.00 advance in each month, whose list is issued in the month.
 class Pit4REditorTest : public decltest::DeclarationTest {
 public:
     Pit4REditorTest()
     {
         BrowseKind = bkPity_4_Browse;
-        emp = employee(QStringLiteral("Kowalski"));
-        for (int m = 1; m <= 12; ++m) {
-            list(2014, m, QDate(2014, m, 28));
-            payrollRow(emp, m,
-                {{QStringLiteral("Przychod"), 3000.0}, {QStringLiteral("Podatek"), 200.0},
-                    {QStringLiteral("OpcjeEtatow"), flags()}});
-        }
+        emp = paidEmployee();
     }
 
     int pit4Header(int ver)
@@ -62,18 +54,6 @@ public:
             .toInt();
     }
 
-    // Moves the register to the PIT-4R header, as the browser's grid does.
-    void standOnHeader()
-    {
-        if (db::Dataset* edit = DmPrcGetEditSrc(); edit->isActive())
-            edit->refresh();
-        db::Dataset* browse = DmPrcGetBrowseSrc();
-        if (browse->isActive())
-            browse->refresh();
-        else
-            browse->open();
-        ASSERT_TRUE(browse->locate(QStringLiteral("ID"), headerId()));
-    }
     bool headerPending() { return DmPrcGetEditSrc() && DmPrcGetEditSrc()->isEditing(); }
 
     static QString pos(TfrmEditPIT4R_V5& f, int n)
@@ -159,7 +139,7 @@ TEST_F(Pit4REditorTest, NewComputesSavesAndEditReopensUnrecalculatedKeepingOneRo
 
     // New data after the save: the reopened declaration shows what was saved.
     payrollRow(emp, 1, {{QStringLiteral("Przychod"), 100.0}, {QStringLiteral("Podatek"), 50.0}});
-    standOnHeader();
+    standOnHeader(headerId());
     {
         test::ModalDriver modal;
         modal.expect<TfrmEditPIT4R_V5>([](TfrmEditPIT4R_V5& f) {
@@ -227,7 +207,7 @@ TEST_F(Pit4REditorTest, VersionQuestion)
         session->execSql(QStringLiteral("DELETE FROM \"f0028Y&D\""), {}, firm);
         const int id = pit4Header(5);
         value(id, 33, 10, QStringLiteral("5"));
-        standOnHeader();
+        standOnHeader(headerId());
         test::MessageResponder messages;
         messages.expect(
             QStringLiteral("Wersja danych niezgodna z aktualnym formularzem."), c.answer);
@@ -262,7 +242,7 @@ TEST_F(Pit4REditorTest, AVer4DeclarationIsConvertedWithoutTheQuestionAndStaysCon
     value(id, 19, 40, QStringLiteral("3"));
     value(id, 25, 10, QStringLiteral("100,25"));
     value(id, 181, 0, QStringLiteral("Nowak"));
-    standOnHeader();
+    standOnHeader(headerId());
     {
         test::ModalDriver modal;
         modal.expect<TfrmEditPIT4R_V5>([](TfrmEditPIT4R_V5& f) {
@@ -288,7 +268,7 @@ TEST_F(Pit4REditorTest, LeavingExactlyTheControlsOf15To20And27To54And67To132Refr
 {
     const int id = pit4Header(6);
     value(id, 6, 0, QStringLiteral("T"));
-    standOnHeader();
+    standOnHeader(headerId());
     test::ModalDriver modal;
     modal.expect<TfrmEditPIT4R_V5>([](TfrmEditPIT4R_V5& f) {
         // The stored record has no sums: row 3 of January stays empty until
@@ -337,7 +317,7 @@ TEST_F(Pit4REditorTest, AMissingContractStopsANewDeclarationLeavingNothingAndRec
     // During "&Przelicz" the form stays open and the sums keep working.
     const int id = pit4Header(6);
     value(id, 15, 10, QStringLiteral("200"));
-    standOnHeader();
+    standOnHeader(headerId());
     test::MessageResponder messages;
     messages.expect(QStringLiteral("Brak umowy zlecenia do rachunku"));
     test::ModalDriver modal;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "declarations/declarationstore.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+namespace db {
+class Dataset;
+}
+namespace ui {
+class Button;
+class Form;
+} // namespace ui
+
+// What the declaration editors' forms share, whatever their base.
+
+// The confirm, cancel and recalculate buttons of an editor, children of
+// `parent`: "&Zatwierdź" closes with OK, "&Anuluj" with Cancel, "&Przelicz"
+// computes again and does not close.
+struct DeclarationButtons {
+    ui::Button* ok;
+    ui::Button* cancel;
+    ui::Button* recalculate;
+};
+DeclarationButtons MakeDeclarationButtons(QWidget* parent);
+
+// The shared progress window of a calculation, frmProgressAll: created owned
+// by `owner` when there is none, titled "Przeliczanie Deklaracji PIT", one
+// step per item; the end hides and releases it, after an error too.
+void StartCalculationProgress(QWidget* owner, int max);
+void StepCalculationProgress();
+void EndCalculationProgress();
+
+// Points the progress callbacks of a calculation's context at that window.
+template <class Context> void UseCalculationProgress(Context& context, QWidget* owner)
+{
+    context.progressStart = [owner](int max) { StartCalculationProgress(owner, max); };
+    context.progressStep = &StepCalculationProgress;
+    context.progressEnd = &EndCalculationProgress;
+}
+
+// Drops what a new or edited declaration left unsaved: the position record's
+// pending row and, through the data module, the pending header.
+void DropPendingDeclaration(db::Dataset& positions, db::Dataset* header);
+
+// The confirm button's save: posts the position record, stores the header
+// with the value rows `values` gives (SaveDeclaration, `id` the header's ID
+// after it) and moves the register `browse` to the saved header. When the
+// save fails, nothing is stored, the record is back in edit, `form` stays
+// open and the error goes on.
+void SaveFromEditor(ui::Form& form, db::Dataset& positions, db::Dataset& header,
+    db::Dataset& valueRows, db::Dataset& browse,
+    const std::function<std::vector<PositionValue>()>& values, int& id);
+
+// The form-version check of the declaration the header set edits, before
+// anything is loaded: true when the header's Ver is the edition's for
+// (formName, A_Rok). Otherwise VersionMismatchQuestion is asked: No drops the
+// pending header; Yes deletes the declaration and `makeAnew` makes it again
+// for its month. Then false: nothing of it is to be loaded.
+bool VersionFits(const QString& formName, db::Dataset& positions, db::Dataset& header,
+    db::Dataset& valueRows, db::Dataset& browse, int& id,
+    const std::function<void(int month)>& makeAnew);
+
+// The header's ImieNazwisko of the employee the table stands on: surname, one
+// blank, first name; empty when the table is empty (the card is gone).
+QString EmployeeNameText(db::Dataset& employee);

@@ -1,0 +1,270 @@
+#include "data/dmprc.h"
+#include "declarations/pit11/edpit11_2014.h"
+#include "declarations/pit40/edpit40_2014.h"
+#include "declarations/pit4r/edpit4r_v5.h"
+#include "framework/brbank.h"
+#include "hr/findperson.h"
+#include "mainwindow/appcontrol.h"
+#include "mainwindow/mainzus.h"
+#include "payroll/getrok.h"
+#include "platform/db/session.h"
+#include "tests/fixture/rows.h"
+#include "tests/mainwindow/shellfixture.h"
+#include "tests/support/ui_seams.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Types `text` into `edit` over what it shows and leaves it for `next`, as
+// the user does; the exit handlers run queued.
+void typeAndLeave(ui::DbEdit* edit, const QString& text, QWidget* next)
+{
+    edit->setFocus();
+    edit->selectAll();
+    test::typeText(edit, text);
+    next->setFocus();
+    QCoreApplication::processEvents();
+}
+
+// The main window of a firm working in December 2014 (the year added in the
+// year chooser, as the user does when the firm lacks it), with one employee
+// paid 3000.00 a month with 111.25 costs and a 200.00 advance, each month's
+// basic list issued on its last day, and the 2014 tax scale.
+class DeclarationWalkTest : public mwtest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        {
+            test::ModalDriver modal;
+            modal.expect<TfrmGetRok>([this](TfrmGetRok& chooser) {
+                addRow(FirmDbPath, QStringLiteral("f0008Y&D"), {{QStringLiteral("Rok"), 2014}});
+                // As the new-year wizard of "&Dodaj" leaves both lists.
+                chooser.tblRok->refresh();
+                DM1->tblRokFirm->refresh();
+                ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2014));
+                chooser.btnWybierz->click();
+            });
+            startUp(2014, 12, 1);
+        }
+        ASSERT_EQ(A_Rok, 2014);
+        form->show();
+        db::Session& session = form->ssnYD().session();
+        person = int(test::makeEmployee(session, FirmDbPath,
+            {.nazwisko = QStringLiteral("Kowalski"),
+                .more = {{QStringLiteral("PESEL"), QStringLiteral("80010112340")},
+                    {QStringLiteral("USNazwa"), QStringLiteral("Urząd Skarbowy")}}}));
+        for (int m = 1; m <= 12; ++m) {
+            addRow(FirmDbPath, QStringLiteral("f0012Y&D"),
+                {{QStringLiteral("Rok"), 2014}, {QStringLiteral("Miesiac"), m},
+                    {QStringLiteral("DataWystawienia"), QDate(2014, m, 1).addMonths(1).addDays(-1)},
+                    {QStringLiteral("Podstawowa"), 1}});
+            test::makePayrollRow(session, FirmDbPath,
+                {.pracownik = person,
+                    .rok = 2014,
+                    .miesiac = m,
+                    .more = {{QStringLiteral("Przychod"), 3000.0},
+                        {QStringLiteral("KosztyUzyskSuma"), 111.25},
+                        {QStringLiteral("Podatek"), 200.0},
+                        {QStringLiteral("OpcjeEtatow"), QString(255, QLatin1Char('0'))}}});
+        }
+        addRow(DictionaryDbPath, QStringLiteral("d0014Y&D"),
+            {{QStringLiteral("Rok"), 2014}, {QStringLiteral("Stopa_1"), 85528.0},
+                {QStringLiteral("Proc_1"), 18.0}, {QStringLiteral("Proc_2"), 32.0},
+                {QStringLiteral("PlusKwota_1"), -556.02}});
+    }
+    void TearDown() override
+    {
+        if (frmMyBrowse)
+            frmMyBrowse->close();
+        flushDeletes();
+    }
+
+    TfrmMyBrowse& open(const char* item)
+    {
+        auto* action = form->findChild<QAction*>(QLatin1String(item));
+        EXPECT_NE(action, nullptr) << item;
+        if (action)
+            action->trigger();
+        EXPECT_NE(frmMyBrowse, nullptr) << item;
+        return *frmMyBrowse;
+    }
+    void choosePerson(test::ModalDriver& modal)
+    {
+        modal.expect<TfrmFindPerson>([this](TfrmFindPerson& picker) {
+            ASSERT_TRUE(picker.tblPerson.locate(QStringLiteral("Id"), person));
+            picker.btnWybierz->click();
+        });
+    }
+    QVariant scalar(const QString& sql, const QVariantMap& params = {})
+    {
+        return form->ssnYD().session().scalar(sql, params, FirmDbPath);
+    }
+    int headers(TPitTyp typ)
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0027Y&D\" WHERE Typ = :t"),
+            {{QStringLiteral("t"), int(typ)}})
+            .toInt();
+    }
+    // The stored text of position n of the one declaration of the kind.
+    QString stored(TPitTyp typ, int n)
+    {
+        return scalar(QStringLiteral("SELECT v.Wartosc FROM \"f0028Y&D\" v JOIN \"f0027Y&D\" h "
+                                     "ON h.ID = v.ID_Parent WHERE h.Typ = :t AND v.ID_Pola = :n"),
+            {{QStringLiteral("t"), int(typ)}, {QStringLiteral("n"), n}})
+            .toString();
+    }
+
+    int person = 0;
+};
+
+// "PIT - 11", "&Dodaj": the picker asks for the employee, the 2014 edition
+// computes his year; cost type 3 and position 28 are what the user sets, and
+// "&Edycja" shows them again from the stored rows.
+TEST_F(DeclarationWalkTest, APit11IsAddedFromTheRegisterAndReopenedWithTheUsersEntries)
+{
+    TfrmMyBrowse& browser = open("PIT113");
+    {
+        test::ModalDriver modal;
+        choosePerson(modal);
+        modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) {
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Deklaracja PIT-11"));
+            EXPECT_TRUE(f.chb_Poz_24_1->isChecked());
+            f.chb_Poz_24_3->click();
+            EXPECT_FALSE(f.chb_Poz_24_1->isChecked());
+            f.pgcPIT->setCurrentIndex(1);
+            typeAndLeave(f.dbePoz[28], QStringLiteral("150"), f.dbePoz[32]);
+            f.btnOK->click();
+        });
+        browser.btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    ASSERT_EQ(headers(typPit11), 1);
+    EXPECT_EQ(stored(typPit11, 24), QStringLiteral("3"));
+    EXPECT_EQ(stored(typPit11, 28), QStringLiteral("150"));
+    // Twelve months of 3000.00, 111.25 and 200.00.
+    EXPECT_EQ(stored(typPit11, 25), QStringLiteral("36000"));
+    EXPECT_EQ(stored(typPit11, 26), QStringLiteral("1335"));
+    EXPECT_EQ(stored(typPit11, 27), QStringLiteral("34665"));
+    EXPECT_EQ(stored(typPit11, 29), QStringLiteral("2400"));
+    EXPECT_EQ(DmPrcGetBrowseSrc()->recordCount(), 1);
+
+    test::ModalDriver modal;
+    modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) {
+        EXPECT_TRUE(f.chb_Poz_24_3->isChecked());
+        EXPECT_FALSE(f.chb_Poz_24_1->isChecked());
+        EXPECT_EQ(f.dbePoz[28]->text(), QStringLiteral("150,00"));
+        EXPECT_EQ(f.dbePoz[27]->text(), QStringLiteral("34 665,00"));
+        f.btnAnuluj->click();
+    });
+    browser.btnEdycja->click();
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(headers(typPit11), 1);
+}
+
+// "PIT - 4", "&Dodaj" in 2014: the firm's PIT-4R computed from the year's
+// rows; a corrected January advance carries into the sums, is saved, and
+// "&Edycja" shows it as stored, not computed again.
+TEST_F(DeclarationWalkTest, TheFirmsPit4rIsAddedCorrectedAndReopened)
+{
+    TfrmMyBrowse& browser = open("PIT42");
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditPIT4R_V5>([](TfrmEditPIT4R_V5& f) {
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Deklaracja PIT-4R"));
+            auto* january = static_cast<ui::DbEdit*>(f.dbePoz[15]);
+            EXPECT_EQ(january->text(), QStringLiteral("200,00"));
+            typeAndLeave(january, QStringLiteral("250"), f.dbePoz[16]);
+            f.btnOK->click();
+        });
+        browser.btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    ASSERT_EQ(headers(typPit4R), 1);
+    EXPECT_EQ(stored(typPit4R, 9), QStringLiteral("1")) << "one taxpayer in January";
+    EXPECT_EQ(stored(typPit4R, 15), QStringLiteral("250"));
+    EXPECT_EQ(stored(typPit4R, 16), QStringLiteral("200"));
+    // Rows 3, 11 and 13 of January follow the corrected advance.
+    EXPECT_EQ(stored(typPit4R, 45), QStringLiteral("250"));
+    EXPECT_EQ(stored(typPit4R, 133), QStringLiteral("250"));
+    EXPECT_EQ(stored(typPit4R, 157), QStringLiteral("250"));
+
+    test::ModalDriver modal;
+    modal.expect<TfrmEditPIT4R_V5>([](TfrmEditPIT4R_V5& f) {
+        EXPECT_EQ(static_cast<ui::DbEdit*>(f.dbePoz[15])->text(), QStringLiteral("250,00"));
+        EXPECT_EQ(static_cast<ui::DbEdit*>(f.dbePoz[45])->text(), QStringLiteral("250,00"));
+        f.btnAnuluj->click();
+    });
+    browser.btnEdycja->click();
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(headers(typPit4R), 1);
+}
+
+// "PIT - 40", "&Dodaj": the picker asks for the employee; his year is taxed
+// on the 2014 scale (34,665 at 18 % less 556.02 is 5,683.68); an addition of
+// 100.00 to the tax carries to the tax due, whole złoty, and the amount to
+// pay; "&Edycja" shows what was saved.
+TEST_F(DeclarationWalkTest, AnEmployeesPit40IsAddedCorrectedAndReopened)
+{
+    TfrmMyBrowse& browser = open("PIT401");
+    {
+        test::ModalDriver modal;
+        choosePerson(modal);
+        modal.expect<TfrmEdPIT40_2014>([](TfrmEdPIT40_2014& f) {
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Deklaracja PIT-40"));
+            EXPECT_EQ(f.dbePoz[63]->text(), QStringLiteral("5 683,68"));
+            f.pgcPIT11->setCurrentIndex(2);
+            typeAndLeave(f.dbePoz[64], QStringLiteral("100"), f.dbePoz[66]);
+            f.btnOK->click();
+        });
+        browser.btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    ASSERT_EQ(headers(typPit40), 1);
+    EXPECT_EQ(stored(typPit40, 62), QStringLiteral("34665"));
+    EXPECT_EQ(stored(typPit40, 63), QStringLiteral("5683,68"));
+    EXPECT_EQ(stored(typPit40, 64), QStringLiteral("100"));
+    EXPECT_EQ(stored(typPit40, 65), QStringLiteral("5783,68"));
+    EXPECT_EQ(stored(typPit40, 71), QStringLiteral("5784"));
+    EXPECT_EQ(stored(typPit40, 72), QStringLiteral("3384")) << "5784 less 2400 of advances";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ImieNazwisko FROM \"f0027Y&D\" WHERE Typ = 5")),
+        QStringLiteral("Kowalski Jan"));
+
+    test::ModalDriver modal;
+    modal.expect<TfrmEdPIT40_2014>([](TfrmEdPIT40_2014& f) {
+        EXPECT_EQ(f.dbePoz[64]->text(), QStringLiteral("100,00"));
+        EXPECT_EQ(f.dbePoz[71]->text(), QStringLiteral("5 784,00"));
+        f.btnAnuluj->click();
+    });
+    browser.btnEdycja->click();
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(headers(typPit40), 1);
+}
+
+using YearChooserTest = mwtest::ShellTest;
+
+// Closing the year chooser activates the main window again; that activation
+// must not ask once more, or a cancelled choice never ends the program.
+TEST_F(YearChooserTest, ACancelledYearChooserOfTheActiveWindowEndsTheProgramAtOnce)
+{
+    startUp(2004, 3, 2);
+    form->show();
+    A_Rok = 2010;
+    test::ModalDriver modal;
+    modal.expect<TfrmGetRok>([](TfrmGetRok& chooser) { chooser.btnZamknij->click(); });
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Musi zostać wybrany rok obrachunkowy."), ui::MsgButton::No);
+    form->FormActivate();
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(modal.shown().size(), 1);
+    EXPECT_TRUE(ApplicationTerminated());
+}
+
+} // namespace
