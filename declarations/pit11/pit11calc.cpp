@@ -4,6 +4,7 @@
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "common/texthelpers.h"
+#include "declarations/declarationstore.h"
 #include "payroll/firmoptions.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
@@ -113,6 +114,22 @@ Pit11Calculation::Pit11Calculation(db::Dataset& positions, db::Dataset& employee
     , contracts_(contracts)
     , bills_(bills)
 {
+}
+
+int Pit11Calculation::PositionTag(int n)
+{
+    if (n == 4)
+        return WartoscInteger;
+    if (n == 13)
+        return WartoscDate;
+    if (n >= FirstSummed && n <= LastSummed)
+        return WartoscCurrency;
+    return WartoscText;
+}
+
+void Pit11Calculation::AddPositionFields(db::Dataset& positions)
+{
+    ::AddPositionFields(positions, PositionCount, &PositionTag);
 }
 
 db::Field& Pit11Calculation::pos(int n) const

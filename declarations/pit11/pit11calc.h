@@ -44,6 +44,13 @@ class Pit11Calculation {
 public:
     static constexpr int PositionCount = 75;
 
+    // The value row's Typ of position n in the 2014 numbering: 4 an integer,
+    // 13 a date, 25 to 71 amounts, the others texts.
+    static int PositionTag(int n);
+    // Adds the fields "Poz_1" to "Poz_75", typed by PositionTag, to a closed
+    // dataset: the position record of a calculation without a window.
+    static void AddPositionFields(db::Dataset& positions);
+
     Pit11Calculation(db::Dataset& positions, db::Dataset& employee, db::QueryDataset& payrollRows,
         db::Dataset& contracts, db::QueryDataset& bills);
 

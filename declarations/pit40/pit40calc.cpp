@@ -342,6 +342,10 @@ void Pit40Calculation::CalculateSums(const Pit40TaxScale& scale)
 
 void Pit40Calculation::PositionLeft(int n, const Pit40TaxScale& scale)
 {
+    static constexpr int SumsOnly[] = {57, 58, 59, 62, 63, 64, 66, 67, 68, 71};
+    if ((n < 25 || n > 56)
+        && std::find(std::begin(SumsOnly), std::end(SumsOnly), n) == std::end(SumsOnly))
+        return;
     if (!busy_ && positions_.isEditing()) {
         const auto v = [this](int k) { return amount(k).toLongDouble(); };
         switch (n) {

@@ -90,7 +90,9 @@ public:
     void CalculateSums(const Pit40TaxScale& scale);
 
     // Position n was left by the user: the row rule of part F it feeds, if
-    // any, then the sums.
+    // any, then the sums. Only part F (25 to 56) and the positions 57 to 59,
+    // 62 to 64, 66 to 68 and 71 have an exit rule; leaving any other
+    // position changes nothing.
     void PositionLeft(int n, const Pit40TaxScale& scale);
 
     // The value rows of a declaration stored in the 2013 layout (Ver 20),

@@ -294,6 +294,12 @@ void Pit4RCalculation::CalculateSums(bool timelyPayment)
     }
 }
 
+void Pit4RCalculation::PositionLeft(int n, bool timelyPayment)
+{
+    if ((n >= 15 && n <= 20) || (n >= 27 && n <= 54) || (n >= 67 && n <= 132))
+        CalculateSums(timelyPayment);
+}
+
 std::vector<PositionValue> Pit4RCalculation::ConvertOlderVersion(db::Dataset& values)
 {
     busy_ = true;

@@ -75,6 +75,11 @@ public:
     // record is not being edited.
     void CalculateSums(bool timelyPayment);
 
+    // Position n was left by the user: the sums when n is one of the
+    // computed advances or a row that feeds rows 3 and 11 (15 to 20, 27 to 54,
+    // 67 to 132); leaving any other position changes nothing.
+    void PositionLeft(int n, bool timelyPayment);
+
     // Zero into the computed month grids: rows 1, 6, 7, 9, 10 and 12.
     void ClearMonthlyPositions();
 

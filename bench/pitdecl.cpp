@@ -1,0 +1,50 @@
+// Developer tool, built as pit4r and as pit40: computes the firm's PIT-4R, or
+// one employee's PIT-40, of a year of payroll rows and bills.
+//   pit4r CASE      pit40 CASE
+// CASE is a UTF-8 text of "key=value" lines ('#' starts a comment, dates
+// yyyy-mm-dd, decimal point); tests/fixture/pitdrivers.h lists the keys and
+// what is printed. The installation is temporary and removed at exit: the
+// rows are made, computed and saved by the payroll chain, the bills by the
+// bill calculation; the declaration is computed as the editor's "add" does,
+// corrected, saved and reopened. Exit 0 after the save and the reopening, 2
+// with a message for a bad case, 1 for any other failure (its "blad=" lines
+// are printed).
+#include "platform/sys/error.h"
+#include "tests/fixture/pitdrivers.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <exception>
+
+#ifdef ZENTARA_PIT40
+constexpr auto Kind = test::PitDeclDriver::Kind::Pit40;
+constexpr const char* Usage = "Użycie: pit40 PRZYPADEK\n";
+#else
+constexpr auto Kind = test::PitDeclDriver::Kind::Pit4R;
+constexpr const char* Usage = "Użycie: pit4r PRZYPADEK\n";
+#endif
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "%s", Usage);
+        return 2;
+    }
+    try {
+        test::PitDeclDriver driver(Kind, QString::fromLocal8Bit(argv[1]));
+        const test::DriverOutput out = driver.run();
+        for (const QString& line : out.lines)
+            std::printf("%s\n", line.toUtf8().constData());
+        return out.saved ? 0 : 1;
+    } catch (const test::BadCase& bad) {
+        std::fprintf(stderr, "%s\n", bad.message.toUtf8().constData());
+        return 2;
+    } catch (const sys::Error& e) {
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
+}
