@@ -108,9 +108,6 @@ const PartFRow PartF[] = {
     {"8. RAZEM", 53, 54, 55, 56},
 };
 
-// Positions whose exit recomputes only the sums.
-constexpr int SumsOnExit[] = {57, 58, 59, 62, 63, 64, 66, 67, 68, 71};
-
 QLabel* label(const QString& text, QWidget* parent, bool heading = false)
 {
     auto* l = new QLabel(text, parent);
@@ -376,9 +373,10 @@ TfrmEdPIT40_2014::TfrmEdPIT40_2014(QWidget* owner)
         connect(e, &ui::MaskEdit::valueCommitted, this,
             ui::guarded([this, e] { dbePoz_36_62_Exit(e); }), Qt::QueuedConnection);
     }
-    for (int n : SumsOnExit)
-        connect(dbePoz[size_t(n)], &ui::MaskEdit::valueCommitted, this,
-            ui::guarded([this] { ObliczSumyOnExit(); }), Qt::QueuedConnection);
+    for (int n = 57; n <= Pit40Calculation::PositionCount; ++n)
+        if (Pit40Calculation::SumsOnlyOnExit(n))
+            connect(dbePoz[size_t(n)], &ui::MaskEdit::valueCommitted, this,
+                ui::guarded([this] { ObliczSumyOnExit(); }), Qt::QueuedConnection);
     for (ui::DbCheckBox* b : {dbePoz_6_1, dbePoz_6_2, dbePoz_7_1, dbePoz_7_2})
         connect(b, &QCheckBox::clicked, this, ui::guarded([this, b] { dbePoz_CheckBox_Click(b); }));
     for (ui::DbCheckBox* b : dbePoz_24)

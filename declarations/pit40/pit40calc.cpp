@@ -340,11 +340,15 @@ void Pit40Calculation::CalculateSums(const Pit40TaxScale& scale)
     setAmount(73, clampAtZero(v(56) - v(71)));
 }
 
-void Pit40Calculation::PositionLeft(int n, const Pit40TaxScale& scale)
+bool Pit40Calculation::SumsOnlyOnExit(int n)
 {
     static constexpr int SumsOnly[] = {57, 58, 59, 62, 63, 64, 66, 67, 68, 71};
-    if ((n < 25 || n > 56)
-        && std::find(std::begin(SumsOnly), std::end(SumsOnly), n) == std::end(SumsOnly))
+    return std::find(std::begin(SumsOnly), std::end(SumsOnly), n) != std::end(SumsOnly);
+}
+
+void Pit40Calculation::PositionLeft(int n, const Pit40TaxScale& scale)
+{
+    if ((n < 25 || n > 56) && !SumsOnlyOnExit(n))
         return;
     if (!busy_ && positions_.isEditing()) {
         const auto v = [this](int k) { return amount(k).toLongDouble(); };

@@ -94,6 +94,8 @@ public:
     // 62 to 64, 66 to 68 and 71 have an exit rule; leaving any other
     // position changes nothing.
     void PositionLeft(int n, const Pit40TaxScale& scale);
+    // The positions outside part F whose exit recomputes only the sums.
+    static bool SumsOnlyOnExit(int n);
 
     // The value rows of a declaration stored in the 2013 layout (Ver 20),
     // which numbers its positions like this edition: position 1 without its

@@ -42,11 +42,6 @@ const char* const Months[12]
 
 // The controls whose exit refreshes the sums: the computed advances and
 // every row that feeds rows 3 and 11.
-bool hasExitHandler(int n)
-{
-    return (n >= 15 && n <= 20) || (n >= 27 && n <= 54) || (n >= 67 && n <= 132);
-}
-
 QLabel* label(const QString& text, QWidget* parent, bool bold = false)
 {
     auto* l = new QLabel(text, parent);
@@ -154,7 +149,7 @@ void TfrmEditPIT4R_V5::buildPages()
             auto* e = new ui::DbEdit(parent);
             e->setDataSource(srcPIT4);
             e->setDataField(field(n));
-            if (hasExitHandler(n))
+            if (Pit4RCalculation::HasExitRule(n))
                 e->installEventFilter(this);
             control = e;
         }

@@ -294,9 +294,14 @@ void Pit4RCalculation::CalculateSums(bool timelyPayment)
     }
 }
 
+bool Pit4RCalculation::HasExitRule(int n)
+{
+    return (n >= 15 && n <= 20) || (n >= 27 && n <= 54) || (n >= 67 && n <= 132);
+}
+
 void Pit4RCalculation::PositionLeft(int n, bool timelyPayment)
 {
-    if ((n >= 15 && n <= 20) || (n >= 27 && n <= 54) || (n >= 67 && n <= 132))
+    if (HasExitRule(n))
         CalculateSums(timelyPayment);
 }
 

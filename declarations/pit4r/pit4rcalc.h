@@ -79,6 +79,7 @@ public:
     // computed advances or a row that feeds rows 3 and 11 (15 to 20, 27 to 54,
     // 67 to 132); leaving any other position changes nothing.
     void PositionLeft(int n, bool timelyPayment);
+    static bool HasExitRule(int n);
 
     // Zero into the computed month grids: rows 1, 6, 7, 9, 10 and 12.
     void ClearMonthlyPositions();
