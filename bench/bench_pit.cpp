@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -251,6 +252,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
+    if (qEnvironmentVariableIsSet("KEEPDIR")) {
+        dir.setAutoRemove(false);
+        std::printf("%s\n", qPrintable(dir.path()));
+    }
     FirmDbPath = dir.filePath(QStringLiteral("firma"));
     DictionaryDbPath = dir.filePath(QStringLiteral("slowniki"));
     createFolderDatabase(db::FolderKind::Firm, FirmDbPath, programCatalogue());
@@ -287,11 +292,13 @@ int main(int argc, char** argv)
         pit4rCalculation.startNew();
         auto* rows = dynamic_cast<db::QueryDataset*>(DataSetMatrix[1]);
         auto* bills = dynamic_cast<db::QueryDataset*>(DataSetMatrix[3]);
+        const std::clock_t cpu = std::clock();
         const double seconds = bench::seconds([&] {
             pit4rCalculation.CalculateDeclaration(
                 Year, *rows, *DataSetMatrix[2], *bills, pit4rContext);
         });
-        std::printf("PIT-4R %d: %.3f s (cel: wyraźnie poniżej 5 s)\n", run, seconds);
+        std::printf("PIT-4R %d: %.3f s, procesor %.3f s (cel: wyraźnie poniżej 5 s)\n", run,
+            seconds, double(std::clock() - cpu) / CLOCKS_PER_SEC);
         ok = checkPit4R(pit4r, expected) && ok;
     }
 
