@@ -139,11 +139,12 @@ Expected writeFirm(db::Session& session, const QString& firm, const QString& dic
                 // An employee on unpaid leave in July has no income that month.
                 const bool income = !(month == 7 && id % 100 == 0);
                 rows->bindFloat(5, income ? zloty(pay) : 0.0);
-                rows->bindFloat(6, zloty(pay * 976 / 10000));
-                rows->bindFloat(7, zloty(pay * 150 / 10000));
-                rows->bindFloat(8, zloty(pay * 245 / 10000));
+                // Contributions of a plausible size; the declarations only add them up.
+                rows->bindFloat(6, zloty(pay / 10));
+                rows->bindFloat(7, zloty(pay / 60));
+                rows->bindFloat(8, zloty(pay / 40));
                 rows->bindFloat(9, zloty(pay * 775 / 10000));
-                rows->bindFloat(10, zloty(pay * 900 / 10000));
+                rows->bindFloat(10, zloty(pay / 11));
                 rows->bindFloat(11, zloty(tax));
                 rows->bindFloat(12, id % 50 == 0 && month == 2 ? 100.0 : 0.0);
                 rows->bindFloat(13, zloty(credited));
@@ -252,10 +253,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    if (qEnvironmentVariableIsSet("KEEPDIR")) {
-        dir.setAutoRemove(false);
-        std::printf("%s\n", qPrintable(dir.path()));
-    }
     FirmDbPath = dir.filePath(QStringLiteral("firma"));
     DictionaryDbPath = dir.filePath(QStringLiteral("slowniki"));
     createFolderDatabase(db::FolderKind::Firm, FirmDbPath, programCatalogue());
