@@ -1,7 +1,7 @@
 // The PIT-4R and PIT-40 of a large firm: 10,000 employees with ten years of
 // monthly payroll rows (1.2 million rows), each month's basic list issued on
 // the 10th of the next month and every third month an additional list issued
-// later, and 20,000 bills of 2,000 civil-law contracts dated in the declared
+// a month later, and 20,000 bills of 2,000 civil-law contracts dated in the declared
 // year; all written directly in one transaction. Then the firm's PIT-4R of the
 // year is computed without a window, as "add" does, and one employee's PIT-40
 // after it. Prints the seconds of each run and checks the positions against
@@ -79,25 +79,26 @@ Expected writeFirm(db::Session& session, const QString& firm, const QString& dic
     scale->bindInteger(1, Year);
     scale->step();
 
-    // The month M of year Y is paid on the 10th of the next month; every third
-    // month also has an additional list on the 25th, which must not count it
-    // a second time.
+    // A month is paid on the 10th of the next month; every third month also
+    // has an additional list on the 5th of the month after, in the next
+    // window, which must not count the month a second time.
     auto lists = prepare(
         "INSERT INTO \"f0012Y&D\" (Rok, Miesiac, DataWystawienia, Podstawowa) VALUES (?, ?, ?, ?)",
         firm);
+    const auto addList = [&](int year, int month, const QDate& issued, bool basic) {
+        lists->bindInteger(1, year);
+        lists->bindInteger(2, month);
+        lists->bindText(3, issued.toString(Qt::ISODate));
+        lists->bindInteger(4, basic ? 1 : 0);
+        lists->step();
+        lists->reset();
+    };
     for (int year = FirstYear; year <= Year; ++year) {
         for (int month = 1; month <= 12; ++month) {
-            const QDate next = QDate(year, month, 1).addMonths(1);
-            for (int day : {10, 25}) {
-                if (day == 25 && month % 3 != 0)
-                    continue;
-                lists->bindInteger(1, year);
-                lists->bindInteger(2, month);
-                lists->bindText(3, QDate(next.year(), next.month(), day).toString(Qt::ISODate));
-                lists->bindInteger(4, day == 10 ? 1 : 0);
-                lists->step();
-                lists->reset();
-            }
+            const QDate first(year, month, 1);
+            addList(year, month, first.addMonths(1).addDays(9), true);
+            if (month % 3 == 0)
+                addList(year, month, first.addMonths(2).addDays(4), false);
         }
     }
 
