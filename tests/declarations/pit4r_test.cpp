@@ -119,6 +119,14 @@ TEST(Pit4RExamples, MonthGridsFromPayrollRowsAndBills)
                 t.row(a, 12, {{"Przychod", 1000}, {"Podatek", 40}}, 2013);
             },
             {{25, "1"}, {31, "50.00"}, {26, "0"}, {32, "0.00"}, {9, "0"}, {15, "0.00"}}},
+        {"a month without a list is in no window; another year's list of the month is not its",
+            [](Pit4RTest& t, int a, int) {
+                t.list(2013, 5, QDate(2014, 5, 30));
+                t.row(a, 5, {{"Przychod", 1000}, {"Podatek", 30}});
+                t.list(2014, 6, QDate(2014, 6, 30));
+                t.row(a, 6, {{"Przychod", 1000}, {"Podatek", 60}});
+            },
+            {{13, "0"}, {19, "0.00"}, {14, "1"}, {20, "60.00"}}},
         {"taxpayers: once per employee, not without income; tax of both",
             [](Pit4RTest& t, int a, int b) {
                 t.list(2014, 3, QDate(2014, 3, 31));

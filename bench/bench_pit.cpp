@@ -1,0 +1,352 @@
+// The PIT-4R and PIT-40 of a large firm: 10,000 employees with ten years of
+// monthly payroll rows (1.2 million rows), each month's basic list issued on
+// the 10th of the next month and every third month an additional list issued
+// a month later, and 20,000 bills of 2,000 civil-law contracts dated in the declared
+// year; all written directly in one transaction. Then the firm's PIT-4R of the
+// year is computed without a window, as "add" does, and one employee's PIT-40
+// after it. Prints the seconds of each run and checks the positions against
+// the totals kept while the rows were written (exit 1 when one differs).
+#include "bench/stopwatch.h"
+#include "common/globvar.h"
+#include "data/alltables.h"
+#include "data/dm_proc.h"
+#include "data/dmprc.h"
+#include "data/dmprx_st.h"
+#include "declarations/pit40/pit40calc.h"
+#include "declarations/pit4r/pit4rcalc.h"
+#include "payroll/firmoptions.h"
+#include "platform/db/engine.h"
+#include "platform/db/memorydataset.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/session.h"
+#include "platform/db/tabledataset.h"
+#include "platform/db/transaction.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr int Employees = 10000;
+constexpr int FirstYear = 2005;
+constexpr int Year = 2014; // the declared year, the last of the ten
+constexpr int Contracts = 2000;
+constexpr int BillsPerContract = 10;
+constexpr int Pit4RRuns = 3;
+constexpr int Pit40Runs = 20;
+
+// Amounts are whole grosze here, so the totals the declarations must reach are
+// exact sums kept while writing.
+double zloty(qint64 grosze)
+{
+    return double(grosze) / 100.0;
+}
+
+// What the positions must hold, per window month of the declared year.
+struct Expected {
+    std::array<qint64, 13> monthTax{}; // grosze, by the month of the first list's issue
+    std::array<int, 13> taxpayers{};
+    std::array<qint64, 13> row9{}, row10{};
+    qint64 pit40Tax = 0; // payroll Podatek of the PIT-40 employee
+    qint64 pit40BillTax = 0; // Podatek of his bills routed to position 43
+};
+
+constexpr int Pit40Employee = 5; // has a contract of type 1 and its ten bills
+
+int contractType(int contract)
+{
+    return contract % 13; // every TTypUmowy, 0 to 12
+}
+
+Expected writeFirm(db::Session& session, const QString& firm, const QString& dictionary)
+{
+    Expected expected;
+    db::Transaction transaction(session);
+    db::engine::Connection& connection = session.connection();
+    const auto prepare = [&](const char* sql, const QString& folder) {
+        return connection.prepare(session.resolveSql(QLatin1String(sql), folder));
+    };
+
+    auto scale = prepare("INSERT INTO \"d0014Y&D\" (Rok, Stopa_1, Stopa_2, Proc_1, Proc_2, Proc_3, "
+                         "PlusKwota_1) VALUES (?, 85528, 85528, 18, 32, 32, -556.02)",
+        dictionary);
+    scale->bindInteger(1, Year);
+    scale->step();
+
+    // A month is paid on the 10th of the next month; every third month also
+    // has an additional list on the 5th of the month after, in the next
+    // window, which must not count the month a second time.
+    auto lists = prepare(
+        "INSERT INTO \"f0012Y&D\" (Rok, Miesiac, DataWystawienia, Podstawowa) VALUES (?, ?, ?, ?)",
+        firm);
+    const auto addList = [&](int year, int month, const QDate& issued, bool basic) {
+        lists->bindInteger(1, year);
+        lists->bindInteger(2, month);
+        lists->bindText(3, issued.toString(Qt::ISODate));
+        lists->bindInteger(4, basic ? 1 : 0);
+        lists->step();
+        lists->reset();
+    };
+    for (int year = FirstYear; year <= Year; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            const QDate first(year, month, 1);
+            addList(year, month, first.addMonths(1).addDays(9), true);
+            if (month % 3 == 0)
+                addList(year, month, first.addMonths(2).addDays(4), false);
+        }
+    }
+
+    const QByteArray flags(255, '0');
+    auto people = prepare("INSERT INTO \"f0003Y&D\" (Id, Nazwisko, ImiePierwsze, PESEL, "
+                          "DataUrodzenia, USNazwa, OpcjePerson) VALUES (?, ?, 'Jan', ?, "
+                          "'1980-01-01', 'Urząd', ?)",
+        firm);
+    for (int id = 1; id <= Employees; ++id) {
+        people->bindInteger(1, id);
+        people->bindText(2, QStringLiteral("Nazwisko%1").arg(id, 5, 10, QLatin1Char('0')));
+        people->bindText(3, QStringLiteral("%1").arg(80010100000LL + id));
+        people->bindTextUtf8(4, flags);
+        people->step();
+        people->reset();
+    }
+
+    auto rows = prepare("INSERT INTO \"f0001Y&D\" (Dzial, Rok, Miesiac, Pracownik, Przychod, "
+                        "KosztyUzyskSuma, ZUSKwotaEmeryt_Pracownik, ZUSKwotaRentowe_Pracownik, "
+                        "ZUSKwotaChorob_Pracownik, SkladkaOdliczona, KwotaKasyChorych, Podatek, "
+                        "PodatekPodat_19, Podat_Pit40Doplata, Podat_pit40NadplataZal, "
+                        "Podat_pit40NadplataGot, OpcjeEtatow) VALUES (?, ?, ?, ?, ?, 11125, ?, ?, "
+                        "?, ?, ?, ?, 0, ?, ?, 0, ?)",
+        firm);
+    for (int year = FirstYear; year <= Year; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            // The window of the declared year the month's rows fall into (0: none).
+            const int window = year == Year - 1 && month == 12 ? 1
+                : year == Year && month < 12                   ? month + 1
+                                                               : 0;
+            for (int id = 1; id <= Employees; ++id) {
+                const qint64 pay = 300000 + (id % 500) * 1000 + month * 100;
+                const qint64 tax = pay / 10 + id % 7;
+                const qint64 credited = id % 50 == 0 && month == 3 ? 1234 : 0;
+                rows->bindInteger(1, 1 + id % 5);
+                rows->bindInteger(2, year);
+                rows->bindInteger(3, month);
+                rows->bindInteger(4, id);
+                // An employee on unpaid leave in July has no income that month.
+                const bool income = !(month == 7 && id % 100 == 0);
+                rows->bindFloat(5, income ? zloty(pay) : 0.0);
+                // Contributions of a plausible size; the declarations only add them up.
+                rows->bindFloat(6, zloty(pay / 10));
+                rows->bindFloat(7, zloty(pay / 60));
+                rows->bindFloat(8, zloty(pay / 40));
+                rows->bindFloat(9, zloty(pay * 775 / 10000));
+                rows->bindFloat(10, zloty(pay / 11));
+                rows->bindFloat(11, zloty(tax));
+                rows->bindFloat(12, id % 50 == 0 && month == 2 ? 100.0 : 0.0);
+                rows->bindFloat(13, zloty(credited));
+                rows->bindTextUtf8(14, flags);
+                rows->step();
+                rows->reset();
+                if (window) {
+                    expected.monthTax[window] += tax;
+                    if (income)
+                        ++expected.taxpayers[window];
+                }
+                if (year == Year && id == Pit40Employee && month < 12)
+                    expected.pit40Tax += tax;
+                if (year == Year - 1 && id == Pit40Employee && month == 12)
+                    expected.pit40Tax += tax;
+            }
+        }
+    }
+
+    auto contracts
+        = prepare("INSERT INTO \"FZlec\" (Id, Pracownik, TypUmowy) VALUES (?, ?, ?)", firm);
+    auto bills
+        = prepare("INSERT INTO \"FRach_YD\" (IdUmowy, Pracownik, DataRachunku, Przychod, "
+                  "Koszty, Podatek, SkladkaOdliczona, OpcjeZlec) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            firm);
+    QByteArray flatTaxed = flags;
+    flatTaxed[31] = '1';
+    for (int contract = 1; contract <= Contracts; ++contract) {
+        const int person = contract * 5;
+        const int type = contractType(contract);
+        contracts->bindInteger(1, contract);
+        contracts->bindInteger(2, person);
+        contracts->bindInteger(3, type);
+        contracts->step();
+        contracts->reset();
+        for (int k = 0; k < BillsPerContract; ++k) {
+            const int month = 1 + (contract + k) % 12;
+            const qint64 revenue = 100000 + contract * 10 + k;
+            const qint64 tax = revenue * 18 / 100;
+            const bool flat = (contract + k) % 17 == 0;
+            bills->bindInteger(1, contract);
+            bills->bindInteger(2, person);
+            bills->bindText(3, QDate(Year, month, 1 + contract % 28).toString(Qt::ISODate));
+            bills->bindFloat(4, zloty(revenue));
+            bills->bindFloat(5, zloty(revenue / 5));
+            bills->bindFloat(6, zloty(tax));
+            bills->bindFloat(7, zloty(revenue * 775 / 10000));
+            bills->bindTextUtf8(8, flat ? flatTaxed : flags);
+            bills->step();
+            bills->reset();
+            if (!flat) {
+                if (type <= 5 || type == 7 || type == 8)
+                    expected.row9[month] += tax;
+                else if (type == 6)
+                    expected.row10[month] += tax;
+            }
+            if (person == Pit40Employee)
+                expected.pit40BillTax += tax;
+        }
+    }
+    transaction.commit();
+    return expected;
+}
+
+// An amount position in grosze; a fraction of a grosz shows as a mismatch.
+qint64 grosze(const db::Field& field)
+{
+    const qint64 raw = field.asCurrency().raw();
+    return raw % 100 == 0 ? raw / 100 : -1;
+}
+
+// The positions of the month grids against the totals written; prints each
+// difference and returns whether there was none.
+bool checkPit4R(const db::Dataset& positions, const Expected& expected)
+{
+    bool ok = true;
+    const auto check = [&](int n, qint64 want, qint64 got) {
+        if (want != got) {
+            std::printf("Poz_%d: oczekiwano %lld, jest %lld\n", n, want, got);
+            ok = false;
+        }
+    };
+    const auto field = [&](int n) -> const db::Field& {
+        return positions.fieldByName(Pit4RCalculation::PositionName(n));
+    };
+    for (int m = 1; m <= 12; ++m) {
+        const int countAt = m <= 6 ? m + 8 : m + 14;
+        const int taxAt = m <= 6 ? m + 14 : m + 20;
+        check(countAt, expected.taxpayers[m], field(countAt).asInteger());
+        check(taxAt, expected.monthTax[m], grosze(field(taxAt)));
+        check(m + 108, expected.row9[m], grosze(field(m + 108)));
+        check(m + 120, expected.row10[m], grosze(field(m + 120)));
+    }
+    return ok;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    FirmDbPath = dir.filePath(QStringLiteral("firma"));
+    DictionaryDbPath = dir.filePath(QStringLiteral("slowniki"));
+    createFolderDatabase(db::FolderKind::Firm, FirmDbPath, programCatalogue());
+    createFolderDatabase(db::FolderKind::Dictionary, DictionaryDbPath, programCatalogue());
+    db::Session session(QStringLiteral("YD"));
+    session.attach(DictionaryDbPath, db::FolderKind::Dictionary);
+    session.attach(FirmDbPath, db::FolderKind::Firm);
+    Expected expected;
+    const double built
+        = bench::seconds([&] { expected = writeFirm(session, FirmDbPath, DictionaryDbPath); });
+    std::printf("firma: %d pracowników, %d wierszy płac, %d rachunków w %.1f s\n", Employees,
+        Employees * 120, Contracts * BillsPerContract, built);
+
+    A_Rok = Year;
+    A_Miesiac = 12;
+    TdmPrx_St module;
+    dmPrx_St = &module;
+    FirmOptions options;
+    bool ok = true;
+
+    BrowseKind = bkPity_4_Browse;
+    DmPrcGetDataSetMatrix();
+    db::MemoryDataset pit4r;
+    Pit4RCalculation::AddPositionFields(pit4r);
+    pit4r.open();
+    Pit4RCalculation pit4rCalculation(pit4r);
+    Pit4RContext pit4rContext;
+    pit4rContext.options = &options;
+    pit4rContext.workingYear = Year;
+    for (int run = 1; run <= Pit4RRuns; ++run) {
+        if (pit4r.isEditing())
+            pit4r.cancel();
+        pit4r.append();
+        pit4rCalculation.startNew();
+        auto* rows = dynamic_cast<db::QueryDataset*>(DataSetMatrix[1]);
+        auto* bills = dynamic_cast<db::QueryDataset*>(DataSetMatrix[3]);
+        const std::clock_t cpu = std::clock();
+        const double seconds = bench::seconds([&] {
+            pit4rCalculation.CalculateDeclaration(
+                Year, *rows, *DataSetMatrix[2], *bills, pit4rContext);
+        });
+        std::printf("PIT-4R %d: %.3f s, procesor %.3f s (cel: wyraźnie poniżej 5 s)\n", run,
+            seconds, double(std::clock() - cpu) / CLOCKS_PER_SEC);
+        ok = checkPit4R(pit4r, expected) && ok;
+    }
+
+    BrowseKind = bkPity_40_Browse;
+    DmPrcGetDataSetMatrix();
+    auto* rows = dynamic_cast<db::QueryDataset*>(DataSetMatrix[1]);
+    db::Dataset& contracts = *DataSetMatrix[2];
+    db::Dataset& scales = *DataSetMatrix[3];
+    auto* bills = dynamic_cast<db::QueryDataset*>(DataSetMatrix[4]);
+    db::TableDataset person;
+    person.setSession(&session);
+    person.setFolder(FirmDbPath);
+    person.setTableName(QStringLiteral("f0003Y&D.DB"));
+    person.open();
+    db::MemoryDataset pit40;
+    Pit40Calculation::AddPositionFields(pit40);
+    pit40.open();
+    Pit40Calculation pit40Calculation(pit40);
+    Pit40Context pit40Context;
+    pit40Context.options = &options;
+    std::vector<double> runs;
+    for (int run = 0; run < Pit40Runs; ++run) {
+        // The first run is the cold one: the queries are prepared and the
+        // contracts read as for the first declaration of a session.
+        const int employee = run == 0 ? Pit40Employee : Pit40Employee + run * 499;
+        if (pit40.isEditing())
+            pit40.cancel();
+        pit40.append();
+        runs.push_back(bench::seconds([&] {
+            const Pit40TaxScale scale = Pit40TaxScale::OfYear(scales, Year);
+            person.locate(QStringLiteral("Id"), employee);
+            pit40Calculation.CalculateDeclaration(
+                Year, person, *rows, contracts, *bills, scale, pit40Context);
+        }));
+        if (run == 0) {
+            const auto tax = [&](int n) {
+                return grosze(pit40.fieldByName(Pit40Calculation::PositionName(n)));
+            };
+            if (tax(28) != expected.pit40Tax || tax(43) != expected.pit40BillTax) {
+                std::printf("PIT-40: Poz_28 %lld (oczekiwano %lld), Poz_43 %lld (oczekiwano "
+                            "%lld)\n",
+                    tax(28), expected.pit40Tax, tax(43), expected.pit40BillTax);
+                ok = false;
+            }
+        }
+    }
+    std::printf("PIT-40: pierwszy %.1f ms, mediana %.1f ms, najdłuższy %.1f ms z %d (cel: "
+                "poniżej 50 ms)\n",
+        runs.front() * 1000, median(runs) * 1000,
+        *std::max_element(runs.begin(), runs.end()) * 1000, Pit40Runs);
+    dmPrx_St = nullptr;
+    return ok ? 0 : 1;
+}
