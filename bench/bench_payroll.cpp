@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 #include "bench/benchmain.h"
@@ -124,8 +125,11 @@ struct Month {
             d->setFolder(inst.bigFirm);
             d->open();
         }
-        for (db::Dataset* d : std::initializer_list<db::Dataset*>{
-                 catalogue->tblStopyPod, catalogue->tblKosztyUzysku, catalogue->tblStale}) {
+        // The dictionary tables the chain reads, as the program opens them.
+        for (db::Dataset* d : std::initializer_list<db::Dataset*>{catalogue->tblStopyPod,
+                 catalogue->tblKosztyUzysku, catalogue->tblStale, catalogue->tblWymiarPracy,
+                 catalogue->tblWynagrodzenia, catalogue->tblZasilki, catalogue->tblNieobecnosci,
+                 catalogue->tblWalorcjaPodstZChorobowego}) {
             d->setFolder(inst.dictionary);
             d->open();
         }
@@ -198,7 +202,7 @@ double recalcEtat(Month& month, int& saved)
     });
 }
 
-void RecalcMonth(benchmark::State& state)
+void recalcMonth(benchmark::State& state)
 {
     Month month;
     double raw = 0;
@@ -248,7 +252,7 @@ double newRows(Month& month, std::vector<int>& ids)
     return time;
 }
 
-void NewRows(benchmark::State& state)
+void newRowsCase(benchmark::State& state)
 {
     Month month;
     std::vector<int> ids;
@@ -265,6 +269,27 @@ void NewRows(benchmark::State& state)
     std::printf("New rows: %zu rows filled, calculated and saved in %.2f s, %.0f rows/s; raw "
                 "read-and-update %.3f s, %.0f rows/s; ratio %.1f\n",
         ids.size(), made, rows / made, raw, rows / raw, made / raw);
+}
+
+// Runs a case; an error ends it with its message rather than the program.
+void guarded(benchmark::State& state, void (*run)(benchmark::State&))
+{
+    try {
+        run(state);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        state.SkipWithError(e.what());
+    }
+}
+
+void NewRows(benchmark::State& state)
+{
+    guarded(state, newRowsCase);
+}
+
+void RecalcMonth(benchmark::State& state)
+{
+    guarded(state, recalcMonth);
 }
 
 } // namespace

@@ -114,7 +114,10 @@ PayrollRowCalc::PayrollRowCalc(db::Session& session)
                                                                     : db::FieldType::Money));
     for (const char* nazwa : PolaKrokow)
         tblEtaty_->addField(db::FieldDef::calculated(QLatin1String(nazwa), db::FieldType::Money));
-    tblEtaty_->onCalcFields = [this](db::Dataset& d) { PokazSumy(d); };
+    tblEtaty_->onCalcFields = [this](db::Dataset& d) {
+        if (krokiWToku_ == 0)
+            PokazSumy(d);
+    };
 
     tblWyjatki_->setSession(&session);
     tblWyjatki_->setSql(QStringList{QStringLiteral("SELECT * FROM \"F0011Y&D\""),
@@ -860,11 +863,29 @@ std::optional<PayrollRowCalc::Krok> PayrollRowCalc::NastepnyKrok(Krok krok) cons
 
 void PayrollRowCalc::uruchom(Krok krok)
 {
-    std::optional<Krok> k = krok;
-    do {
-        wykonaj(*k);
-        k = NastepnyKrok(*k);
-    } while (k && AutomatyczneNaliczanie);
+    // The steps write hundreds of columns; showing the totals after each
+    // write would cost more than the calculation, and no step reads them.
+    // The chain shows them once, when its outermost step ends.
+    ++krokiWToku_;
+    try {
+        std::optional<Krok> k = krok;
+        do {
+            wykonaj(*k);
+            k = NastepnyKrok(*k);
+        } while (k && AutomatyczneNaliczanie);
+    } catch (...) {
+        if (--krokiWToku_ == 0)
+            pokazSumyWiersza();
+        throw;
+    }
+    if (--krokiWToku_ == 0)
+        pokazSumyWiersza();
+}
+
+void PayrollRowCalc::pokazSumyWiersza()
+{
+    if (tblEtaty_->isEditing())
+        PokazSumy(*tblEtaty_);
 }
 
 void PayrollRowCalc::wykonaj(Krok krok)

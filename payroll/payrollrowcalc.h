@@ -333,6 +333,11 @@ public:
 private:
     // Runs a step and, while automatic calculation is on, the chain after it.
     void uruchom(Krok krok);
+    // The steps running (nested); while any runs, a write into the row does
+    // not show the working totals in its calculated fields.
+    int krokiWToku_ = 0;
+    // Shows the working totals in the row being edited.
+    void pokazSumyWiersza();
     void wykonaj(Krok krok);
 
     // The bodies of the steps. Each calculation has its own unit:

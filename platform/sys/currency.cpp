@@ -21,7 +21,9 @@ qint64 toRaw(long double scaled)
 {
     if (!std::isfinite(scaled))
         throw OverflowError(QStringLiteral("Wartość nie jest liczbą skończoną"));
-    const long double rounded = std::nearbyint(scaled);
+    // rint rounds as nearbyint does in that mode, without saving and
+    // restoring the floating-point environment on every amount.
+    const long double rounded = std::rint(scaled);
     constexpr long double Limit = 9223372036854775808.0L; // 2^63
     if (rounded < -Limit || rounded >= Limit)
         throw OverflowError(QStringLiteral("Przekroczenie zakresu kwoty"));
