@@ -24,21 +24,12 @@ constexpr int Pattern = 50;
 
 using bench::seconds;
 
-WeekHours fiveDays()
-{
-    WeekHours week;
-    for (size_t i = 0; i < 5; ++i) {
-        week.checked[i] = true;
-        week.hours[i] = QStringLiteral("08:00");
-    }
-    return week;
-}
-
 struct Dictionary {
     QTemporaryDir dir;
     QString folder = dir.filePath(QStringLiteral("DATA/YD"));
     db::Session session{QStringLiteral("YD")};
-    std::vector<PatternDay> days = BuildPatternYear(Pattern, Year, fiveDays(), {}).days;
+    std::vector<PatternDay> days
+        = BuildPatternYear(Pattern, Year, WeekHours::MondayToFriday(), {}).days;
     double buildSeconds = 0;
     qint64 rowCount = 0;
 
@@ -50,7 +41,7 @@ struct Dictionary {
             for (int key = 1; key <= Patterns; ++key)
                 for (int year = FirstYear; year < FirstYear + Years; ++year)
                     ReplacePatternYear(session, folder, key, year,
-                        BuildPatternYear(key, year, fiveDays(), {}).days);
+                        BuildPatternYear(key, year, WeekHours::MondayToFriday(), {}).days);
         });
         rowCount = session.scalar(QStringLiteral("SELECT COUNT(*) FROM \"d0005Y&D\""), {}, folder)
                        .toLongLong();

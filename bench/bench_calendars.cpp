@@ -27,16 +27,6 @@ constexpr int Pattern = 1;
 
 using bench::seconds;
 
-WeekHours fiveDays()
-{
-    WeekHours week;
-    for (size_t i = 0; i < 5; ++i) {
-        week.checked[i] = true;
-        week.hours[i] = QStringLiteral("08:00");
-    }
-    return week;
-}
-
 struct Installation {
     QTemporaryDir dir;
     QString dictionary = dir.filePath(QStringLiteral("DATA/YD"));
@@ -55,7 +45,7 @@ struct Installation {
                            "'STANDARDOWY')"),
             {}, dictionary);
         ReplacePatternYear(session, dictionary, Pattern, Year,
-            BuildPatternYear(Pattern, Year, fiveDays(), {}).days);
+            BuildPatternYear(Pattern, Year, WeekHours::MondayToFriday(), {}).days);
         pattern = CheckedPatternYear(session, dictionary, Pattern, Year);
         db::Transaction transaction(session);
         for (int id = 1; id <= BigFirm; ++id) {

@@ -55,12 +55,8 @@ void prepareYear(db::Session& yd, const QString& dictionary, const QString& firm
         {{QStringLiteral("id"), Wzor}}, dictionary);
     NewYearWork work(yd, dictionary, firm);
     work.Prepare(Rok, Rok, Wzor);
-    WeekHours week;
-    for (size_t day = 0; day < 5; ++day) {
-        week.checked[day] = true;
-        week.hours[day] = QStringLiteral("08:00");
-    }
-    const QDate easter = test::PayrowFirm::Easter(Rok);
+    const WeekHours week = WeekHours::MondayToFriday();
+    const QDate easter = EasterSunday(Rok);
     work.Save({.newMode = true,
         .patternKey = Wzor,
         .days = BuildPatternYear(Wzor, Rok, week, {easter, CorpusChristiOf(easter)}).days});

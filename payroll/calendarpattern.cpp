@@ -110,6 +110,35 @@ QDate CorpusChristiOf(const QDate& easter)
     return easter.isValid() ? easter.addDays(60) : QDate();
 }
 
+QDate EasterSunday(int year)
+{
+    // The anonymous Gregorian computus.
+    const int a = year % 19;
+    const int b = year / 100;
+    const int c = year % 100;
+    const int d = b / 4;
+    const int e = b % 4;
+    const int f = (b + 8) / 25;
+    const int g = (b - f + 1) / 3;
+    const int h = (19 * a + b - d - g + 15) % 30;
+    const int i = c / 4;
+    const int k = c % 4;
+    const int l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int n = h + l - 7 * m + 114;
+    return QDate(year, n / 31, n % 31 + 1);
+}
+
+WeekHours WeekHours::MondayToFriday(const QString& hours)
+{
+    WeekHours week;
+    for (size_t day = 0; day < 5; ++day) {
+        week.checked[day] = true;
+        week.hours[day] = hours;
+    }
+    return week;
+}
+
 bool IsPublicHoliday(const QDate& day, const MovableHolidays& movable)
 {
     if (isFixedHoliday(day))

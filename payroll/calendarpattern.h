@@ -61,6 +61,9 @@ struct PatternYear {
 struct WeekHours {
     std::array<bool, 7> checked{};
     std::array<QString, 7> hours{};
+
+    // Monday to Friday at `hours`, the weekend free: the standard pattern.
+    static WeekHours MondayToFriday(const QString& hours = QStringLiteral("08:00"));
 };
 
 // The day short names of WeekHours, Monday first.
@@ -74,6 +77,8 @@ struct MovableHolidays {
 
 // Corpus Christi falls 60 days after Easter Sunday; an empty Easter gives an empty date.
 QDate CorpusChristiOf(const QDate& easter);
+// Easter Sunday of a Gregorian year.
+QDate EasterSunday(int year);
 
 // The public holidays: 1 January; 6 January from 2011; 1 May; 3 May;
 // 15 August; 1 November; 11 November; 12 November in 2018 only; 24 December

@@ -19,26 +19,6 @@ namespace standin {
 
 namespace {
 
-// Easter Sunday of a Gregorian year (the anonymous Gregorian computus).
-QDate easterSunday(int year)
-{
-    const int a = year % 19;
-    const int b = year / 100;
-    const int c = year % 100;
-    const int d = b / 4;
-    const int e = b % 4;
-    const int f = (b + 8) / 25;
-    const int g = (b - f + 1) / 3;
-    const int h = (19 * a + b - d - g + 15) % 30;
-    const int i = c / 4;
-    const int k = c % 4;
-    const int l = (32 + 2 * e + 2 * i - h - k) % 7;
-    const int m = (a + 11 * h + 22 * l) / 451;
-    const int month = (h + l - 7 * m + 114) / 31;
-    const int day = (h + l - 7 * m + 114) % 31 + 1;
-    return QDate(year, month, day);
-}
-
 // Department 1 "Wszystkie" and the user's last choice of the firm and period.
 void seedLastChoice(
     AdminStore& store, int userId, int firmId, const QString& folder, int year, int month)
@@ -81,12 +61,8 @@ void prepareDemoYear(AdminStore& store, int firmId, int year)
     const int pattern
         = session.scalar(QStringLiteral("SELECT MAX(ID_KEY) FROM \"d0004Y&D\""), {}, dictionary)
               .toInt();
-    WeekHours week;
-    for (size_t day = 0; day < 5; ++day) {
-        week.checked[day] = true;
-        week.hours[day] = QStringLiteral("08:00");
-    }
-    const QDate easter = easterSunday(year);
+    const WeekHours week = WeekHours::MondayToFriday();
+    const QDate easter = EasterSunday(year);
     const PatternYear days
         = BuildPatternYear(pattern, year, week, {easter, CorpusChristiOf(easter)});
     // The cap of the pension base comes with the year's built-in values, which

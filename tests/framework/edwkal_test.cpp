@@ -25,19 +25,10 @@ protected:
         return int(addDictionaryRow(
             QStringLiteral("d0004Y&D"), {{QStringLiteral("NazwaWzoruKalendarza"), name}}));
     }
-    static WeekHours fiveDays()
-    {
-        WeekHours week;
-        for (size_t i = 0; i < 5; ++i) {
-            week.checked[i] = true;
-            week.hours[i] = QStringLiteral("08:00");
-        }
-        return week;
-    }
     void storeYear(int key, int year)
     {
-        ReplacePatternYear(
-            *session, dictionary, key, year, BuildPatternYear(key, year, fiveDays(), {}).days);
+        ReplacePatternYear(*session, dictionary, key, year,
+            BuildPatternYear(key, year, WeekHours::MondayToFriday(), {}).days);
     }
     int patterns() { return count(dictionary, QStringLiteral("d0004Y&D")); }
     int days(int key, int year)

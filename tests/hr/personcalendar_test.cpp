@@ -11,16 +11,6 @@
 
 namespace {
 
-WeekHours fiveDays()
-{
-    WeekHours week;
-    for (int i = 0; i < 5; ++i) {
-        week.checked[size_t(i)] = true;
-        week.hours[size_t(i)] = QStringLiteral("08:00");
-    }
-    return week;
-}
-
 TEST(IsCalendarDamaged, CountsOfRowsByYear)
 {
     struct Case {
@@ -227,7 +217,7 @@ protected:
     {
         addDictionaryRow(QStringLiteral("d0004Y&D"),
             {{QStringLiteral("ID_KEY"), key}, {QStringLiteral("NazwaWzoruKalendarza"), name}});
-        PatternYear days = BuildPatternYear(key, year, fiveDays(), {});
+        PatternYear days = BuildPatternYear(key, year, WeekHours::MondayToFriday(), {});
         ReplacePatternYear(session, dictionary, key, year, days.days);
         return LoadPatternYear(session, dictionary, key, year);
     }
@@ -399,8 +389,8 @@ protected:
     {
         addDictionaryRow(QStringLiteral("d0004Y&D"),
             {{QStringLiteral("ID_KEY"), key}, {QStringLiteral("NazwaWzoruKalendarza"), name}});
-        ReplacePatternYear(
-            *yd, dictionary, key, year, BuildPatternYear(key, year, fiveDays(), {}).days);
+        ReplacePatternYear(*yd, dictionary, key, year,
+            BuildPatternYear(key, year, WeekHours::MondayToFriday(), {}).days);
     }
     int days(qint64 id) { return CountPersonCalendar(*yd, firm, int(id), A_Rok); }
 };

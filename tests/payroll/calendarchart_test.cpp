@@ -14,22 +14,12 @@
 
 namespace {
 
-WeekHours fiveDays()
-{
-    WeekHours week;
-    for (size_t i = 0; i < 5; ++i) {
-        week.checked[i] = true;
-        week.hours[i] = QStringLiteral("08:00");
-    }
-    return week;
-}
-
 // The chart of 2023 (Monday to Friday at 8 hours, Easter on 9 April) on screen.
 class ChartTest : public ::testing::Test {
 protected:
     ChartTest()
-        : year(BuildPatternYear(
-            1, 2023, fiveDays(), {QDate(2023, 4, 9), CorpusChristiOf(QDate(2023, 4, 9))}))
+        : year(BuildPatternYear(1, 2023, WeekHours::MondayToFriday(),
+            {QDate(2023, 4, 9), CorpusChristiOf(QDate(2023, 4, 9))}))
     {
         chart.setCalendar(&year);
         chart.show();
@@ -104,7 +94,7 @@ TEST_F(ChartTest, CellsWithoutADateHoldNoDay)
     doubleClick({29 * CalendarCellWidth + 3, 1 * CalendarCellHeight + 3});
     EXPECT_FALSE(chart.isEditing());
 
-    PatternYear leap = BuildPatternYear(1, 2024, fiveDays(), {});
+    PatternYear leap = BuildPatternYear(1, 2024, WeekHours::MondayToFriday(), {});
     chart.setCalendar(&leap);
     EXPECT_EQ(grid.dayAt({28 * CalendarCellWidth + 3, 1 * CalendarCellHeight + 3}), 59);
 }

@@ -9,17 +9,6 @@
 
 namespace {
 
-// Monday to Friday at `hours`, free weekends.
-WeekHours fiveDays(const QString& hours = QStringLiteral("08:00"))
-{
-    WeekHours week;
-    for (size_t i = 0; i < 5; ++i) {
-        week.checked[i] = true;
-        week.hours[i] = hours;
-    }
-    return week;
-}
-
 MovableHolidays easterOn(const QDate& easter)
 {
     return {easter, CorpusChristiOf(easter)};
@@ -31,6 +20,15 @@ const PatternDay& dayOn(const PatternYear& year, const QDate& date)
     if (index < 0)
         throw std::out_of_range("no such day in the pattern year");
     return year.days[size_t(index)];
+}
+
+TEST(EasterSunday, FallsOnTheYearsEasterSunday)
+{
+    const std::pair<int, QDate> years[]
+        = {{2014, QDate(2014, 4, 20)}, {2015, QDate(2015, 4, 5)}, {2016, QDate(2016, 3, 27)},
+            {2017, QDate(2017, 4, 16)}, {2018, QDate(2018, 4, 1)}, {2019, QDate(2019, 4, 21)}};
+    for (const auto& [year, easter] : years)
+        EXPECT_EQ(EasterSunday(year), easter) << year;
 }
 
 TEST(PublicHolidays, FixedAndMovableDaysByYear)
@@ -102,7 +100,8 @@ TEST(BuildPatternYear, WorkingDaysPerMonthOfFiveDayWeeks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.year);
-        const PatternYear year = BuildPatternYear(7, c.year, fiveDays(), easterOn(c.easter));
+        const PatternYear year
+            = BuildPatternYear(7, c.year, WeekHours::MondayToFriday(), easterOn(c.easter));
         EXPECT_EQ(MonthWorkingDays(year), c.counts);
         EXPECT_EQ(int(year.days.size()), QDate(c.year, 1, 1).daysInYear());
         EXPECT_EQ(year.IDPracownika, 7);
@@ -113,12 +112,12 @@ TEST(BuildPatternYear, WorkingDaysPerMonthOfFiveDayWeeks)
 
 TEST(BuildPatternYear, OneDayPerDayOfTheYearInDateOrder)
 {
-    const PatternYear leap = BuildPatternYear(1, 2024, fiveDays(), {});
+    const PatternYear leap = BuildPatternYear(1, 2024, WeekHours::MondayToFriday(), {});
     ASSERT_EQ(leap.days.size(), 366u);
     EXPECT_EQ(leap.days[59].date(), QDate(2024, 2, 29));
     for (size_t i = 0; i < leap.days.size(); ++i)
         ASSERT_EQ(leap.days[i].date(), QDate(2024, 1, 1).addDays(qint64(i))) << i;
-    const PatternYear noEaster = BuildPatternYear(1, 2023, fiveDays(), {});
+    const PatternYear noEaster = BuildPatternYear(1, 2023, WeekHours::MondayToFriday(), {});
     EXPECT_EQ(noEaster.days.size(), 365u);
     // Without an Easter date, Easter Monday and Corpus Christi are ordinary days.
     EXPECT_EQ(dayOn(noEaster, QDate(2023, 4, 10)).TypDnia, pdkWorking);
@@ -127,8 +126,8 @@ TEST(BuildPatternYear, OneDayPerDayOfTheYearInDateOrder)
 
 TEST(BuildPatternYear, KindsAndTimesOfTheDays)
 {
-    const PatternYear year
-        = BuildPatternYear(3, 2021, fiveDays(QStringLiteral("7:30")), easterOn(QDate(2021, 4, 4)));
+    const PatternYear year = BuildPatternYear(
+        3, 2021, WeekHours::MondayToFriday(QStringLiteral("7:30")), easterOn(QDate(2021, 4, 4)));
     const struct {
         QDate day;
         int kind;
@@ -155,7 +154,7 @@ TEST(BuildPatternYear, KindsAndTimesOfTheDays)
 
 TEST(BuildPatternYear, WorkingSaturdaysCountAndTheirHolidaysAreStillTakenAway)
 {
-    WeekHours week = fiveDays();
+    WeekHours week = WeekHours::MondayToFriday();
     week.checked[5] = true;
     week.hours[5] = QStringLiteral("06:00");
     const PatternYear year = BuildPatternYear(1, 2023, week, easterOn(QDate(2023, 4, 9)));
@@ -171,7 +170,7 @@ TEST(BuildPatternYear, WorkingSaturdaysCountAndTheirHolidaysAreStillTakenAway)
 TEST(BuildPatternYear, AHolidayOnASundayChangesNoCount)
 {
     // 1 January 2023 is a Sunday: January has 22 weekdays, less 6 January.
-    const PatternYear year = BuildPatternYear(1, 2023, fiveDays(), {});
+    const PatternYear year = BuildPatternYear(1, 2023, WeekHours::MondayToFriday(), {});
     EXPECT_EQ(dayOn(year, QDate(2023, 1, 1)).TypDnia, pdkHoliday);
     EXPECT_EQ(MonthWorkingDays(year)[0], 21);
 }
@@ -200,7 +199,7 @@ TEST(BuildPatternYear, RefusesBadHoursAndAnEasterThatIsNoSundayOfTheYear)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WeekHours week = fiveDays();
+        WeekHours week = WeekHours::MondayToFriday();
         week.checked[size_t(c.day)] = c.checked;
         week.hours[size_t(c.day)] = QString::fromUtf8(c.hours);
         const MovableHolidays movable = easterOn(c.easter);
@@ -295,7 +294,8 @@ TEST(ApplyDayEdit, BadHoursLeaveTheDayAlone)
 
 TEST(ApplyDayEdit, AWorkingDayMadeFreeNoLongerCountsInItsMonth)
 {
-    PatternYear year = BuildPatternYear(1, 2023, fiveDays(), easterOn(QDate(2023, 4, 9)));
+    PatternYear year
+        = BuildPatternYear(1, 2023, WeekHours::MondayToFriday(), easterOn(QDate(2023, 4, 9)));
     const int index = year.indexOf(QDate(2023, 4, 11));
     ApplyDayEdit(year.days[size_t(index)], pdkFree, {});
     EXPECT_EQ(MonthWorkingDays(year)[3], 18);
@@ -320,7 +320,7 @@ protected:
                 dictionary)
             .toInt();
     }
-    void store(int key, int year, const WeekHours& week = fiveDays())
+    void store(int key, int year, const WeekHours& week = WeekHours::MondayToFriday())
     {
         ReplacePatternYear(
             session, dictionary, key, year, BuildPatternYear(key, year, week, {}).days);
@@ -333,7 +333,7 @@ TEST_F(PatternStoreTest, ReplacingAYearLeavesOtherYearsAndPatternsAlone)
 {
     for (int year : {2022, 2023, 2024})
         store(7, year);
-    store(8, 2023, fiveDays(QStringLiteral("06:00")));
+    store(8, 2023, WeekHours::MondayToFriday(QStringLiteral("06:00")));
 
     PatternYear year = LoadPatternYear(session, dictionary, 7, 2023);
     ASSERT_EQ(year.days.size(), 365u);
@@ -375,13 +375,14 @@ TEST_F(PatternStoreTest, AFailedReplacementKeepsTheOldDays)
     const PatternYear kept = LoadPatternYear(session, dictionary, 7, 2023);
     ASSERT_EQ(kept.days.size(), 365u);
     EXPECT_EQ(kept.days[1].TypDnia, pdkWorking); // 2 January, a Monday
-    EXPECT_EQ(MonthWorkingDays(kept), MonthWorkingDays(BuildPatternYear(7, 2023, fiveDays(), {})));
+    EXPECT_EQ(MonthWorkingDays(kept),
+        MonthWorkingDays(BuildPatternYear(7, 2023, WeekHours::MondayToFriday(), {})));
 }
 
 TEST_F(PatternStoreTest, DaysOutsideTheYearAreRefusedBeforeAnythingIsWritten)
 {
     store(7, 2023);
-    std::vector<PatternDay> days = BuildPatternYear(7, 2023, fiveDays(), {}).days;
+    std::vector<PatternDay> days = BuildPatternYear(7, 2023, WeekHours::MondayToFriday(), {}).days;
     days.push_back(workingDay(QDate(2024, 1, 2)));
     EXPECT_THROW(ReplacePatternYear(session, dictionary, 7, 2023, days), sys::Error);
     EXPECT_EQ(dayCount(7, 2023), 365);
@@ -422,7 +423,8 @@ TEST_F(PatternStoreTest, MonthlyCountsGoIntoTheConstantsRow)
     constants.setFolder(dictionary);
     constants.setTableName(QStringLiteral("d0013Y&D"));
     constants.open();
-    const PatternYear year = BuildPatternYear(1, 2023, fiveDays(), easterOn(QDate(2023, 4, 9)));
+    const PatternYear year
+        = BuildPatternYear(1, 2023, WeekHours::MondayToFriday(), easterOn(QDate(2023, 4, 9)));
     StoreMonthWorkingDays(constants, MonthWorkingDays(year));
     constants.post();
     EXPECT_EQ(

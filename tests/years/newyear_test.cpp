@@ -17,17 +17,6 @@ namespace {
 
 using yearstest::YearsTest;
 
-// Monday to Friday at 08:00.
-WeekHours standardWeek()
-{
-    WeekHours week;
-    for (int day = 0; day < 5; ++day) {
-        week.checked[size_t(day)] = true;
-        week.hours[size_t(day)] = QStringLiteral("08:00");
-    }
-    return week;
-}
-
 class NewYearTest : public YearsTest {
 protected:
     const QVariantMap from2005{{QStringLiteral("d"), QDate(2005, 1, 1)}};
@@ -43,8 +32,8 @@ protected:
     // The pattern's days of `year`, Monday to Friday at 08:00.
     PatternYear writePatternYear(int key, int year, const QDate& easter)
     {
-        const PatternYear days
-            = BuildPatternYear(key, year, standardWeek(), {easter, CorpusChristiOf(easter)});
+        const PatternYear days = BuildPatternYear(
+            key, year, WeekHours::MondayToFriday(), {easter, CorpusChristiOf(easter)});
         ReplacePatternYear(*yd, dictionary, key, year, days.days);
         return days;
     }
@@ -92,9 +81,9 @@ TEST(NewYearRules, StartPageNamesEachProblemOnItsLine)
 {
     const QDate easter(2023, 4, 9);
     const MovableHolidays dates{easter, CorpusChristiOf(easter)};
-    WeekHours late = standardWeek();
+    WeekHours late = WeekHours::MondayToFriday();
     late.hours[2] = QStringLiteral("24:30");
-    WeekHours emptyFriday = standardWeek();
+    WeekHours emptyFriday = WeekHours::MondayToFriday();
     emptyFriday.hours[4].clear();
     const struct {
         const char* what;
@@ -103,13 +92,15 @@ TEST(NewYearRules, StartPageNamesEachProblemOnItsLine)
         MovableHolidays movable;
         QStringList problems;
     } cases[] = {
-        {"complete", true, standardWeek(), dates, {}},
-        {"no pattern", false, standardWeek(), dates, {"Niewybrano nazwy wzoru kalendarza."}},
-        {"no dates", true, standardWeek(), {},
+        {"complete", true, WeekHours::MondayToFriday(), dates, {}},
+        {"no pattern", false, WeekHours::MondayToFriday(), dates,
+            {"Niewybrano nazwy wzoru kalendarza."}},
+        {"no dates", true, WeekHours::MondayToFriday(), {},
             {"Nie uzupełniono daty św. Wielkanocnych", "Nie uzupełniono daty św. Bożego Ciała"}},
-        {"Easter on a Monday", true, standardWeek(), {easter.addDays(1), CorpusChristiOf(easter)},
+        {"Easter on a Monday", true, WeekHours::MondayToFriday(),
+            {easter.addDays(1), CorpusChristiOf(easter)},
             {"Data św. Wielkanocnych nie jest niedzielą roku 2023"}},
-        {"Easter of another year", true, standardWeek(),
+        {"Easter of another year", true, WeekHours::MondayToFriday(),
             {QDate(2022, 4, 17), CorpusChristiOf(easter)},
             {"Data św. Wielkanocnych nie jest niedzielą roku 2023"}},
         {"no weekday", true, WeekHours{}, dates,
@@ -260,8 +251,8 @@ TEST_F(NewYearTest, AFailedSaveLeavesNothingAndTheDaysOfOtherYearsStay)
 {
     const int key = addPattern();
     const PatternYear earlier = writePatternYear(key, 2004, QDate(2004, 4, 11));
-    const PatternYear days = BuildPatternYear(
-        key, 2005, standardWeek(), {QDate(2005, 3, 27), CorpusChristiOf(QDate(2005, 3, 27))});
+    const PatternYear days = BuildPatternYear(key, 2005, WeekHours::MondayToFriday(),
+        {QDate(2005, 3, 27), CorpusChristiOf(QDate(2005, 3, 27))});
     yd->execSql(QStringLiteral("CREATE TRIGGER %1.fail BEFORE INSERT ON [f0008Y&D] BEGIN SELECT "
                                "RAISE(ABORT, 'zapis odrzucony'); END")
                     .arg(yd->schemaOf(firm)),
