@@ -74,11 +74,6 @@ const QString HistoriaKolumny = QStringLiteral(
     "Nadliczbowe50Ilosc, Nadliczbowe100Ilosc, PotracenieZaNieobNieusp, KodPracy, "
     "\"KosztyUzysku50%\" AS KosztyUzysku50 FROM \"F0001Y&D\"");
 
-double liczba(const db::Field& pole)
-{
-    return pole.isNull() ? 0.0 : pole.asFloat();
-}
-
 } // namespace
 
 QString PayrollRowCalc::NazwaKroku(Krok krok)
@@ -169,7 +164,7 @@ void PayrollRowCalc::AddEtat()
         if (rokFirm.fieldByName(QStringLiteral("CzyLokalne")).asBoolean())
             zrodlo = DM1->tblStale->locate(QStringLiteral("Rok"), A_Rok) ? DM1->tblStale : nullptr;
         if (zrodlo && A_Miesiac >= 1 && A_Miesiac <= 12) {
-            czasPracy = liczba(zrodlo->fieldByName(QStringLiteral("CzasPracy")));
+            czasPracy = zrodlo->fieldByName(QStringLiteral("CzasPracy")).asFloat();
             dniPracy = zrodlo->fieldByName(QLatin1String(RoboDni[A_Miesiac - 1])).asInteger();
         }
     }
@@ -222,7 +217,7 @@ bool PayrollRowCalc::RecalcEtat(int id, ProcesPrzeliczenia* proces)
     e.edit();
     if (proces) {
         db::Field& fg = e.fieldByName(QStringLiteral("ZUSFGp"));
-        if (liczba(fg) != proces->StaraStopaFG()) {
+        if (fg.asFloat() != proces->StaraStopaFG()) {
             e.cancel();
             return false;
         }
@@ -242,8 +237,8 @@ bool PayrollRowCalc::RecalcEtat(int id, ProcesPrzeliczenia* proces)
     if (PracownikZnaleziony) {
         Statystyka.DniChoroby = karta.fieldByName(QStringLiteral("DniChoroby")).asInteger()
             - e.fieldByName(QStringLiteral("DniChorobyPelne80")).asInteger();
-        Statystyka.Dochod = liczba(karta.fieldByName(QStringLiteral("Zarobek")))
-            - liczba(e.fieldByName(QStringLiteral("Dochod")));
+        Statystyka.Dochod = karta.fieldByName(QStringLiteral("Zarobek")).asFloat()
+            - e.fieldByName(QStringLiteral("Dochod")).asFloat();
         e.fieldByName(QStringLiteral("ImieNazwisko"))
             .setAsString(karta.fieldByName(QStringLiteral("Nazwisko")).asString() + QLatin1Char(' ')
                 + karta.fieldByName(QStringLiteral("ImiePierwsze")).asString());
@@ -330,7 +325,7 @@ void PayrollRowCalc::AktywujPoWyborze()
     CalcStopaPodatku();
     if (PracownikZnaleziony) {
         const db::Dataset& karta = *DM1->tblPerson;
-        Statystyka.Dochod = liczba(karta.fieldByName(QStringLiteral("Zarobek")));
+        Statystyka.Dochod = karta.fieldByName(QStringLiteral("Zarobek")).asFloat();
         Statystyka.DniChoroby = karta.fieldByName(QStringLiteral("DniChoroby")).asInteger();
     }
 }
@@ -347,7 +342,7 @@ void PayrollRowCalc::AktywujKoniec()
     }
     if (e.fieldByName(QStringLiteral("ALGORYTM")).asInteger() == 2)
         CalcRoboGodzina();
-    PlacaPodstawowaPoAktywacji = liczba(e.fieldByName(QStringLiteral("PlacaPodstawowa")));
+    PlacaPodstawowaPoAktywacji = e.fieldByName(QStringLiteral("PlacaPodstawowa")).asFloat();
     stan_.clear();
     const int dane = static_cast<int>(e.fieldDefs().size());
     for (int i = 0; i < dane; ++i)
@@ -378,7 +373,7 @@ PayrollRowCalc::WynikProgu PayrollRowCalc::ZmienProg(bool wGore)
         return WynikProgu::Brak;
     double stopy[6] = {};
     for (int k = 1; k <= 5; ++k)
-        stopy[k] = liczba(skala.fieldByName(QStringLiteral("Proc_%1").arg(k)));
+        stopy[k] = skala.fieldByName(QStringLiteral("Proc_%1").arg(k)).asFloat();
     // A rate of 0 is a threshold the scale does not have.
     for (int k = 1; k <= 5; ++k) {
         if (stopy[k] == 0 || stopy[k] != StopaPodatku)
@@ -470,9 +465,9 @@ void PayrollRowCalc::CalcNarastajaco()
     SetOkresHistorii(4);
     tblEtatyByPerson();
     for (h.first(); !h.eof(); h.next())
-        DochodRok += static_cast<long double>(liczba(h.fieldByName(QStringLiteral("Dochod"))))
-            + liczba(h.fieldByName(QStringLiteral("ZPrzychod")))
-            + liczba(h.fieldByName(QStringLiteral("SwiadczenieUrlop")));
+        DochodRok += static_cast<long double>(h.fieldByName(QStringLiteral("Dochod")).asFloat())
+            + h.fieldByName(QStringLiteral("ZPrzychod")).asFloat()
+            + h.fieldByName(QStringLiteral("SwiadczenieUrlop")).asFloat();
 
     zapiszDoKarty();
 
@@ -502,8 +497,8 @@ void PayrollRowCalc::zapiszDoKarty()
     karta.fieldByName(QStringLiteral("DniChoroby")).setAsInteger(DniChorobyRok);
     karta.fieldByName(QStringLiteral("Zarobek")).setAsFloat(static_cast<double>(DochodRok));
     karta.post();
-    RyczaltKarty = liczba(karta.fieldByName(QStringLiteral("Ryczalt")));
-    StawkaGodzKarty = liczba(karta.fieldByName(QStringLiteral("StawkaGodz")));
+    RyczaltKarty = karta.fieldByName(QStringLiteral("Ryczalt")).asFloat();
+    StawkaGodzKarty = karta.fieldByName(QStringLiteral("StawkaGodz")).asFloat();
 }
 
 void PayrollRowCalc::SetOkresHistorii(int aTryb)

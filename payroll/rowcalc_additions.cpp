@@ -39,11 +39,6 @@ bool flagaSkladnika(const QString& opcje, int offset, bool poprzednia)
     return poprzednia;
 }
 
-double liczba(const db::Field& pole)
-{
-    return pole.isNull() ? 0.0 : pole.asFloat();
-}
-
 } // namespace
 
 void PayrollRowCalc::krokPodzielDodatki()
@@ -226,8 +221,8 @@ sys::Currency PayrollRowCalc::dodatekStazowy()
     if (!lacznie) {
         try {
             poza = czescStazowa(OpcjePersonAt(opcje, seniority::OptBaseOutside),
-                pole("StazPrzedIlMies").asInteger() / 12, liczba(pole("StazPrzedIlProc")),
-                liczba(pole("StazMaxProc_Poza")), liczba(pole("StazPrzedKwota")));
+                pole("StazPrzedIlMies").asInteger() / 12, pole("StazPrzedIlProc").asFloat(),
+                pole("StazMaxProc_Poza").asFloat(), pole("StazPrzedKwota").asFloat());
         } catch (const std::exception& blad) {
             AddBlad(0, QString::fromUtf8(blad.what()));
         }
@@ -237,7 +232,8 @@ sys::Currency PayrollRowCalc::dodatekStazowy()
             pole("StazPrzedIlMies").asInteger(), lacznie, A_Rok, A_Miesiac);
     return poza
         + czescStazowa(OpcjePersonAt(opcje, seniority::OptBaseFirm), miesiace / 12,
-            liczba(pole("StazPoIlProc")), liczba(pole("StazMaxProc")), liczba(pole("StazPoKwota")));
+            pole("StazPoIlProc").asFloat(), pole("StazMaxProc").asFloat(),
+            pole("StazPoKwota").asFloat());
 }
 
 sys::Currency PayrollRowCalc::czescStazowa(
@@ -254,7 +250,7 @@ sys::Currency PayrollRowCalc::czescStazowa(
         podstawa = najnizszeWynagrodzenie();
         break;
     case SeniorityBase::Basic:
-        podstawa = liczba(tblEtaty_->fieldByName(QStringLiteral("PlacaPodstawowa")));
+        podstawa = tblEtaty_->fieldByName(QStringLiteral("PlacaPodstawowa")).asFloat();
         break;
     case SeniorityBase::Other:
         break;
@@ -276,7 +272,7 @@ double PayrollRowCalc::najnizszeWynagrodzenie()
         AddBladFmt(bledy::BrakNajnizszegoWynagrodzenia);
         return 0;
     }
-    return liczba(wynagrodzenia.fieldByName(QStringLiteral("Kwota")));
+    return wynagrodzenia.fieldByName(QStringLiteral("Kwota")).asFloat();
 }
 
 void PayrollRowCalc::PobierzUlgeZaliczki()

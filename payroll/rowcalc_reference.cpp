@@ -19,11 +19,6 @@ constexpr double DomyslneWynagrodzenieMinimalne = 899.10;
 // The 50 % costs of earning count towards their yearly cap from this date.
 const QDate PoczatekLimituKosztow50(2013, 1, 1);
 
-double liczba(const db::Field& pole)
-{
-    return pole.isNull() ? 0.0 : pole.asFloat();
-}
-
 // The bills of the employee dated from 1 January of the working year up to
 // the payment date of the list the row belongs to.
 template <typename F> void zaRachunkiRoku(db::Session& session, int pracownik, F&& naRachunek)
@@ -68,7 +63,7 @@ void PayrollRowCalc::CalcNarasEmerZus()
             AddBladFmt(bledy::BrakKosztowISkladek);
         db::QueryDataset& h = tblEtatyByPerson();
         for (h.first(); !h.eof(); h.next())
-            suma += liczba(h.fieldByName(QStringLiteral("PrzychodZUSEmer")));
+            suma += h.fieldByName(QStringLiteral("PrzychodZUSEmer")).asFloat();
         zaRachunkiRoku(session_, pracownik, [&](db::engine::Statement& r) {
             if (r.columnKind(2) == db::engine::ValueKind::Null)
                 return;
@@ -101,7 +96,7 @@ void PayrollRowCalc::CalcKoszty50Wykorzystane()
     long double suma = 0;
     db::QueryDataset& h = tblEtatyByPerson();
     for (h.first(); !h.eof(); h.next())
-        suma += liczba(h.fieldByName(QStringLiteral("KosztyUzysku50")));
+        suma += h.fieldByName(QStringLiteral("KosztyUzysku50")).asFloat();
     const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
     db::engine::Statement& typUmowy = session_.cachedStatement(session_.resolveSql(
         QStringLiteral("SELECT TypUmowy FROM \"FZlec\" WHERE Id = ?"), FirmDbPath));
@@ -212,12 +207,12 @@ long double PayrollRowCalc::GetWymiarEtatu()
 {
     if (WymiarEtatuCache >= 0)
         return WymiarEtatuCache;
-    const double wymiar = liczba(tblEtaty_->fieldByName(QStringLiteral("Wymiar")));
+    const double wymiar = tblEtaty_->fieldByName(QStringLiteral("Wymiar")).asFloat();
     db::Dataset& wymiary = *DM1->tblWymiarPracy;
     double wartosc = 0;
     if (wymiary.locate(QStringLiteral("ID"), static_cast<int>(RoundHalfEven(wymiar)),
             db::LocateOption::CaseInsensitive))
-        wartosc = liczba(wymiary.fieldByName(QStringLiteral("WARTOSC")));
+        wartosc = wymiary.fieldByName(QStringLiteral("WARTOSC")).asFloat();
     if (wartosc == 0) {
         // A new row before its employee is chosen has no working time yet:
         // it counts as whole, is not reported and is read again later.

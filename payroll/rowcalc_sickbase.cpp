@@ -29,11 +29,6 @@ void ustawZnak(QString& opcje, int pozycja, QChar wartosc)
     opcje[pozycja] = wartosc;
 }
 
-double liczba(const db::Field& pole)
-{
-    return pole.isNull() ? 0.0 : pole.asFloat();
-}
-
 QString dataICzas(const QDateTime& chwila)
 {
     return sys::formatDateTime(chwila, QStringLiteral("c"));
@@ -203,8 +198,8 @@ void PayrollRowCalc::obliczPodstaweChorobowa(LogPodstawyChorobowej& log)
     }
     // The overtime of the row being edited raises the norm of every month.
     const long double nadgodziny
-        = static_cast<long double>(liczba(e.fieldByName(QStringLiteral("Nadliczbowe50Ilosc"))))
-        + liczba(e.fieldByName(QStringLiteral("Nadliczbowe100Ilosc")));
+        = static_cast<long double>(e.fieldByName(QStringLiteral("Nadliczbowe50Ilosc")).asFloat())
+        + e.fieldByName(QStringLiteral("Nadliczbowe100Ilosc")).asFloat();
 
     ZapytaniaOkna zapytania(session_, e.fieldByName(QStringLiteral("Pracownik")).asInteger());
     CzytnikDniPracy czytnik(session_, FirmDbPath);
@@ -282,10 +277,10 @@ void PayrollRowCalc::obliczPodstaweChorobowa(LogPodstawyChorobowej& log)
         const long double wymiar = WymiarEtatuCache >= 0 ? WymiarEtatuCache : GetWymiarEtatu();
         const long double brutto = placaZablokowana
             ? Sumy.Bruttoall + PodstawaChorDodatkowa
-            : PodstawaChorDodatkowa + liczba(e.fieldByName(QStringLiteral("PlacaPodstawowa50")))
-                + wymiar * RyczaltKarty + liczba(e.fieldByName(QStringLiteral("Premia")))
-                + liczba(e.fieldByName(QStringLiteral("DodatekDoZUS")))
-                + liczba(e.fieldByName(QStringLiteral("Dodatki")));
+            : PodstawaChorDodatkowa + e.fieldByName(QStringLiteral("PlacaPodstawowa50")).asFloat()
+                + wymiar * RyczaltKarty + e.fieldByName(QStringLiteral("Premia")).asFloat()
+                + e.fieldByName(QStringLiteral("DodatekDoZUS")).asFloat()
+                + e.fieldByName(QStringLiteral("Dodatki")).asFloat();
         podstawa = sys::Currency::fromLongDouble(brutto * (1 - k));
     } else {
         log.Pisz(QStringLiteral("Suma wynagrodzeń.: ") + TekstLiczbyLogu(suma.toLongDouble()));
@@ -337,8 +332,8 @@ void PayrollRowCalc::obliczPodstaweChorobowa(LogPodstawyChorobowej& log)
         + (sredniaKwota.isNull() ? QString()
                                  : TekstLiczbyLogu(sredniaKwota.asCurrency().toLongDouble())));
 
-    const sys::Currency stawka
-        = StawkaDzienna(typDnia, podstawa, liczba(e.fieldByName(QStringLiteral("DefiniChorProc"))));
+    const sys::Currency stawka = StawkaDzienna(
+        typDnia, podstawa, e.fieldByName(QStringLiteral("DefiniChorProc")).asFloat());
     const int dni = DniNieobecnosci(od, doDnia, znak(opcje, 4) == QLatin1Char('1'), A_Rok);
     w.fieldByName(QStringLiteral("DniNieObIlosc")).setAsInteger(dni);
     db::Field& kwota = w.fieldByName(QStringLiteral("KwotaSwiadczenia"));
