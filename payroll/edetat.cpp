@@ -1133,10 +1133,17 @@ void TfrmEditEtat::pokazPrzyciskOK()
 void TfrmEditEtat::pokazujKomunikaty()
 {
     calc_->PokazKomunikat = [](PayrollRowCalc::RodzajKomunikatu rodzaj, const QString& tekst) {
-        if (rodzaj == PayrollRowCalc::RodzajKomunikatu::Blad)
+        switch (rodzaj) {
+        case PayrollRowCalc::RodzajKomunikatu::Blad:
             ShowError(tekst);
-        else
+            break;
+        case PayrollRowCalc::RodzajKomunikatu::Ostrzezenie:
+            ShowWarning(tekst);
+            break;
+        case PayrollRowCalc::RodzajKomunikatu::Informacja:
             ShowInformation(tekst);
+            break;
+        }
     };
 }
 

@@ -207,7 +207,7 @@ public:
     // without a window leaves it empty, and the message becomes a line of
     // the report with code 0 (on one line, "|" written "/"), so that no box
     // waits for a user who is not there.
-    enum class RodzajKomunikatu { Informacja, Blad };
+    enum class RodzajKomunikatu { Informacja, Ostrzezenie, Blad };
     std::function<void(RodzajKomunikatu, const QString&)> PokazKomunikat;
     void Komunikat(RodzajKomunikatu rodzaj, const QString& tekst);
 

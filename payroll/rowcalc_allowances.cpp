@@ -2,7 +2,6 @@
 #include "payroll/payrollrowcalc.h"
 
 #include "common/globvar.h"
-#include "common/msgbox.h"
 #include "data/dm1.h"
 #include "payroll/firmoptions.h"
 #include "platform/db/memorydataset.h"
@@ -166,8 +165,9 @@ void PayrollRowCalc::CalcZasilekRodzinny()
 {
     ZasilekWMocy(static_cast<quint8>(RodzajZasilku::Rodzinny));
     if (!IloscOsobRodzinnegoPodana()) {
-        ShowInformation(QStringLiteral("Nie została podana ilość osób, na które przypada wypłata "
-                                       "zasiłku lub\rpodana ilośc równa jest 0"));
+        Komunikat(RodzajKomunikatu::Informacja,
+            QStringLiteral("Nie została podana ilość osób, na które przypada wypłata "
+                           "zasiłku lub\rpodana ilośc równa jest 0"));
         return;
     }
     db::Dataset& e = *tblEtaty_;

@@ -1,7 +1,6 @@
 #include "payroll/payrollrowcalc.h"
 
 #include "common/globvar.h"
-#include "common/msgbox.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
 #include "payroll/sickbase.h"
@@ -299,10 +298,12 @@ void PayrollRowCalc::obliczPodstaweChorobowa(LogPodstawyChorobowej& log)
                          .arg(kwartal)
                          .arg(A_Rok));
             log.Zamknij();
-            ShowWarning(QStringLiteral(
-                "Proszę uzupełnić wskaźnik waloryzacji podstawy wymiaru zasiłku chorobowego na "
-                "aktualny kwartał. Podaje się go w funkcji Kartoteki --> Inne --> Dane stałe --> "
-                "zakładka Zasiłek chorobowy."));
+            Komunikat(RodzajKomunikatu::Ostrzezenie,
+                QStringLiteral(
+                    "Proszę uzupełnić wskaźnik waloryzacji podstawy wymiaru zasiłku chorobowego na "
+                    "aktualny kwartał. Podaje się go w funkcji Kartoteki --> Inne --> Dane stałe "
+                    "--> "
+                    "zakładka Zasiłek chorobowy."));
             throw db::SilentAbort();
         }
         podstawa = ZwaloryzowanaPodstawa(

@@ -169,11 +169,17 @@ TEST_F(AllowancesTest, FamilyAllowanceFromTheCountsOrAMessage)
         ustaw("ZRodzinny", 55);
         ustaw("ZRodzinnyMalzonekIlosc", c.malzonek);
         ustaw("ZRodzinnyDzieciIlosc", c.dzieci);
-        test::MessageResponder messages;
-        if (c.komunikat)
-            messages.expect(QStringLiteral("Nie została podana ilość osób, na które przypada "
-                                           "wypłata zasiłku lub\rpodana ilośc równa jest 0"));
+        QStringList komunikaty;
+        calc->PokazKomunikat = [&](PayrollRowCalc::RodzajKomunikatu rodzaj, const QString& tekst) {
+            EXPECT_EQ(rodzaj, PayrollRowCalc::RodzajKomunikatu::Informacja);
+            komunikaty << tekst;
+        };
         calc->CalcZasilekRodzinny();
+        EXPECT_EQ(komunikaty,
+            c.komunikat ? QStringList{QStringLiteral("Nie została podana ilość osób, na które "
+                                                     "przypada wypłata zasiłku lub\rpodana ilośc "
+                                                     "równa jest 0")}
+                        : QStringList{});
         EXPECT_EQ(kwota("ZRodzinny"), zl(c.wynik));
         EXPECT_EQ(calc->IloscOsobRodzinnegoPodana(), !c.komunikat);
     }

@@ -510,12 +510,17 @@ TEST_F(SickBaseTest, WithoutTheQuartersIndexTheUserIsWarnedAndNothingIsComputed)
         const qint64 id = choroba(p, at(2004, 3, 1), at(2004, 3, 5), typ);
         PayrollRowCalc& k = otworz(wiersz(p), id);
         k.RyczaltKarty = 3000;
-        test::MessageResponder messages;
-        messages.expect(QStringLiteral(
-            "Proszę uzupełnić wskaźnik waloryzacji podstawy wymiaru zasiłku chorobowego na "
-            "aktualny kwartał. Podaje się go w funkcji Kartoteki --> Inne --> Dane stałe --> "
-            "zakładka Zasiłek chorobowy."));
+        QStringList ostrzezenia;
+        k.PokazKomunikat = [&](PayrollRowCalc::RodzajKomunikatu rodzaj, const QString& tekst) {
+            EXPECT_EQ(rodzaj, PayrollRowCalc::RodzajKomunikatu::Ostrzezenie);
+            ostrzezenia << tekst;
+        };
         EXPECT_THROW(k.CalcPodstawaChorobowa(), db::SilentAbort);
+        EXPECT_EQ(ostrzezenia,
+            QStringList{QStringLiteral(
+                "Proszę uzupełnić wskaźnik waloryzacji podstawy wymiaru zasiłku chorobowego na "
+                "aktualny kwartał. Podaje się go w funkcji Kartoteki --> Inne --> Dane stałe --> "
+                "zakładka Zasiłek chorobowy.")});
         EXPECT_TRUE(w("SredniaKwota").isNull());
         EXPECT_TRUE(w("KwotaSwiadczenia").isNull());
         EXPECT_EQ(w("OpcjeNieObecnosci").asString().left(3), QStringLiteral("000"));
@@ -755,8 +760,6 @@ TEST_F(SickBaseLogTest, TheRevaluationIsWrittenAndSoIsAMissingIndex)
     const qint64 bez = osoba();
     PayrollRowCalc& b = otworz(wiersz(bez), przygotuj(bez, 36));
     b.UjawnijObliczeniaChorobowe = true;
-    test::MessageResponder messages;
-    messages.expect(QStringLiteral("Proszę uzupełnić wskaźnik waloryzacji"));
     EXPECT_THROW(b.CalcPodstawaChorobowa(), db::SilentAbort);
     EXPECT_EQ(przebieg(bez).mid(11),
         (QStringList{QStringLiteral("Śr. chor. przed waloryzacją: 3451,6"),
