@@ -398,6 +398,8 @@ FirmOptionsLoad FirmOptions::load(const QString& firmFolder)
     }
     loaded.rdbZwoln1_30 = rdbZwoln1_30;
     loaded.chbUjawnijOblczeniaChorobowe = chbUjawnijOblczeniaChorobowe;
+    loaded.rdbPrzelewData_All = rdbPrzelewData_All;
+    loaded.rdbPrzelewData_Last = rdbPrzelewData_Last;
     *this = loaded;
     return result;
 }

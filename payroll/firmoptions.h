@@ -212,6 +212,10 @@ public:
     bool rdbZwoln1_30 = false;
     // "Zapisz przebieg wyliczenia podstawy chorobowej"
     bool chbUjawnijOblczeniaChorobowe = false;
+    // The date on printed transfers: "Data na wszystkich odcinkach", "Data
+    // tylko na ostatni odcinku", neither for "Brak daty".
+    bool rdbPrzelewData_All = false;
+    bool rdbPrzelewData_Last = false;
 
     // "Komunikaty"
     bool chbxPIT40Info = true; // forced true after every load

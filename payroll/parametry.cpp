@@ -111,6 +111,10 @@ TfrmParametry::TfrmParametry(QWidget* owner)
         [](bool checked) { CurrentFirmOptions.rdbZwoln1_30 = checked; });
     connect(chbUjawnijOblczeniaChorobowe, &QCheckBox::toggled, this,
         [](bool checked) { CurrentFirmOptions.chbUjawnijOblczeniaChorobowe = checked; });
+    connect(rdbPrzelewData_All, &QRadioButton::toggled, this,
+        [](bool checked) { CurrentFirmOptions.rdbPrzelewData_All = checked; });
+    connect(rdbPrzelewData_Last, &QRadioButton::toggled, this,
+        [](bool checked) { CurrentFirmOptions.rdbPrzelewData_Last = checked; });
     for (QCheckBox* box : {cbxPityAll, cbxPITyDochodRoznica, cbxPityColor})
         connect(box, &QCheckBox::clicked, this, &TfrmParametry::cbxPityAllClick);
     for (QCheckBox* kind : {cbxPit4All, cbxPit8aAll, cbxPit11All, cbxPit40All})
@@ -781,6 +785,10 @@ void TfrmParametry::showOptions(const FirmOptions& o)
     (o.rdbSredniaZ12Mth ? rdbSredniaZ12Mth : rdbSredniaZ6Mth)->setChecked(true);
     (o.rdbZwoln1_30 ? rdbZwoln1_30 : rdbZwolnDniPracy)->setChecked(true);
     chbUjawnijOblczeniaChorobowe->setChecked(o.chbUjawnijOblczeniaChorobowe);
+    (o.rdbPrzelewData_All           ? rdbPrzelewData_All
+            : o.rdbPrzelewData_Last ? rdbPrzelewData_Last
+                                    : rdbPrzelewData_brak)
+        ->setChecked(true);
     edtProcentChorobowego->setText(o.edtProcentChorobowego);
     edtIloscDniDoZCh->setText(o.edtIloscDniDoZCh);
     cbxZCH100Odrazu->setChecked(o.cbxZCH100Odrazu);

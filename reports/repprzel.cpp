@@ -9,7 +9,6 @@
 #include "data/dmprc.h"
 #include "data/dtmsql.h"
 #include "payroll/firmoptions.h"
-#include "payroll/parametry.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
@@ -101,12 +100,9 @@ void TfrmRepPrzelewy::FormCreate()
     else
         PrintPrzel1->PrintKind = pkStandard;
     PrintPrzel1->LiczbaOdcinkow = options.rdbPrzelewCzteryOdc ? loCztery : loDwa;
-    // The date choice is not stored: it lives in the options form while the
-    // program runs and starts at "Brak daty".
-    PrintPrzel1->PrintDate = pdBrak;
-    if (frmParametry && !frmParametry->rdbPrzelewData_brak->isChecked())
-        PrintPrzel1->PrintDate
-            = frmParametry->rdbPrzelewData_All->isChecked() ? pdWszystkieOdcinki : pdOstatniOdcinek;
+    PrintPrzel1->PrintDate = options.rdbPrzelewData_All ? pdWszystkieOdcinki
+        : options.rdbPrzelewData_Last                   ? pdOstatniOdcinek
+                                                        : pdBrak;
     PrintPrzel1->MoveDown = options.PrzelewOffsetBottom();
     PrintPrzel1->MoveRight = options.PrzelewOffsetRight();
 }

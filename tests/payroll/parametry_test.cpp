@@ -659,8 +659,11 @@ TEST_F(OptionsDialog, CancelRestoresTheStoredValuesButNotTheOnesNeverStored)
     form->LoadFirmIni();
     EXPECT_TRUE(CurrentFirmOptions.rdbZwoln1_30);
     EXPECT_TRUE(CurrentFirmOptions.chbUjawnijOblczeniaChorobowe);
+    EXPECT_TRUE(CurrentFirmOptions.rdbPrzelewData_Last);
+    EXPECT_FALSE(CurrentFirmOptions.rdbPrzelewData_All);
     EXPECT_TRUE(form->rdbZwoln1_30->isChecked());
     EXPECT_TRUE(form->chbUjawnijOblczeniaChorobowe->isChecked());
+    EXPECT_TRUE(form->rdbPrzelewData_Last->isChecked());
 
     // They are not in the file, so the next start begins from the design.
     form->SaveFirmIni();
@@ -676,6 +679,7 @@ TEST_F(OptionsDialog, CancelRestoresTheStoredValuesButNotTheOnesNeverStored)
     auto next = makeOptions();
     EXPECT_FALSE(CurrentFirmOptions.rdbZwoln1_30);
     EXPECT_FALSE(CurrentFirmOptions.chbUjawnijOblczeniaChorobowe);
+    EXPECT_FALSE(CurrentFirmOptions.rdbPrzelewData_Last);
     EXPECT_TRUE(next->rdbZwolnDniPracy->isChecked());
     EXPECT_FALSE(next->rdbZwoln1_30->isChecked());
     EXPECT_TRUE(next->rdbPrzelewData_brak->isChecked());
