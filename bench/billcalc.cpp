@@ -15,16 +15,13 @@
 #include "platform/db/field.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
-#include "platform/sys/error.h"
 #include "tests/fixture/billfixture.h"
 #include "tests/fixture/casefile.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QStringList>
 
 #include <cstdio>
-#include <exception>
 #include <optional>
 
 namespace {
@@ -228,20 +225,6 @@ int run(const test::CaseFile& c)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "Użycie: billcalc PRZYPADEK\n");
-        return 2;
-    }
-    try {
-        return run(readCase(QString::fromLocal8Bit(argv[1])));
-    } catch (const test::BadCase& bad) {
-        std::fprintf(stderr, "%s\n", bad.message.toUtf8().constData());
-        return 2;
-    } catch (const sys::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    return 1;
+    return test::RunCaseDriver(
+        argc, argv, "billcalc", [](const QString& path) { return run(readCase(path)); });
 }

@@ -8,35 +8,18 @@
 // "Column=value", then the five amounts of the sickness part as
 // "F0011.Column=value" and one "blad=NNNN|text" line per report entry. Exit 0
 // after the save, 2 with a message for a bad case, 1 for any other failure.
-#include "platform/sys/error.h"
+#include "tests/fixture/casefile.h"
 #include "tests/fixture/payrowfixture.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
-#include <exception>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "Użycie: payrow PRZYPADEK\n");
-        return 2;
-    }
-    try {
-        const test::PayrowCase c = test::PayrowCase::read(QString::fromLocal8Bit(argv[1]));
-        test::PayrowFirm firm(c);
+    return test::RunCaseDriver(argc, argv, "payrow", [](const QString& path) {
+        test::PayrowFirm firm(test::PayrowCase::read(path));
         const int id = firm.compute();
         for (const QString& line : firm.output(id))
             std::printf("%s\n", line.toUtf8().constData());
         return 0;
-    } catch (const test::BadCase& bad) {
-        std::fprintf(stderr, "%s\n", bad.message.toUtf8().constData());
-        return 2;
-    } catch (const sys::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    return 1;
+    });
 }

@@ -7,34 +7,17 @@
 // by the payroll chain; the declaration is computed without a window, saved
 // and read back. Exit 0 after the save, 2 with a message for a bad case, 1
 // for any other failure.
-#include "platform/sys/error.h"
+#include "tests/fixture/casefile.h"
 #include "tests/fixture/pitdrivers.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
-#include <exception>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "Użycie: pit11 PRZYPADEK\n");
-        return 2;
-    }
-    try {
-        test::Pit11Driver driver(QString::fromLocal8Bit(argv[1]));
-        const test::DriverOutput out = driver.run();
+    return test::RunCaseDriver(argc, argv, "pit11", [](const QString& path) {
+        const test::DriverOutput out = test::Pit11Driver(path).run();
         for (const QString& line : out.lines)
             std::printf("%s\n", line.toUtf8().constData());
         return out.saved ? 0 : 1;
-    } catch (const test::BadCase& bad) {
-        std::fprintf(stderr, "%s\n", bad.message.toUtf8().constData());
-        return 2;
-    } catch (const sys::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    return 1;
+    });
 }

@@ -9,42 +9,25 @@
 // corrected, saved and reopened. Exit 0 after the save and the reopening, 2
 // with a message for a bad case, 1 for any other failure (its "blad=" lines
 // are printed).
-#include "platform/sys/error.h"
+#include "tests/fixture/casefile.h"
 #include "tests/fixture/pitdrivers.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
-#include <exception>
 
 #ifdef ZENTARA_PIT40
 constexpr auto Kind = test::PitDeclDriver::Kind::Pit40;
-constexpr const char* Usage = "Użycie: pit40 PRZYPADEK\n";
+constexpr const char* Name = "pit40";
 #else
 constexpr auto Kind = test::PitDeclDriver::Kind::Pit4R;
-constexpr const char* Usage = "Użycie: pit4r PRZYPADEK\n";
+constexpr const char* Name = "pit4r";
 #endif
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "%s", Usage);
-        return 2;
-    }
-    try {
-        test::PitDeclDriver driver(Kind, QString::fromLocal8Bit(argv[1]));
-        const test::DriverOutput out = driver.run();
+    return test::RunCaseDriver(argc, argv, Name, [](const QString& path) {
+        const test::DriverOutput out = test::PitDeclDriver(Kind, path).run();
         for (const QString& line : out.lines)
             std::printf("%s\n", line.toUtf8().constData());
         return out.saved ? 0 : 1;
-    } catch (const test::BadCase& bad) {
-        std::fprintf(stderr, "%s\n", bad.message.toUtf8().constData());
-        return 2;
-    } catch (const sys::Error& e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    return 1;
+    });
 }
