@@ -192,8 +192,34 @@ std::vector<Field*> Dataset::fieldsByNames(const QString& names) const
     return result;
 }
 
+bool Dataset::sameDataFields(const std::vector<FieldDef>& defs) const
+{
+    if (dataFieldCount_ != int(defs.size()))
+        return false;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const Field& field = *fields_[i];
+        if (i < defs.size() ? field.kind() != FieldKind::Data || field.name() != defs[i].name
+                            : !field.persistent_)
+            return false;
+    }
+    return true;
+}
+
 void Dataset::setDataFieldDefs(const std::vector<FieldDef>& defs)
 {
+    if (sameDataFields(defs)) {
+        // A query opened again with its columns unchanged keeps its fields.
+        for (size_t i = 0; i < defs.size(); ++i) {
+            FieldDef& def = fields_[i]->def_;
+            def.type = defs[i].type;
+            def.size = defs[i].size;
+            def.required = def.required || defs[i].required;
+            if (def.type == FieldType::AutoInc)
+                fields_[i]->readOnly_ = true;
+        }
+        bindFilter();
+        return;
+    }
     std::vector<std::unique_ptr<Field>> old = std::move(fields_);
     fields_.clear();
     fieldIndex_.clear();

@@ -298,6 +298,9 @@ protected:
     // Opens the rows; calls setDataFieldDefs before anything reads fields.
     virtual void doOpen() = 0;
     virtual void doClose() = 0;
+    // Lets go of the prepared statements a closed dataset still holds, before
+    // the session's connection closes.
+    virtual void doReleaseStatements() { }
     // Makes row `row` available; false when there are fewer rows.
     virtual bool doFetch(int row) = 0;
     virtual int doRowCount() = 0;
@@ -330,6 +333,7 @@ protected:
     // For subclasses: set the data fields at open (persistent fields of the
     // same name keep their properties).
     void setDataFieldDefs(const std::vector<FieldDef>& defs);
+    bool sameDataFields(const std::vector<FieldDef>& defs) const;
     // Whether a row passes the filter text (the part the kind did not evaluate
     // itself, see setFilterHandledOutside) and onFilterRecord.
     bool acceptRow(const RowPtr& row);

@@ -134,6 +134,7 @@ QueryDataset::QueryDataset(const QString& name)
 
 QueryDataset::~QueryDataset()
 {
+    releaseStatement();
     QObject::disconnect(masterData_);
     QObject::disconnect(masterGone_);
 }
@@ -194,7 +195,7 @@ void QueryDataset::sqlChanged()
 {
     if (isActive())
         close();
-    statement_.reset();
+    releaseStatement();
     std::vector<Param> params;
     for (const QString& name : parameterNames(sqlText())) {
         Param param{name, QVariant()};
@@ -240,9 +241,9 @@ void QueryDataset::setParam(const QString& name, const QVariant& value)
 void QueryDataset::setMacro(const QString& name, const QString& text)
 {
     macros_.insert(name.toLower(), text);
-    statement_.reset();
     if (isActive())
         close();
+    releaseStatement();
 }
 
 QString QueryDataset::macro(const QString& name) const
@@ -288,14 +289,26 @@ void QueryDataset::prepare()
         throw DatabaseError(QStringLiteral("Zbiór danych '%1' nie ma sesji").arg(quotedName()));
     if (sqlText().trimmed().isEmpty())
         throw DatabaseError(QStringLiteral("Zapytanie '%1' nie ma tekstu SQL").arg(quotedName()));
-    statement_
-        = std::shared_ptr<engine::Statement>(session()->connection().prepare(preparedText()));
+    statement_ = session()->takeStatement(preparedText());
+    statementSession_ = session();
 }
 
 void QueryDataset::unprepare()
 {
     if (isActive())
         close();
+    releaseStatement();
+}
+
+void QueryDataset::releaseStatement()
+{
+    if (statement_ && statementSession_ == session() && session())
+        session()->giveBackStatement(std::move(statement_));
+    statement_.reset();
+}
+
+void QueryDataset::doReleaseStatements()
+{
     statement_.reset();
 }
 
@@ -445,6 +458,9 @@ void QueryDataset::doClose()
     finishFetch();
     rows_.clear();
     deleted_.clear();
+    // A closed query holds no statement: the session keeps it for the next
+    // open of the same text, and finalizes it before its connection closes.
+    releaseStatement();
 }
 
 void QueryDataset::doRefresh()

@@ -124,10 +124,12 @@ protected:
     bool doCanModify() const override;
     void doRefresh() override;
     void doFilterChanged() override;
+    void doReleaseStatements() override;
 
 private:
     friend class UpdateSql;
     void sqlChanged();
+    void releaseStatement();
     QString preparedText();
     void bindParams(engine::Statement& statement);
     bool fetchMore(int upTo);
@@ -138,7 +140,8 @@ private:
     QStringList sql_;
     std::vector<Param> params_;
     QHash<QString, QString> macros_;
-    std::shared_ptr<engine::Statement> statement_;
+    std::unique_ptr<engine::Statement> statement_;
+    Session* statementSession_ = nullptr;
     bool fetching_ = false;
     qint64 rowsAffected_ = 0;
     bool cachedUpdates_ = false;

@@ -71,9 +71,10 @@ Session::~Session()
     const auto datasets = datasets_;
     for (Dataset* dataset : datasets) {
         dataset->close();
+        dataset->doReleaseStatements();
         dataset->session_ = nullptr;
     }
-    statements_.clear();
+    forgetStatements();
     connection_.reset();
     auto& list = sessions();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -152,10 +153,12 @@ void Session::detach(const QString& folder)
     const QString alias = entry->alias;
     const auto datasets = datasets_;
     for (Dataset* dataset : datasets) {
-        if (!dataset->folder().isEmpty() && canonicalFolder(dataset->folder()) == path)
+        if (!dataset->folder().isEmpty() && canonicalFolder(dataset->folder()) == path) {
             dataset->close();
+            dataset->doReleaseStatements();
+        }
     }
-    statements_.clear();
+    forgetStatements();
     if (connection_)
         connection_->detach(alias);
     folders_.erase(std::remove_if(folders_.begin(), folders_.end(),
@@ -201,9 +204,11 @@ void Session::setActive(bool active)
         return;
     }
     const auto datasets = datasets_;
-    for (Dataset* dataset : datasets)
+    for (Dataset* dataset : datasets) {
         dataset->close();
-    statements_.clear();
+        dataset->doReleaseStatements();
+    }
+    forgetStatements();
     connection_.reset();
     transactionDepth_ = 0;
     ++generation_;
@@ -216,9 +221,16 @@ engine::Connection& Session::connection()
     return *connection_;
 }
 
+void Session::forgetStatements()
+{
+    statements_.clear();
+    idleStatements_.clear();
+}
+
 void Session::loadTables()
 {
     tables_.clear();
+    resolved_.clear();
     described_.clear();
     engine::Connection& db = connection();
     for (const Folder& folder : folders_) {
@@ -237,7 +249,7 @@ void Session::refreshSchema()
 {
     tablesLoaded_ = false;
     described_.clear();
-    statements_.clear();
+    forgetStatements();
     ++generation_;
 }
 
@@ -347,6 +359,25 @@ const TableDef& Session::describe(const TableRef& table)
 
 QString Session::resolveSql(const QString& sql, const QString& folder)
 {
+    // The text depends only on the tables loaded, and the same statements are
+    // resolved again and again by the calculations.
+    const QString key = folder + QChar(0) + sql;
+    if (tablesLoaded_) {
+        if (const auto it = resolved_.constFind(key); it != resolved_.constEnd())
+            return *it;
+    }
+    QString out = resolveSqlText(sql, folder);
+    if (tablesLoaded_) {
+        constexpr qsizetype Bound = 4096;
+        if (resolved_.size() >= Bound)
+            resolved_.clear();
+        resolved_.insert(key, out);
+    }
+    return out;
+}
+
+QString Session::resolveSqlText(const QString& sql, const QString& folder)
+{
     QString out;
     out.reserve(sql.size() + 32);
     const qsizetype n = sql.size();
@@ -441,6 +472,30 @@ QString Session::resolveSql(const QString& sql, const QString& folder)
         ++i;
     }
     return out;
+}
+
+std::unique_ptr<engine::Statement> Session::takeStatement(const QString& sql)
+{
+    if (const auto it = idleStatements_.find(sql); it != idleStatements_.end()) {
+        std::unique_ptr<engine::Statement> statement = std::move(it->second);
+        idleStatements_.erase(it);
+        return statement;
+    }
+    return connection().prepare(sql);
+}
+
+void Session::giveBackStatement(std::unique_ptr<engine::Statement> statement)
+{
+    if (!statement || !connection_)
+        return;
+    statement->reset();
+    statement->clearBindings();
+    // The bound only caps memory: the calculations reuse a few dozen texts.
+    constexpr size_t Bound = 256;
+    if (idleStatements_.size() >= Bound)
+        idleStatements_.erase(idleStatements_.begin());
+    const QString sql = statement->sql();
+    idleStatements_.emplace(sql, std::move(statement));
 }
 
 engine::Statement& Session::cachedStatement(const QString& sql)

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/engine.h"
@@ -94,6 +95,12 @@ public:
 
     // Prepared statements kept for reuse, by SQL text.
     engine::Statement& cachedStatement(const QString& sql);
+    // A prepared statement for one holder at a time (a query dataset while it
+    // is prepared): one given back earlier for the same SQL, else a new one.
+    // Statements given back are kept until the connection closes or the
+    // tables change.
+    std::unique_ptr<engine::Statement> takeStatement(const QString& sql);
+    void giveBackStatement(std::unique_ptr<engine::Statement> statement);
 
     int busyTimeout() const { return busyTimeout_; }
     void setBusyTimeout(int milliseconds);
@@ -125,6 +132,10 @@ private:
     void open();
     void attachFolder(const Folder& folder);
     void loadTables();
+    QString resolveSqlText(const QString& sql, const QString& folder);
+    // Finalizes the statements kept, before the connection closes or the
+    // tables they name change.
+    void forgetStatements();
 
     QString name_;
     std::unique_ptr<engine::Connection> connection_;
@@ -135,6 +146,9 @@ private:
     bool tablesLoaded_ = false;
     QHash<QString, TableDef> described_;
     QHash<QString, std::shared_ptr<engine::Statement>> statements_;
+    std::unordered_multimap<QString, std::unique_ptr<engine::Statement>> idleStatements_;
+    // Folder and SQL text -> resolveSql's result, while the tables are loaded.
+    QHash<QString, QString> resolved_;
     std::vector<Dataset*> datasets_;
     int busyTimeout_ = 5000;
     quint64 generation_ = 0;

@@ -75,6 +75,31 @@ TEST_F(QueryTest, ExecSqlAndQuotedTableNames)
     EXPECT_EQ(session->scalar("select count(*) from 'f0003Y&D'").toInt(), 6);
 }
 
+TEST_F(QueryTest, QueriesOfOneTextReadApartAndReopenFresh)
+{
+    // Two queries of the same text, open at once and read a row at a time,
+    // each keep their own place; a reopen after a change shows it.
+    const QStringList sql{"SELECT Nazwisko FROM \"f0003Y&D\" ORDER BY Id"};
+    auto first = query(sql);
+    auto second = query(sql);
+    first->setPacketSize(1);
+    second->setPacketSize(1);
+    first->open();
+    second->open();
+    QStringList interleaved;
+    for (first->first(), second->first(); !first->eof(); first->next(), second->next())
+        interleaved << first->fieldByName("Nazwisko").asString()
+                    << second->fieldByName("Nazwisko").asString();
+    EXPECT_EQ(interleaved,
+        QStringList({"Nowak", "Nowak", "Łukasz", "Łukasz", "Lucyna", "Lucyna", "kowalski",
+            "kowalski", "Kowalska", "Kowalska", "Żak", "Żak"}));
+    first->close();
+    session->execSql("UPDATE \"f0003Y&D\" SET Nazwisko = 'Nowy' WHERE Nazwisko = 'Nowak'");
+    first->open();
+    EXPECT_EQ(first->fieldByName("Nazwisko").asString(), "Nowy");
+    EXPECT_EQ(first->recordCount(), 6);
+}
+
 TEST_F(QueryTest, ParametersFollowTheMaster)
 {
     auto persons = table("f0003Y&D", "idxNazwisko");

@@ -104,6 +104,20 @@ TEST_F(SessionTest, InactiveSessionClosesItsDatasetsAndHoldsNoFile)
 {
     auto t = table("f0003Y&D");
     t->open();
+    // Queries keep their prepared statements for the next open: one opened
+    // and closed, one only prepared.
+    auto query = [&](const QString& sql) {
+        auto q = std::make_unique<db::QueryDataset>();
+        q->setSession(session.get());
+        q->setFolder(folder);
+        q->setSql(sql);
+        return q;
+    };
+    auto closed = query("SELECT * FROM \"f0003Y&D\" WHERE Dzial = 2");
+    closed->open();
+    closed->close();
+    auto prepared = query("SELECT * FROM \"f0009Y&D\"");
+    prepared->prepare();
     session->setActive(false);
     EXPECT_FALSE(t->isActive());
     EXPECT_FALSE(session->isActive());
@@ -116,10 +130,15 @@ TEST_F(SessionTest, InactiveSessionClosesItsDatasetsAndHoldsNoFile)
         return handles;
     };
     EXPECT_EQ(openHandles(), 0);
+    EXPECT_FALSE(prepared->isPrepared());
     t->open();
     EXPECT_GT(openHandles(), 0);
     EXPECT_TRUE(session->isActive());
     EXPECT_EQ(t->recordCount(), 6);
+    closed->open();
+    EXPECT_EQ(closed->recordCount(), 3);
+    prepared->open();
+    EXPECT_EQ(prepared->recordCount(), 0);
 }
 
 TEST_F(SessionTest, DataSourceSignalsAndDisabledControls)
