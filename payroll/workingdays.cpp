@@ -187,20 +187,20 @@ CzytnikDniPracy::CzytnikDniPracy(db::Session& session, const QString& folder)
 
 Kalendarz CzytnikDniPracy::KalendarzOkresu(int pracownik, const OkresRozliczenia& okres)
 {
-    db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
-        QStringLiteral("SELECT TimeIn, TimeOut, TypDnia FROM \"f0007Y&D\" WHERE IDPracownika = ? "
-                       "AND TimeIn >= ? AND TimeIn < ? ORDER BY IDPracownika, TimeIn"),
-        folder_));
+    // A row's calculation asks for the same days many times over; the
+    // session gives the rows it read while they cannot have changed.
     Kalendarz wynik;
-    select.reset();
-    select.bindInteger(1, pracownik);
-    db::bindValue(select, 2, okres.OkresOd);
-    db::bindValue(select, 3, okres.OkresDo);
     try {
-        while (select.step()) {
-            DzienKalendarza dzien{db::readColumn(select, 0, db::FieldType::DateTime).toDateTime(),
-                db::readColumn(select, 1, db::FieldType::DateTime).toDateTime(),
-                static_cast<int>(select.columnInteger(2))};
+        const auto& dni = session_.selectRows(
+            session_.resolveSql(
+                QStringLiteral("SELECT TimeIn, TimeOut, TypDnia FROM \"f0007Y&D\" WHERE "
+                               "IDPracownika = ? AND TimeIn >= ? AND TimeIn < ? ORDER BY "
+                               "IDPracownika, TimeIn"),
+                folder_),
+            {pracownik, okres.OkresOd, okres.OkresDo});
+        for (const std::vector<QVariant>& wiersz : dni) {
+            DzienKalendarza dzien{
+                wiersz[0].toDateTime(), wiersz[1].toDateTime(), wiersz[2].toInt()};
             if (!dzien.TimeIn.isValid() || !dzien.TimeOut.isValid())
                 throw sys::Error(QStringLiteral("Nieprawidłowa data dnia kalendarza."));
             if (tblKalendarzaFilterRecord(okres, dzien.TimeIn))
@@ -210,7 +210,6 @@ Kalendarz CzytnikDniPracy::KalendarzOkresu(int pracownik, const OkresRozliczenia
         const auto* blad = dynamic_cast<const sys::Error*>(&e);
         wynik.blad = blad ? blad->message() : QString::fromLocal8Bit(e.what());
     }
-    select.reset();
     return wynik;
 }
 

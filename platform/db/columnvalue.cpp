@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
@@ -25,6 +26,8 @@ inline int digits(const char* p, int count)
     }
     return value;
 }
+
+FieldType typeOfDeclared(const QString& declared, int* size);
 
 QDate parseStoredDate(QByteArrayView text)
 {
@@ -96,8 +99,27 @@ QString quoteIdentifier(const QString& name)
 
 FieldType fieldTypeOfDeclared(const QString& declared, int* size)
 {
+    // Every query open asks for each of its columns; the schema has few types.
+    thread_local QHash<QString, std::pair<FieldType, int>> known;
+    if (const auto it = known.constFind(declared); it != known.constEnd()) {
+        if (size)
+            *size = it->second;
+        return it->first;
+    }
+    int declaredSize = 0;
+    const FieldType type = typeOfDeclared(declared, &declaredSize);
+    if (known.size() < 4096)
+        known.insert(declared, {type, declaredSize});
     if (size)
-        *size = 0;
+        *size = declaredSize;
+    return type;
+}
+
+namespace {
+
+FieldType typeOfDeclared(const QString& declared, int* size)
+{
+    *size = 0;
     const QString type = declared.trimmed().toUpper();
     if (type.isEmpty())
         return FieldType::Unknown;
@@ -105,8 +127,7 @@ FieldType fieldTypeOfDeclared(const QString& declared, int* size)
         QStringLiteral("^(?:N?VAR)?CHAR(?:ACTER)?\\s*\\((\\d+)\\)"));
     const auto match = sized.match(type);
     if (match.hasMatch()) {
-        if (size)
-            *size = match.captured(1).toInt();
+        *size = match.captured(1).toInt();
         return FieldType::String;
     }
     if (type.startsWith(QLatin1String("VARCHAR")) || type.startsWith(QLatin1String("CHAR")))
@@ -138,6 +159,8 @@ FieldType fieldTypeOfDeclared(const QString& declared, int* size)
         return FieldType::Blob;
     return FieldType::Unknown;
 }
+
+} // namespace
 
 QVariant readColumn(const engine::Statement& statement, int column, FieldType type)
 {

@@ -194,12 +194,12 @@ std::vector<Field*> Dataset::fieldsByNames(const QString& names) const
 
 bool Dataset::sameDataFields(const std::vector<FieldDef>& defs) const
 {
-    if (dataFieldCount_ != int(defs.size()))
+    if (dataFieldCount_ != int(defs.size()) || fields_.size() < defs.size())
         return false;
     for (size_t i = 0; i < fields_.size(); ++i) {
         const Field& field = *fields_[i];
         if (i < defs.size() ? field.kind() != FieldKind::Data || field.name() != defs[i].name
-                            : !field.persistent_)
+                            : !field.persistent_ || field.kind() == FieldKind::Data)
             return false;
     }
     return true;
@@ -217,6 +217,14 @@ void Dataset::setDataFieldDefs(const std::vector<FieldDef>& defs)
             if (def.type == FieldType::AutoInc)
                 fields_[i]->readOnly_ = true;
         }
+        // Fields added since take their slots as on a full rebuild.
+        int calc = 0;
+        hasLookups_ = false;
+        for (size_t i = defs.size(); i < fields_.size(); ++i) {
+            fields_[i]->slot_ = calc++;
+            hasLookups_ = hasLookups_ || fields_[i]->kind() == FieldKind::Lookup;
+        }
+        calcFieldCount_ = calc;
         bindFilter();
         return;
     }

@@ -312,9 +312,10 @@ void QueryDataset::doReleaseStatements()
     statement_.reset();
 }
 
-void QueryDataset::bindParams(engine::Statement& statement)
+QVariantList QueryDataset::bindParams(engine::Statement& statement)
 {
     Dataset* master = master_ ? master_->dataset() : nullptr;
+    QVariantList values;
     for (int i = 1; i <= statement.parameterCount(); ++i) {
         const QString name = statement.parameterName(i).mid(1);
         const Param* param = findParam(name);
@@ -324,8 +325,10 @@ void QueryDataset::bindParams(engine::Statement& statement)
                 value = field->value();
         }
         bindValue(statement, i, value);
+        values << value;
     }
     masterKey_ = masterKey();
+    return values;
 }
 
 void QueryDataset::execSql()
@@ -359,6 +362,60 @@ void QueryDataset::doOpen()
         throw DatabaseError(
             QStringLiteral("Polecenie zapytania '%1' nie zwraca wierszy").arg(quotedName()), 0, {},
             {}, statement.sql());
+    rows_.clear();
+    rows_.restartIds();
+    deleted_.clear();
+    fetching_ = false;
+    QString readKey;
+    try {
+        const QVariantList values = bindParams(statement);
+        // A query that cannot write may take the rows the same text and
+        // values gave while nothing could have changed them.
+        if (!cachedUpdates_ && !updateObject_)
+            readKey = Session::readKey(statement.sql(), values);
+        if (const Session::RowsRead* kept = session()->keptRows(readKey)) {
+            statement.reset();
+            setDataFieldDefs(kept->defs);
+            rows_.refilter(rowFilter());
+            for (const std::vector<QVariant>& values : kept->rows) {
+                auto row = std::make_shared<Row>();
+                row->id = rows_.takeId();
+                row->values = values;
+                rows_.append(std::move(row));
+            }
+            return;
+        }
+        fetching_ = statement.step();
+    } catch (const DatabaseError& error) {
+        statement.reset();
+        throw error.withContext(QString(), statement.sql());
+    }
+    std::vector<FieldDef> defs = columnDefs(statement, fetching_);
+    setDataFieldDefs(defs);
+    rows_.refilter(rowFilter());
+    if (!fetching_) {
+        statement.reset();
+        session()->keepRows(readKey, {std::move(defs), {}});
+        return;
+    }
+    auto row = std::make_shared<Row>();
+    row->id = rows_.takeId();
+    row->values.resize(defs.size());
+    for (size_t f = 0; f < defs.size(); ++f)
+        row->values[f] = readColumn(statement, int(f), defs[f].type);
+    rows_.append(row);
+    // Only a result read whole is kept.
+    if (fetchMore(packetSize_) || readKey.isEmpty())
+        return;
+    Session::RowsRead read{std::move(defs), {}};
+    read.rows.reserve(rows_.all().size());
+    for (const RowPtr& stored : rows_.all())
+        read.rows.push_back(stored->values);
+    session()->keepRows(readKey, std::move(read));
+}
+
+std::vector<FieldDef> QueryDataset::columnDefs(const engine::Statement& statement, bool onRow)
+{
     std::vector<FieldDef> defs;
     for (int i = 0; i < statement.columnCount(); ++i) {
         QString name = statement.columnName(i);
@@ -368,56 +425,29 @@ void QueryDataset::doOpen()
              ++k)
             name = base + QStringLiteral("_%1").arg(k);
         int size = 0;
-        const FieldType type = fieldTypeOfDeclared(statement.columnDeclaredType(i), &size);
-        defs.push_back(FieldDef::data(name, type, size));
-    }
-    rows_.clear();
-    rows_.restartIds();
-    deleted_.clear();
-    fetching_ = false;
-    try {
-        bindParams(statement);
-        if (statement.step()) {
-            fetching_ = true;
-            // Expressions have no declared type: the first row's values tell.
-            for (size_t i = 0; i < defs.size(); ++i) {
-                if (defs[i].type != FieldType::Unknown)
-                    continue;
-                switch (statement.columnKind(int(i))) {
-                case engine::ValueKind::Integer:
-                    defs[i].type = FieldType::LargeInt;
-                    break;
-                case engine::ValueKind::Float:
-                    defs[i].type = FieldType::Float;
-                    break;
-                case engine::ValueKind::Text:
-                    defs[i].type = FieldType::Memo;
-                    break;
-                case engine::ValueKind::Blob:
-                    defs[i].type = FieldType::Blob;
-                    break;
-                case engine::ValueKind::Null:
-                    break;
-                }
+        FieldType type = fieldTypeOfDeclared(statement.columnDeclaredType(i), &size);
+        // Expressions have no declared type: the first row's values tell.
+        if (type == FieldType::Unknown && onRow) {
+            switch (statement.columnKind(i)) {
+            case engine::ValueKind::Integer:
+                type = FieldType::LargeInt;
+                break;
+            case engine::ValueKind::Float:
+                type = FieldType::Float;
+                break;
+            case engine::ValueKind::Text:
+                type = FieldType::Memo;
+                break;
+            case engine::ValueKind::Blob:
+                type = FieldType::Blob;
+                break;
+            case engine::ValueKind::Null:
+                break;
             }
         }
-    } catch (const DatabaseError& error) {
-        statement.reset();
-        throw error.withContext(QString(), statement.sql());
+        defs.push_back(FieldDef::data(name, type, size));
     }
-    setDataFieldDefs(defs);
-    rows_.refilter(rowFilter());
-    if (fetching_) {
-        auto row = std::make_shared<Row>();
-        row->id = rows_.takeId();
-        row->values.resize(defs.size());
-        for (size_t f = 0; f < defs.size(); ++f)
-            row->values[f] = readColumn(statement, int(f), defs[f].type);
-        rows_.append(row);
-        fetchMore(packetSize_);
-    } else {
-        statement.reset();
-    }
+    return defs;
 }
 
 bool QueryDataset::fetchMore(int upTo)

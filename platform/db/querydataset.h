@@ -131,7 +131,9 @@ private:
     void sqlChanged();
     void releaseStatement();
     QString preparedText();
-    void bindParams(engine::Statement& statement);
+    // Binds the parameters and returns the values bound.
+    QVariantList bindParams(engine::Statement& statement);
+    static std::vector<FieldDef> columnDefs(const engine::Statement& statement, bool onRow);
     bool fetchMore(int upTo);
     void finishFetch();
     void masterChanged();

@@ -22,6 +22,82 @@ std::vector<Session*>& sessions()
     return list;
 }
 
+// A value in the form it is bound in: null, integer, double, text or blob.
+struct BoundValue {
+    engine::ValueKind kind = engine::ValueKind::Null;
+    qint64 integer = 0;
+    double number = 0;
+    QString text;
+    QByteArray blob;
+
+    static BoundValue ofInteger(qint64 value)
+    {
+        BoundValue bound;
+        bound.kind = engine::ValueKind::Integer;
+        bound.integer = value;
+        return bound;
+    }
+    static BoundValue ofFloat(double value)
+    {
+        BoundValue bound;
+        bound.kind = engine::ValueKind::Float;
+        bound.number = value;
+        return bound;
+    }
+    static BoundValue ofText(QString value)
+    {
+        BoundValue bound;
+        bound.kind = engine::ValueKind::Text;
+        bound.text = std::move(value);
+        return bound;
+    }
+    static BoundValue ofBlob(QByteArray value)
+    {
+        BoundValue bound;
+        bound.kind = engine::ValueKind::Blob;
+        bound.blob = std::move(value);
+        return bound;
+    }
+};
+
+// Dates and times bind as their stored text (an invalid one as empty text),
+// bool as 0/1, money as its double; anything else unnamed as its text.
+BoundValue boundForm(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    if (expr::isIntegral(value))
+        return BoundValue::ofInteger(value.toLongLong());
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return BoundValue::ofInteger(value.toBool() ? 1 : 0);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return BoundValue::ofFloat(value.toDouble());
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        return BoundValue::ofText(date.isValid() ? storedDate(date) : QString());
+    }
+    case QMetaType::QTime: {
+        const QTime time = value.toTime();
+        return BoundValue::ofText(time.isValid() ? storedTime(time) : QString());
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        return BoundValue::ofText(moment.isValid() ? storedDateTime(moment) : QString());
+    }
+    case QMetaType::QByteArray:
+        return BoundValue::ofBlob(value.toByteArray());
+    case QMetaType::QString:
+        return BoundValue::ofText(value.toString());
+    default:
+        break;
+    }
+    if (value.metaType() == QMetaType::fromType<sys::Currency>())
+        return BoundValue::ofFloat(value.value<sys::Currency>().toDouble());
+    return BoundValue::ofText(value.toString());
+}
+
 QString canonicalFolder(const QString& folder)
 {
     return QDir::cleanPath(QDir(folder).absolutePath());
@@ -600,48 +676,122 @@ void Session::unregisterDataset(Dataset* dataset)
     datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), dataset), datasets_.end());
 }
 
+bool Session::readsUnchanged()
+{
+    if (transactionDepth_ == 0 || !connection_) {
+        rowsRead_.clear();
+        return false;
+    }
+    const std::pair<quint64, qint64> now{generation_, connection_->totalChanges()};
+    if (now != rowsReadStamp_) {
+        rowsRead_.clear();
+        rowsReadStamp_ = now;
+    }
+    return true;
+}
+
+const Session::RowsRead* Session::keptRows(const QString& key)
+{
+    if (key.isEmpty() || !readsUnchanged())
+        return nullptr;
+    const auto it = rowsRead_.constFind(key);
+    return it == rowsRead_.constEnd() ? nullptr : &*it;
+}
+
+void Session::keepRows(const QString& key, RowsRead rows)
+{
+    if (key.isEmpty() || !readsUnchanged())
+        return;
+    // The bound only caps memory: reads are dropped at every change anyway.
+    constexpr qsizetype Bound = 1024;
+    if (rowsRead_.size() >= Bound)
+        rowsRead_.clear();
+    rowsRead_.insert(key, std::move(rows));
+}
+
+QString Session::readKey(const QString& sql, const QVariantList& values)
+{
+    QString key = sql;
+    for (const QVariant& value : values) {
+        const BoundValue bound = boundForm(value);
+        key += QChar(0x1f);
+        switch (bound.kind) {
+        case engine::ValueKind::Null:
+            key += QLatin1Char('N');
+            break;
+        case engine::ValueKind::Integer:
+            key += QLatin1Char('I') + QString::number(bound.integer);
+            break;
+        case engine::ValueKind::Float:
+            key += QLatin1Char('F') + QString::number(bound.number, 'g', 17);
+            break;
+        case engine::ValueKind::Text:
+            key += QLatin1Char('T') + bound.text;
+            break;
+        case engine::ValueKind::Blob:
+            key += QLatin1Char('B') + QString::fromLatin1(bound.blob.toHex());
+            break;
+        }
+    }
+    return key;
+}
+
+const std::vector<std::vector<QVariant>>& Session::selectRows(
+    const QString& sql, const QVariantList& values)
+{
+    const QString key = readKey(sql, values);
+    if (const RowsRead* kept = keptRows(key))
+        return kept->rows;
+    engine::Statement& statement = cachedStatement(sql);
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(statement, i + 1, values[i]);
+    RowsRead read;
+    for (int c = 0; c < statement.columnCount(); ++c) {
+        int size = 0;
+        const FieldType type = fieldTypeOfDeclared(statement.columnDeclaredType(c), &size);
+        read.defs.push_back(FieldDef::data(statement.columnName(c), type, size));
+    }
+    try {
+        while (statement.step()) {
+            std::vector<QVariant> row;
+            row.reserve(read.defs.size());
+            for (size_t c = 0; c < read.defs.size(); ++c)
+                row.push_back(readColumn(statement, int(c), read.defs[c].type));
+            read.rows.push_back(std::move(row));
+        }
+    } catch (...) {
+        statement.reset();
+        throw;
+    }
+    statement.reset();
+    if (key.isEmpty() || !readsUnchanged()) {
+        noRows_ = std::move(read.rows);
+        return noRows_;
+    }
+    keepRows(key, std::move(read));
+    return rowsRead_.constFind(key)->rows;
+}
+
 void bindValue(engine::Statement& statement, int index, const QVariant& value)
 {
-    if (!value.isValid() || value.isNull()) {
+    const BoundValue bound = boundForm(value);
+    switch (bound.kind) {
+    case engine::ValueKind::Null:
         statement.bindNull(index);
         return;
-    }
-    if (expr::isIntegral(value)) {
-        statement.bindInteger(index, value.toLongLong());
+    case engine::ValueKind::Integer:
+        statement.bindInteger(index, bound.integer);
+        return;
+    case engine::ValueKind::Float:
+        statement.bindFloat(index, bound.number);
+        return;
+    case engine::ValueKind::Text:
+        statement.bindText(index, bound.text);
+        return;
+    case engine::ValueKind::Blob:
+        statement.bindBlob(index, bound.blob);
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        statement.bindInteger(index, value.toBool() ? 1 : 0);
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        statement.bindFloat(index, value.toDouble());
-        return;
-    case QMetaType::QDate:
-        statement.bindText(index, value.toDate().toString(QStringLiteral("yyyy-MM-dd")));
-        return;
-    case QMetaType::QTime:
-        statement.bindText(index, value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
-        return;
-    case QMetaType::QDateTime:
-        statement.bindText(
-            index, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-        return;
-    case QMetaType::QByteArray:
-        statement.bindBlob(index, value.toByteArray());
-        return;
-    case QMetaType::QString:
-        statement.bindText(index, value.toString());
-        return;
-    default:
-        break;
-    }
-    if (value.metaType() == QMetaType::fromType<sys::Currency>()) {
-        statement.bindFloat(index, value.value<sys::Currency>().toDouble());
-        return;
-    }
-    statement.bindText(index, value.toString());
 }
 
 } // namespace db

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/db/engine.h"
+#include "platform/db/field.h"
 #include "platform/db/schema.h"
 
 namespace db {
@@ -102,6 +103,26 @@ public:
     std::unique_ptr<engine::Statement> takeStatement(const QString& sql);
     void giveBackStatement(std::unique_ptr<engine::Statement> statement);
 
+    // What a read-only statement gave: its columns and rows.
+    struct RowsRead {
+        std::vector<FieldDef> defs;
+        std::vector<std::vector<QVariant>> rows;
+    };
+    // The rows kept under `key` (a statement's text with the values bound),
+    // or nullptr. Reads are kept only while nothing can change their result:
+    // inside a transaction, whose lock keeps other writers out, until the
+    // session changes data or a transaction or savepoint ends.
+    const RowsRead* keptRows(const QString& key);
+    void keepRows(const QString& key, RowsRead rows);
+    // The rows of a read-only statement with its values bound by position,
+    // read in the storage form of their declared types; asked again with the
+    // same text and values, the kept rows.
+    const std::vector<std::vector<QVariant>>& selectRows(
+        const QString& sql, const QVariantList& values);
+    // A key for keptRows: the text and the values as they are bound; empty
+    // when a value has no exact text.
+    static QString readKey(const QString& sql, const QVariantList& values);
+
     int busyTimeout() const { return busyTimeout_; }
     void setBusyTimeout(int milliseconds);
 
@@ -149,6 +170,11 @@ private:
     std::unordered_multimap<QString, std::unique_ptr<engine::Statement>> idleStatements_;
     // Folder and SQL text -> resolveSql's result, while the tables are loaded.
     QHash<QString, QString> resolved_;
+    // Whether kept reads still hold; drops them when not.
+    bool readsUnchanged();
+    QHash<QString, RowsRead> rowsRead_;
+    std::pair<quint64, qint64> rowsReadStamp_{0, -1};
+    std::vector<std::vector<QVariant>> noRows_;
     std::vector<Dataset*> datasets_;
     int busyTimeout_ = 5000;
     quint64 generation_ = 0;

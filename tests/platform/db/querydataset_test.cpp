@@ -100,6 +100,69 @@ TEST_F(QueryTest, QueriesOfOneTextReadApartAndReopenFresh)
     EXPECT_EQ(first->recordCount(), 6);
 }
 
+TEST_F(QueryTest, AFieldAddedBetweenOpensIsCalculated)
+{
+    auto q = query({"SELECT Nazwisko, Dzial FROM \"f0003Y&D\" ORDER BY Id"});
+    q->open();
+    q->close();
+    q->addField(db::FieldDef::calculated("Opis", db::FieldType::String, 20));
+    q->onCalcFields = [](db::Dataset& row) {
+        row.fieldByName("Opis").setAsString(
+            row.fieldByName("Nazwisko").asString() + "/" + row.fieldByName("Dzial").asString());
+    };
+    q->open();
+    EXPECT_EQ(q->fieldByName("Opis").asString(), "Nowak/2");
+    q->close();
+    q->open();
+    q->next();
+    EXPECT_EQ(q->fieldByName("Opis").asString(), "Łukasz/1");
+}
+
+TEST_F(QueryTest, ReopenedQueriesShowEveryChange)
+{
+    // Inside a transaction a reopen may take the rows read before; every way
+    // the data can change in between must still show.
+    auto q = query({"SELECT Nazwisko FROM \"f0003Y&D\" WHERE Dzial = :d ORDER BY Id"});
+    q->setParam("d", 1);
+    auto names = [&] {
+        q->close();
+        q->open();
+        return column(*q, "Nazwisko");
+    };
+    db::Transaction transaction(*session);
+    EXPECT_EQ(names(), QStringList({"Łukasz", "Żak"}));
+    session->execSql("UPDATE \"f0003Y&D\" SET Nazwisko = 'Nowy' WHERE Nazwisko = 'Żak'");
+    EXPECT_EQ(names(), QStringList({"Łukasz", "Nowy"}));
+    auto persons = table("f0003Y&D");
+    persons->open();
+    ASSERT_TRUE(persons->locate("Nazwisko", "Nowy"));
+    persons->edit();
+    persons->fieldByName("Nazwisko").setAsString("Inny");
+    persons->post();
+    EXPECT_EQ(names(), QStringList({"Łukasz", "Inny"}));
+    // A statement of the program's own on the connection.
+    auto statement = session->connection().prepare(
+        session->resolveSql("UPDATE \"f0003Y&D\" SET Dzial = 1 WHERE Nazwisko = 'Nowak'", folder));
+    statement->step();
+    EXPECT_EQ(names(), QStringList({"Nowak", "Łukasz", "Inny"}));
+    {
+        db::Transaction inner(*session);
+        session->execSql("DELETE FROM \"f0003Y&D\" WHERE Dzial = 1");
+        EXPECT_TRUE(names().isEmpty());
+    } // rolled back
+    EXPECT_EQ(names(), QStringList({"Nowak", "Łukasz", "Inny"}));
+    q->setParam("d", 2);
+    EXPECT_EQ(names(), QStringList({"Lucyna", "Kowalska"}));
+    transaction.commit();
+
+    // Outside a transaction another connection's commit shows at once.
+    db::Session other(QStringLiteral("other"));
+    other.attach(folder, db::FolderKind::Firm);
+    EXPECT_EQ(names(), QStringList({"Lucyna", "Kowalska"}));
+    other.execSql("UPDATE \"f0003Y&D\" SET Nazwisko = 'Druga' WHERE Nazwisko = 'Lucyna'");
+    EXPECT_EQ(names(), QStringList({"Druga", "Kowalska"}));
+}
+
 TEST_F(QueryTest, ParametersFollowTheMaster)
 {
     auto persons = table("f0003Y&D", "idxNazwisko");
