@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -161,6 +162,51 @@ FieldType typeOfDeclared(const QString& declared, int* size)
 }
 
 } // namespace
+
+std::vector<FieldDef> resultColumns(const engine::Statement& statement, bool onRow)
+{
+    std::vector<FieldDef> defs;
+    for (int i = 0; i < statement.columnCount(); ++i) {
+        QString name = statement.columnName(i);
+        const QString base = name;
+        for (int k = 1; std::any_of(defs.begin(), defs.end(),
+                 [&](const FieldDef& d) { return d.name.compare(name, Qt::CaseInsensitive) == 0; });
+             ++k)
+            name = base + QStringLiteral("_%1").arg(k);
+        int size = 0;
+        FieldType type = fieldTypeOfDeclared(statement.columnDeclaredType(i), &size);
+        // Expressions have no declared type: the first row's values tell.
+        if (type == FieldType::Unknown && onRow) {
+            switch (statement.columnKind(i)) {
+            case engine::ValueKind::Integer:
+                type = FieldType::LargeInt;
+                break;
+            case engine::ValueKind::Float:
+                type = FieldType::Float;
+                break;
+            case engine::ValueKind::Text:
+                type = FieldType::Memo;
+                break;
+            case engine::ValueKind::Blob:
+                type = FieldType::Blob;
+                break;
+            case engine::ValueKind::Null:
+                break;
+            }
+        }
+        defs.push_back(FieldDef::data(name, type, size));
+    }
+    return defs;
+}
+
+std::vector<QVariant> readRow(const engine::Statement& statement, const std::vector<FieldDef>& defs)
+{
+    std::vector<QVariant> values;
+    values.reserve(defs.size());
+    for (size_t f = 0; f < defs.size(); ++f)
+        values.push_back(readColumn(statement, int(f), defs[f].type));
+    return values;
+}
 
 QVariant readColumn(const engine::Statement& statement, int column, FieldType type)
 {

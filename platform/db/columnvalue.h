@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 #include "platform/db/engine.h"
+#include "platform/db/field.h"
 #include "platform/db/schema.h"
 
 // How values of each field type are stored in and read from the engine: shared
@@ -16,6 +18,14 @@ FieldType fieldTypeOfDeclared(const QString& declared, int* size = nullptr);
 // A column of the statement's current row in the storage form of `type` (see
 // Field); Unknown takes the engine's value as it is.
 QVariant readColumn(const engine::Statement& statement, int column, FieldType type);
+
+// The columns of a statement's result: named as the engine names them (a
+// repeated name gets "_1", "_2"), typed by their declared types; with onRow,
+// a column without one takes the type of its value in the current row.
+std::vector<FieldDef> resultColumns(const engine::Statement& statement, bool onRow);
+// The current row's columns in the storage forms of `defs`.
+std::vector<QVariant> readRow(
+    const engine::Statement& statement, const std::vector<FieldDef>& defs);
 
 // Binds a value held in the storage form of `type`.
 void bindColumn(engine::Statement& statement, int index, const QVariant& value, FieldType type);

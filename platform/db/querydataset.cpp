@@ -390,7 +390,7 @@ void QueryDataset::doOpen()
         statement.reset();
         throw error.withContext(QString(), statement.sql());
     }
-    std::vector<FieldDef> defs = columnDefs(statement, fetching_);
+    std::vector<FieldDef> defs = resultColumns(statement, fetching_);
     setDataFieldDefs(defs);
     rows_.refilter(rowFilter());
     if (!fetching_) {
@@ -400,9 +400,7 @@ void QueryDataset::doOpen()
     }
     auto row = std::make_shared<Row>();
     row->id = rows_.takeId();
-    row->values.resize(defs.size());
-    for (size_t f = 0; f < defs.size(); ++f)
-        row->values[f] = readColumn(statement, int(f), defs[f].type);
+    row->values = readRow(statement, defs);
     rows_.append(row);
     // Only a result read whole is kept.
     if (fetchMore(packetSize_) || readKey.isEmpty())
@@ -412,42 +410,6 @@ void QueryDataset::doOpen()
     for (const RowPtr& stored : rows_.all())
         read.rows.push_back(stored->values);
     session()->keepRows(readKey, std::move(read));
-}
-
-std::vector<FieldDef> QueryDataset::columnDefs(const engine::Statement& statement, bool onRow)
-{
-    std::vector<FieldDef> defs;
-    for (int i = 0; i < statement.columnCount(); ++i) {
-        QString name = statement.columnName(i);
-        const QString base = name;
-        for (int k = 1; std::any_of(defs.begin(), defs.end(),
-                 [&](const FieldDef& d) { return d.name.compare(name, Qt::CaseInsensitive) == 0; });
-             ++k)
-            name = base + QStringLiteral("_%1").arg(k);
-        int size = 0;
-        FieldType type = fieldTypeOfDeclared(statement.columnDeclaredType(i), &size);
-        // Expressions have no declared type: the first row's values tell.
-        if (type == FieldType::Unknown && onRow) {
-            switch (statement.columnKind(i)) {
-            case engine::ValueKind::Integer:
-                type = FieldType::LargeInt;
-                break;
-            case engine::ValueKind::Float:
-                type = FieldType::Float;
-                break;
-            case engine::ValueKind::Text:
-                type = FieldType::Memo;
-                break;
-            case engine::ValueKind::Blob:
-                type = FieldType::Blob;
-                break;
-            case engine::ValueKind::Null:
-                break;
-            }
-        }
-        defs.push_back(FieldDef::data(name, type, size));
-    }
-    return defs;
 }
 
 bool QueryDataset::fetchMore(int upTo)
@@ -464,9 +426,7 @@ bool QueryDataset::fetchMore(int upTo)
             }
             auto row = std::make_shared<Row>();
             row->id = rows_.takeId();
-            row->values.resize(defs.size());
-            for (size_t f = 0; f < defs.size(); ++f)
-                row->values[f] = readColumn(statement, int(f), defs[f].type);
+            row->values = readRow(statement, defs);
             rows_.append(row);
         }
     } catch (...) {

@@ -133,7 +133,6 @@ private:
     QString preparedText();
     // Binds the parameters and returns the values bound.
     QVariantList bindParams(engine::Statement& statement);
-    static std::vector<FieldDef> columnDefs(const engine::Statement& statement, bool onRow);
     bool fetchMore(int upTo);
     void finishFetch();
     void masterChanged();

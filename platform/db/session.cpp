@@ -745,20 +745,10 @@ const std::vector<std::vector<QVariant>>& Session::selectRows(
     engine::Statement& statement = cachedStatement(sql);
     for (int i = 0; i < values.size(); ++i)
         bindValue(statement, i + 1, values[i]);
-    RowsRead read;
-    for (int c = 0; c < statement.columnCount(); ++c) {
-        int size = 0;
-        const FieldType type = fieldTypeOfDeclared(statement.columnDeclaredType(c), &size);
-        read.defs.push_back(FieldDef::data(statement.columnName(c), type, size));
-    }
+    RowsRead read{resultColumns(statement, false), {}};
     try {
-        while (statement.step()) {
-            std::vector<QVariant> row;
-            row.reserve(read.defs.size());
-            for (size_t c = 0; c < read.defs.size(); ++c)
-                row.push_back(readColumn(statement, int(c), read.defs[c].type));
-            read.rows.push_back(std::move(row));
-        }
+        while (statement.step())
+            read.rows.push_back(readRow(statement, read.defs));
     } catch (...) {
         statement.reset();
         throw;
