@@ -4,6 +4,7 @@
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "payroll/listadodatkowa.h"
+#include "payroll/zustax.h"
 #include "platform/db/tabledataset.h"
 
 #include <algorithm>
@@ -132,23 +133,13 @@ void PayrollRowCalc::LimitSkladkiZdrowotnej()
 
 void PayrollRowCalc::WyplataListyDodatkowej()
 {
-    long double przelew = wartosc("DodatPrzelew1");
-    long double wyplata = DodatWynag1 - wartosc("DodatPotrWypl1");
-    if (!Zaznaczona("chbDodPrzelwey")) {
-        przelew = 0;
-        if (wyplata < 0) {
-            AddBladFmt(bledy::PrzelewListyDodatkowej, {static_cast<double>(wyplata)});
-            wyplata = 0;
-        }
-        if (Zaznaczona("chbDodPrzelewWyn"))
-            przelew = wyplata;
-    }
-    ustaw("DodatPrzelew1", przelew);
-    DodatWyplataAllPierw = wyplata - przelew;
-    if (DodatWyplataAllPierw < 0) {
-        AddBladFmt(bledy::GotowkaListyDodatkowej, {static_cast<double>(DodatWyplataAllPierw)});
-        DodatWyplataAllPierw = 0;
-    }
+    const WyplataListy wyplata
+        = RozdzielWyplate(DodatWynag1 - wartosc("DodatPotrWypl1"), wartosc("DodatPrzelew1"),
+            {Zaznaczona("chbDodPrzelwey"), Zaznaczona("chbDodPrzelewWyn"), true,
+                bledy::PrzelewListyDodatkowej, bledy::GotowkaListyDodatkowej},
+            Raport());
+    ustaw("DodatPrzelew1", wyplata.Przelew);
+    DodatWyplataAllPierw = wyplata.Gotowka;
 }
 
 // Every column is written by now: a later write empties these again.
