@@ -43,6 +43,25 @@ template <typename F> void zaRachunkiRoku(db::Session& session, int pracownik, F
     select.reset();
 }
 
+// The first row of `select`, its parameters bound, as `czytaj` reads it;
+// nullopt without a row. The cached statement is left reset, also when the
+// reading throws.
+template <typename F>
+auto pierwszyWiersz(db::engine::Statement& select, F&& czytaj)
+    -> std::optional<decltype(czytaj(select))>
+{
+    std::optional<decltype(czytaj(select))> wynik;
+    try {
+        if (select.step())
+            wynik = czytaj(select);
+    } catch (...) {
+        select.reset();
+        throw;
+    }
+    select.reset();
+    return wynik;
+}
+
 // The issue date of the firm's payroll list of (rok, miesiac), whatever
 // filter the list browser set: nullopt when the month has no list, a null
 // date when its list has none. Of several lists of a month the first entered
@@ -56,16 +75,9 @@ std::optional<QDate> dataWystawieniaListy(db::Session& session, int rok, int mie
     select.reset();
     select.bindInteger(1, miesiac);
     select.bindInteger(2, rok);
-    std::optional<QDate> data;
-    try {
-        if (select.step())
-            data = db::readColumn(select, 0, db::FieldType::Date).toDate();
-    } catch (...) {
-        select.reset();
-        throw;
-    }
-    select.reset();
-    return data;
+    return pierwszyWiersz(select, [](db::engine::Statement& wiersz) {
+        return db::readColumn(wiersz, 0, db::FieldType::Date).toDate();
+    });
 }
 
 } // namespace
@@ -167,16 +179,9 @@ std::optional<sys::Currency> PayrollRowCalc::WynagrodzenieMinimalneWMocy()
         DictionaryDbPath));
     select.reset();
     db::bindValue(select, 1, QDate(A_Rok, A_Miesiac, 1));
-    std::optional<sys::Currency> kwota;
-    try {
-        if (select.step())
-            kwota = sys::Currency::fromDouble(select.columnFloat(0));
-    } catch (...) {
-        select.reset();
-        throw;
-    }
-    select.reset();
-    return kwota;
+    return pierwszyWiersz(select, [](db::engine::Statement& wiersz) {
+        return sys::Currency::fromDouble(wiersz.columnFloat(0));
+    });
 }
 
 sys::Currency PayrollRowCalc::MinimalneWynagrodzenie()

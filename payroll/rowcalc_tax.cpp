@@ -52,14 +52,12 @@ void PayrollRowCalc::CalcStopaPodatku()
         return;
     const db::Dataset& s = *DM1->tblStopyPod;
     SkalaPodatkowa skala;
-    for (int k = 1; k <= 5; ++k) {
-        const db::Field& proc = s.fieldByName(QStringLiteral("Proc_%1").arg(k));
-        skala.Proc[static_cast<size_t>(k - 1)] = proc.isNull() ? 0.0 : proc.asFloat();
-    }
-    for (int k = 1; k <= 4; ++k) {
-        const db::Field& stopa = s.fieldByName(QStringLiteral("Stopa_%1").arg(k));
-        skala.Stopa[static_cast<size_t>(k - 1)] = stopa.isNull() ? 0.0 : stopa.asFloat();
-    }
+    for (int k = 1; k <= 5; ++k)
+        skala.Proc[static_cast<size_t>(k - 1)]
+            = s.fieldByName(QStringLiteral("Proc_%1").arg(k)).asFloat();
+    for (int k = 1; k <= 4; ++k)
+        skala.Stopa[static_cast<size_t>(k - 1)]
+            = s.fieldByName(QStringLiteral("Stopa_%1").arg(k)).asFloat();
     const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
     const bool wspolne
         = DM1->tblKosztyByPerson
