@@ -63,11 +63,6 @@ Zasilek zasilekTypu(int typ)
     return {nullptr, nullptr};
 }
 
-long double liczba(const db::Field& pole)
-{
-    return pole.isNull() ? 0.0L : static_cast<long double>(pole.asFloat());
-}
-
 double round2(long double x)
 {
     return static_cast<double>(RoundToDecimals(2, static_cast<double>(x)));
@@ -117,13 +112,15 @@ void PayrollRowCalc::CalcWynagrodzenie100()
     }
 
     const long double brutto = Sumy.Bruttoall + Sumy.DodatSumaAllPierw - Sumy.DodatkiPozaChorobowa;
-    const long double urlop = liczba(pole("DodatSrUrlopu1")) + liczba(pole("SredniaZaUrlop"));
-    const long double chorobowe = liczba(pole("PotracenieChorobowe"));
+    const long double urlop
+        = (pole("DodatSrUrlopu1").asCurrency() + pole("SredniaZaUrlop").asCurrency())
+              .toLongDouble();
+    const sys::Currency chorobowe = pole("PotracenieChorobowe").asCurrency();
     long double licznik = 0;
     switch (pole("UrlopAlgorytm").asInteger()) {
     case 0:
     case 1:
-        licznik = brutto + urlop - liczba(pole("Potracenia1")) - chorobowe;
+        licznik = brutto + urlop - (pole("Potracenia1").asCurrency() + chorobowe).toLongDouble();
         break;
     case 2: {
         AddBladFmt(bledy::AlgorytmNieobslugiwany);
@@ -133,7 +130,7 @@ void PayrollRowCalc::CalcWynagrodzenie100()
             return;
         }
         const long double L = round2(*dzienny);
-        licznik = urlop + brutto - (L * pole("DniUrlopu").asInteger() + chorobowe)
+        licznik = urlop + brutto - (L * pole("DniUrlopu").asInteger() + chorobowe.toLongDouble())
             - L * nieusprawiedliwione;
         break;
     }
@@ -167,7 +164,9 @@ void PayrollRowCalc::krokCalcPlacaZasadnicza()
         = pole("DniChorobyPelne80").asInteger() + pole("DniChorobyPelne100").asInteger();
     Sumy.DniChorobyall = dniChoroby;
 
-    long double zasadnicza = liczba(placa);
+    // The pay in extended precision until it is rounded; a locked one is
+    // the amount as it stands.
+    long double zasadnicza = placa.asCurrency().toLongDouble();
     if (!zablokowana) {
         // The daily pay: unpaid days are taken off it, and beyond 30 days of
         // sickness the days of leave.
@@ -178,13 +177,15 @@ void PayrollRowCalc::krokCalcPlacaZasadnicza()
         } else if (dniChoroby > 30) {
             const long double potracona = round2(*dzienna) * dniUrlopu;
             potracenie.setAsCurrency(sys::Currency::fromLongDouble(potracona));
-            zasadnicza = Sumy.Bruttoall - liczba(pole("PotracenieChorobowe")) - potracona;
+            zasadnicza = Sumy.Bruttoall - pole("PotracenieChorobowe").asCurrency().toLongDouble()
+                - potracona;
         } else {
             const long double potracona = round2(*dzienna) * pole("DniNieobNieusp").asInteger();
             potracenie.setAsCurrency(sys::Currency::fromLongDouble(potracona));
-            zasadnicza = Sumy.Bruttoall - liczba(pole("DodatekDoZUS"))
-                - round2(liczba(pole("PotracenieChorobowe"))) - liczba(pole("Potracenia1"))
-                - potracona;
+            const sys::Currency odejmowane
+                = pole("DodatekDoZUS").asCurrency() + pole("Potracenia1").asCurrency();
+            zasadnicza = Sumy.Bruttoall - odejmowane.toLongDouble()
+                - round2(pole("PotracenieChorobowe").asCurrency().toLongDouble()) - potracona;
         }
     }
     // A month wholly on leave has no base pay; up to 30 days of sickness
@@ -339,18 +340,18 @@ void PayrollRowCalc::krokCalcPotracenieChorobowe()
     long double potracenie = 0;
     if (chory < dni) {
         // Part of the month: 1/30 of the monthly pay a day of sickness.
-        const long double premia = liczba(pole("Premia"));
+        const long double premia = pole("Premia").asCurrency().toLongDouble();
         long double miesieczna = 0;
         if (NiepelnyMiesiac) {
-            const long double stale = liczba(pole("PlacaPodstawowa50"))
-                + liczba(pole("DodatekDoZUS")) + liczba(pole("Dodatki"));
+            const sys::Currency stale = pole("PlacaPodstawowa50").asCurrency()
+                + pole("DodatekDoZUS").asCurrency() + pole("Dodatki").asCurrency();
             switch (pole("ALGORYTM").asInteger()) {
             case 0:
             case 1:
-                miesieczna = stale + RyczaltKarty;
+                miesieczna = stale.toLongDouble() + RyczaltKarty;
                 break;
             case 2:
-                miesieczna = stale + liczba(pole("Ryczalt"));
+                miesieczna = (stale + pole("Ryczalt").asCurrency()).toLongDouble();
                 break;
             default:
                 break;
@@ -382,20 +383,22 @@ void PayrollRowCalc::krokCalcPotracenieUrlopowe()
         = [&e](const char* nazwa) -> db::Field& { return e.fieldByName(QLatin1String(nazwa)); };
     if (!e.isEditing())
         e.edit();
-    long double podstawa = liczba(pole("PlacaPodstawowa50")) + liczba(pole("PlacaPodstawowa"))
-        + liczba(pole("Premia")) + SumaSkladnikow(true, true, 5, false).toLongDouble()
-        + liczba(pole("DodatPremia1")) + liczba(pole("DodatPremia50_1"));
+    sys::Currency skladniki = pole("PlacaPodstawowa50").asCurrency()
+        + pole("PlacaPodstawowa").asCurrency() + pole("Premia").asCurrency()
+        + SumaSkladnikow(true, true, 5, false) + pole("DodatPremia1").asCurrency()
+        + pole("DodatPremia50_1").asCurrency();
+    // Position 94 '0': the first additional list's addition enters the
+    // holiday average.
+    const QString& opcje = Opcje.OpcjeRobocze;
+    if (opcje.size() > 94 && opcje.at(94) == QLatin1Char('0'))
+        skladniki += pole("DodatDodatek1_1").asCurrency();
+    long double podstawa = skladniki.toLongDouble();
     // The first additional list pays the overtime when its box is checked,
     // which it is while the list holds an amount for it.
     const bool nadgodzinyZListy = pole("ListaDodatkowa1").asBoolean()
         && pole("DodatNadliczb1").asCurrency() != sys::Currency();
     if (!nadgodzinyZListy)
         podstawa -= Sumy.Nadliczboweall;
-    // Position 94 '0': the first additional list's addition enters the
-    // holiday average.
-    const QString& opcje = Opcje.OpcjeRobocze;
-    if (opcje.size() > 94 && opcje.at(94) == QLatin1Char('0'))
-        podstawa += liczba(pole("DodatDodatek1_1"));
     podstawa = RoundToDecimals(2, static_cast<double>(podstawa));
 
     const int godzinyPracy = pole("LiczbaGodzinPracy").asInteger();
@@ -442,7 +445,7 @@ void PayrollRowCalc::krokCalcNocne()
     db::Dataset& stale = *DM1->tblStale;
     if (A_Miesiac >= 1 && A_Miesiac <= 12 && stale.locate(QStringLiteral("Rok"), A_Rok)) {
         dniRobocze = stale.fieldByName(QLatin1String(RoboDni[A_Miesiac - 1])).asInteger();
-        czasPracy = liczba(stale.fieldByName(QStringLiteral("CzasPracy")));
+        czasPracy = stale.fieldByName(QStringLiteral("CzasPracy")).asFloat();
     }
     // Without daily hours there is no hour of the month either.
     if (dniRobocze == 0 || czasPracy == 0) {

@@ -1,9 +1,8 @@
 #include "payroll/payrollrowcalc.h"
 
-#include "admin/qvfirm.h"
-#include "common/globvar.h"
 #include "common/rounding.h"
 #include "payroll/listadodatkowa.h"
+#include "payroll/zustax.h"
 #include "platform/db/tabledataset.h"
 
 #include <algorithm>
@@ -13,11 +12,6 @@
 // that the whole row may deduct from its tax advances.
 
 namespace {
-
-long double zaokraglij2(long double kwota)
-{
-    return RoundToDecimals(2, static_cast<double>(kwota));
-}
 
 // The limit applies from the payment year 2003 on; its percent when the
 // constants give none.
@@ -58,13 +52,13 @@ void PayrollRowCalc::krokCalcListaDodatkowa()
     const long double koszty50 = przychodZUS != 0
         ? 0.5L * premia50 * (1.0L - wartosc("SumaDodatZUSPracownika") / przychodZUS)
         : 0.5L * premia50;
-    ustaw("DodatKoszty50_1", zaokraglij2(std::max(koszty50, 0.0L)));
+    ustaw("DodatKoszty50_1", Grosze(std::max(koszty50, 0.0L)));
     DodatKosztyAllPierw = wartosc("DodatKoszty1") + wartosc("DodatKoszty50_1");
 
     const long double zusPracownika = wartosc("ZUSKwotaDodatEmer_Pracow")
         + wartosc("ZUSKwotaDodatRent_Pracow") + wartosc("ZUSKwotaDodatChor_Pracow");
     DodatDochodPodatkowy = Sumy.DodatPrzychAllPierw - DodatKosztyAllPierw - zusPracownika;
-    Sumy.DodatDochodAllPierw = CurrentFirm && CurrentFirm->PodatkiTyp == 1
+    Sumy.DodatDochodAllPierw = PodatkiTypFirmy() == 1
         ? RoundToDecimals(0, static_cast<double>(DodatDochodPodatkowy))
         : DodatDochodPodatkowy;
 
@@ -112,7 +106,7 @@ void PayrollRowCalc::LimitSkladkiZdrowotnej()
         limit = static_cast<long double>(stala->toDouble());
 
     const long double odliczona = std::min(
-        zaliczka, std::min(doOdliczenia, zaokraglij2(Sumy.PrzychodKasyChorych * limit / 100.0L)));
+        zaliczka, std::min(doOdliczenia, Grosze(Sumy.PrzychodKasyChorych * limit / 100.0L)));
     ustaw("SkladkaOdliczona", odliczona);
     SkladkaPotrZWynag = doOdliczenia - odliczona;
 
@@ -122,7 +116,7 @@ void PayrollRowCalc::LimitSkladkiZdrowotnej()
         : wartosc("KwotaDodatKasyChorych");
     ustaw("KwotaDodatOdliczonaKCH", dodatOdliczona);
     const long double odliczonaDodat = std::min(podatekListy,
-        std::min(dodatOdliczona, zaokraglij2(wartosc("PodstawaDodatKCH") * limit / 100.0L)));
+        std::min(dodatOdliczona, Grosze(wartosc("PodstawaDodatKCH") * limit / 100.0L)));
     ustaw("SkladkaOdliczonaDodat", odliczonaDodat);
     SkladkaPotrZWynagDodat = dodatOdliczona - odliczonaDodat;
 
@@ -132,23 +126,13 @@ void PayrollRowCalc::LimitSkladkiZdrowotnej()
 
 void PayrollRowCalc::WyplataListyDodatkowej()
 {
-    long double przelew = wartosc("DodatPrzelew1");
-    long double wyplata = DodatWynag1 - wartosc("DodatPotrWypl1");
-    if (!Zaznaczona("chbDodPrzelwey")) {
-        przelew = 0;
-        if (wyplata < 0) {
-            AddBladFmt(bledy::PrzelewListyDodatkowej, {static_cast<double>(wyplata)});
-            wyplata = 0;
-        }
-        if (Zaznaczona("chbDodPrzelewWyn"))
-            przelew = wyplata;
-    }
-    ustaw("DodatPrzelew1", przelew);
-    DodatWyplataAllPierw = wyplata - przelew;
-    if (DodatWyplataAllPierw < 0) {
-        AddBladFmt(bledy::GotowkaListyDodatkowej, {static_cast<double>(DodatWyplataAllPierw)});
-        DodatWyplataAllPierw = 0;
-    }
+    const WyplataListy wyplata
+        = RozdzielWyplate(DodatWynag1 - wartosc("DodatPotrWypl1"), wartosc("DodatPrzelew1"),
+            {Zaznaczona("chbDodPrzelwey"), Zaznaczona("chbDodPrzelewWyn"), true,
+                bledy::PrzelewListyDodatkowej, bledy::GotowkaListyDodatkowej},
+            Raport());
+    ustaw("DodatPrzelew1", wyplata.Przelew);
+    DodatWyplataAllPierw = wyplata.Gotowka;
 }
 
 // Every column is written by now: a later write empties these again.

@@ -31,12 +31,6 @@ bool przepracowany(int rodzaj)
         || rodzaj == 47;
 }
 
-long double godzina(const QDateTime& t)
-{
-    return static_cast<long double>(t.time().hour())
-        + static_cast<long double>(t.time().minute()) / 60.0L;
-}
-
 // All the employee's absences of the absence query, which is left where it
 // stood.
 std::vector<Nieobecnosc> wszystkieNieobecnosci(db::Dataset& wyjatki)
@@ -131,7 +125,7 @@ long double PayrollRowCalc::SredniaGodzinowaUrlopu(int& wiersze, long double& go
         for (size_t i = 0; i < kalendarz.dni.size(); ++i) {
             const DzienKalendarza& dzien = kalendarz.dni[i];
             if (dzien.TypDnia == 0 && przepracowany(rodzaje[i]))
-                przepracowane += godzina(dzien.TimeOut) - godzina(dzien.TimeIn);
+                przepracowane += godzinyDnia(dzien);
         }
         przepracowane += kwota("Nadliczbowe50Ilosc") + kwota("Nadliczbowe100Ilosc");
         godziny += przepracowane;

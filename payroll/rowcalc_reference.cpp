@@ -43,6 +43,43 @@ template <typename F> void zaRachunkiRoku(db::Session& session, int pracownik, F
     select.reset();
 }
 
+// The first row of `select`, its parameters bound, as `czytaj` reads it;
+// nullopt without a row. The cached statement is left reset, also when the
+// reading throws.
+template <typename F>
+auto pierwszyWiersz(db::engine::Statement& select, F&& czytaj)
+    -> std::optional<decltype(czytaj(select))>
+{
+    std::optional<decltype(czytaj(select))> wynik;
+    try {
+        if (select.step())
+            wynik = czytaj(select);
+    } catch (...) {
+        select.reset();
+        throw;
+    }
+    select.reset();
+    return wynik;
+}
+
+// The issue date of the firm's payroll list of (rok, miesiac), whatever
+// filter the list browser set: nullopt when the month has no list, a null
+// date when its list has none. Of several lists of a month the first entered
+// counts.
+std::optional<QDate> dataWystawieniaListy(db::Session& session, int rok, int miesiac)
+{
+    db::engine::Statement& select = session.cachedStatement(session.resolveSql(
+        QStringLiteral("SELECT DataWystawienia FROM \"f0012Y&D\" WHERE Miesiac = ? AND Rok = ? "
+                       "ORDER BY ID_KEY"),
+        FirmDbPath));
+    select.reset();
+    select.bindInteger(1, miesiac);
+    select.bindInteger(2, rok);
+    return pierwszyWiersz(select, [](db::engine::Statement& wiersz) {
+        return db::readColumn(wiersz, 0, db::FieldType::Date).toDate();
+    });
+}
+
 } // namespace
 
 void PayrollRowCalc::CalcNarasEmerZus()
@@ -117,41 +154,21 @@ void PayrollRowCalc::CalcKoszty50Wykorzystane()
 
 QDate PayrollRowCalc::DataWyplatyListy()
 {
-    db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
-        QStringLiteral(" select Miesiac, Rok, DataWystawienia   from \"f0012y&d.db\"  where "
-                       "Miesiac = ?    and Rok    = ?"),
-        FirmDbPath));
-    select.reset();
-    select.bindInteger(1, A_Miesiac);
-    select.bindInteger(2, A_Rok);
-    const bool jest = select.step();
-    const QDate data = jest ? db::readColumn(select, 2, db::FieldType::Date).toDate() : QDate();
-    select.reset();
+    const std::optional<QDate> data = dataWystawieniaListy(session_, A_Rok, A_Miesiac);
     const QString miesiac = A_Miesiac >= 1 && A_Miesiac <= 12 ? MonthNames[A_Miesiac] : QString();
-    if (!jest)
+    if (!data)
         throw sys::Error(
             QStringLiteral("Brak listy płatniczej za %1 %2 r.").arg(miesiac).arg(A_Rok));
-    if (!data.isValid())
+    if (!data->isValid())
         throw sys::Error(QStringLiteral("Brak daty wystawienia listy płatniczej za %1 %2 r.")
                              .arg(miesiac)
                              .arg(A_Rok));
-    return data;
+    return *data;
 }
 
 QDate PayrollRowCalc::DataWyplatyMiesiaca(int aRok, int aMiesiac)
 {
-    // Whatever filter the list browser set: every list of the firm counts.
-    db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
-        QStringLiteral("SELECT DataWystawienia FROM \"f0012Y&D\" WHERE Miesiac = ? AND Rok = ? "
-                       "ORDER BY ID_KEY"),
-        FirmDbPath));
-    select.reset();
-    select.bindInteger(1, aMiesiac);
-    select.bindInteger(2, aRok);
-    const QDate data
-        = select.step() ? db::readColumn(select, 0, db::FieldType::Date).toDate() : QDate();
-    select.reset();
-    return data;
+    return dataWystawieniaListy(session_, aRok, aMiesiac).value_or(QDate());
 }
 
 std::optional<sys::Currency> PayrollRowCalc::WynagrodzenieMinimalneWMocy()
@@ -162,16 +179,9 @@ std::optional<sys::Currency> PayrollRowCalc::WynagrodzenieMinimalneWMocy()
         DictionaryDbPath));
     select.reset();
     db::bindValue(select, 1, QDate(A_Rok, A_Miesiac, 1));
-    std::optional<sys::Currency> kwota;
-    try {
-        if (select.step())
-            kwota = sys::Currency::fromDouble(select.columnFloat(0));
-    } catch (...) {
-        select.reset();
-        throw;
-    }
-    select.reset();
-    return kwota;
+    return pierwszyWiersz(select, [](db::engine::Statement& wiersz) {
+        return sys::Currency::fromDouble(wiersz.columnFloat(0));
+    });
 }
 
 sys::Currency PayrollRowCalc::MinimalneWynagrodzenie()

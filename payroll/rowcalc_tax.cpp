@@ -52,14 +52,12 @@ void PayrollRowCalc::CalcStopaPodatku()
         return;
     const db::Dataset& s = *DM1->tblStopyPod;
     SkalaPodatkowa skala;
-    for (int k = 1; k <= 5; ++k) {
-        const db::Field& proc = s.fieldByName(QStringLiteral("Proc_%1").arg(k));
-        skala.Proc[static_cast<size_t>(k - 1)] = proc.isNull() ? 0.0 : proc.asFloat();
-    }
-    for (int k = 1; k <= 4; ++k) {
-        const db::Field& stopa = s.fieldByName(QStringLiteral("Stopa_%1").arg(k));
-        skala.Stopa[static_cast<size_t>(k - 1)] = stopa.isNull() ? 0.0 : stopa.asFloat();
-    }
+    for (int k = 1; k <= 5; ++k)
+        skala.Proc[static_cast<size_t>(k - 1)]
+            = s.fieldByName(QStringLiteral("Proc_%1").arg(k)).asFloat();
+    for (int k = 1; k <= 4; ++k)
+        skala.Stopa[static_cast<size_t>(k - 1)]
+            = s.fieldByName(QStringLiteral("Stopa_%1").arg(k)).asFloat();
     const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
     const bool wspolne
         = DM1->tblKosztyByPerson
@@ -176,23 +174,12 @@ void PayrollRowCalc::krokCalcWyplata()
         - wartosc("Podat_Pit40Doplata") + wartosc("Podat_pit40NadplataZal")
         + wartosc("Podat_pit40NadplataGot");
 
-    const bool zerujUjemne = CurrentFirmOptions.cbZerujUjemna;
-    long double przelew = wartosc("PrzelewWyplaty");
-    if (!Zaznaczona("chbPrzelwey")) {
-        przelew = 0;
-        if (zerujUjemne && netto < 0) {
-            AddBladFmt(bledy::PrzelewListyPodstawowej, {static_cast<double>(netto)});
-            netto = 0;
-        }
-        if (Zaznaczona("chbPrzelewWyn"))
-            przelew = netto;
-    }
-    ustaw("PrzelewWyplaty", przelew);
-    Wyplataall = netto - przelew;
-    if (zerujUjemne && Wyplataall < 0) {
-        AddBladFmt(bledy::GotowkaListyPodstawowej, {static_cast<double>(Wyplataall)});
-        Wyplataall = 0;
-    }
+    const WyplataListy wyplata = RozdzielWyplate(netto, wartosc("PrzelewWyplaty"),
+        {Zaznaczona("chbPrzelwey"), Zaznaczona("chbPrzelewWyn"), CurrentFirmOptions.cbZerujUjemna,
+            bledy::PrzelewListyPodstawowej, bledy::GotowkaListyPodstawowej},
+        Raport());
+    ustaw("PrzelewWyplaty", wyplata.Przelew);
+    Wyplataall = wyplata.Gotowka;
 }
 
 void PayrollRowCalc::krokCalcZasilkiPodatek()
@@ -256,21 +243,17 @@ void PayrollRowCalc::krokCalcZasilkiPodatek()
              "DodZRozpoczecieRokuSzk", "DodZDzieckoPozaMiejscZam"})
         zasilki += wartosc(pole);
     Sumy.Zasilkiall = zasilki;
-    long double netto = zasilki - wartosc("ZPodatek") - wartosc("KwotaZOdliczonaKCH")
-        - wartosc("PotracenieZasilki");
-    if (!Zaznaczona("chbZPrzelwey")) {
-        if (netto < 0) {
-            AddBladFmt(bledy::PrzelewListyZasilkowej, {static_cast<double>(netto)});
-            netto = 0;
-        }
-        ustaw("ZPrzelew", Zaznaczona("chbZPrzelewWyn") ? netto : 0.0L);
-    }
-    long double gotowka = netto - wartosc("ZPrzelew");
-    if (gotowka < 0) {
-        AddBladFmt(bledy::GotowkaListyZasilkowej, {static_cast<double>(gotowka)});
-        gotowka = 0;
-    }
-    ustaw("ZWyplata", gotowka);
+    const bool przelewZablokowany = Zaznaczona("chbZPrzelwey");
+    const WyplataListy wyplata = RozdzielWyplate(zasilki - wartosc("ZPodatek")
+            - wartosc("KwotaZOdliczonaKCH") - wartosc("PotracenieZasilki"),
+        wartosc("ZPrzelew"),
+        {przelewZablokowany, Zaznaczona("chbZPrzelewWyn"), true, bledy::PrzelewListyZasilkowej,
+            bledy::GotowkaListyZasilkowej},
+        Raport());
+    // A locked transfer is left as it stands, empty or not.
+    if (!przelewZablokowany)
+        ustaw("ZPrzelew", wyplata.Przelew);
+    ustaw("ZWyplata", wyplata.Gotowka);
     Sumy.ZWyplataall = zasilki - ZPodatekall;
 }
 

@@ -6,22 +6,9 @@
 #include "platform/sys/formats.h"
 
 #include <QDir>
-#include <QTime>
 #include <algorithm>
-#include <initializer_list>
 
 namespace {
-
-bool jestJednym(int rodzaj, std::initializer_list<int> rodzaje)
-{
-    return std::find(rodzaje.begin(), rodzaje.end(), rodzaj) != rodzaje.end();
-}
-
-long double godzinaDnia(const QDateTime& chwila)
-{
-    const QTime czas = chwila.time();
-    return czas.hour() + czas.minute() / 60.0L;
-}
 
 sys::Currency round2(long double kwota)
 {
@@ -72,7 +59,7 @@ GodzinyMiesiaca PoliczGodzinyMiesiaca(
     for (size_t i = 0; i < dni.size(); ++i) {
         if (dni[i].TypDnia != 0)
             continue;
-        const long double godziny = godzinaDnia(dni[i].TimeOut) - godzinaDnia(dni[i].TimeIn);
+        const long double godziny = godzinyDnia(dni[i]);
         wynik.Norma += godziny;
         if (dzienPrzepracowany(i < rodzaje.size() ? rodzaje[i] : 0))
             wynik.Przepracowane += godziny;

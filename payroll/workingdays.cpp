@@ -9,12 +9,7 @@
 
 namespace {
 
-bool jestJednym(int rodzaj, std::initializer_list<int> rodzaje)
-{
-    return std::find(rodzaje.begin(), rodzaje.end(), rodzaj) != rodzaje.end();
-}
-
-long double godzinaDnia(const QDateTime& chwila)
+long double godzina(const QDateTime& chwila)
 {
     const QTime czas = chwila.time();
     return czas.hour() + czas.minute() / 60.0L;
@@ -68,6 +63,16 @@ bool tblWyjatkiFilterRecord(
     return opcje.at(0) == QLatin1Char('1') && miesiacRozlicz == miesiac && rokRozliczenia == rok;
 }
 
+long double godzinyDnia(const DzienKalendarza& dzien)
+{
+    return godzina(dzien.TimeOut) - godzina(dzien.TimeIn);
+}
+
+bool jestJednym(int rodzaj, std::initializer_list<int> rodzaje)
+{
+    return std::find(rodzaje.begin(), rodzaje.end(), rodzaj) != rodzaje.end();
+}
+
 int LiczbyDni::suma(std::initializer_list<int> rodzaje) const
 {
     int wynik = 0;
@@ -118,7 +123,7 @@ LiczbyDni PoliczDni(const std::vector<DzienKalendarza>& dni,
         const bool roboczy = dzien.TypDnia == 0;
         if (roboczy) {
             ++wynik.DniPracy;
-            wynik.Godziny += godzinaDnia(dzien.TimeOut) - godzinaDnia(dzien.TimeIn);
+            wynik.Godziny += godzinyDnia(dzien);
         }
         const int a = rodzaje[i];
         if (a == ChorobaRozliczona || (!roboczy && jestJednym(a, TylkoDniRobocze)))
@@ -143,7 +148,7 @@ long double GodzinyUrlopuDni(const std::vector<DzienKalendarza>& dni,
     long double godziny = 0;
     for (size_t i = 0; i < dni.size(); ++i)
         if (dni[i].TypDnia == 0 && jestJednym(rodzaje[i], {3, 20, 48}))
-            godziny += godzinaDnia(dni[i].TimeOut) - godzinaDnia(dni[i].TimeIn);
+            godziny += godzinyDnia(dni[i]);
     return godziny;
 }
 

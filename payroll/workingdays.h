@@ -45,6 +45,13 @@ struct DzienKalendarza {
     int TypDnia = 0; // 0 working day
 };
 
+// The hours of a calendar day: TimeOut less TimeIn, each taken in hours and
+// minutes (seconds do not count).
+long double godzinyDnia(const DzienKalendarza& dzien);
+
+// Whether the kind of day or absence `rodzaj` is one of `rodzaje`.
+bool jestJednym(int rodzaj, std::initializer_list<int> rodzaje);
+
 struct Nieobecnosc {
     QDateTime TimeIn;
     QDateTime TimeOut;

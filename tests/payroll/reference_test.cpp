@@ -149,6 +149,11 @@ TEST_F(ReferenceTest, PaymentDatesOfTheWorkingMonthsList)
     EXPECT_EQ(calc->DataWyplatyListy(), QDate(2004, 3, 31));
     EXPECT_EQ(calc->DataWyplatyMiesiaca(2004, 3), QDate(2004, 3, 31));
     EXPECT_FALSE(calc->DataWyplatyMiesiaca(2004, 4).isValid());
+    // Of two lists of a month the first entered gives the date.
+    addFirmRow(QStringLiteral("f0012Y&D"),
+        {{"Rok", 2004}, {"Miesiac", 3}, {"DataWystawienia", QDate(2004, 3, 10)}});
+    EXPECT_EQ(calc->DataWyplatyListy(), QDate(2004, 3, 31));
+    EXPECT_EQ(calc->DataWyplatyMiesiaca(2004, 3), QDate(2004, 3, 31));
 
     okres(2004, 4);
     try {

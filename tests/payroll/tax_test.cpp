@@ -243,6 +243,19 @@ TEST_F(TaxTest, TheBenefitListsNegativePayoutsBecomeZero)
     }
 }
 
+// 48.01 + 144.01 falls a hair short of 192.02 in binary arithmetic: the
+// transfer of the whole net must still leave exactly nothing in cash, and
+// no negative cash to report.
+TEST_F(TaxTest, TheBenefitListPaidWhollyByTransferLeavesNoCash)
+{
+    otworz({{"ZRodzinny", 48.01}, {"ZPielegnacyjny", 144.01}});
+    blokada("chbZPrzelewWyn", true);
+    calc->CalcZasilkiPodatek();
+    EXPECT_TRUE(linie().isEmpty()) << linie().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(kwota("ZPrzelew"), zl(192.02));
+    EXPECT_EQ(kwota("ZWyplata"), zl(0));
+}
+
 TEST_F(TaxTest, TheNetPayTakesTheHealthContributionOnce)
 {
     // Tax 227.60, contributions 411.30; of the health contribution 200.62
