@@ -6,6 +6,7 @@
 #include "declarations/declarationstore.h"
 #include "payroll/firmoptions.h"
 #include "tests/data/dmprx_fixture.h"
+#include "tests/declarations/declrows.h"
 
 #include <QDate>
 
@@ -47,22 +48,8 @@ public:
         return int(addEmployee({.nazwisko = nazwisko, .more = more}));
     }
 
-    // Kowalski (PESEL 80010112340, a tax office on the card) paid 3000.00
-    // with 111.25 costs and a 200.00 advance in every month of 2014, each
-    // month's list issued on its 28th.
-    int paidEmployee()
-    {
-        const int id = employee(QStringLiteral("Kowalski"),
-            {{QStringLiteral("USNazwa"), QStringLiteral("Urząd Skarbowy")},
-                {QStringLiteral("PESEL"), QStringLiteral("80010112340")}});
-        for (int m = 1; m <= 12; ++m) {
-            list(2014, m, QDate(2014, m, 28));
-            payrollRow(id, m,
-                {{QStringLiteral("Przychod"), 3000.0}, {QStringLiteral("KosztyUzyskSuma"), 111.25},
-                    {QStringLiteral("Podatek"), 200.0}, {QStringLiteral("OpcjeEtatow"), flags()}});
-        }
-        return id;
-    }
+    // The paid employee of writePaidEmployee; his Id.
+    int paidEmployee() { return writePaidEmployee(*session, firm); }
 
     // Moves the register to header `id`, as the browser's grid does.
     void standOnHeader(int id)
@@ -125,11 +112,7 @@ public:
     }
     QString stored(int parent, int idPola)
     {
-        return session
-            ->scalar(QStringLiteral("SELECT Wartosc FROM \"f0028Y&D\" WHERE ID_Parent = :p AND "
-                                    "ID_Pola = :n"),
-                {{QStringLiteral("p"), parent}, {QStringLiteral("n"), idPola}}, firm)
-            .toString();
+        return storedPosition(*session, firm, parent, idPola);
     }
 
     TQvFirm firmRecord;

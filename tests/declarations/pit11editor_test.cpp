@@ -30,13 +30,7 @@ public:
     }
 
     // The ID of the one PIT-11 header of the employee.
-    int headerId()
-    {
-        return session
-            ->scalar(QStringLiteral("SELECT ID FROM \"f0027Y&D\" WHERE Pracownik = :p AND Typ = 4"),
-                {{QStringLiteral("p"), emp}}, firm)
-            .toInt();
-    }
+    int headerId() { return decltest::storedHeader(*session, firm, typPit11, emp); }
 
     static QString field(TfrmEditPIT11_2014& f, int n)
     {

@@ -50,13 +50,7 @@ public:
                 {QStringLiteral("Ver"), ver}}));
     }
 
-    int headerId()
-    {
-        return session
-            ->scalar(QStringLiteral("SELECT ID FROM \"f0027Y&D\" WHERE Pracownik = :p AND Typ = 5"),
-                {{QStringLiteral("p"), emp}}, firm)
-            .toInt();
-    }
+    int headerId() { return decltest::storedHeader(*session, firm, typPit40, emp); }
 
     QString headerText()
     {

@@ -31,12 +31,7 @@ public:
                 {QStringLiteral("Typ"), int(typPit4R)}, {QStringLiteral("Ver"), ver}}));
     }
 
-    int headerId()
-    {
-        return session->scalar(
-                          QStringLiteral("SELECT ID FROM \"f0027Y&D\" WHERE Typ = 1"), {}, firm)
-            .toInt();
-    }
+    int headerId() { return decltest::storedHeader(*session, firm, typPit4R); }
     QString headerText()
     {
         return session
