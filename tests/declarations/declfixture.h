@@ -5,6 +5,8 @@
 #include "data/dmprc.h"
 #include "declarations/declarationstore.h"
 #include "payroll/firmoptions.h"
+#include "platform/db/tabledataset.h"
+#include "platform/sys/formats.h"
 #include "tests/data/dmprx_fixture.h"
 #include "tests/declarations/declrows.h"
 
@@ -19,6 +21,17 @@ inline QString flags(std::initializer_list<int> on = {})
     for (int offset : on)
         text[offset] = QLatin1Char('1');
     return text;
+}
+
+// A position as the calculation tests compare it: an amount with two
+// decimals after a dot and no grouping, any other position as its text.
+inline QString shownPosition(const db::Field& field)
+{
+    if (field.type() != db::FieldType::Money)
+        return field.asString();
+    QString amount = sys::formatAmount(field.asCurrency());
+    amount.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.'));
+    return amount;
 }
 
 // The register data module on a firm, working year 2014, the PIT-11 register,
@@ -50,6 +63,19 @@ public:
 
     // The paid employee of writePaidEmployee; his Id.
     int paidEmployee() { return writePaidEmployee(*session, firm); }
+
+    // The employee table as the editors filter it: only the employee whose Id
+    // `who` holds when the table is read.
+    void filterEmployee(db::TableDataset& person, const int& who)
+    {
+        person.setSession(session.get());
+        person.setFolder(firm);
+        person.setTableName(QStringLiteral("f0003Y&D.DB"));
+        person.onFilterRecord = [&who](db::Dataset& ds) {
+            return ds.fieldByName(QStringLiteral("Id")).asInteger() == who;
+        };
+        person.setFiltered(true);
+    }
 
     // Moves the register to header `id`, as the browser's grid does.
     void standOnHeader(int id)
