@@ -2,13 +2,17 @@
 
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
+#include "common/progressall.h"
 #include "data/dmprc.h"
 #include "declarations/declarationstore.h"
+#include "declarations/uqvydfabrykapit.h"
 #include "payroll/firmoptions.h"
 #include "platform/db/tabledataset.h"
+#include "platform/sys/error.h"
 #include "platform/sys/formats.h"
 #include "tests/data/dmprx_fixture.h"
 #include "tests/declarations/declrows.h"
+#include "tests/support/ui_seams.h"
 
 #include <QDate>
 
@@ -139,6 +143,60 @@ public:
     QString stored(int parent, int idPola)
     {
         return storedPosition(*session, firm, parent, idPola);
+    }
+
+    // Empties the declaration tables.
+    void clearDeclarations()
+    {
+        session->execSql(QStringLiteral("DELETE FROM \"f0027Y&D\""), {}, firm);
+        session->execSql(QStringLiteral("DELETE FROM \"f0028Y&D\""), {}, firm);
+    }
+
+    // A new declaration of `typ` for `pracownik` over a bill of 2014 without
+    // its contract: the calculation's error stops it, the progress window is
+    // closed and no header is left, nor after the next append is cancelled.
+    void checkMissingContractStops(TPitTyp typ, int pracownik)
+    {
+        bill(pracownik, 4242, QDate(2014, 5, 1), {{QStringLiteral("Przychod"), 10.0}});
+        try {
+            OpenNewDeclarationForEmployee(typ, 2014, pracownik);
+            FAIL() << "no error";
+        } catch (const sys::Error& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Brak umowy zlecenia do rachunku"));
+        }
+        EXPECT_EQ(frmProgressAll, nullptr) << "the progress window is closed";
+        DmPrcAppend();
+        DmPrcCancel();
+        EXPECT_EQ(headers(), 0);
+    }
+
+    // A new declaration of `typ` for `pracownik` in `Form` whose 40th value
+    // row fails to post in the dataset `valueSet`: the message shows, nothing
+    // is stored and the form stays open; a second save stores the header and
+    // its 75 rows.
+    template <class Form>
+    void checkFailedSaveThenSave(TPitTyp typ, int pracownik, db::Dataset* Form::*valueSet)
+    {
+        int posts = 0;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("zapis przerwany"));
+        test::ModalDriver modal;
+        modal.expect<Form>([&](Form& f) {
+            (f.*valueSet)->beforePost = [&posts](db::Dataset&) {
+                if (++posts == 40)
+                    throw sys::Error(QStringLiteral("zapis przerwany"));
+            };
+            f.btnOK->click();
+            EXPECT_EQ(f.modalResult(), ui::ModalResult::None);
+            EXPECT_EQ(headers(), 0);
+            EXPECT_EQ(values(), 0);
+            (f.*valueSet)->beforePost = nullptr;
+            f.btnOK->click();
+        });
+        OpenNewDeclarationForEmployee(typ, 2014, pracownik);
+        ASSERT_EQ(headers(), 1);
+        EXPECT_EQ(values(storedHeader(*session, firm, typ, pracownik)), 75);
+        EXPECT_EQ(values(), 75);
     }
 
     TQvFirm firmRecord;

@@ -198,8 +198,7 @@ TEST_F(Pit4REditorTest, VersionQuestion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        session->execSql(QStringLiteral("DELETE FROM \"f0027Y&D\""), {}, firm);
-        session->execSql(QStringLiteral("DELETE FROM \"f0028Y&D\""), {}, firm);
+        clearDeclarations();
         const int id = pit4Header(5);
         value(id, 33, 10, QStringLiteral("5"));
         standOnHeader(headerId());
