@@ -6,6 +6,7 @@
 // year is computed without a window, as "add" does, and one employee's PIT-40
 // after it. Prints the seconds of each run and checks the positions against
 // the totals kept while the rows were written (exit 1 when one differs).
+#include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
 #include "data/alltables.h"
@@ -24,7 +25,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -64,6 +64,14 @@ int contractType(int contract)
     return contract % 13; // every TTypUmowy, 0 to 12
 }
 
+// Every month of the ten years, oldest first.
+template <class Write> void forEachMonth(const Write& write)
+{
+    for (int year = FirstYear; year <= Year; ++year)
+        for (int month = 1; month <= 12; ++month)
+            write(year, month);
+}
+
 Expected writeFirm(db::Session& session, const QString& firm, const QString& dictionary)
 {
     Expected expected;
@@ -93,14 +101,12 @@ Expected writeFirm(db::Session& session, const QString& firm, const QString& dic
         lists->step();
         lists->reset();
     };
-    for (int year = FirstYear; year <= Year; ++year) {
-        for (int month = 1; month <= 12; ++month) {
-            const QDate first(year, month, 1);
-            addList(year, month, first.addMonths(1).addDays(9), true);
-            if (month % 3 == 0)
-                addList(year, month, first.addMonths(2).addDays(4), false);
-        }
-    }
+    forEachMonth([&](int year, int month) {
+        const QDate first(year, month, 1);
+        addList(year, month, first.addMonths(1).addDays(9), true);
+        if (month % 3 == 0)
+            addList(year, month, first.addMonths(2).addDays(4), false);
+    });
 
     const QByteArray flags(255, '0');
     auto people = prepare("INSERT INTO \"f0003Y&D\" (Id, Nazwisko, ImiePierwsze, PESEL, "
@@ -123,47 +129,45 @@ Expected writeFirm(db::Session& session, const QString& firm, const QString& dic
                         "Podat_pit40NadplataGot, OpcjeEtatow) VALUES (?, ?, ?, ?, ?, 11125, ?, ?, "
                         "?, ?, ?, ?, 0, ?, ?, 0, ?)",
         firm);
-    for (int year = FirstYear; year <= Year; ++year) {
-        for (int month = 1; month <= 12; ++month) {
-            // The window of the declared year the month's rows fall into (0: none).
-            const int window = year == Year - 1 && month == 12 ? 1
-                : year == Year && month < 12                   ? month + 1
-                                                               : 0;
-            for (int id = 1; id <= Employees; ++id) {
-                const qint64 pay = 300000 + (id % 500) * 1000 + month * 100;
-                const qint64 tax = pay / 10 + id % 7;
-                const qint64 credited = id % 50 == 0 && month == 3 ? 1234 : 0;
-                rows->bindInteger(1, 1 + id % 5);
-                rows->bindInteger(2, year);
-                rows->bindInteger(3, month);
-                rows->bindInteger(4, id);
-                // An employee on unpaid leave in July has no income that month.
-                const bool income = !(month == 7 && id % 100 == 0);
-                rows->bindFloat(5, income ? zloty(pay) : 0.0);
-                // Contributions of a plausible size; the declarations only add them up.
-                rows->bindFloat(6, zloty(pay / 10));
-                rows->bindFloat(7, zloty(pay / 60));
-                rows->bindFloat(8, zloty(pay / 40));
-                rows->bindFloat(9, zloty(pay * 775 / 10000));
-                rows->bindFloat(10, zloty(pay / 11));
-                rows->bindFloat(11, zloty(tax));
-                rows->bindFloat(12, id % 50 == 0 && month == 2 ? 100.0 : 0.0);
-                rows->bindFloat(13, zloty(credited));
-                rows->bindTextUtf8(14, flags);
-                rows->step();
-                rows->reset();
-                if (window) {
-                    expected.monthTax[window] += tax;
-                    if (income)
-                        ++expected.taxpayers[window];
-                }
-                if (year == Year && id == Pit40Employee && month < 12)
-                    expected.pit40Tax += tax;
-                if (year == Year - 1 && id == Pit40Employee && month == 12)
-                    expected.pit40Tax += tax;
+    forEachMonth([&](int year, int month) {
+        // The window of the declared year the month's rows fall into (0: none).
+        const int window = year == Year - 1 && month == 12 ? 1
+            : year == Year && month < 12                   ? month + 1
+                                                           : 0;
+        for (int id = 1; id <= Employees; ++id) {
+            const qint64 pay = 300000 + (id % 500) * 1000 + month * 100;
+            const qint64 tax = pay / 10 + id % 7;
+            const qint64 credited = id % 50 == 0 && month == 3 ? 1234 : 0;
+            rows->bindInteger(1, 1 + id % 5);
+            rows->bindInteger(2, year);
+            rows->bindInteger(3, month);
+            rows->bindInteger(4, id);
+            // An employee on unpaid leave in July has no income that month.
+            const bool income = !(month == 7 && id % 100 == 0);
+            rows->bindFloat(5, income ? zloty(pay) : 0.0);
+            // Contributions of a plausible size; the declarations only add them up.
+            rows->bindFloat(6, zloty(pay / 10));
+            rows->bindFloat(7, zloty(pay / 60));
+            rows->bindFloat(8, zloty(pay / 40));
+            rows->bindFloat(9, zloty(pay * 775 / 10000));
+            rows->bindFloat(10, zloty(pay / 11));
+            rows->bindFloat(11, zloty(tax));
+            rows->bindFloat(12, id % 50 == 0 && month == 2 ? 100.0 : 0.0);
+            rows->bindFloat(13, zloty(credited));
+            rows->bindTextUtf8(14, flags);
+            rows->step();
+            rows->reset();
+            if (window) {
+                expected.monthTax[window] += tax;
+                if (income)
+                    ++expected.taxpayers[window];
             }
+            if (year == Year && id == Pit40Employee && month < 12)
+                expected.pit40Tax += tax;
+            if (year == Year - 1 && id == Pit40Employee && month == 12)
+                expected.pit40Tax += tax;
         }
-    }
+    });
 
     auto contracts
         = prepare("INSERT INTO \"FZlec\" (Id, Pracownik, TypUmowy) VALUES (?, ?, ?)", firm);
@@ -253,14 +257,8 @@ double median(std::vector<double> values)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    FirmDbPath = dir.filePath(QStringLiteral("firma"));
-    DictionaryDbPath = dir.filePath(QStringLiteral("slowniki"));
-    createFolderDatabase(db::FolderKind::Firm, FirmDbPath, programCatalogue());
-    createFolderDatabase(db::FolderKind::Dictionary, DictionaryDbPath, programCatalogue());
-    db::Session session(QStringLiteral("YD"));
-    session.attach(DictionaryDbPath, db::FolderKind::Dictionary);
-    session.attach(FirmDbPath, db::FolderKind::Firm);
+    bench::TemporaryFirm temporary;
+    db::Session& session = temporary.session;
     Expected expected;
     const double built
         = bench::seconds([&] { expected = writeFirm(session, FirmDbPath, DictionaryDbPath); });
@@ -306,11 +304,8 @@ int main(int argc, char** argv)
     db::Dataset& contracts = *DataSetMatrix[2];
     db::Dataset& scales = *DataSetMatrix[3];
     auto* bills = dynamic_cast<db::QueryDataset*>(DataSetMatrix[4]);
-    db::TableDataset person;
-    person.setSession(&session);
-    person.setFolder(FirmDbPath);
-    person.setTableName(QStringLiteral("f0003Y&D.DB"));
-    person.open();
+    const auto employees = temporary.employees();
+    db::TableDataset& person = *employees;
     db::MemoryDataset pit40;
     Pit40Calculation::AddPositionFields(pit40);
     pit40.open();

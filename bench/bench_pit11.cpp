@@ -3,6 +3,7 @@
 // written directly; then each employee's PIT-11 is computed without a window
 // and saved (header and 75 value rows), the whole batch in one transaction.
 // Prints declarations per second.
+#include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
 #include "data/alltables.h"
@@ -20,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
@@ -85,14 +85,8 @@ void writeFirm(db::Session& session)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    FirmDbPath = dir.filePath(QStringLiteral("firma"));
-    DictionaryDbPath = dir.filePath(QStringLiteral("slowniki"));
-    createFolderDatabase(db::FolderKind::Firm, FirmDbPath, programCatalogue());
-    createFolderDatabase(db::FolderKind::Dictionary, DictionaryDbPath, programCatalogue());
-    db::Session session(QStringLiteral("YD"));
-    session.attach(DictionaryDbPath, db::FolderKind::Dictionary);
-    session.attach(FirmDbPath, db::FolderKind::Firm);
+    bench::TemporaryFirm temporary;
+    db::Session& session = temporary.session;
     writeFirm(session);
 
     A_Rok = Year;
@@ -109,11 +103,8 @@ int main(int argc, char** argv)
     headers.open();
     values.open();
 
-    db::TableDataset person;
-    person.setSession(&session);
-    person.setFolder(FirmDbPath);
-    person.setTableName(QStringLiteral("f0003Y&D.DB"));
-    person.open();
+    const auto employees = temporary.employees();
+    db::TableDataset& person = *employees;
 
     db::MemoryDataset positions;
     for (int n = 1; n <= Pit11Calculation::PositionCount; ++n) {

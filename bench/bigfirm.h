@@ -2,9 +2,11 @@
 
 // The big firm the benchmarks share: 10,000 employees with ten years of
 // monthly payroll rows (1.2 million rows in f0001Y&D), and an empty firm
-// beside it, built once per benchmark program.
+// beside it, built once per benchmark program; and a bare firm of a
+// benchmark's own that it fills itself.
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 #include "admin/qvfirm.h"
 #include "bench/stopwatch.h"
@@ -12,6 +14,7 @@
 #include "data/alltables.h"
 #include "platform/db/engine.h"
 #include "platform/db/session.h"
+#include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
 
 namespace bench {
@@ -144,6 +147,37 @@ struct Program {
     ~Program() { CurrentFirm = nullptr; }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
+};
+
+// A firm and a dictionary of their own in a temporary folder, made from the
+// program's catalogue, empty: FirmDbPath and DictionaryDbPath point at them
+// and one "YD" session has both attached.
+struct TemporaryFirm {
+    QTemporaryDir dir;
+    db::Session session{QStringLiteral("YD")};
+
+    TemporaryFirm()
+    {
+        FirmDbPath = dir.filePath(QStringLiteral("firma"));
+        DictionaryDbPath = dir.filePath(QStringLiteral("slowniki"));
+        createFolderDatabase(db::FolderKind::Firm, FirmDbPath, programCatalogue());
+        createFolderDatabase(db::FolderKind::Dictionary, DictionaryDbPath, programCatalogue());
+        session.attach(DictionaryDbPath, db::FolderKind::Dictionary);
+        session.attach(FirmDbPath, db::FolderKind::Firm);
+    }
+    TemporaryFirm(const TemporaryFirm&) = delete;
+    TemporaryFirm& operator=(const TemporaryFirm&) = delete;
+
+    // The firm's employee table, open, as the declaration editors read it.
+    std::unique_ptr<db::TableDataset> employees()
+    {
+        auto person = std::make_unique<db::TableDataset>();
+        person->setSession(&session);
+        person->setFolder(FirmDbPath);
+        person->setTableName(QStringLiteral("f0003Y&D.DB"));
+        person->open();
+        return person;
+    }
 };
 
 } // namespace bench

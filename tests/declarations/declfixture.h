@@ -2,10 +2,17 @@
 
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
+#include "common/progressall.h"
 #include "data/dmprc.h"
 #include "declarations/declarationstore.h"
+#include "declarations/uqvydfabrykapit.h"
 #include "payroll/firmoptions.h"
+#include "platform/db/tabledataset.h"
+#include "platform/sys/error.h"
+#include "platform/sys/formats.h"
 #include "tests/data/dmprx_fixture.h"
+#include "tests/declarations/declrows.h"
+#include "tests/support/ui_seams.h"
 
 #include <QDate>
 
@@ -18,6 +25,17 @@ inline QString flags(std::initializer_list<int> on = {})
     for (int offset : on)
         text[offset] = QLatin1Char('1');
     return text;
+}
+
+// A position as the calculation tests compare it: an amount with two
+// decimals after a dot and no grouping, any other position as its text.
+inline QString shownPosition(const db::Field& field)
+{
+    if (field.type() != db::FieldType::Money)
+        return field.asString();
+    QString amount = sys::formatAmount(field.asCurrency());
+    amount.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.'));
+    return amount;
 }
 
 // The register data module on a firm, working year 2014, the PIT-11 register,
@@ -47,21 +65,20 @@ public:
         return int(addEmployee({.nazwisko = nazwisko, .more = more}));
     }
 
-    // Kowalski (PESEL 80010112340, a tax office on the card) paid 3000.00
-    // with 111.25 costs and a 200.00 advance in every month of 2014, each
-    // month's list issued on its 28th.
-    int paidEmployee()
+    // The paid employee of writePaidEmployee; his Id.
+    int paidEmployee() { return writePaidEmployee(*session, firm); }
+
+    // The employee table as the editors filter it: only the employee whose Id
+    // `who` holds when the table is read.
+    void filterEmployee(db::TableDataset& person, const int& who)
     {
-        const int id = employee(QStringLiteral("Kowalski"),
-            {{QStringLiteral("USNazwa"), QStringLiteral("Urząd Skarbowy")},
-                {QStringLiteral("PESEL"), QStringLiteral("80010112340")}});
-        for (int m = 1; m <= 12; ++m) {
-            list(2014, m, QDate(2014, m, 28));
-            payrollRow(id, m,
-                {{QStringLiteral("Przychod"), 3000.0}, {QStringLiteral("KosztyUzyskSuma"), 111.25},
-                    {QStringLiteral("Podatek"), 200.0}, {QStringLiteral("OpcjeEtatow"), flags()}});
-        }
-        return id;
+        person.setSession(session.get());
+        person.setFolder(firm);
+        person.setTableName(QStringLiteral("f0003Y&D.DB"));
+        person.onFilterRecord = [&who](db::Dataset& ds) {
+            return ds.fieldByName(QStringLiteral("Id")).asInteger() == who;
+        };
+        person.setFiltered(true);
     }
 
     // Moves the register to header `id`, as the browser's grid does.
@@ -125,11 +142,61 @@ public:
     }
     QString stored(int parent, int idPola)
     {
-        return session
-            ->scalar(QStringLiteral("SELECT Wartosc FROM \"f0028Y&D\" WHERE ID_Parent = :p AND "
-                                    "ID_Pola = :n"),
-                {{QStringLiteral("p"), parent}, {QStringLiteral("n"), idPola}}, firm)
-            .toString();
+        return storedPosition(*session, firm, parent, idPola);
+    }
+
+    // Empties the declaration tables.
+    void clearDeclarations()
+    {
+        session->execSql(QStringLiteral("DELETE FROM \"f0027Y&D\""), {}, firm);
+        session->execSql(QStringLiteral("DELETE FROM \"f0028Y&D\""), {}, firm);
+    }
+
+    // A new declaration of `typ` for `pracownik` over a bill of 2014 without
+    // its contract: the calculation's error stops it, the progress window is
+    // closed and no header is left, nor after the next append is cancelled.
+    void checkMissingContractStops(TPitTyp typ, int pracownik)
+    {
+        bill(pracownik, 4242, QDate(2014, 5, 1), {{QStringLiteral("Przychod"), 10.0}});
+        try {
+            OpenNewDeclarationForEmployee(typ, 2014, pracownik);
+            FAIL() << "no error";
+        } catch (const sys::Error& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Brak umowy zlecenia do rachunku"));
+        }
+        EXPECT_EQ(frmProgressAll, nullptr) << "the progress window is closed";
+        DmPrcAppend();
+        DmPrcCancel();
+        EXPECT_EQ(headers(), 0);
+    }
+
+    // A new declaration of `typ` for `pracownik` in `Form` whose 40th value
+    // row fails to post in the dataset `valueSet`: the message shows, nothing
+    // is stored and the form stays open; a second save stores the header and
+    // its 75 rows.
+    template <class Form>
+    void checkFailedSaveThenSave(TPitTyp typ, int pracownik, db::Dataset* Form::*valueSet)
+    {
+        int posts = 0;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("zapis przerwany"));
+        test::ModalDriver modal;
+        modal.expect<Form>([&](Form& f) {
+            (f.*valueSet)->beforePost = [&posts](db::Dataset&) {
+                if (++posts == 40)
+                    throw sys::Error(QStringLiteral("zapis przerwany"));
+            };
+            f.btnOK->click();
+            EXPECT_EQ(f.modalResult(), ui::ModalResult::None);
+            EXPECT_EQ(headers(), 0);
+            EXPECT_EQ(values(), 0);
+            (f.*valueSet)->beforePost = nullptr;
+            f.btnOK->click();
+        });
+        OpenNewDeclarationForEmployee(typ, 2014, pracownik);
+        ASSERT_EQ(headers(), 1);
+        EXPECT_EQ(values(storedHeader(*session, firm, typ, pracownik)), 75);
+        EXPECT_EQ(values(), 75);
     }
 
     TQvFirm firmRecord;

@@ -39,13 +39,7 @@ protected:
         addPositionFields(positions);
         positions.open();
         positions.append();
-        person.setSession(session.get());
-        person.setFolder(firm);
-        person.setTableName(QStringLiteral("f0003Y&D.DB"));
-        person.onFilterRecord = [this](db::Dataset& ds) {
-            return ds.fieldByName(QStringLiteral("Id")).asInteger() == who;
-        };
-        person.setFiltered(true);
+        filterEmployee(person, who);
     }
 
     // Computes the declaration of employee `id` as the editor does.

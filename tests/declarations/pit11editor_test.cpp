@@ -30,13 +30,7 @@ public:
     }
 
     // The ID of the one PIT-11 header of the employee.
-    int headerId()
-    {
-        return session
-            ->scalar(QStringLiteral("SELECT ID FROM \"f0027Y&D\" WHERE Pracownik = :p AND Typ = 4"),
-                {{QStringLiteral("p"), emp}}, firm)
-            .toInt();
-    }
+    int headerId() { return decltest::storedHeader(*session, firm, typPit11, emp); }
 
     static QString field(TfrmEditPIT11_2014& f, int n)
     {
@@ -159,40 +153,12 @@ TEST_F(Pit11EditorTest, CancellingANewDeclarationAfterRecalculationLeavesNothing
 
 TEST_F(Pit11EditorTest, ACalculationStoppedByAMissingContractLeavesNoHeader)
 {
-    bill(emp, 4242, QDate(2014, 5, 1), {{QStringLiteral("Przychod"), 10.0}});
-    try {
-        OpenNewDeclarationForEmployee(typPit11, 2014, emp);
-        FAIL() << "no error";
-    } catch (const sys::Error& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Brak umowy zlecenia do rachunku"));
-    }
-    DmPrcAppend();
-    DmPrcCancel();
-    EXPECT_EQ(headers(), 0);
+    checkMissingContractStops(typPit11, emp);
 }
 
 TEST_F(Pit11EditorTest, AFailedSaveStoresNothingKeepsTheFormOpenAndASecondSaveWorks)
 {
-    int posts = 0;
-    test::MessageResponder messages;
-    messages.expect(QStringLiteral("zapis przerwany"));
-    test::ModalDriver modal;
-    modal.expect<TfrmEditPIT11_2014>([&](TfrmEditPIT11_2014& f) {
-        f.ValueSet->beforePost = [&posts](db::Dataset&) {
-            if (++posts == 40)
-                throw sys::Error(QStringLiteral("zapis przerwany"));
-        };
-        f.btnOK->click();
-        EXPECT_EQ(f.modalResult(), ui::ModalResult::None);
-        EXPECT_EQ(headers(), 0);
-        EXPECT_EQ(values(), 0);
-        f.ValueSet->beforePost = nullptr;
-        f.btnOK->click();
-    });
-    OpenNewDeclarationForEmployee(typPit11, 2014, emp);
-    ASSERT_EQ(headers(), 1);
-    EXPECT_EQ(values(headerId()), 75);
-    EXPECT_EQ(values(), 75);
+    checkFailedSaveThenSave<TfrmEditPIT11_2014>(typPit11, emp, &TfrmEditPIT11_2014::ValueSet);
 }
 
 TEST_F(Pit11EditorTest, LoadingSkipsRowsThatDoNotFitAndSavingKeepsThem)
@@ -242,8 +208,7 @@ TEST_F(Pit11EditorTest, VersionQuestion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        session->execSql(QStringLiteral("DELETE FROM \"f0027Y&D\""), {}, firm);
-        session->execSql(QStringLiteral("DELETE FROM \"f0028Y&D\""), {}, firm);
+        clearDeclarations();
         A_Rok = c.year;
         dmPrx_St->ResetPreparedKind();
         const int id = header(emp, c.ver, c.year);

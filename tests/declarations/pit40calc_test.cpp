@@ -30,13 +30,7 @@ public:
         Pit40Calculation::AddPositionFields(positions);
         positions.open();
         positions.append();
-        person.setSession(session.get());
-        person.setFolder(firm);
-        person.setTableName(QStringLiteral("f0003Y&D.DB"));
-        person.onFilterRecord = [this](db::Dataset& ds) {
-            return ds.fieldByName(QStringLiteral("Id")).asInteger() == who;
-        };
-        person.setFiltered(true);
+        filterEmployee(person, who);
         // A scale of our own with three brackets, so that each rule shows.
         scaleRow(2014, 1000, 2000, 10, 20, 30, -50);
     }
@@ -81,17 +75,7 @@ public:
     }
 
     db::Field& pos(int n) { return positions.fieldByName(Pit40Calculation::PositionName(n)); }
-    // Amounts with two decimals after a dot, the other positions as their text.
-    QString shown(int n)
-    {
-        if (pos(n).type() != db::FieldType::Money)
-            return pos(n).asString();
-        QString amount = sys::formatAmount(pos(n).asCurrency());
-        amount.remove(QLatin1Char(' '))
-            .remove(QChar(0xA0))
-            .replace(QLatin1Char(','), QLatin1Char('.'));
-        return amount;
-    }
+    QString shown(int n) { return decltest::shownPosition(pos(n)); }
     void set(int n, const char* amount) { pos(n).setAsCurrency(sys::parseCurrency(amount)); }
 
     void row(int pracownik, int miesiac,

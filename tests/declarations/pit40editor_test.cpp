@@ -50,13 +50,7 @@ public:
                 {QStringLiteral("Ver"), ver}}));
     }
 
-    int headerId()
-    {
-        return session
-            ->scalar(QStringLiteral("SELECT ID FROM \"f0027Y&D\" WHERE Pracownik = :p AND Typ = 5"),
-                {{QStringLiteral("p"), emp}}, firm)
-            .toInt();
-    }
+    int headerId() { return decltest::storedHeader(*session, firm, typPit40, emp); }
 
     QString headerText()
     {
@@ -205,8 +199,7 @@ TEST_F(Pit40EditorTest, AnotherStoredVersionIsDeletedAndMadeAnewOnlyOnYes)
     };
     for (const Case& c : {Case{ui::MsgButton::No, 1, QStringLiteral("7")},
              Case{ui::MsgButton::Yes, 1, QStringLiteral("36000")}}) {
-        session->execSql(QStringLiteral("DELETE FROM \"f0028Y&D\""), {}, firm);
-        session->execSql(QStringLiteral("DELETE FROM \"f0027Y&D\""), {}, firm);
+        clearDeclarations();
         const int id = pit40Header(19);
         value(id, 25, 10, QStringLiteral("7"));
         standOnHeader(headerId());
@@ -329,39 +322,10 @@ TEST_F(Pit40EditorWithoutScaleTest, AYearWithoutATaxScaleStopsWithTheErrorAndSto
 
 TEST_F(Pit40EditorTest, AMissingContractStopsANewDeclarationAndLeavesNoHeader)
 {
-    bill(emp, 4242, QDate(2014, 5, 1), {{QStringLiteral("Przychod"), 10.0}});
-    try {
-        OpenNewDeclarationForEmployee(typPit40, 2014, emp);
-        FAIL() << "no error";
-    } catch (const sys::Error& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Brak umowy zlecenia do rachunku"));
-    }
-    EXPECT_EQ(frmProgressAll, nullptr) << "the progress window is closed";
-    DmPrcAppend();
-    DmPrcCancel();
-    EXPECT_EQ(headers(), 0);
+    checkMissingContractStops(typPit40, emp);
 }
 
 TEST_F(Pit40EditorTest, AFailedSaveStoresNothingKeepsTheFormOpenAndASecondSaveWorks)
 {
-    int posts = 0;
-    test::MessageResponder messages;
-    messages.expect(QStringLiteral("zapis przerwany"));
-    test::ModalDriver modal;
-    modal.expect<Form>([&](Form& f) {
-        f.ValuesSet->beforePost = [&posts](db::Dataset&) {
-            if (++posts == 40)
-                throw sys::Error(QStringLiteral("zapis przerwany"));
-        };
-        f.btnOK->click();
-        EXPECT_EQ(f.modalResult(), ui::ModalResult::None);
-        EXPECT_EQ(headers(), 0);
-        EXPECT_EQ(values(), 0);
-        f.ValuesSet->beforePost = nullptr;
-        f.btnOK->click();
-    });
-    OpenNewDeclarationForEmployee(typPit40, 2014, emp);
-    ASSERT_EQ(headers(), 1);
-    EXPECT_EQ(values(headerId()), 75);
-    EXPECT_EQ(values(), 75);
+    checkFailedSaveThenSave<Form>(typPit40, emp, &Form::ValuesSet);
 }

@@ -47,17 +47,7 @@ public:
     }
 
     db::Field& pos(int n) { return positions.fieldByName(Pit4RCalculation::PositionName(n)); }
-    // Amounts with two decimals after a dot, the other positions as their text.
-    QString shown(int n)
-    {
-        if (pos(n).type() != db::FieldType::Money)
-            return pos(n).asString();
-        QString amount = sys::formatAmount(pos(n).asCurrency());
-        amount.remove(QLatin1Char(' '))
-            .remove(QChar(0xA0))
-            .replace(QLatin1Char(','), QLatin1Char('.'));
-        return amount;
-    }
+    QString shown(int n) { return decltest::shownPosition(pos(n)); }
     void set(int n, const char* amount) { pos(n).setAsCurrency(sys::parseCurrency(amount)); }
 
     // One payroll row of month `miesiac` of `rok`.

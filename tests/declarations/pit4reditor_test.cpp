@@ -31,12 +31,7 @@ public:
                 {QStringLiteral("Typ"), int(typPit4R)}, {QStringLiteral("Ver"), ver}}));
     }
 
-    int headerId()
-    {
-        return session->scalar(
-                          QStringLiteral("SELECT ID FROM \"f0027Y&D\" WHERE Typ = 1"), {}, firm)
-            .toInt();
-    }
+    int headerId() { return decltest::storedHeader(*session, firm, typPit4R); }
     QString headerText()
     {
         return session
@@ -203,8 +198,7 @@ TEST_F(Pit4REditorTest, VersionQuestion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        session->execSql(QStringLiteral("DELETE FROM \"f0027Y&D\""), {}, firm);
-        session->execSql(QStringLiteral("DELETE FROM \"f0028Y&D\""), {}, firm);
+        clearDeclarations();
         const int id = pit4Header(5);
         value(id, 33, 10, QStringLiteral("5"));
         standOnHeader(headerId());

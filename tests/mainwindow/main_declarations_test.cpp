@@ -8,7 +8,7 @@
 #include "mainwindow/mainzus.h"
 #include "payroll/getrok.h"
 #include "platform/db/session.h"
-#include "tests/fixture/rows.h"
+#include "tests/declarations/declrows.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/ui_seams.h"
 
@@ -56,25 +56,7 @@ protected:
         }
         ASSERT_EQ(A_Rok, 2014);
         form->show();
-        db::Session& session = form->ssnYD().session();
-        person = int(test::makeEmployee(session, FirmDbPath,
-            {.nazwisko = QStringLiteral("Kowalski"),
-                .more = {{QStringLiteral("PESEL"), QStringLiteral("80010112340")},
-                    {QStringLiteral("USNazwa"), QStringLiteral("Urząd Skarbowy")}}}));
-        for (int m = 1; m <= 12; ++m) {
-            addRow(FirmDbPath, QStringLiteral("f0012Y&D"),
-                {{QStringLiteral("Rok"), 2014}, {QStringLiteral("Miesiac"), m},
-                    {QStringLiteral("DataWystawienia"), QDate(2014, m, 1).addMonths(1).addDays(-1)},
-                    {QStringLiteral("Podstawowa"), 1}});
-            test::makePayrollRow(session, FirmDbPath,
-                {.pracownik = person,
-                    .rok = 2014,
-                    .miesiac = m,
-                    .more = {{QStringLiteral("Przychod"), 3000.0},
-                        {QStringLiteral("KosztyUzyskSuma"), 111.25},
-                        {QStringLiteral("Podatek"), 200.0},
-                        {QStringLiteral("OpcjeEtatow"), QString(255, QLatin1Char('0'))}}});
-        }
+        person = decltest::writePaidEmployee(form->ssnYD().session(), FirmDbPath);
         addRow(DictionaryDbPath, QStringLiteral("d0014Y&D"),
             {{QStringLiteral("Rok"), 2014}, {QStringLiteral("Stopa_1"), 85528.0},
                 {QStringLiteral("Proc_1"), 18.0}, {QStringLiteral("Proc_2"), 32.0},
@@ -116,10 +98,9 @@ protected:
     // The stored text of position n of the one declaration of the kind.
     QString stored(TPitTyp typ, int n)
     {
-        return scalar(QStringLiteral("SELECT v.Wartosc FROM \"f0028Y&D\" v JOIN \"f0027Y&D\" h "
-                                     "ON h.ID = v.ID_Parent WHERE h.Typ = :t AND v.ID_Pola = :n"),
-            {{QStringLiteral("t"), int(typ)}, {QStringLiteral("n"), n}})
-            .toString();
+        db::Session& session = form->ssnYD().session();
+        return decltest::storedPosition(
+            session, FirmDbPath, decltest::storedHeader(session, FirmDbPath, typ), n);
     }
 
     int person = 0;

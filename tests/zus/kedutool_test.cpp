@@ -1,31 +1,17 @@
 #ifdef KEDU_TOOL
 
+#include "tests/fixture/driverrun.h"
 #include "tests/zus/keduschema.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QStringList& arguments)
+test::DriverRun runTool(const QStringList& arguments)
 {
-    QProcess tool;
-    tool.start(QStringLiteral(KEDU_TOOL), arguments);
-    ToolRun run;
-    if (!tool.waitForFinished(60000))
-        return run;
-    run.exitCode = tool.exitCode();
-    run.out = QString::fromUtf8(tool.readAllStandardOutput());
-    run.err = QString::fromUtf8(tool.readAllStandardError());
-    return run;
+    return test::runDriver(QStringLiteral(KEDU_TOOL), arguments);
 }
 
 } // namespace
@@ -34,8 +20,8 @@ TEST(KeduTool, BlokiWritesEveryDocumentKindIntoAValidFile)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("bloki.kdu"));
-    const ToolRun run = runTool({QStringLiteral("bloki"), out});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const test::DriverRun run = runTool({QStringLiteral("bloki"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
 
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -45,10 +31,11 @@ TEST(KeduTool, BlokiWritesEveryDocumentKindIntoAValidFile)
                          "'001.300'>\r\n<!ENTITY strona.kodowa 'ISO 8859-2'>\r\n]>\r\n<KEDU>\r\n"));
     EXPECT_EQ(zustest::validateKedu(bytes), QString());
 
-    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 17) << run.out.toStdString();
+    const QStringList& lines = run.lines;
+    ASSERT_EQ(lines.size(), 17) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(lines.first(), QStringLiteral("ZUA 1 00000000001"));
-    EXPECT_TRUE(lines.contains(QStringLiteral("RCA 13 osoby=2"))) << run.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("RCA 13 osoby=2")))
+        << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(lines.last(), QStringLiteral("plik=%1 bajty=%2").arg(out).arg(bytes.size()));
     // Names with '&' and Polish letters, three family members, two accounts.
     EXPECT_TRUE(bytes.contains("G\xCASIAK &amp; SYN"));
@@ -61,15 +48,15 @@ TEST(KeduTool, PayrollRoutesAndBadCases)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("x.kdu"));
-    const ToolRun demo = runTool({QStringLiteral("demo"), out});
+    const test::DriverRun demo = runTool({QStringLiteral("demo"), out});
     EXPECT_EQ(demo.exitCode, 3);
-    EXPECT_TRUE(demo.err.startsWith(QStringLiteral("Jeszcze niedostępne: ")))
-        << demo.err.toStdString();
+    EXPECT_TRUE(demo.errors.startsWith(QStringLiteral("Jeszcze niedostępne: ")))
+        << demo.errors.toStdString();
     EXPECT_FALSE(QFile::exists(out));
 
-    const ToolRun missing = runTool({dir.filePath(QStringLiteral("brak.txt")), out});
+    const test::DriverRun missing = runTool({dir.filePath(QStringLiteral("brak.txt")), out});
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_FALSE(missing.err.isEmpty());
+    EXPECT_FALSE(missing.errors.isEmpty());
     EXPECT_EQ(runTool({QStringLiteral("bloki")}).exitCode, 2);
 }
 
