@@ -1,5 +1,7 @@
 #include "payroll/payrollrowcalc.h"
 
+#include <QScopedValueRollback>
+
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
@@ -492,11 +494,21 @@ void PayrollRowCalc::zapiszDoKarty()
         StawkaGodzKarty = 0;
         return;
     }
-    if (!karta.isEditing())
-        karta.edit();
-    karta.fieldByName(QStringLiteral("DniChoroby")).setAsInteger(DniChorobyRok);
-    karta.fieldByName(QStringLiteral("Zarobek")).setAsFloat(static_cast<double>(DochodRok));
-    karta.post();
+    db::Field& dniChoroby = karta.fieldByName(QStringLiteral("DniChoroby"));
+    db::Field& zarobek = karta.fieldByName(QStringLiteral("Zarobek"));
+    const double dochod = static_cast<double>(DochodRok);
+    // Between saves a card already holding the year's figures is left
+    // unwritten: the passes of one row repeat them, and every write drops the
+    // reads kept for the row. The save writes it always.
+    if (zapisWToku_ || karta.isEditing() || dniChoroby.isNull() || zarobek.isNull()
+        || dniChoroby.asInteger() != DniChorobyRok
+        || zarobek.asCurrency() != sys::Currency::fromDouble(dochod)) {
+        if (!karta.isEditing())
+            karta.edit();
+        dniChoroby.setAsInteger(DniChorobyRok);
+        zarobek.setAsFloat(dochod);
+        karta.post();
+    }
     RyczaltKarty = karta.fieldByName(QStringLiteral("Ryczalt")).asFloat();
     StawkaGodzKarty = karta.fieldByName(QStringLiteral("StawkaGodz")).asFloat();
 }
@@ -783,6 +795,7 @@ PayrollRowCalc::WynikZapisu PayrollRowCalc::Zapisz()
             e.fieldByName(QStringLiteral("OpcjeEtatow")).setAsString(Opcje.OpcjeRobocze);
             e.post();
         }
+        const QScopedValueRollback zapis(zapisWToku_, true);
         CalcNarastajaco();
         transakcja.commit();
     } catch (...) {

@@ -649,6 +649,8 @@ private:
     void sprawdzKoszty();
     void zerujRoczne();
     void zapiszDoKarty();
+    // Set while a save runs its closing pass.
+    bool zapisWToku_ = false;
 
     db::Session& session_;
     std::unique_ptr<db::TableDataset> tblEtaty_;

@@ -133,8 +133,9 @@ public:
     const std::vector<Dataset*>& datasets() const { return datasets_; }
 
     // Increases on every change of data made through the session's datasets
-    // and statements and on every transaction end; datasets use it to know a
-    // cached count or statement is stale.
+    // and statements, at the end of every outermost transaction and of every
+    // savepoint that wrote; datasets use it to know a cached count or
+    // statement is stale.
     quint64 generation() const { return generation_; }
     void touch() { ++generation_; }
 

@@ -17,6 +17,7 @@ Transaction::Transaction(Session& session)
     , depth_(session.transactionDepth_)
 {
     engine::Connection& connection = session_.connection();
+    changesAtStart_ = connection.totalChanges();
     if (depth_ == 0)
         connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
     else
@@ -46,7 +47,14 @@ void Transaction::commit()
         connection.exec(QStringLiteral("RELEASE ") + savepoint(depth_));
     open_ = false;
     session_.transactionDepth_ = depth_;
-    session_.touch();
+    if (changedReads())
+        session_.touch();
+}
+
+bool Transaction::changedReads() const
+{
+    return depth_ == 0 || !session_.isActive()
+        || session_.connection().totalChanges() != changesAtStart_;
 }
 
 void Transaction::rollback()
@@ -55,7 +63,8 @@ void Transaction::rollback()
         return;
     open_ = false;
     session_.transactionDepth_ = depth_;
-    session_.touch();
+    if (changedReads())
+        session_.touch();
     if (!session_.isActive())
         return;
     engine::Connection& connection = session_.connection();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace db {
 
 class Session;
@@ -24,8 +26,14 @@ public:
     bool isOpen() const { return open_; }
 
 private:
+    // Whether the session's reads may have changed: always at the outermost
+    // end, which lets other sessions' commits in; for a savepoint only when
+    // something was written inside it.
+    bool changedReads() const;
+
     Session& session_;
     int depth_;
+    qint64 changesAtStart_ = 0;
     bool open_ = true;
 };
 
