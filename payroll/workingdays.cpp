@@ -196,7 +196,7 @@ Kalendarz CzytnikDniPracy::KalendarzOkresu(int pracownik, const OkresRozliczenia
     // session gives the rows it read while they cannot have changed.
     Kalendarz wynik;
     try {
-        const auto& dni = session_.selectRows(
+        const auto dni = session_.selectRows(
             session_.resolveSql(
                 QStringLiteral("SELECT TimeIn, TimeOut, TypDnia FROM \"f0007Y&D\" WHERE "
                                "IDPracownika = ? AND TimeIn >= ? AND TimeIn < ? ORDER BY "

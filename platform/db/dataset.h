@@ -333,7 +333,6 @@ protected:
     // For subclasses: set the data fields at open (persistent fields of the
     // same name keep their properties).
     void setDataFieldDefs(const std::vector<FieldDef>& defs);
-    bool sameDataFields(const std::vector<FieldDef>& defs) const;
     // Whether a row passes the filter text (the part the kind did not evaluate
     // itself, see setFilterHandledOutside) and onFilterRecord.
     bool acceptRow(const RowPtr& row);
@@ -365,6 +364,9 @@ private:
 
     void checkEditing() const;
     void checkCanModify() const;
+    // Whether the data fields are already those of `defs`, in order, with
+    // only persistent calculated fields after them.
+    bool sameDataFields(const std::vector<FieldDef>& defs) const;
     void loadCurrent();
     void calculate(Row& row);
     bool calculated(const Row& row) const { return row.calculatedGeneration == calcGeneration_; }

@@ -736,7 +736,7 @@ QString Session::readKey(const QString& sql, const QVariantList& values)
     return key;
 }
 
-const std::vector<std::vector<QVariant>>& Session::selectRows(
+std::vector<std::vector<QVariant>> Session::selectRows(
     const QString& sql, const QVariantList& values)
 {
     const QString key = readKey(sql, values);
@@ -754,12 +754,8 @@ const std::vector<std::vector<QVariant>>& Session::selectRows(
         throw;
     }
     statement.reset();
-    if (key.isEmpty() || !readsUnchanged()) {
-        noRows_ = std::move(read.rows);
-        return noRows_;
-    }
-    keepRows(key, std::move(read));
-    return rowsRead_.constFind(key)->rows;
+    keepRows(key, read);
+    return std::move(read.rows);
 }
 
 void bindValue(engine::Statement& statement, int index, const QVariant& value)

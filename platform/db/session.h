@@ -117,8 +117,7 @@ public:
     // The rows of a read-only statement with its values bound by position,
     // read in the storage form of their declared types; asked again with the
     // same text and values, the kept rows.
-    const std::vector<std::vector<QVariant>>& selectRows(
-        const QString& sql, const QVariantList& values);
+    std::vector<std::vector<QVariant>> selectRows(const QString& sql, const QVariantList& values);
     // A key for keptRows: the text and the values as they are bound; empty
     // when a value has no exact text.
     static QString readKey(const QString& sql, const QVariantList& values);
@@ -175,7 +174,6 @@ private:
     bool readsUnchanged();
     QHash<QString, RowsRead> rowsRead_;
     std::pair<quint64, qint64> rowsReadStamp_{0, -1};
-    std::vector<std::vector<QVariant>> noRows_;
     std::vector<Dataset*> datasets_;
     int busyTimeout_ = 5000;
     quint64 generation_ = 0;
