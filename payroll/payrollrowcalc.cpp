@@ -11,6 +11,7 @@
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
+#include "platform/sys/days.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -111,6 +112,10 @@ PayrollRowCalc::PayrollRowCalc(db::Session& session)
                                                                     : db::FieldType::Money));
     for (const char* nazwa : PolaKrokow)
         tblEtaty_->addField(db::FieldDef::calculated(QLatin1String(nazwa), db::FieldType::Money));
+    // The steps write hundreds of columns and assign some calculated fields
+    // themselves: recomputing the totals after each write would cost more
+    // than the calculation and wipe what the steps assigned.
+    tblEtaty_->setAutoCalcFields(false);
     tblEtaty_->onCalcFields = [this](db::Dataset& d) {
         if (krokiWToku_ == 0)
             PokazSumy(d);
@@ -769,7 +774,7 @@ double PayrollRowCalc::GodzinyUrlopu()
     CzytnikDniPracy czytnik(session_, FirmDbPath);
     kalendarzPracownika_ = e.fieldByName(QStringLiteral("Pracownik")).asInteger();
     kalendarz_ = czytnik.KalendarzOkresu(kalendarzPracownika_,
-        {QDateTime(PoczatekOkresu, QTime(0, 0)), QDateTime(KoniecOkresu, QTime(0, 0)), false});
+        {sys::localDateTime(PoczatekOkresu), sys::localDateTime(KoniecOkresu), false});
     if (!kalendarz_.blad.isEmpty())
         AddBladFmt(bledy::UszkodzonyKalendarz, {kalendarz_.blad});
     return static_cast<double>(GodzinyUrlopuDni(kalendarz_.dni,

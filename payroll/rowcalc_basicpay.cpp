@@ -5,6 +5,7 @@
 #include "common/rounding.h"
 #include "data/dm1.h"
 #include "platform/db/tabledataset.h"
+#include "platform/sys/days.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
 
@@ -43,8 +44,7 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
     const Kalendarz kalendarz
         = CzytnikDniPracy(session_, FirmDbPath)
               .KalendarzOkresu(e.fieldByName(QStringLiteral("Pracownik")).asInteger(),
-                  {QDateTime(PoczatekOkresu, QTime(0, 0)), QDateTime(KoniecOkresu, QTime(0, 0)),
-                      false});
+                  {sys::localDateTime(PoczatekOkresu), sys::localDateTime(KoniecOkresu), false});
     const KalendarzRyczaltu liczby = PoliczKalendarzRyczaltu(
         kalendarz.dni, Proporcja == ProporcjaZwolnienia::DniPracy, zatrudnienie, zwolnienie);
     for (const QDate& dzien : liczby.NiepoprawneDni)

@@ -7,6 +7,7 @@
 #include "payroll/listadodatkowa.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
+#include "platform/sys/days.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -115,8 +116,7 @@ long double PayrollRowCalc::SredniaGodzinowaUrlopu(int& wiersze, long double& go
         // by an absence outside the worked kinds, and the overtime.
         const QDate poczatek(rok, miesiac, 1);
         const Kalendarz kalendarz = czytnik.KalendarzOkresu(pracownik,
-            {QDateTime(poczatek, QTime(0, 0)), QDateTime(poczatek.addMonths(1), QTime(0, 0)),
-                false});
+            {sys::localDateTime(poczatek), sys::localDateTime(poczatek.addMonths(1)), false});
         if (!kalendarz.blad.isEmpty())
             AddBladFmt(bledy::UszkodzonyKalendarz, {kalendarz.blad});
         const std::vector<int> rodzaje

@@ -8,6 +8,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/days.h"
 #include "platform/sys/formats.h"
 
 #include <algorithm>
@@ -212,8 +213,7 @@ void PayrollRowCalc::obliczPodstaweChorobowa(LogPodstawyChorobowej& log)
 
         // Half-time test: a month with less than half its norm worked is left out.
         const Kalendarz kalendarz = czytnik.KalendarzOkresu(zapytania.Pracownik(),
-            {QDateTime(poczatek, QTime(0, 0)), QDateTime(poczatek.addMonths(1), QTime(0, 0)),
-                false});
+            {sys::localDateTime(poczatek), sys::localDateTime(poczatek.addMonths(1)), false});
         if (!kalendarz.blad.isEmpty())
             AddBladFmt(bledy::UszkodzonyKalendarz, {kalendarz.blad});
         const GodzinyMiesiaca godziny = PoliczGodzinyMiesiaca(kalendarz.dni,

@@ -2,6 +2,7 @@
 
 #include "platform/db/columnvalue.h"
 #include "platform/db/session.h"
+#include "platform/sys/days.h"
 #include "platform/sys/error.h"
 
 #include <algorithm>
@@ -30,16 +31,16 @@ OkresRozliczenia WyznaczOkresRozliczenia(
 {
     OkresRozliczenia okres;
     const QDate poczatek(rok, miesiac, 1);
-    okres.OkresOd = QDateTime(poczatek, QTime(0, 0));
-    okres.OkresDo = QDateTime(poczatek.addMonths(1), QTime(0, 0));
-    const QDateTime zatrudniony(zatrudnienie, QTime(0, 0));
+    okres.OkresOd = sys::localDateTime(poczatek);
+    okres.OkresDo = sys::localDateTime(poczatek.addMonths(1));
+    const QDateTime zatrudniony = sys::localDateTime(zatrudnienie);
     if (zatrudnienie.isValid() && zatrudniony > okres.OkresOd && zatrudniony <= okres.OkresDo) {
         okres.OkresOd = zatrudniony;
         okres.NiepelnyMiesiac = true;
     }
     if (zwolnienie.isValid()) {
-        const QDateTime zwolniony(zwolnienie, QTime(0, 0));
-        const QDateTime dzienPo = zwolniony.addDays(1);
+        const QDateTime zwolniony = sys::localDateTime(zwolnienie);
+        const QDateTime dzienPo = sys::localDateTime(zwolnienie.addDays(1));
         if (dzienPo < okres.OkresDo && zwolniony >= okres.OkresOd) {
             okres.OkresDo = dzienPo;
             okres.NiepelnyMiesiac = true;

@@ -7,10 +7,10 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "platform/db/session.h"
 #include "platform/expr/value.h"
+#include "platform/sys/days.h"
 
 namespace db {
 namespace {
@@ -64,22 +64,6 @@ QTime parseStoredTime(QByteArrayView text)
     return QTime();
 }
 
-// A local date-time costs the C library's zone lookup, a file check per
-// value, while the stored moments repeat (the days of calendars, the dates of
-// lists); each thread keeps those it built. The bound only caps memory.
-QDateTime localDateTime(const QDate& date, const QTime& time)
-{
-    constexpr qint64 MSecsPerDay = 86'400'000;
-    constexpr size_t Bound = 1 << 16;
-    thread_local std::unordered_map<qint64, QDateTime> built;
-    const qint64 key = date.toJulianDay() * MSecsPerDay + time.msecsSinceStartOfDay();
-    if (const auto it = built.find(key); it != built.end())
-        return it->second;
-    if (built.size() >= Bound)
-        built.clear();
-    return built.emplace(key, QDateTime(date, time)).first->second;
-}
-
 QDateTime parseStoredDateTime(QByteArrayView text)
 {
     const QDate date = parseStoredDate(text.first(qMin<qsizetype>(10, text.size())));
@@ -88,7 +72,7 @@ QDateTime parseStoredDateTime(QByteArrayView text)
     QTime time(0, 0);
     if (text.size() > 11 && (text[10] == ' ' || text[10] == 'T'))
         time = parseStoredTime(text.sliced(11));
-    return localDateTime(date, time.isValid() ? time : QTime(0, 0));
+    return sys::localDateTime(date, time.isValid() ? time : QTime(0, 0));
 }
 
 } // namespace

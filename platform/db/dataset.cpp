@@ -350,7 +350,7 @@ void Dataset::setFieldValue(Field& field, const QVariant& value)
     }
     editModified_[slot] = true;
     modified_ = true;
-    if (calcFieldCount_ > 0)
+    if (calcFieldCount_ > 0 && autoCalcFields_)
         calculate(edit_);
     if (field.onChange)
         field.onChange(field);

@@ -126,7 +126,9 @@ using RowPtr = std::shared_ptr<Row>;
 //   refresh: beforeRefresh, afterRefresh (the current row stays current)
 // onCalcFields runs whenever a row becomes current, when a grid shows a row not
 // calculated since invalidateCalculatedFields(), and after every change of a
-// field while editing; onFilterRecord decides, while
+// field while editing unless autoCalcFields() is off (then calculated fields
+// set while editing keep their values until the row is read again);
+// onFilterRecord decides, while
 // rows are read, which rows are visible.
 //
 // Filters: filter() is a text in the expression language ("(ROK =2004 ) AND
@@ -273,6 +275,8 @@ public:
     // Recomputes calculated and lookup fields of every row on next use (the
     // current row at once).
     void invalidateCalculatedFields();
+    bool autoCalcFields() const { return autoCalcFields_; }
+    void setAutoCalcFields(bool on) { autoCalcFields_ = on; }
 
     // Events.
     using Event = std::function<void(Dataset&)>;
@@ -404,6 +408,7 @@ private:
     int dataFieldCount_ = 0;
     int calcFieldCount_ = 0;
     quint64 calcGeneration_ = 1;
+    bool autoCalcFields_ = true;
     bool hasLookups_ = false;
 
     int pos_ = -1;

@@ -1,5 +1,6 @@
 #include "platform/db/engine.h"
 
+#include <QHash>
 #include <QStringEncoder>
 #include <sqlite3.h>
 #include <string>
@@ -188,6 +189,8 @@ public:
         sqlite3_create_collation(db_, "PL", SQLITE_UTF8, nullptr, collatePolish);
         sqlite3_create_collation(db_, "PL_NOCASE", SQLITE_UTF8, nullptr, collatePolishNoCase);
         sqlite3_busy_timeout(db_, 5000);
+        sqlite3_update_hook(db_, rowChanged, this);
+        sqlite3_rollback_hook(db_, rolledBack, this);
     }
     ~SqliteConnection() override { sqlite3_close_v2(db_); }
 
@@ -207,6 +210,9 @@ public:
 
     void exec(const QString& sql) override
     {
+        // A rollback to a savepoint restores rows without reporting them.
+        if (QStringView(sql).trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive))
+            ++unreported_;
         char* error = nullptr;
         const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
         if (rc != SQLITE_OK) {
@@ -234,11 +240,39 @@ public:
 
     qint64 lastInsertId() const override { return sqlite3_last_insert_rowid(db_); }
     qint64 totalChanges() const override { return sqlite3_total_changes64(db_); }
+    quint64 tableVersion(const QString& schema, const QString& table) override
+    {
+        // The engine counts a table emptied whole among the changed rows but
+        // reports none of its rows to the hook.
+        const qint64 total = sqlite3_total_changes64(db_);
+        if (total - totalSeen_ != reportedSinceSeen_)
+            ++unreported_;
+        totalSeen_ = total;
+        reportedSinceSeen_ = 0;
+        return unreported_ + rowsChanged_.value(tableKey(schema.toUtf8(), table.toUtf8()));
+    }
     bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
     void setBusyTimeout(int milliseconds) override { sqlite3_busy_timeout(db_, milliseconds); }
 
 private:
+    static QByteArray tableKey(const QByteArray& schema, const QByteArray& table)
+    {
+        return schema.toLower() + '.' + table.toLower();
+    }
+    static void rowChanged(void* self, int, const char* schema, const char* table, sqlite3_int64)
+    {
+        auto* connection = static_cast<SqliteConnection*>(self);
+        ++connection->rowsChanged_[tableKey(schema, table)];
+        ++connection->reportedSinceSeen_;
+    }
+    static void rolledBack(void* self) { ++static_cast<SqliteConnection*>(self)->unreported_; }
+
     sqlite3* db_ = nullptr;
+    // Rows the hook reported per "schema.table" (lower case).
+    QHash<QByteArray, quint64> rowsChanged_;
+    quint64 unreported_ = 0;
+    qint64 totalSeen_ = 0;
+    qint64 reportedSinceSeen_ = 0;
 };
 
 } // namespace

@@ -79,6 +79,11 @@ public:
     virtual qint64 lastInsertId() const = 0;
     // Rows changed by all statements of this connection since it was opened.
     virtual qint64 totalChanges() const = 0;
+    // Changes whenever a row of the table may have changed through this
+    // connection since it was opened: a row written to it, a rollback, or a
+    // change the engine does not report per table (a table emptied whole).
+    // Writes of other connections are not seen.
+    virtual quint64 tableVersion(const QString& schema, const QString& table) = 0;
     virtual bool inTransaction() const = 0;
     virtual void setBusyTimeout(int milliseconds) = 0;
 };

@@ -187,6 +187,7 @@ void Session::attachFolder(const Folder& folder)
     connection_->attach(databasePath(folder.path), folder.alias);
     connection_->exec(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(quoteId(folder.alias)));
     connection_->exec(QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(quoteId(folder.alias)));
+    connection_->exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(quoteId(folder.alias)));
 }
 
 const Session::Folder* Session::folderByPath(const QString& path) const
@@ -674,6 +675,13 @@ void Session::registerDataset(Dataset* dataset)
 void Session::unregisterDataset(Dataset* dataset)
 {
     datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), dataset), datasets_.end());
+}
+
+Session::TableVersion Session::tableVersion(const TableRef& table)
+{
+    if (transactionDepth_ == 0 || !connection_)
+        return {};
+    return {transactionSerial_, connection_->tableVersion(table.schema, table.name)};
 }
 
 bool Session::readsUnchanged()

@@ -131,6 +131,18 @@ public:
     // The datasets that use the session, in the order they first did.
     const std::vector<Dataset*>& datasets() const { return datasets_; }
 
+    // What a cache of a table's rows is valid for: it holds while a later
+    // version compares equal. Only inside a transaction, whose lock keeps
+    // other writers out, is a version valid; then it changes whenever the
+    // table's rows may have changed through this session.
+    struct TableVersion {
+        quint64 transaction = 0;
+        quint64 rows = 0;
+        bool valid() const { return transaction != 0; }
+        bool operator==(const TableVersion&) const = default;
+    };
+    TableVersion tableVersion(const TableRef& table);
+
     // Increases on every change of data made through the session's datasets
     // and statements, at the end of every outermost transaction and of every
     // savepoint that wrote; datasets use it to know a cached count or
@@ -178,6 +190,8 @@ private:
     int busyTimeout_ = 5000;
     quint64 generation_ = 0;
     int transactionDepth_ = 0;
+    // Counts the outermost transactions begun.
+    quint64 transactionSerial_ = 0;
 };
 
 // Binds values to a statement's parameters: null QVariant binds NULL, QDate

@@ -38,6 +38,9 @@ bool isNullValue(const QVariant& value)
 
 constexpr int BlockSizes[] = {1, 4, 16, 64, 256};
 
+// Below this many rows a pass over them beats a lookup structure or a statement.
+constexpr int SmallTable = 64;
+
 } // namespace
 
 // The open state of a table dataset: the row keys in order and a window of
@@ -70,6 +73,8 @@ struct TableCursor {
     std::map<QString, std::unique_ptr<engine::Statement>> statements;
     QVariantList masterValues;
     bool masterKnown = false;
+    // The table's version when the window last held all its rows as stored.
+    Session::TableVersion heldWhole;
 
     engine::Statement& statement(engine::Connection& connection, const QString& sql)
     {
@@ -548,7 +553,7 @@ RowPtr TableDataset::doRow(int row)
     return c.cached(row);
 }
 
-std::vector<RowPtr> TableDataset::fetchRows(int from, int to)
+std::vector<RowPtr> TableDataset::fetchRows(int from, int to, int* missing)
 {
     TableCursor& c = *cursor_;
     const auto first = c.keys.begin() + from;
@@ -591,6 +596,8 @@ std::vector<RowPtr> TableDataset::fetchRows(int from, int to)
     rows.reserve(size_t(to - from));
     auto placeholder = [&](qint64 id) {
         // Deleted by someone else since open: empty until refresh.
+        if (missing)
+            ++*missing;
         auto row = std::make_shared<Row>();
         row->id = id;
         row->values.resize(c.defs.size());
@@ -636,7 +643,7 @@ int TableDataset::doFindRow(qint64 id)
     if (!cursor_)
         return -1;
     TableCursor& c = *cursor_;
-    if (c.keys.size() < 64) {
+    if (c.keys.size() < SmallTable) {
         const auto it = std::find(c.keys.begin(), c.keys.end(), id);
         return it == c.keys.end() ? -1 : int(it - c.keys.begin());
     }
@@ -783,6 +790,27 @@ int TableDataset::doLocate(
     if (!cursor_ || hasRowFilter())
         return -2;
     TableCursor& c = *cursor_;
+    // The rows of a small table (rates, constants, lists) are held whole and
+    // compared in memory: the calculations look them up dozens of times per
+    // row, and a statement per look-up costs far more than the comparisons.
+    // Held rows stand for the table only while it cannot have changed.
+    const int count = int(c.keys.size());
+    if (count == 0)
+        return -1;
+    if (count < SmallTable && count <= cacheLimit_) {
+        const Session::TableVersion version = session()->tableVersion(ref_);
+        const bool whole = c.windowStart == 0 && int(c.window.size()) == count;
+        if (version.valid() && (!whole || version != c.heldWhole)) {
+            int missing = 0;
+            std::vector<RowPtr> rows = fetchRows(0, count, &missing);
+            c.window.assign(rows.begin(), rows.end());
+            c.windowStart = 0;
+            // A row deleted since open is not in the table to be found.
+            c.heldWhole = missing == 0 ? version : Session::TableVersion();
+        }
+        if (version.valid() && version == c.heldWhole)
+            return -2;
+    }
     const bool ci = options.testFlag(LocateOption::CaseInsensitive);
     const bool partial = options.testFlag(LocateOption::PartialKey);
     QStringList terms;

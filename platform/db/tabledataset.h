@@ -99,7 +99,9 @@ private:
     void connectMaster();
     QString baseWhere(std::vector<QVariant>& binds) const;
     void buildKeys();
-    std::vector<RowPtr> fetchRows(int from, int to);
+    // Rows of positions from .. to - 1; rows deleted since open come back
+    // empty, counted in *missing when given.
+    std::vector<RowPtr> fetchRows(int from, int to, int* missing = nullptr);
 
     QString tableName_;
     QString indexName_;

@@ -18,9 +18,10 @@ Transaction::Transaction(Session& session)
 {
     engine::Connection& connection = session_.connection();
     changesAtStart_ = connection.totalChanges();
-    if (depth_ == 0)
+    if (depth_ == 0) {
         connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    else
+        ++session_.transactionSerial_;
+    } else
         connection.exec(QStringLiteral("SAVEPOINT ") + savepoint(depth_));
     ++session_.transactionDepth_;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace sys {
 namespace {
@@ -69,6 +70,21 @@ QDateTime dateTimeFromSerial(double serial)
     const qint64 msecs = std::llrint(static_cast<long double>(serial) * MsecsPerDay);
     const QDate date = dateFromSerial(int(msecs / MsecsPerDay));
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(std::llabs(msecs) % MsecsPerDay)));
+}
+
+QDateTime localDateTime(const QDate& date, const QTime& time)
+{
+    // The bound only caps memory.
+    constexpr size_t Bound = 1 << 16;
+    if (!date.isValid() || !time.isValid())
+        return QDateTime(date, time);
+    thread_local std::unordered_map<qint64, QDateTime> built;
+    const qint64 key = date.toJulianDay() * MsecsPerDay + time.msecsSinceStartOfDay();
+    if (const auto it = built.find(key); it != built.end())
+        return it->second;
+    if (built.size() >= Bound)
+        built.clear();
+    return built.emplace(key, QDateTime(date, time)).first->second;
 }
 
 QDate encodeDate(int year, int month, int day)

@@ -21,6 +21,11 @@ QDate dateFromSerial(int serial);
 // in local time.
 QDateTime dateTimeFromSerial(double serial);
 
+// The local date-time of a wall-clock date and time, as QDateTime(date, time);
+// each thread keeps those it built, because building one costs the C
+// library's zone lookup (a file check) while the moments a program uses repeat.
+QDateTime localDateTime(const QDate& date, const QTime& time = QTime(0, 0));
+
 // The date, or sys::FormatError naming the year, month and day when no such
 // date exists (2023-02-31, month 13, year 0).
 QDate encodeDate(int year, int month, int day);

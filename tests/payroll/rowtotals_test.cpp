@@ -8,8 +8,8 @@ namespace {
 using rowcalc::RowCalcTest;
 
 // The row's calculated fields show the working totals as they stand when a
-// step ends, though the step wrote columns after the totals changed, and
-// again after a column written outside any step.
+// step ends, though the step wrote columns after the totals changed. A column
+// written outside any step leaves them, and what a step assigned, as shown.
 TEST_F(RowCalcTest, TheRowShowsTheWorkingTotalsWhenAStepEnds)
 {
     const qint64 p = pracownik(QDate(2000, 1, 1));
@@ -25,9 +25,11 @@ TEST_F(RowCalcTest, TheRowShowsTheWorkingTotalsWhenAStepEnds)
     EXPECT_EQ(kwota("Przychodall"), sys::Currency::fromLongDouble(99.99L));
     EXPECT_EQ(pole("DniChorobyall"), 3);
 
+    c.tblEtaty().fieldByName(QStringLiteral("Placeall")).setAsFloat(7);
     c.Sumy.Bruttoall = 10;
     c.tblEtaty().fieldByName(QStringLiteral("Premia")).setAsFloat(5);
-    EXPECT_EQ(kwota("Bruttoall"), sys::Currency::fromInt(10));
+    EXPECT_EQ(kwota("Bruttoall"), sys::Currency::fromLongDouble(1234.5678L));
+    EXPECT_EQ(kwota("Placeall"), sys::Currency::fromInt(7));
 }
 
 } // namespace

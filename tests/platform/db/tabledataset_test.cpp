@@ -1,4 +1,6 @@
 #include <QSignalSpy>
+#include <optional>
+#include <utility>
 
 #include "platform/db/datasource.h"
 #include "platform/db/transaction.h"
@@ -272,9 +274,14 @@ TEST_F(TableTest, LocateAndLookupOnSeveralFieldsWithOptions)
         {"DataUrodzenia", {"1960-02-29"}, {}, "kowalski"},
         {"Ryczalt", {3000.5}, {}, "Nowak"},
     };
+    // Inside a transaction a small table is searched among its rows, outside
+    // by a statement; a filtered dataset compares row by row. All must agree.
     for (const auto& c : cases) {
-        for (bool pushDown : {true, false}) {
-            // Row-by-row comparison is what a filtered dataset does; both must agree.
+        for (const auto& [pushDown, inTransaction] :
+            {std::pair{true, false}, std::pair{false, false}, std::pair{true, true}}) {
+            std::optional<db::Transaction> transaction;
+            if (inTransaction)
+                transaction.emplace(*session);
             t->close();
             t->setFilter(pushDown ? "" : "Id > 0");
             t->setFilterPushDown(pushDown);
@@ -292,9 +299,37 @@ TEST_F(TableTest, LocateAndLookupOnSeveralFieldsWithOptions)
     EXPECT_EQ(t->lookup("Nazwisko", {"Nowak"}, "ImiePierwsze").toString(), "Jan");
     EXPECT_EQ(
         t->lookup("Nazwisko", {"Nowak"}, "ImiePierwsze;Dzial").toList(), QVariantList({"Jan", 2}));
+    {
+        db::Transaction transaction(*session);
+        EXPECT_EQ(t->lookup("Nazwisko", {"Nowak"}, "ImiePierwsze").toString(), "Jan");
+    }
     EXPECT_FALSE(t->lookup("Nazwisko", {"Nikt"}, "ImiePierwsze").isValid());
     EXPECT_THROW(t->locate("Dzial", QVariant("abc")), db::ConversionError);
     EXPECT_THROW(t->locate("Dzial;Nazwisko", QVariantList{1}), DatabaseError);
+}
+
+// Searched among its rows, a small table is seen as it stands after each
+// change made on the session's connection: a row written, the table emptied
+// whole, a savepoint rolled back.
+TEST_F(TableTest, ASmallTableIsSearchedAsItStandsAfterEveryChange)
+{
+    auto t = table("f0003Y&D", "idxNazwisko");
+    t->open();
+    db::Transaction outer(*session);
+    ASSERT_TRUE(t->locate("Nazwisko", QString("Nowak")));
+    session->execSql(
+        QStringLiteral("UPDATE \"f0003Y&D\" SET Nazwisko = 'Nowicki' WHERE Nazwisko = 'Nowak'"));
+    EXPECT_FALSE(t->locate("Nazwisko", QString("Nowak")));
+    ASSERT_TRUE(t->locate("Nazwisko", QString("Nowicki")));
+    EXPECT_EQ(t->fieldByName("ImiePierwsze").asString(), "Jan");
+    {
+        db::Transaction inner(*session);
+        session->execSql(QStringLiteral("DELETE FROM \"f0003Y&D\""));
+        EXPECT_FALSE(t->locate("Nazwisko", QString("Nowicki")));
+        EXPECT_FALSE(t->lookup("Nazwisko", {"Kowalska"}, "ImiePierwsze").isValid());
+    }
+    EXPECT_TRUE(t->locate("Nazwisko", QString("Nowicki")));
+    EXPECT_EQ(t->lookup("Nazwisko", {"Kowalska"}, "ImiePierwsze").toString(), "Zofia");
 }
 
 TEST_F(TableTest, FindKeyFindNearestAndRange)
