@@ -196,6 +196,7 @@ void QueryDataset::sqlChanged()
     if (isActive())
         close();
     releaseStatement();
+    prepared_ = {};
     std::vector<Param> params;
     for (const QString& name : parameterNames(sqlText())) {
         Param param{name, QVariant()};
@@ -244,6 +245,7 @@ void QueryDataset::setMacro(const QString& name, const QString& text)
     if (isActive())
         close();
     releaseStatement();
+    prepared_ = {};
 }
 
 QString QueryDataset::macro(const QString& name) const
@@ -253,6 +255,11 @@ QString QueryDataset::macro(const QString& name) const
 
 QString QueryDataset::preparedText()
 {
+    // The calculations reopen their queries many times per row.
+    const quint64 stamp = session()->tablesStamp();
+    if (stamp != 0 && prepared_.tablesStamp == stamp && prepared_.session == session()
+        && prepared_.folder == folder())
+        return prepared_.text;
     const QString text = sqlText();
     QString out;
     const qsizetype n = text.size();
@@ -278,7 +285,29 @@ QString QueryDataset::preparedText()
         out += text.at(i);
         ++i;
     }
-    return session()->resolveSql(out, folder());
+    QString resolved = session()->resolveSql(out, folder());
+    prepared_ = {session(), folder(), session()->tablesStamp(), resolved, {}, false};
+    return resolved;
+}
+
+std::vector<FieldDef> QueryDataset::statementColumns(const engine::Statement& statement, bool onRow)
+{
+    const bool known = prepared_.columnsKnown && prepared_.session == session()
+        && prepared_.tablesStamp != 0 && prepared_.tablesStamp == session()->tablesStamp()
+        && prepared_.text == statement.sql()
+        && int(prepared_.columns.size()) == statement.columnCount();
+    if (known)
+        return prepared_.columns;
+    std::vector<FieldDef> columns = resultColumns(statement, false);
+    // An expression's type is told by its first row, which differs from open to open.
+    if (std::any_of(columns.begin(), columns.end(),
+            [](const FieldDef& def) { return def.type == FieldType::Unknown; }))
+        return onRow ? resultColumns(statement, true) : columns;
+    if (prepared_.session == session() && prepared_.text == statement.sql()) {
+        prepared_.columns = columns;
+        prepared_.columnsKnown = true;
+    }
+    return columns;
 }
 
 void QueryDataset::prepare()
@@ -390,7 +419,7 @@ void QueryDataset::doOpen()
         statement.reset();
         throw error.withContext(QString(), statement.sql());
     }
-    std::vector<FieldDef> defs = resultColumns(statement, fetching_);
+    std::vector<FieldDef> defs = statementColumns(statement, fetching_);
     setDataFieldDefs(defs);
     rows_.refilter(rowFilter());
     if (!fetching_) {

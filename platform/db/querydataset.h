@@ -131,6 +131,9 @@ private:
     void sqlChanged();
     void releaseStatement();
     QString preparedText();
+    // The statement's result columns; those of declared types are worked out
+    // once per text while the tables stay loaded.
+    std::vector<FieldDef> statementColumns(const engine::Statement& statement, bool onRow);
     // Binds the parameters and returns the values bound.
     QVariantList bindParams(engine::Statement& statement);
     bool fetchMore(int upTo);
@@ -143,6 +146,15 @@ private:
     QHash<QString, QString> macros_;
     std::unique_ptr<engine::Statement> statement_;
     Session* statementSession_ = nullptr;
+    // What preparedText() and statementColumns() worked out, and for what.
+    struct Prepared {
+        Session* session = nullptr;
+        QString folder;
+        quint64 tablesStamp = 0;
+        QString text;
+        std::vector<FieldDef> columns;
+        bool columnsKnown = false;
+    } prepared_;
     bool fetching_ = false;
     qint64 rowsAffected_ = 0;
     bool cachedUpdates_ = false;

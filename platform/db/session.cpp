@@ -320,6 +320,7 @@ void Session::loadTables()
         }
     }
     tablesLoaded_ = true;
+    ++tablesLoads_;
 }
 
 void Session::refreshSchema()

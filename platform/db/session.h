@@ -79,6 +79,9 @@ public:
     TableRef table(const QString& name, const QString& folder = {});
     // Re-reads the table names after tables were created or dropped.
     void refreshSchema();
+    // Changes whenever the table names are read again; 0 while they are not
+    // read. What was worked out from the tables holds while it is unchanged.
+    quint64 tablesStamp() const { return tablesLoaded_ ? tablesLoads_ : 0; }
     // The table's columns, primary key and indexes as the database has them
     // (index names as the catalogue gave them); cached until refreshSchema().
     const TableDef& describe(const TableRef& table);
@@ -177,6 +180,7 @@ private:
     // tableKey -> tables of that name, in folder order.
     QHash<QString, std::vector<Table>> tables_;
     bool tablesLoaded_ = false;
+    quint64 tablesLoads_ = 0;
     QHash<QString, TableDef> described_;
     QHash<QString, std::shared_ptr<engine::Statement>> statements_;
     std::unordered_multimap<QString, std::unique_ptr<engine::Statement>> idleStatements_;

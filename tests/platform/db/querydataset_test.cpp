@@ -100,6 +100,35 @@ TEST_F(QueryTest, QueriesOfOneTextReadApartAndReopenFresh)
     EXPECT_EQ(first->recordCount(), 6);
 }
 
+// A reopened query reads the table as it now is, and an expression's type
+// comes from the row each open reads first.
+TEST_F(QueryTest, AReopenedQueryTakesTheColumnsAsTheyNowAre)
+{
+    auto q = query({"SELECT * FROM \"f0009Y&D\" ORDER BY IDKey"});
+    q->open();
+    const int before = q->fieldCount();
+    q->close();
+    session->execSql("ALTER TABLE \"f0009Y&D\" ADD COLUMN Uwagi VARCHAR(20)");
+    session->refreshSchema();
+    q->open();
+    EXPECT_EQ(q->fieldCount(), before + 1);
+    EXPECT_EQ(q->fieldByName("Uwagi").size(), 20);
+    q->close();
+    // Tables are named as before: the same text, the engine's new columns.
+    session->execSql("ALTER TABLE \"f0009Y&D\" ADD COLUMN Kwota MONEY");
+    q->open();
+    EXPECT_EQ(q->fieldByName("Kwota").type(), db::FieldType::Money);
+
+    auto w = query({"SELECT CASE WHEN :p = 1 THEN 1.5 ELSE 'x' END AS W"});
+    w->setParam("p", 1);
+    w->open();
+    EXPECT_EQ(w->fieldByName("W").type(), db::FieldType::Float);
+    w->close();
+    w->setParam("p", 2);
+    w->open();
+    EXPECT_EQ(w->fieldByName("W").type(), db::FieldType::Memo);
+}
+
 TEST_F(QueryTest, AFieldAddedBetweenOpensIsCalculated)
 {
     auto q = query({"SELECT Nazwisko, Dzial FROM \"f0003Y&D\" ORDER BY Id"});
