@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringEncoder>
+#include <algorithm>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -33,13 +34,22 @@ int collatePolishNoCase(void*, int lengthA, const void* a, int lengthB, const vo
         extended, text, QString(), statement);
 }
 
+// What the engine's authorizer saw while a statement was prepared.
+struct PreparedUse {
+    std::vector<TableName> tablesRead;
+    bool changesSchema = false;
+};
+
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, const QString& sql)
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, const QString& sql, PreparedUse use,
+        quint64* schemaChanges)
         : db_(db)
         , stmt_(stmt)
         , sql_(sql)
         , buffers_(size_t(sqlite3_bind_parameter_count(stmt)))
+        , use_(std::move(use))
+        , schemaChanges_(schemaChanges)
     {
     }
     ~SqliteStatement() override { sqlite3_finalize(stmt_); }
@@ -94,9 +104,14 @@ public:
             return true;
         if (rc == SQLITE_DONE) {
             changes_ = sqlite3_stmt_readonly(stmt_) ? 0 : sqlite3_changes64(db_);
+            if (use_.changesSchema)
+                ++*schemaChanges_;
             return false;
         }
         sqlite3_reset(stmt_);
+        // A failed schema change may have done part of its work.
+        if (use_.changesSchema)
+            ++*schemaChanges_;
         fail(db_, rc, sql_);
     }
     void reset() override { sqlite3_reset(stmt_); }
@@ -115,6 +130,7 @@ public:
     {
         return QString::fromUtf8(sqlite3_column_table_name(stmt_, column));
     }
+    const std::vector<TableName>& tablesRead() const override { return use_.tablesRead; }
     ValueKind columnKind(int column) const override
     {
         switch (sqlite3_column_type(stmt_, column)) {
@@ -167,6 +183,8 @@ private:
     QString sql_;
     std::vector<std::string> buffers_;
     qint64 changes_ = 0;
+    PreparedUse use_;
+    quint64* schemaChanges_;
 };
 
 class SqliteConnection final : public Connection {
@@ -191,6 +209,8 @@ public:
         sqlite3_busy_timeout(db_, 5000);
         sqlite3_update_hook(db_, rowChanged, this);
         sqlite3_rollback_hook(db_, rolledBack, this);
+        // Installed once: installing an authorizer expires every prepared statement.
+        sqlite3_set_authorizer(db_, authorize, this);
     }
     ~SqliteConnection() override { sqlite3_close_v2(db_); }
 
@@ -199,19 +219,28 @@ public:
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
+        PreparedUse use;
+        preparing_ = &use;
         const int rc = sqlite3_prepare_v3(
             db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+        preparing_ = nullptr;
         if (rc != SQLITE_OK)
             fail(db_, rc, sql);
         if (!stmt)
             throw DatabaseError(QStringLiteral("Puste polecenie SQL"), SQLITE_MISUSE, {}, {}, sql);
-        return std::make_unique<SqliteStatement>(db_, stmt, sql);
+        return std::make_unique<SqliteStatement>(db_, stmt, sql, std::move(use), &unreported_);
     }
 
     void exec(const QString& sql) override
     {
-        // A rollback to a savepoint restores rows without reporting them.
-        if (QStringView(sql).trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive))
+        // Only the transaction's own statements leave the data as it was; a
+        // rollback to a savepoint restores rows without reporting them.
+        const QStringView text = QStringView(sql).trimmed();
+        const bool keepsData = std::any_of(
+            std::begin(TransactionWords), std::end(TransactionWords), [&](const char* word) {
+                return text.startsWith(QLatin1String(word), Qt::CaseInsensitive);
+            });
+        if (!keepsData)
             ++unreported_;
         char* error = nullptr;
         const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
@@ -266,8 +295,46 @@ private:
         ++connection->reportedSinceSeen_;
     }
     static void rolledBack(void* self) { ++static_cast<SqliteConnection*>(self)->unreported_; }
+    static int authorize(
+        void* self, int action, const char* first, const char*, const char* schema, const char*)
+    {
+        PreparedUse* use = static_cast<SqliteConnection*>(self)->preparing_;
+        if (!use)
+            return SQLITE_OK;
+        switch (action) {
+        case SQLITE_READ: {
+            TableName name{QString::fromUtf8(schema), QString::fromUtf8(first)};
+            const bool known = std::any_of(
+                use->tablesRead.begin(), use->tablesRead.end(), [&](const TableName& t) {
+                    return t.schema == name.schema && t.table == name.table;
+                });
+            if (!known)
+                use->tablesRead.push_back(std::move(name));
+            break;
+        }
+        case SQLITE_DELETE:
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_SELECT:
+        case SQLITE_TRANSACTION:
+        case SQLITE_FUNCTION:
+        case SQLITE_SAVEPOINT:
+        case SQLITE_RECURSIVE:
+        case SQLITE_ANALYZE:
+        case SQLITE_REINDEX:
+            break;
+        default:
+            // Creating, dropping or altering, attaching, pragmas.
+            use->changesSchema = true;
+        }
+        return SQLITE_OK;
+    }
+
+    static constexpr const char* TransactionWords[]
+        = {"BEGIN", "COMMIT", "END", "SAVEPOINT", "RELEASE"};
 
     sqlite3* db_ = nullptr;
+    PreparedUse* preparing_ = nullptr;
     // Rows the hook reported per "schema.table" (lower case).
     QHash<QByteArray, quint64> rowsChanged_;
     quint64 unreported_ = 0;

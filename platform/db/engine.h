@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <vector>
 
 // The small engine interface the dataset layer talks to, so that another engine
 // can take SQLite's place without touching the datasets. Every call that fails
@@ -13,6 +14,13 @@
 namespace db::engine {
 
 enum class ValueKind { Null, Integer, Float, Text, Blob };
+
+// A table as the engine names it: the schema (an attached folder's alias) and
+// the table's own name.
+struct TableName {
+    QString schema;
+    QString table;
+};
 
 // A prepared statement. Parameters are 1-based as in SQL; names include their
 // prefix character (":aRok"). A statement reads a snapshot of the database
@@ -52,6 +60,8 @@ public:
     virtual QString columnDeclaredType(int column) const = 0;
     // Unquoted table name of the column's origin; empty for expressions.
     virtual QString columnTable(int column) const = 0;
+    // Every table the statement reads.
+    virtual const std::vector<TableName>& tablesRead() const = 0;
 
     // Column reads of the current row; 0-based columns.
     virtual ValueKind columnKind(int column) const = 0;
@@ -80,9 +90,9 @@ public:
     // Rows changed by all statements of this connection since it was opened.
     virtual qint64 totalChanges() const = 0;
     // Changes whenever a row of the table may have changed through this
-    // connection since it was opened: a row written to it, a rollback, or a
-    // change the engine does not report per table (a table emptied whole).
-    // Writes of other connections are not seen.
+    // connection since it was opened: a row written to it, a rollback, a
+    // change of the schema, or a change the engine does not report per table
+    // (a table emptied whole). Writes of other connections are not seen.
     virtual quint64 tableVersion(const QString& schema, const QString& table) = 0;
     virtual bool inTransaction() const = 0;
     virtual void setBusyTimeout(int milliseconds) = 0;

@@ -424,7 +424,7 @@ void QueryDataset::doOpen()
     rows_.refilter(rowFilter());
     if (!fetching_) {
         statement.reset();
-        session()->keepRows(readKey, {std::move(defs), {}});
+        session()->keepRows(readKey, {std::move(defs), {}}, statement);
         return;
     }
     auto row = std::make_shared<Row>();
@@ -438,7 +438,7 @@ void QueryDataset::doOpen()
     read.rows.reserve(rows_.all().size());
     for (const RowPtr& stored : rows_.all())
         read.rows.push_back(stored->values);
-    session()->keepRows(readKey, std::move(read));
+    session()->keepRows(readKey, std::move(read), statement);
 }
 
 bool QueryDataset::fetchMore(int upTo)

@@ -687,35 +687,41 @@ Session::TableVersion Session::tableVersion(const TableRef& table)
 
 bool Session::readsUnchanged()
 {
-    if (transactionDepth_ == 0 || !connection_) {
+    if (transactionDepth_ == 0 || !connection_ || rowsReadTransaction_ != transactionSerial_) {
         rowsRead_.clear();
-        return false;
+        rowsReadTransaction_ = transactionSerial_;
     }
-    const std::pair<quint64, qint64> now{generation_, connection_->totalChanges()};
-    if (now != rowsReadStamp_) {
-        rowsRead_.clear();
-        rowsReadStamp_ = now;
-    }
-    return true;
+    return transactionDepth_ > 0 && connection_;
 }
 
 const Session::RowsRead* Session::keptRows(const QString& key)
 {
     if (key.isEmpty() || !readsUnchanged())
         return nullptr;
-    const auto it = rowsRead_.constFind(key);
-    return it == rowsRead_.constEnd() ? nullptr : &*it;
+    const auto it = rowsRead_.find(key);
+    if (it == rowsRead_.end())
+        return nullptr;
+    for (const auto& [table, version] : it->tables) {
+        if (connection_->tableVersion(table.schema, table.table) != version) {
+            rowsRead_.erase(it);
+            return nullptr;
+        }
+    }
+    return &it->read;
 }
 
-void Session::keepRows(const QString& key, RowsRead rows)
+void Session::keepRows(const QString& key, RowsRead rows, const engine::Statement& statement)
 {
     if (key.isEmpty() || !readsUnchanged())
         return;
-    // The bound only caps memory: reads are dropped at every change anyway.
+    // The bound only caps memory.
     constexpr qsizetype Bound = 1024;
     if (rowsRead_.size() >= Bound)
         rowsRead_.clear();
-    rowsRead_.insert(key, std::move(rows));
+    KeptRead kept{std::move(rows), {}};
+    for (const engine::TableName& table : statement.tablesRead())
+        kept.tables.emplace_back(table, connection_->tableVersion(table.schema, table.table));
+    rowsRead_.insert(key, std::move(kept));
 }
 
 QString Session::readKey(const QString& sql, const QVariantList& values)
@@ -763,7 +769,7 @@ std::vector<std::vector<QVariant>> Session::selectRows(
         throw;
     }
     statement.reset();
-    keepRows(key, read);
+    keepRows(key, read, statement);
     return std::move(read.rows);
 }
 

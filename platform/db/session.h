@@ -114,9 +114,10 @@ public:
     // The rows kept under `key` (a statement's text with the values bound),
     // or nullptr. Reads are kept only while nothing can change their result:
     // inside a transaction, whose lock keeps other writers out, until the
-    // session changes data or a transaction or savepoint ends.
+    // session changes a table the statement read (its rows, a rollback, the
+    // schema) or the transaction ends.
     const RowsRead* keptRows(const QString& key);
-    void keepRows(const QString& key, RowsRead rows);
+    void keepRows(const QString& key, RowsRead rows, const engine::Statement& statement);
     // The rows of a read-only statement with its values bound by position,
     // read in the storage form of their declared types; asked again with the
     // same text and values, the kept rows.
@@ -188,8 +189,13 @@ private:
     QHash<QString, QString> resolved_;
     // Whether kept reads still hold; drops them when not.
     bool readsUnchanged();
-    QHash<QString, RowsRead> rowsRead_;
-    std::pair<quint64, qint64> rowsReadStamp_{0, -1};
+    struct KeptRead {
+        RowsRead read;
+        // The tables read, with their versions when read.
+        std::vector<std::pair<engine::TableName, quint64>> tables;
+    };
+    QHash<QString, KeptRead> rowsRead_;
+    quint64 rowsReadTransaction_ = 0;
     std::vector<Dataset*> datasets_;
     int busyTimeout_ = 5000;
     quint64 generation_ = 0;

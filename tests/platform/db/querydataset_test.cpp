@@ -180,6 +180,23 @@ TEST_F(QueryTest, ReopenedQueriesShowEveryChange)
         EXPECT_TRUE(names().isEmpty());
     } // rolled back
     EXPECT_EQ(names(), QStringList({"Nowak", "Łukasz", "Inny"}));
+    {
+        db::Transaction inner(*session);
+        session->execSql("DELETE FROM \"f0003Y&D\""); // the table emptied whole
+        EXPECT_TRUE(names().isEmpty());
+    }
+    EXPECT_EQ(names(), QStringList({"Nowak", "Łukasz", "Inny"}));
+    // A change to any table a query joins.
+    auto contracts = query({"SELECT p.Nazwisko, u.RodzajUmowy FROM \"f0003Y&D\" p",
+        "JOIN \"f0009Y&D\" u ON u.IDPracownika = p.Id ORDER BY u.IDKey"});
+    contracts->open();
+    EXPECT_EQ(contracts->recordCount(), 0);
+    contracts->close();
+    session->execSql(
+        "INSERT INTO \"f0009Y&D\" (IDPracownika, RodzajUmowy) SELECT Id, 'zlecenie' FROM "
+        "\"f0003Y&D\" WHERE Nazwisko = 'Nowak'");
+    contracts->open();
+    EXPECT_EQ(column(*contracts, "RodzajUmowy"), QStringList({"zlecenie"}));
     q->setParam("d", 2);
     EXPECT_EQ(names(), QStringList({"Lucyna", "Kowalska"}));
     transaction.commit();
