@@ -139,11 +139,6 @@ QueryDataset::~QueryDataset()
     QObject::disconnect(masterGone_);
 }
 
-QString QueryDataset::sqlText() const
-{
-    return sql_.join(QLatin1Char('\n'));
-}
-
 void QueryDataset::setSql(const QStringList& lines)
 {
     sql_ = lines;
@@ -196,7 +191,7 @@ void QueryDataset::sqlChanged()
     if (isActive())
         close();
     releaseStatement();
-    prepared_ = {};
+    text_ = sql_.join(QLatin1Char('\n'));
     std::vector<Param> params;
     for (const QString& name : parameterNames(sqlText())) {
         Param param{name, QVariant()};
@@ -245,7 +240,7 @@ void QueryDataset::setMacro(const QString& name, const QString& text)
     if (isActive())
         close();
     releaseStatement();
-    prepared_ = {};
+    prepared_.clear();
 }
 
 QString QueryDataset::macro(const QString& name) const
@@ -253,14 +248,23 @@ QString QueryDataset::macro(const QString& name) const
     return macros_.value(name.toLower());
 }
 
+QueryDataset::Prepared* QueryDataset::findPrepared(QString Prepared::*key, const QString& value)
+{
+    const quint64 stamp = session()->tablesStamp();
+    for (Prepared& p : prepared_) {
+        if (p.*key == value && stamp != 0 && p.tablesStamp == stamp && p.session == session()
+            && p.folder == folder())
+            return &p;
+    }
+    return nullptr;
+}
+
 QString QueryDataset::preparedText()
 {
     // The calculations reopen their queries many times per row.
-    const quint64 stamp = session()->tablesStamp();
-    if (stamp != 0 && prepared_.tablesStamp == stamp && prepared_.session == session()
-        && prepared_.folder == folder())
-        return prepared_.text;
-    const QString text = sqlText();
+    if (const Prepared* p = findPrepared(&Prepared::sql, text_))
+        return p->text;
+    const QString& text = text_;
     QString out;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
@@ -286,26 +290,28 @@ QString QueryDataset::preparedText()
         ++i;
     }
     QString resolved = session()->resolveSql(out, folder());
-    prepared_ = {session(), folder(), session()->tablesStamp(), resolved, {}, false};
+    // The bound only caps memory.
+    constexpr size_t Bound = 8;
+    if (prepared_.size() >= Bound)
+        prepared_.erase(prepared_.begin());
+    prepared_.push_back(
+        {session(), folder(), session()->tablesStamp(), text_, resolved, {}, false});
     return resolved;
 }
 
 std::vector<FieldDef> QueryDataset::statementColumns(const engine::Statement& statement, bool onRow)
 {
-    const bool known = prepared_.columnsKnown && prepared_.session == session()
-        && prepared_.tablesStamp != 0 && prepared_.tablesStamp == session()->tablesStamp()
-        && prepared_.text == statement.sql()
-        && int(prepared_.columns.size()) == statement.columnCount();
-    if (known)
-        return prepared_.columns;
+    Prepared* p = findPrepared(&Prepared::text, statement.sql());
+    if (p && p->columnsKnown && int(p->columns.size()) == statement.columnCount())
+        return p->columns;
     std::vector<FieldDef> columns = resultColumns(statement, false);
     // An expression's type is told by its first row, which differs from open to open.
     if (std::any_of(columns.begin(), columns.end(),
             [](const FieldDef& def) { return def.type == FieldType::Unknown; }))
         return onRow ? resultColumns(statement, true) : columns;
-    if (prepared_.session == session() && prepared_.text == statement.sql()) {
-        prepared_.columns = columns;
-        prepared_.columnsKnown = true;
+    if (p) {
+        p->columns = columns;
+        p->columnsKnown = true;
     }
     return columns;
 }

@@ -78,7 +78,7 @@ public:
     void removeSqlLine(int index);
     void clearSql();
     // The lines joined with line breaks.
-    QString sqlText() const;
+    const QString& sqlText() const { return text_; }
 
     // Parameters, in order of first appearance in the SQL.
     std::vector<Param>& params();
@@ -142,19 +142,24 @@ private:
     QVariantList masterKey() const;
 
     QStringList sql_;
+    QString text_;
     std::vector<Param> params_;
     QHash<QString, QString> macros_;
     std::unique_ptr<engine::Statement> statement_;
     Session* statementSession_ = nullptr;
-    // What preparedText() and statementColumns() worked out, and for what.
+    // What preparedText() and statementColumns() worked out for the texts
+    // used last (a calculation switches its query between a few), and for what.
     struct Prepared {
         Session* session = nullptr;
         QString folder;
         quint64 tablesStamp = 0;
+        QString sql;
         QString text;
         std::vector<FieldDef> columns;
         bool columnsKnown = false;
-    } prepared_;
+    };
+    std::vector<Prepared> prepared_;
+    Prepared* findPrepared(QString Prepared::*key, const QString& value);
     bool fetching_ = false;
     qint64 rowsAffected_ = 0;
     bool cachedUpdates_ = false;
