@@ -1,5 +1,7 @@
 #include "mainwindow/mainzus.h"
 
+#include <QPointer>
+
 #include "admin/qvfirm.h"
 #include "admin/qvlogin.h"
 #include "admin/qvregistry.h"
@@ -297,6 +299,14 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
 
 TfrmMainForm::~TfrmMainForm()
 {
+    // The forms open in the window read through the sessions this form owns,
+    // and their handlers must not run while those close: they go first.
+    const QList<ui::Form*> forms = findChildren<ui::Form*>();
+    const QList<QPointer<ui::Form>> open(forms.begin(), forms.end());
+    for (const QPointer<ui::Form>& form : open) {
+        if (form)
+            form->free();
+    }
     if (frmMainForm == this)
         frmMainForm = nullptr;
     setHelpCursor(false);

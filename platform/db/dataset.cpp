@@ -147,15 +147,55 @@ void Dataset::removeAddedFields()
     fields_.clear();
     fieldIndex_.clear();
     fieldExact_.clear();
+    forgetNames();
     dataFieldCount_ = 0;
     calcFieldCount_ = 0;
 }
 
+Dataset::NameHit& Dataset::nameHit(const void* text) const
+{
+    return nameHits_[(quintptr(text) >> 4) % nameHits_.size()];
+}
+
+void Dataset::forgetNames()
+{
+    nameHits_.fill({});
+}
+
 Field* Dataset::findField(const QString& name) const
 {
-    if (Field* field = fieldExact_.value(name, nullptr))
-        return field;
-    return fieldIndex_.value(name.toLower(), nullptr);
+    NameHit& hit = nameHit(name.constData());
+    if (hit.field && hit.name.constData() == name.constData() && hit.name.size() == name.size())
+        return hit.field;
+    Field* field = fieldExact_.value(name, nullptr);
+    if (!field)
+        field = fieldIndex_.value(name.toLower(), nullptr);
+    if (field)
+        hit = {name, field};
+    return field;
+}
+
+Field* Dataset::findField(QLatin1StringView name) const
+{
+    // A literal's text cannot be kept alive: the name is compared instead.
+    NameHit& hit = nameHit(name.data());
+    if (hit.field && hit.name == name)
+        return hit.field;
+    const QString text(name);
+    Field* field = fieldExact_.value(text, nullptr);
+    if (!field)
+        field = fieldIndex_.value(text.toLower(), nullptr);
+    if (field)
+        hit = {text, field};
+    return field;
+}
+
+Field& Dataset::fieldByName(QLatin1StringView name) const
+{
+    if (Field* field = findField(name))
+        return *field;
+    throw DatabaseError(
+        QStringLiteral("Nie znaleziono pola '%1' w zbiorze '%2'").arg(name, quotedName()));
 }
 
 Field& Dataset::fieldByName(const QString& name) const
@@ -232,6 +272,7 @@ void Dataset::setDataFieldDefs(const std::vector<FieldDef>& defs)
     fields_.clear();
     fieldIndex_.clear();
     fieldExact_.clear();
+    forgetNames();
     auto take = [&](const QString& name) -> std::unique_ptr<Field> {
         for (auto& field : old) {
             if (field && field->name().compare(name, Qt::CaseInsensitive) == 0)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -184,7 +185,9 @@ public:
     Field& field(int index) const { return *fields_.at(size_t(index)); }
     // Case-insensitive; throws DatabaseError naming the field and the dataset.
     Field& fieldByName(const QString& name) const;
+    Field& fieldByName(QLatin1StringView name) const;
     Field* findField(const QString& name) const;
+    Field* findField(QLatin1StringView name) const;
     QStringList fieldNames() const;
     // Definitions of the data fields (as a memory dataset copies them).
     std::vector<FieldDef> fieldDefs() const;
@@ -405,6 +408,16 @@ private:
     // Fields by lower-case name, and by name as spelled (the common case, without a conversion).
     QHash<QString, Field*> fieldIndex_;
     QHash<QString, Field*> fieldExact_;
+    // Names found last, by where their text lies: a calculation asks for the
+    // same fields, spelled by the same literals, thousands of times per row.
+    // A name kept here keeps its text alive, so its address stands for it.
+    struct NameHit {
+        QString name;
+        Field* field = nullptr;
+    };
+    mutable std::array<NameHit, 128> nameHits_;
+    NameHit& nameHit(const void* text) const;
+    void forgetNames();
     int dataFieldCount_ = 0;
     int calcFieldCount_ = 0;
     quint64 calcGeneration_ = 1;
