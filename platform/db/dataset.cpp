@@ -167,12 +167,7 @@ Field* Dataset::findField(const QString& name) const
     NameHit& hit = nameHit(name.constData());
     if (hit.field && hit.name.constData() == name.constData() && hit.name.size() == name.size())
         return hit.field;
-    Field* field = fieldExact_.value(name, nullptr);
-    if (!field)
-        field = fieldIndex_.value(name.toLower(), nullptr);
-    if (field)
-        hit = {name, field};
-    return field;
+    return rememberField(hit, name);
 }
 
 Field* Dataset::findField(QLatin1StringView name) const
@@ -181,12 +176,16 @@ Field* Dataset::findField(QLatin1StringView name) const
     NameHit& hit = nameHit(name.data());
     if (hit.field && hit.name == name)
         return hit.field;
-    const QString text(name);
-    Field* field = fieldExact_.value(text, nullptr);
+    return rememberField(hit, QString(name));
+}
+
+Field* Dataset::rememberField(NameHit& hit, const QString& name) const
+{
+    Field* field = fieldExact_.value(name, nullptr);
     if (!field)
-        field = fieldIndex_.value(text.toLower(), nullptr);
+        field = fieldIndex_.value(name.toLower(), nullptr);
     if (field)
-        hit = {text, field};
+        hit = {name, field};
     return field;
 }
 

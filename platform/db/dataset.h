@@ -417,6 +417,8 @@ private:
     };
     mutable std::array<NameHit, 128> nameHits_;
     NameHit& nameHit(const void* text) const;
+    // Looks the name up and keeps it in the hit when found.
+    Field* rememberField(NameHit& hit, const QString& name) const;
     void forgetNames();
     int dataFieldCount_ = 0;
     int calcFieldCount_ = 0;

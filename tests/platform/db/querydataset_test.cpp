@@ -129,6 +129,22 @@ TEST_F(QueryTest, AReopenedQueryTakesTheColumnsAsTheyNowAre)
     EXPECT_EQ(w->fieldByName("W").type(), db::FieldType::Memo);
 }
 
+TEST_F(QueryTest, FieldsAreFoundByNameAfterTheColumnsChange)
+{
+    auto q = query({"SELECT Nazwisko AS A, Dzial AS B FROM \"f0003Y&D\" ORDER BY Id"});
+    q->open();
+    const QLatin1StringView a("A");
+    EXPECT_EQ(q->fieldByName(a).asString(), "Nowak");
+    EXPECT_EQ(q->fieldByName(QStringLiteral("B")).asInteger(), 2);
+    q->setSql(QStringList{"SELECT Dzial AS A, Nazwisko AS C FROM \"f0003Y&D\" ORDER BY Id"});
+    q->open();
+    EXPECT_EQ(q->fieldByName(a).type(), db::FieldType::Integer);
+    EXPECT_EQ(q->fieldByName(a).asInteger(), 2);
+    EXPECT_EQ(q->findField(QStringLiteral("B")), nullptr);
+    EXPECT_EQ(q->fieldByName(QLatin1StringView("c")).asString(), "Nowak");
+    EXPECT_THROW(q->fieldByName(QLatin1StringView("B")), DatabaseError);
+}
+
 TEST_F(QueryTest, AFieldAddedBetweenOpensIsCalculated)
 {
     auto q = query({"SELECT Nazwisko, Dzial FROM \"f0003Y&D\" ORDER BY Id"});
