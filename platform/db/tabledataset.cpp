@@ -73,8 +73,10 @@ struct TableCursor {
     std::map<QString, std::unique_ptr<engine::Statement>> statements;
     QVariantList masterValues;
     bool masterKnown = false;
-    // The table's version when the window last held all its rows as stored.
+    // The table's version when the window last held all its rows as stored,
+    // and whether every row the dataset shows was still stored then.
     Session::TableVersion heldWhole;
+    bool heldComplete = false;
 
     engine::Statement& statement(engine::Connection& connection, const QString& sql)
     {
@@ -805,10 +807,11 @@ int TableDataset::doLocate(
             std::vector<RowPtr> rows = fetchRows(0, count, &missing);
             c.window.assign(rows.begin(), rows.end());
             c.windowStart = 0;
+            c.heldWhole = version;
             // A row deleted since open is not in the table to be found.
-            c.heldWhole = missing == 0 ? version : Session::TableVersion();
+            c.heldComplete = missing == 0;
         }
-        if (version.valid() && version == c.heldWhole)
+        if (version.valid() && version == c.heldWhole && c.heldComplete)
             return -2;
     }
     const bool ci = options.testFlag(LocateOption::CaseInsensitive);
