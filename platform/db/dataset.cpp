@@ -152,40 +152,49 @@ void Dataset::removeAddedFields()
     calcFieldCount_ = 0;
 }
 
-Dataset::NameHit& Dataset::nameHit(const void* text) const
-{
-    return nameHits_[(quintptr(text) >> 4) % nameHits_.size()];
-}
-
 void Dataset::forgetNames()
 {
-    nameHits_.fill({});
+    nameHits_.clear();
 }
 
 Field* Dataset::findField(const QString& name) const
 {
-    NameHit& hit = nameHit(name.constData());
-    if (hit.field && hit.name.constData() == name.constData() && hit.name.size() == name.size())
-        return hit.field;
-    return rememberField(hit, name);
+    // Only a literal's text keeps its place: a name built at run time lies
+    // somewhere new each time, and remembering it would only crowd the rest.
+    if (name.data_ptr().isMutable())
+        return lookUpField(name);
+    const auto hit = nameHits_.constFind(name.constData());
+    if (hit != nameHits_.cend() && hit->name.constData() == name.constData()
+        && hit->name.size() == name.size())
+        return hit->field;
+    return rememberField(name.constData(), name);
 }
 
 Field* Dataset::findField(QLatin1StringView name) const
 {
     // A literal's text cannot be kept alive: the name is compared instead.
-    NameHit& hit = nameHit(name.data());
-    if (hit.field && hit.name == name)
-        return hit.field;
-    return rememberField(hit, QString(name));
+    const auto hit = nameHits_.constFind(name.data());
+    if (hit != nameHits_.cend() && hit->name == name)
+        return hit->field;
+    return rememberField(name.data(), QString(name));
 }
 
-Field* Dataset::rememberField(NameHit& hit, const QString& name) const
+Field* Dataset::lookUpField(const QString& name) const
 {
     Field* field = fieldExact_.value(name, nullptr);
-    if (!field)
-        field = fieldIndex_.value(name.toLower(), nullptr);
-    if (field)
-        hit = {name, field};
+    return field ? field : fieldIndex_.value(name.toLower(), nullptr);
+}
+
+Field* Dataset::rememberField(const void* text, const QString& name) const
+{
+    Field* field = lookUpField(name);
+    if (field) {
+        // A character buffer can be reused for other names: keep the count
+        // bounded.
+        if (nameHits_.size() >= 4096)
+            nameHits_.clear();
+        nameHits_.insert(text, {name, field});
+    }
     return field;
 }
 

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -408,17 +407,19 @@ private:
     // Fields by lower-case name, and by name as spelled (the common case, without a conversion).
     QHash<QString, Field*> fieldIndex_;
     QHash<QString, Field*> fieldExact_;
-    // Names found last, by where their text lies: a calculation asks for the
-    // same fields, spelled by the same literals, thousands of times per row.
-    // A name kept here keeps its text alive, so its address stands for it.
+    // Names found before, by where their text lies: a calculation asks for
+    // the same fields, spelled by the same literals, thousands of times per
+    // row, and a row has too many fields for a small fixed table of them.
+    // A literal's text stays where it is, so its address stands for it; a
+    // character buffer's is checked against the name kept.
     struct NameHit {
         QString name;
         Field* field = nullptr;
     };
-    mutable std::array<NameHit, 128> nameHits_;
-    NameHit& nameHit(const void* text) const;
-    // Looks the name up and keeps it in the hit when found.
-    Field* rememberField(NameHit& hit, const QString& name) const;
+    mutable QHash<const void*, NameHit> nameHits_;
+    Field* lookUpField(const QString& name) const;
+    // Looks the name up and keeps it under the address of its text when found.
+    Field* rememberField(const void* text, const QString& name) const;
     void forgetNames();
     int dataFieldCount_ = 0;
     int calcFieldCount_ = 0;

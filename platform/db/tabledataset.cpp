@@ -70,6 +70,16 @@ struct TableCursor {
     engine::Statement* insert[2] = {nullptr, nullptr};
     QString insertSql[2];
     std::vector<size_t> insertSlots[2];
+    // Update statements by the columns they write: a row is posted again and
+    // again with the same columns changed, and a wide table's statement text
+    // costs more to build than to run.
+    struct Update {
+        std::vector<bool> columns;
+        QString sql;
+        engine::Statement* statement = nullptr;
+        std::vector<size_t> bound;
+    };
+    std::vector<Update> updates;
     std::map<QString, std::unique_ptr<engine::Statement>> statements;
     QVariantList masterValues;
     bool masterKnown = false;
@@ -86,6 +96,32 @@ struct TableCursor {
         engine::Statement& s = *it->second;
         s.reset();
         return s;
+    }
+
+    // The update of the modified columns; null when none is modified.
+    const Update* update(engine::Connection& connection, const std::vector<bool>& modified)
+    {
+        for (const Update& known : updates) {
+            if (known.columns == modified)
+                return &known;
+        }
+        Update made{modified, {}, nullptr, {}};
+        QStringList sets;
+        for (size_t i = 0; i < defs.size(); ++i) {
+            if (modified[i]) {
+                sets << quoteIdentifier(defs[i].name) + QStringLiteral(" = ?");
+                made.bound.push_back(i);
+            }
+        }
+        if (sets.isEmpty())
+            return nullptr;
+        made.sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                       .arg(from, sets.join(QStringLiteral(", ")));
+        made.statement = &statement(connection, made.sql);
+        if (updates.size() >= 16)
+            updates.erase(updates.begin());
+        updates.push_back(std::move(made));
+        return &updates.back();
     }
 
     int windowEnd() const { return windowStart + int(window.size()); }
@@ -668,20 +704,13 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
     QString sql;
     try {
         if (kind == PostKind::Update) {
-            QStringList sets;
-            std::vector<size_t> slotList;
-            for (size_t i = 0; i < c.defs.size(); ++i) {
-                if (modified[i]) {
-                    sets << quoteIdentifier(c.defs[i].name) + QStringLiteral(" = ?");
-                    slotList.push_back(i);
-                }
-            }
-            if (!sets.isEmpty()) {
-                sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                          .arg(c.from, sets.join(QStringLiteral(", ")));
-                engine::Statement& statement = c.statement(connection, sql);
+            const TableCursor::Update* update = c.update(connection, modified);
+            if (update) {
+                sql = update->sql;
+                engine::Statement& statement = *update->statement;
+                statement.reset();
                 int index = 1;
-                for (size_t slot : slotList)
+                for (size_t slot : update->bound)
                     bindColumn(statement, index++, row.values[slot], c.defs[slot].type);
                 statement.bindInteger(index, row.id);
                 statement.step();

@@ -143,6 +143,15 @@ TEST_F(QueryTest, FieldsAreFoundByNameAfterTheColumnsChange)
     EXPECT_EQ(q->findField(QStringLiteral("B")), nullptr);
     EXPECT_EQ(q->fieldByName(QLatin1StringView("c")).asString(), "Nowak");
     EXPECT_THROW(q->fieldByName(QLatin1StringView("B")), DatabaseError);
+
+    // A buffer that held one name and now holds another finds the other.
+    char buffer[] = "A";
+    EXPECT_EQ(q->fieldByName(QLatin1StringView(buffer)).asInteger(), 2);
+    buffer[0] = 'C';
+    EXPECT_EQ(q->fieldByName(QLatin1StringView(buffer)).asString(), "Nowak");
+    for (const char* name : {"A", "C", "a"})
+        EXPECT_EQ(
+            &q->fieldByName(QString::fromLatin1(name)), &q->fieldByName(QLatin1StringView(name)));
 }
 
 TEST_F(QueryTest, AFieldAddedBetweenOpensIsCalculated)

@@ -134,6 +134,32 @@ TEST_F(TableTest, PostWritesTruncatesAndConverts)
     EXPECT_EQ(t->fieldByName("Ryczalt").asCurrency(), sys::Currency::fromRaw(12345678));
 }
 
+TEST_F(TableTest, AnUpdateWritesOnlyTheColumnsChanged)
+{
+    auto t = table("f0003Y&D");
+    t->open();
+    const int id = t->fieldByName("Id").asInteger();
+    auto stored = [&] {
+        return session
+            ->scalar("SELECT Nazwisko || '|' || Ryczalt || '|' || Dzial FROM 'f0003Y&D.db' "
+                     "WHERE Id = :id",
+                {{"id", id}})
+            .toString();
+    };
+    auto write = [&](const char* column, const QVariant& value) {
+        t->edit();
+        t->fieldByName(QLatin1StringView(column)).setValue(value);
+        t->post();
+    };
+    write("Nazwisko", "Adamska");
+    session->execSql(QStringLiteral("UPDATE 'f0003Y&D.db' SET Dzial = 9 WHERE Id = %1").arg(id));
+    write("Ryczalt", "100");
+    EXPECT_EQ(stored(), "Adamska|100|9");
+    session->execSql(QStringLiteral("UPDATE 'f0003Y&D.db' SET Ryczalt = 5 WHERE Id = %1").arg(id));
+    write("Nazwisko", "Bednarek");
+    EXPECT_EQ(stored(), "Bednarek|5|9");
+}
+
 TEST_F(TableTest, EventsRunInTheDocumentedOrder)
 {
     auto t = table("f0003Y&D");
