@@ -34,6 +34,30 @@ int collatePolishNoCase(void*, int lengthA, const void* a, int lengthB, const vo
         extended, text, QString(), statement);
 }
 
+// Table names compare without regard to case, as the engine compares them;
+// the names are plain ASCII, so hashing folds only A-Z.
+struct AnyCase {
+    TableName name;
+    bool operator==(const AnyCase& other) const
+    {
+        return name.table.compare(other.name.table, Qt::CaseInsensitive) == 0
+            && name.schema.compare(other.name.schema, Qt::CaseInsensitive) == 0;
+    }
+};
+
+size_t qHash(const AnyCase& key, size_t seed = 0)
+{
+    size_t h = seed;
+    for (const QString* part : {&key.name.schema, &key.name.table}) {
+        for (const QChar c : *part) {
+            const char16_t u = c.unicode();
+            h = h * 31 + (u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+        }
+        h = h * 31 + '.';
+    }
+    return h;
+}
+
 // What the engine's authorizer saw while a statement was prepared.
 struct PreparedUse {
     std::vector<TableName> tablesRead;
@@ -278,20 +302,16 @@ public:
             ++unreported_;
         totalSeen_ = total;
         reportedSinceSeen_ = 0;
-        return unreported_ + rowsChanged_.value(tableKey(schema.toUtf8(), table.toUtf8()));
+        return unreported_ + rowsChanged_.value(AnyCase{{schema, table}});
     }
     bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
     void setBusyTimeout(int milliseconds) override { sqlite3_busy_timeout(db_, milliseconds); }
 
 private:
-    static QByteArray tableKey(const QByteArray& schema, const QByteArray& table)
-    {
-        return schema.toLower() + '.' + table.toLower();
-    }
     static void rowChanged(void* self, int, const char* schema, const char* table, sqlite3_int64)
     {
         auto* connection = static_cast<SqliteConnection*>(self);
-        ++connection->rowsChanged_[tableKey(schema, table)];
+        ++connection->rowsChanged_[AnyCase{{QString::fromUtf8(schema), QString::fromUtf8(table)}}];
         ++connection->reportedSinceSeen_;
     }
     static void rolledBack(void* self) { ++static_cast<SqliteConnection*>(self)->unreported_; }
@@ -335,8 +355,8 @@ private:
 
     sqlite3* db_ = nullptr;
     PreparedUse* preparing_ = nullptr;
-    // Rows the hook reported per "schema.table" (lower case).
-    QHash<QByteArray, quint64> rowsChanged_;
+    // Rows the hook reported per table.
+    QHash<AnyCase, quint64> rowsChanged_;
     quint64 unreported_ = 0;
     qint64 totalSeen_ = 0;
     qint64 reportedSinceSeen_ = 0;

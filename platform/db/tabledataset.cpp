@@ -87,6 +87,18 @@ struct TableCursor {
     // and whether every row the dataset shows was still stored then.
     Session::TableVersion heldWhole;
     bool heldComplete = false;
+    // What searches of a larger table found, or that they found nothing,
+    // while the table stands as it was then: a calculation looks up the same
+    // few keys again and again, and each search is a statement.
+    struct Found {
+        std::vector<Field*> fields;
+        QVariantList values;
+        LocateOptions options;
+        int row = -1;
+        RowPtr located;
+    };
+    std::vector<Found> found;
+    Session::TableVersion foundFor;
 
     engine::Statement& statement(engine::Connection& connection, const QString& sql)
     {
@@ -490,6 +502,7 @@ void TableDataset::buildKeys()
     c.masterValues = masterKey();
     c.masterKnown = true;
     c.keys.clear();
+    c.found.clear();
     c.window.clear();
     c.windowStart = 0;
     c.positionsValid = false;
@@ -770,6 +783,7 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
         else
             c.positionsValid = false;
         c.keys.insert(c.keys.begin() + at, id);
+        c.found.clear();
         if (at == c.windowEnd() && int(c.window.size()) >= cacheLimit_)
             c.resetWindow(at, stored);
         else
@@ -795,6 +809,7 @@ void TableDataset::doDelete(int row)
         throw error.withContext(ref_.name, sql);
     }
     c.keys.erase(c.keys.begin() + row);
+    c.found.clear();
     c.removed(row);
     c.positionsValid = false;
 }
@@ -828,8 +843,8 @@ int TableDataset::doLocate(
     const int count = int(c.keys.size());
     if (count == 0)
         return -1;
+    const Session::TableVersion version = session()->tableVersion(ref_);
     if (count < SmallTable && count <= cacheLimit_) {
-        const Session::TableVersion version = session()->tableVersion(ref_);
         const bool whole = c.windowStart == 0 && int(c.window.size()) == count;
         if (version.valid() && (!whole || version != c.heldWhole)) {
             int missing = 0;
@@ -842,6 +857,19 @@ int TableDataset::doLocate(
         }
         if (version.valid() && version == c.heldWhole && c.heldComplete)
             return -2;
+    }
+    if (version.valid() && version != c.foundFor) {
+        c.found.clear();
+        c.foundFor = version;
+    }
+    if (version.valid()) {
+        for (const TableCursor::Found& known : c.found) {
+            if (known.options == options && known.fields == fields && known.values == values) {
+                if (known.row >= 0 && !c.cached(known.row))
+                    c.resetWindow(known.row, known.located);
+                return known.row;
+            }
+        }
     }
     const bool ci = options.testFlag(LocateOption::CaseInsensitive);
     const bool partial = options.testFlag(LocateOption::PartialKey);
@@ -895,14 +923,19 @@ int TableDataset::doLocate(
         statement.reset();
         throw error.withContext(ref_.name, sql);
     }
-    if (!any)
-        return -1;
-    const int row = doFindRow(found);
+    const int row = any ? doFindRow(found) : -1;
     if (row >= 0 && !c.cached(row))
         c.resetWindow(row, located);
     // A row the engine finds but the dataset does not show (added elsewhere
     // since open): compare row by row instead.
-    return row >= 0 ? row : -2;
+    if (any && row < 0)
+        return -2;
+    if (version.valid()) {
+        if (c.found.size() >= 16)
+            c.found.erase(c.found.begin());
+        c.found.push_back({fields, values, options, row, located});
+    }
+    return row;
 }
 
 bool TableDataset::findKey(const QVariantList& keyValues)

@@ -358,6 +358,47 @@ TEST_F(TableTest, ASmallTableIsSearchedAsItStandsAfterEveryChange)
     EXPECT_EQ(t->lookup("Nazwisko", {"Kowalska"}, "ImiePierwsze").toString(), "Zofia");
 }
 
+// A larger table keeps what its searches found while it stands as it was;
+// every change made on the session's connection must still show.
+TEST_F(TableTest, ALargeTableIsSearchedAsItStandsAfterEveryChange)
+{
+    auto rows = table("f0001Y&D");
+    rows->open();
+    db::Transaction outer(*session);
+    for (int i = 1; i <= 100; ++i) {
+        rows->append();
+        rows->fieldByName("Pracownik").setAsInteger(i);
+        rows->fieldByName("Wyplata").setAsFloat(i * 10);
+        rows->post();
+    }
+    auto wyplata = [&](int pracownik) {
+        rows->first();
+        return rows->locate("Pracownik", pracownik) ? rows->fieldByName("Wyplata").asFloat() : -1;
+    };
+    auto exec = [&](const char* sql) { session->execSql(QString::fromLatin1(sql)); };
+    EXPECT_EQ(wyplata(5), 50);
+    EXPECT_EQ(wyplata(5), 50);
+    EXPECT_EQ(wyplata(500), -1);
+    exec("UPDATE \"f0001Y&D\" SET Pracownik = 500 WHERE Pracownik = 5");
+    EXPECT_EQ(wyplata(5), -1);
+    EXPECT_EQ(wyplata(500), 50);
+    {
+        db::Transaction inner(*session);
+        exec("UPDATE \"f0001Y&D\" SET Pracownik = 600 WHERE Pracownik = 6");
+        EXPECT_EQ(wyplata(600), 60);
+        EXPECT_EQ(wyplata(6), -1);
+    }
+    EXPECT_EQ(wyplata(600), -1);
+    EXPECT_EQ(wyplata(6), 60);
+    ASSERT_EQ(wyplata(7), 70);
+    rows->deleteRecord();
+    EXPECT_EQ(wyplata(7), -1);
+    EXPECT_EQ(wyplata(8), 80);
+    EXPECT_EQ(rows->lookup("Pracownik", {9}, "Wyplata").toDouble(), 90);
+    exec("DELETE FROM \"f0001Y&D\"");
+    EXPECT_FALSE(rows->lookup("Pracownik", {9}, "Wyplata").isValid());
+}
+
 TEST_F(TableTest, FindKeyFindNearestAndRange)
 {
     auto t = table("f0003Y&D", "idxDzial");
