@@ -132,9 +132,10 @@ PayrollRowCalc::PayrollRowCalc(db::Session& session)
         QStringLiteral("WHERE (Pracownik= :aPracownik)"), QStringLiteral("ORDER BY Rok,Miesiac")});
 
     qryListy_->setSession(&session);
-    qryListy_->setSql(QStringList{QStringLiteral("SELECT Rok, Miesiac FROM \"f0012Y&D\""),
-        QStringLiteral("where DataWystawienia >= :dataS and (DataWystawienia < :dataE)"),
-        QStringLiteral("ORDER BY DataWystawienia, Rok, Miesiac")});
+    qryListy_->setSql(
+        QStringList{QStringLiteral("SELECT Rok, Miesiac, DataWystawienia FROM \"f0012Y&D\""),
+            QStringLiteral("where DataWystawienia >= :dataS and (DataWystawienia < :dataE)"),
+            QStringLiteral("ORDER BY DataWystawienia, Rok, Miesiac")});
 }
 
 PayrollRowCalc::~PayrollRowCalc() = default;
@@ -525,7 +526,8 @@ void PayrollRowCalc::SetOkresHistorii(int aTryb)
         : 0;
     if (aTryb == trybHistorii_ && pracownik == pracownikHistorii_)
         return;
-    tblEtatyByPerson_->close();
+    // The window is read when it is asked for: a step often sets one back
+    // without reading it, and the next asks for the one open again.
     trybHistorii_ = aTryb;
     pracownikHistorii_ = pracownik;
     historiaNieaktualna_ = true;
@@ -554,9 +556,6 @@ db::QueryDataset& PayrollRowCalc::tblEtatyByPerson()
 
 void PayrollRowCalc::otworzHistorie()
 {
-    db::QueryDataset& h = *tblEtatyByPerson_;
-    h.close();
-    h.setFolder(FirmDbPath);
     QVariantMap parametry{{QStringLiteral("aPracownik"), pracownikHistorii_}};
     QString warunek;
     switch (trybHistorii_) {
@@ -578,31 +577,21 @@ void PayrollRowCalc::otworzHistorie()
     default: {
         // The lists paid from 1 January of the payment year up to the current
         // list (3) or to the end of the month before its payment month (4).
+        // The second lies within the first, so one read serves both.
         QList<QPair<int, int>> listy;
         if (DataWyplaty.isValid()) {
             db::QueryDataset& q = *qryListy_;
-            q.close();
-            q.setFolder(FirmDbPath);
-            q.setSqlLine(1,
-                trybHistorii_ == 3
-                    ? QStringLiteral("where DataWystawienia >= :dataS and (DataWystawienia < "
-                                     ":dataE)")
-                    : QStringLiteral("where DataWystawienia >= :dataS and (DataWystawienia <= "
-                                     ":dataE)"));
-            q.setParam(QStringLiteral("dataS"), QDate(DataWyplaty.year(), 1, 1));
-            q.setParam(QStringLiteral("dataE"),
-                trybHistorii_ == 3 ? DataWyplaty
-                                   : QDate(DataWyplaty.year(), DataWyplaty.month(), 1).addDays(-1));
-            try {
-                q.open();
-                for (q.first(); !q.eof(); q.next())
+            otworzNaWarunku(q,
+                QStringLiteral("where DataWystawienia >= :dataS and (DataWystawienia < :dataE)"),
+                {{QStringLiteral("dataS"), QDate(DataWyplaty.year(), 1, 1)},
+                    {QStringLiteral("dataE"), DataWyplaty}});
+            const QDate koniec = QDate(DataWyplaty.year(), DataWyplaty.month(), 1).addDays(-1);
+            for (q.first(); !q.eof(); q.next()) {
+                if (trybHistorii_ == 3
+                    || q.fieldByName(QStringLiteral("DataWystawienia")).asDate() <= koniec)
                     listy.append({q.fieldByName(QStringLiteral("Rok")).asInteger(),
                         q.fieldByName(QStringLiteral("Miesiac")).asInteger()});
-            } catch (...) {
-                q.close();
-                throw;
             }
-            q.close();
         }
         if (listy.isEmpty()) {
             warunek = QStringLiteral(
@@ -633,11 +622,26 @@ void PayrollRowCalc::otworzHistorie()
         parametry.insert(QStringLiteral("aROK"), A_Rok);
         parametry.insert(QStringLiteral("aMIESIAC"), A_Miesiac);
     }
-    h.setSqlLine(1, warunek);
-    for (auto it = parametry.cbegin(); it != parametry.cend(); ++it)
-        h.setParam(it.key(), it.value());
-    h.open();
+    otworzNaWarunku(*tblEtatyByPerson_, warunek, parametry);
     historiaNieaktualna_ = false;
+}
+
+void PayrollRowCalc::otworzNaWarunku(
+    db::QueryDataset& q, const QString& warunek, const QVariantMap& parametry)
+{
+    // A row's steps ask for the same window again and again: one open on the
+    // same condition and values stands while nothing it read has changed.
+    bool otwarte = q.isActive() && q.folder() == FirmDbPath && q.sql().value(1) == warunek;
+    for (auto it = parametry.cbegin(); otwarte && it != parametry.cend(); ++it)
+        otwarte = q.paramByName(it.key()).value == it.value();
+    if (otwarte && q.unchangedSinceOpen())
+        return;
+    q.close();
+    q.setFolder(FirmDbPath);
+    q.setSqlLine(1, warunek);
+    for (auto it = parametry.cbegin(); it != parametry.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
 }
 
 void PayrollRowCalc::OtworzWyjatki()

@@ -640,6 +640,9 @@ private:
 
     // Opens the history query for the window set.
     void otworzHistorie();
+    // Opens a query of the firm's folder on the condition (its second line)
+    // and values given.
+    void otworzNaWarunku(db::QueryDataset& q, const QString& warunek, const QVariantMap& parametry);
     // Opens the row table when closed and makes the row of `id` current.
     bool znajdzWiersz(int id);
     // The card of the row's employee made current on DM1.tblPerson.

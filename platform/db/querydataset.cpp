@@ -401,6 +401,7 @@ void QueryDataset::doOpen()
     rows_.restartIds();
     deleted_.clear();
     fetching_ = false;
+    opened_ = {};
     QString readKey;
     try {
         const QVariantList values = bindParams(statement);
@@ -408,11 +409,12 @@ void QueryDataset::doOpen()
         // values gave while nothing could have changed them.
         if (!cachedUpdates_ && !updateObject_)
             readKey = Session::readKey(statement.sql(), values);
-        if (const Session::RowsRead* kept = session()->keptRows(readKey)) {
+        if (const Session::KeptRead* kept = session()->keptRows(readKey)) {
             statement.reset();
-            setDataFieldDefs(kept->defs);
+            opened_ = kept->versions;
+            setDataFieldDefs(kept->read.defs);
             rows_.refilter(rowFilter());
-            for (const std::vector<QVariant>& values : kept->rows) {
+            for (const std::vector<QVariant>& values : kept->read.rows) {
                 auto row = std::make_shared<Row>();
                 row->id = rows_.takeId();
                 row->values = values;
@@ -425,12 +427,14 @@ void QueryDataset::doOpen()
         statement.reset();
         throw error.withContext(QString(), statement.sql());
     }
+    if (!readKey.isEmpty())
+        opened_ = session()->readVersions(statement);
     std::vector<FieldDef> defs = statementColumns(statement, fetching_);
     setDataFieldDefs(defs);
     rows_.refilter(rowFilter());
     if (!fetching_) {
         statement.reset();
-        session()->keepRows(readKey, {std::move(defs), {}}, statement);
+        session()->keepRows(readKey, {std::move(defs), {}}, opened_);
         return;
     }
     auto row = std::make_shared<Row>();
@@ -440,11 +444,18 @@ void QueryDataset::doOpen()
     // Only a result read whole is kept.
     if (fetchMore(packetSize_) || readKey.isEmpty())
         return;
+    if (opened_.transaction == 0)
+        return;
     Session::RowsRead read{std::move(defs), {}};
     read.rows.reserve(rows_.all().size());
     for (const RowPtr& stored : rows_.all())
         read.rows.push_back(stored->values);
-    session()->keepRows(readKey, std::move(read), statement);
+    session()->keepRows(readKey, std::move(read), opened_);
+}
+
+bool QueryDataset::unchangedSinceOpen()
+{
+    return isActive() && session() && session()->unchangedSince(opened_);
 }
 
 bool QueryDataset::fetchMore(int upTo)
@@ -480,6 +491,7 @@ void QueryDataset::finishFetch()
 
 void QueryDataset::doClose()
 {
+    opened_ = {};
     finishFetch();
     rows_.clear();
     deleted_.clear();

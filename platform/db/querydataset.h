@@ -109,6 +109,12 @@ public:
     DataSource* masterSource() const { return master_; }
     void setMasterSource(DataSource* source);
 
+    // Whether the rows read at open still stand for the query as opened: it
+    // is open, cannot write, and inside the transaction it was opened in the
+    // session has changed no table it read. A caller about to open it again
+    // with the same text and values can keep it as it is instead.
+    bool unchangedSinceOpen();
+
     // The rows fetched at a time while the result is read. Default 1024.
     void setPacketSize(int rows) { packetSize_ = rows; }
 
@@ -161,6 +167,8 @@ private:
     std::vector<Prepared> prepared_;
     Prepared* findPrepared(QString Prepared::*key, const QString& value);
     bool fetching_ = false;
+    // The tables read at open, when they can stand for the rows.
+    Session::ReadVersions opened_;
     qint64 rowsAffected_ = 0;
     bool cachedUpdates_ = false;
     UpdateSql* updateObject_ = nullptr;

@@ -694,34 +694,51 @@ bool Session::readsUnchanged()
     return transactionDepth_ > 0 && connection_;
 }
 
-const Session::RowsRead* Session::keptRows(const QString& key)
+Session::ReadVersions Session::readVersions(const engine::Statement& statement)
+{
+    if (transactionDepth_ == 0 || !connection_)
+        return {};
+    ReadVersions versions{transactionSerial_, {}};
+    for (const engine::TableName& table : statement.tablesRead())
+        versions.tables.emplace_back(table, connection_->tableVersion(table.schema, table.table));
+    return versions;
+}
+
+bool Session::unchangedSince(const ReadVersions& versions)
+{
+    if (versions.transaction == 0 || versions.transaction != transactionSerial_
+        || transactionDepth_ == 0 || !connection_)
+        return false;
+    for (const auto& [table, version] : versions.tables) {
+        if (connection_->tableVersion(table.schema, table.table) != version)
+            return false;
+    }
+    return true;
+}
+
+const Session::KeptRead* Session::keptRows(const QString& key)
 {
     if (key.isEmpty() || !readsUnchanged())
         return nullptr;
     const auto it = rowsRead_.find(key);
     if (it == rowsRead_.end())
         return nullptr;
-    for (const auto& [table, version] : it->tables) {
-        if (connection_->tableVersion(table.schema, table.table) != version) {
-            rowsRead_.erase(it);
-            return nullptr;
-        }
+    if (!unchangedSince(it->versions)) {
+        rowsRead_.erase(it);
+        return nullptr;
     }
-    return &it->read;
+    return &*it;
 }
 
-void Session::keepRows(const QString& key, RowsRead rows, const engine::Statement& statement)
+void Session::keepRows(const QString& key, RowsRead rows, ReadVersions versions)
 {
-    if (key.isEmpty() || !readsUnchanged())
+    if (key.isEmpty() || !readsUnchanged() || versions.transaction != transactionSerial_)
         return;
     // The bound only caps memory.
     constexpr qsizetype Bound = 1024;
     if (rowsRead_.size() >= Bound)
         rowsRead_.clear();
-    KeptRead kept{std::move(rows), {}};
-    for (const engine::TableName& table : statement.tablesRead())
-        kept.tables.emplace_back(table, connection_->tableVersion(table.schema, table.table));
-    rowsRead_.insert(key, std::move(kept));
+    rowsRead_.insert(key, {std::move(rows), std::move(versions)});
 }
 
 QString Session::readKey(const QString& sql, const QVariantList& values)
@@ -755,8 +772,8 @@ std::vector<std::vector<QVariant>> Session::selectRows(
     const QString& sql, const QVariantList& values)
 {
     const QString key = readKey(sql, values);
-    if (const RowsRead* kept = keptRows(key))
-        return kept->rows;
+    if (const KeptRead* kept = keptRows(key))
+        return kept->read.rows;
     engine::Statement& statement = cachedStatement(sql);
     for (int i = 0; i < values.size(); ++i)
         bindValue(statement, i + 1, values[i]);
@@ -769,7 +786,10 @@ std::vector<std::vector<QVariant>> Session::selectRows(
         throw;
     }
     statement.reset();
-    keepRows(key, read, statement);
+    ReadVersions versions = readVersions(statement);
+    if (versions.transaction == 0)
+        return std::move(read.rows);
+    keepRows(key, read, std::move(versions));
     return std::move(read.rows);
 }
 

@@ -111,13 +111,25 @@ public:
         std::vector<FieldDef> defs;
         std::vector<std::vector<QVariant>> rows;
     };
+    // The versions of the tables a statement reads, taken now; inside a
+    // transaction only, whose lock keeps other writers out (empty outside).
+    struct ReadVersions {
+        quint64 transaction = 0;
+        std::vector<std::pair<engine::TableName, quint64>> tables;
+    };
+    ReadVersions readVersions(const engine::Statement& statement);
+    // Whether, still in the same transaction, the session has changed none of
+    // those tables since (their rows, by a rollback, the schema).
+    bool unchangedSince(const ReadVersions& versions);
     // The rows kept under `key` (a statement's text with the values bound),
     // or nullptr. Reads are kept only while nothing can change their result:
-    // inside a transaction, whose lock keeps other writers out, until the
-    // session changes a table the statement read (its rows, a rollback, the
-    // schema) or the transaction ends.
-    const RowsRead* keptRows(const QString& key);
-    void keepRows(const QString& key, RowsRead rows, const engine::Statement& statement);
+    // while the tables read stand as they were read.
+    struct KeptRead {
+        RowsRead read;
+        ReadVersions versions;
+    };
+    const KeptRead* keptRows(const QString& key);
+    void keepRows(const QString& key, RowsRead rows, ReadVersions versions);
     // The rows of a read-only statement with its values bound by position,
     // read in the storage form of their declared types; asked again with the
     // same text and values, the kept rows.
@@ -189,11 +201,6 @@ private:
     QHash<QString, QString> resolved_;
     // Whether kept reads still hold; drops them when not.
     bool readsUnchanged();
-    struct KeptRead {
-        RowsRead read;
-        // The tables read, with their versions when read.
-        std::vector<std::pair<engine::TableName, quint64>> tables;
-    };
     QHash<QString, KeptRead> rowsRead_;
     quint64 rowsReadTransaction_ = 0;
     std::vector<Dataset*> datasets_;

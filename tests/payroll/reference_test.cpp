@@ -2,6 +2,7 @@
 
 #include "common/globvar.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/error.h"
 #include "tests/payroll/rowcalc_fixture.h"
 #include "tests/support/ui_seams.h"
@@ -67,6 +68,26 @@ TEST_F(ReferenceTest, HistoryWindowsOfTheListsPaidBefore)
     EXPECT_EQ(miesiace(), (QStringList{"2005/1"}));
     calc->SetOkresHistorii(1);
     EXPECT_EQ(miesiace(), (QStringList{"2004/11", "2004/12", "2005/1"}));
+
+    {
+        // Inside a transaction a window asked for again may stand as read,
+        // but a list or a row changed since must show.
+        const db::Transaction transaction(*yd);
+        const auto zmien = [&](const char* sql) {
+            yd->execSql(QString::fromUtf8(sql), {}, firm);
+            calc->SetOkresHistorii(2);
+            calc->SetOkresHistorii(3);
+        };
+        calc->SetOkresHistorii(3);
+        EXPECT_EQ(miesiace(), (QStringList{"2004/12", "2005/1"}));
+        calc->SetOkresHistorii(4);
+        EXPECT_EQ(miesiace(), (QStringList{"2004/12", "2005/1"}));
+        zmien("UPDATE \"f0012Y&D\" SET DataWystawienia = '2005-02-11' WHERE Rok = 2005 AND "
+              "Miesiac = 1");
+        EXPECT_EQ(miesiace(), (QStringList{"2004/12"}));
+        zmien("DELETE FROM \"f0001Y&D\" WHERE Rok = 2004 AND Miesiac = 12");
+        EXPECT_TRUE(miesiace().isEmpty());
+    }
 
     // The first list of a year: nothing before it.
     okres(2004, 3);

@@ -172,6 +172,33 @@ TEST_F(QueryTest, AFieldAddedBetweenOpensIsCalculated)
     EXPECT_EQ(q->fieldByName("Opis").asString(), "Łukasz/1");
 }
 
+TEST_F(QueryTest, AnOpenQueryStandsOnlyWhileWhatItReadIsUnchanged)
+{
+    auto q = query({"SELECT Nazwisko FROM \"f0003Y&D\" WHERE Dzial = :d"});
+    q->setParam("d", 1);
+    q->open();
+    EXPECT_FALSE(q->unchangedSinceOpen()); // others may write outside a transaction
+    db::Transaction transaction(*session);
+    EXPECT_FALSE(q->unchangedSinceOpen());
+    const auto reopened = [&] {
+        q->close();
+        q->open();
+        return q->unchangedSinceOpen();
+    };
+    EXPECT_TRUE(reopened());
+    EXPECT_TRUE(reopened()); // from the rows kept
+    session->execSql("INSERT INTO \"f0001Y&D\" (Pracownik) VALUES (1)");
+    EXPECT_TRUE(q->unchangedSinceOpen());
+    session->execSql("UPDATE \"f0003Y&D\" SET Dzial = 4 WHERE Dzial = 2");
+    EXPECT_FALSE(q->unchangedSinceOpen());
+    EXPECT_TRUE(reopened());
+    q->close();
+    EXPECT_FALSE(q->unchangedSinceOpen());
+    EXPECT_TRUE(reopened());
+    transaction.commit();
+    EXPECT_FALSE(q->unchangedSinceOpen());
+}
+
 TEST_F(QueryTest, ReopenedQueriesShowEveryChange)
 {
     // Inside a transaction a reopen may take the rows read before; every way
