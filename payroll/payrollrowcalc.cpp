@@ -381,7 +381,7 @@ PayrollRowCalc::WynikProgu PayrollRowCalc::ZmienProg(bool wGore)
         return WynikProgu::Brak;
     double stopy[6] = {};
     for (int k = 1; k <= 5; ++k)
-        stopy[k] = skala.fieldByName(QStringLiteral("Proc_%1").arg(k)).asFloat();
+        stopy[k] = skala.fieldByName(kolumnaProc(k)).asFloat();
     // A rate of 0 is a threshold the scale does not have.
     for (int k = 1; k <= 5; ++k) {
         if (stopy[k] == 0 || stopy[k] != StopaPodatku)

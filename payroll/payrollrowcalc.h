@@ -511,6 +511,9 @@ private:
     void ustaw(const char* pole, long double kwota);
     // The tax scale of the payment year is current on DM1.tblStopyPod.
     bool skalaPodatkowa();
+    // The tax scale's rate ("Proc_k", k 1-5) and threshold ("Stopa_k", k 1-4) columns.
+    static const QString& kolumnaProc(int k);
+    static const QString& kolumnaStopy(int k);
     // The costs set of the row says the employee pays income tax.
     bool placiPodatek();
 

@@ -14,14 +14,27 @@
 
 namespace {
 
-QString dodatek(int i)
+// The row's ten additions and ten deductions, spelt as literals, which the
+// row's look-ups find quickest.
+const QString& dodatek(int i)
 {
-    return QStringLiteral("DodatDodatek%1").arg(i);
+    static const QString pola[] = {QStringLiteral("DodatDodatek1"), QStringLiteral("DodatDodatek2"),
+        QStringLiteral("DodatDodatek3"), QStringLiteral("DodatDodatek4"),
+        QStringLiteral("DodatDodatek5"), QStringLiteral("DodatDodatek6"),
+        QStringLiteral("DodatDodatek7"), QStringLiteral("DodatDodatek8"),
+        QStringLiteral("DodatDodatek9"), QStringLiteral("DodatDodatek10")};
+    return pola[i - 1];
 }
 
-QString potracenie(int i)
+const QString& potracenie(int i)
 {
-    return QStringLiteral("DodatPotracenie%1").arg(i);
+    static const QString pola[]
+        = {QStringLiteral("DodatPotracenie1"), QStringLiteral("DodatPotracenie2"),
+            QStringLiteral("DodatPotracenie3"), QStringLiteral("DodatPotracenie4"),
+            QStringLiteral("DodatPotracenie5"), QStringLiteral("DodatPotracenie6"),
+            QStringLiteral("DodatPotracenie7"), QStringLiteral("DodatPotracenie8"),
+            QStringLiteral("DodatPotracenie9"), QStringLiteral("DodatPotracenie10")};
+    return pola[i - 1];
 }
 
 // A flag of addition i in an option string, as the sums of additions read

@@ -18,6 +18,21 @@ long double naFirme(const QDate& data, long double kwota)
 
 } // namespace
 
+// Spelt as literals, which the scale's look-ups find quickest.
+const QString& PayrollRowCalc::kolumnaProc(int k)
+{
+    static const QString kolumny[] = {QStringLiteral("Proc_1"), QStringLiteral("Proc_2"),
+        QStringLiteral("Proc_3"), QStringLiteral("Proc_4"), QStringLiteral("Proc_5")};
+    return kolumny[k - 1];
+}
+
+const QString& PayrollRowCalc::kolumnaStopy(int k)
+{
+    static const QString kolumny[] = {QStringLiteral("Stopa_1"), QStringLiteral("Stopa_2"),
+        QStringLiteral("Stopa_3"), QStringLiteral("Stopa_4")};
+    return kolumny[k - 1];
+}
+
 bool PayrollRowCalc::skalaPodatkowa()
 {
     return DM1->tblStopyPod->locate(QStringLiteral("ROK"), RokWyplaty);
@@ -53,11 +68,9 @@ void PayrollRowCalc::CalcStopaPodatku()
     const db::Dataset& s = *DM1->tblStopyPod;
     SkalaPodatkowa skala;
     for (int k = 1; k <= 5; ++k)
-        skala.Proc[static_cast<size_t>(k - 1)]
-            = s.fieldByName(QStringLiteral("Proc_%1").arg(k)).asFloat();
+        skala.Proc[static_cast<size_t>(k - 1)] = s.fieldByName(kolumnaProc(k)).asFloat();
     for (int k = 1; k <= 4; ++k)
-        skala.Stopa[static_cast<size_t>(k - 1)]
-            = s.fieldByName(QStringLiteral("Stopa_%1").arg(k)).asFloat();
+        skala.Stopa[static_cast<size_t>(k - 1)] = s.fieldByName(kolumnaStopy(k)).asFloat();
     const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
     const bool wspolne
         = DM1->tblKosztyByPerson

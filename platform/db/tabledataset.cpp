@@ -99,6 +99,8 @@ struct TableCursor {
     };
     std::vector<Found> found;
     Session::TableVersion foundFor;
+    // The table's version when the keys were read.
+    Session::TableVersion keysFor;
 
     engine::Statement& statement(engine::Connection& connection, const QString& sql)
     {
@@ -545,6 +547,7 @@ void TableDataset::buildKeys()
             statement->reset();
         throw;
     }
+    c.keysFor = session()->tableVersion(ref_);
 }
 
 void TableDataset::reorder()
@@ -997,12 +1000,19 @@ void TableDataset::findNearest(const QVariantList& keyValues)
 
 void TableDataset::setRange(const QVariantList& startValues, const QVariantList& endValues)
 {
+    const bool same = hasRange_ && rangeStart_ == startValues && rangeEnd_ == endValues;
     rangeStart_ = startValues;
     rangeEnd_ = endValues;
     hasRange_ = true;
     if (isActive()) {
         checkBrowseMode();
-        buildKeys();
+        // The same range set again over a table that cannot have changed
+        // since its keys were read (a calculation sets it at every step)
+        // keeps them; a row filter may decide anew, so it reads them again.
+        const Session::TableVersion version = session()->tableVersion(ref_);
+        if (!same || hasRowFilter() || !version.valid() || version != cursor_->keysFor
+            || cursor_->masterValues != masterKey())
+            buildKeys();
         first();
         notifyLayoutChanged();
     }

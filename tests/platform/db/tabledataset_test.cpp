@@ -422,6 +422,21 @@ TEST_F(TableTest, FindKeyFindNearestAndRange)
     EXPECT_EQ(column(*t, "Nazwisko"), QStringList({"Łukasz", "Żak", "Kowalska", "Lucyna"}));
     t->cancelRange();
     EXPECT_EQ(t->recordCount(), 6);
+
+    // The same range set again shows the rows written since, also inside a
+    // transaction, where unchanged keys may stand.
+    db::Transaction transaction(*session);
+    for (const char* change : {"", "UPDATE \"f0003Y&D\" SET Dzial = 2 WHERE Nazwisko = 'Żak'",
+             "INSERT INTO \"f0003Y&D\" (Nazwisko, Dzial) VALUES ('Adamski', 2)"}) {
+        if (*change)
+            session->execSql(QString::fromUtf8(change));
+        t->setRange({2}, {2});
+    }
+    EXPECT_EQ(
+        column(*t, "Nazwisko"), QStringList({"Adamski", "Kowalska", "Lucyna", "Nowak", "Żak"}));
+    t->last();
+    t->setRange({2}, {2});
+    EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "Adamski"); // back at the first row
 }
 
 TEST_F(TableTest, DetailFollowsTheMaster)
