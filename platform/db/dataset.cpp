@@ -155,6 +155,7 @@ void Dataset::removeAddedFields()
 void Dataset::forgetNames()
 {
     nameHits_.clear();
+    listHits_.clear();
 }
 
 Field* Dataset::findField(const QString& name) const
@@ -234,9 +235,18 @@ std::vector<FieldDef> Dataset::fieldDefs() const
 
 std::vector<Field*> Dataset::fieldsByNames(const QString& names) const
 {
+    // A literal list ("Rok;Miesiac") is split once: searches repeat it.
+    const bool literal = !names.data_ptr().isMutable();
+    if (literal) {
+        const auto hit = listHits_.constFind(names.constData());
+        if (hit != listHits_.cend() && hit->names.size() == names.size())
+            return hit->fields;
+    }
     std::vector<Field*> result;
     for (const QString& name : names.split(';', Qt::SkipEmptyParts))
         result.push_back(&fieldByName(name.trimmed()));
+    if (literal)
+        listHits_.insert(names.constData(), {names, result});
     return result;
 }
 

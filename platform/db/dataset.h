@@ -417,6 +417,11 @@ private:
         Field* field = nullptr;
     };
     mutable QHash<const void*, NameHit> nameHits_;
+    struct ListHit {
+        QString names;
+        std::vector<Field*> fields;
+    };
+    mutable QHash<const void*, ListHit> listHits_;
     Field* lookUpField(const QString& name) const;
     // Looks the name up and keeps it under the address of its text when found.
     Field* rememberField(const void* text, const QString& name) const;

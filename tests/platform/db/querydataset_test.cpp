@@ -133,6 +133,8 @@ TEST_F(QueryTest, FieldsAreFoundByNameAfterTheColumnsChange)
 {
     auto q = query({"SELECT Nazwisko AS A, Dzial AS B FROM \"f0003Y&D\" ORDER BY Id"});
     q->open();
+    const QString keys = QStringLiteral("A;B");
+    EXPECT_TRUE(q->locate(keys, {"Nowak", 2}));
     const QLatin1StringView a("A");
     EXPECT_EQ(q->fieldByName(a).asString(), "Nowak");
     EXPECT_EQ(q->fieldByName(QStringLiteral("B")).asInteger(), 2);
@@ -143,6 +145,7 @@ TEST_F(QueryTest, FieldsAreFoundByNameAfterTheColumnsChange)
     EXPECT_EQ(q->findField(QStringLiteral("B")), nullptr);
     EXPECT_EQ(q->fieldByName(QLatin1StringView("c")).asString(), "Nowak");
     EXPECT_THROW(q->fieldByName(QLatin1StringView("B")), DatabaseError);
+    EXPECT_THROW(q->locate(keys, {2, 2}), DatabaseError);
 
     // A buffer that held one name and now holds another finds the other.
     char buffer[] = "A";
