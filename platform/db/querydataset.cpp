@@ -441,10 +441,8 @@ void QueryDataset::doOpen()
     row->id = rows_.takeId();
     row->values = readRow(statement, defs);
     rows_.append(row);
-    // Only a result read whole is kept.
-    if (fetchMore(packetSize_) || readKey.isEmpty())
-        return;
-    if (opened_.transaction == 0)
+    // Only a result read whole is kept, and only where it can stand.
+    if (fetchMore(packetSize_) || opened_.transaction == 0)
         return;
     Session::RowsRead read{std::move(defs), {}};
     read.rows.reserve(rows_.all().size());

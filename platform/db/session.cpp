@@ -786,10 +786,9 @@ std::vector<std::vector<QVariant>> Session::selectRows(
         throw;
     }
     statement.reset();
-    ReadVersions versions = readVersions(statement);
-    if (versions.transaction == 0)
-        return std::move(read.rows);
-    keepRows(key, read, std::move(versions));
+    // Outside a transaction nothing is kept, so nothing is copied.
+    if (ReadVersions versions = readVersions(statement); versions.transaction != 0)
+        keepRows(key, read, std::move(versions));
     return std::move(read.rows);
 }
 
