@@ -21,6 +21,12 @@ bool isNullValue(const QVariant& value)
     return !value.isValid() || value.isNull();
 }
 
+[[noreturn]] void throwNoField(const QString& name, const QString& dataset)
+{
+    throw DatabaseError(
+        QStringLiteral("Nie znaleziono pola '%1' w zbiorze '%2'").arg(name, dataset));
+}
+
 } // namespace
 
 // Evaluates a filter against one row: bound slots below the data field count
@@ -203,16 +209,14 @@ Field& Dataset::fieldByName(QLatin1StringView name) const
 {
     if (Field* field = findField(name))
         return *field;
-    throw DatabaseError(
-        QStringLiteral("Nie znaleziono pola '%1' w zbiorze '%2'").arg(name, quotedName()));
+    throwNoField(QString(name), quotedName());
 }
 
 Field& Dataset::fieldByName(const QString& name) const
 {
     if (Field* field = findField(name))
         return *field;
-    throw DatabaseError(
-        QStringLiteral("Nie znaleziono pola '%1' w zbiorze '%2'").arg(name, quotedName()));
+    throwNoField(name, quotedName());
 }
 
 QStringList Dataset::fieldNames() const

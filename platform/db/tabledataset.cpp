@@ -861,11 +861,11 @@ int TableDataset::doLocate(
         if (version.valid() && version == c.heldWhole && c.heldComplete)
             return -2;
     }
-    if (version.valid() && version != c.foundFor) {
-        c.found.clear();
-        c.foundFor = version;
-    }
     if (version.valid()) {
+        if (version != c.foundFor) {
+            c.found.clear();
+            c.foundFor = version;
+        }
         for (const TableCursor::Found& known : c.found) {
             if (known.options == options && known.fields == fields && known.values == values) {
                 if (known.row >= 0 && !c.cached(known.row))
