@@ -49,4 +49,13 @@ QMetaObject::Connection on(Sender* sender, Signal signal, Receiver* receiver, Ha
     return QObject::connect(sender, signal, receiver, guarded(std::bind_front(handler, receiver)));
 }
 
+// Connects a signal to a function object, guarded; the usual form of a window's
+// inline handler:
+//   ui::connectGuarded(box, &QLineEdit::textEdited, this, [this](const QString& t) { ... });
+template <class Sender, class Signal, class Receiver, class F>
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Receiver* receiver, F&& fn)
+{
+    return QObject::connect(sender, signal, receiver, guarded(std::forward<F>(fn)));
+}
+
 } // namespace ui
