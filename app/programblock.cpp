@@ -16,12 +16,12 @@
 #include "app/sessionfiles.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "common/usersettings.h"
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainzus.h"
-#include "mainwindow/paramuzk.h"
 #include "payroll/parametry.h"
 #include "platform/db/session.h"
 #include "platform/sys/namedmutex.h"
@@ -150,7 +150,9 @@ int startAndRun()
     if (frmParametry->MustShow())
         frmParametry->showModal();
 
-    frmParmUser = ui::createForm<TfrmParmUser>();
+    CurrentUserSettings = UserSettings();
+    CurrentUserSettings.Load(
+        UserSettings::SettingsFile(CurrentUser ? CurrentUser->Identyfikator : QString()));
     createDataModules();
     frmMainForm->FormActivate();
     if (StopStartup)
@@ -188,10 +190,6 @@ bool shutDown()
         freeAndClear(AppLogin);
     }
     ok &= shutDownStep(freeDataModules);
-    ok &= shutDownStep([] {
-        if (TfrmParmUser* settings = std::exchange(frmParmUser, nullptr))
-            settings->free();
-    });
     ok &= shutDownStep([] {
         if (frmParametry) {
             TfrmParametry* options = std::exchange(frmParametry, nullptr);

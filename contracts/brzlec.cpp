@@ -10,7 +10,6 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "framework/qvfilterbutton.h"
-#include "mainwindow/mainzus.h"
 #include "platform/db/collation.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -214,8 +213,8 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
     for (QLineEdit* edit : {edtSzukajNr, edtSzukajNazwisko}) {
         edit->hide();
         edit->installEventFilter(this);
-        QObject::connect(edit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { ui::guarded([this, text] { SearchNearest(text); })(); });
+        ui::connectGuarded(edit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { SearchNearest(text); });
         QObject::connect(edit, &QLineEdit::returnPressed, this, [this, edit] {
             edit->hide();
             DBGrid1->setFocus();
@@ -239,12 +238,8 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
         a->setObjectName(QLatin1String(name));
         return a;
     };
-    const auto mainCommand = [this](void (TfrmMainForm::*handler)()) {
-        return ui::guarded([handler] {
-            if (frmMainForm)
-                (frmMainForm->*handler)();
-        });
-    };
+    const auto request
+        = [this](Command command) { return [this, command] { emit commandRequested(command); }; };
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     mnuDodaj = action(PopupMenu1, "mnuDodaj", QStringLiteral("&Dodaj"));
@@ -285,7 +280,7 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
     btnWydruki->setMenu(pmWydruki);
     for (QAction* editor : {mnuEdytorSzablonow, pmEdytorSzablonow})
         QObject::connect(
-            editor, &QAction::triggered, this, mainCommand(&TfrmMainForm::mnuItmEdytorRxRTF1Click));
+            editor, &QAction::triggered, this, request(Command::ContractTemplateEditor));
 
     btnRachunki = new QToolButton(pnlClient);
     btnRachunki->setObjectName(QStringLiteral("btnRachunki"));
@@ -298,12 +293,10 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
     Przelewwypaty2 = action(pmRachunki, "Przelewwypaty2", QStringLiteral("Przelew wypłaty"));
     btnRachunki->setMenu(pmRachunki);
     sideLayout->insertWidget(0, btnRachunki, 0, Qt::AlignLeft);
+    QObject::connect(Rachunek2, &QAction::triggered, this, request(Command::PrintBills));
     QObject::connect(
-        Rachunek2, &QAction::triggered, this, mainCommand(&TfrmMainForm::Rachunek1Click));
-    QObject::connect(RachunekDzielo2, &QAction::triggered, this,
-        mainCommand(&TfrmMainForm::RachunekDzielo1Click));
-    QObject::connect(
-        Przelewwypaty2, &QAction::triggered, this, mainCommand(&TfrmMainForm::Przelewwypaty1Click));
+        RachunekDzielo2, &QAction::triggered, this, request(Command::PrintSpecificWorkBills));
+    QObject::connect(Przelewwypaty2, &QAction::triggered, this, request(Command::PayoutTransfers));
 
     top->addWidget(QvFilterButton1);
     top->addLayout(sortNr);
@@ -320,16 +313,16 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
     ui::on(bbtEdit, &QPushButton::clicked, this, &TfrmBrowseZlec::btnEdycjaClick);
     ui::on(bbtUsun, &QPushButton::clicked, this, &TfrmBrowseZlec::btnUsunClick);
     ui::on(QvFilterButton1, &QToolButton::clicked, this, &TfrmBrowseZlec::QvFilterButton1Click);
-    QObject::connect(sbSortNr, &QToolButton::clicked, this, [this] {
+    ui::connectGuarded(sbSortNr, &QToolButton::clicked, this, [this] {
         SortByNumber = true;
-        ui::guarded([this] { RebuildLocalZlec(); })();
+        RebuildLocalZlec();
     });
-    QObject::connect(sbSortNazwisko, &QToolButton::clicked, this, [this] {
+    ui::connectGuarded(sbSortNazwisko, &QToolButton::clicked, this, [this] {
         SortByNumber = false;
-        ui::guarded([this] { RebuildLocalZlec(); })();
+        RebuildLocalZlec();
     });
-    QObject::connect(dsrBrowse, &db::DataSource::currentRowChanged, this,
-        [this](int) { ui::guarded([this] { ContractScrolled(); })(); });
+    ui::connectGuarded(
+        dsrBrowse, &db::DataSource::currentRowChanged, this, [this] { ContractScrolled(); });
     DBGrid1->onKeyDown
         = [this](int& key, Qt::KeyboardModifiers shift) { DBGrid1KeyDown(key, shift); };
     grdRachunki->onKeyDown
@@ -344,17 +337,6 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
     onActivate = [this] { ui::guarded([this] { FormActivate(); })(); };
     onDeactivate = [this] { FormDeactivate(); };
     onClose = [this](ui::CloseAction& action) { FormClose(action); };
-    if (frmMainForm) {
-        connect(frmMainForm, &TfrmMainForm::periodRefreshed, this, [this] {
-            ui::guarded([this] {
-                RebuildLocalZlec();
-                UpdateButtons();
-            })();
-        });
-        connect(frmMainForm, &TfrmMainForm::departmentChangeStarting, this, [this] { close(); });
-        connect(frmMainForm, &TfrmMainForm::firmReopened, this,
-            [this] { ui::guarded([this] { FormActivate(); })(); });
-    }
 
     if (CurrentUser && !CurrentUser->Identyfikator.isEmpty()) {
         const QString ident = CurrentUser->Identyfikator;
@@ -459,18 +441,17 @@ void TfrmBrowseZlec::UpdateButtons()
 void TfrmBrowseZlec::UpdatePrintItems()
 {
     const bool any = qryZlecenia->isActive() && !qryZlecenia->isEmpty();
-    const TfrmMainForm::ContractDocumentLinks none;
-    const TfrmMainForm::ContractDocumentLinks& links
-        = frmMainForm ? frmMainForm->ContractDocuments : none;
+    const CommandRegistry& commands = Commands();
     for (QMenu* menu : {mnuUmowaZlecenie, pmUmowaZlecenie})
-        menu->setEnabled(any && links.PrintUmowaZlecenie);
+        menu->setEnabled(any && commands.isEnabled(Command::PrintMandateContracts));
     for (QMenu* menu : {mnuUmowaDzielo, pmUmowaDzielo})
-        menu->setEnabled(any && links.PrintUmowaDzielo);
+        menu->setEnabled(any && commands.isEnabled(Command::PrintSpecificWorkContracts));
     mnuWydruki->setEnabled(any);
-    mnuEdytorSzablonow->setEnabled(bool(links.EditTemplates));
-    pmEdytorSzablonow->setEnabled(bool(links.EditTemplates));
-    Rachunek2->setEnabled(bool(links.PrintBills));
-    RachunekDzielo2->setEnabled(bool(links.PrintBills));
+    const bool editor = commands.isEnabled(Command::ContractTemplateEditor);
+    mnuEdytorSzablonow->setEnabled(editor);
+    pmEdytorSzablonow->setEnabled(editor);
+    Rachunek2->setEnabled(commands.isEnabled(Command::PrintBills));
+    RachunekDzielo2->setEnabled(commands.isEnabled(Command::PrintSpecificWorkBills));
 }
 
 QList<int> TfrmBrowseZlec::MarkedIds(ui::DbGrid& grid, bool markCurrent)
@@ -497,22 +478,32 @@ QList<int> TfrmBrowseZlec::MarkedIds(ui::DbGrid& grid, bool markCurrent)
 
 void TfrmBrowseZlec::FillTemplates()
 {
-    // One menu item per template file; the name "-" is a separator.
-    const auto fill = [this](const QString& folder, QStringList& names, const QList<QMenu*>& menus,
-                          void (TfrmMainForm::*print)()) {
-        names.clear();
+    const auto names = [](const QString& folder) {
+        QStringList found;
         const QFileInfoList files = QDir(ModuleBinPath + QStringLiteral("/Szablony/") + folder)
                                         .entryInfoList({QStringLiteral("*.rtf")}, QDir::Files,
                                             QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& file : files) {
             const QString name = file.fileName().chopped(4);
-            if (!names.contains(name))
-                names << name;
+            if (!found.contains(name))
+                found << name;
         }
-        std::sort(names.begin(), names.end(),
+        std::sort(found.begin(), found.end(),
             [](const QString& a, const QString& b) { return db::comparePolish(a, b, true) < 0; });
+        return found;
+    };
+    SzablonyZlecenie = names(QStringLiteral("Zlecenie"));
+    SzablonyDzielo = names(QStringLiteral("Dzielo"));
+    AddTemplateItems({mnuUmowaZlecenie, pmUmowaZlecenie}, {mnuUmowaDzielo, pmUmowaDzielo});
+}
+
+void TfrmBrowseZlec::AddTemplateItems(const QList<QMenu*>& zlecenie, const QList<QMenu*>& dzielo)
+{
+    // One menu item per template file; the name "-" is a separator.
+    const auto fill = [this](const QString& folder, const QStringList& names,
+                          const QList<QMenu*>& menus, Command print) {
         for (QMenu* menu : menus) {
-            for (const QString& name : std::as_const(names)) {
+            for (const QString& name : names) {
                 if (name == QLatin1String("-")) {
                     auto* separator = new QAction(this);
                     separator->setSeparator(true);
@@ -524,24 +515,16 @@ void TfrmBrowseZlec::FillTemplates()
                     QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
                 const QString file = QStringLiteral("Szablony/") + folder + QLatin1Char('/') + name
                     + QStringLiteral(".rtf");
-                QObject::connect(item, &QAction::triggered, this, ui::guarded([file, print] {
+                QObject::connect(item, &QAction::triggered, this, [this, file, print] {
                     SzablonFileName = file;
-                    if (frmMainForm)
-                        (frmMainForm->*print)();
-                }));
+                    emit commandRequested(print);
+                });
                 menu->addAction(item);
             }
         }
     };
-    QList<QMenu*> zlecenie{mnuUmowaZlecenie, pmUmowaZlecenie};
-    QList<QMenu*> dzielo{mnuUmowaDzielo, pmUmowaDzielo};
-    if (frmMainForm) {
-        zlecenie << frmMainForm->UmowaZlecenie;
-        dzielo << frmMainForm->Umowaodzieo1;
-    }
-    fill(
-        QStringLiteral("Zlecenie"), SzablonyZlecenie, zlecenie, &TfrmMainForm::UmowaZlecenie2Click);
-    fill(QStringLiteral("Dzielo"), SzablonyDzielo, dzielo, &TfrmMainForm::Umowaodzieo1Click);
+    fill(QStringLiteral("Zlecenie"), SzablonyZlecenie, zlecenie, Command::PrintMandateContracts);
+    fill(QStringLiteral("Dzielo"), SzablonyDzielo, dzielo, Command::PrintSpecificWorkContracts);
 }
 
 void TfrmBrowseZlec::SearchNearest(const QString& text)
@@ -672,13 +655,7 @@ void TfrmBrowseZlec::FormActivate()
         BrowseKind = bkZlecenia;
         RebuildLocalZlec();
     }
-    if (frmMainForm) {
-        frmMainForm->Pracezlecone1->menuAction()->setVisible(true);
-        frmMainForm->Pracezlecone1->setEnabled(true);
-        frmMainForm->Pracezlecone3->menuAction()->setVisible(false);
-        frmMainForm->PraceZlecone2->setEnabled(true);
-        frmMainForm->UpdateContractPrintItems();
-    }
+    emit activeChanged(true);
     if (!tblRachunki->isActive())
         linkBills();
     UpdateButtons();
@@ -687,11 +664,13 @@ void TfrmBrowseZlec::FormActivate()
 
 void TfrmBrowseZlec::FormDeactivate()
 {
-    if (!frmMainForm)
-        return;
-    frmMainForm->PraceZlecone2->setEnabled(false);
-    frmMainForm->Pracezlecone3->menuAction()->setVisible(true);
-    frmMainForm->Pracezlecone1->menuAction()->setVisible(false);
+    emit activeChanged(false);
+}
+
+void TfrmBrowseZlec::RefreshPeriod()
+{
+    RebuildLocalZlec();
+    UpdateButtons();
 }
 
 void TfrmBrowseZlec::ContractScrolled()
@@ -811,6 +790,5 @@ void TfrmBrowseZlec::FormClose(ui::CloseAction& action)
     tblRachunki->setMasterSource(nullptr);
     DmPrcClose();
     action = ui::CloseAction::Free;
-    if (frmMainForm)
-        frmMainForm->CloseZlec();
+    emit closed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/baseforms.h"
+#include "common/command.h"
 #include "common/formprofile.h"
 #include "platform/sys/currency.h"
 
@@ -46,7 +47,8 @@ public:
 // The contract browser "Dokumenty - [ Umowy Zlecenie i o Dzieło ]": the
 // contracts of the chosen filter, sorted by number or name, with the bills of
 // the current contract beside them. The list is a query over FZlec rebuilt
-// with the filter's bound values (RebuildLocalZlec).
+// with the filter's bound values (RebuildLocalZlec). The main window creates
+// it, connects its signals and gives it the working period (RefreshPeriod).
 class TfrmBrowseZlec : public TfrmBrowseSzablon {
     Q_OBJECT
 
@@ -115,9 +117,15 @@ public:
     // The Ids of the grid's marked rows in the grid's order; with none marked
     // and markCurrent the current row is marked first.
     static QList<int> MarkedIds(ui::DbGrid& grid, bool markCurrent);
-    // Enables the print commands whose document form the main window has.
+    // Enables the print commands whose command is registered and enabled.
     void UpdatePrintItems();
+    // Reads the template names and fills the window's own template menus.
     void FillTemplates();
+    // Adds an item per template name to each of the menus (of this window or
+    // the main window's), owned by this window so that they go with it.
+    void AddTemplateItems(const QList<QMenu*>& zlecenie, const QList<QMenu*>& dzielo);
+    // The working period changed: the contracts are read again.
+    void RefreshPeriod();
     // Moves the contract grid to the first row whose sort key is at or after
     // the text (the Polish order, any letter case); the last row when none is.
     void SearchNearest(const QString& text);
@@ -132,6 +140,16 @@ public:
     void QvFilterButton1Click();
     void ContractScrolled();
     void FormClose(ui::CloseAction& action);
+
+signals:
+    // The browser closed; the shell releases it.
+    void closed();
+    // The browser became the active window (true) or stopped being it: the
+    // main window's contract printouts follow.
+    void activeChanged(bool active);
+    // A print command over the marked contracts or bills (a template item
+    // sets SzablonFileName first).
+    void commandRequested(Command command);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,8 +13,6 @@
 #include "framework/brentries.h"
 #include "framework/dictrefs.h"
 #include "framework/editdanekadroweelem.h"
-#include "mainwindow/mainlinks.h"
-#include "mainwindow/mainzus.h"
 #include "platform/db/field.h"
 #include "platform/db/repair.h"
 #include "platform/db/session.h"
@@ -32,6 +30,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 TfrmMyBrowse* frmMyBrowse = nullptr;
 RegisterBrowserLinks MyBrowseLinks;
@@ -313,16 +312,6 @@ TfrmMyBrowse::TfrmMyBrowse(QWidget* owner)
         onShow = [this] { PlaceMdiBrowse(*this); };
     if (formStyle() == ui::FormStyle::MdiChild)
         onClose = [this](ui::CloseAction& action) { FormClose(action); };
-    if (frmMainForm) {
-        connect(frmMainForm, &TfrmMainForm::monthStepped, this, [this] {
-            try {
-                ReopenDataSets();
-            } catch (...) {
-                ui::handleException(std::current_exception());
-            }
-        });
-        connect(frmMainForm, &TfrmMainForm::departmentChangeStarting, this, [this] { close(); });
-    }
 }
 
 TfrmMyBrowse::~TfrmMyBrowse()
@@ -745,50 +734,50 @@ void TfrmMyBrowse::setUpButtons(int kind)
 
 void TfrmMyBrowse::setUpPrint(int kind)
 {
-    const std::function<void()> MainWindowPrintLinks::*click = nullptr;
-    const std::function<void()> MainWindowPrintLinks::*choice = nullptr;
+    std::optional<Command> click;
+    std::optional<Command> choice;
     QString menuCaption;
     QStringList reportClasses;
     switch (kind) {
     case bkPity_2_Browse:
-        click = &MainWindowPrintLinks::PrintPit2Selected;
+        click = Command::PrintPit2;
         break;
     case bkPity_4_Browse:
-        click = &MainWindowPrintLinks::PIT4Click;
+        click = Command::PrintPit4;
         break;
     case bkPity_8a_Browse:
-        click = &MainWindowPrintLinks::PIT8A1Click;
+        click = Command::PrintPit8A;
         break;
     case bkPity_8b_Browse:
-        click = &MainWindowPrintLinks::PrintPit8BSelected;
+        click = Command::PrintPit8B;
         break;
     case bkPity_11_Browse:
-        click = &MainWindowPrintLinks::PrintPit11Selected;
+        click = Command::PrintPit11;
         break;
     case bkPity_12_Browse:
-        click = &MainWindowPrintLinks::PrintPit12Selected;
+        click = Command::PrintPit12;
         break;
     case bkPity_40_Browse:
-        click = &MainWindowPrintLinks::PrintPit40Selected;
+        click = Command::PrintPit40;
         break;
     case bkUmowaOprace:
-        choice = &MainWindowPrintLinks::PenaA41Click;
+        choice = Command::EmploymentContract;
         menuCaption = QStringLiteral("Umowa o pracę");
         reportClasses = {
             QStringLiteral("TfrmRepUmowaOPrace"), QStringLiteral("TfrmRepUmowaOPraceZastepstwo")};
         break;
     case bkWypowiedzUmowaOprace:
-        click = choice = &MainWindowPrintLinks::miWypowWarunkow1Click;
+        click = choice = Command::NoticeOfChangedTerms;
         menuCaption = QStringLiteral("Wypowiedzenie umowy o pracę");
         reportClasses = {QStringLiteral("TFrmWUPUmowaOPrace")};
         break;
     case bkRozwiazanieUmowyOprac:
-        click = choice = &MainWindowPrintLinks::miRozwUmowy1Click;
+        click = choice = Command::ContractTermination;
         menuCaption = QStringLiteral("Rozwiązanie umowy o pracę");
         reportClasses = {QStringLiteral("TTFrmRUPUmowaOPrace")};
         break;
     case bkSwiadectwoPracy:
-        click = choice = &MainWindowPrintLinks::mniZSwiadectwoPracy1Click;
+        click = choice = Command::WorkCertificate;
         menuCaption = QStringLiteral("Świadectwo pracy");
         reportClasses = {QStringLiteral("TfrmRepSwiadectwoPracyNT")};
         break;
@@ -796,13 +785,8 @@ void TfrmMyBrowse::setUpPrint(int kind)
         break;
     }
     if (click) {
-        connect(rxsbPrint, &QToolButton::clicked, this, [click] {
-            try {
-                RunMainPrintLink(MainPrintLinks.*click);
-            } catch (...) {
-                ui::handleException(std::current_exception());
-            }
-        });
+        ui::connectGuarded(rxsbPrint, &QToolButton::clicked, this,
+            [this, command = *click] { requestCommand(command); });
     }
     if (choice) {
         mitmUmowy->setTitle(menuCaption);
@@ -811,7 +795,7 @@ void TfrmMyBrowse::setUpPrint(int kind)
         if (MyBrowseLinks.FillRtfTemplateMenus) {
             for (const QString& reportClass : reportClasses)
                 MyBrowseLinks.FillRtfTemplateMenus(reportClass, this, {mitmUmowy},
-                    [choice] { RunMainPrintLink(MainPrintLinks.*choice); });
+                    [this, command = *choice] { requestCommand(command); });
         }
     } else {
         rxsbPrint->setMenu(ppmWydruku);
@@ -1368,8 +1352,7 @@ void TfrmMyBrowse::btnZamknijClick()
 
 void TfrmMyBrowse::Zamknij1Click()
 {
-    if (frmMainForm)
-        frmMainForm->CloseBank();
+    emit closed();
 }
 
 void TfrmMyBrowse::spbExportClick()
@@ -1379,7 +1362,7 @@ void TfrmMyBrowse::spbExportClick()
 
 void TfrmMyBrowse::spbExportPPClick()
 {
-    RunMainPrintLink(MainPrintLinks.EksportdanychdoProgramuPatnika1Click);
+    requestCommand(Command::ZusPayerExport);
 }
 
 void TfrmMyBrowse::spbSelectClick()
@@ -1602,6 +1585,12 @@ void TfrmMyBrowse::FormClose(ui::CloseAction& action)
     if (db::Dataset* ds = gridDataset(); ds && ds->isActive())
         ds->close();
     action = ui::CloseAction::Free;
-    if (frmMainForm)
-        frmMainForm->CloseBank();
+    emit closed();
+}
+
+void TfrmMyBrowse::requestCommand(Command command)
+{
+    if (!Commands().action(command))
+        RaiseError(QStringLiteral("Ta funkcja nie jest jeszcze dostępna."));
+    emit commandRequested(command);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/command.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/button.h"
@@ -48,7 +49,7 @@ extern RegisterBrowserLinks MyBrowseLinks;
 // 4 to 22, 24, 28, 29 and 30). Kind 1 is the modal tax-office picker; the
 // others are MDI children. The window keeps no copy of the kind: each event
 // reads BrowseKind when it runs. Data comes only through the DmPrc facade
-// and DataSetMatrix.
+// and DataSetMatrix. The main window creates it and connects its signals.
 class TfrmMyBrowse : public ui::Form {
     Q_OBJECT
 
@@ -154,7 +155,16 @@ public:
     // Hatch styles 0 to 6; any other value is solid.
     static Qt::BrushStyle ObrazekHatch(int style);
 
+signals:
+    // The browser is done ("&Zamknij" or a close); the shell releases it.
+    void closed();
+    // A printout or export of the main window over the marked rows.
+    void commandRequested(Command command);
+
 private:
+    // Asks for `command`; a command the program does not have yet tells the
+    // user "Ta funkcja nie jest jeszcze dostępna.".
+    void requestCommand(Command command);
     void buildComponents();
     void setUpWindow(int kind);
     void setUpColumns(int kind);

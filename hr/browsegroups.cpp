@@ -6,7 +6,6 @@
 #include "data/dm1.h"
 #include "hr/editgroup.h"
 #include "hr/reopen.h"
-#include "mainwindow/mainzus.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
 #include "platform/ui/exceptions.h"
@@ -111,14 +110,10 @@ TfrmBrowseGroups::TfrmBrowseGroups(QWidget* owner)
 
     onActivate = [this] { FormActivate(); };
     onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
-    onClose = [](ui::CloseAction& action) {
+    onClose = [this](ui::CloseAction& action) {
         action = ui::CloseAction::Free;
-        if (frmMainForm)
-            frmMainForm->CloseGroups();
+        emit closed();
     };
-    if (frmMainForm)
-        connect(frmMainForm, &TfrmMainForm::firmReopened, this,
-            ui::guarded([this] { FormActivate(); }));
     BuildColumns();
     UstawRozmiarOkna();
 }
@@ -260,6 +255,5 @@ void TfrmBrowseGroups::btnUsunClick()
 
 void TfrmBrowseGroups::Zamknij1Click()
 {
-    if (frmMainForm)
-        frmMainForm->CloseGroups();
+    emit closed();
 }

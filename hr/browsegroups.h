@@ -44,6 +44,10 @@ public:
     // check also refuses.
     bool CanDeleteDzial();
 
+signals:
+    // The browser is done ("&Zamknij" or a close); the shell releases it.
+    void closed();
+
 private:
     QPointer<QWidget> escControl_;
 };

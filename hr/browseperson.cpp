@@ -1,16 +1,18 @@
 #include "hr/browseperson.h"
 
+#include "common/command.h"
 #include "common/globvar.h"
 #include "common/gridexport.h"
 #include "common/gridsearch.h"
+#include "common/moduleregistry.h"
 #include "common/msgbox.h"
+#include "common/refreshpause.h"
+#include "common/usersettings.h"
 #include "data/dm1.h"
 #include "framework/qvfilterbutton.h"
 #include "hr/editperson.h"
 #include "hr/pokazpracownikow.h"
 #include "hr/reopen.h"
-#include "mainwindow/mainzus.h"
-#include "mainwindow/paramuzk.h"
 #include "payroll/dialogkalendarze.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -323,17 +325,6 @@ TfrmBrowsePerson::TfrmBrowsePerson(QWidget* owner)
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
 
-    if (frmMainForm) {
-        frmMainForm->MarkedEmployees = [this] { return MarkedEmployees(); };
-        connect(frmMainForm, &TfrmMainForm::firmReopened, this,
-            ui::guarded([this] { FormActivate(); }));
-        connect(frmMainForm, &TfrmMainForm::departmentRefreshed, this, ui::guarded([this] {
-            DM1->tblPerson->refresh();
-            UpdateButtons();
-            update();
-        }));
-    }
-
     onCreate = [this] { FormCreate(); };
     onActivate = [this] { FormActivate(); };
     onDeactivate = [this] { FormDeactivate(); };
@@ -411,10 +402,8 @@ void TfrmBrowsePerson::buildPrintMenu()
         &L::Danepracownikawsystemie1Click);
     Przelew1 = w->addAction(QStringLiteral("&Przelewy wynagrodzeń"));
     Przelew1->setObjectName(QStringLiteral("Przelew1"));
-    connect(Przelew1, &QAction::triggered, this, ui::guarded([] {
-        if (frmMainForm)
-            frmMainForm->Przelew1Click();
-    }));
+    connect(Przelew1, &QAction::triggered, this,
+        [this] { emit commandRequested(Command::SalaryTransfers); });
     launcher(
         w, "ListaPracownikw1", QStringLiteral("&Lista Pracowników"), &L::ListaPracownikw1Click);
     QMenu* obecnosci = w->addMenu(QStringLiteral("Listy obecności"));
@@ -472,10 +461,8 @@ void TfrmBrowsePerson::FormCreate()
         });
     if (const TfrmRepRtfRepClass* kind
         = FindRtfRepClass(QStringLiteral("TfrmRepRtfRepFirmaPracownik")))
-        FillRtfTemplateMenus(*kind, this, {InneDokumenty1}, [this](TExtMenuItem*) {
-            if (frmMainForm)
-                frmMainForm->acnInneDokumentyExecute(MarkedEmployees());
-        });
+        FillRtfTemplateMenus(*kind, this, {InneDokumenty1},
+            [this](TExtMenuItem*) { emit commandRequested(Command::OtherEmployeeDocuments); });
     copyPrintMenu(Wydruki1, WydrukiKopia);
     InnePrzychody2 = WydrukiKopia->findChild<QAction*>(QStringLiteral("InnePrzychody1Kopia"));
     if (InnePrzychody2)
@@ -495,9 +482,8 @@ void TfrmBrowsePerson::FormActivate()
     if (wasOpen)
         persons.refresh();
     setMainWindowItems(true);
-    if (frmParmUser
-        && (frmParmUser->lblOpcBrPersonStatus->text() != QLatin1String("0")
-            || frmParmUser->lblOpcBrPersonTyp->text() != QLatin1String("0")))
+    if (CurrentUserSettings.OpcBrPersonStatus != QLatin1String("0")
+        || CurrentUserSettings.OpcBrPersonTyp != QLatin1String("0"))
         ApplySavedFilter();
     else
         showFilterState();
@@ -523,18 +509,14 @@ void TfrmBrowsePerson::FormClose(ui::CloseAction& action)
     releaseCard();
     setMainWindowItems(false);
     action = ui::CloseAction::Free;
-    if (frmMainForm)
-        frmMainForm->ClosePerson();
+    emit closed();
 }
 
 void TfrmBrowsePerson::FormDestroy()
 {
     releaseCard();
     Timer1->stop();
-    if (frmMainForm) {
-        frmMainForm->MarkedEmployees = nullptr;
-        setMainWindowItems(false);
-    }
+    setMainWindowItems(false);
 }
 
 void TfrmBrowsePerson::releaseCard()
@@ -545,8 +527,14 @@ void TfrmBrowsePerson::releaseCard()
 
 void TfrmBrowsePerson::setMainWindowItems(bool active)
 {
-    if (frmMainForm)
-        frmMainForm->ShowPersonReports(active);
+    emit activeChanged(active);
+}
+
+void TfrmBrowsePerson::RefreshDepartment()
+{
+    DM1->tblPerson->refresh();
+    UpdateButtons();
+    update();
 }
 
 void TfrmBrowsePerson::UpdateButtons()
@@ -651,14 +639,12 @@ void TfrmBrowsePerson::ApplySavedFilter()
 {
     DM1->PersonFilterMode = 0;
     const auto refreshed = qScopeGuard([this] { showFilterState(); });
-    if (!frmParmUser)
-        return;
     bool ok = false;
-    const int status = frmParmUser->lblOpcBrPersonStatus->text().toInt(&ok);
+    const int status = CurrentUserSettings.OpcBrPersonStatus.toInt(&ok);
     if (!ok)
         return;
     DM1->PersonFilterMode = PersonFilterModeFor(status, 0);
-    const int typ = frmParmUser->lblOpcBrPersonTyp->text().toInt(&ok);
+    const int typ = CurrentUserSettings.OpcBrPersonTyp.toInt(&ok);
     if (!ok)
         return;
     DM1->PersonFilterMode = PersonFilterModeFor(status, typ);
@@ -667,14 +653,7 @@ void TfrmBrowsePerson::ApplySavedFilter()
 
 void TfrmBrowsePerson::actfiltrWlaczonyExecute()
 {
-    QTimer* mainTimer = frmMainForm ? frmMainForm->Timer1 : nullptr;
-    const bool wasRunning = mainTimer && mainTimer->isActive();
-    if (mainTimer)
-        mainTimer->stop();
-    const auto restart = qScopeGuard([mainTimer, wasRunning] {
-        if (mainTimer && wasRunning)
-            mainTimer->start();
-    });
+    const RefreshPause paused;
     const ui::FormPtr<TfrmPokazPracownikow> dialog = ui::makeForm<TfrmPokazPracownikow>(this);
     // Leaving the dialog without OK keeps the filter in force.
     if (dialog->showModal() == ui::ModalResult::OK) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/baseforms.h"
+#include "common/command.h"
 #include "platform/db/memorydataset.h"
 
 #include <QAction>
@@ -77,7 +78,8 @@ QString DeletePersonWithRecords(int personId);
 // "Kartoteki - [ Pracownik ]": the employees of the working department in
 // DM1.tblPerson under the register's filter, added, edited and deleted
 // through the employee card, marked for the printouts of the main window.
-// One instance lives in frmBrowsePerson; the main window opens it.
+// One instance lives in frmBrowsePerson; the main window opens it, connects
+// its signals and asks it for the marked employees (MarkedEmployees).
 class TfrmBrowsePerson : public TfrmBrowseSzablon {
     Q_OBJECT
 
@@ -156,9 +158,21 @@ public:
 
     // The employees marked in the grid, by Id, in marking order.
     QList<int> MarkedEmployees() const;
+    // The working department changed: the employees are read again.
+    void RefreshDepartment();
     // Fills mtPersons: one row per marked employee in marking order, or the
     // current one when none is marked; the marks are cleared afterwards.
     void FillPersons();
+
+signals:
+    // The register closed; the shell releases it.
+    void closed();
+    // The register became the active window (true) or stopped being it:
+    // the main window's printouts of the register follow.
+    void activeChanged(bool active);
+    // "&Przelewy wynagrodzeń" and a template of "Inne dokumenty", over the
+    // marked employees.
+    void commandRequested(Command command);
 
 private:
     void showSearchBox(QLineEdit* box);

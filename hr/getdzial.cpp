@@ -4,7 +4,6 @@
 #include "common/gridsearch.h"
 #include "data/dm1.h"
 #include "hr/reopen.h"
-#include "mainwindow/mainzus.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/exceptions.h"
 
@@ -114,9 +113,6 @@ void TfrmGetDzial::btnOKClick()
     db::Dataset& departments = *DM1->tblDzial;
     if (!departments.isActive() || departments.isEmpty())
         return;
-    if (frmMainForm)
-        frmMainForm->NazwaDzialu->setText(
-            departments.fieldByName(QStringLiteral("NazwaGrupy")).asString());
     A_Dzial = departments.fieldByName(QStringLiteral("Id")).asInteger();
     setModalResult(ui::ModalResult::OK);
 }

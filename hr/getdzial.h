@@ -17,7 +17,7 @@ void PositionDepartments();
 
 // The department chooser "Wybierz Dział": the firm's departments on
 // DM1.dsDzial; "W&ybierz" (or a double click) makes the current one the
-// working department A_Dzial and shows its name on the main window.
+// working department A_Dzial; the caller shows the department's name.
 // Created per use, shown modally and released by the main window.
 class TfrmGetDzial : public ui::Form {
     Q_OBJECT

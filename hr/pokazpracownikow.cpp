@@ -1,6 +1,6 @@
 #include "hr/pokazpracownikow.h"
 
-#include "mainwindow/paramuzk.h"
+#include "common/usersettings.h"
 #include "platform/ui/exceptions.h"
 
 #include <QHBoxLayout>
@@ -52,14 +52,12 @@ TfrmPokazPracownikow::TfrmPokazPracownikow(QWidget* owner)
 
 void TfrmPokazPracownikow::FormCreate()
 {
-    if (!frmParmUser)
-        return;
-    const QString status = frmParmUser->lblOpcBrPersonStatus->text();
+    const QString& status = CurrentUserSettings.OpcBrPersonStatus;
     if (status == QLatin1String("1"))
         rbPracujacy->setChecked(true);
     else if (status == QLatin1String("2"))
         rbArchiwalni->setChecked(true);
-    const QString typ = frmParmUser->lblOpcBrPersonTyp->text();
+    const QString& typ = CurrentUserSettings.OpcBrPersonTyp;
     if (typ == QLatin1String("1"))
         rbEtatowi->setChecked(true);
     else if (typ == QLatin1String("2"))
@@ -78,9 +76,7 @@ int TfrmPokazPracownikow::TypCode() const
 
 void TfrmPokazPracownikow::btnOKClick()
 {
-    if (frmParmUser) {
-        frmParmUser->lblOpcBrPersonStatus->setText(QString::number(StatusCode()));
-        frmParmUser->lblOpcBrPersonTyp->setText(QString::number(TypCode()));
-    }
+    CurrentUserSettings.OpcBrPersonStatus = QString::number(StatusCode());
+    CurrentUserSettings.OpcBrPersonTyp = QString::number(TypCode());
     setModalResult(ui::ModalResult::OK);
 }

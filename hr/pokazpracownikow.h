@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 // "Pokaż pracowników": the employee register's filter dialog. It opens on the
-// choice stored in frmParmUser's labels (a text other than "0", "1", "2"
+// choice stored in CurrentUserSettings (a text other than "0", "1", "2"
 // leaves the default) and its OK button stores the new choice back there.
 class TfrmPokazPracownikow : public ui::Form {
     Q_OBJECT

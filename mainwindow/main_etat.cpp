@@ -2,6 +2,7 @@
 #include "common/msgbox.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/browseetat.h"
+#include "platform/ui/exceptions.h"
 
 void TfrmMainForm::P1Click()
 {
@@ -11,7 +12,13 @@ void TfrmMainForm::P1Click()
     }
     if (MdiChildCount() == 0)
         pctLogo->hide();
-    ShowSingleForm(frmBrowseEtat);
+    if (!ShowSingleForm(frmBrowseEtat))
+        return;
+    connect(frmBrowseEtat, &TfrmBrowseEtat::closed, this, &TfrmMainForm::CloseEtat);
+    connect(frmBrowseEtat, &TfrmBrowseEtat::commandRequested, this, &TfrmMainForm::RunCommand);
+    ui::on(this, &TfrmMainForm::periodRefreshed, frmBrowseEtat, &TfrmBrowseEtat::RefreshPeriod);
+    connect(this, &TfrmMainForm::departmentChangeStarting, frmBrowseEtat, &ui::Form::close);
+    ui::on(this, &TfrmMainForm::firmReopened, frmBrowseEtat, &TfrmBrowseEtat::FormActivate);
 }
 
 void TfrmMainForm::CloseEtat()

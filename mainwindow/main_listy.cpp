@@ -2,12 +2,17 @@
 
 #include "common/msgbox.h"
 #include "payroll/browselisty.h"
+#include "platform/ui/exceptions.h"
 
 void TfrmMainForm::ListyPatnicze1Click()
 {
     if (MdiChildCount() == 0)
         pctLogo->hide();
-    ShowSingleForm(frmBrowseListy);
+    if (!ShowSingleForm(frmBrowseListy))
+        return;
+    connect(frmBrowseListy, &TfrmBrowseListy::closed, this, &TfrmMainForm::CloseListaPlatnicze);
+    connect(frmBrowseListy, &TfrmBrowseListy::listDeleting, this, &TfrmMainForm::CloseEtat);
+    ui::on(this, &TfrmMainForm::periodRefreshed, frmBrowseListy, &TfrmBrowseListy::RefreshLists);
 }
 
 void TfrmMainForm::CloseListaPlatnicze()

@@ -29,6 +29,9 @@ void TfrmMainForm::buildPersonItems()
         QStringLiteral("Wydruki pracownicze"), QStyle::SP_FileDialogInfoView);
     connect(Zest_Prac, &QAction::triggered, this, ui::guarded([this] { Zest_PracClick(); }));
     ShowPersonReports(false);
+    commandAction(Command::SalaryTransfers, "acnPrzelewy", [this] { Przelew1Click(); });
+    commandAction(Command::OtherEmployeeDocuments, "acnInneDokumenty",
+        [this] { acnInneDokumentyExecute(MarkedEmployees()); });
 }
 
 void TfrmMainForm::PracownikClick()
@@ -42,7 +45,14 @@ void TfrmMainForm::PracownikClick()
         frmBrowsePerson->bringToFront();
         return;
     }
-    frmBrowsePerson = ui::createForm<TfrmBrowsePerson>();
+    frmBrowsePerson = createWired<TfrmBrowsePerson>([this](TfrmBrowsePerson& browser) {
+        connect(&browser, &TfrmBrowsePerson::activeChanged, this, &TfrmMainForm::ShowPersonReports);
+        connect(&browser, &TfrmBrowsePerson::commandRequested, this, &TfrmMainForm::RunCommand);
+        connect(&browser, &TfrmBrowsePerson::closed, this, &TfrmMainForm::ClosePerson);
+        ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrowsePerson::FormActivate);
+        ui::on(this, &TfrmMainForm::departmentRefreshed, &browser,
+            &TfrmBrowsePerson::RefreshDepartment);
+    });
     // The register closes when another big browser opens or the department
     // is about to change.
     connect(&BigBrowsers(), &BigBrowserSignals::registerBrowserOpening, frmBrowsePerson,
@@ -60,6 +70,11 @@ void TfrmMainForm::tbtPracowniklick()
 void TfrmMainForm::ClosePerson()
 {
     CloseBrowser(frmBrowsePerson);
+}
+
+QList<int> TfrmMainForm::MarkedEmployees() const
+{
+    return frmBrowsePerson ? frmBrowsePerson->MarkedEmployees() : QList<int>();
 }
 
 void TfrmMainForm::ShowPersonReports(bool active)

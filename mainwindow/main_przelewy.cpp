@@ -93,6 +93,12 @@ void TfrmMainForm::buildReportMenus()
     blank->setObjectName(QStringLiteral("Czysteformularze1"));
     Drukprzelewu1 = add(
         blank, "Drukprzelewu1", QStringLiteral("Druk przelewu"), &TfrmMainForm::Drukprzelewu1Click);
+    // The payroll-row browser prints the lists whether or not "&Firma" has
+    // last seen the month's rows.
+    commandAction(
+        Command::PayrollListSlips, "acnListaPlacOdcinkowa", [this] { ListaPlac1Click(); });
+    commandAction(
+        Command::PayrollListTable, "acnListaPlacTabelkowa", [this] { Tabelkowapena1Click(); });
 }
 
 bool TfrmMainForm::HasPayrollRows() const
@@ -153,7 +159,7 @@ void TfrmMainForm::Tabelkowapena1Click()
 
 void TfrmMainForm::Przelew1Click()
 {
-    const QList<int> marked = MarkedEmployees ? MarkedEmployees() : QList<int>();
+    const QList<int> marked = MarkedEmployees();
     if (marked.isEmpty()) {
         ShowInformation(
             QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowany przelew "

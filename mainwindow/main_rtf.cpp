@@ -6,7 +6,6 @@
 #include "common/wydruku.h"
 #include "data/dm_proc.h"
 #include "framework/brbank.h"
-#include "mainwindow/mainlinks.h"
 #include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/repswiadectwopracynt.h"
 #include "rtf/repumowaopracezastepstwo.h"
@@ -99,16 +98,13 @@ void printSingle(const QString& message, const std::function<Form*(db::Dataset&)
 
 void TfrmMainForm::ConnectRtfDocuments()
 {
-    auto handler = [](void (TfrmMainForm::*method)()) {
-        return [method] {
-            if (frmMainForm)
-                (frmMainForm->*method)();
-        };
-    };
-    MainPrintLinks.PenaA41Click = handler(&TfrmMainForm::PenaA41Click);
-    MainPrintLinks.miRozwUmowy1Click = handler(&TfrmMainForm::miRozwUmowy1Click);
-    MainPrintLinks.miWypowWarunkow1Click = handler(&TfrmMainForm::miWypowWarunkow1Click);
-    MainPrintLinks.mniZSwiadectwoPracy1Click = handler(&TfrmMainForm::mniZSwiadectwoPracy1Click);
+    commandAction(Command::EmploymentContract, "acnUmowaOPrace", [this] { PenaA41Click(); });
+    commandAction(
+        Command::ContractTermination, "acnRozwiazanieUmowy", [this] { miRozwUmowy1Click(); });
+    commandAction(Command::NoticeOfChangedTerms, "acnWypowiedzenieWarunkow",
+        [this] { miWypowWarunkow1Click(); });
+    commandAction(
+        Command::WorkCertificate, "acnSwiadectwoPracy", [this] { mniZSwiadectwoPracy1Click(); });
     MyBrowseLinks.FillRtfTemplateMenus
         = [](const QString& reportClass, QWidget* owner, const QList<QMenu*>& items,
               const std::function<void()>& onSelect) {
@@ -124,9 +120,9 @@ void TfrmMainForm::ConnectRtfDocuments()
           };
 }
 
-void TfrmMainForm::acnInneDokumentyExecute(const QList<int>& MarkedEmployees)
+void TfrmMainForm::acnInneDokumentyExecute(const QList<int>& employees)
 {
-    if (MarkedEmployees.isEmpty()) {
+    if (employees.isEmpty()) {
         ShowInformation(
             QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowany raport.")
             + MarkingHint);
@@ -136,9 +132,9 @@ void TfrmMainForm::acnInneDokumentyExecute(const QList<int>& MarkedEmployees)
         ui::createForm<TfrmRepRtfRepFirmaPracownik>(nullptr, chosenTemplate(), 0));
     ShowPreview();
     TfrmWydruku* preview = frmWydruku;
-    preview->StartProgress(int(MarkedEmployees.size()));
+    preview->StartProgress(int(employees.size()));
     try {
-        for (int employee : MarkedEmployees) {
+        for (int employee : employees) {
             Key_Person = employee;
             Key_Firma = firmNumber();
             form->SetPracownikId(employee);

@@ -57,7 +57,10 @@ void TfrmMainForm::Potrcenia1Click()
 
 void TfrmMainForm::Grupa1Click()
 {
-    ShowSingleForm(frmBrowseGroups);
+    if (ShowSingleForm(frmBrowseGroups)) {
+        connect(frmBrowseGroups, &TfrmBrowseGroups::closed, this, &TfrmMainForm::CloseGroups);
+        ui::on(this, &TfrmMainForm::firmReopened, frmBrowseGroups, &TfrmBrowseGroups::FormActivate);
+    }
     pctLogo->hide();
 }
 

@@ -1,4 +1,5 @@
 #include "admin/qvfirm.h"
+#include "common/command.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/wydruku.h"
@@ -67,8 +68,31 @@ void TfrmMainForm::Zlecenia1Click()
         frmBrowseZlec->bringToFront();
         return;
     }
-    frmBrowseZlec = ui::createForm<TfrmBrowseZlec>();
+    frmBrowseZlec = createWired<TfrmBrowseZlec>([this](TfrmBrowseZlec& browser) {
+        browser.AddTemplateItems({UmowaZlecenie}, {Umowaodzieo1});
+        connect(&browser, &TfrmBrowseZlec::activeChanged, this, &TfrmMainForm::ShowContractPrints);
+        connect(&browser, &TfrmBrowseZlec::commandRequested, this, &TfrmMainForm::RunCommand);
+        connect(&browser, &TfrmBrowseZlec::closed, this, &TfrmMainForm::CloseZlec);
+        ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrowseZlec::RefreshPeriod);
+        connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
+        ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrowseZlec::FormActivate);
+    });
     frmBrowseZlec->show();
+}
+
+void TfrmMainForm::ShowContractPrints(bool active)
+{
+    if (active) {
+        Pracezlecone1->menuAction()->setVisible(true);
+        Pracezlecone1->setEnabled(true);
+        Pracezlecone3->menuAction()->setVisible(false);
+        PraceZlecone2->setEnabled(true);
+        UpdateContractPrintItems();
+        return;
+    }
+    PraceZlecone2->setEnabled(false);
+    Pracezlecone3->menuAction()->setVisible(true);
+    Pracezlecone1->menuAction()->setVisible(false);
 }
 
 void TfrmMainForm::CloseZlec()
@@ -102,6 +126,16 @@ void TfrmMainForm::buildContractPrintMenus()
     Przelewwypaty1 = item(Pracezlecone1, "Przelewwypaty1", QStringLiteral("Przelew wypłaty"),
         &TfrmMainForm::Przelewwypaty1Click);
     connect(Pracezlecone1, &QMenu::aboutToShow, this, [this] { UpdateContractPrintItems(); });
+    // The browser's template items print through commands of their own, as
+    // the template menus have no single item.
+    acnUmowaZlecenie = commandAction(
+        Command::PrintMandateContracts, "acnUmowaZlecenie", [this] { UmowaZlecenie2Click(); });
+    acnUmowaDzielo = commandAction(
+        Command::PrintSpecificWorkContracts, "acnUmowaDzielo", [this] { Umowaodzieo1Click(); });
+    Commands().setAction(Command::ContractTemplateEditor, mnuItmEdytorRxRTF1);
+    Commands().setAction(Command::PrintBills, Rachunek1);
+    Commands().setAction(Command::PrintSpecificWorkBills, RachunekDzielo1);
+    Commands().setAction(Command::PayoutTransfers, Przelewwypaty1);
     Pracezlecone1->menuAction()->setVisible(false);
     // The twin takes the contract summaries, which come with their own
     // commands; until then it is an empty, disabled heading.
@@ -123,7 +157,9 @@ void TfrmMainForm::UpdateContractPrintItems()
 {
     const ContractDocumentLinks& links = ContractDocuments;
     UmowaZlecenie->setEnabled(bool(links.PrintUmowaZlecenie));
+    acnUmowaZlecenie->setEnabled(bool(links.PrintUmowaZlecenie));
     Umowaodzieo1->setEnabled(bool(links.PrintUmowaDzielo));
+    acnUmowaDzielo->setEnabled(bool(links.PrintUmowaDzielo));
     mnuItmEdytorRxRTF1->setEnabled(bool(links.EditTemplates));
     Rachunek1->setEnabled(bool(links.PrintBills));
     RachunekDzielo1->setEnabled(bool(links.PrintBills));

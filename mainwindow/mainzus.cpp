@@ -7,10 +7,14 @@
 #include "admin/qvregistry.h"
 #include "admin/qvuser.h"
 #include "admin/tablepasswords.h"
+#include "common/command.h"
 #include "common/globvar.h"
+#include "common/moduleregistry.h"
 #include "common/msgbox.h"
 #include "common/progressall.h"
+#include "common/refreshpause.h"
 #include "common/texthelpers.h"
+#include "common/usersettings.h"
 #include "common/wydruku.h"
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
@@ -24,7 +28,6 @@
 #include "mainwindow/helpviewer.h"
 #include "mainwindow/mainlinks.h"
 #include "mainwindow/month.h"
-#include "mainwindow/paramuzk.h"
 #include "payroll/getrok.h"
 #include "payroll/parametry.h"
 #include "payroll/skladniki.h"
@@ -86,7 +89,6 @@ const QString firmChangeFailed
 
 // The registry's key paths as the family names them, below the machine root.
 const QString keyFamily = QStringLiteral("SOFTWARE\\Quvomax");
-const QString keyModule = QStringLiteral("SOFTWARE\\Quvomax\\YD");
 const QString keyAdmin = QStringLiteral("SOFTWARE\\Quvomax\\YA");
 
 // The family's default folders when the registry names no temporary folder.
@@ -178,19 +180,6 @@ QLabel* valueLabel(const QString& name, QWidget* parent)
 }
 
 } // namespace
-
-void ReadModuleRegistryString(const QString& Name, QString& Value)
-{
-    Value.clear();
-    sys::Registry user(sys::RegistryScope::CurrentUser);
-    if (user.openKey(keyModule, false)) {
-        Value = user.readString(Name);
-        return;
-    }
-    sys::Registry machine(sys::RegistryScope::LocalMachine);
-    if (machine.openKey(keyModule, false))
-        Value = machine.readString(Name);
-}
 
 ModuleSession::ModuleSession()
     : session_(std::make_unique<db::Session>(QStringLiteral("YD")))
@@ -463,6 +452,21 @@ QAction* TfrmMainForm::addTool(QToolBar* bar, const QString& name, const QString
             setFastHelp(button, fastHelp);
     }
     return action;
+}
+
+QAction* TfrmMainForm::commandAction(
+    Command command, const char* name, const std::function<void()>& run)
+{
+    auto* action = new QAction(this);
+    action->setObjectName(QLatin1String(name));
+    ui::connectGuarded(action, &QAction::triggered, this, run);
+    Commands().setAction(command, action);
+    return action;
+}
+
+void TfrmMainForm::RunCommand(Command command)
+{
+    Commands().trigger(command);
 }
 
 void TfrmMainForm::buildPanels()
@@ -748,7 +752,7 @@ void TfrmMainForm::FormCreate()
 void TfrmMainForm::ReadRootPath()
 {
     sys::Registry registry(sys::RegistryScope::LocalMachine);
-    if (registry.openKey(keyModule, false)) {
+    if (registry.openKey(ModuleRegistryKey, false)) {
         RootPath = QDir::toNativeSeparators(
             QDir::fromNativeSeparators(registry.readString(QStringLiteral("RootPath")).trimmed()));
         while (RootPath.size() > 1 && RootPath.endsWith(QDir::separator()))
@@ -779,7 +783,7 @@ void TfrmMainForm::ReadRegistryPaths()
         QMetaObject::invokeMethod(
             this, [this] { close(); }, Qt::QueuedConnection);
     };
-    if (registry.openKey(keyModule, false)) {
+    if (registry.openKey(ModuleRegistryKey, false)) {
         NetFileDir = registry.readString(QStringLiteral("NetFileDir"));
         SQLDataBaseDir = registry.readString(QStringLiteral("SQLDataBaseDir"));
     } else {
@@ -1032,6 +1036,9 @@ void TfrmMainForm::Archiwizacjia1Click()
 
 void TfrmMainForm::Timer1Timer()
 {
+    // A paused refresh skips the whole tick, as a stopped timer would.
+    if (RefreshPause::active())
+        return;
     RefreshTicks = CurrentFirmOptions.DataBaseRefreshTicks();
     PanelTime->setText(sys::now().toString(QStringLiteral("dd-MM-yyyy  HH:mm:ss")));
     if (IsIdle())
@@ -1157,8 +1164,7 @@ void TfrmMainForm::FormClose(ui::CloseAction& action)
         if (Panellogo2->isChecked())
             pctLogo->show();
         SaveSession();
-        if (frmParmUser)
-            frmParmUser->SaveUserSettings();
+        CurrentUserSettings.Save();
         processMessages();
     } catch (...) {
         ui::handleException(std::current_exception());
@@ -1367,6 +1373,7 @@ void TfrmMainForm::showYearChooser(const YearChooserRequest& request)
 {
     frmGetRok = ui::createForm<TfrmGetRok>(request.owner);
     const ui::FormPtr<TfrmGetRok> chooser(frmGetRok);
+    connect(chooser.get(), &TfrmGetRok::yearChosen, this, &TfrmMainForm::RefreshPeriod);
     chooser->MustChooseYear = request.mustChoose;
     chooser->btnZamknij->setEnabled(request.closeEnabled);
     if (!request.borderIcons) {
@@ -1726,6 +1733,10 @@ void TfrmMainForm::OpenRegisterBrowser(quint8 kind)
             return;
         BrowseKind = TBrowseKind(kind);
         frmMyBrowse = ui::createForm<TfrmMyBrowse>();
+        connect(frmMyBrowse, &TfrmMyBrowse::closed, this, &TfrmMainForm::CloseBank);
+        connect(frmMyBrowse, &TfrmMyBrowse::commandRequested, this, &TfrmMainForm::RunCommand);
+        ui::on(this, &TfrmMainForm::monthStepped, frmMyBrowse, &TfrmMyBrowse::ReopenDataSets);
+        connect(this, &TfrmMainForm::departmentChangeStarting, frmMyBrowse, &ui::Form::close);
     }
     pctLogo->hide();
 }

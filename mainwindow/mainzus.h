@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/command.h"
 #include "platform/ui/form.h"
 
 #include <QAction>
@@ -48,11 +49,6 @@ struct YearChooserRequest;
 
 // The help of the application: the contents page of the help folder.
 extern QString ApplicationHelpFile;
-
-// A string value of this module's key "SOFTWARE\Quvomax\YD": from the user's
-// registry when the key exists there, else from the machine's; empty when
-// the key or the value is missing.
-void ReadModuleRegistryString(const QString& Name, QString& Value);
 
 // The module's database session with what it keeps besides the
 // connection: the network control folder whose lock files the start-up
@@ -261,8 +257,8 @@ public:
     int MdiChildCount() const;
     // The close routine of a single-instance browser kept in `global`: the
     // browser is released, the global cleared, and the logo comes back when
-    // the closing browser was the last child. Browsers call it (through the
-    // routine named after them) from their close handler.
+    // the closing browser was the last child. The routine named after each
+    // browser runs on that browser's closed signal.
     template <class T> void CloseBrowser(T*& global)
     {
         ui::Form* form = global;
@@ -279,8 +275,8 @@ public:
     // goes in both cases.
     void OpenRegisterBrowser(quint8 kind);
     // Payroll lists: "Listy &Płatnicze" under "&Dokumenty" opens the list
-    // browser frmBrowseListy (or brings it to the front); its close handler
-    // calls CloseListaPlatnicze.
+    // browser frmBrowseListy (or brings it to the front); CloseListaPlatnicze
+    // is its close routine.
     QAction* ListyPatnicze1 = nullptr;
     void ListyPatnicze1Click();
     void CloseListaPlatnicze();
@@ -294,9 +290,9 @@ public:
     QAction* mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1 = nullptr; // "... (PIT- 8A)"
     QAction* Przelew1 = nullptr; // "&Przelewy wynagrodzeń"
     QAction* Drukprzelewu1 = nullptr; // "Druk przelewu"
-    // The employees marked in the employee register, by Id, in grid order;
-    // set by the register while it is open.
-    std::function<QList<int>()> MarkedEmployees;
+    // The employees marked in the open employee register, by Id, in grid
+    // order; none while the register is closed.
+    QList<int> MarkedEmployees() const;
     void buildReportMenus();
     bool HasPayrollRows() const;
     void Firma2Click();
@@ -320,6 +316,8 @@ public:
     QAction* Zlecenia1 = nullptr;
     void Zlecenia1Click();
     void CloseZlec();
+    // The contract printouts offered while the contract browser is active.
+    void ShowContractPrints(bool active);
     // Contract and bill printouts (main_zlecenia.cpp). "Prace zlecone" under
     // "&Zestawienia" and its tool button are enabled while the contract
     // browser is the active window, which fills their template submenus.
@@ -332,6 +330,9 @@ public:
     QAction* RachunekDzielo1 = nullptr; // "Rachunek do umowy o dzieło"
     QAction* Przelewwypaty1 = nullptr; // "Przelew wypłaty"
     QAction* mnuItmEdytorRxRTF1 = nullptr; // "&Edytor szablonów"
+    // The commands of the contract browser's template items, in no menu.
+    QAction* acnUmowaZlecenie = nullptr;
+    QAction* acnUmowaDzielo = nullptr;
     // The document forms of these printouts, installed by the units that own
     // them; a command whose entry is missing stays disabled.
     struct ContractDocumentLinks {
@@ -439,6 +440,10 @@ public:
     void Szybkapomoc1Click();
     void tbtHelpClick();
 
+    // Carries out a command a window asked for, through its registered
+    // action; a command without one does nothing.
+    void RunCommand(Command command);
+
     // "Użytkownik : " + the user's name, cut to 53 characters.
     static QString UserPanelText(const QString& userName);
 
@@ -446,8 +451,8 @@ public:
     // menu item chosen (SzablonFileName); the records from the marked rows of
     // the register browser, or, for the other documents, from the employee
     // browser's marks passed in.
-    // Installs the printouts of employment documents and the filling of the
-    // template menus of the register browser.
+    // Registers the printouts of employment documents as commands and
+    // installs the filling of the template menus of the register browser.
     void ConnectRtfDocuments();
     // Personnel printouts (main_kadrowe.cpp): "&Kadrowe" under "&Zestawienia"
     // and its copy, the drop-down "Wydruki kadrowe" (Wy_kadr). Each employment
@@ -465,7 +470,7 @@ public:
     void Kadrowe1Click();
     // The main window's template menus of a document kind; empty for others.
     QList<QMenu*> PersonnelTemplateMenus(int kind) const;
-    void acnInneDokumentyExecute(const QList<int>& MarkedEmployees);
+    void acnInneDokumentyExecute(const QList<int>& employees);
     void PenaA41Click();
     void miRozwUmowy1Click();
     void miWypowWarunkow1Click();
@@ -515,6 +520,25 @@ private:
     void buildMenus();
     void buildPanels();
     void buildRegisterLaunchers();
+    // Creates a window as ui::createForm does, with `wire` connecting it
+    // between its constructor and its creation: an MDI child is shown and
+    // activated as it is created, and that first activation must already
+    // reach this window.
+    template <class T, class Wire> T* createWired(Wire wire)
+    {
+        auto* form = new T();
+        try {
+            wire(*form);
+            form->create();
+        } catch (...) {
+            delete form;
+            throw;
+        }
+        return form;
+    }
+    // A hidden action of this window that runs `run`, registered for
+    // `command` (for a command no menu item carries).
+    QAction* commandAction(Command command, const char* name, const std::function<void()>& run);
     QAction* addTool(QToolBar* bar, const QString& name, const QString& caption,
         const QString& hint, int icon, int fastHelp = 0);
     void setWorkEnabled(bool enabled);

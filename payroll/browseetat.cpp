@@ -8,7 +8,6 @@
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "data/dtmsql.h"
-#include "mainwindow/mainzus.h"
 #include "payroll/browselisty.h"
 #include "platform/db/error.h"
 #include "platform/db/repair.h"
@@ -44,10 +43,11 @@ void runEtatEditor(const std::function<void(TfrmEditEtat&)>& entry)
 
 } // namespace
 
-std::function<void()> BrowseEtatAddRow
-    = [] { runEtatEditor([](TfrmEditEtat& editor) { editor.AddEtat(); }); };
-std::function<void(int id)> BrowseEtatEditRow
-    = [](int id) { runEtatEditor([id](TfrmEditEtat& editor) { editor.EditEtat(id); }); };
+EtatRowEditor EtatRowEditor::Standard()
+{
+    return {[] { runEtatEditor([](TfrmEditEtat& editor) { editor.AddEtat(); }); },
+        [](int id) { runEtatEditor([id](TfrmEditEtat& editor) { editor.EditEtat(id); }); }};
+}
 
 namespace {
 
@@ -101,12 +101,12 @@ QString odliczonaField()
     return A_Rok < 2003 ? QStringLiteral("SumOdlKCH") : QStringLiteral("SkladkaOdliczona");
 }
 
-// One print item: its caption and the main window's launcher, null where
-// that launcher is not in the program yet.
+// One print item: its caption and the shell's command, none where that
+// printout is not in the program yet.
 struct PrintItem {
     const char* name;
     const char* caption;
-    void (TfrmMainForm::*launcher)();
+    std::optional<Command> command;
 };
 struct PrintGroup {
     const char* name;
@@ -116,16 +116,16 @@ struct PrintGroup {
 };
 const PrintGroup PrintGroups[] = {
     {"ListaPacpodstawowa1", "Lista &Płac podstawowa",
-        {"Odcinkowa1", "&Odcinkowa", &TfrmMainForm::ListaPlac1Click},
-        {"Tabelkowa1", "&Tabelkowa", &TfrmMainForm::Tabelkowapena1Click}},
-    {"ListaPacdodatkowa1", "Lista Płac dodatkowa", {"Odcinkowa3", "&Odcinkowa", nullptr},
-        {"Tabelkowa2", "&Tabelkowa", nullptr}},
-    {"ListaZasilkowa1", "Lista Zasiłkowa", {"Odcinkowa9", "&Odcinkowa", nullptr},
-        {"Tablekowa1", "&Tabelkowa", nullptr}},
-    {"ListaPotracen1", "Lista Potrąceń", {"Odcinkowa5", "&Odcinkowa", nullptr},
-        {"Tabelkowa5", "&Tabelkowa", nullptr}},
-    {"ListaDodatkow1", "Lista Dodatków", {"Odcinkowa7", "&Odcinkowa", nullptr},
-        {"Tabelkowa6", "&Tabelkowa", nullptr}},
+        {"Odcinkowa1", "&Odcinkowa", Command::PayrollListSlips},
+        {"Tabelkowa1", "&Tabelkowa", Command::PayrollListTable}},
+    {"ListaPacdodatkowa1", "Lista Płac dodatkowa", {"Odcinkowa3", "&Odcinkowa", {}},
+        {"Tabelkowa2", "&Tabelkowa", {}}},
+    {"ListaZasilkowa1", "Lista Zasiłkowa", {"Odcinkowa9", "&Odcinkowa", {}},
+        {"Tablekowa1", "&Tabelkowa", {}}},
+    {"ListaPotracen1", "Lista Potrąceń", {"Odcinkowa5", "&Odcinkowa", {}},
+        {"Tabelkowa5", "&Tabelkowa", {}}},
+    {"ListaDodatkow1", "Lista Dodatków", {"Odcinkowa7", "&Odcinkowa", {}},
+        {"Tabelkowa6", "&Tabelkowa", {}}},
 };
 
 // The browser's part around an interactive editor: the editor-open flag
@@ -175,8 +175,9 @@ bool UsunEtat(db::Session& session, const QString& folder, int id)
     return true;
 }
 
-TfrmBrowseEtat::TfrmBrowseEtat(QWidget* owner)
+TfrmBrowseEtat::TfrmBrowseEtat(QWidget* owner, EtatRowEditor editor)
     : TfrmBrowseSzablon(owner, ui::FormStyle::MdiChild)
+    , editor_(std::move(editor))
 {
     setObjectName(QStringLiteral("frmBrowseEtat"));
     setWindowTitle(QStringLiteral("Dokumenty - [ Płace Etatowe ]"));
@@ -369,15 +370,6 @@ TfrmBrowseEtat::TfrmBrowseEtat(QWidget* owner)
     ui::on(Timer1, &QTimer::timeout, this, &TfrmBrowseEtat::UpdateRecCount);
     Timer1->start();
 
-    if (frmMainForm) {
-        connect(frmMainForm, &TfrmMainForm::periodRefreshed, this, ui::guarded([this] {
-            dtmSQL->FilterMonth();
-            UpdateButtons();
-        }));
-        connect(frmMainForm, &TfrmMainForm::departmentChangeStarting, this, [this] { close(); });
-        connect(frmMainForm, &TfrmMainForm::firmReopened, this,
-            ui::guarded([this] { FormActivate(); }));
-    }
     // The register browser takes the place of the big browsers.
     connect(&BigBrowsers(), &BigBrowserSignals::registerBrowserOpening, this, [this] { close(); });
 
@@ -398,17 +390,15 @@ void TfrmBrowseEtat::buildPrintMenu()
 {
     Wydruki1 = new QMenu(QStringLiteral("&Wydruki"), this);
     Wydruki1->setObjectName(QStringLiteral("Wydruki1"));
-    // The items that have a launcher, with it.
-    auto launchers = std::make_shared<std::vector<std::pair<QAction*, bool>>>();
+    // The items with their command, if they have one.
+    auto launchers = std::make_shared<std::vector<std::pair<QAction*, std::optional<Command>>>>();
     const auto add = [this, &launchers](QMenu* menu, const PrintItem& p) {
         QAction* a = menu->addAction(QString::fromUtf8(p.caption));
         a->setObjectName(QLatin1String(p.name));
-        launchers->emplace_back(a, p.launcher != nullptr);
-        if (p.launcher)
-            connect(a, &QAction::triggered, this, ui::guarded([launcher = p.launcher] {
-                if (frmMainForm)
-                    (frmMainForm->*launcher)();
-            }));
+        launchers->emplace_back(a, p.command);
+        if (p.command)
+            connect(a, &QAction::triggered, this,
+                [this, command = *p.command] { emit commandRequested(command); });
         a->setEnabled(false);
     };
     for (const PrintGroup& g : PrintGroups) {
@@ -417,13 +407,12 @@ void TfrmBrowseEtat::buildPrintMenu()
         add(group, g.slips);
         add(group, g.table);
     }
-    add(Wydruki1, {"PIT41", "PIT 4", nullptr});
-    add(Wydruki1, {"PrzelewpodatkudoUS1", "Przelew podatku do Urzędu Skarbowego", nullptr});
+    add(Wydruki1, {"PIT41", "PIT 4", {}});
+    add(Wydruki1, {"PrzelewpodatkudoUS1", "Przelew podatku do Urzędu Skarbowego", {}});
     connect(Wydruki1, &QMenu::aboutToShow, this, [launchers] {
-        const bool rows
-            = DM1 && DM1->tblEtaty->isActive() && !DM1->tblEtaty->isEmpty() && frmMainForm;
-        for (const auto& [action, launcher] : *launchers)
-            action->setEnabled(rows && launcher);
+        const bool rows = DM1 && DM1->tblEtaty->isActive() && !DM1->tblEtaty->isEmpty();
+        for (const auto& [action, command] : *launchers)
+            action->setEnabled(rows && command && Commands().action(*command));
     });
 }
 
@@ -473,8 +462,13 @@ void TfrmBrowseEtat::FormActivate()
 void TfrmBrowseEtat::FormClose(ui::CloseAction& action)
 {
     action = ui::CloseAction::Free;
-    if (frmMainForm)
-        frmMainForm->CloseEtat();
+    emit closed();
+}
+
+void TfrmBrowseEtat::RefreshPeriod()
+{
+    dtmSQL->FilterMonth();
+    UpdateButtons();
 }
 
 bool TfrmBrowseEtat::monthLocked()
@@ -503,11 +497,8 @@ bool TfrmBrowseEtat::monthLocked()
                 else
                     frmBrowseListy->bringToFront();
                 frmBrowseListy->DodajClick();
-                if (!created)
-                    return;
-                if (frmMainForm)
-                    frmMainForm->CloseListaPlatnicze();
-                else
+                // The list browser made for this goes again at once.
+                if (created)
                     std::exchange(frmBrowseListy, nullptr)->free();
             });
             if (isVisible())
@@ -573,7 +564,7 @@ void TfrmBrowseEtat::runEditor(const QString& caption, const std::function<void(
 
 void TfrmBrowseEtat::DodajClick()
 {
-    runEditor(bbtDodaj->text(), BrowseEtatAddRow);
+    runEditor(bbtDodaj->text(), editor_.add);
 }
 
 void TfrmBrowseEtat::EdycjaClick()
@@ -583,8 +574,8 @@ void TfrmBrowseEtat::EdycjaClick()
         return;
     const int id = rows.fieldByName(QStringLiteral("Id")).asInteger();
     std::function<void()> entry;
-    if (BrowseEtatEditRow)
-        entry = [id] { BrowseEtatEditRow(id); };
+    if (editor_.edit)
+        entry = [this, id] { editor_.edit(id); };
     runEditor(bbtEdit->text(), entry);
     if (entry)
         rows.locate(QStringLiteral("Id"), id);

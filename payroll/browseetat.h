@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/baseforms.h"
+#include "common/command.h"
 #include "payroll/edetat.h"
 #include "payroll/raportbledow.h"
 
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -25,16 +27,33 @@ class TGridSearch;
 // database error rolls everything back and reaches the caller.
 bool UsunEtat(db::Session& session, const QString& folder, int id);
 
+// The payroll-row editor's two entries as the browser runs them: a new row,
+// and the row whose Id is current in the grid. The browser does the rest
+// around the call (the editor-open flag, BusyCount, the reload); while an
+// entry is empty its command says the function is not there yet.
+struct EtatRowEditor {
+    std::function<void()> add;
+    std::function<void(int id)> edit;
+
+    // The program's editor: each entry creates TfrmEditEtat with
+    // "Automatyczne naliczanie" checked, the caption "Wprowadzanie i edycja
+    // miesięcznych danych etatowych" and its info label cleared, runs AddEtat
+    // or EditEtat and frees it.
+    static EtatRowEditor Standard();
+};
+
 // The browser of the working month's payroll rows "Dokumenty - [ Płace
 // Etatowe ]" over dtmSQL->qryEtaty, one MDI instance in frmBrowseEtat. It
 // guards the month: without a payroll list, or with an approved one, the
 // rows can only be viewed. It also holds the error panel into which an editor
-// running without its window writes.
+// running without its window writes. The main window creates it and
+// connects its signals and slots.
 class TfrmBrowseEtat : public TfrmBrowseSzablon, public PrzegladarkaEtatow {
     Q_OBJECT
 
 public:
-    explicit TfrmBrowseEtat(QWidget* owner = nullptr);
+    explicit TfrmBrowseEtat(
+        QWidget* owner = nullptr, EtatRowEditor editor = EtatRowEditor::Standard());
     ~TfrmBrowseEtat() override;
 
     // The frame's buttons: bbtDodaj "&Dodaj" (Dodaj), bbtEdit "&Edycja" or
@@ -70,6 +89,8 @@ public:
     void FormCreate();
     void FormActivate();
     void FormClose(ui::CloseAction& action);
+    // The working period changed: the month's rows are read again.
+    void RefreshPeriod();
     void UpdateButtons();
     void DodajClick();
     void EdycjaClick();
@@ -85,6 +106,12 @@ public:
     bool EdytorOtwarty() const override { return editorOpen_; }
     ListaBledow& PanelBledow() override { return bledy_; }
 
+signals:
+    // The browser closed; the shell releases it.
+    void closed();
+    // A payroll-list printout of the month.
+    void commandRequested(Command command);
+
 private:
     // The month's list, offered when it is missing; true when the month is
     // locked.
@@ -99,16 +126,7 @@ private:
     // The period (year * 100 + month) whose list the user declined to create.
     int declinedPeriod_ = 0;
     bool editorOpen_ = false;
+    EtatRowEditor editor_;
 };
 
 extern TfrmBrowseEtat* frmBrowseEtat;
-
-// The payroll-row editor's two entries as the browser runs them: a new row,
-// and the row whose Id is current in the grid. Each creates the editor with
-// "Automatyczne naliczanie" checked, the caption "Wprowadzanie i edycja
-// miesięcznych danych etatowych" and its info label cleared, runs AddEtat or
-// EditEtat and frees it; the browser does the rest around the call (the
-// editor-open flag, BusyCount, the reload). Tests put doubles in their place;
-// while one is empty its command says the function is not there yet.
-extern std::function<void()> BrowseEtatAddRow;
-extern std::function<void(int id)> BrowseEtatEditRow;

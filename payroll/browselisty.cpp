@@ -6,7 +6,6 @@
 #include "common/progressall.h"
 #include "common/qvinfowindow.h"
 #include "data/dm1.h"
-#include "mainwindow/mainzus.h"
 #include "payroll/editlisty.h"
 #include "payroll/listyplac.h"
 #include "platform/db/datasource.h"
@@ -99,10 +98,6 @@ TfrmBrowseListy::TfrmBrowseListy(QWidget* owner)
             EdycjaClick();
     }));
 
-    if (frmMainForm)
-        connect(frmMainForm, &TfrmMainForm::periodRefreshed, this,
-            ui::guarded([this] { RefreshLists(); }));
-
     onCreate = [this] { FormCreate(); };
     onActivate = [this] { FormActivate(); };
     onClose = [this](ui::CloseAction& action) { FormClose(action); };
@@ -141,8 +136,7 @@ void TfrmBrowseListy::FormActivate()
 void TfrmBrowseListy::FormClose(ui::CloseAction& action)
 {
     action = ui::CloseAction::Free;
-    if (frmMainForm)
-        frmMainForm->CloseListaPlatnicze();
+    emit closed();
 }
 
 void TfrmBrowseListy::RefreshLists()
@@ -211,8 +205,7 @@ void TfrmBrowseListy::UsunClick()
     if (!lists.isActive() || lists.isEmpty())
         return;
     // The payroll-row browser must not show rows of a list that is gone.
-    if (frmMainForm)
-        frmMainForm->CloseEtat();
+    emit listDeleting();
     const int miesiac = lists.fieldByName(QStringLiteral("Miesiac")).asInteger();
     const QString refusal = ListDeleteRefusal(sessionYD(), FirmDbPath, A_Rok, miesiac);
     if (!refusal.isEmpty()) {

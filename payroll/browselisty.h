@@ -7,7 +7,8 @@
 
 // The MDI browser of the working year's payroll lists over DM1.tblListy:
 // add, edit and approve, delete, and move a list back by a month. One
-// instance, frmBrowseListy; closing it frees it through the main window.
+// instance, frmBrowseListy; closing it frees it through the main window,
+// which connects its signals.
 //
 // The frame's grid shows the lists; its buttons are "&Edycja" (bbtEdit),
 // "&Dodaj", "&Usuń", "&Cofnij" (btnCofnij, added here) and "Za&mknij".
@@ -44,6 +45,12 @@ public:
     // Re-reads the lists of the working period.
     void RefreshLists();
     void BuildColumns() override;
+
+signals:
+    // The browser closed; the shell releases it.
+    void closed();
+    // A list is about to be deleted: the payroll-row browser closes first.
+    void listDeleting();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

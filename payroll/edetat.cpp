@@ -30,7 +30,11 @@
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
 
-std::function<bool(db::Dataset& etaty)> ChooseEtatEmployee = &TfrmFindPerson::ChooseForEtat;
+bool ChooseEtatEmployeeWithPicker(db::Dataset& etaty)
+{
+    return TfrmFindPerson::ChooseForEtat(etaty);
+}
+
 TfrmEditEtat* frmEditEtat = nullptr;
 
 const QColor TfrmEditEtat::clAqua(0, 255, 255);
@@ -126,10 +130,11 @@ struct Pole {
 
 } // namespace
 
-TfrmEditEtat::TfrmEditEtat(QWidget* owner)
+TfrmEditEtat::TfrmEditEtat(QWidget* owner, EtatEmployeeChooser chooseEmployee)
     : ui::Form(owner)
     , calc_(std::make_unique<PayrollRowCalc>(*DM1->tblEtaty->session()))
     , focus_(new FocusWatch(this))
+    , chooseEmployee_(std::move(chooseEmployee))
 {
     setObjectName(QStringLiteral("frmEditEtat"));
     setWindowTitle(QStringLiteral("Wprowadzanie i edycja miesięcznych danych etatowych"));
@@ -1200,9 +1205,9 @@ void TfrmEditEtat::FormActivate()
             FindPersonMode = fpmEtat;
             c.NarasEmerZus = -1;
             c.Koszty50Wykorzystane = -1;
-            if (ChooseEtatEmployee) {
+            if (chooseEmployee_) {
                 try {
-                    ChooseEtatEmployee(c.tblEtaty());
+                    chooseEmployee_(c.tblEtaty());
                 } catch (...) {
                     ui::handleException();
                 }
@@ -1332,8 +1337,8 @@ void TfrmEditEtat::btnEditClick()
     FindPersonMode = fpmEtat;
     calc_->NarasEmerZus = -1;
     calc_->Koszty50Wykorzystane = -1;
-    if (ChooseEtatEmployee)
-        ChooseEtatEmployee(calc_->tblEtaty());
+    if (chooseEmployee_)
+        chooseEmployee_(calc_->tblEtaty());
     calc_->ZmienionyPracownik();
     pokazBlokady();
     lblPracownik->setText(calc_->PodpisPracownika());

@@ -30,9 +30,10 @@ class FocusWatch;
 
 // The employee picker in its payroll-row mode: lets the user choose the new
 // row's employee and writes `Pracownik`, `ImieNazwisko`, `PESEL` and `Dzial`
-// into `etaty`; false when the user chose nobody. Tests put a double in its
-// place.
-extern std::function<bool(db::Dataset& etaty)> ChooseEtatEmployee;
+// into `etaty`; false when the user chose nobody.
+using EtatEmployeeChooser = std::function<bool(db::Dataset& etaty)>;
+// The program's picker, TfrmFindPerson in its payroll-row mode.
+bool ChooseEtatEmployeeWithPicker(db::Dataset& etaty);
 
 // The payroll-row browser as the editor sees it: where the report's messages
 // go (PrzegladarkaBledow) and whether the working month is locked (no list,
@@ -57,7 +58,8 @@ class TfrmEditEtat : public ui::Form {
     Q_OBJECT
 
 public:
-    explicit TfrmEditEtat(QWidget* owner = nullptr);
+    explicit TfrmEditEtat(QWidget* owner = nullptr,
+        EtatEmployeeChooser chooseEmployee = ChooseEtatEmployeeWithPicker);
     ~TfrmEditEtat() override;
 
     PayrollRowCalc& calc() { return *calc_; }
@@ -277,6 +279,7 @@ private:
     std::unique_ptr<PayrollRowCalc> calc_;
     FocusWatch* focus_;
     PrzegladarkaEtatow* przegladarka_ = nullptr;
+    EtatEmployeeChooser chooseEmployee_;
     QHash<QString, ui::DbEdit*> edits_;
     QHash<QString, QCheckBox*> locks_;
     QHash<QString, QLabel*> boldLabels_;

@@ -6,7 +6,6 @@
 #include "data/dmprx_st.h"
 #include "framework/brbank.h"
 #include "hr/reopen.h"
-#include "mainwindow/mainzus.h"
 #include "payroll/edrok.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -223,8 +222,7 @@ void TfrmGetRok::WybierzClick()
         DM1->SeedTaxScale();
     }
     // The labels and every open browser follow the period from here.
-    if (frmMainForm)
-        frmMainForm->RefreshPeriod();
+    emit yearChosen();
     setModalResult(ui::ModalResult::OK);
 }
 

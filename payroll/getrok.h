@@ -55,6 +55,10 @@ public:
     void ZamknijClick();
     void miZamknijClick();
 
+signals:
+    // A year became the working year A_Rok, before the chooser closes.
+    void yearChosen();
+
 private:
     // Both year tables (this window's and DM1's) re-read after a change.
     void refreshYears();

@@ -2,8 +2,8 @@
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "common/refreshpause.h"
 #include "hr/reopen.h"
-#include "mainwindow/mainzus.h"
 #include "payroll/skladniki.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -194,13 +193,7 @@ void TfrmBrowseNazwyListPlatniczych::btnEdytujClick()
         return;
     // The refresh of browsing datasets must not come between the edit and its
     // post.
-    const bool ticking = frmMainForm && frmMainForm->Timer1->isActive();
-    if (ticking)
-        frmMainForm->Timer1->stop();
-    const auto restart = qScopeGuard([ticking] {
-        if (ticking && frmMainForm)
-            frmMainForm->Timer1->start();
-    });
+    const RefreshPause paused;
     tblNazwy->edit();
     const ui::FormPtr<TfrmEditNazwyList> editor
         = ui::makeForm<TfrmEditNazwyList>(dsNazwy, typDanych_ == QLatin1Char('P'), this);

@@ -21,24 +21,26 @@
 
 TfrmParametry* frmParametry = nullptr;
 QPointer<QWidget> ParamLastFocusedControl;
-std::function<bool(const QString& title, QString& mask)> ParamEditListMask = EditListMask;
-std::function<void()> ParamTermBrowserReactivate;
-std::function<void()> ParamRecalcDateLimChanged;
 
-std::function<bool(QFont& font)> ParamChooseFont = [](QFont& font) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
-    if (ok)
-        font = chosen;
-    return ok;
-};
-
-std::function<bool(QColor& color)> ParamChooseColor = [](QColor& color) {
-    const QColor chosen = QColorDialog::getColor(color, QApplication::activeWindow());
-    if (chosen.isValid())
-        color = chosen;
-    return chosen.isValid();
-};
+ParametryDialogs ParametryDialogs::Standard()
+{
+    ParametryDialogs dialogs;
+    dialogs.editListMask = ::EditListMask;
+    dialogs.chooseFont = [](QFont& font) {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+        if (ok)
+            font = chosen;
+        return ok;
+    };
+    dialogs.chooseColor = [](QColor& color) {
+        const QColor chosen = QColorDialog::getColor(color, QApplication::activeWindow());
+        if (chosen.isValid())
+            color = chosen;
+        return chosen.isValid();
+    };
+    return dialogs;
+}
 
 namespace {
 
@@ -54,8 +56,9 @@ using ui::spinButtons;
 
 } // namespace
 
-TfrmParametry::TfrmParametry(QWidget* owner)
+TfrmParametry::TfrmParametry(QWidget* owner, ParametryDialogs dialogs)
     : ui::Form(owner)
+    , dialogs_(std::move(dialogs))
 {
     setObjectName(QStringLiteral("frmParametry"));
     setWindowTitle(QStringLiteral("Parametry programu"));
@@ -1040,10 +1043,8 @@ void TfrmParametry::btnAnulujClick()
 
 void TfrmParametry::FormClose(ui::CloseAction&)
 {
-    if (!ParamTermBrowserReactivate)
-        return;
     try {
-        ParamTermBrowserReactivate();
+        emit closedForReminders();
     } catch (...) {
         // The browser refreshes itself the next time it is activated anyway.
     }
@@ -1185,8 +1186,8 @@ void TfrmParametry::EditListMask(QLabel* mask, const QString& listName)
 {
     const QString title = QStringLiteral("EDYCJA MASKI DLA LISTY ") + listName;
     QString edited = mask->text();
-    const bool ok = ParamEditListMask
-        ? ParamEditListMask(title, edited)
+    const bool ok = dialogs_.editListMask
+        ? dialogs_.editListMask(title, edited)
         : InputQueryDialog(title, QStringLiteral("Maska numeru listy :"), edited);
     if (ok)
         mask->setText(edited);
@@ -1221,8 +1222,7 @@ void TfrmParametry::SpeedButton1Click()
 
 void TfrmParametry::PayrollsRecalculationsDateLimExit()
 {
-    if (ParamRecalcDateLimChanged)
-        ParamRecalcDateLimChanged();
+    emit recalcDateLimitChanged();
 }
 
 QLineEdit* TfrmParametry::termHolder(int rodzaj) const
@@ -1290,7 +1290,7 @@ void TfrmParametry::TermFontClick()
     QLineEdit* holder = termHolder(qMax(0, grdTermPreview->currentRow()));
     TermFont value = termFontOf(holder);
     QFont font = value.font;
-    if (!ParamChooseFont || !ParamChooseFont(font))
+    if (!dialogs_.chooseFont || !dialogs_.chooseFont(font))
         return;
     value.font = font;
     value.font.setPointSize(FirmOptions::TermFontSize);
@@ -1307,7 +1307,7 @@ void TfrmParametry::TermKolorClick()
     QLineEdit* holder = termHolder(qMax(0, grdTermPreview->currentRow()));
     TermFont value = termFontOf(holder);
     QColor color = value.color;
-    if (!ParamChooseColor || !ParamChooseColor(color))
+    if (!dialogs_.chooseColor || !dialogs_.chooseColor(color))
         return;
     value.color = color;
     setTermFont(holder, value);

@@ -35,11 +35,28 @@
 // next activation tells the user, brings older options forward by the upgrade
 // chain and disables Cancel; only OK clears it, writing version "9".
 
+// The dialogs the options dialog opens for one value; tests pass their own.
+// Each gets the current value and returns true with the chosen one.
+struct ParametryDialogs {
+    // The list-mask dialog: edits `mask` under `title`. While it is empty a
+    // plain line-input dialog asks for the mask.
+    std::function<bool(const QString& title, QString& mask)> editListMask;
+    // The font and colour dialogs of the reminders preview; while one is
+    // empty its command does nothing.
+    std::function<bool(QFont& font)> chooseFont;
+    std::function<bool(QColor& color)> chooseColor;
+
+    // The program's dialogs: "EDYCJA MASKI" and the toolkit's font and
+    // colour dialogs.
+    static ParametryDialogs Standard();
+};
+
 class TfrmParametry : public ui::Form {
     Q_OBJECT
 
 public:
-    explicit TfrmParametry(QWidget* owner = nullptr);
+    explicit TfrmParametry(
+        QWidget* owner = nullptr, ParametryDialogs dialogs = ParametryDialogs::Standard());
 
     // Loads the current firm's options from FirmDbPath's "firm.ini" into
     // CurrentFirmOptions (see FirmOptions::load) and shows them. A file that
@@ -248,6 +265,15 @@ public:
     QAction* miTermFont; // "&Font", Ctrl+F
     QAction* miTermKolor; // "&Kolor", Ctrl+C
 
+signals:
+    // The dialog closed: an open reminders browser runs its activation again
+    // to take the new fonts and day count. An error there is not the
+    // dialog's: the browser refreshes itself at its next activation anyway.
+    void closedForReminders();
+    // The recalculation date limit was left: the main menu's special
+    // functions are shown or hidden by it.
+    void recalcDateLimitChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -275,6 +301,8 @@ private:
     bool validateBeforeSave();
     void chooseFile(QLineEdit* edit, const QString& title, const QString& filter,
         const QString& defaultExt, const QString& fileName);
+
+    ParametryDialogs dialogs_;
 };
 
 // The single instance, created at start-up and kept for the whole run;
@@ -282,19 +310,3 @@ private:
 extern TfrmParametry* frmParametry;
 // The escape-control variable the dialog hands to HandleFormKeyDown.
 extern QPointer<QWidget> ParamLastFocusedControl;
-
-// Places where the dialog meets units built elsewhere; each is empty until
-// that unit installs it.
-// The list-mask dialog: edits `mask` under `title`, true on OK. While none is
-// installed a plain line-input dialog asks for the mask.
-extern std::function<bool(const QString& title, QString& mask)> ParamEditListMask;
-// Runs the open reminders browser's activation again, so that it takes the
-// new fonts and day count; called when the dialog closes.
-extern std::function<void()> ParamTermBrowserReactivate;
-// Shows or hides the main menu's special functions after the recalculation
-// date limit changed.
-extern std::function<void()> ParamRecalcDateLimChanged;
-// The font and colour dialogs of the reminders preview; tests replace them.
-// Each gets the current value and returns true with the chosen one.
-extern std::function<bool(QFont& font)> ParamChooseFont;
-extern std::function<bool(QColor& color)> ParamChooseColor;

@@ -1,7 +1,7 @@
+#include "common/usersettings.h"
 #include "framework/qvfilterbutton.h"
 #include "hr/browseperson.h"
 #include "hr/pokazpracownikow.h"
-#include "mainwindow/paramuzk.h"
 #include "payroll/dialogkalendarze.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/registry.h"
@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ QString notAvailable(const char* caption)
 const QString FirstQuestion = text("Czy na pewno chcesz skasować dane o podświetlonym pracowniku?");
 const QString SecondQuestion = text("Proszę potwierdzić jeszcze raz chęć skasowania pracownika");
 
-// A firm with departments 1 ("WSZYSCY") and 2, the user's settings form and
+// A firm with departments 1 ("WSZYSCY") and 2, the user's settings and
 // every right over employees; the register is created as the main window
 // creates it.
 class RegisterTest : public cardtest::CardTest {
@@ -42,8 +43,7 @@ protected:
     {
         RightPersonAdd = RightPersonEdit = RightPersonDelete = RightPersonView = true;
         A_Rok = 2004;
-        settings = ui::makeForm<TfrmParmUser>();
-        frmParmUser = settings.get();
+        CurrentUserSettings = UserSettings();
         addFirmRow(QStringLiteral("f0004Y&D"), {{"Id", 1}, {"NazwaGrupy", "WSZYSCY"}});
         addFirmRow(QStringLiteral("f0004Y&D"), {{"Id", 2}, {"NazwaGrupy", "BIURO"}});
         window.setCentralWidget(area);
@@ -56,7 +56,6 @@ protected:
     {
         if (frmBrowsePerson)
             frmBrowsePerson->free();
-        frmParmUser = nullptr;
         ui::setMdiArea(nullptr);
     }
 
@@ -77,8 +76,8 @@ protected:
 
     void setLabels(const QString& status, const QString& typ)
     {
-        settings->lblOpcBrPersonStatus->setText(status);
-        settings->lblOpcBrPersonTyp->setText(typ);
+        CurrentUserSettings.OpcBrPersonStatus = status;
+        CurrentUserSettings.OpcBrPersonTyp = typ;
     }
 
     QStringList shown()
@@ -91,7 +90,6 @@ protected:
 
     void select(qint64 id) { ASSERT_TRUE(DM1->tblPerson->locate(QStringLiteral("Id"), id)); }
 
-    ui::FormPtr<TfrmParmUser> settings;
     QMainWindow window;
     QMdiArea* area = new QMdiArea;
 };
@@ -198,8 +196,8 @@ TEST_F(RegisterTest, FilterDialogShowsAndStoresTheLabels)
             d.btnOK->click();
         });
         b.actfiltrWlaczonyExecute();
-        EXPECT_EQ(settings->lblOpcBrPersonStatus->text(), text(c.storedStatus));
-        EXPECT_EQ(settings->lblOpcBrPersonTyp->text(), text(c.storedTyp));
+        EXPECT_EQ(CurrentUserSettings.OpcBrPersonStatus, text(c.storedStatus));
+        EXPECT_EQ(CurrentUserSettings.OpcBrPersonTyp, text(c.storedTyp));
         EXPECT_EQ(DM1->PersonFilterMode, c.mode);
         EXPECT_EQ(shown(), c.names);
         EXPECT_EQ(b.spbFiltr->Active(), c.mode != 0);
@@ -213,7 +211,7 @@ TEST_F(RegisterTest, FilterDialogShowsAndStoresTheLabels)
         return ModalResult::Cancel;
     });
     b.actfiltrWlaczonyExecute();
-    EXPECT_EQ(settings->lblOpcBrPersonStatus->text(), QStringLiteral("1"));
+    EXPECT_EQ(CurrentUserSettings.OpcBrPersonStatus, QStringLiteral("1"));
     EXPECT_EQ(shown(), QStringList{"Aktywny"});
 }
 
@@ -624,11 +622,11 @@ TEST(ParmUser, TheSettingsFileStaysInTheFirmFolder)
     const test::GlobalsSnapshot globals;
     FirmDbPath = QStringLiteral("/tmp/firma/F00001/YD");
     for (const char* identifier : {"JAN", "../../x", "..", "a/b", "C:\\tmp\\x", "..\\..\\y"}) {
-        const QFileInfo file(TfrmParmUser::SettingsFile(text(identifier)));
+        const QFileInfo file(UserSettings::SettingsFile(text(identifier)));
         EXPECT_EQ(QDir::cleanPath(file.absolutePath()), FirmDbPath) << identifier;
         EXPECT_TRUE(file.fileName().endsWith(QStringLiteral(".ini"))) << identifier;
     }
-    EXPECT_EQ(TfrmParmUser::SettingsFile(QStringLiteral("JAN")),
+    EXPECT_EQ(UserSettings::SettingsFile(QStringLiteral("JAN")),
         QStringLiteral("/tmp/firma/F00001/YD/JAN.ini"));
 }
 
@@ -641,19 +639,26 @@ TEST(ParmUser, LabelsComeBackFromTheFileTheMainWindowWrote)
     const test::GlobalsSnapshot globals;
     const QTemporaryDir firm;
     FirmDbPath = firm.path();
-    CurrentUser = nullptr;
+    const QString file = UserSettings::SettingsFile(QString());
     {
-        const ui::FormPtr<TfrmParmUser> first = ui::makeForm<TfrmParmUser>();
-        EXPECT_EQ(first->lblOpcBrPersonStatus->text(), QStringLiteral("0")) << "no file yet";
-        first->lblOpcBrPersonStatus->setText(QStringLiteral("2"));
-        first->lblOpcBrPersonTyp->setText(QStringLiteral("1"));
-        first->SaveUserSettings();
+        UserSettings first;
+        first.Load(file);
+        EXPECT_EQ(first.OpcBrPersonStatus, QStringLiteral("0")) << "no file yet";
+        first.OpcBrPersonStatus = QStringLiteral("2");
+        first.OpcBrPersonTyp = QStringLiteral("1");
+        first.Save();
     }
-    const ui::FormPtr<TfrmParmUser> second = ui::makeForm<TfrmParmUser>();
-    EXPECT_EQ(second->lblOpcBrPersonStatus->text(), QStringLiteral("2"));
-    EXPECT_EQ(second->lblOpcBrPersonTyp->text(), QStringLiteral("1"));
-    EXPECT_EQ(QFileInfo(second->FormStorage1.IniFileName).absolutePath(),
-        QFileInfo(firm.path()).absoluteFilePath());
+    UserSettings second;
+    second.Load(file);
+    EXPECT_EQ(second.OpcBrPersonStatus, QStringLiteral("2"));
+    EXPECT_EQ(second.OpcBrPersonTyp, QStringLiteral("1"));
+    EXPECT_EQ(QFileInfo(second.FileName).absolutePath(), QFileInfo(firm.path()).absoluteFilePath());
+    // The file keeps the keys it had as labels of the settings form.
+    const QSettings ini(file, QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("TfrmParmUser/lblOpcBrPersonStatus.Caption")).toString(),
+        QStringLiteral("2"));
+    EXPECT_EQ(ini.value(QStringLiteral("TfrmParmUser/lblOpcBrPersonTyp.Caption")).toString(),
+        QStringLiteral("1"));
 }
 
 } // namespace

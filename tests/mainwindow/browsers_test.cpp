@@ -14,7 +14,8 @@ namespace {
 using mwtest::ShellTest;
 
 // An MDI browser as the other subsystems build theirs: one instance kept in
-// a global, its close handler hands it to the main window's close routine.
+// a global; its close handler hands it to the main window's close routine, as
+// the main window's connection to a browser's closed signal does.
 class TfrmTestBrowser : public ui::Form {
 public:
     TfrmTestBrowser()

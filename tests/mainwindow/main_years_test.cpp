@@ -1,4 +1,5 @@
 #include "common/globvar.h"
+#include "common/refreshpause.h"
 #include "data/dm1.h"
 #include "framework/brbank.h"
 #include "hr/browsegroups.h"
@@ -99,7 +100,7 @@ TEST_F(ShellTest, ARenamedAdditionReachesTheProgramsItemNames)
         ASSERT_TRUE(browser.tblNazwy->locate(QStringLiteral("NumerNaLiscie"), 1));
         test::ModalDriver editor;
         editor.expect<TfrmEditNazwyList>([](TfrmEditNazwyList& e) {
-            EXPECT_FALSE(frmMainForm->Timer1->isActive()) << "no refresh during the edit";
+            EXPECT_TRUE(RefreshPause::active()) << "no refresh during the edit";
             e.dbeEDITName->dataSource()
                 ->dataset()
                 ->fieldByName(QStringLiteral("EDITName"))
@@ -111,7 +112,7 @@ TEST_F(ShellTest, ARenamedAdditionReachesTheProgramsItemNames)
     });
     form->Timer1->start();
     form->Danelistpotrace1->trigger();
-    EXPECT_TRUE(form->Timer1->isActive()) << "the refresh comes back after the edit";
+    EXPECT_FALSE(RefreshPause::active()) << "the refresh comes back after the edit";
     form->Timer1->stop();
     EXPECT_EQ(AdditionNames[1], QStringLiteral("Premia"));
     EXPECT_EQ(DodatkiPotracenia[1][1].Nazwa, QStringLiteral("Premia"));

@@ -1,10 +1,11 @@
 #include "common/globvar.h"
+#include "common/moduleregistry.h"
 #include "common/msgbox.h"
+#include "common/usersettings.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainlinks.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/month.h"
-#include "mainwindow/paramuzk.h"
 #include "payroll/getrok.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
@@ -331,14 +332,13 @@ TEST_F(ShellTest, AnsweringNoAtTheEndKeepsTheWindowAndTheTimer)
     // The user's settings are written when the program ends.
     const QTemporaryDir firm;
     FirmDbPath = firm.path();
-    const ui::FormPtr<TfrmParmUser> settings = ui::makeForm<TfrmParmUser>();
-    frmParmUser = settings.get();
-    settings->lblOpcBrPersonStatus->setText(QStringLiteral("2"));
+    CurrentUserSettings = UserSettings();
+    CurrentUserSettings.Load(UserSettings::SettingsFile(QStringLiteral("JAN")));
+    CurrentUserSettings.OpcBrPersonStatus = QStringLiteral("2");
     test::MessageResponder responder;
     responder.expect(QStringLiteral("Czy chcesz zakończyć pracę programu ?"), ui::MsgButton::Yes);
     EXPECT_TRUE(main.close());
-    frmParmUser = nullptr;
-    QSettings saved(settings->FormStorage1.IniFileName, QSettings::IniFormat);
+    QSettings saved(UserSettings::SettingsFile(QStringLiteral("JAN")), QSettings::IniFormat);
     EXPECT_EQ(saved.value(QStringLiteral("TfrmParmUser/lblOpcBrPersonStatus.Caption")).toString(),
         QStringLiteral("2"));
     EXPECT_FALSE(main.Timer1->isActive());

@@ -1,10 +1,10 @@
+#include "common/usersettings.h"
 #include "data/dm1.h"
 #include "framework/qvfilterbutton.h"
 #include "hr/browseperson.h"
 #include "hr/editperson.h"
 #include "hr/pokazpracownikow.h"
 #include "mainwindow/mainzus.h"
-#include "mainwindow/paramuzk.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/screenshot.h"
 
@@ -25,7 +25,6 @@ protected:
     {
         if (frmBrowsePerson)
             frmBrowsePerson->free();
-        frmParmUser = nullptr;
     }
 
     int people(const QString& where = QStringLiteral("1"))
@@ -36,16 +35,13 @@ protected:
             .toInt();
     }
     db::Session& yd() { return form->ssnYD().session(); }
-
-    ui::FormPtr<TfrmParmUser> settings;
 };
 
 // A day with the employee register, from the main window's menu.
 TEST_F(PersonWalkTest, EmployeesAreAddedEditedAndDeletedFromTheRegister)
 {
     startUp(2004, 3, 2);
-    settings = ui::makeForm<TfrmParmUser>();
-    frmParmUser = settings.get();
+    CurrentUserSettings = UserSettings();
     form->show();
     auto* item = form->findChild<QAction*>(QStringLiteral("Pracownik"));
     ASSERT_NE(item, nullptr);
@@ -99,7 +95,6 @@ TEST_F(PersonWalkTest, EmployeesAreAddedEditedAndDeletedFromTheRegister)
         {}, FirmDbPath);
     DM1->tblPerson->refresh();
     browser->ZaznaczwszystkoClick();
-    ASSERT_TRUE(form->MarkedEmployees);
     EXPECT_EQ(form->MarkedEmployees().size(), 2);
     // "&Pracownik" under "&Zestawienia" offers the register's printouts.
     form->Pracownik1Popup();
@@ -116,7 +111,7 @@ TEST_F(PersonWalkTest, EmployeesAreAddedEditedAndDeletedFromTheRegister)
     });
     browser->spbFiltr->click();
     EXPECT_EQ(DM1->tblPerson->recordCount(), 1);
-    EXPECT_EQ(settings->lblOpcBrPersonStatus->text(), QStringLiteral("1"));
+    EXPECT_EQ(CurrentUserSettings.OpcBrPersonStatus, QStringLiteral("1"));
 
     // The employee without rows is deleted after both questions.
     browser->OdznaczwszystkoClick();
@@ -137,7 +132,7 @@ TEST_F(PersonWalkTest, EmployeesAreAddedEditedAndDeletedFromTheRegister)
     EXPECT_FALSE(form->Pracownik1->menuAction()->isVisible());
     EXPECT_TRUE(form->Pracownik2->isVisible());
     EXPECT_FALSE(form->Zest_Prac->isEnabled());
-    EXPECT_FALSE(form->MarkedEmployees);
+    EXPECT_TRUE(form->MarkedEmployees().isEmpty());
 
     // Opened again from the tool button, closed with its own button.
     form->tbtPracownik->trigger();

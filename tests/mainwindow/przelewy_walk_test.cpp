@@ -4,6 +4,7 @@
 #include "common/wydrukdialog.h"
 #include "common/wydruku.h"
 #include "data/dm1.h"
+#include "hr/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "reports/dlgprzel.h"
 #include "reports/edprzelew.h"
@@ -92,7 +93,11 @@ TEST_F(PrzelewyWalkTest, BasicListAndSalaryTransfersFromTheMainWindow)
 
     CurrentFirm->NazwaPelna = QStringLiteral("Firma Przykładowa");
     CurrentFirm->BankRachunek = QStringLiteral("27-1140-2004-0000-3002-0135-5387");
-    form->MarkedEmployees = [] { return QList<int>{1, 2}; };
+    // Both employees marked in the register.
+    form->Pracownik->trigger();
+    ASSERT_NE(frmBrowsePerson, nullptr);
+    frmBrowsePerson->ZaznaczwszystkoClick();
+    ASSERT_EQ(form->MarkedEmployees(), (QList<int>{1, 2}));
     test::ModalDriver modal;
     modal.expect<TfrmDialogPrzelewy>([](TfrmDialogPrzelewy& d) {
         EXPECT_EQ(d.Memo1->toPlainText(), QStringLiteral("Przelew wynagrodzenia za m-c 3/2004"));

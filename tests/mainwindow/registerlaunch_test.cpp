@@ -3,6 +3,7 @@
 #include "mainwindow/mainzus.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -83,6 +84,30 @@ TEST_F(RegisterLaunchTest, EachMenuItemOpensItsKindAndOneWindowServesThemInTurn)
     EXPECT_EQ(frmMyBrowse, kept);
     EXPECT_TRUE(ZglPlatnikaFilter[0] && ZglUbezpFilter[5] && RaportyFilter[5]);
     test::keepScreenshot(form, QStringLiteral("mainwindow_register"));
+}
+
+TEST_F(RegisterLaunchTest, ThePrintButtonRunsTheMainWindowsPrintoutOrSaysItIsNotThereYet)
+{
+    const struct {
+        const char* item;
+        const char* message;
+    } cases[] = {
+        {"tlbSwiadectwo", "dla których ma być wydrukowane świadectwo pracy"},
+        {"tlbRozwiazanie", "dla którego ma być wydrukowane rozwiązanie umowy"},
+        {"tlbWypowiedzenia", "dla którego ma być wydrukowane wypowiedzenie warunków."},
+        {"PIT42", "Ta funkcja nie jest jeszcze dostępna."},
+        {"PIT22", "Ta funkcja nie jest jeszcze dostępna."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        trigger(c.item);
+        flushDeletes();
+        ASSERT_NE(frmMyBrowse, nullptr);
+        test::MessageResponder messages;
+        messages.expect(QString::fromUtf8(c.message));
+        frmMyBrowse->rxsbPrint->click();
+        EXPECT_EQ(messages.pending(), 0);
+    }
 }
 
 TEST_F(RegisterLaunchTest, MonthStepReopensAndADepartmentChoiceClosesTheBrowser)

@@ -1,4 +1,5 @@
 #include "common/globvar.h"
+#include "common/refreshpause.h"
 #include "mainwindow/datasetrefresh.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/parametry.h"
@@ -125,6 +126,24 @@ TEST_F(RefreshTimerTest, BusyTicksAreNotCountedAndDoNotResetTheCount)
     form->Timer1Timer();
     EXPECT_EQ(BusyCount, 0) << "a negative count counts as idle and is put right";
     EXPECT_EQ(form->Timer1->Tag, 1);
+}
+
+TEST_F(RefreshTimerTest, APausedRefreshSkipsWholeTicksUntilTheLastPauseEnds)
+{
+    sys::FixedClock clock(QDateTime(QDate(2004, 3, 9), QTime(14, 5, 7)));
+    setRefreshOption(QStringLiteral("2"));
+    form->PanelTime->clear();
+    {
+        const RefreshPause outer;
+        {
+            const RefreshPause inner;
+            EXPECT_EQ(run(std::vector<bool>(4, false)), std::vector<int>{});
+        }
+        EXPECT_EQ(run(std::vector<bool>(4, false)), std::vector<int>{}) << "nested pauses";
+        EXPECT_EQ(form->Timer1->Tag, 0) << "paused ticks are not counted";
+        EXPECT_TRUE(form->PanelTime->text().isEmpty()) << "nor shown";
+    }
+    EXPECT_EQ(run(std::vector<bool>(4, false)), (std::vector<int>{2, 4}));
 }
 
 TEST_F(RefreshTimerTest, TheOptionIsReadAgainOnEveryTick)

@@ -69,7 +69,9 @@ protected:
     {
         createCatalogue();
         createMonthModules();
-        frmBrowseEtat = ui::createForm<TfrmBrowseEtat>();
+        // The browser runs the entries of `editor` as they are when it calls.
+        frmBrowseEtat = ui::createForm<TfrmBrowseEtat>(
+            nullptr, EtatRowEditor{[this] { editor.add(); }, [this](int id) { editor.edit(id); }});
         frmBrowseEtat->show();
         return *frmBrowseEtat;
     }
@@ -78,6 +80,7 @@ protected:
 
     QMainWindow window;
     QMdiArea* area = new QMdiArea;
+    EtatRowEditor editor = EtatRowEditor::Standard();
 };
 
 struct GateCase {
@@ -138,7 +141,7 @@ TEST_F(BrowseEtatTest, AViewOnlyUserCannotAddOrDeleteByKeys)
     addRow(QStringLiteral("Kowalski Jan"));
     setRights({false, false, false, true});
     int added = 0;
-    BrowseEtatAddRow = [&] { ++added; };
+    editor.add = [&] { ++added; };
     TfrmBrowseEtat& b = open();
     // No confirmation, no editor: a box or a form would fail the test.
     QTest::keyClick(b.grdBrowse, Qt::Key_Insert);
@@ -199,7 +202,7 @@ TEST_F(BrowseEtatTest, AddAndEditRunTheEditorWithTheBrowsersStepsAround)
     TfrmBrowseEtat& b = open();
     EXPECT_EQ(b.lblIloscPrac->text(), QStringLiteral("3"));
 
-    BrowseEtatAddRow = [&] {
+    editor.add = [&] {
         EXPECT_TRUE(b.EdytorOtwarty());
         EXPECT_EQ(BusyCount, busy + 1);
         EXPECT_EQ(DM1->PersonFilterMode, 1) << "the picker offers employees not archived";
@@ -217,7 +220,7 @@ TEST_F(BrowseEtatTest, AddAndEditRunTheEditorWithTheBrowsersStepsAround)
     // Edit gets the grid's row and comes back to it.
     ASSERT_TRUE(dtmSQL->qryEtaty->locate(QStringLiteral("Id"), nowak));
     int edited = 0;
-    BrowseEtatEditRow = [&](int id) {
+    editor.edit = [&](int id) {
         edited = id;
         EXPECT_TRUE(b.EdytorOtwarty());
         dtmSQL->qryEtaty->first();
@@ -227,7 +230,7 @@ TEST_F(BrowseEtatTest, AddAndEditRunTheEditorWithTheBrowsersStepsAround)
     EXPECT_EQ(dtmSQL->qryEtaty->fieldByName(QStringLiteral("Id")).asInteger(), nowak);
 
     // An editor that fails still gives the flag and the count back.
-    BrowseEtatEditRow = [](int) { throw sys::Error(QStringLiteral("Edytor nie wystartował.")); };
+    editor.edit = [](int) { throw sys::Error(QStringLiteral("Edytor nie wystartował.")); };
     {
         test::MessageResponder messages;
         messages.expect(QStringLiteral("Edytor nie wystartował."));
@@ -236,22 +239,6 @@ TEST_F(BrowseEtatTest, AddAndEditRunTheEditorWithTheBrowsersStepsAround)
     EXPECT_FALSE(b.EdytorOtwarty());
     EXPECT_EQ(BusyCount, busy);
     EXPECT_TRUE(b.bbtEdit->isEnabled());
-}
-
-TEST_F(BrowseEtatTest, WithoutTheEditorAddAndEditSayTheFunctionIsMissing)
-{
-    addList(false);
-    addRow(QStringLiteral("Kowalski Jan"));
-    BrowseEtatAddRow = nullptr;
-    BrowseEtatEditRow = nullptr;
-    const int busy = BusyCount;
-    TfrmBrowseEtat& b = open();
-    test::MessageResponder messages;
-    messages.expect(QStringLiteral("Funkcja \"Dodaj\" nie jest jeszcze dostępna."))
-        .expect(QStringLiteral("Funkcja \"Edycja\" nie jest jeszcze dostępna."));
-    b.bbtDodaj->click();
-    b.bbtEdit->click();
-    EXPECT_EQ(BusyCount, busy);
 }
 
 // Absences of the deleted row's employee and others: kind, settlement month,
@@ -441,7 +428,7 @@ TEST_F(BrowseEtatTest, PrintsStayOffWithoutTheMainWindowsLaunchersAndCloseWaitsF
     EXPECT_EQ(b.btnWydruki->menu(), b.Wydruki1);
 
     bool closedInside = true;
-    BrowseEtatEditRow = [&](int) { closedInside = frmBrowseEtat->close(); };
+    editor.edit = [&](int) { closedInside = frmBrowseEtat->close(); };
     b.EdycjaClick();
     EXPECT_FALSE(closedInside) << "closing is ignored while the editor runs";
     EXPECT_EQ(frmBrowseEtat, &b);

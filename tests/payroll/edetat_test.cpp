@@ -122,7 +122,7 @@ protected:
     {
         if (!catalogue)
             createCatalogue();
-        frmEditEtat = ui::createForm<TfrmEditEtat>();
+        frmEditEtat = ui::createForm<TfrmEditEtat>(nullptr, chooser);
         frmEditEtat->UstawPrzegladarke(&browser);
         return *frmEditEtat;
     }
@@ -141,10 +141,11 @@ protected:
         QFocusEvent out(QEvent::FocusOut);
         QApplication::sendEvent(w, &out);
     }
-    // The picker writes the employee.
+    // The picker writes the employee; editor() gives the editor the picker
+    // set last.
     void picker(bool chooses = true)
     {
-        ChooseEtatEmployee = [this, chooses](db::Dataset& e) {
+        chooser = [this, chooses](db::Dataset& e) {
             if (!chooses)
                 return false;
             e.fieldByName(QStringLiteral("Pracownik")).setAsInteger(pracownik);
@@ -157,6 +158,7 @@ protected:
     }
 
     Przegladarka browser;
+    EtatEmployeeChooser chooser = ChooseEtatEmployeeWithPicker;
     qint64 koszty = 0;
     qint64 etat = 0;
     qint64 pracownik = 0;

@@ -125,7 +125,10 @@ protected:
     void TearDown() override { FirmDbPath = savedFirmDbPath_; }
 
     QString iniPath() const { return dir.file(QStringLiteral("firm.ini")); }
-    static ui::FormPtr<Form> makeOptions() { return ui::makeForm<Form>(); }
+    static ui::FormPtr<Form> makeOptions(ParametryDialogs dialogs = ParametryDialogs::Standard())
+    {
+        return ui::makeForm<Form>(nullptr, std::move(dialogs));
+    }
 
     test::TempDir dir;
 
@@ -939,7 +942,6 @@ TEST_F(OptionsDialog, NoticePeriodSpinButtons)
 
 TEST_F(OptionsDialog, ListMaskButtonsEditTheirMaskThroughTheMaskDialog)
 {
-    auto form = makeOptions();
     struct Case {
         QPushButton* Form::*button;
         QLabel* Form::*mask;
@@ -956,12 +958,14 @@ TEST_F(OptionsDialog, ListMaskButtonsEditTheirMaskThroughTheMaskDialog)
     QStringList titles;
     QStringList seen;
     bool accept = true;
-    ParamEditListMask = [&](const QString& title, QString& mask) {
+    ParametryDialogs dialogs;
+    dialogs.editListMask = [&](const QString& title, QString& mask) {
         titles << title;
         seen << mask;
         mask = QStringLiteral("##/") + title.right(3);
         return accept;
     };
+    auto form = makeOptions(dialogs);
     for (const Case& c : cases) {
         QLabel* mask = (*form).*c.mask;
         mask->setText(QStringLiteral("stara"));
@@ -974,9 +978,9 @@ TEST_F(OptionsDialog, ListMaskButtonsEditTheirMaskThroughTheMaskDialog)
         EXPECT_EQ(seen.back(), QStringLiteral("stara"));
         EXPECT_EQ(mask->text(), QStringLiteral("##/") + QString::fromUtf8(c.title).right(3));
     }
-    ParamEditListMask = nullptr;
 
     // Without the mask dialog a plain line input edits the mask.
+    form = makeOptions(ParametryDialogs());
     test::ModalDriver driver;
     driver.expect<TfrmInputQuery>([](TfrmInputQuery& q) {
         EXPECT_EQ(q.windowTitle(), QStringLiteral("EDYCJA MASKI DLA LISTY ZLECEŃ"));
@@ -1019,7 +1023,19 @@ TEST_F(OptionsDialog, TermPreviewShowsTheKindsInTheirFontsAndChangesThem)
 {
     const sys::FixedClock clock(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
     writeFile(iniPath(), iniText({"lblWersjaInI_Caption=9", "rxSpinTermDays_Value=5"}));
-    auto form = makeOptions();
+    ParametryDialogs dialogs;
+    dialogs.chooseFont = [](QFont& font) {
+        EXPECT_EQ(font.pointSize(), 8);
+        font = QFont(QStringLiteral("DejaVu Serif"), 14);
+        font.setItalic(true);
+        return true;
+    };
+    dialogs.chooseColor = [](QColor& color) {
+        EXPECT_EQ(color, QColor(255, 0, 0));
+        color = QColor(0x80, 0, 0x80);
+        return true;
+    };
+    auto form = makeOptions(dialogs);
     QTableWidget* grid = form->grdTermPreview;
     ASSERT_EQ(grid->rowCount(), 3);
     QStringList headers;
@@ -1037,23 +1053,10 @@ TEST_F(OptionsDialog, TermPreviewShowsTheKindsInTheirFontsAndChangesThem)
     }
     EXPECT_TRUE(grid->item(2, 2)->font().bold());
 
-    ParamChooseFont = [](QFont& font) {
-        EXPECT_EQ(font.pointSize(), 8);
-        font = QFont(QStringLiteral("DejaVu Serif"), 14);
-        font.setItalic(true);
-        return true;
-    };
-    ParamChooseColor = [](QColor& color) {
-        EXPECT_EQ(color, QColor(255, 0, 0));
-        color = QColor(0x80, 0, 0x80);
-        return true;
-    };
     grid->setCurrentCell(1, 0);
     form->miTermFont->trigger();
     grid->setCurrentCell(2, 0);
     form->miTermKolor->trigger();
-    ParamChooseFont = nullptr;
-    ParamChooseColor = nullptr;
 
     EXPECT_EQ(
         fontState(holderFont(form->termSoon)), QStringLiteral("DejaVu Serif,8,#0000ff,Italic"));
@@ -1070,24 +1073,24 @@ TEST_F(OptionsDialog, ClosingLetsTheRemindersBrowserTakeTheNewFontsAndTheDateLim
     writeFile(iniPath(), iniText({"lblWersjaInI_Caption=9"}));
     auto form = makeOptions();
     int menuUpdates = 0;
-    ParamRecalcDateLimChanged = [&] { ++menuUpdates; };
+    QObject::connect(form.get(), &Form::recalcDateLimitChanged, form.get(), [&] { ++menuUpdates; });
     emit form->PayrollsRecalculationsDateLim->editingFinished();
-    ParamRecalcDateLimChanged = nullptr;
     EXPECT_EQ(menuUpdates, 1);
 
     for (const bool fails : {false, true}) {
         int calls = 0;
-        ParamTermBrowserReactivate = [&] {
-            ++calls;
-            if (fails)
-                throw std::runtime_error("browser gone");
-        };
+        const QMetaObject::Connection reactivate
+            = QObject::connect(form.get(), &Form::closedForReminders, form.get(), [&] {
+                  ++calls;
+                  if (fails)
+                      throw std::runtime_error("browser gone");
+              });
         test::ModalDriver driver;
         driver.expect<Form>([](Form& f) { f.btnAnuluj->click(); });
         EXPECT_EQ(form->showModal(), ui::ModalResult::Cancel);
         EXPECT_EQ(calls, 1);
+        QObject::disconnect(reactivate);
     }
-    ParamTermBrowserReactivate = nullptr;
 }
 
 // The widgets a user sees as one control; their inner parts are skipped.

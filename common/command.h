@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QAction>
+#include <QPointer>
+#include <array>
+
+// The shell actions a window asks for without knowing the main window: the
+// printouts, transfers and documents the main window carries out over the
+// rows of the window that asks. The main window creates one QAction per
+// command it carries out and registers it in Commands() when it builds its
+// menus; a window asks by emitting commandRequested(Command), which the main
+// window connects when it creates the window. A command without a
+// registered action is not in the program yet: the window's entry stays
+// disabled or says so, as that entry always did.
+enum class Command {
+    // The contract browser's printouts: the template editor, the documents of
+    // the marked contracts from the template in SzablonFileName, the bills
+    // (plain and for specific work) and the payout transfers of the marked
+    // bills.
+    ContractTemplateEditor,
+    PrintMandateContracts,
+    PrintSpecificWorkContracts,
+    PrintBills,
+    PrintSpecificWorkBills,
+    PayoutTransfers,
+    // The basic payroll list of the working month, as slips and as a table.
+    PayrollListSlips,
+    PayrollListTable,
+    // The employee register's salary transfers and other documents, over its
+    // marked employees.
+    SalaryTransfers,
+    OtherEmployeeDocuments,
+    // The register browser's printouts over its marked rows, and the export
+    // to the ZUS payer program.
+    PrintPit2,
+    PrintPit4,
+    PrintPit8A,
+    PrintPit8B,
+    PrintPit11,
+    PrintPit12,
+    PrintPit40,
+    EmploymentContract,
+    NoticeOfChangedTerms,
+    ContractTermination,
+    WorkCertificate,
+    ZusPayerExport,
+};
+
+// The action of each command. The registry does not own the actions; one
+// that is destroyed leaves its command without an action.
+class CommandRegistry {
+public:
+    // Replaces the action of `command`; null removes it.
+    void setAction(Command command, QAction* action);
+    QAction* action(Command command) const;
+    // The command has an action and that action is enabled.
+    bool isEnabled(Command command) const;
+    // Triggers the action of `command`; false when it has none.
+    bool trigger(Command command) const;
+
+private:
+    static constexpr std::size_t Count = std::size_t(Command::ZusPayerExport) + 1;
+    std::array<QPointer<QAction>, Count> actions_;
+};
+
+// The program's one registry, filled by the main window.
+CommandRegistry& Commands();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// The logged-in user's own settings, "Parametry użytkownika", as texts: the
+// employee register's filter choice (OpcBrPersonStatus "0" all, "1" working,
+// "2" archived; OpcBrPersonTyp "0" all, "1" employment contract, "2"
+// civil-law contracts) and NextInfo. A member starts at the value a user
+// without a settings file gets.
+//
+// The file: SettingsFile(identifier), section [TfrmParmUser], keys
+// "lblNextInfo.Caption", "lblOpcBrPersonStatus.Caption" and
+// "lblOpcBrPersonTyp.Caption" (the names the settings had as labels of a
+// form, kept so that existing files still read).
+struct UserSettings {
+    QString OpcBrPersonStatus = QStringLiteral("0");
+    QString OpcBrPersonTyp = QStringLiteral("0");
+    QString NextInfo;
+    // The file the settings were read from and are written back to; empty
+    // while none was read.
+    QString FileName;
+
+    // The settings file of the user `identifier` in the firm folder:
+    // FirmDbPath + "/" + identifier + ".ini". Characters that could lead out
+    // of the folder (separators, drive colons, dots) become "_", so the file
+    // always lies in the firm folder itself.
+    static QString SettingsFile(const QString& identifier);
+
+    // Reads the values `file` holds (a value it lacks stays as it is) and
+    // keeps the file for Save.
+    void Load(const QString& file);
+    // Writes the section of FileName anew; nothing while FileName is empty.
+    void Save() const;
+};
+
+// The settings of the logged-in user: loaded by the start-up after the
+// login, written back by the main window's close.
+extern UserSettings CurrentUserSettings;
