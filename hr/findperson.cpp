@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -78,10 +79,7 @@ QString fullName(const db::Dataset& person)
 template <class Prepare, class Read> ui::ModalResult runPicker(Prepare prepare, Read read)
 {
     const ui::FormPtr<TfrmFindPerson> picker = ui::makeForm<TfrmFindPerson>();
-    frmFindPerson = picker.get();
-    struct Clear {
-        ~Clear() { frmFindPerson = nullptr; }
-    } clear;
+    const QScopedValueRollback<TfrmFindPerson*> current(frmFindPerson, picker.get());
     prepare(*picker);
     const ui::ModalResult result = picker->showModal();
     read(*picker);

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -618,11 +619,7 @@ void TfrmEdPIT40_2014::dbePoz_CheckBox_Click(QObject* Sender)
                                                   : nullptr;
     if (!guard || *guard)
         return;
-    *guard = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{*guard};
+    const QScopedValueRollback<bool> inClick(*guard, true);
     // Every box of the position shows the field: writing the clicked box's
     // value checks it and unchecks the others, a checked box included.
     mmtDeklaracja.fieldByName(field).setAsString(
