@@ -38,12 +38,10 @@ protected:
     // Runs `script` inside a new employee's card, then cancels the card.
     void inNewCard(const std::function<void(TfrmEditPerson&)>& script)
     {
-        test::ModalDriver driver;
-        driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+        test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
             script(f);
             return ModalResult::Cancel;
         });
-        card().ShowAdd();
     }
 };
 
@@ -81,8 +79,7 @@ TEST_F(PickerTest, TaxOfficePickerCopiesTheOfficeAndTheChosenAccount)
             EXPECT_EQ(field(f, "USIDKey").asInteger(), 1);
             EXPECT_EQ(field(f, "USKonto").asString(), c.konto);
         });
-        frmEditPerson->free();
-        frmEditPerson = nullptr;
+        test::freeCard();
     }
 }
 
