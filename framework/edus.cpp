@@ -50,7 +50,7 @@ TfrmEditUS::TfrmEditUS(QWidget* owner)
     for (int i = 0; i < 5; ++i)
         edKonto[size_t(i)] = edit(FirstAccountRow + i);
     edIDGX = edit(GxRow);
-    connect(edKonto[0], &QLineEdit::editingFinished, this, ui::guarded([this] { edKonto1Exit(); }));
+    ui::connectGuarded(edKonto[0], &QLineEdit::editingFinished, this, [this] { edKonto1Exit(); });
 }
 
 void TfrmEditUS::edKonto1Exit()

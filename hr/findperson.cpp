@@ -231,8 +231,8 @@ void TfrmFindPerson::buildComponents()
     edtNazwisko->setObjectName(QStringLiteral("edtNazwisko"));
     for (QLineEdit* box : {edtNIP, edtNazwisko}) {
         box->hide();
-        connect(box, &QLineEdit::textChanged, this,
-            ui::guarded([this](const QString& text) { tblPerson.findNearest({text}); }));
+        ui::connectGuarded(box, &QLineEdit::textChanged, this,
+            [this](const QString& text) { tblPerson.findNearest({text}); });
         connect(box, &QLineEdit::returnPressed, this, [this, box] { hideSearchBox(box); });
         connect(box, &QLineEdit::editingFinished, this, [this, box] { hideSearchBox(box); });
     }
@@ -281,8 +281,8 @@ void TfrmFindPerson::buildComponents()
             action->setShortcutContext(Qt::WindowShortcut);
             addAction(action);
         }
-        connect(action, &QAction::triggered, this,
-            ui::guarded([this, handler] { (this->*handler)(); }));
+        ui::connectGuarded(
+            action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return action;
     };
     Wybierz1 = item(PopupMenu1, "Wybierz1", "&Wybierz", {}, &TfrmFindPerson::WybierzClick);
@@ -314,8 +314,8 @@ void TfrmFindPerson::buildComponents()
             PopupMenu1->popup(grid->viewport()->mapToGlobal(at));
         });
     }
-    connect(pgcFindPerson, &QTabWidget::currentChanged, this,
-        ui::guarded([this](int) { PageChange(); }));
+    ui::connectGuarded(
+        pgcFindPerson, &QTabWidget::currentChanged, this, [this](int) { PageChange(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(btnZaznacz);
