@@ -133,6 +133,40 @@ TEST_F(PickerTest, BankPickerCopiesTheBankUnlessTheTargetIsNowhere)
     });
 }
 
+// The controls Tab reaches from `from` on, in order, up to `count` of them.
+QList<QWidget*> tabStops(QWidget* from, int count)
+{
+    QList<QWidget*> stops;
+    for (QWidget* w = from->nextInFocusChain(); w != from && stops.size() < count;
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden()
+            && !from->isAncestorOf(w))
+            stops << w;
+    }
+    return stops;
+}
+
+TEST_F(PickerTest, TabGoesFromTheGridToTheAccountListAndThenToTheButtons)
+{
+    addOffice(text("Urząd Skarbowy Łódź-Bałuty"), QStringLiteral("1010101010101010101"));
+    addDictionaryRow(
+        QStringLiteral("d0001Y&D"), {{QStringLiteral("Nazwa"), QStringLiteral("PKO")}});
+    open();
+    inNewCard([&](TfrmEditPerson& f) {
+        test::ModalDriver picker;
+        picker.expect<TfrmDlgUS>([](TfrmDlgUS& p) {
+            EXPECT_EQ(tabStops(p.grid, 3), QList<QWidget*>({p.lbKonta, p.btnWybierz, p.btnEdycja}));
+            p.btnZamknij->click();
+        });
+        picker.expect<TfrmDlgBank>([](TfrmDlgBank& p) {
+            EXPECT_EQ(tabStops(p.grid, 2), QList<QWidget*>({p.btnWybierz, p.btnEdycja}));
+            p.btnZamknij->click();
+        });
+        f.btnSzukajUS->click();
+        f.btnSzukajBank->click();
+    });
+}
+
 TEST_F(PickerTest, TaxOfficeEditorDerivesAccountsAndAsksForTheGxNumber)
 {
     open();
