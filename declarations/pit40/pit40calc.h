@@ -74,9 +74,10 @@ public:
     // stands on his card row), the year's payroll rows and bills, the signer,
     // then the sums on `scale`. Positions 2, 3, 60 and 69 keep what they hold.
     // A bill whose contract does not exist raises "Brak umowy zlecenia do
-    // rachunku"; the positions written until then stay. The busy flag is clear
-    // afterwards, also after an error, so that field exits keep updating the
-    // sums. The record must be in edit or insert state.
+    // rachunku"; the positions written until then stay. Busy while it runs;
+    // afterwards, also after an error, the flag is as it was, so that field
+    // exits keep updating the sums. The record must be in edit or insert
+    // state.
     void CalculateDeclaration(int year, const db::Dataset& employee, db::QueryDataset& payrollRows,
         db::Dataset& contracts, db::QueryDataset& bills, const Pit40TaxScale& scale,
         const Pit40Context& context);

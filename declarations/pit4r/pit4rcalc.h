@@ -61,8 +61,8 @@ public:
     // Fills the month grids of `year` (the header's Rok) from the data, the
     // payer's data and the signer, then runs the sums. A bill whose contract
     // does not exist raises "Brak umowy zlecenia do rachunku"; the positions
-    // written until then stay. The busy flag is clear afterwards, also after
-    // an error, so that field exits keep updating the sums.
+    // written until then stay. Busy while it runs; afterwards, also after an
+    // error, the flag is as it was, so that field exits keep updating the sums.
     void CalculateDeclaration(int year, db::QueryDataset& payrollRows, db::Dataset& contracts,
         db::QueryDataset& bills, const Pit4RContext& context);
 
