@@ -4,6 +4,7 @@
 #include "platform/db/datasource.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <algorithm>
 
@@ -16,22 +17,6 @@ bool keyLess(const QVariant& a, const QVariant& b)
 {
     return TDBTreeViewVrm::CompareNodes(a, b) < 0;
 }
-
-// Sets a flag for the span of a scope and clears it however the scope ends.
-class BusyGuard {
-public:
-    explicit BusyGuard(bool& flag)
-        : flag_(flag)
-    {
-        flag_ = true;
-    }
-    ~BusyGuard() { flag_ = false; }
-    BusyGuard(const BusyGuard&) = delete;
-    BusyGuard& operator=(const BusyGuard&) = delete;
-
-private:
-    bool& flag_;
-};
 
 } // namespace
 
@@ -201,7 +186,7 @@ void TDBTreeViewVrm::RebuildTree()
     if (busy_)
         return;
     {
-        BusyGuard busy(busy_);
+        const QScopedValueRollback<bool> busy(busy_, true);
         setUpdatesEnabled(false);
         struct Restore {
             TDBTreeViewVrm* tree;
@@ -310,7 +295,7 @@ void TDBTreeViewVrm::SelectCurrentRecord()
     db::Dataset& ds = *dataset();
     if (ds.isEmpty())
         return;
-    BusyGuard busy(busy_);
+    const QScopedValueRollback<bool> busy(busy_, true);
     db::Field* id = ds.findField(fieldId_);
     if (!id)
         return;
@@ -325,7 +310,7 @@ void TDBTreeViewVrm::nodeChosen(QTreeWidgetItem* node)
     if (!node || busy_ || !linkActive())
         return;
     {
-        BusyGuard busy(busy_);
+        const QScopedValueRollback<bool> busy(busy_, true);
         try {
             dataset()->locate(fieldId_, keyOf(node));
         } catch (const std::exception&) {

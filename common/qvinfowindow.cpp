@@ -3,6 +3,7 @@
 #include "common/shblad.h"
 #include "platform/sys/error.h"
 
+#include <QScopedValueRollback>
 #include <QStyle>
 
 TQvInfoWindow::TQvInfoWindow(QObject* owner)
@@ -70,11 +71,7 @@ void TQvInfoWindow::SetInfoFont(const QFont& font)
 void TQvInfoWindow::Execute()
 {
     ui::FormPtr<TfrmInfoWindow> form = ui::makeForm<TfrmInfoWindow>();
-    form_ = form.get();
-    struct ClearReference {
-        QPointer<TfrmInfoWindow>& ref;
-        ~ClearReference() { ref = nullptr; }
-    } clear{form_};
+    const QScopedValueRollback<QPointer<TfrmInfoWindow>> current(form_, form.get());
 
     if (newStyle_) {
         QFont regular = form->btnOk->font();

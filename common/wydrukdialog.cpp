@@ -99,7 +99,7 @@ TfrmWydrukDialog::TfrmWydrukDialog(QWidget* owner)
     const auto radio = [this](const QString& text, const char* name, quint8 mode) {
         auto* r = new QRadioButton(text, GroupBox1);
         r->setObjectName(QString::fromLatin1(name));
-        connect(r, &QRadioButton::clicked, this, ui::guarded([this, mode] { RadioClick(mode); }));
+        ui::connectGuarded(r, &QRadioButton::clicked, this, [this, mode] { RadioClick(mode); });
         return r;
     };
     RParzyste = radio(QStringLiteral("Parzyste"), "RParzyste", 0);

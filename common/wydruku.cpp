@@ -425,14 +425,14 @@ TfrmWydruku::TfrmWydruku(QWidget* owner)
     PopupMenu1->addSeparator();
     Powieksz1 = item(QStringLiteral("Powiększ"), "Powieksz1", {});
     Pomniejsz1 = item(QStringLiteral("Pomniejsz"), "Pomniejsz1", {});
-    connect(Zaznaczona1, &QAction::triggered, this, ui::guarded([this] {
+    ui::connectGuarded(Zaznaczona1, &QAction::triggered, this, [this] {
         if (!chbSelect->isEnabled()) {
             Zaznaczona1->setChecked(chbSelect->isChecked());
             return;
         }
         chbSelect->toggle();
         chbSelectClick();
-    }));
+    });
     ui::on(Pierwsza1, &QAction::triggered, this, &TfrmWydruku::PierwszaClick);
     ui::on(Poprzednia1, &QAction::triggered, this, &TfrmWydruku::PoprzedniaClick);
     ui::on(Nastepna1, &QAction::triggered, this, &TfrmWydruku::NastepnaClick);

@@ -231,8 +231,8 @@ TfrmEditZlec::TfrmEditZlec(QWidget* owner)
         if (text.size() > TextUmowyMaxLength)
             memTextUmowy->setPlainText(text.left(TextUmowyMaxLength));
     });
-    QObject::connect(dsRachunki, &db::DataSource::dataChanged, this,
-        [this](db::Field*) { ui::guarded([this] { UpdateBillButtons(); })(); });
+    ui::connectGuarded(dsRachunki, &db::DataSource::dataChanged, this,
+        [this](db::Field*) { UpdateBillButtons(); });
     onActivate = [this] { ui::guarded([this] { FormActivate(); })(); };
     frmEditZlec = this;
     resize(660, 780);

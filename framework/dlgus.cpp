@@ -1,47 +1,54 @@
 #include "framework/dlgus.h"
 
 #include "common/globvar.h"
-#include "common/msgbox.h"
 #include "data/dm_proc.h"
-#include "data/dmprc.h"
-#include "framework/dictpicker.h"
 #include "framework/edus.h"
 #include "hr/editperson.h"
+#include "platform/db/datasource.h"
 #include "platform/db/field.h"
-#include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
 
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
-TfrmDlgUS::TfrmDlgUS(QWidget* owner)
-    : TfrmDialogSzablon(owner)
-{
-    setObjectName(QStringLiteral("frmDlgUS"));
-    setWindowTitle(QStringLiteral("Wybierz Urząd Skarbowy"));
-    pnlCaption->setText(QStringLiteral("URZĘDY SKARBOWE"));
-    BrowseKind = bkUrzedySkGet;
-    DmPrcOpenBrowse();
-    source_ = new db::DataSource(DmPrcGetBrowseSrc(), this);
+namespace {
 
-    auto* layout = new QHBoxLayout(pnlCenter);
-    grdUS = ui::named(new ui::DbGrid(pnlCenter), "grdUS");
-    grdUS->setReadOnly(true);
-    grdUS->setDataSource(source_);
-    grdUS->addColumn(QStringLiteral("Id"), QStringLiteral("ID"));
-    grdUS->addColumn(QStringLiteral("Nazwa"), QStringLiteral("NAZWA"));
-    grdUS->addColumn(QStringLiteral("Miasto"), QStringLiteral("MIASTO"));
-    grdUS->addColumn(QStringLiteral("Ulica"), QStringLiteral("ULICA"));
-    grdUS->addColumn(QStringLiteral("Dom"), QStringLiteral("DOM"));
-    grdUS->addColumn(QStringLiteral("KodPocztowy"), QStringLiteral("KOD P."));
-    grdUS->addColumn(QStringLiteral("Oddzial"), QStringLiteral("ODZIAŁ"));
-    grdUS->addColumn(QStringLiteral("BankNazwa"), QStringLiteral("NAZWA BANKU"));
+DictionaryPickerLayout officePicker()
+{
+    DictionaryPickerLayout layout{
+        .name = "frmDlgUS",
+        .title = QStringLiteral("Wybierz Urząd Skarbowy"),
+        .caption = QStringLiteral("URZĘDY SKARBOWE"),
+        .browseKind = bkUrzedySkGet,
+        .gridName = "grdUS",
+        .columns = {{QStringLiteral("Id"), QStringLiteral("ID")},
+            {QStringLiteral("Nazwa"), QStringLiteral("NAZWA")},
+            {QStringLiteral("Miasto"), QStringLiteral("MIASTO")},
+            {QStringLiteral("Ulica"), QStringLiteral("ULICA")},
+            {QStringLiteral("Dom"), QStringLiteral("DOM")},
+            {QStringLiteral("KodPocztowy"), QStringLiteral("KOD P.")},
+            {QStringLiteral("Oddzial"), QStringLiteral("ODZIAŁ")},
+            {QStringLiteral("BankNazwa"), QStringLiteral("NAZWA BANKU")}},
+        .size = QSize(900, 460),
+        .editTitle = QStringLiteral("Poprawianie danych Urzędu Skarbowego"),
+        .addTitle = QStringLiteral("Wprowadzanie nowego Urzędu Skarbowego"),
+        .deleteQuestion = QStringLiteral("Czy na pewno chcesz skasować dane o podświetlonym "
+                                         "Urzędzie Skarbowym ?"),
+        .refreshAfterEdit = true,
+    };
     const QStringList accounts{QStringLiteral("KONTO PDOP"), QStringLiteral("KONTO PO"),
         QStringLiteral("KONTO PDOF"), QStringLiteral("KONTO DPJB"),
         QStringLiteral("KONTO POZ. DOCH.")};
     for (int i = 0; i < 5; ++i)
-        grdUS->addColumn(QStringLiteral("Konto%1").arg(i + 1), accounts.at(i));
-    layout->addWidget(grdUS, 1);
+        layout.columns.push_back({QStringLiteral("Konto%1").arg(i + 1), accounts.at(i)});
+    return layout;
+}
+
+} // namespace
+
+TfrmDlgUS::TfrmDlgUS(QWidget* owner)
+    : TfrmDictionaryPicker(owner, officePicker())
+{
     auto* right = new QVBoxLayout;
     auto* kontaCaption = new QLabel(QStringLiteral("Wy&bierz numer konta bankowego :"), pnlCenter);
     right->addWidget(kontaCaption);
@@ -49,51 +56,38 @@ TfrmDlgUS::TfrmDlgUS(QWidget* owner)
     kontaCaption->setBuddy(lbKonta);
     lbKonta->setFixedWidth(260);
     right->addWidget(lbKonta);
-    layout->addLayout(right);
+    centerLayout_->addLayout(right);
+    // The list comes after the grid, before the buttons, as Tab goes.
+    setTabOrder(grid, lbKonta);
 
-    const DictionaryPickerButtons buttons = BuildDictionaryPickerButtons(*this);
-    btnWybierz = buttons.Wybierz;
-    btnEdycja = buttons.Edycja;
-    btnDodaj = buttons.Dodaj;
-    btnUsun = buttons.Usun;
-    btnZamknij = buttons.Zamknij;
-    ui::on(btnWybierz, &QPushButton::clicked, this, &TfrmDlgUS::WybierzClick);
-    ui::on(btnEdycja, &QPushButton::clicked, this, &TfrmDlgUS::EdycjaClick);
-    ui::on(btnDodaj, &QPushButton::clicked, this, &TfrmDlgUS::DodajClick);
-    ui::on(btnUsun, &QPushButton::clicked, this, &TfrmDlgUS::UsunClick);
     connect(source_, &db::DataSource::dataChanged, this, [this](db::Field* field) {
         if (!field)
             FillAccounts();
     });
     FillAccounts();
-    UpdateButtons();
-    resize(900, 460);
-    onActivate = [this] { grdUS->setFocus(); };
-    onClose = [this](ui::CloseAction&) { CloseDictionaryPicker(source_->dataset()); };
-}
-
-void TfrmDlgUS::UpdateButtons()
-{
-    UpdateDictionaryPickerButtons(
-        {btnWybierz, btnEdycja, btnDodaj, btnUsun, btnZamknij}, source_->dataset());
 }
 
 void TfrmDlgUS::FillAccounts()
 {
     lbKonta->clear();
-    db::Dataset* browse = source_->dataset();
-    if (!browse || !browse->isActive() || browse->isEmpty())
+    db::Dataset* office = browse();
+    if (!office || !office->isActive() || office->isEmpty())
         return;
     for (int i = 1; i <= 5; ++i) {
         lbKonta->addItem(QStringLiteral("Konto%1: ").arg(i)
-            + browse->fieldByName(QStringLiteral("Konto%1").arg(i)).asString());
+            + office->fieldByName(QStringLiteral("Konto%1").arg(i)).asString());
     }
     lbKonta->setCurrentRow(2);
 }
 
-void TfrmDlgUS::WybierzClick()
+ui::FormPtr<TfrmDictionaryEditor> TfrmDlgUS::MakeEditor()
 {
-    db::Dataset* office = source_->dataset();
+    return ui::makeForm<TfrmEditUS>();
+}
+
+void TfrmDlgUS::Pick()
+{
+    db::Dataset* office = browse();
     if (PickTarget == QLatin1Char('F'))
         return;
     if (PickTarget == QLatin1Char('I')) {
@@ -122,35 +116,4 @@ void TfrmDlgUS::WybierzClick()
     const QListWidgetItem* line = lbKonta->currentItem();
     person.fieldByName(QStringLiteral("USKonto"))
         .setAsString(line ? line->text().mid(8) : QString());
-}
-
-void TfrmDlgUS::EdycjaClick()
-{
-    auto editor = ui::makeForm<TfrmEditUS>();
-    editor->setWindowTitle(QStringLiteral("Poprawianie danych Urzędu Skarbowego"));
-    editor->ShowEdit();
-    editor.reset();
-    source_->dataset()->refresh();
-}
-
-void TfrmDlgUS::DodajClick()
-{
-    auto editor = ui::makeForm<TfrmEditUS>();
-    editor->setWindowTitle(QStringLiteral("Wprowadzanie nowego Urzędu Skarbowego"));
-    editor->ShowAdd();
-    editor.reset();
-    UpdateButtons();
-}
-
-void TfrmDlgUS::UsunClick()
-{
-    db::Dataset* browse = source_->dataset();
-    if (!browse->isEmpty()
-        && AskConfirmation(QStringLiteral("Czy na pewno chcesz skasować dane o podświetlonym "
-                                          "Urzędzie Skarbowym ?"),
-               2)
-            == ui::MsgButton::Yes)
-        DmPrcDelete();
-    grdUS->setFocus();
-    UpdateButtons();
 }

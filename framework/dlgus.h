@@ -1,8 +1,6 @@
 #pragma once
 
-#include "common/baseforms.h"
-#include "platform/ui/button.h"
-#include "platform/ui/dbgrid.h"
+#include "framework/dictpicker.h"
 
 #include <QListWidget>
 
@@ -12,7 +10,7 @@
 // edited ('P' and any other value but 'I' and 'F'), returns the name only
 // ('I', SelectedName) or copies nothing ('F'). It can add, change and delete
 // offices through the tax-office editor.
-class TfrmDlgUS : public TfrmDialogSzablon {
+class TfrmDlgUS : public TfrmDictionaryPicker {
     Q_OBJECT
 
 public:
@@ -20,22 +18,12 @@ public:
 
     QString SelectedName;
 
-    ui::DbGrid* grdUS;
     QListWidget* lbKonta; // "Wy&bierz numer konta bankowego :"
-    ui::Button* btnWybierz;
-    ui::Button* btnEdycja;
-    ui::Button* btnDodaj;
-    ui::Button* btnUsun;
-    ui::Button* btnZamknij;
 
-    void WybierzClick();
-    void EdycjaClick();
-    void DodajClick();
-    void UsunClick();
-    void UpdateButtons();
     // Lists the five accounts of the current office, the third selected.
     void FillAccounts();
 
-private:
-    db::DataSource* source_;
+protected:
+    void Pick() override;
+    ui::FormPtr<TfrmDictionaryEditor> MakeEditor() override;
 };

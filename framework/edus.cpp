@@ -2,10 +2,40 @@
 
 #include "common/msgbox.h"
 #include "data/dmprc.h"
-#include "framework/dictedit.h"
-#include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/ui/exceptions.h"
+
+namespace {
+
+// The rows of the accounts follow the bank's name; the number in GX follows
+// the accounts.
+constexpr int FirstAccountRow = 7;
+constexpr int GxRow = FirstAccountRow + 5;
+
+DictionaryEditorLayout officeEditor()
+{
+    DictionaryEditorLayout layout{
+        .name = "frmEditUS",
+        .title = QStringLiteral("Kartoteki - [ Urząd Skarbowy ]"),
+        .caption = QStringLiteral("URZĄD SKARBOWY"),
+        .rows = {{"edNazwa", QStringLiteral("Nazwa :"), QStringLiteral("Nazwa"), 300},
+            {"edOddzial", QStringLiteral("Oddział :"), QStringLiteral("Oddzial"), 220},
+            {"edUlica", QStringLiteral("Ulica :"), QStringLiteral("Ulica"), 260},
+            {"edDom", QStringLiteral("Dom :"), QStringLiteral("Dom"), 80},
+            {"edKodPocztowy", QStringLiteral("Kod pocz.:"), QStringLiteral("KodPocztowy"), 80},
+            {"edMiasto", QStringLiteral("Miasto :"), QStringLiteral("Miasto"), 220},
+            {"edBankNazwa", QStringLiteral("Bank :"), QStringLiteral("BankNazwa"), 300}},
+        .size = QSize(520, 520),
+    };
+    for (int i = 1; i <= 5; ++i)
+        layout.rows.push_back({QByteArray("edKonto") + QByteArray::number(i),
+            QStringLiteral("Konto %1 :").arg(i), QStringLiteral("Konto%1").arg(i), 220});
+    layout.rows.push_back({"edIDGX", QStringLiteral("Nr w GX :"), QStringLiteral("IDGX"), 80});
+    layout.rows.push_back({"edKodUS", QStringLiteral("Kod US :"), QStringLiteral("KOD_US"), 80});
+    return layout;
+}
+
+} // namespace
 
 std::array<QString, 4> DerivedTaxAccounts(const QString& konto1)
 {
@@ -15,55 +45,12 @@ std::array<QString, 4> DerivedTaxAccounts(const QString& konto1)
 }
 
 TfrmEditUS::TfrmEditUS(QWidget* owner)
-    : TfrmEditSzablon(owner)
+    : TfrmDictionaryEditor(owner, officeEditor())
 {
-    setObjectName(QStringLiteral("frmEditUS"));
-    setWindowTitle(QStringLiteral("Kartoteki - [ Urząd Skarbowy ]"));
-    lblCaption->setText(QStringLiteral("URZĄD SKARBOWY"));
-    auto* source = new db::DataSource(DmPrcGetEditSrc(), this);
-    auto* g = new QGridLayout(pnlCenter);
-    edNazwa = DictionaryEditRow(
-        g, source, "edNazwa", QStringLiteral("Nazwa :"), QStringLiteral("Nazwa"), 300);
-    edOddzial = DictionaryEditRow(
-        g, source, "edOddzial", QStringLiteral("Oddział :"), QStringLiteral("Oddzial"), 220);
-    edUlica = DictionaryEditRow(
-        g, source, "edUlica", QStringLiteral("Ulica :"), QStringLiteral("Ulica"), 260);
-    edDom
-        = DictionaryEditRow(g, source, "edDom", QStringLiteral("Dom :"), QStringLiteral("Dom"), 80);
-    edKodPocztowy = DictionaryEditRow(g, source, "edKodPocztowy", QStringLiteral("Kod pocz.:"),
-        QStringLiteral("KodPocztowy"), 80);
-    edMiasto = DictionaryEditRow(
-        g, source, "edMiasto", QStringLiteral("Miasto :"), QStringLiteral("Miasto"), 220);
-    edBankNazwa = DictionaryEditRow(
-        g, source, "edBankNazwa", QStringLiteral("Bank :"), QStringLiteral("BankNazwa"), 300);
-    for (int i = 0; i < 5; ++i) {
-        const QByteArray name = QByteArray("edKonto") + QByteArray::number(i + 1);
-        edKonto[size_t(i)] = DictionaryEditRow(g, source, name.constData(),
-            QStringLiteral("Konto %1 :").arg(i + 1), QStringLiteral("Konto%1").arg(i + 1), 220);
-    }
-    edIDGX = DictionaryEditRow(
-        g, source, "edIDGX", QStringLiteral("Nr w GX :"), QStringLiteral("IDGX"), 80);
-    edKodUS = DictionaryEditRow(
-        g, source, "edKodUS", QStringLiteral("Kod US :"), QStringLiteral("KOD_US"), 80);
-    resize(520, 520);
-    setKeyPreview(true);
-    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
-    onActivate = [this] { edNazwa->setFocus(); };
-    connect(edKonto[0], &QLineEdit::editingFinished, this, ui::guarded([this] { edKonto1Exit(); }));
-    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditUS::btnOKClick);
-    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditUS::btnAnulujClick);
-}
-
-void TfrmEditUS::ShowAdd()
-{
-    DmPrcAppend();
-    showModal();
-}
-
-void TfrmEditUS::ShowEdit()
-{
-    DmPrcEdit();
-    showModal();
+    for (int i = 0; i < 5; ++i)
+        edKonto[size_t(i)] = edit(FirstAccountRow + i);
+    edIDGX = edit(GxRow);
+    ui::connectGuarded(edKonto[0], &QLineEdit::editingFinished, this, [this] { edKonto1Exit(); });
 }
 
 void TfrmEditUS::edKonto1Exit()
@@ -71,10 +58,10 @@ void TfrmEditUS::edKonto1Exit()
     const db::DatasetState state = DmPrcGetState();
     if (state != db::DatasetState::Edit && state != db::DatasetState::Insert)
         return;
-    db::Dataset* edit = DmPrcGetEditSrc();
+    db::Dataset* office = DmPrcGetEditSrc();
     const auto accounts = DerivedTaxAccounts(edKonto[0]->text().trimmed());
     for (int i = 0; i < 4; ++i)
-        edit->fieldByName(QStringLiteral("Konto%1").arg(i + 2)).setAsString(accounts[size_t(i)]);
+        office->fieldByName(QStringLiteral("Konto%1").arg(i + 2)).setAsString(accounts[size_t(i)]);
 }
 
 void TfrmEditUS::btnOKClick()
@@ -95,19 +82,4 @@ void TfrmEditUS::btnOKClick()
     if (state == db::DatasetState::Edit || state == db::DatasetState::Insert)
         DmPrcPost();
     setModalResult(ui::ModalResult::Yes);
-}
-
-void TfrmEditUS::btnAnulujClick()
-{
-    btnAnuluj->setFocus();
-    const db::DatasetState state = DmPrcGetState();
-    if (DmPrcIsModified()
-        && (state == db::DatasetState::Edit || state == db::DatasetState::Insert)) {
-        if (AskConfirmation(QStringLiteral("Czy rezygnujesz z wprowadzania danych?"), 2)
-            != ui::MsgButton::Yes) {
-            setModalResult(ui::ModalResult::None);
-            return;
-        }
-        DmPrcCancel();
-    }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "common/baseforms.h"
-#include "platform/ui/dbcontrols.h"
+#include "framework/dictedit.h"
 
 #include <array>
 
@@ -9,30 +8,19 @@
 // the edit dataset of the data context (BrowseKind bkUrzedySkGet or
 // bkUrzedySkBrowse). The caller creates it, sets its caption, calls ShowAdd
 // or ShowEdit and frees it.
-class TfrmEditUS : public TfrmEditSzablon {
+class TfrmEditUS : public TfrmDictionaryEditor {
     Q_OBJECT
 
 public:
     explicit TfrmEditUS(QWidget* owner = nullptr);
 
-    void ShowAdd();
-    void ShowEdit();
-
-    void btnOKClick();
-    void btnAnulujClick();
+    // Asks for a missing number in GX before the row is posted.
+    void btnOKClick() override;
     // Leaving "Konto 1 :" derives the other four accounts from it.
     void edKonto1Exit();
 
-    ui::DbEdit* edNazwa;
-    ui::DbEdit* edOddzial;
-    ui::DbEdit* edUlica;
-    ui::DbEdit* edDom;
-    ui::DbEdit* edKodPocztowy;
-    ui::DbEdit* edMiasto;
-    ui::DbEdit* edBankNazwa;
     std::array<ui::DbEdit*, 5> edKonto;
     ui::DbEdit* edIDGX;
-    ui::DbEdit* edKodUS;
 };
 
 // The accounts 2 to 5 of a tax office derived from account 1: its text

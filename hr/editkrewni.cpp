@@ -94,8 +94,8 @@ TfrmEditKrewni::TfrmEditKrewni(QWidget* owner)
     for (const KinshipCode& code : KinshipCodes()) {
         QAction* action = pmKodPokrew->addAction(code.menuText);
         action->setData(code.code);
-        connect(action, &QAction::triggered, this,
-            ui::guarded([this, value = code.code] { pmiObcyClick(value); }));
+        ui::connectGuarded(
+            action, &QAction::triggered, this, [this, value = code.code] { pmiObcyClick(value); });
     }
     row(QStringLiteral("Kod pokrewieństwa :"), {dceKodPokrew, btnKodPokrew});
     dbeKodNiepelnsp = edit("dbeKodNiepelnsp", "KOD_NIEPELNSP", 40);
@@ -149,10 +149,10 @@ TfrmEditKrewni::TfrmEditKrewni(QWidget* owner)
     ui::on(dcbWspGosp, &QCheckBox::clicked, this, &TfrmEditKrewni::dcbWspGospClick);
     ui::on(dcbSieUczy, &QCheckBox::clicked, this, &TfrmEditKrewni::dcbSieUczyClick);
     ui::on(btnKodPokrew, &QToolButton::clicked, this, &TfrmEditKrewni::dceKodPokrewButtonClick);
-    connect(dsKrewni, &db::DataSource::dataChanged, this, ui::guarded([this](db::Field* field) {
+    ui::connectGuarded(dsKrewni, &db::DataSource::dataChanged, this, [this](db::Field* field) {
         if (!field || field->name().compare(QLatin1String("KOD_POKREW"), Qt::CaseInsensitive) == 0)
             dceKodPokrewChange();
-    }));
+    });
 
     setKeyPreview(true);
     onCreate = [this] { FormCreate(); };

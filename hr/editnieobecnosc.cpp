@@ -423,20 +423,17 @@ TfrmEditNieobecnosc::TfrmEditNieobecnosc(QWidget* owner)
     btnAnuluj->setModalResult(ui::ModalResult::None);
     ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditNieobecnosc::btnOKClick);
     ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditNieobecnosc::btnAnulujClick);
-    QObject::connect(dbdOddnia, &ui::DateEdit::dateCommitted, this,
-        ui::guarded([this] { DateExit(dbdOddnia); }));
-    QObject::connect(dbdDodnia, &ui::DateEdit::dateCommitted, this,
-        ui::guarded([this] { DateExit(dbdDodnia); }));
+    ui::connectGuarded(
+        dbdOddnia, &ui::DateEdit::dateCommitted, this, [this] { DateExit(dbdOddnia); });
+    ui::connectGuarded(
+        dbdDodnia, &ui::DateEdit::dateCommitted, this, [this] { DateExit(dbdDodnia); });
     ui::on(DBLookupComboBox4, &QComboBox::activated, this, &TfrmEditNieobecnosc::ReasonCloseUp);
     ui::on(chboxNieplanyPierwszyDzien, &QCheckBox::clicked, this,
         &TfrmEditNieobecnosc::chboxNieplanyPierwszyDzienClick);
-    QObject::connect(
-        spnSrOdDown, &QToolButton::clicked, this, ui::guarded([this] { SrOdSpin(-1); }));
-    QObject::connect(spnSrOdUp, &QToolButton::clicked, this, ui::guarded([this] { SrOdSpin(1); }));
-    QObject::connect(
-        spnMShiftDown, &QToolButton::clicked, this, ui::guarded([this] { MShiftSpin(-1); }));
-    QObject::connect(
-        spnMShiftUp, &QToolButton::clicked, this, ui::guarded([this] { MShiftSpin(1); }));
+    ui::connectGuarded(spnSrOdDown, &QToolButton::clicked, this, [this] { SrOdSpin(-1); });
+    ui::connectGuarded(spnSrOdUp, &QToolButton::clicked, this, [this] { SrOdSpin(1); });
+    ui::connectGuarded(spnMShiftDown, &QToolButton::clicked, this, [this] { MShiftSpin(-1); });
+    ui::connectGuarded(spnMShiftUp, &QToolButton::clicked, this, [this] { MShiftSpin(1); });
     ui::on(edMShift, &QLineEdit::editingFinished, this, &TfrmEditNieobecnosc::edMShiftExit);
     auto settle = [this](const char* field, int value) {
         if (!speMiesiacRozLicz->isVisible())
@@ -448,10 +445,10 @@ TfrmEditNieobecnosc::TfrmEditNieobecnosc(QWidget* owner)
         editRecord();
         f.setAsInteger(value);
     };
-    QObject::connect(speMiesiacRozLicz, &QSpinBox::valueChanged, this,
-        ui::guarded([settle](int value) { settle("MiesiacRozLicz", value); }));
-    QObject::connect(speRokRozliczenia, &QSpinBox::valueChanged, this,
-        ui::guarded([settle](int value) { settle("RokRozliczenia", value); }));
+    ui::connectGuarded(speMiesiacRozLicz, &QSpinBox::valueChanged, this,
+        [settle](int value) { settle("MiesiacRozLicz", value); });
+    ui::connectGuarded(speRokRozliczenia, &QSpinBox::valueChanged, this,
+        [settle](int value) { settle("RokRozliczenia", value); });
     onShow = [this] {
         TfrmEditSzablon::FormShow();
         FormShow();

@@ -536,8 +536,8 @@ QWidget* TfrmEditPerson::buildDanePodstawowe()
     deDataZwolnienia = ui::named(new ui::DbDateEdit(info), "deDataZwolnienia");
     deDataZwolnienia->setDataSource(srcPerson);
     deDataZwolnienia->setDataField(QStringLiteral("DataZwolnienia"));
-    connect(deDataZatrudnienia, &ui::DateEdit::dateCommitted, this,
-        ui::guarded([this] { ApplyFpFgspRule(); }));
+    ui::connectGuarded(
+        deDataZatrudnienia, &ui::DateEdit::dateCommitted, this, [this] { ApplyFpFgspRule(); });
     row(g, QStringLiteral("Data zatrudnienia / data zwolnienia :"),
         {deDataZatrudnienia, deDataZwolnienia});
 
@@ -571,7 +571,7 @@ QWidget* TfrmEditPerson::buildDanePodstawowe()
         zus << edStopy[i];
     }
     for (ui::DbLookupComboBox* box : {cbZus, cbKoszty})
-        connect(box, &QComboBox::currentIndexChanged, this, ui::guarded([this] { ShowRates(); }));
+        ui::connectGuarded(box, &QComboBox::currentIndexChanged, this, [this] { ShowRates(); });
     row(g, QStringLiteral("Skłd. ZUS [Em,Rn,Ch,Wy,FP,FG,FEP] :"), zus);
 
     edKodTytulu = edit(info, "edKodTytulu", QStringLiteral("KodTytuluUbezpiecz"), 70);
@@ -1866,10 +1866,10 @@ void TfrmEditPerson::buildUrlopy()
     ui::on(btnEdycjaUrlop, &QPushButton::clicked, this, &TfrmEditPerson::btnEdycjaUrlopClick);
     ui::on(btnDodajUrlop, &QPushButton::clicked, this, &TfrmEditPerson::btnDodajUrlopClick);
     ui::on(btnUsunUrlop, &QPushButton::clicked, this, &TfrmEditPerson::btnUsunUrlopClick);
-    connect(pgcPerson, &QTabWidget::currentChanged, this, ui::guarded([this](int) {
+    ui::connectGuarded(pgcPerson, &QTabWidget::currentChanged, this, [this](int) {
         if (pgcPerson->currentWidget() == tsUrlopy)
             tbsUrlopyShow();
-    }));
+    });
 }
 
 void TfrmEditPerson::tbsUrlopyShow()
@@ -1998,8 +1998,8 @@ void TfrmEditPerson::buildBilans()
         percent = edit(
             p, (QByteArray("ed") + percentField).constData(), QLatin1String(percentField), 60);
         row(g, caption, QList<QWidget*>{months, calc, percent} + more);
-        connect(calc, &QToolButton::clicked, this,
-            ui::guarded([this, field = QLatin1String(monthsField)] { CalcStazClick(field); }));
+        ui::connectGuarded(calc, &QToolButton::clicked, this,
+            [this, field = QLatin1String(monthsField)] { CalcStazClick(field); });
     };
     period(QStringLiteral("Ilość miesięcy przprac. poza zakł. pracy / % za 1 rok :"),
         edStazPrzedIlMies, btnCalcStazPrzed, edStazPrzedIlProc, "StazPrzedIlMies",
@@ -2039,13 +2039,13 @@ void TfrmEditPerson::buildBilans()
     baseClicks(rbStazPrzed, seniority::OptBaseOutside);
     baseClicks(rbStazPo, seniority::OptBaseFirm);
     // A new balance date or month count, once in the record, shows at once.
-    connect(srcPerson, &db::DataSource::dataChanged, this, ui::guarded([this](db::Field* field) {
+    ui::connectGuarded(srcPerson, &db::DataSource::dataChanged, this, [this](db::Field* field) {
         static const QStringList shown{QStringLiteral("DataBilansuOtwarcia"),
             QStringLiteral("StazPrzedIlMies"), QStringLiteral("StazPoIlMies")};
         if (field && shown.contains(field->name(), Qt::CaseInsensitive)
             && chbBilansAktywny->isChecked())
             ShowSeniority();
-    }));
+    });
 }
 
 void TfrmEditPerson::LoadSeniorityControls()
@@ -2189,12 +2189,12 @@ void TfrmEditPerson::buildRodzina()
     ui::on(btnKrewniUsun, &QPushButton::clicked, this, &TfrmEditPerson::btnKrewniUsunClick);
     ui::on(srcKrewni, &db::DataSource::dataChanged, this, &TfrmEditPerson::srcKrewniDataChange);
     ui::on(srcKrewni, &db::DataSource::stateChanged, this, &TfrmEditPerson::srcKrewniDataChange);
-    connect(pgcPerson, &QTabWidget::currentChanged, this, ui::guarded([this](int) {
+    ui::connectGuarded(pgcPerson, &QTabWidget::currentChanged, this, [this](int) {
         if (pgcPerson->currentWidget() == tsRodzina)
             tbsRodzinaEnter();
         else if (tblPersonKrewni->isActive())
             tbsRodzinaExit();
-    }));
+    });
 }
 
 void TfrmEditPerson::tbsRodzinaEnter()

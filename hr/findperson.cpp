@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -78,10 +79,7 @@ QString fullName(const db::Dataset& person)
 template <class Prepare, class Read> ui::ModalResult runPicker(Prepare prepare, Read read)
 {
     const ui::FormPtr<TfrmFindPerson> picker = ui::makeForm<TfrmFindPerson>();
-    frmFindPerson = picker.get();
-    struct Clear {
-        ~Clear() { frmFindPerson = nullptr; }
-    } clear;
+    const QScopedValueRollback<TfrmFindPerson*> current(frmFindPerson, picker.get());
     prepare(*picker);
     const ui::ModalResult result = picker->showModal();
     read(*picker);
@@ -233,8 +231,8 @@ void TfrmFindPerson::buildComponents()
     edtNazwisko->setObjectName(QStringLiteral("edtNazwisko"));
     for (QLineEdit* box : {edtNIP, edtNazwisko}) {
         box->hide();
-        connect(box, &QLineEdit::textChanged, this,
-            ui::guarded([this](const QString& text) { tblPerson.findNearest({text}); }));
+        ui::connectGuarded(box, &QLineEdit::textChanged, this,
+            [this](const QString& text) { tblPerson.findNearest({text}); });
         connect(box, &QLineEdit::returnPressed, this, [this, box] { hideSearchBox(box); });
         connect(box, &QLineEdit::editingFinished, this, [this, box] { hideSearchBox(box); });
     }
@@ -283,8 +281,8 @@ void TfrmFindPerson::buildComponents()
             action->setShortcutContext(Qt::WindowShortcut);
             addAction(action);
         }
-        connect(action, &QAction::triggered, this,
-            ui::guarded([this, handler] { (this->*handler)(); }));
+        ui::connectGuarded(
+            action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return action;
     };
     Wybierz1 = item(PopupMenu1, "Wybierz1", "&Wybierz", {}, &TfrmFindPerson::WybierzClick);
@@ -316,8 +314,8 @@ void TfrmFindPerson::buildComponents()
             PopupMenu1->popup(grid->viewport()->mapToGlobal(at));
         });
     }
-    connect(pgcFindPerson, &QTabWidget::currentChanged, this,
-        ui::guarded([this](int) { PageChange(); }));
+    ui::connectGuarded(
+        pgcFindPerson, &QTabWidget::currentChanged, this, [this](int) { PageChange(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(btnZaznacz);

@@ -204,7 +204,7 @@ TfrmEditEtat::TfrmEditEtat(QWidget* owner, EtatEmployeeChooser chooseEmployee)
     ui::on(BitBtn3, &QPushButton::clicked, this, &TfrmEditEtat::BitBtn3Click);
     QObject::connect(chbAutoCalc, &QCheckBox::toggled, this,
         [this](bool on) { calc_->AutomatyczneNaliczanie = on; });
-    QObject::connect(pgcGlowny, &QTabWidget::currentChanged, this, ui::guarded([this](int) {
+    ui::connectGuarded(pgcGlowny, &QTabWidget::currentChanged, this, [this](int) {
         QWidget* page = pgcGlowny->currentWidget();
         if (page == tbsPlace)
             tbsPlaceEnter();
@@ -212,15 +212,15 @@ TfrmEditEtat::TfrmEditEtat(QWidget* owner, EtatEmployeeChooser chooseEmployee)
             tbsZUSEnter();
         else if (page == tbsZasilki)
             Panel7Enter();
-    }));
-    QObject::connect(pgcPlace, &QTabWidget::currentChanged, this, ui::guarded([this](int) {
+    });
+    ui::connectGuarded(pgcPlace, &QTabWidget::currentChanged, this, [this](int) {
         if (pgcPlace->currentWidget() == TabSheet3)
             TabSheet3Show();
         else if (pgcPlace->currentWidget() == TabSheet2)
             TabSheet2Show();
-    }));
-    QObject::connect(pgcDodatkowe, &QTabWidget::currentChanged, this,
-        ui::guarded([this](int) { pokazDodatki(); }));
+    });
+    ui::connectGuarded(
+        pgcDodatkowe, &QTabWidget::currentChanged, this, [this](int) { pokazDodatki(); });
 
     podlaczObslugePol();
 
@@ -656,8 +656,8 @@ void TfrmEditEtat::budujZasilkiRodzinne()
         DodatekRodzinnyCalc[i] = ui::named(new QToolButton(panel), d.przycisk);
         DodatekRodzinnyCalc[i]->setText(QStringLiteral("="));
         grid->addWidget(DodatekRodzinnyCalc[i], row, 3);
-        QObject::connect(DodatekRodzinnyCalc[i], &QToolButton::clicked, this,
-            ui::guarded([this, i] { DodatekRodzinnyClick(i); }));
+        ui::connectGuarded(DodatekRodzinnyCalc[i], &QToolButton::clicked, this,
+            [this, i] { DodatekRodzinnyClick(i); });
         const QByteArray nazwa = QByteArray("dbe") + d.pole;
         ui::DbEdit* kwota = poleEdycji(panel, nazwa.constData(), d.pole, clWhite);
         grid->addWidget(kwota, row++, 4);

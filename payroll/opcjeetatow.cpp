@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 
+#include <QScopedValueRollback>
 #include <exception>
 
 namespace {
@@ -179,15 +180,7 @@ void PayrollRowOptions::LoadBlokady(
 {
     if (opcjeEtatow.size() > 250)
         OpcjeRobocze = opcjeEtatow;
-    struct Guard {
-        bool& flag;
-        explicit Guard(bool& f)
-            : flag(f)
-        {
-            flag = true;
-        }
-        ~Guard() { flag = false; }
-    } guard(loadingBlokady_);
+    const QScopedValueRollback<bool> loading(loadingBlokady_, true);
     try {
         for (const Blokada& b : BlokadyEtatu)
             show(b, b.checkedWhenZero ? at(b.offset) == Zero : at(b.offset) == One);

@@ -302,16 +302,16 @@ void TfrmStale::buildLists()
         panelGrid->addWidget(list.btnAnuluj, row, 1);
         list.panel->hide();
 
-        connect(list.btnDodaj, &QPushButton::clicked, this,
-            ui::guarded([this, &list] { ListDodajClick(list); }));
-        connect(list.btnEdytuj, &QPushButton::clicked, this,
-            ui::guarded([this, &list] { ListEdytujClick(list); }));
-        connect(list.btnUsun, &QPushButton::clicked, this,
-            ui::guarded([this, &list] { ListUsunClick(list); }));
-        connect(list.btnZapisz, &QPushButton::clicked, this,
-            ui::guarded([this, &list] { ListZapiszClick(list); }));
-        connect(list.btnAnuluj, &QPushButton::clicked, this,
-            ui::guarded([this, &list] { ListAnulujClick(list); }));
+        ui::connectGuarded(
+            list.btnDodaj, &QPushButton::clicked, this, [this, &list] { ListDodajClick(list); });
+        ui::connectGuarded(
+            list.btnEdytuj, &QPushButton::clicked, this, [this, &list] { ListEdytujClick(list); });
+        ui::connectGuarded(
+            list.btnUsun, &QPushButton::clicked, this, [this, &list] { ListUsunClick(list); });
+        ui::connectGuarded(
+            list.btnZapisz, &QPushButton::clicked, this, [this, &list] { ListZapiszClick(list); });
+        ui::connectGuarded(
+            list.btnAnuluj, &QPushButton::clicked, this, [this, &list] { ListAnulujClick(list); });
         return list.list;
     };
 

@@ -110,8 +110,8 @@ TfrmEditPIT11_2013::TfrmEditPIT11_2013(QWidget* owner)
             dbePoz_72->setDataSource(dsDeklaracja);
             dbePoz_72->setDataField(QStringLiteral("Poz_72"));
             grid->addWidget(dbePoz_72, row, 1);
-            connect(dbePoz_72, &ui::DbRadioGroup::itemClicked, this,
-                ui::guarded([this] { dbePoz_27Exit(); }));
+            ui::connectGuarded(
+                dbePoz_72, &ui::DbRadioGroup::itemClicked, this, [this] { dbePoz_27Exit(); });
             continue;
         }
         auto* edit = new ui::DbEdit(pages[page]);
@@ -143,8 +143,8 @@ void TfrmEditPIT11_2013::connectCostTypeBoxes(bool on)
 {
     for (QCheckBox* box : costTypeBoxes()) {
         if (on)
-            connect(box, &QCheckBox::clicked, this,
-                ui::guarded([this, box] { chb_Poz_24_1Click(box); }));
+            ui::connectGuarded(
+                box, &QCheckBox::clicked, this, [this, box] { chb_Poz_24_1Click(box); });
         else
             disconnect(box, &QCheckBox::clicked, this, nullptr);
     }

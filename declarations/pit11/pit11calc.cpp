@@ -94,21 +94,11 @@ sys::Currency amount(const db::Field& field)
     return field.asCurrency();
 }
 
-// Ends the progress window however the calculation ends.
-struct ProgressGuard {
-    const Pit11Context& context;
-    ~ProgressGuard()
-    {
-        if (context.progressEnd)
-            context.progressEnd();
-    }
-};
-
 } // namespace
 
 Pit11Calculation::Pit11Calculation(db::Dataset& positions, db::Dataset& employee,
     db::QueryDataset& payrollRows, db::Dataset& contracts, db::QueryDataset& bills)
-    : positions_(positions)
+    : DeclarationCalculation(positions, PositionCount, &PositionTag)
     , employee_(employee)
     , payrollRows_(payrollRows)
     , contracts_(contracts)
@@ -132,11 +122,6 @@ void Pit11Calculation::AddPositionFields(db::Dataset& positions)
     ::AddPositionFields(positions, PositionCount, &PositionTag);
 }
 
-db::Field& Pit11Calculation::pos(int n) const
-{
-    return positions_.fieldByName(QStringLiteral("Poz_") + QString::number(n));
-}
-
 bool Pit11Calculation::flagSet(const QString& flags, int offset)
 {
     if (flags.size() < FlagCount)
@@ -148,12 +133,7 @@ void Pit11Calculation::readContracts()
 {
     if (contractsRead_)
         return;
-    if (!contracts_.isActive())
-        contracts_.open();
-    contractTypes_.clear();
-    for (contracts_.first(); !contracts_.eof(); contracts_.next())
-        contractTypes_.insert(contracts_.fieldByName(QStringLiteral("id")).asInteger(),
-            contracts_.fieldByName(QStringLiteral("TypUmowy")).asInteger());
+    contractTypes_ = ContractTypes(contracts_);
     contractsRead_ = true;
 }
 
@@ -193,7 +173,7 @@ void Pit11Calculation::calculate(
         pos(n).setAsCurrency(sys::Currency());
 
     {
-        const ProgressGuard guard{context};
+        const ProgressEnd progressEnd(context.progressEnd);
         if (context.progressStart) {
             const int items = payrollRows_.recordCount() + bills_.recordCount();
             context.progressStart(items > 0 ? items : 1);

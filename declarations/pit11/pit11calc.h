@@ -1,12 +1,13 @@
 #pragma once
 
+#include "declarations/declarationcalculation.h"
+
 #include <QHash>
 #include <QString>
 #include <functional>
 
 namespace db {
 class Dataset;
-class Field;
 class QueryDataset;
 } // namespace db
 struct QvFirmData;
@@ -40,7 +41,7 @@ struct Pit11Context {
 // the card is gone); `payrollRows` and `bills` are the queries with the
 // parameters "aDataMin", "aDataMax" and "aPracownik"; `contracts` lists every
 // contract of the firm and is read once per calculation object.
-class Pit11Calculation {
+class Pit11Calculation : public DeclarationCalculation {
 public:
     static constexpr int PositionCount = 75;
 
@@ -76,9 +77,6 @@ private:
     void addPayrollRows(const Pit11Context& context);
     void addBills(const Pit11Context& context);
 
-    db::Field& pos(int n) const;
-
-    db::Dataset& positions_;
     db::Dataset& employee_;
     db::QueryDataset& payrollRows_;
     db::Dataset& contracts_;

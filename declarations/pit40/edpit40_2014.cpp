@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -378,9 +379,9 @@ TfrmEdPIT40_2014::TfrmEdPIT40_2014(QWidget* owner)
             connect(dbePoz[size_t(n)], &ui::MaskEdit::valueCommitted, this,
                 ui::guarded([this] { ObliczSumyOnExit(); }), Qt::QueuedConnection);
     for (ui::DbCheckBox* b : {dbePoz_6_1, dbePoz_6_2, dbePoz_7_1, dbePoz_7_2})
-        connect(b, &QCheckBox::clicked, this, ui::guarded([this, b] { dbePoz_CheckBox_Click(b); }));
+        ui::connectGuarded(b, &QCheckBox::clicked, this, [this, b] { dbePoz_CheckBox_Click(b); });
     for (ui::DbCheckBox* b : dbePoz_24)
-        connect(b, &QCheckBox::clicked, this, ui::guarded([this, b] { dbePoz_CheckBox_Click(b); }));
+        ui::connectGuarded(b, &QCheckBox::clicked, this, [this, b] { dbePoz_CheckBox_Click(b); });
 
     ui::on(btnOK, &QPushButton::clicked, this, &TfrmEdPIT40_2014::btnOKClick);
     ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEdPIT40_2014::btnAnulujClick);
@@ -618,11 +619,7 @@ void TfrmEdPIT40_2014::dbePoz_CheckBox_Click(QObject* Sender)
                                                   : nullptr;
     if (!guard || *guard)
         return;
-    *guard = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{*guard};
+    const QScopedValueRollback<bool> inClick(*guard, true);
     // Every box of the position shows the field: writing the clicked box's
     // value checks it and unchecks the others, a checked box included.
     mmtDeklaracja.fieldByName(field).setAsString(

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QVariant>
 #include <algorithm>
 
@@ -80,18 +81,6 @@ long double clampAtZero(long double value)
     return value < 0 ? 0 : value;
 }
 
-// Ends the progress window and clears the busy flag however the calculation ends.
-struct CalculationGuard {
-    const Pit40Context& context;
-    Pit40Calculation& calculation;
-    ~CalculationGuard()
-    {
-        calculation.setBusy(false);
-        if (context.progressEnd)
-            context.progressEnd();
-    }
-};
-
 } // namespace
 
 Pit40TaxScale Pit40TaxScale::OfYear(db::Dataset& scales, int year)
@@ -143,13 +132,17 @@ void Pit40Calculation::AddPositionFields(db::Dataset& positions)
 }
 
 Pit40Calculation::Pit40Calculation(db::Dataset& positions)
-    : positions_(positions)
+    : DeclarationCalculation(positions, PositionCount, &PositionTag)
 {
 }
 
-db::Field& Pit40Calculation::pos(int n) const
+QVariant Pit40Calculation::OlderValue(int n, const QVariant& stored) const
 {
-    return positions_.fieldByName(PositionName(n));
+    if (n != 1)
+        return stored;
+    // As a text field takes it: an empty text clears the position.
+    const QString nip = RemoveAll(stored.toString(), QStringLiteral("-"));
+    return nip.isEmpty() ? QVariant() : QVariant(nip);
 }
 
 sys::Currency Pit40Calculation::amount(int n) const
@@ -167,8 +160,8 @@ void Pit40Calculation::CalculateDeclaration(int year, const db::Dataset& employe
     db::QueryDataset& payrollRows, db::Dataset& contracts, db::QueryDataset& bills,
     const Pit40TaxScale& scale, const Pit40Context& context)
 {
-    busy_ = true;
-    const CalculationGuard guard{context, *this};
+    const ProgressEnd progressEnd(context.progressEnd);
+    const QScopedValueRollback<bool> busy(busy_, true);
 
     const int employeeId = employee.fieldByName(QStringLiteral("Id")).asInteger();
     for (db::QueryDataset* query : {&payrollRows, &bills}) {
@@ -178,12 +171,7 @@ void Pit40Calculation::CalculateDeclaration(int year, const db::Dataset& employe
         query->setParam(QStringLiteral("aPracownik"), employeeId);
         query->open();
     }
-    QHash<int, int> contractTypes; // id -> TypUmowy, read once
-    if (!contracts.isActive())
-        contracts.open();
-    for (contracts.first(); !contracts.eof(); contracts.next())
-        contractTypes.insert(contracts.fieldByName(QStringLiteral("id")).asInteger(),
-            contracts.fieldByName(QStringLiteral("TypUmowy")).asInteger());
+    const QHash<int, int> contractTypes = ContractTypes(contracts);
 
     fillPayerAndEmployee(year, employee, context);
     pos(23).setAsString(QStringLiteral("0"));
@@ -306,11 +294,7 @@ void Pit40Calculation::CalculateSums(const Pit40TaxScale& scale)
 {
     if (busy_ || !positions_.isEditing())
         return;
-    busy_ = true;
-    struct Clear {
-        bool& busy;
-        ~Clear() { busy = false; }
-    } clear{busy_};
+    const QScopedValueRollback<bool> busy(busy_, true);
 
     const auto v = [this](int n) { return amount(n).toLongDouble(); };
     const auto sum = [&v](std::initializer_list<int> ns) {
@@ -384,52 +368,9 @@ void Pit40Calculation::PositionLeft(int n, const Pit40TaxScale& scale)
     CalculateSums(scale);
 }
 
-std::vector<PositionValue> Pit40Calculation::ConvertOlderVersion(db::Dataset& values)
-{
-    busy_ = true;
-    struct Clear {
-        bool& busy;
-        ~Clear() { busy = false; }
-    } clear{busy_};
-
-    QHash<int, QVariant> stored; // stored position -> value read by its row's Typ
-    if (!values.isActive())
-        values.open();
-    for (values.first(); !values.eof(); values.next()) {
-        const db::Field& typ = values.fieldByName(QStringLiteral("Typ"));
-        QVariant value;
-        if (ReadWartosc(typ.isNull() ? WartoscDate : typ.asInteger(),
-                values.fieldByName(QStringLiteral("Wartosc")).asString(), value))
-            stored.insert(values.fieldByName(QStringLiteral("ID_Pola")).asInteger(), value);
-    }
-
-    if (positions_.isEditing())
-        positions_.cancel();
-    positions_.append();
-    for (int n = 1; n <= PositionCount; ++n) {
-        const auto found = stored.constFind(n);
-        if (found == stored.constEnd())
-            continue;
-        try {
-            if (n == 1)
-                pos(1).setAsString(RemoveAll(found.value().toString(), QStringLiteral("-")));
-            else
-                pos(n).setValue(found.value());
-        } catch (const sys::Error&) {
-            // A stored value the position cannot hold leaves it empty.
-        }
-    }
-    positions_.post();
-    return Values();
-}
-
 void Pit40Calculation::Load(db::Dataset& values)
 {
-    busy_ = true;
-    struct Clear {
-        bool& busy;
-        ~Clear() { busy = false; }
-    } clear{busy_};
+    const QScopedValueRollback<bool> busy(busy_, true);
 
     if (positions_.isEditing())
         positions_.cancel();
@@ -451,13 +392,4 @@ void Pit40Calculation::Load(db::Dataset& values)
             // A stored value the position cannot hold leaves it empty.
         }
     }
-}
-
-std::vector<PositionValue> Pit40Calculation::Values() const
-{
-    std::vector<PositionValue> result;
-    result.reserve(PositionCount);
-    for (int n = 1; n <= PositionCount; ++n)
-        result.push_back({n, RowTyp(PositionTag(n)), WartoscOfField(pos(n))});
-    return result;
 }

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "declarations/declarationstore.h"
+#include "declarations/declarationcalculation.h"
 #include "platform/sys/currency.h"
 
 #include <QString>
 #include <functional>
-#include <vector>
 
 namespace db {
 class Dataset;
-class Field;
 class QueryDataset;
 } // namespace db
 struct QvFirmData;
@@ -47,13 +45,14 @@ struct Pit40TaxScale {
 
 // The employer's annual computation of one employee's income tax, in the
 // numbering of the 2014 form (75 positions), over one record of `positions`
-// with the fields "Poz_1" to "Poz_75" typed by PositionTag.
+// with the fields "Poz_1" to "Poz_75" typed by PositionTag. It converts
+// declarations stored in the 2013 layout (Ver 20), which numbers its positions
+// like this edition: position 1 without its dashes, the others as they are.
 //
 // `payrollRows` is the data module's query of the employee's payroll rows
 // counted in the year (aDataMin, aDataMax, aPracownik), `bills` his bills
-// dated in the year, `contracts` every civil-law contract of the firm. The
-// busy flag keeps the sums from running while positions are being filled.
-class Pit40Calculation {
+// dated in the year, `contracts` every civil-law contract of the firm.
+class Pit40Calculation : public DeclarationCalculation {
 public:
     static constexpr int PositionCount = 75;
     // The header's Ver of the 2014 edition and of the 2013 layout it converts.
@@ -71,16 +70,14 @@ public:
 
     explicit Pit40Calculation(db::Dataset& positions);
 
-    bool busy() const { return busy_; }
-    void setBusy(bool busy) { busy_ = busy; }
-
     // Fills every computed position: the payer and the employee (`employee`
     // stands on his card row), the year's payroll rows and bills, the signer,
     // then the sums on `scale`. Positions 2, 3, 60 and 69 keep what they hold.
     // A bill whose contract does not exist raises "Brak umowy zlecenia do
-    // rachunku"; the positions written until then stay. The busy flag is clear
-    // afterwards, also after an error, so that field exits keep updating the
-    // sums. The record must be in edit or insert state.
+    // rachunku"; the positions written until then stay. Busy while it runs;
+    // afterwards, also after an error, the flag is as it was, so that field
+    // exits keep updating the sums. The record must be in edit or insert
+    // state.
     void CalculateDeclaration(int year, const db::Dataset& employee, db::QueryDataset& payrollRows,
         db::Dataset& contracts, db::QueryDataset& bills, const Pit40TaxScale& scale,
         const Pit40Context& context);
@@ -97,28 +94,16 @@ public:
     // The positions outside part F whose exit recomputes only the sums.
     static bool SumsOnlyOnExit(int n);
 
-    // The value rows of a declaration stored in the 2013 layout (Ver 20),
-    // which numbers its positions like this edition: position 1 without its
-    // dashes, the others as they are. `values` holds the header's rows only;
-    // a row without Typ reads as a date, a value that does not read leaves its
-    // position empty. The record of `positions` is filled and posted; the
-    // result is what the rows become, one per position.
-    std::vector<PositionValue> ConvertOlderVersion(db::Dataset& values);
-
     // Reads the header's value rows into a new record (left in insert state):
     // each by its Typ; a row without a position or with a value that does not
     // read is skipped.
     void Load(db::Dataset& values);
 
-    // The value rows of the current record, one per position.
-    std::vector<PositionValue> Values() const;
+protected:
+    QVariant OlderValue(int n, const QVariant& stored) const override;
 
 private:
-    db::Field& pos(int n) const;
     sys::Currency amount(int n) const;
     void setAmount(int n, long double value);
     void fillPayerAndEmployee(int year, const db::Dataset& employee, const Pit40Context& context);
-
-    db::Dataset& positions_;
-    bool busy_ = false;
 };

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QVariant>
 
@@ -68,18 +69,6 @@ BillRow billRow(int typUmowy, const QDate& dataRachunku)
     }
 }
 
-// Ends the progress window and clears the busy flag however the calculation ends.
-struct CalculationGuard {
-    const Pit4RContext& context;
-    Pit4RCalculation& calculation;
-    ~CalculationGuard()
-    {
-        calculation.setBusy(false);
-        if (context.progressEnd)
-            context.progressEnd();
-    }
-};
-
 } // namespace
 
 int Pit4RCalculation::PositionTag(int n)
@@ -109,13 +98,13 @@ void Pit4RCalculation::AddPositionFields(db::Dataset& positions)
 }
 
 Pit4RCalculation::Pit4RCalculation(db::Dataset& positions)
-    : positions_(positions)
+    : DeclarationCalculation(positions, PositionCount, &PositionTag)
 {
 }
 
-db::Field& Pit4RCalculation::pos(int n) const
+int Pit4RCalculation::OlderPosition(int n) const
 {
-    return positions_.fieldByName(PositionName(n));
+    return n <= 8 ? n : n + OlderAddressShift;
 }
 
 void Pit4RCalculation::startNew()
@@ -146,19 +135,14 @@ void Pit4RCalculation::ClearMonthlyPositions()
 void Pit4RCalculation::CalculateDeclaration(int year, db::QueryDataset& payrollRows,
     db::Dataset& contracts, db::QueryDataset& bills, const Pit4RContext& context)
 {
-    busy_ = true;
-    const CalculationGuard guard{context, *this};
+    const ProgressEnd progressEnd(context.progressEnd);
+    const QScopedValueRollback<bool> busy(busy_, true);
     if (context.progressStart)
         context.progressStart(24);
 
     ClearMonthlyPositions();
 
-    QHash<int, int> contractTypes; // id -> TypUmowy
-    if (!contracts.isActive())
-        contracts.open();
-    for (contracts.first(); !contracts.eof(); contracts.next())
-        contractTypes.insert(contracts.fieldByName(QStringLiteral("id")).asInteger(),
-            contracts.fieldByName(QStringLiteral("TypUmowy")).asInteger());
+    const QHash<int, int> contractTypes = ContractTypes(contracts);
 
     const auto add
         = [this](int n, sys::Currency value) { pos(n).setAsCurrency(pos(n).asCurrency() + value); };
@@ -266,11 +250,7 @@ void Pit4RCalculation::CalculateSums(bool timelyPayment)
 {
     if (busy_ || !positions_.isEditing())
         return;
-    busy_ = true;
-    struct Clear {
-        bool& busy;
-        ~Clear() { busy = false; }
-    } clear{busy_};
+    const QScopedValueRollback<bool> busy(busy_, true);
 
     const auto v = [this](int n) { return pos(n).asCurrency(); };
     for (int k = 0; k < 6; ++k) {
@@ -303,49 +283,4 @@ void Pit4RCalculation::PositionLeft(int n, bool timelyPayment)
 {
     if (HasExitRule(n))
         CalculateSums(timelyPayment);
-}
-
-std::vector<PositionValue> Pit4RCalculation::ConvertOlderVersion(db::Dataset& values)
-{
-    busy_ = true;
-    struct Clear {
-        bool& busy;
-        ~Clear() { busy = false; }
-    } clear{busy_};
-
-    QHash<int, QVariant> stored; // stored position -> value read by its row's Typ
-    if (!values.isActive())
-        values.open();
-    for (values.first(); !values.eof(); values.next()) {
-        const db::Field& typ = values.fieldByName(QStringLiteral("Typ"));
-        QVariant value;
-        if (ReadWartosc(typ.isNull() ? WartoscDate : typ.asInteger(),
-                values.fieldByName(QStringLiteral("Wartosc")).asString(), value))
-            stored.insert(values.fieldByName(QStringLiteral("ID_Pola")).asInteger(), value);
-    }
-
-    if (positions_.isEditing())
-        positions_.cancel();
-    positions_.append();
-    for (int n = 1; n <= PositionCount; ++n) {
-        const auto found = stored.constFind(n <= 8 ? n : n + OlderAddressShift);
-        if (found == stored.constEnd())
-            continue;
-        try {
-            pos(n).setValue(found.value());
-        } catch (const sys::Error&) {
-            // A stored value the position cannot hold leaves it empty.
-        }
-    }
-    positions_.post();
-    return Values();
-}
-
-std::vector<PositionValue> Pit4RCalculation::Values() const
-{
-    std::vector<PositionValue> result;
-    result.reserve(PositionCount);
-    for (int n = 1; n <= PositionCount; ++n)
-        result.push_back({n, RowTyp(PositionTag(n)), WartoscOfField(pos(n))});
-    return result;
 }

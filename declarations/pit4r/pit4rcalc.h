@@ -1,14 +1,12 @@
 #pragma once
 
-#include "declarations/declarationstore.h"
+#include "declarations/declarationcalculation.h"
 
 #include <QString>
 #include <functional>
-#include <vector>
 
 namespace db {
 class Dataset;
-class Field;
 class QueryDataset;
 } // namespace db
 struct QvFirmData;
@@ -30,13 +28,14 @@ struct Pit4RContext {
 
 // The firm's annual return of the income-tax advances withheld, in the
 // numbering of the 2014 form (171 positions), over one record of `positions`
-// with the fields "Poz_1" to "Poz_171" typed by PositionTag.
+// with the fields "Poz_1" to "Poz_171" typed by PositionTag. It converts
+// declarations stored in the 2011-2012 layout (Ver 4, the payer's address at
+// 9 to 18): 1 to 8 as they are, n from 9 to 171 from the stored n + 10.
 //
 // `payrollRows` is the data module's query of the payroll rows whose month was
 // first issued in [aDataMin, aDataMax), `bills` the bills dated in that
-// window, `contracts` every civil-law contract of the firm. The busy flag
-// keeps the sums from running while positions are being filled.
-class Pit4RCalculation {
+// window, `contracts` every civil-law contract of the firm.
+class Pit4RCalculation : public DeclarationCalculation {
 public:
     static constexpr int PositionCount = 171;
     // The header's Ver of the 2014 edition and of the 2011-2012 layout it converts.
@@ -55,9 +54,6 @@ public:
 
     explicit Pit4RCalculation(db::Dataset& positions);
 
-    bool busy() const { return busy_; }
-    void setBusy(bool busy) { busy_ = busy; }
-
     // A new declaration: position 6 "T", the positions 9 to 168 zero. The
     // record must be in edit or insert state.
     void startNew();
@@ -65,8 +61,8 @@ public:
     // Fills the month grids of `year` (the header's Rok) from the data, the
     // payer's data and the signer, then runs the sums. A bill whose contract
     // does not exist raises "Brak umowy zlecenia do rachunku"; the positions
-    // written until then stay. The busy flag is clear afterwards, also after
-    // an error, so that field exits keep updating the sums.
+    // written until then stay. Busy while it runs; afterwards, also after an
+    // error, the flag is as it was, so that field exits keep updating the sums.
     void CalculateDeclaration(int year, db::QueryDataset& payrollRows, db::Dataset& contracts,
         db::QueryDataset& bills, const Pit4RContext& context);
 
@@ -84,21 +80,9 @@ public:
     // Zero into the computed month grids: rows 1, 6, 7, 9, 10 and 12.
     void ClearMonthlyPositions();
 
-    // The value rows of a declaration stored in the 2011-2012 layout (Ver 4,
-    // the payer's address at 9 to 18) renumbered into this edition: 1 to 8 as
-    // they are, n from 9 to 171 from the stored n + 10. `values` holds the
-    // header's rows only; a row without Typ reads as a date, a value that does
-    // not read leaves its position empty. The record of `positions` is filled
-    // and posted; the result is what the rows become, one per position.
-    std::vector<PositionValue> ConvertOlderVersion(db::Dataset& values);
-
-    // The value rows of the current record, one per position.
-    std::vector<PositionValue> Values() const;
+protected:
+    int OlderPosition(int n) const override;
 
 private:
-    db::Field& pos(int n) const;
     void fillPayer(const Pit4RContext& context);
-
-    db::Dataset& positions_;
-    bool busy_ = false;
 };

@@ -550,13 +550,10 @@ protected:
     {
         open();
         selectInRegister(person);
-        test::ModalDriver driver;
-        driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+        test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
             script(f);
             return ui::ModalResult::Cancel;
         });
-        card().ShowEdit(QLatin1Char('E'));
-        EXPECT_EQ(driver.pending(), 0);
     }
 
     FirmOptions savedOptions;

@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "tests/data/dm1_fixture.h"
+#include "tests/fixture/editcard.h"
 #include "tests/support/ui_seams.h"
 
 #include <QVariantMap>
@@ -16,7 +17,7 @@ namespace cardtest {
 
 // A firm with the table catalogue DM1 open, the register data module in
 // dmPrx_St, the right to edit employees and no payroll-list items; the
-// employee card is created into frmEditPerson as the register does.
+// employee card opens through test::editCard.
 class CardTest : public dm1test::CatalogueTest {
 protected:
     CardTest()
@@ -29,9 +30,7 @@ protected:
 
     ~CardTest() override
     {
-        if (frmEditPerson)
-            frmEditPerson->free();
-        frmEditPerson = nullptr;
+        test::freeCard();
         module.reset();
     }
 
@@ -41,13 +40,6 @@ protected:
         createCatalogue();
         module = std::make_unique<TdmPrx_St>();
         dmPrx_St = module.get();
-    }
-
-    TfrmEditPerson& card()
-    {
-        if (!frmEditPerson)
-            frmEditPerson = ui::createForm<TfrmEditPerson>();
-        return *frmEditPerson;
     }
 
     // Puts DM1's employee table on employee `id`, as the register's grid does.

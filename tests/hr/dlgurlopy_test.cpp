@@ -398,8 +398,7 @@ TEST_F(LeaveTabTest, TabListsAddsEditsAndDeletesTheYearsEvents)
             row << f.tblWydaUrlop->fieldByName(QLatin1String(name)).asString();
         return row;
     };
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
         f.pgcPerson->setCurrentWidget(f.tsUrlopy);
         EXPECT_EQ(f.tblWydaUrlop->recordCount(), 0) << "only the working year";
         EXPECT_FALSE(f.btnEdycjaUrlop->isEnabled());
@@ -458,7 +457,6 @@ TEST_F(LeaveTabTest, TabListsAddsEditsAndDeletesTheYearsEvents)
         test::keepScreenshot(&f, QStringLiteral("editperson_urlopy"));
         return ModalResult::Cancel;
     });
-    card().ShowEdit(QLatin1Char('E'));
 }
 
 } // namespace

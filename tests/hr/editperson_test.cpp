@@ -51,8 +51,7 @@ TEST_F(CardTest, NewEmployeeGetsTheDefaultsAndTheLocksOfThePickerMode)
     open();
     for (const Case& c : cases) {
         FindPersonMode = c.mode;
-        test::ModalDriver driver;
-        driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+        test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
             EXPECT_EQ(f.tblPerson->state(), db::DatasetState::Insert);
             EXPECT_EQ(field(f, "Etat").asBoolean(), c.etat);
             EXPECT_EQ(f.cbEtat->isChecked(), c.etat);
@@ -78,9 +77,7 @@ TEST_F(CardTest, NewEmployeeGetsTheDefaultsAndTheLocksOfThePickerMode)
                 f.cbWspolneOpodatkowanie->text(), text("Oświad. o wspólnym \nopodat. w 2004 r."));
             return ModalResult::Cancel;
         });
-        card().ShowAdd();
-        frmEditPerson->free();
-        frmEditPerson = nullptr;
+        test::freeCard();
     }
     EXPECT_EQ(count(QStringLiteral("f0003Y&D")), 0);
     EXPECT_EQ(count(QStringLiteral("f0023Y&D")), 0);
@@ -101,7 +98,7 @@ TEST_F(CardTest, TabsFollowTheBrowseKindAtCreation)
     };
     for (const Case& c : cases) {
         BrowseKind = c.kind;
-        TfrmEditPerson& f = card();
+        TfrmEditPerson& f = test::card();
         QTabWidget* tabs = f.pgcPerson;
         EXPECT_EQ(tabs->isTabVisible(tabs->indexOf(f.tsEtaty)), c.limitedShown) << int(c.kind);
         EXPECT_EQ(tabs->isTabVisible(tabs->indexOf(f.tsRodzina)), c.limitedShown) << int(c.kind);
@@ -148,8 +145,7 @@ TEST_F(CardTest, SaveChecksStopWithTheirTextAndTabAndPostNothing)
             &TfrmEditPerson::tsBilans},
     };
     for (const Case& c : cases) {
-        test::ModalDriver driver;
-        driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+        test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
             fillComplete(f);
             c.change(f);
             {
@@ -162,9 +158,7 @@ TEST_F(CardTest, SaveChecksStopWithTheirTextAndTabAndPostNothing)
             EXPECT_EQ(f.tblPerson->state(), db::DatasetState::Insert) << c.what;
             return ModalResult::Cancel;
         });
-        card().ShowAdd();
-        frmEditPerson->free();
-        frmEditPerson = nullptr;
+        test::freeCard();
     }
     EXPECT_EQ(count(QStringLiteral("f0003Y&D")), 0);
     EXPECT_EQ(count(QStringLiteral("f0023Y&D")), 0);
@@ -195,8 +189,7 @@ TEST_F(CardTest, SaveWritesTheEmployeeAndTheYearRowWithTheNewId)
     };
     for (const Case& c : cases) {
         const int yearRows = count(QStringLiteral("f0023Y&D"));
-        test::ModalDriver driver;
-        driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+        test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
             c.fill(f);
             // The year row waits for the employee's Id.
             EXPECT_EQ(count(QStringLiteral("f0023Y&D")), yearRows) << c.what;
@@ -206,7 +199,6 @@ TEST_F(CardTest, SaveWritesTheEmployeeAndTheYearRowWithTheNewId)
             f.btnOK->click();
             EXPECT_EQ(f.modalResult(), ModalResult::OK) << c.what;
         });
-        card().ShowAdd();
         const int id = frmEditPerson->tblPerson->fieldByName(QStringLiteral("Id")).asInteger();
         EXPECT_GT(id, 0) << c.what;
         EXPECT_EQ(count(QStringLiteral("f0023Y&D"),
@@ -216,8 +208,7 @@ TEST_F(CardTest, SaveWritesTheEmployeeAndTheYearRowWithTheNewId)
             1)
             << c.what;
         EXPECT_EQ(stored(id, QStringLiteral("OpcjePerson")).toString(), NewOpcjePerson());
-        frmEditPerson->free();
-        frmEditPerson = nullptr;
+        test::freeCard();
     }
     EXPECT_EQ(count(QStringLiteral("f0003Y&D")), 2);
 }
@@ -236,8 +227,7 @@ TEST_F(CardTest, ShowEditFindsTheEmployeeFirstAndPreparesTheYearRow)
     open();
 
     selectInRegister(kowalski);
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
         EXPECT_EQ(field(f, "Nazwisko").asString(), text("Kowalski"));
         EXPECT_EQ(f.edNIP->text(), text("123-456-78-90"));
         EXPECT_EQ(field(f, "PrzelewPrzekaz").asBoolean(), false);
@@ -249,14 +239,12 @@ TEST_F(CardTest, ShowEditFindsTheEmployeeFirstAndPreparesTheYearRow)
             1);
         f.btnOK->click();
     });
-    card().ShowEdit(QLatin1Char('E'));
     EXPECT_EQ(stored(kowalski, QStringLiteral("NIP")).toString(), text("123-456-78-90"));
-    frmEditPerson->free();
-    frmEditPerson = nullptr;
+    test::freeCard();
 
     // Another count of digits is left alone; an empty joint taxation becomes False.
     selectInRegister(adamski);
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
         EXPECT_EQ(f.edNIP->text(), text("123456789"));
         EXPECT_EQ(
             count(QStringLiteral("f0023Y&D"),
@@ -264,7 +252,6 @@ TEST_F(CardTest, ShowEditFindsTheEmployeeFirstAndPreparesTheYearRow)
             1);
         return ModalResult::Cancel;
     });
-    card().ShowEdit(QLatin1Char('E'));
     EXPECT_EQ(count(QStringLiteral("f0023Y&D")), 2);
 }
 
@@ -278,7 +265,7 @@ TEST_F(CardTest, ShowEditOfAnEmployeeDeletedElsewhereShowsNoCardAndChangesNothin
 
     test::MessageResponder boxes;
     boxes.expect(text("Nie znaleziono pracownika"));
-    card().ShowEdit(QLatin1Char('E'));
+    test::showCard(test::CardOpen::Current);
     EXPECT_FALSE(frmEditPerson->tblPerson->isEditing());
     EXPECT_TRUE(stored(adamski, QStringLiteral("PrzelewPrzekaz")).isNull());
     EXPECT_EQ(count(QStringLiteral("f0023Y&D")), 0);
@@ -287,8 +274,7 @@ TEST_F(CardTest, ShowEditOfAnEmployeeDeletedElsewhereShowsNoCardAndChangesNothin
 TEST_F(CardTest, NipIsCheckedOnEveryAssignmentAndARefusedValueStaysTyped)
 {
     open();
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
         struct Case {
             const char* typed;
             bool accepted;
@@ -320,14 +306,12 @@ TEST_F(CardTest, NipIsCheckedOnEveryAssignmentAndARefusedValueStaysTyped)
         EXPECT_EQ(field(f, "Pesel").asString(), QStringLiteral("123456789012345"));
         return ModalResult::Cancel;
     });
-    card().ShowAdd();
 }
 
 TEST_F(CardTest, UnreadableAmountsAndDatesAreToldAndKeepTheFocus)
 {
     open();
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
         f.pgcPerson->setCurrentWidget(f.tsDanePodstawowe);
         field(f, "Ryczalt").setAsFloat(1500);
         struct Case {
@@ -364,7 +348,6 @@ TEST_F(CardTest, UnreadableAmountsAndDatesAreToldAndKeepTheFocus)
         }
         return ModalResult::Cancel;
     });
-    card().ShowAdd();
 }
 
 TEST_F(CardTest, DamagedOptionStringIsResetOnActivationAndStoredOnlyBySave)
@@ -375,8 +358,7 @@ TEST_F(CardTest, DamagedOptionStringIsResetOnActivationAndStoredOnlyBySave)
     open();
     for (bool save : {false, true}) {
         selectInRegister(id);
-        test::ModalDriver driver;
-        driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+        test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
             EXPECT_EQ(field(f, "OpcjePerson").asString(), DefaultOpcjePerson());
             EXPECT_FALSE(f.edOchronaWho->isReadOnly());
             EXPECT_EQ(stored(id, QStringLiteral("OpcjePerson")).toString().size(), 254);
@@ -388,9 +370,7 @@ TEST_F(CardTest, DamagedOptionStringIsResetOnActivationAndStoredOnlyBySave)
             boxes.expect(text("Czy rezygnujesz"), MsgButton::Yes);
             f.btnAnuluj->click();
         });
-        card().ShowEdit(QLatin1Char('E'));
-        frmEditPerson->free();
-        frmEditPerson = nullptr;
+        test::freeCard();
         EXPECT_EQ(stored(id, QStringLiteral("OpcjePerson")).toString().size(), save ? 255 : 254);
     }
 }
@@ -398,8 +378,7 @@ TEST_F(CardTest, DamagedOptionStringIsResetOnActivationAndStoredOnlyBySave)
 TEST_F(CardTest, CodePickersStoreTheChosenCodes)
 {
     open();
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
         f.pmKasy->actions().first()->trigger();
         EXPECT_EQ(field(f, "KodKasyChorych").asString(), QStringLiteral("01R"));
         EXPECT_EQ(field(f, "NazwaKasyChorych").asString(), text("Dolnośląski Oddział Woj"));
@@ -426,7 +405,6 @@ TEST_F(CardTest, CodePickersStoreTheChosenCodes)
         EXPECT_EQ(field(f, "KodTytuluUbezpiecz").asString(), QStringLiteral("011010"));
         return ModalResult::Cancel;
     });
-    card().ShowAdd();
 }
 
 TEST_F(CardTest, FixedItemsTabBindsTheFixedAdditionsAndDeductions)
@@ -441,8 +419,7 @@ TEST_F(CardTest, FixedItemsTabBindsTheFixedAdditionsAndDeductions)
             {QStringLiteral("Potr_1"), 10.0}}});
     open();
     selectInRegister(id);
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
         EXPECT_EQ(f.lblDodat[0]->text(), text("Dodatek stały"));
         EXPECT_EQ(f.lblPotr[1]->text(), text("Potrącenie zmienne"));
         struct Case {
@@ -465,7 +442,6 @@ TEST_F(CardTest, FixedItemsTabBindsTheFixedAdditionsAndDeductions)
         EXPECT_TRUE(f.edDodat[1]->text().isEmpty());
         return ModalResult::Cancel;
     });
-    card().ShowEdit(QLatin1Char('E'));
 }
 
 TEST_F(CardTest, CancelAsksOnlyAboutChangesAndNoKeepsTheCardOpen)
@@ -478,8 +454,7 @@ TEST_F(CardTest, CancelAsksOnlyAboutChangesAndNoKeepsTheCardOpen)
             {QStringLiteral("WspolneOpodatkowanie"), false}});
     open();
     selectInRegister(id);
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
         {
             test::MessageResponder none;
             f.btnAnuluj->click();
@@ -498,15 +473,13 @@ TEST_F(CardTest, CancelAsksOnlyAboutChangesAndNoKeepsTheCardOpen)
         boxes.expect(text("Czy rezygnujesz z wprowadzania danych?"), MsgButton::Yes);
         f.btnAnuluj->click();
     });
-    card().ShowEdit(QLatin1Char('E'));
     EXPECT_EQ(stored(id, QStringLiteral("Nazwisko")).toString(), text("Kowalski"));
 }
 
 TEST_F(CardTest, EnsurePersonSavedPostsANewEmployeeOnlyWhenTheUserAgrees)
 {
     open();
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
         field(f, "Nazwisko").setAsString(text("Nowak"));
         {
             test::MessageResponder boxes;
@@ -528,7 +501,6 @@ TEST_F(CardTest, EnsurePersonSavedPostsANewEmployeeOnlyWhenTheUserAgrees)
         EXPECT_TRUE(f.EnsurePersonSaved(3));
         return ModalResult::Cancel;
     });
-    card().ShowAdd();
     // Cancelling afterwards leaves the employee posted.
     EXPECT_EQ(count(QStringLiteral("f0003Y&D")), 1);
 }
@@ -537,8 +509,7 @@ TEST_F(CardTest, WithoutTheRightNothingIsWritten)
 {
     RightPersonEdit = false;
     open();
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
         EXPECT_FALSE(f.btnOK->isEnabled());
         field(f, "Zlecenie").setAsBoolean(true);
         field(f, "Nazwisko").setAsString(text("Nowak"));
@@ -548,7 +519,6 @@ TEST_F(CardTest, WithoutTheRightNothingIsWritten)
         EXPECT_FALSE(f.EnsurePersonSaved(1));
         return ModalResult::Cancel;
     });
-    card().ShowAdd();
     EXPECT_EQ(count(QStringLiteral("f0003Y&D")), 0);
 }
 
@@ -556,8 +526,7 @@ TEST_F(CardTest, FpFgspBoxFollowsTheHiringDateAndTheFiftiethBirthday)
 {
     A_Rok = 2010;
     open();
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
         QCheckBox* box = f.chkbZwolnienie12McFP_FGSP;
         field(f, "DataZatrudnienia").setAsDate(QDate(2009, 6, 30));
         emit f.deDataZatrudnienia->dateCommitted();
@@ -584,14 +553,12 @@ TEST_F(CardTest, FpFgspBoxFollowsTheHiringDateAndTheFiftiethBirthday)
         EXPECT_TRUE(f.IsOver50InWorkingYear());
         return ModalResult::Cancel;
     });
-    card().ShowAdd();
 }
 
 TEST_F(CardTest, KindOfPayShowsItsAmountAndThePremiaFormatFollowsTheRadio)
 {
     open();
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
         EXPECT_TRUE(!f.edRyczalt->isHidden());
         EXPECT_FALSE(!f.edStawkaGodz->isHidden());
         f.cbTypPracyChange(2);
@@ -608,7 +575,6 @@ TEST_F(CardTest, KindOfPayShowsItsAmountAndThePremiaFormatFollowsTheRadio)
         EXPECT_EQ(OpcjePersonAt(field(f, "OpcjePerson").asString(), 10), QLatin1Char('1'));
         return ModalResult::Cancel;
     });
-    card().ShowAdd();
 }
 
 TEST_F(CardTest, ScreenshotsOfTheBuiltTabs)
@@ -620,8 +586,7 @@ TEST_F(CardTest, ScreenshotsOfTheBuiltTabs)
             {QStringLiteral("Zlecenie"), true}}});
     open();
     selectInRegister(id);
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
         const std::pair<QWidget*, const char*> tabs[] = {{f.tsDanePersonalne, "card_personalne"},
             {f.tsDanePodstawowe, "card_podstawowe"}, {f.tsUSBank, "card_usbank"},
             {f.tsDodatki, "card_dodatki"}, {f.tsOchrona, "card_ochrona"}};
@@ -632,7 +597,6 @@ TEST_F(CardTest, ScreenshotsOfTheBuiltTabs)
         }
         return ModalResult::Cancel;
     });
-    card().ShowEdit(QLatin1Char('E'));
 }
 
 } // namespace

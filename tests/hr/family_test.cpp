@@ -110,13 +110,11 @@ protected:
     {
         open();
         selectInRegister(id);
-        test::ModalDriver driver;
-        driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+        test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
             f.pgcPerson->setCurrentWidget(f.tsRodzina);
             script(f);
             return ModalResult::Cancel;
         });
-        card().ShowEdit(QLatin1Char('E'));
     }
 };
 
@@ -361,8 +359,7 @@ TEST_F(FamilyTest, AFailedWriteKeepsTheEditorOpenAndWritesNothing)
 TEST_F(FamilyTest, NewEmployeeIsSavedBeforeAMemberIsAdded)
 {
     open();
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
         CardTest::field(f, "Nazwisko").setAsString(text("Nowak"));
         f.pgcPerson->setCurrentWidget(f.tsRodzina);
         {
@@ -394,7 +391,6 @@ TEST_F(FamilyTest, NewEmployeeIsSavedBeforeAMemberIsAdded)
         EXPECT_EQ(f.tblPersonKrewni->recordCount(), 1);
         return ModalResult::Cancel;
     });
-    card().ShowAdd();
     const qint64 person
         = yd->scalar(QStringLiteral("SELECT Id FROM \"f0003Y&D\""), {}, firm).toLongLong();
     EXPECT_EQ(members(person), 1);

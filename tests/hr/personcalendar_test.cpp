@@ -402,8 +402,7 @@ TEST_F(CardCalendarTest, AnEmployeeWithoutACalendarIsGivenOneFromAPattern)
     const qint64 id = addEmployee({.nazwisko = QStringLiteral("Nowak")});
     open();
     selectInRegister(id);
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
         EXPECT_FALSE(f.pnlNowyKalendarz->isHidden());
         EXPECT_TRUE(f.pnlNieobecnosci->isHidden());
         EXPECT_FALSE(f.pnlBrakKalendarza->isHidden());
@@ -419,8 +418,6 @@ TEST_F(CardCalendarTest, AnEmployeeWithoutACalendarIsGivenOneFromAPattern)
         EXPECT_FALSE(f.CalendarModified);
         return ui::ModalResult::Cancel;
     });
-    card().ShowEdit(QLatin1Char('E'));
-    EXPECT_EQ(driver.pending(), 0);
 }
 
 TEST_F(CardCalendarTest, WithoutAPatternOfTheYearNothingCanBeCreated)
@@ -429,15 +426,13 @@ TEST_F(CardCalendarTest, WithoutAPatternOfTheYearNothingCanBeCreated)
     const qint64 id = addEmployee({.nazwisko = QStringLiteral("Nowak")});
     open();
     selectInRegister(id);
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
         EXPECT_EQ(f.cbWzoryKalendarzy->count(), 0);
         EXPECT_EQ(f.cbWzoryKalendarzy->placeholderText(),
             QStringLiteral("Brak wzorów kalendarzy na obecny rok"));
         EXPECT_FALSE(f.btnUtworzKalendarz->isEnabled());
         return ui::ModalResult::Cancel;
     });
-    card().ShowEdit(QLatin1Char('E'));
 }
 
 TEST_F(CardCalendarTest, ADamagedCalendarIsDeletedAndOfferedAnew)
@@ -451,14 +446,12 @@ TEST_F(CardCalendarTest, ADamagedCalendarIsDeletedAndOfferedAnew)
     selectInRegister(id);
     test::MessageResponder boxes;
     boxes.expect(QStringLiteral("Kalendarz pracownika uległ uszkodzeniu."), ui::MsgButton::OK);
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
         EXPECT_EQ(days(id), 0);
         EXPECT_FALSE(f.pnlNowyKalendarz->isHidden());
         EXPECT_TRUE(f.btnUtworzKalendarz->isEnabled());
         return ui::ModalResult::Cancel;
     });
-    card().ShowEdit(QLatin1Char('E'));
     EXPECT_EQ(boxes.pending(), 0);
 }
 
@@ -488,20 +481,16 @@ TEST_F(CardCalendarTest, DayEditsReachTheTableOnlyThroughASave)
         // Cancelling after a day edit asks and leaves the table alone.
         test::MessageResponder boxes;
         boxes.expect(QStringLiteral("Czy rezygnujesz z wprowadzania danych?"), ui::MsgButton::Yes);
-        test::ModalDriver driver;
-        driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+        test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
             editMonday(f);
             f.btnAnuluj->click();
         });
-        card().ShowEdit(QLatin1Char('E'));
         EXPECT_EQ(boxes.pending(), 0);
         EXPECT_EQ(kindOfMonday(), pdkWorking);
     }
-    frmEditPerson->free();
-    frmEditPerson = nullptr;
+    test::freeCard();
     selectInRegister(id);
-    test::ModalDriver driver;
-    driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+    test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
         editMonday(f);
         f.StoreCalendar();
         EXPECT_FALSE(f.CalendarModified);
@@ -513,7 +502,6 @@ TEST_F(CardCalendarTest, DayEditsReachTheTableOnlyThroughASave)
         test::keepScreenshot(&f, QStringLiteral("card_nieobecnosci"));
         return ui::ModalResult::Cancel;
     });
-    card().ShowEdit(QLatin1Char('E'));
 }
 
 } // namespace

@@ -38,12 +38,10 @@ protected:
     // Runs `script` inside a new employee's card, then cancels the card.
     void inNewCard(const std::function<void(TfrmEditPerson&)>& script)
     {
-        test::ModalDriver driver;
-        driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+        test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
             script(f);
             return ModalResult::Cancel;
         });
-        card().ShowAdd();
     }
 };
 
@@ -81,8 +79,7 @@ TEST_F(PickerTest, TaxOfficePickerCopiesTheOfficeAndTheChosenAccount)
             EXPECT_EQ(field(f, "USIDKey").asInteger(), 1);
             EXPECT_EQ(field(f, "USKonto").asString(), c.konto);
         });
-        frmEditPerson->free();
-        frmEditPerson = nullptr;
+        test::freeCard();
     }
 }
 
@@ -133,6 +130,40 @@ TEST_F(PickerTest, BankPickerCopiesTheBankUnlessTheTargetIsNowhere)
         EXPECT_EQ(field(f, "BankRachunek").asString(), QStringLiteral("12345678"));
         EXPECT_TRUE(field(f, "BankUlica").isNull());
         EXPECT_EQ(frmDlgBank, nullptr);
+    });
+}
+
+// The controls Tab reaches from `from` on, in order, up to `count` of them.
+QList<QWidget*> tabStops(QWidget* from, int count)
+{
+    QList<QWidget*> stops;
+    for (QWidget* w = from->nextInFocusChain(); w != from && stops.size() < count;
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden()
+            && !from->isAncestorOf(w))
+            stops << w;
+    }
+    return stops;
+}
+
+TEST_F(PickerTest, TabGoesFromTheGridToTheAccountListAndThenToTheButtons)
+{
+    addOffice(text("Urząd Skarbowy Łódź-Bałuty"), QStringLiteral("1010101010101010101"));
+    addDictionaryRow(
+        QStringLiteral("d0001Y&D"), {{QStringLiteral("Nazwa"), QStringLiteral("PKO")}});
+    open();
+    inNewCard([&](TfrmEditPerson& f) {
+        test::ModalDriver picker;
+        picker.expect<TfrmDlgUS>([](TfrmDlgUS& p) {
+            EXPECT_EQ(tabStops(p.grid, 3), QList<QWidget*>({p.lbKonta, p.btnWybierz, p.btnEdycja}));
+            p.btnZamknij->click();
+        });
+        picker.expect<TfrmDlgBank>([](TfrmDlgBank& p) {
+            EXPECT_EQ(tabStops(p.grid, 2), QList<QWidget*>({p.btnWybierz, p.btnEdycja}));
+            p.btnZamknij->click();
+        });
+        f.btnSzukajUS->click();
+        f.btnSzukajBank->click();
     });
 }
 

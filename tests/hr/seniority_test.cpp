@@ -110,12 +110,10 @@ protected:
     {
         open();
         selectInRegister(id);
-        test::ModalDriver driver;
-        driver.expect<TfrmEditPerson>([&](TfrmEditPerson& f) {
+        test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
             script(f);
             return ModalResult::Cancel;
         });
-        card().ShowEdit(QLatin1Char('E'));
     }
 };
 

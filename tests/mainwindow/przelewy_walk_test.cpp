@@ -1,7 +1,6 @@
 #include "admin/qvfirm.h"
 #include "common/msgbox.h"
 #include "common/shblad.h"
-#include "common/wydrukdialog.h"
 #include "common/wydruku.h"
 #include "data/dm1.h"
 #include "hr/browseperson.h"
@@ -9,32 +8,15 @@
 #include "reports/dlgprzel.h"
 #include "reports/edprzelew.h"
 #include "tests/mainwindow/shellfixture.h"
+#include "tests/support/reporttext.h"
 #include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The text of the common preview's pages printed to a PDF file.
-QString printedText(const QString& file)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    QPrinter* previous = SetCurrentPrinter(&printer);
-    frmWydruku->WydrukClick();
-    SetCurrentPrinter(previous);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    text.waitForFinished(30000);
-    return QString::fromUtf8(text.readAllStandardOutput());
-}
 
 class PrzelewyWalkTest : public mwtest::ShellTest {
 protected:
@@ -74,10 +56,9 @@ TEST_F(PrzelewyWalkTest, BasicListAndSalaryTransfersFromTheMainWindow)
     form->Firma2Click();
     EXPECT_TRUE(form->Firma2->actions().first()->isEnabled());
 
-    QTemporaryDir dir;
     form->Tabelkowapena1->trigger();
     ASSERT_NE(frmWydruku, nullptr);
-    QString text = printedText(dir.filePath(QStringLiteral("lista.pdf")));
+    QString text = test::reportText(frmWydruku->Pages());
     EXPECT_TRUE(text.contains(QStringLiteral("Podstawowa Lista Płac za miesiąc : MARZEC")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Kowalski Jan")));
@@ -108,7 +89,7 @@ TEST_F(PrzelewyWalkTest, BasicListAndSalaryTransfersFromTheMainWindow)
     form->Przelew1->trigger();
     ASSERT_NE(frmWydruku, nullptr);
     EXPECT_EQ(frmWydruku->PageCount(), 2);
-    text = printedText(dir.filePath(QStringLiteral("przelewy.pdf"))).remove(QLatin1Char(' '));
+    text = test::reportText(frmWydruku->Pages()).remove(QLatin1Char(' '));
     EXPECT_TRUE(text.contains(QStringLiteral("1234,56"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("987,65")));
     EXPECT_TRUE(text.contains(QStringLiteral("61109010140000071219812874")));

@@ -1,5 +1,4 @@
 #include "common/msgbox.h"
-#include "common/wydrukdialog.h"
 #include "common/wydruku.h"
 #include "contracts/brzlec.h"
 #include "contracts/editzlec.h"
@@ -16,6 +15,7 @@
 #include "tests/fixture/billfixture.h"
 #include "tests/fixture/rows.h"
 #include "tests/mainwindow/shellfixture.h"
+#include "tests/support/reporttext.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
@@ -23,27 +23,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The text of the common preview's pages printed to a PDF file.
-QString printedText(const QString& file)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    QPrinter* previous = SetCurrentPrinter(&printer);
-    frmWydruku->WydrukClick();
-    SetCurrentPrinter(previous);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    text.waitForFinished(30000);
-    return QString::fromUtf8(text.readAllStandardOutput());
-}
 
 // The main window of a firm working in March 2004 with the year's rates and
 // one contractor, and the contract browser opened from "Wynagrodzenia
@@ -227,9 +210,7 @@ TEST_F(ZleceniaWalkTest, PayoutTransfersOfMarkedBills)
     w.Przelewwypaty2->trigger();
     ASSERT_NE(frmWydruku, nullptr);
     EXPECT_EQ(frmWydruku->PageCount(), 2);
-    QTemporaryDir dir;
-    const QString text
-        = printedText(dir.filePath(QStringLiteral("przelewy.pdf"))).remove(QLatin1Char(' '));
+    const QString text = test::reportText(frmWydruku->Pages()).remove(QLatin1Char(' '));
     EXPECT_TRUE(text.contains(QStringLiteral("1234,56"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("987,65")));
     EXPECT_FALSE(text.contains(QStringLiteral("50,00")));

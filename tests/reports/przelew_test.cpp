@@ -3,6 +3,7 @@
 #include "platform/report/textlayout.h"
 #include "platform/sys/formats.h"
 #include "reports/qvprintprzel.h"
+#include "tests/support/reporttext.h"
 #include "tests/support/ui_seams.h"
 
 #include <QDir>
@@ -32,15 +33,7 @@ report::Document preparePages(TPrintPrzel& print)
     return pages;
 }
 
-// The items an element of the layout left on a page, in print order.
-QList<report::Item> itemsNamed(const report::Page& page, const QString& name)
-{
-    QList<report::Item> found;
-    for (const report::Item& item : page.items)
-        if (item.name == name)
-            found << item;
-    return found;
-}
+using test::itemsNamed;
 
 std::optional<report::Item> itemNamed(const report::Page& page, const QString& name)
 {
@@ -185,17 +178,9 @@ TEST(TransferLayout, StandardSegmentsPagesAndCaptions)
     t.print.PrintDate = pdWszystkieOdcinki;
     const report::Document four = preparePages(t.print);
     ASSERT_EQ(four.pageCount(), 2);
-    QStringList labels, signatures, dated;
-    for (int p = 0; p < 2; ++p) {
-        for (const report::Item& item : four.pages[p].items) {
-            if (item.name == QLatin1String("qrlOdcinek"))
-                labels << item.text;
-            if (item.name == QLatin1String("qrlPodpis"))
-                signatures << item.text;
-            if (item.name == QLatin1String("qrlData"))
-                dated << item.text;
-        }
-    }
+    const QStringList labels = test::itemTexts(four, QStringLiteral("qrlOdcinek"));
+    const QStringList signatures = test::itemTexts(four, QStringLiteral("qrlPodpis"));
+    const QStringList dated = test::itemTexts(four, QStringLiteral("qrlData"));
     EXPECT_EQ(labels,
         QStringList({QStringLiteral("odcinek dla banku odbiorcy"),
             QStringLiteral("odcinek dla odbiorcy"), QStringLiteral("odcinek dla zleceniodawcy"),

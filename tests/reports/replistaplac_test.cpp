@@ -6,10 +6,9 @@
 #include "platform/report/render.h"
 #include "reports/replistaplac.h"
 #include "tests/fixture/firmtest.h"
+#include "tests/support/reporttext.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -73,28 +72,6 @@ protected:
         return form->QuickRep1.prepare();
     }
 
-    static QStringList texts(const report::Document& document, const QString& name)
-    {
-        QStringList found;
-        for (const report::Page& page : document.pages)
-            for (const report::Item& item : page.items)
-                if (item.name == name)
-                    found << item.text;
-        return found;
-    }
-
-    static QString pdfText(const report::Document& document)
-    {
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("lista.pdf"));
-        report::writePdf(document, file);
-        QProcess text;
-        text.start(
-            QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        text.waitForFinished(30000);
-        return QString::fromUtf8(text.readAllStandardOutput());
-    }
-
     std::unique_ptr<db::Session> session;
     std::unique_ptr<TdtmSQL> month;
     TQvFirm firmData{nullptr, nullptr};
@@ -113,37 +90,37 @@ TEST_F(ListaPlacTest, RoundedCopyTotalsAndWordsInBothLayouts)
     std::unique_ptr<TfrmRepListaPlacPelnaTabelka> table;
     const report::Document documents[] = {prepare(strip), prepare(table)};
     for (const report::Document& doc : documents) {
-        EXPECT_EQ(texts(doc, QStringLiteral("qreEtaty_12_4")),
+        EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qreEtaty_12_4")),
             QStringList({QStringLiteral("100,01 zł"), QStringLiteral("200,00 zł")}));
-        EXPECT_EQ(
-            texts(doc, QStringLiteral("qrlSuma_12_4")), QStringList{QStringLiteral("300,01 zł")});
-        EXPECT_EQ(
-            texts(doc, QStringLiteral("qrlSuma_12_3")), QStringList{QStringLiteral("50,00 zł")});
-        EXPECT_EQ(
-            texts(doc, QStringLiteral("qrlLacznie")), QStringList{QStringLiteral("350,01 zł")});
-        EXPECT_EQ(texts(doc, QStringLiteral("qrlSlownie")),
+        EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qrlSuma_12_4")),
+            QStringList{QStringLiteral("300,01 zł")});
+        EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qrlSuma_12_3")),
+            QStringList{QStringLiteral("50,00 zł")});
+        EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qrlLacznie")),
+            QStringList{QStringLiteral("350,01 zł")});
+        EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qrlSlownie")),
             QStringList{QStringLiteral("trzysta pięćdziesiąt złotych jeden grosz")});
         // Revenue less contributions below zero prints 0.
-        EXPECT_EQ(texts(doc, QStringLiteral("qreEtaty_6_2")),
+        EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qreEtaty_6_2")),
             QStringList({QStringLiteral("0,00 zł"), QStringLiteral("0,00 zł")}));
-        EXPECT_EQ(texts(doc, QStringLiteral("qrlLp")),
+        EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qrlLp")),
             QStringList({QStringLiteral("1"), QStringLiteral("2")}));
-        EXPECT_EQ(texts(doc, QStringLiteral("qrlNumerListy")),
+        EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qrlNumerListy")),
             QStringList{QStringLiteral("Lista płatnicza nr: 00/03/ofp/2019")});
-        EXPECT_EQ(texts(doc, QStringLiteral("qrlDataWystawienia")),
+        EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qrlDataWystawienia")),
             QStringList{QStringLiteral("10-04-2019")});
     }
     // The revenue-less-contributions total is kept at zero only in the table layout.
-    EXPECT_EQ(texts(documents[0], QStringLiteral("qreSuma_6_2")),
+    EXPECT_EQ(test::itemTexts(documents[0], QStringLiteral("qreSuma_6_2")),
         QStringList{QStringLiteral("-50,00 zł")});
-    EXPECT_EQ(
-        texts(documents[1], QStringLiteral("qreSuma_6_2")), QStringList{QStringLiteral("0,00 zł")});
+    EXPECT_EQ(test::itemTexts(documents[1], QStringLiteral("qreSuma_6_2")),
+        QStringList{QStringLiteral("0,00 zł")});
     // Printed twice, the same totals: they start from zero at every preparation.
     const report::Document again = strip->QuickRep1.prepare();
-    EXPECT_EQ(
-        texts(again, QStringLiteral("qrlSuma_12_4")), QStringList{QStringLiteral("300,01 zł")});
-    EXPECT_EQ(
-        texts(again, QStringLiteral("qrlSuma_12_3")), QStringList{QStringLiteral("50,00 zł")});
+    EXPECT_EQ(test::itemTexts(again, QStringLiteral("qrlSuma_12_4")),
+        QStringList{QStringLiteral("300,01 zł")});
+    EXPECT_EQ(test::itemTexts(again, QStringLiteral("qrlSuma_12_3")),
+        QStringList{QStringLiteral("50,00 zł")});
 
     const QString folder = qEnvironmentVariable("ZENTARA_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {
@@ -152,12 +129,12 @@ TEST_F(ListaPlacTest, RoundedCopyTotalsAndWordsInBothLayouts)
         report::pageImage(documents[1].pages[0], 150)
             .save(QDir(folder).filePath(QStringLiteral("lista-tabelkowa.png")));
     }
-    const QString pdf = pdfText(documents[1]);
-    EXPECT_TRUE(pdf.contains(QStringLiteral("Podstawowa Lista Płac za miesiąc : MARZEC")))
-        << pdf.toStdString();
-    EXPECT_TRUE(pdf.contains(QStringLiteral("Strona : 1")));
-    EXPECT_TRUE(pdf.contains(QStringLiteral("Kowalski Jan")));
-    EXPECT_TRUE(pdf.contains(QStringLiteral("RAZEM")));
+    const QString printed = test::reportText(documents[1]);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Podstawowa Lista Płac za miesiąc : MARZEC")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Strona : 1")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Kowalski Jan")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("RAZEM")));
 }
 
 TEST_F(ListaPlacTest, OptionsDepartmentsAndTheListHeader)
@@ -170,17 +147,17 @@ TEST_F(ListaPlacTest, OptionsDepartmentsAndTheListHeader)
     CurrentFirmOptions.cbxListaPlacData = false;
     std::unique_ptr<TfrmRepListaPlac> strip;
     report::Document doc = prepare(strip);
-    EXPECT_TRUE(texts(doc, QStringLiteral("qrlLp")).isEmpty());
-    EXPECT_TRUE(texts(doc, QStringLiteral("qrlLpCaption")).isEmpty());
-    EXPECT_TRUE(texts(doc, QStringLiteral("qrlDataWystawieniaCaption")).isEmpty());
-    EXPECT_EQ(texts(doc, QStringLiteral("qrlImieNazwisko")).size(), 2);
+    EXPECT_TRUE(test::itemTexts(doc, QStringLiteral("qrlLp")).isEmpty());
+    EXPECT_TRUE(test::itemTexts(doc, QStringLiteral("qrlLpCaption")).isEmpty());
+    EXPECT_TRUE(test::itemTexts(doc, QStringLiteral("qrlDataWystawieniaCaption")).isEmpty());
+    EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qrlImieNazwisko")).size(), 2);
     EXPECT_EQ(strip->ListYear(), 2019);
     EXPECT_FALSE(strip->IssueDate().isValid());
 
     A_Dzial = 2;
     month.reset();
     doc = prepare(strip);
-    EXPECT_EQ(texts(doc, QStringLiteral("qrlImieNazwisko")),
+    EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qrlImieNazwisko")),
         QStringList{QStringLiteral("Zieliński Piotr")});
 }
 
@@ -199,12 +176,12 @@ TEST_F(ListaPlacTest, HealthLinesAndTheFormerTaxSystem)
             {QStringLiteral("KwotaZKasaChorych"), 3}, {QStringLiteral("OpcjeEtatow"), options}});
     std::unique_ptr<TfrmRepListaPlacPelnaTabelka> table;
     report::Document doc = prepare(table);
-    EXPECT_EQ(texts(doc, QStringLiteral("qrlZdr_9_1")),
+    EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qrlZdr_9_1")),
         QStringList({QStringLiteral("35,00 zł"), QStringLiteral("57,00 zł")}));
-    EXPECT_EQ(texts(doc, QStringLiteral("qrlZdr_9_2")),
+    EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qrlZdr_9_2")),
         QStringList({QStringLiteral("35,00 zł"), QStringLiteral("40,00 zł")}));
-    EXPECT_EQ(
-        texts(doc, QStringLiteral("qrlSumaZdr_9_1")), QStringList{QStringLiteral("92,00 zł")});
+    EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qrlSumaZdr_9_1")),
+        QStringList{QStringLiteral("92,00 zł")});
 
     // 1998: pay and revenue from the items, not the row's totals.
     A_Rok = 1998;
@@ -215,10 +192,10 @@ TEST_F(ListaPlacTest, HealthLinesAndTheFormerTaxSystem)
             {QStringLiteral("Podatek"), 150}, {QStringLiteral("Wynagrodzenie"), 1},
             {QStringLiteral("Przychod"), 1}});
     doc = prepare(table);
-    EXPECT_EQ(
-        texts(doc, QStringLiteral("qreEtaty_11_1")), QStringList{QStringLiteral("1 050,00 zł")});
-    EXPECT_EQ(
-        texts(doc, QStringLiteral("qreEtaty_6_1")), QStringList{QStringLiteral("1 200,00 zł")});
+    EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qreEtaty_11_1")),
+        QStringList{QStringLiteral("1 050,00 zł")});
+    EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qreEtaty_6_1")),
+        QStringList{QStringLiteral("1 200,00 zł")});
 }
 
 TEST_F(ListaPlacTest, AnEmptyPeriodStillPrintsAPage)
@@ -226,8 +203,9 @@ TEST_F(ListaPlacTest, AnEmptyPeriodStillPrintsAPage)
     std::unique_ptr<TfrmRepListaPlac> strip;
     const report::Document doc = prepare(strip);
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(texts(doc, QStringLiteral("qrlLacznie")), QStringList{QStringLiteral("0,00 zł")});
-    EXPECT_EQ(texts(doc, QStringLiteral("qrlSlownie")),
+    EXPECT_EQ(
+        test::itemTexts(doc, QStringLiteral("qrlLacznie")), QStringList{QStringLiteral("0,00 zł")});
+    EXPECT_EQ(test::itemTexts(doc, QStringLiteral("qrlSlownie")),
         QStringList{QStringLiteral("zero złotych zero groszy")});
 }
 

@@ -4,6 +4,7 @@
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 #include "tests/rtf/rtffixture.h"
+#include "tests/support/reporttext.h"
 
 namespace {
 
@@ -286,15 +287,8 @@ TEST_F(FillTest, UnfilledReportPrintsTheErrorText)
         ui::createForm<TfrmRepUmowaOPrace>(nullptr, QString(), 1, 1));
     const report::Document pages = form->QuickRep1.prepare();
     ASSERT_EQ(pages.pageCount(), 1);
-    bool found = false;
-    for (const report::Item& item : pages.pages[0].items) {
-        if (item.kind == report::ItemKind::Rtf) {
-            QTextDocument document;
-            rtf::read(item.text.toLatin1(), document);
-            found = document.toPlainText() == "Wystąpił błąd.";
-        }
-    }
-    EXPECT_TRUE(found);
+    const QString printed = test::reportText(pages);
+    EXPECT_TRUE(printed.split('\n').contains("Wystąpił błąd.")) << printed.toStdString();
 }
 
 } // namespace
