@@ -2,7 +2,7 @@
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "hr/reopen.h"
+#include "data/reopen.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/skladniki.h"
 #include "platform/db/error.h"

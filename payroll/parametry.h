@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/firmoptions.h"
+#include "common/firmoptions.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formkit.h"

@@ -1,5 +1,5 @@
+#include "common/qvfilterbutton.h"
 #include "data/dm1.h"
-#include "framework/qvfilterbutton.h"
 #include "hr/browseperson.h"
 #include "hr/editperson.h"
 #include "hr/pokazpracownikow.h"
