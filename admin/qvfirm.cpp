@@ -3,12 +3,16 @@
 #include "admin/brfirm.h"
 #include "admin/qvregistry.h"
 #include "admin/yaconnect.h"
+#include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/qvinfowindow.h"
+#include "common/rounding.h"
 #include "common/shblad.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
+#include "platform/sys/error.h"
+#include "platform/sys/formats.h"
 
 #include <variant>
 #include <vector>
@@ -337,4 +341,21 @@ int TQvFirm::choose(TQvFirm& Firm, int Module, int UserId, bool AskAdmin, bool b
         return AskYesNo(text + Paragraph + AskAdminUpgrade) == ui::MsgButton::Yes ? -9 : -8;
     ShowError(text, QString::fromLatin1(byRights ? "YA_0088" : "YA_0083"));
     return -8;
+}
+
+long double RoundByFirm(const QDate& date, double X)
+{
+    if (!CurrentFirm)
+        throw sys::Error(
+            QStringLiteral("Brak bieżącej firmy: nie można zaokrąglić kwoty podatku."));
+    switch (CurrentFirm->PodatkiTyp) {
+    case 0:
+        return RoundToDecimals(2, X);
+    case 1:
+        if (sys::formatDate(date, QStringLiteral("yyyymmdd")) < RoundingChangeoverDate())
+            return RoundToDecimals(1, X);
+        return RoundToDecimals(0, X);
+    default:
+        return 0;
+    }
 }

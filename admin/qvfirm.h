@@ -150,3 +150,11 @@ public:
 private:
     int choose(TQvFirm& Firm, int Module, int UserId, bool AskAdmin, bool byRights);
 };
+
+// The tax rounding of the current firm, by its tax type (PodatkiTyp of
+// CurrentFirm): 0 rounds to hundredths; 1 rounds to tenths when `date` written
+// "yyyymmdd" sorts before the firm's rounding changeover date
+// (RoundingChangeoverDate), and to whole units from that date on; any other
+// type gives 0. Without a current firm it throws sys::Error, as there is no
+// firm to round for.
+long double RoundByFirm(const QDate& date, double X);

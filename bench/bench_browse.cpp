@@ -15,13 +15,13 @@
 #include <functional>
 #include <limits>
 
+#include "app/alltables.h"
 #include "bench/benchmain.h"
 #include "bench/stopwatch.h"
 #include "common/dbtreeviewvrm.h"
 #include "common/dlszukaj.h"
 #include "common/globvar.h"
 #include "common/gridsearch.h"
-#include "data/alltables.h"
 #include "data/dmprx_st.h"
 #include "framework/brbank.h"
 #include "platform/db/memorydataset.h"

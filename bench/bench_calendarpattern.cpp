@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <sqlite3.h>
 
+#include "app/alltables.h"
 #include "bench/stopwatch.h"
-#include "data/alltables.h"
-#include "payroll/calendarpattern.h"
+#include "calendar/calendarpattern.h"
 #include "platform/db/session.h"
 
 namespace {

@@ -11,9 +11,10 @@
 #include <cstdio>
 #include <sqlite3.h>
 
+#include "app/alltables.h"
 #include "bench/stopwatch.h"
-#include "data/alltables.h"
-#include "payroll/calendarpattern.h"
+#include "calendar/calendarpattern.h"
+#include "calendar/personcalendar.h"
 #include "payroll/newyear.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"

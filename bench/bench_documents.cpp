@@ -5,10 +5,10 @@
 // Prints documents and pages per second and the 1,000/100 time ratio (near
 // 10 when the cost per document does not grow with the run).
 #include "admin/qvfirm.h"
+#include "app/alltables.h"
 #include "bench/benchmain.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
-#include "data/alltables.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/report/document.h"

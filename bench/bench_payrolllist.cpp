@@ -11,11 +11,11 @@
 #include "bench/benchmain.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "data/dm_proc.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
-#include "payroll/firmoptions.h"
 #include "reports/replistaplac.h"
 #include "reports/repprzel.h"
 

@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "app/alltables.h"
 #include "bench/benchmain.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
-#include "data/alltables.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "hr/editperson.h"

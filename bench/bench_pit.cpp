@@ -6,16 +6,16 @@
 // year is computed without a window, as "add" does, and one employee's PIT-40
 // after it. Prints the seconds of each run and checks the positions against
 // the totals kept while the rows were written (exit 1 when one differs).
+#include "app/alltables.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
-#include "data/alltables.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
 #include "declarations/pit40/pit40calc.h"
 #include "declarations/pit4r/pit4rcalc.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/engine.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"

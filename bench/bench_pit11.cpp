@@ -3,16 +3,16 @@
 // written directly; then each employee's PIT-11 is computed without a window
 // and saved (header and 75 value rows), the whole batch in one transaction.
 // Prints declarations per second.
+#include "app/alltables.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
-#include "data/alltables.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
 #include "declarations/declarationstore.h"
 #include "declarations/pit11/pit11calc.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"

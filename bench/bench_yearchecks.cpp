@@ -9,9 +9,9 @@
 #include <cstdio>
 
 #include "admin/qvfirm.h"
+#include "app/alltables.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
-#include "data/alltables.h"
 #include "hr/browsegroups.h"
 #include "payroll/getrok.h"
 #include "platform/db/session.h"

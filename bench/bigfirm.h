@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "admin/qvfirm.h"
+#include "app/alltables.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
-#include "data/alltables.h"
 #include "platform/db/engine.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"

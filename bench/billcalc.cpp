@@ -9,9 +9,9 @@
 // "komunikat=text" line per message the editor would show. Exit 0 after the
 // save, 2 with a message for a bad case, 1 for any other failure.
 #include "contracts/billcalc.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
-#include "contracts/opcje.h"
-#include "payroll/firmoptions.h"
+#include "hr/opcje.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/dm_proc.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dbgrid.h"
@@ -28,6 +27,9 @@ QRect MdiBrowseRect();
 // otherwise the form itself. Returns false (and leaves the form alone) when
 // there is no main window.
 bool PlaceMdiBrowse(ui::Form& form);
+
+// Whether an editor was opened to append a record or to edit the current one.
+enum TEditFormState : quint8 { efsAppend, efsEdit };
 
 // Editor frame: a coloured caption panel on top, the descendant's fields in
 // pnlCenter and the pair "&Zatwierdź" / "&Anuluj" kept centred below.

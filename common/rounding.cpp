@@ -1,8 +1,6 @@
 #include "common/rounding.h"
 
-#include "admin/qvfirm.h"
-#include "common/globvar.h"
-#include "payroll/firmoptions.h"
+#include "common/firmoptions.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
@@ -51,23 +49,6 @@ double RoundAmount(int Mode, double X)
 QString RoundingChangeoverDate()
 {
     return CurrentFirmOptions.GetDataZaokraglania();
-}
-
-long double RoundByFirm(const QDate& date, double X)
-{
-    if (!CurrentFirm)
-        throw sys::Error(
-            QStringLiteral("Brak bieżącej firmy: nie można zaokrąglić kwoty podatku."));
-    switch (CurrentFirm->PodatkiTyp) {
-    case 0:
-        return RoundToDecimals(2, X);
-    case 1:
-        if (sys::formatDate(date, QStringLiteral("yyyymmdd")) < RoundingChangeoverDate())
-            return RoundToDecimals(1, X);
-        return RoundToDecimals(0, X);
-    default:
-        return 0;
-    }
 }
 
 sys::Currency GetKoszty50Limit(const QDate& date, db::Dataset& taxScale)

@@ -36,14 +36,6 @@ long double RoundToDecimals(int N, double X);
 // RoundToDecimals(0, X); any other mode: X unchanged.
 double RoundAmount(int Mode, double X);
 
-// The tax rounding of the current firm, by its tax type (PodatkiTyp of
-// CurrentFirm): 0 rounds to hundredths; 1 rounds to tenths when `date` written
-// "yyyymmdd" sorts before the firm's rounding changeover date
-// (RoundingChangeoverDate), and to whole units from that date on; any other
-// type gives 0. Without a current firm it throws sys::Error, as there is no
-// firm to round for.
-long double RoundByFirm(const QDate& date, double X);
-
 // The current firm's rounding changeover date as "yyyymmdd" (its options'
 // GetDataZaokraglania).
 QString RoundingChangeoverDate();

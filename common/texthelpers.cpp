@@ -1,9 +1,9 @@
 #include "common/texthelpers.h"
 
-#include "admin/versioninfo.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/rounding.h"
-#include "payroll/firmoptions.h"
+#include "common/versioninfo.h"
 #include "platform/db/dataset.h"
 #include "platform/report/elements.h"
 #include "platform/report/report.h"

@@ -1,11 +1,11 @@
 #include "contracts/billcalc.h"
 
 #include "admin/qvfirm.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/rounding.h"
-#include "contracts/opcje.h"
-#include "payroll/firmoptions.h"
+#include "hr/opcje.h"
 #include "platform/db/dataset.h"
 #include "platform/db/engine.h"
 #include "platform/db/field.h"

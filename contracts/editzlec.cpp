@@ -1,17 +1,20 @@
 #include "contracts/editzlec.h"
 
+#include "common/firmoptions.h"
+#include "common/focuswatch.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "contracts/edrach.h"
-#include "contracts/focuswatch.h"
-#include "contracts/opcje.h"
+#include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "data/reopen.h"
 #include "hr/findperson.h"
-#include "payroll/firmoptions.h"
+#include "hr/opcje.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
+#include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/formats.h"
@@ -329,7 +332,7 @@ void TfrmEditZlec::FormActivate()
         return;
     if (contract_->state() == db::DatasetState::Insert) {
         if (std::exchange(pickOnActivate_, false))
-            TfrmFindPerson::ChooseForZlecenie(*this);
+            ChooseContractor();
     } else {
         btnWybierz->hide();
     }
@@ -445,8 +448,64 @@ void TfrmEditZlec::cbxCyklicznyExit()
 
 void TfrmEditZlec::btnWybierzClick()
 {
-    TfrmFindPerson::ChooseForZlecenie(*this);
+    ChooseContractor();
     update();
+}
+
+bool TfrmEditZlec::ChooseContractor()
+{
+    const std::optional<int> person = TfrmFindPerson::ChooseForZlecenie();
+    return person && ApplyPerson(*person);
+}
+
+bool TfrmEditZlec::ApplyPerson(int personId)
+{
+    if (!contract_)
+        return false;
+    db::TableDataset employee(QStringLiteral("tblPerson"));
+    employee.setSession(db::Session::find(QStringLiteral("YD")));
+    employee.setTableName(QStringLiteral("f0003Y&D.DB"));
+    employee.setReadOnly(true);
+    ReopenOnFolder(employee, FirmDbPath);
+    if (!employee.locate(QStringLiteral("Id"), personId))
+        return false;
+    db::Dataset& contract = *contract_;
+    auto person = [&employee](const char* name) -> db::Field& {
+        return employee.fieldByName(QLatin1String(name));
+    };
+    auto set = [&](const char* name, const QVariant& value) {
+        contract.fieldByName(QLatin1String(name)).setValue(value);
+    };
+    const bool inserting = contract.state() == db::DatasetState::Insert;
+    if (!contract.isEditing())
+        contract.edit();
+    set("Pracownik", person("Id").value());
+    set("ImieNazwisko",
+        person("Nazwisko").asString() + QLatin1Char(' ') + person("ImiePierwsze").asString());
+    if (inserting) {
+        set("KodTyTuluUbezp", person("KodTytuluUbezpiecz").value());
+        if (DM1) {
+            db::TableDataset& years = *DM1->tblKosztyByPerson;
+            ReopenOnFolder(years, FirmDbPath);
+            const QVariant zus = years.lookup(QStringLiteral("ID_Pracownika;Rok"),
+                {person("Id").value(), A_Rok}, QStringLiteral("ID_ZUS"));
+            if (!zus.isNull())
+                ZusRateSetId = zus.toInt();
+        }
+    }
+    set("Dzial", person("Dzial").value());
+    LoadOpcjeZlec();
+    StoreOpcjeZlec();
+    db::Field& optionsField = contract.fieldByName(QStringLiteral("OpcjeZlec"));
+    QString options = optionsField.asString();
+    SetOption(options, coPrzelew, person("PrzelewPrzekaz").asBoolean());
+    SetOption(options, coFep, !person("KodPracy").isNull() && person("KodPracy").asInteger() > 0);
+    optionsField.setAsString(options);
+    if (!inserting)
+        contract.post();
+    lblCaption->setText(person("ImiePierwsze").asString() + QLatin1Char(' ')
+        + person("ImieDrugie").asString() + QLatin1Char(' ') + person("Nazwisko").asString());
+    return true;
 }
 
 void TfrmEditZlec::btnOKClick()

@@ -50,6 +50,9 @@ public:
 
     void LoadOpcjeZlec();
     void StoreOpcjeZlec();
+    // The employee picker for the contractor; the chosen employee is written
+    // into the contract. True when one was written.
+    bool ChooseContractor();
 
     int ZusRateSetId = 0;
     // Set by "&Zatwierdź": the saved contract's Id; -1 otherwise.
@@ -111,6 +114,11 @@ public:
     void UpdateBillButtons();
 
 private:
+    // Writes the employee `personId` into the contract: his Id, name and
+    // department; on a new contract his insurance title and his ZUS rate set of
+    // the year; the transfer and FEP options from his card. False when the
+    // contract or the employee is missing.
+    bool ApplyPerson(int personId);
     void fillTypes();
     void showType(const TTypZlecenia& type);
     void storeType();

@@ -61,9 +61,6 @@ enum TBrowseKind : quint8 {
 
 constexpr int BrowseKindCount = 40;
 
-// Whether an editor was opened to append a record or to edit the current one.
-enum TEditFormState : quint8 { efsAppend, efsEdit };
-
 // The current data context; bkUnKnow at start.
 extern TBrowseKind BrowseKind;
 

@@ -1,7 +1,9 @@
 #include "data/dmprx_st.h"
 
 #include "common/globvar.h"
-#include "data/alltables.h"
+#include "data/declarationtables.h"
+#include "data/hrtables.h"
+#include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "zus/zusdocs.h"
 
@@ -16,6 +18,19 @@ constexpr int TagFirm = 20;
 constexpr int FirstYearOfFSwiad = 2003;
 
 const QString SessionName = QStringLiteral("YD");
+
+// The declarations of the employee records' and the declarations' tables, which
+// this module writes by statements of its own.
+const db::Catalogue& writtenTables()
+{
+    static const db::Catalogue filled = [] {
+        db::Catalogue c;
+        registerHrTables(c);
+        registerDeclarationTables(c);
+        return c;
+    }();
+    return filled;
+}
 
 void setUpTable(db::TableDataset& table, db::Session* session, const QString& name,
     const QString& tableName, int tag, const QString& indexName = {})
@@ -49,7 +64,7 @@ QString quoteIdentifier(const QString& name)
 // left to the engine on insert.
 void fillUpdateSql(db::UpdateSql& updates, const QString& table)
 {
-    const db::TableDef* def = programCatalogue().find(table);
+    const db::TableDef* def = writtenTables().find(table);
     if (!def)
         throw db::DatabaseError(
             QStringLiteral("Tabela '%1' nie jest zadeklarowana").arg(table), 0, {}, table);
@@ -244,7 +259,7 @@ QVariant headerText(const QString& column, const QString& value)
 {
     if (value.isEmpty())
         return QVariant();
-    const db::TableDef* def = programCatalogue().find(QStringLiteral("f0027Y&D"));
+    const db::TableDef* def = writtenTables().find(QStringLiteral("f0027Y&D"));
     const db::ColumnDef* col = def ? def->findColumn(column) : nullptr;
     return col && col->size > 0 ? value.left(col->size) : value;
 }

@@ -1,9 +1,9 @@
 #include "data/dtmsql.h"
 
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "data/dm1.h"
-#include "payroll/firmoptions.h"
-#include "payroll/opcjeetatow.h"
+#include "data/opcjeetatow.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
 

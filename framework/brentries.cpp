@@ -4,15 +4,15 @@
 #include "data/dm_proc.h"
 #include "declarations/uqvydfabrykapit.h"
 #include "framework/brbank.h"
-#include "framework/edbank.h"
 #include "framework/editdanekadrowe.h"
 #include "framework/edkouzys.h"
 #include "framework/edsklzus.h"
-#include "framework/edus.h"
 #include "framework/edwkal.h"
 #include "framework/edwymiar.h"
 #include "framework/kopgrup.h"
+#include "hr/edbank.h"
 #include "hr/editnieobecnosci.h"
+#include "hr/edus.h"
 #include "platform/ui/form.h"
 
 #include <iterator>

@@ -1,9 +1,9 @@
 #include "framework/edwkal.h"
 
+#include "calendar/calendarchart.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "data/dmprc.h"
-#include "payroll/calendarchart.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"

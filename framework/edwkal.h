@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/calendarpattern.h"
+#include "calendar/calendarpattern.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"

@@ -1,9 +1,9 @@
 #include "hr/absencelist.h"
 
+#include "calendar/personcalendar.h"
+#include "common/firmoptions.h"
 #include "common/msgbox.h"
 #include "hr/editnieobecnosc.h"
-#include "hr/personcalendar.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/engine.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"

@@ -2,8 +2,8 @@
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "data/reopen.h"
 #include "hr/editnieobecnosc.h"
-#include "hr/reopen.h"
 #include "platform/db/session.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/exceptions.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/baseforms.h"
+#include "data/dm_proc.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/tabledataset.h"

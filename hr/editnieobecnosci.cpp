@@ -4,7 +4,7 @@
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
-#include "hr/reopen.h"
+#include "data/reopen.h"
 #include "platform/db/session.h"
 #include "platform/ui/exceptions.h"
 

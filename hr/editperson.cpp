@@ -2,25 +2,26 @@
 #include "hr/findperson.h"
 
 #include "admin/qvuser.h"
+#include "calendar/calendarchart.h"
+#include "calendar/personcalendar.h"
 #include "common/boldcaption.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/progressall.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
-#include "framework/dlgbank.h"
-#include "framework/dlgus.h"
+#include "data/reopen.h"
 #include "hr/brnieobecnosc.h"
 #include "hr/calcstazowe.h"
+#include "hr/dlgbank.h"
 #include "hr/dlgurlopy.h"
+#include "hr/dlgus.h"
 #include "hr/editkrewni.h"
 #include "hr/editnieobecnosc.h"
 #include "hr/family.h"
 #include "hr/personrecord.h"
-#include "hr/reopen.h"
 #include "hr/seniority.h"
-#include "payroll/calendarchart.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
@@ -1371,8 +1372,8 @@ void TfrmEditPerson::fillPatterns()
 {
     cbWzoryKalendarzy->clear();
     cbWzoryKalendarzy->setPlaceholderText(QStringLiteral("Brak wzorów kalendarzy na obecny rok"));
-    for (const CalendarPatternName& pattern :
-        AvailablePatterns(*tblPerson->session(), DictionaryDbPath, A_Rok))
+    for (const CalendarPatternName& pattern : PatternsOfYear(
+             *tblPerson->session(), DictionaryDbPath, QDate(A_Rok, 1, 1), QDate(A_Rok, 1, 2)))
         cbWzoryKalendarzy->addItem(pattern.NazwaWzoruKalendarza, pattern.ID_KEY);
     cbWzoryKalendarzy->setCurrentIndex(cbWzoryKalendarzy->count() > 0 ? 0 : -1);
     btnUtworzKalendarz->setEnabled(cbWzoryKalendarzy->count() > 0);

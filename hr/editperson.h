@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calendar/personcalendar.h"
 #include "hr/absencelist.h"
-#include "hr/personcalendar.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/tabledataset.h"

@@ -1,19 +1,14 @@
 #include "hr/findperson.h"
 
+#include "common/firmoptions.h"
 #include "common/gridsearch.h"
 #include "common/msgbox.h"
-#include "contracts/billcalc.h"
-#include "contracts/editzlec.h"
-#include "contracts/opcje.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "data/reopen.h"
 #include "hr/editperson.h"
-#include "hr/reopen.h"
-#include "payroll/applyetat.h"
-#include "payroll/edetat.h"
-#include "payroll/firmoptions.h"
-#include "payroll/raportbledow.h"
+#include "hr/opcje.h"
 #include "platform/db/datasource.h"
 #include "platform/db/session.h"
 #include "platform/ui/button.h"
@@ -65,14 +60,6 @@ QDate firstOfWorkingMonth()
     return QDate(A_Rok, A_Miesiac, 1);
 }
 
-QString fullName(const db::Dataset& person)
-{
-    auto text
-        = [&](const char* name) { return person.fieldByName(QLatin1String(name)).asString(); };
-    return text("ImiePierwsze") + QLatin1Char(' ') + text("ImieDrugie") + QLatin1Char(' ')
-        + text("Nazwisko");
-}
-
 // Runs the picker in the current FindPersonMode: `prepare` sets its targets
 // before it is shown, `read` takes what the caller needs before it is freed;
 // frmFindPerson holds it meanwhile.
@@ -84,6 +71,22 @@ template <class Prepare, class Read> ui::ModalResult runPicker(Prepare prepare, 
     const ui::ModalResult result = picker->showModal();
     read(*picker);
     return result;
+}
+
+// The picker in `mode`, for an editor that writes the employee itself: his Id
+// when "Wybierz" accepted the choice.
+std::optional<int> chooseAccepted(TFindPersonMode mode)
+{
+    FindPersonMode = mode;
+    int id = 0;
+    runPicker([](TfrmFindPerson&) {},
+        [&](TfrmFindPerson& picker) {
+            if (picker.Applied)
+                id = picker.PersonId();
+        });
+    if (id == 0)
+        return std::nullopt;
+    return id;
 }
 
 } // namespace
@@ -733,7 +736,7 @@ void TfrmFindPerson::WybierzClick()
         if (DM1 && hasDuplicate(*DM1->tblEtaty, QStringLiteral("Pracownik"), id)) {
             ShowInformation(QStringLiteral("Pracownik ten posiada już umowę w tym miesiącu"));
         } else {
-            ApplyToEtat();
+            Applied = tblPerson.isActive() && !tblPerson.isEmpty();
         }
         RestoreIndexAndClose(savedIndex_);
         return;
@@ -743,7 +746,7 @@ void TfrmFindPerson::WybierzClick()
                                               "Czy chcesz dodać nową ?"),
                    2)
                 == ui::MsgButton::Yes)
-            ApplyToZlecenie();
+            Applied = tblPerson.isActive() && !tblPerson.isEmpty();
         RestoreIndexAndClose(savedIndex_);
         return;
     case fpmUmowaOprace:
@@ -778,98 +781,6 @@ void TfrmFindPerson::WybierzClick()
         break;
     }
     setModalResult(ui::ModalResult::OK);
-}
-
-void TfrmFindPerson::ApplyToEtat()
-{
-    if (!EtatTarget || !DM1 || !tblPerson.isActive() || tblPerson.isEmpty())
-        return;
-    db::Dataset& row = *EtatTarget;
-    TfrmEditEtat* editor
-        = frmEditEtat && &frmEditEtat->calc().tblEtaty() == &row ? frmEditEtat : nullptr;
-    const bool nowy = row.state() == db::DatasetState::Insert;
-    const int id = PersonId();
-
-    // The rate sets, constants and cost records of every year (the filling
-    // picks the year) and the employee's family members.
-    db::TableDataset skladki(QStringLiteral("tblSkladkiZUS"));
-    db::TableDataset stale(QStringLiteral("tblStale"));
-    db::TableDataset koszty(QStringLiteral("tblKosztyUzysku"));
-    db::TableDataset krewni(QStringLiteral("tblPersonKrewni"));
-    skladki.setTableName(QStringLiteral("d0012Y&D"));
-    stale.setTableName(QStringLiteral("d0013Y&D"));
-    koszty.setTableName(QStringLiteral("d0006Y&D"));
-    krewni.setTableName(QStringLiteral("F0014Y&D"));
-    krewni.setIndexName(QStringLiteral("F0014YD_idxPracownik"));
-    krewni.setRange({id}, {id});
-    for (db::TableDataset* table : {&skladki, &stale, &koszty, &krewni}) {
-        table->setSession(tblPerson.session());
-        ReopenOnFolder(*table, table == &krewni ? FirmDbPath : DictionaryDbPath);
-    }
-    // An employee added since these tables were opened (through the card, or
-    // at another workstation) must be found by the filling.
-    for (db::Dataset* shared : {DM1->tblListy, DM1->tblKosztyByPerson}) {
-        ReopenOnFolder(*shared, FirmDbPath);
-        shared->refresh();
-    }
-    ZrodlaEtatu zrodla{*DM1->tblListy, *DM1->tblKosztyByPerson, skladki, stale, koszty, krewni};
-
-    // Without the editor the entries have no page to go to.
-    RaportBledow bezEdytora(
-        [&row] { return row.fieldByName(QStringLiteral("ImieNazwisko")).asString(); });
-    RaportBledow& raport = editor ? editor->calc().Raport() : bezEdytora;
-    const WynikWypelnieniaEtatu wynik
-        = WypelnijEtat(row, tblPerson, nowy, A_Miesiac, A_Rok, zrodla, raport);
-    if (editor) {
-        if (wynik.Ryczalt)
-            editor->calc().RyczaltKarty = wynik.Ryczalt->toDouble();
-        if (wynik.StawkaGodz)
-            editor->calc().StawkaGodzKarty = wynik.StawkaGodz->toDouble();
-    }
-    Applied = true;
-}
-
-void TfrmFindPerson::ApplyToZlecenie()
-{
-    TfrmEditZlec* editor = ZlecenieTarget ? ZlecenieTarget : frmEditZlec;
-    if (!editor || !editor->Contract() || !tblPerson.isActive() || tblPerson.isEmpty())
-        return;
-    db::Dataset& contract = *editor->Contract();
-    auto person = [this](const char* name) -> db::Field& {
-        return tblPerson.fieldByName(QLatin1String(name));
-    };
-    auto set = [&](const char* name, const QVariant& value) {
-        contract.fieldByName(QLatin1String(name)).setValue(value);
-    };
-    const bool inserting = contract.state() == db::DatasetState::Insert;
-    if (!contract.isEditing())
-        contract.edit();
-    set("Pracownik", person("Id").value());
-    set("ImieNazwisko",
-        person("Nazwisko").asString() + QLatin1Char(' ') + person("ImiePierwsze").asString());
-    if (inserting) {
-        set("KodTyTuluUbezp", person("KodTytuluUbezpiecz").value());
-        if (DM1) {
-            db::TableDataset& years = *DM1->tblKosztyByPerson;
-            ReopenOnFolder(years, FirmDbPath);
-            const QVariant zus = years.lookup(QStringLiteral("ID_Pracownika;Rok"),
-                {person("Id").value(), A_Rok}, QStringLiteral("ID_ZUS"));
-            if (!zus.isNull())
-                editor->ZusRateSetId = zus.toInt();
-        }
-    }
-    set("Dzial", person("Dzial").value());
-    editor->LoadOpcjeZlec();
-    editor->StoreOpcjeZlec();
-    db::Field& optionsField = contract.fieldByName(QStringLiteral("OpcjeZlec"));
-    QString options = optionsField.asString();
-    SetOption(options, coPrzelew, person("PrzelewPrzekaz").asBoolean());
-    SetOption(options, coFep, !person("KodPracy").isNull() && person("KodPracy").asInteger() > 0);
-    optionsField.setAsString(options);
-    if (!inserting)
-        contract.post();
-    editor->lblCaption->setText(fullName(tblPerson));
-    Applied = true;
 }
 
 void TfrmFindPerson::ApplyToUmowa()
@@ -1145,22 +1056,14 @@ void TfrmFindPerson::FormDestroy()
     }
 }
 
-bool TfrmFindPerson::ChooseForEtat(db::Dataset& etaty)
+std::optional<int> TfrmFindPerson::ChooseForEtat()
 {
-    FindPersonMode = fpmEtat;
-    bool applied = false;
-    runPicker([&](TfrmFindPerson& picker) { picker.EtatTarget = &etaty; },
-        [&](TfrmFindPerson& picker) { applied = picker.Applied; });
-    return applied;
+    return chooseAccepted(fpmEtat);
 }
 
-bool TfrmFindPerson::ChooseForZlecenie(TfrmEditZlec& editor)
+std::optional<int> TfrmFindPerson::ChooseForZlecenie()
 {
-    FindPersonMode = fpmZlecenia;
-    bool applied = false;
-    runPicker([&](TfrmFindPerson& picker) { picker.ZlecenieTarget = &editor; },
-        [&](TfrmFindPerson& picker) { applied = picker.Applied; });
-    return applied;
+    return chooseAccepted(fpmZlecenia);
 }
 
 std::optional<int> TfrmFindPerson::ChooseForDeclaration(TFindPersonMode mode)

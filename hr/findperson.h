@@ -24,7 +24,6 @@ class Button;
 class DbGrid;
 } // namespace ui
 class TGridSearch;
-class TfrmEditZlec;
 class TfrmFindPerson;
 
 // The employment-contract editor as the picker sees it: mode
@@ -53,9 +52,10 @@ public:
 // writes into, creates the picker into frmFindPerson, shows it modally and
 // reads the current employee of tblPerson (in modes 5-7 the current
 // contract of DM1.qryFUmowy) afterwards. "Wybierz" dispatches by the mode:
-// in modes 1, 2 and 4 it applies the employee to the caller's open editor
-// unless the employee already has a document there and the user does not
-// want another; in the document modes it starts their generation.
+// in modes 1 and 2 it accepts the choice and in mode 4 it applies the employee
+// to the caller's open editor, unless the employee already has a document
+// there and the user does not want another; in the document modes it starts
+// their generation.
 class TfrmFindPerson : public ui::Form {
     Q_OBJECT
 
@@ -64,13 +64,13 @@ public:
     ~TfrmFindPerson() override;
 
     // Mode fpmEtat for the payroll-row editor: the duplicate check on
-    // DM1.tblEtaty, then ApplyToEtat into `etaty`. True when an employee was
-    // applied.
-    static bool ChooseForEtat(db::Dataset& etaty);
+    // DM1.tblEtaty; the chosen employee's Id when the choice was accepted,
+    // nullopt otherwise.
+    static std::optional<int> ChooseForEtat();
     // Mode fpmZlecenia for the civil-contract editor: the duplicate check on
-    // DM1.tblZlecenia, then ApplyToZlecenie into the editor. True when an
-    // employee was applied.
-    static bool ChooseForZlecenie(TfrmEditZlec& editor);
+    // DM1.tblZlecenia; the chosen employee's Id when the choice was accepted,
+    // nullopt otherwise.
+    static std::optional<int> ChooseForZlecenie();
     // A declaration editor's choice (modes 26-28, 31, 32; the PIT-8B and
     // PIT-11 registers turn it into mode 0): the chosen employee's Id, or
     // nullopt when the picker was cancelled.
@@ -86,11 +86,10 @@ public:
     db::Dataset* TargetPersons = nullptr;
     int PersonIdFilter = 0;
     // The targets of the modes that write into the caller's editor.
-    db::Dataset* EtatTarget = nullptr;
-    TfrmEditZlec* ZlecenieTarget = nullptr;
     EmploymentContractTarget* UmowaTarget = nullptr;
     ZusDocumentTarget* ZusTarget = nullptr;
-    // Set when "Wybierz" applied the employee to the caller's editor.
+    // Set when "Wybierz" applied the employee to the caller's editor or
+    // accepted the choice.
     bool Applied = false;
 
     // Components.
@@ -158,8 +157,6 @@ public:
     void EdycjaClick();
     void DodajClick();
     void RestoreIndexAndClose(const QString& indexName);
-    void ApplyToEtat();
-    void ApplyToZlecenie();
     void ApplyToUmowa();
     void ApplyToDeklaracja();
     void AddSelectedToTerminarz();

@@ -3,7 +3,7 @@
 #include "common/globvar.h"
 #include "common/gridsearch.h"
 #include "data/dm1.h"
-#include "hr/reopen.h"
+#include "data/reopen.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/exceptions.h"
 

@@ -1,7 +1,7 @@
 #include "payroll/applyetat.h"
 
+#include "data/opcjeetatow.h"
 #include "hr/personrecord.h"
-#include "payroll/opcjeetatow.h"
 #include "payroll/raportbledow.h"
 #include "platform/db/dataset.h"
 

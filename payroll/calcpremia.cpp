@@ -1,7 +1,7 @@
 #include "payroll/calcpremia.h"
 
+#include "common/focuswatch.h"
 #include "common/msgbox.h"
-#include "contracts/focuswatch.h"
 #include "payroll/parametry.h"
 #include "platform/db/field.h"
 #include "platform/ui/exceptions.h"

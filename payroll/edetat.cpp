@@ -1,15 +1,18 @@
 #include "payroll/edetat.h"
 
+#include "admin/qvfirm.h"
+#include "common/firmoptions.h"
+#include "common/focuswatch.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/rounding.h"
-#include "contracts/focuswatch.h"
 #include "data/dm1.h"
+#include "data/reopen.h"
 #include "hr/findperson.h"
 #include "payroll/allowances.h"
+#include "payroll/applyetat.h"
 #include "payroll/calcpremia.h"
 #include "payroll/dlgzasilki.h"
-#include "payroll/firmoptions.h"
 #include "payroll/listadodatkowa.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
@@ -30,11 +33,66 @@
 #include <QItemSelectionModel>
 #include <QVBoxLayout>
 
-bool ChooseEtatEmployeeWithPicker(db::Dataset& etaty)
+bool ApplyToEtat(db::Dataset& row, int id)
 {
-    return TfrmFindPerson::ChooseForEtat(etaty);
+    if (!DM1)
+        return false;
+    db::Session* yd = db::Session::find(QStringLiteral("YD"));
+    db::TableDataset person(QStringLiteral("tblPerson"));
+    person.setSession(yd);
+    person.setTableName(QStringLiteral("f0003Y&D.DB"));
+    person.setReadOnly(true);
+    ReopenOnFolder(person, FirmDbPath);
+    if (!person.locate(QStringLiteral("Id"), id))
+        return false;
+    TfrmEditEtat* editor
+        = frmEditEtat && &frmEditEtat->calc().tblEtaty() == &row ? frmEditEtat : nullptr;
+    const bool nowy = row.state() == db::DatasetState::Insert;
+
+    // The rate sets, constants and cost records of every year (the filling
+    // picks the year) and the employee's family members.
+    db::TableDataset skladki(QStringLiteral("tblSkladkiZUS"));
+    db::TableDataset stale(QStringLiteral("tblStale"));
+    db::TableDataset koszty(QStringLiteral("tblKosztyUzysku"));
+    db::TableDataset krewni(QStringLiteral("tblPersonKrewni"));
+    skladki.setTableName(QStringLiteral("d0012Y&D"));
+    stale.setTableName(QStringLiteral("d0013Y&D"));
+    koszty.setTableName(QStringLiteral("d0006Y&D"));
+    krewni.setTableName(QStringLiteral("F0014Y&D"));
+    krewni.setIndexName(QStringLiteral("F0014YD_idxPracownik"));
+    krewni.setRange({id}, {id});
+    for (db::TableDataset* table : {&skladki, &stale, &koszty, &krewni}) {
+        table->setSession(yd);
+        ReopenOnFolder(*table, table == &krewni ? FirmDbPath : DictionaryDbPath);
+    }
+    // An employee added since these tables were opened (through the card, or
+    // at another workstation) must be found by the filling.
+    for (db::Dataset* shared : {DM1->tblListy, DM1->tblKosztyByPerson}) {
+        ReopenOnFolder(*shared, FirmDbPath);
+        shared->refresh();
+    }
+    ZrodlaEtatu zrodla{*DM1->tblListy, *DM1->tblKosztyByPerson, skladki, stale, koszty, krewni};
+
+    // Without the editor the entries have no page to go to.
+    RaportBledow bezEdytora(
+        [&row] { return row.fieldByName(QStringLiteral("ImieNazwisko")).asString(); });
+    RaportBledow& raport = editor ? editor->calc().Raport() : bezEdytora;
+    const WynikWypelnieniaEtatu wynik
+        = WypelnijEtat(row, person, nowy, A_Miesiac, A_Rok, zrodla, raport);
+    if (editor) {
+        if (wynik.Ryczalt)
+            editor->calc().RyczaltKarty = wynik.Ryczalt->toDouble();
+        if (wynik.StawkaGodz)
+            editor->calc().StawkaGodzKarty = wynik.StawkaGodz->toDouble();
+    }
+    return true;
 }
 
+bool ChooseEtatEmployeeWithPicker(db::Dataset& etaty)
+{
+    const std::optional<int> person = TfrmFindPerson::ChooseForEtat();
+    return person && ApplyToEtat(etaty, *person);
+}
 TfrmEditEtat* frmEditEtat = nullptr;
 
 const QColor TfrmEditEtat::clAqua(0, 255, 255);

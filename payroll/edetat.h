@@ -28,9 +28,15 @@ class DbEdit;
 } // namespace ui
 class FocusWatch;
 
+// Fills the payroll row `etaty` from the employee `personId` (WypelnijEtat with
+// the rate sets, constants, costs and family members of the firm); the open
+// editor of that row takes the report's entries and the card's rates. False
+// without the data module or the employee.
+bool ApplyToEtat(db::Dataset& etaty, int personId);
+
 // The employee picker in its payroll-row mode: lets the user choose the new
 // row's employee and writes `Pracownik`, `ImieNazwisko`, `PESEL` and `Dzial`
-// into `etaty`; false when the user chose nobody.
+// into `etaty` (ApplyToEtat); false when the user chose nobody.
 using EtatEmployeeChooser = std::function<bool(db::Dataset& etaty)>;
 // The program's picker, TfrmFindPerson in its payroll-row mode.
 bool ChooseEtatEmployeeWithPicker(db::Dataset& etaty);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/calendarpattern.h"
+#include "calendar/calendarpattern.h"
 #include "payroll/newyear.h"
 #include "platform/db/datasource.h"
 #include "platform/db/tabledataset.h"

@@ -3,7 +3,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/refreshpause.h"
-#include "hr/reopen.h"
+#include "data/reopen.h"
 #include "payroll/skladniki.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"

@@ -1,11 +1,8 @@
 #include "payroll/newyear.h"
 
 #include "common/msgbox.h"
-#include "hr/personcalendar.h"
 #include "payroll/newyearvalues.h"
-#include "platform/db/collation.h"
 #include "platform/db/error.h"
-#include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 
@@ -23,7 +20,6 @@ const QString ZusTable = QStringLiteral("d0012Y&D");
 const QString CostTable = QStringLiteral("d0006Y&D");
 const QString AssignmentTable = QStringLiteral("f0023Y&D");
 const QString YearTable = QStringLiteral("f0008Y&D");
-const QString EmployeeCalendarTable = QStringLiteral("f0007Y&D");
 
 // Weekday names of the page-1 warning, Monday first, in the genitive.
 const std::array<QString, 7> weekdayGenitive = {QStringLiteral("Poniedziałku"),
@@ -51,12 +47,6 @@ const QStringList zusCopied = {QStringLiteral("Nazwa"), QStringLiteral("StopaFP"
     QStringLiteral("StopaWypadkowaPracodawcy")};
 const QStringList costCopied = {QStringLiteral("Nazwa"), QStringLiteral("KosztyUzyskania"),
     QStringLiteral("UlgaZaliczki"), QStringLiteral("Podatek")};
-
-QVariantMap yearRange(int year)
-{
-    return {{QStringLiteral("first"), QDate(year, 1, 1)},
-        {QStringLiteral("next"), QDate(year + 1, 1, 1)}};
-}
 
 } // namespace
 
@@ -318,104 +308,4 @@ void NewYearWork::Save(const NewYearSave& save)
     }
     transaction_->commit();
     transaction_.reset();
-}
-
-// ---- employees' calendars ----
-
-bool EmployedInYear(const QDate& hired, const QDate& released, int year)
-{
-    if (hired.isValid() && hired > QDate(year, 12, 31))
-        return false;
-    return !released.isValid() || released >= QDate(year, 1, 1);
-}
-
-PatternYear CheckedPatternYear(
-    db::Session& session, const QString& dictionaryFolder, int patternKey, int year)
-{
-    QVariant name;
-    bool hasDay = false;
-    try {
-        name = session.scalar(
-            QStringLiteral("SELECT NazwaWzoruKalendarza FROM \"d0004Y&D\" WHERE ID_KEY = :id"),
-            {{QStringLiteral("id"), patternKey}}, dictionaryFolder);
-        if (name.isValid()) {
-            QVariantMap params = yearRange(year);
-            params.insert(QStringLiteral("id"), patternKey);
-            hasDay = !session
-                          .scalar(QStringLiteral("SELECT 1 FROM \"d0005Y&D\" WHERE IDPracownika = "
-                                                 ":id AND TimeIn >= :first AND TimeIn < :next "
-                                                 "LIMIT 1"),
-                              params, dictionaryFolder)
-                          .isNull();
-        }
-    } catch (const db::DatabaseError&) {
-        throw PlainError(QStringLiteral("Wystąpił błąd w trakcie tworzenia kalndarzy pracowników. "
-                                        "\r\nSprawdzenie wzorca kalendarza niepowiodło się."));
-    }
-    if (!name.isValid())
-        throw PlainError(
-            QStringLiteral("Nie istnieje wzorzec kalendarza o następującym indentyfikatorze: %1.")
-                .arg(patternKey));
-    if (!hasDay)
-        throw PlainError(QStringLiteral("Nie istnieje wzorzec kalendarza '%1' w roku '%2'.")
-                             .arg(name.toString())
-                             .arg(year));
-    return LoadPatternYear(session, dictionaryFolder, patternKey, year);
-}
-
-std::vector<CalendarPatternName> PatternsOfYear(
-    db::Session& session, const QString& dictionaryFolder, int year)
-{
-    db::QueryDataset query(QStringLiteral("qryWzory"));
-    query.setSession(&session);
-    query.setFolder(dictionaryFolder);
-    query.setSql({
-        QStringLiteral("SELECT a.ID_KEY, a.NazwaWzoruKalendarza FROM \"d0004Y&D\" a"),
-        QStringLiteral("WHERE EXISTS (SELECT 1 FROM \"D0005y&d.DB\" d WHERE d.IDPracownika = "
-                       "a.ID_KEY AND d.TimeIn >= :first AND d.TimeIn < :next)"),
-    });
-    query.paramByName(QStringLiteral("first")).setAsDate(QDate(year, 1, 1));
-    query.paramByName(QStringLiteral("next")).setAsDate(QDate(year + 1, 1, 1));
-    query.open();
-    std::vector<CalendarPatternName> result;
-    db::Field& key = query.fieldByName(QStringLiteral("ID_KEY"));
-    db::Field& name = query.fieldByName(QStringLiteral("NazwaWzoruKalendarza"));
-    for (query.first(); !query.eof(); query.next())
-        result.push_back({key.asInteger(), name.asString()});
-    std::stable_sort(result.begin(), result.end(), [](const auto& a, const auto& b) {
-        return db::comparePolish(a.NazwaWzoruKalendarza, b.NazwaWzoruKalendarza) < 0;
-    });
-    return result;
-}
-
-EmployeeCalendarCopy::EmployeeCalendarCopy(
-    db::Session& session, const QString& firmFolder, const PatternYear& pattern, int flags)
-    : session_(session)
-    , firm_(firmFolder)
-    , year_(pattern.Rok)
-    , flags_(flags)
-    , writer_(session, firmFolder, pattern)
-{
-}
-
-bool EmployeeCalendarCopy::CreateForEmployee(int employeeId)
-{
-    const int year = year_;
-    db::Transaction transaction(session_);
-    if (flags_ & cfReplace) {
-        DeletePersonCalendar(session_, firm_, employeeId, year);
-    } else {
-        QVariantMap params = yearRange(year);
-        params.insert(QStringLiteral("id"), employeeId);
-        if (!session_
-                 .scalar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE IDPracownika = :id AND TimeIn "
-                                        ">= :first AND TimeIn < :next LIMIT 1")
-                             .arg(EmployeeCalendarTable),
-                     params, firm_)
-                 .isNull())
-            return false;
-    }
-    writer_.write(employeeId);
-    transaction.commit();
-    return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "hr/personcalendar.h"
-#include "payroll/calendarpattern.h"
+#include "calendar/calendarpattern.h"
 
 #include <QDate>
 #include <QList>
@@ -135,45 +134,4 @@ private:
     QString firm_;
     int year_ = 0;
     std::unique_ptr<db::Transaction> transaction_;
-};
-
-// ---- employees' calendars ----
-
-enum CalendarFlags : int {
-    cfReplace = 1, // delete the employee's days of the year before copying
-    cfEmployedInYear = 2, // only employees employed in the year
-};
-
-// An employee employed in `year`: hired on or before 31 December and not
-// released before 1 January; an empty date passes.
-bool EmployedInYear(const QDate& hired, const QDate& released, int year);
-
-// The pattern's days of `year`, after checking that the pattern exists and
-// has a day in the year; the errors are Polish PlainErrors naming the key, or
-// the pattern and year, and nothing is written before them.
-PatternYear CheckedPatternYear(
-    db::Session& session, const QString& dictionaryFolder, int patternKey, int year);
-
-// The patterns with at least one day in `year`, sorted by name the Polish way.
-std::vector<CalendarPatternName> PatternsOfYear(
-    db::Session& session, const QString& dictionaryFolder, int year);
-
-// Copies a checked pattern year into employees' calendars of the firm.
-class EmployeeCalendarCopy {
-public:
-    EmployeeCalendarCopy(
-        db::Session& session, const QString& firmFolder, const PatternYear& pattern, int flags);
-
-    // One transaction: with cfReplace the employee's days of the year are
-    // deleted and the pattern copied, or on a failure his old days stay;
-    // without it an employee with a day in the year is skipped. True when a
-    // calendar was created.
-    bool CreateForEmployee(int employeeId);
-
-private:
-    db::Session& session_;
-    QString firm_;
-    int year_;
-    int flags_;
-    PersonCalendarWriter writer_;
 };

@@ -1,9 +1,9 @@
 #include "payroll/parametry.h"
 
+#include "common/firmini.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "payroll/dlgmaski.h"
-#include "payroll/firmini.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"

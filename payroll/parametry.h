@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/firmoptions.h"
+#include "common/firmoptions.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formkit.h"
@@ -24,7 +24,7 @@
 #include <functional>
 
 // The dialog "Parametry programu" of the current firm's options. The options
-// themselves are the value CurrentFirmOptions (payroll/firmoptions.h), which
+// themselves are the value CurrentFirmOptions (common/firmoptions.h), which
 // every reader uses; the dialog shows a copy of it in its named controls when
 // it is shown or loaded and gives the controls back to it on OK. Options
 // that are not stored (the proration and transfer-date choices, the sickness

@@ -2,11 +2,11 @@
 
 #include <QScopedValueRollback>
 
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"

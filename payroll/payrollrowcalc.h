@@ -1,8 +1,8 @@
 #pragma once
 
-#include "payroll/opcjeetatow.h"
+#include "calendar/workingdays.h"
+#include "data/opcjeetatow.h"
 #include "payroll/raportbledow.h"
-#include "payroll/workingdays.h"
 #include "platform/sys/currency.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
 #include "payroll/allowances.h"
 #include "payroll/payrollrowcalc.h"
 
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "data/dm1.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"

@@ -1,9 +1,9 @@
 #include "payroll/payrollrowcalc.h"
 
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
-#include "payroll/firmoptions.h"
 #include "payroll/listadodatkowa.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"

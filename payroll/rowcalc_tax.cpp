@@ -1,9 +1,10 @@
 #include "payroll/payrollrowcalc.h"
 
+#include "admin/qvfirm.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
-#include "payroll/firmoptions.h"
 #include "payroll/zustax.h"
 #include "platform/db/tabledataset.h"
 

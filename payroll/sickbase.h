@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/workingdays.h"
+#include "calendar/workingdays.h"
 #include "platform/sys/currency.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "data/dm1.h"
-#include "hr/reopen.h"
+#include "data/reopen.h"
 #include "platform/db/error.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/repair.h"

@@ -1,11 +1,11 @@
 #include "reports/replistaplac.h"
 
 #include "admin/qvfirm.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
 #include "data/dtmsql.h"
-#include "payroll/firmoptions.h"
 #include "platform/report/elements.h"
 #include "reports/reportkit.h"
 

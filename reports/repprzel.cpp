@@ -1,6 +1,7 @@
 #include "reports/repprzel.h"
 
 #include "admin/qvfirm.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/qvinfowindow.h"
@@ -8,7 +9,6 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "data/dtmsql.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"

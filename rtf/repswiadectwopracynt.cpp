@@ -1,7 +1,7 @@
 #include "rtf/repswiadectwopracynt.h"
 
 #include "common/globvar.h"
-#include "data/alltables.h"
+#include "data/hrtables.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
@@ -96,7 +96,9 @@ void TfrmRepSwiadectwoPracyNT::FillFieldMenu(
     parent->addSeparator();
     QMenu* certificate
         = fieldmenu::addSubmenu(parent, QStringLiteral("Świadectwo pracy"), imageIndex);
-    if (const db::TableDef* table = programCatalogue().find(QStringLiteral("FSwiad"))) {
+    db::Catalogue hrTables;
+    registerHrTables(hrTables);
+    if (const db::TableDef* table = hrTables.find(QStringLiteral("FSwiad"))) {
         const auto& columns = table->columns();
         for (size_t i = 1; i < columns.size(); ++i) {
             const QString name = columns[i].name;

@@ -2,10 +2,10 @@
 
 #include "admin/qvfirm.h"
 #include "admin/qvuser.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "declarations/declarationform.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/exceptions.h"
 

@@ -1,11 +1,11 @@
 #include "declarations/pit11/pit11calc.h"
 
 #include "admin/qvfirm.h"
+#include "common/firmoptions.h"
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "common/texthelpers.h"
 #include "declarations/declarationstore.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/currency.h"

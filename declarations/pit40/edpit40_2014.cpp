@@ -2,6 +2,7 @@
 
 #include "admin/qvfirm.h"
 #include "admin/qvuser.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/rounding.h"
@@ -9,7 +10,6 @@
 #include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "hr/findperson.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/error.h"

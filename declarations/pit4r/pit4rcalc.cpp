@@ -1,10 +1,10 @@
 #include "declarations/pit4r/pit4rcalc.h"
 
 #include "admin/qvfirm.h"
+#include "common/firmoptions.h"
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "common/texthelpers.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/currency.h"

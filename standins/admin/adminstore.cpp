@@ -1,7 +1,7 @@
 #include "standins/admin/adminstore.h"
 
 #include "admin/qvuser.h"
-#include "data/alltables.h"
+#include "app/alltables.h"
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"

@@ -7,7 +7,7 @@
 #include "standins/admin/installation.h"
 #include "standins/admin/newfirm.h"
 
-#include "payroll/calendarpattern.h"
+#include "calendar/calendarpattern.h"
 #include "payroll/newyear.h"
 #include "platform/db/session.h"
 #include "rtf/reprtfrep.h"

@@ -1,6 +1,6 @@
 #include "standins/admin/firmdialog.h"
 
-#include "data/alltables.h"
+#include "app/alltables.h"
 #include "platform/db/schema.h"
 #include "platform/sys/error.h"
 #include "standins/admin/adminstore.h"

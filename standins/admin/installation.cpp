@@ -1,7 +1,7 @@
 #include "standins/admin/installation.h"
 
 #include "admin/qvlogin.h"
-#include "data/alltables.h"
+#include "app/alltables.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"

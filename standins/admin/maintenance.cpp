@@ -1,6 +1,6 @@
 #include "standins/admin/maintenance.h"
 
-#include "data/alltables.h"
+#include "app/alltables.h"
 #include "platform/db/engine.h"
 #include "platform/db/error.h"
 #include "platform/db/repair.h"

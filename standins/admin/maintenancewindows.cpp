@@ -1,6 +1,6 @@
 #include "standins/admin/maintenancewindows.h"
 
-#include "data/alltables.h"
+#include "app/alltables.h"
 #include "platform/sys/error.h"
 #include "platform/ui/waitcursor.h"
 #include "standins/admin/adminstore.h"

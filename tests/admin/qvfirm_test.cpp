@@ -2,14 +2,21 @@
 
 #include "admin/brfirm.h"
 #include "admin/qvregistry.h"
+#include "common/firmoptions.h"
+#include "common/globvar.h"
+#include "common/rounding.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
+#include "platform/sys/error.h"
 #include "standins/admin/rights.h"
 #include "tests/admin/adminfixture.h"
+#include "tests/support/sandbox.h"
 #include "tests/support/ui_seams.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopedValueRollback>
 #include <gtest/gtest.h>
 
 namespace {
@@ -321,6 +328,78 @@ TEST(TfrmBrFirm, ChoosingNeedsAListedFirm)
     form->dxdbgFirmyDblClick();
     EXPECT_EQ(form->modalResult(), ui::ModalResult::OK);
     form->srcFirma->setDataset(nullptr);
+}
+
+// No options dialog exists here: the rounding reads the firm's options value.
+class RoundByFirmTest : public ::testing::Test {
+protected:
+    RoundByFirmTest() { CurrentFirm = &firm; }
+    ~RoundByFirmTest() override { CurrentFirm = nullptr; }
+    void taxType(int type) { firm.PodatkiTyp = type; }
+    static void changeover(const QString& text) { CurrentFirmOptions.dataZaokralania = text; }
+
+    TQvFirm firm{nullptr, nullptr};
+    QScopedValueRollback<FirmOptions> options{CurrentFirmOptions, FirmOptions()};
+};
+
+TEST_F(RoundByFirmTest, TaxTypeZeroRoundsToHundredths)
+{
+    taxType(0);
+    EXPECT_EQ(RoundByFirm(QDate(2019, 5, 1), 123.455), 123.46L);
+}
+
+TEST_F(RoundByFirmTest, TaxTypeOneSwitchesToWholeUnitsOnTheChangeoverDate)
+{
+    taxType(1);
+    // Options of a firm without "firm.ini": the design changeover 2006-01-01.
+    EXPECT_EQ(RoundingChangeoverDate(), QStringLiteral("20060101"));
+    EXPECT_EQ(RoundByFirm(QDate(2005, 12, 31), 12.46), 12.5L);
+    EXPECT_EQ(RoundByFirm(QDate(2006, 1, 1), 12.46), 12.0L);
+    EXPECT_EQ(RoundByFirm(QDate(2006, 1, 1), 12.5), 13.0L);
+
+    changeover(QStringLiteral("2007-03-15"));
+    EXPECT_EQ(RoundByFirm(QDate(2007, 3, 14), 12.46), 12.5L);
+    EXPECT_EQ(RoundByFirm(QDate(2007, 3, 15), 12.46), 12.0L);
+}
+
+TEST_F(RoundByFirmTest, UnreadableChangeoverActsAs2006)
+{
+    taxType(1);
+    for (const char* text : {"", "15-03-2007", "2007-02-30", "abc"}) {
+        changeover(QString::fromLatin1(text));
+        EXPECT_EQ(RoundingChangeoverDate(), QStringLiteral("20060101")) << text;
+        EXPECT_EQ(RoundByFirm(QDate(2005, 12, 31), 12.46), 12.5L) << text;
+        EXPECT_EQ(RoundByFirm(QDate(2006, 1, 1), 12.46), 12.0L) << text;
+    }
+}
+
+TEST_F(RoundByFirmTest, FollowsTheOptionsOfTheFirmLoadedLast)
+{
+    taxType(1);
+    test::TempDir withOptions;
+    test::TempDir withoutOptions;
+    QFile file(withOptions.file(QStringLiteral("firm.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[frmParametry]\r\ndataZaokralania_Text=2007-03-15\r\n");
+    file.close();
+
+    CurrentFirmOptions.load(withOptions.path());
+    EXPECT_EQ(RoundByFirm(QDate(2007, 3, 14), 12.46), 12.5L);
+    EXPECT_EQ(RoundByFirm(QDate(2007, 3, 15), 12.46), 12.0L);
+
+    // The next firm has no options file: its own design date, not the last firm's.
+    CurrentFirmOptions.load(withoutOptions.path());
+    EXPECT_EQ(RoundByFirm(QDate(2007, 3, 14), 12.46), 12.0L);
+}
+
+TEST_F(RoundByFirmTest, OtherTaxTypesGiveZeroAndNoFirmThrows)
+{
+    taxType(2);
+    EXPECT_EQ(RoundByFirm(QDate(2019, 1, 1), 1234.56), 0.0L);
+    taxType(-1);
+    EXPECT_EQ(RoundByFirm(QDate(2019, 1, 1), 1234.56), 0.0L);
+    CurrentFirm = nullptr;
+    EXPECT_THROW(RoundByFirm(QDate(2019, 1, 1), 1234.56), sys::Error);
 }
 
 } // namespace

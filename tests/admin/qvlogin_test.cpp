@@ -5,7 +5,7 @@
 #include "admin/qvfirm.h"
 #include "admin/qvregistry.h"
 #include "admin/qvuser.h"
-#include "data/alltables.h"
+#include "app/alltables.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/error.h"

@@ -1,7 +1,7 @@
 #include "common/texthelpers.h"
 
+#include "common/firmoptions.h"
 #include "common/globvar.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/memorydataset.h"
 #include "platform/report/elements.h"
 #include "platform/report/report.h"

@@ -1,7 +1,7 @@
 #include "tests/contracts/billtest.h"
 
 #include "common/globvar.h"
-#include "contracts/opcje.h"
+#include "hr/opcje.h"
 #include "platform/sys/error.h"
 
 #include <functional>

@@ -5,9 +5,9 @@
 #include <QScopedValueRollback>
 #include <memory>
 
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "contracts/billcalc.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/field.h"
 #include "platform/db/tabledataset.h"
 #include "tests/fixture/billfixture.h"

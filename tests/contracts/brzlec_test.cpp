@@ -1,11 +1,11 @@
 #include "tests/contracts/billtest.h"
 
 #include "admin/qvuser.h"
+#include "common/qvfilterbutton.h"
 #include "contracts/brzlec.h"
 #include "contracts/editzlec.h"
 #include "contracts/edrach.h"
 #include "data/dmprx_st.h"
-#include "framework/qvfilterbutton.h"
 #include "hr/findperson.h"
 #include "platform/db/field.h"
 #include "platform/db/querydataset.h"

@@ -2,9 +2,9 @@
 
 #include "contracts/editzlec.h"
 #include "contracts/edrach.h"
-#include "contracts/opcje.h"
 #include "data/dmprx_st.h"
 #include "hr/findperson.h"
+#include "hr/opcje.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/numericedit.h"

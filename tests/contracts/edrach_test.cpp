@@ -1,7 +1,7 @@
 #include "tests/contracts/billtest.h"
 
 #include "contracts/edrach.h"
-#include "contracts/opcje.h"
+#include "hr/opcje.h"
 #include "platform/db/datasource.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/dbcontrols.h"

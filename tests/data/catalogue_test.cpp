@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "data/alltables.h"
+#include "app/alltables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/firmoptions.h"
 #include "data/dtmsql.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/transaction.h"
 #include "tests/data/dm1_fixture.h"
 

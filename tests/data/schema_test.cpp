@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QSet>
 
-#include "data/alltables.h"
+#include "app/alltables.h"
 #include "platform/db/engine.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"

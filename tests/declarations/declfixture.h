@@ -1,12 +1,13 @@
 #pragma once
 
 #include "admin/qvfirm.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/progressall.h"
+#include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "declarations/declarationstore.h"
 #include "declarations/uqvydfabrykapit.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"

@@ -1,6 +1,6 @@
+#include "calendar/calendarchart.h"
 #include "data/dmprc.h"
 #include "framework/edwkal.h"
-#include "payroll/calendarchart.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/maskedit.h"
 #include "tests/data/dmprx_fixture.h"

@@ -1,8 +1,8 @@
 #include "hr/dlgurlopy.h"
 
 #include "common/globvar.h"
+#include "data/reopen.h"
 #include "hr/personrecord.h"
-#include "hr/reopen.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/tabledataset.h"

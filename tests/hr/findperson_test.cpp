@@ -1,9 +1,10 @@
 #include "tests/hr/cardfixture.h"
 
+#include "common/firmoptions.h"
 #include "contracts/editzlec.h"
-#include "contracts/opcje.h"
 #include "hr/findperson.h"
-#include "payroll/firmoptions.h"
+#include "hr/opcje.h"
+#include "payroll/edetat.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/button.h"
@@ -268,7 +269,7 @@ TEST_F(FindPersonTest, PayrollRowGetsTheEmployeeOnlyWithoutADuplicate)
             }
             choose(p, adamski);
         });
-        EXPECT_EQ(TfrmFindPerson::ChooseForEtat(*row), c.applied);
+        EXPECT_EQ(ChooseEtatEmployeeWithPicker(*row), c.applied);
         EXPECT_EQ(frmFindPerson, nullptr);
         EXPECT_EQ(DM1->tblEtaty->indexName(), QStringLiteral("idxImieNazwisko"));
         EXPECT_EQ(row->state(), db::DatasetState::Insert);
@@ -322,7 +323,7 @@ TEST_F(FindPersonTest, ContractGetsTheContractorAfterYesOrWithoutADuplicate)
                 text("Pracownik ten posiada już umowę w tym miesiącu. Czy chcesz dodać nową ?"),
                 c.answer);
         modal.expect<TfrmFindPerson>([&](TfrmFindPerson& p) { choose(p, c.person); });
-        EXPECT_EQ(TfrmFindPerson::ChooseForZlecenie(*editor), c.applied);
+        EXPECT_EQ(editor->ChooseContractor(), c.applied);
         EXPECT_EQ(boxes.shown().size(), c.answer == MsgButton::None ? 0 : 1) << "asked once";
         EXPECT_EQ(DM1->tblZlecenia->indexName(), QStringLiteral("idxDzial"));
         db::Dataset& contract = *editor->Contract();

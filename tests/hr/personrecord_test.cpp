@@ -1,4 +1,4 @@
-#include "framework/edus.h"
+#include "hr/edus.h"
 #include "hr/personrecord.h"
 #include "zus/onlydigits.h"
 

@@ -1,10 +1,10 @@
 #include "tests/hr/cardfixture.h"
 
 #include "data/dmprc.h"
-#include "framework/dlgbank.h"
-#include "framework/dlgus.h"
-#include "framework/edbank.h"
-#include "framework/edus.h"
+#include "hr/dlgbank.h"
+#include "hr/dlgus.h"
+#include "hr/edbank.h"
+#include "hr/edus.h"
 #include "tests/support/screenshot.h"
 #include "zus/tytuub.h"
 

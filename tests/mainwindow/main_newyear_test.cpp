@@ -1,7 +1,7 @@
+#include "calendar/calendarchart.h"
 #include "common/globvar.h"
 #include "data/dm1.h"
 #include "mainwindow/mainzus.h"
-#include "payroll/calendarchart.h"
 #include "payroll/edrok.h"
 #include "payroll/getrok.h"
 #include "platform/sys/clock.h"

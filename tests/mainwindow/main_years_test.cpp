@@ -1,6 +1,7 @@
 #include "common/globvar.h"
 #include "common/refreshpause.h"
 #include "data/dm1.h"
+#include "data/dm_proc.h"
 #include "framework/brbank.h"
 #include "hr/browsegroups.h"
 #include "mainwindow/mainzus.h"

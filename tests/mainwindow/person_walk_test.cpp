@@ -1,6 +1,6 @@
+#include "common/qvfilterbutton.h"
 #include "common/usersettings.h"
 #include "data/dm1.h"
-#include "framework/qvfilterbutton.h"
 #include "hr/browseperson.h"
 #include "hr/editperson.h"
 #include "hr/pokazpracownikow.h"

@@ -1,7 +1,7 @@
 #include "admin/frmlogin.h"
+#include "app/alltables.h"
 #include "common/globvar.h"
 #include "common/texthelpers.h"
-#include "data/alltables.h"
 #include "data/dmprx_st.h"
 #include "framework/edwymiar.h"
 #include "hr/getdzial.h"

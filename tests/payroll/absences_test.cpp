@@ -1,6 +1,6 @@
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "data/dm1.h"
-#include "payroll/firmoptions.h"
 #include "payroll/payrollrowcalc.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"

@@ -1,9 +1,9 @@
 #include "payroll/allowances.h"
 
+#include "common/firmoptions.h"
 #include "payroll/calcpremia.h"
 #include "payroll/dlgzasilki.h"
 #include "payroll/edetat.h"
-#include "payroll/firmoptions.h"
 #include "payroll/payrollrowcalc.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"

@@ -1,8 +1,8 @@
 #include "payroll/applyetat.h"
 
+#include "data/opcjeetatow.h"
 #include "hr/findperson.h"
 #include "payroll/edetat.h"
-#include "payroll/opcjeetatow.h"
 #include "payroll/payrollrowcalc.h"
 #include "payroll/raportbledow.h"
 #include "platform/db/tabledataset.h"
@@ -412,7 +412,7 @@ TEST_F(ApplyEtatTest, ThePickerFillsTheEditorsNewRow)
         p.UpdateButtons();
         p.btnWybierz->click();
     });
-    ASSERT_TRUE(TfrmFindPerson::ChooseForEtat(calc.tblEtaty()));
+    ASSERT_TRUE(ChooseEtatEmployeeWithPicker(calc.tblEtaty()));
     db::Dataset& e = calc.tblEtaty();
     EXPECT_EQ(e.state(), db::DatasetState::Insert);
     EXPECT_EQ(e.fieldByName(QStringLiteral("Pracownik")).asInteger(), id);

@@ -1,8 +1,8 @@
 #include "payroll/basicpay.h"
 
+#include "common/firmoptions.h"
 #include "data/dm1.h"
 #include "payroll/edetat.h"
-#include "payroll/firmoptions.h"
 #include "payroll/payrollrowcalc.h"
 #include "platform/db/field.h"
 #include "platform/db/tabledataset.h"

@@ -1,5 +1,5 @@
+#include "common/firmoptions.h"
 #include "data/dm1.h"
-#include "payroll/firmoptions.h"
 #include "payroll/payrollrowcalc.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"

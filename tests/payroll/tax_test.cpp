@@ -1,7 +1,7 @@
 #include "payroll/zustax.h"
 
+#include "common/firmoptions.h"
 #include "payroll/edetat.h"
-#include "payroll/firmoptions.h"
 #include "payroll/payrollrowcalc.h"
 #include "platform/db/tabledataset.h"
 #include "tests/payroll/zustax_fixture.h"

@@ -1,4 +1,4 @@
-#include "payroll/workingdays.h"
+#include "calendar/workingdays.h"
 
 #include "payroll/payrollrowcalc.h"
 #include "platform/db/tabledataset.h"

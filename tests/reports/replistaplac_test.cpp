@@ -1,7 +1,7 @@
 #include "admin/qvfirm.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "data/dtmsql.h"
-#include "payroll/firmoptions.h"
 #include "platform/db/session.h"
 #include "platform/report/render.h"
 #include "reports/replistaplac.h"

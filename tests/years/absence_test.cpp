@@ -1,8 +1,8 @@
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
 #include "hr/editnieobecnosc.h"
-#include "payroll/firmoptions.h"
 #include "tests/years/years_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "payroll/getrok.h"
 
-#include "payroll/calendarchart.h"
+#include "calendar/calendarchart.h"
 #include "payroll/edrok.h"
 #include "platform/sys/clock.h"
 

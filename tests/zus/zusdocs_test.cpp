@@ -1,6 +1,6 @@
 #include "admin/qvfirm.h"
+#include "app/alltables.h"
 #include "common/globvar.h"
-#include "data/alltables.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/session.h"
 #include "tests/support/sandbox.h"

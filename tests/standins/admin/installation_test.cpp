@@ -1,6 +1,6 @@
 #include "tests/fixture/installation.h"
 
-#include "data/alltables.h"
+#include "app/alltables.h"
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
