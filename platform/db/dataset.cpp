@@ -21,6 +21,12 @@ bool isNullValue(const QVariant& value)
     return !value.isValid() || value.isNull();
 }
 
+// A text of its own: a copy of a view would change with the buffer it views.
+QString ownCopy(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
+
 [[noreturn]] void throwNoField(const QString& name, const QString& dataset)
 {
     throw DatabaseError(
@@ -171,15 +177,13 @@ Field* Dataset::findField(const QString& name) const
     if (name.data_ptr().isMutable())
         return lookUpField(name);
     const auto hit = nameHits_.constFind(name.constData());
-    if (hit != nameHits_.cend() && hit->name.constData() == name.constData()
-        && hit->name.size() == name.size())
+    if (hit != nameHits_.cend() && hit->name == name)
         return hit->field;
-    return rememberField(name.constData(), name);
+    return rememberField(name.constData(), ownCopy(name));
 }
 
 Field* Dataset::findField(QLatin1StringView name) const
 {
-    // A literal's text cannot be kept alive: the name is compared instead.
     const auto hit = nameHits_.constFind(name.data());
     if (hit != nameHits_.cend() && hit->name == name)
         return hit->field;
@@ -243,14 +247,14 @@ std::vector<Field*> Dataset::fieldsByNames(const QString& names) const
     const bool literal = !names.data_ptr().isMutable();
     if (literal) {
         const auto hit = listHits_.constFind(names.constData());
-        if (hit != listHits_.cend() && hit->names.size() == names.size())
+        if (hit != listHits_.cend() && hit->names == names)
             return hit->fields;
     }
     std::vector<Field*> result;
     for (const QString& name : names.split(';', Qt::SkipEmptyParts))
         result.push_back(&fieldByName(name.trimmed()));
     if (literal)
-        listHits_.insert(names.constData(), {names, result});
+        listHits_.insert(names.constData(), {ownCopy(names), result});
     return result;
 }
 

@@ -410,8 +410,9 @@ private:
     // Names found before, by where their text lies: a calculation asks for
     // the same fields, spelled by the same literals, thousands of times per
     // row, and a row has too many fields for a small fixed table of them.
-    // A literal's text stays where it is, so its address stands for it; a
-    // character buffer's is checked against the name kept.
+    // The text found there is compared with a copy kept: a view of a
+    // character buffer (QLatin1StringView, QString::fromRawData) keeps its
+    // place while the buffer takes another name.
     struct NameHit {
         QString name;
         Field* field = nullptr;

@@ -94,6 +94,8 @@ public:
     // change of the schema, or a change the engine does not report per table
     // (a table emptied whole). Writes of other connections are not seen.
     virtual quint64 tableVersion(const QString& schema, const QString& table) = 0;
+    // Whether a transaction is open on the connection. The engine rolls one
+    // back by itself on some errors (a full disk, an I/O error, no memory).
     virtual bool inTransaction() const = 0;
     virtual void setBusyTimeout(int milliseconds) = 0;
 };

@@ -130,6 +130,18 @@ bool isIdentChar(QChar c)
 
 } // namespace
 
+bool Session::keepsReads()
+{
+    static const bool keeps = qgetenv("ZENTARA_NO_KEPT_READS") != "1";
+    return keeps;
+}
+
+bool Session::readsMayBeKept() const
+{
+    return keepsReads() && transactionDepth_ > 0 && lockHeld_ && connection_
+        && connection_->inTransaction();
+}
+
 QString TableRef::qualified() const
 {
     return schema.isEmpty() ? quoteId(name) : quoteId(schema) + QLatin1Char('.') + quoteId(name);
@@ -680,23 +692,24 @@ void Session::unregisterDataset(Dataset* dataset)
 
 Session::TableVersion Session::tableVersion(const TableRef& table)
 {
-    if (transactionDepth_ == 0 || !connection_)
+    if (!readsMayBeKept())
         return {};
     return {transactionSerial_, connection_->tableVersion(table.schema, table.name)};
 }
 
 bool Session::readsUnchanged()
 {
-    if (transactionDepth_ == 0 || !connection_ || rowsReadTransaction_ != transactionSerial_) {
+    const bool mayBeKept = readsMayBeKept();
+    if (!mayBeKept || rowsReadTransaction_ != transactionSerial_) {
         rowsRead_.clear();
         rowsReadTransaction_ = transactionSerial_;
     }
-    return transactionDepth_ > 0 && connection_;
+    return mayBeKept;
 }
 
 Session::ReadVersions Session::readVersions(const engine::Statement& statement)
 {
-    if (transactionDepth_ == 0 || !connection_)
+    if (!readsMayBeKept())
         return {};
     ReadVersions versions{transactionSerial_, {}};
     for (const engine::TableName& table : statement.tablesRead())
@@ -707,7 +720,7 @@ Session::ReadVersions Session::readVersions(const engine::Statement& statement)
 bool Session::unchangedSince(const ReadVersions& versions)
 {
     if (versions.transaction == 0 || versions.transaction != transactionSerial_
-        || transactionDepth_ == 0 || !connection_)
+        || !readsMayBeKept())
         return false;
     for (const auto& [table, version] : versions.tables) {
         if (connection_->tableVersion(table.schema, table.table) != version)

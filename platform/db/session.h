@@ -26,6 +26,59 @@ struct TableRef {
     QString qualified() const;
 };
 
+// What the layer keeps so that a calculation asking the same thing thousands
+// of times asks the engine once: what, its key, and what throws it away.
+// Those marked * are kept reads and searches. They stand only while the
+// session's outermost transaction holds the write lock that keeps other
+// workstations out, as the engine itself confirms (it rolls a transaction
+// back by itself on a full disk or an I/O error); ZENTARA_NO_KEPT_READS=1
+// turns them off, and every read then asks the engine. The others keep no
+// rows, only what follows from texts and the schema.
+//
+// * Rows of read-only statements (Session::keptRows: a query without update
+//   statements opened again, selectRows). Key: the prepared SQL text and the
+//   values as bound (readKey). Thrown away: an entry whose tables changed, when
+//   it is asked for; all at the end of the transaction, when the engine has
+//   left it, and at 1024.
+// * An open query's rows standing for a reopen (QueryDataset::
+//   unchangedSinceOpen). Key: the versions of the tables read at open.
+//   Thrown away: at close, a change of a table read, the transaction's end.
+// * The rows of a small table (under 64 rows) held whole for locate and
+//   lookup. Key: the table's version. Thrown away: read again when the version
+//   changes; at refresh, a change of order, range or master, and close.
+// * What searches of a larger table found (locate, lookup, findKey). Key: the
+//   fields, values and options, for one version of the table. Thrown away: a
+//   change of the version, keys read again, a row inserted or deleted by the
+//   dataset, close, and the oldest at 16.
+// * The row keys of a table dataset when the same range is set again. Key:
+//   the range, the master's values and the table's version. Thrown away: any
+//   of them changed, a row filter.
+// - Resolved SQL texts (resolveSql). Key: the folder and the SQL text. Thrown
+//   away: when the table names are read again (attach, detach, refreshSchema,
+//   activation), all at 4096.
+// - Table layouts (describe). Key: the schema and the table's name. Thrown
+//   away: refreshSchema and the table names read again.
+// - Prepared statements: the session's (cachedStatement, and those queries
+//   give back) and a table dataset's own (inserts, searches, blocks of rows).
+//   Key: the SQL text. Thrown away: the session's at detach, deactivation,
+//   refreshSchema and its end (given back ones also beyond 256); a dataset's
+//   at close. The engine prepares a statement again after a schema change.
+// - Update statements of a table dataset. Key: the columns a post changes.
+//   Thrown away: at close, the oldest at 16.
+// - A query's prepared text and result columns (not those of expressions).
+//   Key: the session, folder, tablesStamp() and the SQL text. Thrown away:
+//   setMacro, a new tablesStamp(), the oldest at 8.
+// - Field names (Dataset::findField, lists of key fields). Key: where the
+//   name's text lies, checked against a copy of the text. Thrown away: when
+//   the fields are made again (other columns at open, removeAddedFields), the
+//   single names also at 4096.
+// - Column types by declared type (fieldTypeOfDeclared). Key: the declared
+//   type's text. Never thrown away; at most 4096, per thread.
+// - Date-times read from date-time columns (sys::localDateTime). Key: the
+//   date and time. Thrown away: all at 65536, per thread.
+// A table dataset's window of rows is not among them: it shows the rows as
+// read until refresh, which is what the dataset promises.
+
 // A named database session ("YA", "YD"): one connection on which the data
 // folders it uses are attached, so a query can join tables of the dictionary
 // and of the firm. A folder is attached on first use by a dataset or
@@ -111,8 +164,8 @@ public:
         std::vector<FieldDef> defs;
         std::vector<std::vector<QVariant>> rows;
     };
-    // The versions of the tables a statement reads, taken now; inside a
-    // transaction only, whose lock keeps other writers out (empty outside).
+    // The versions of the tables a statement reads, taken now; only while
+    // reads may be kept (see the table above), empty otherwise.
     struct ReadVersions {
         quint64 transaction = 0;
         std::vector<std::pair<engine::TableName, quint64>> tables;
@@ -121,6 +174,9 @@ public:
     // Whether, still in the same transaction, the session has changed none of
     // those tables since (their rows, by a rollback, the schema).
     bool unchangedSince(const ReadVersions& versions);
+    // False when ZENTARA_NO_KEPT_READS is 1 (read once): nothing marked * in
+    // the table above is kept.
+    static bool keepsReads();
     // The rows kept under `key` (a statement's text with the values bound),
     // or nullptr. Reads are kept only while nothing can change their result:
     // while the tables read stand as they were read.
@@ -148,9 +204,9 @@ public:
     const std::vector<Dataset*>& datasets() const { return datasets_; }
 
     // What a cache of a table's rows is valid for: it holds while a later
-    // version compares equal. Only inside a transaction, whose lock keeps
-    // other writers out, is a version valid; then it changes whenever the
-    // table's rows may have changed through this session.
+    // version compares equal. A version is valid only while reads may be kept
+    // (see the table above); then it changes whenever the table's rows may
+    // have changed through this session.
     struct TableVersion {
         quint64 transaction = 0;
         quint64 rows = 0;
@@ -199,6 +255,10 @@ private:
     std::unordered_multimap<QString, std::unique_ptr<engine::Statement>> idleStatements_;
     // Folder and SQL text -> resolveSql's result, while the tables are loaded.
     QHash<QString, QString> resolved_;
+    // Whether reads may be kept now: the switch allows it and the outermost
+    // transaction still holds its lock, which the session's own count cannot
+    // tell after the engine rolled it back by itself.
+    bool readsMayBeKept() const;
     // Whether kept reads still hold; drops them when not.
     bool readsUnchanged();
     QHash<QString, KeptRead> rowsRead_;
@@ -207,6 +267,10 @@ private:
     int busyTimeout_ = 5000;
     quint64 generation_ = 0;
     int transactionDepth_ = 0;
+    // Whether the outermost transaction still holds the lock it took. A
+    // savepoint begun after the engine left that transaction starts one of
+    // the engine's own, which holds none.
+    bool lockHeld_ = false;
     // Counts the outermost transactions begun.
     quint64 transactionSerial_ = 0;
 };

@@ -21,8 +21,12 @@ Transaction::Transaction(Session& session)
     if (depth_ == 0) {
         connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
         ++session_.transactionSerial_;
-    } else
+        session_.lockHeld_ = true;
+    } else {
+        if (!connection.inTransaction())
+            session_.lockHeld_ = false;
         connection.exec(QStringLiteral("SAVEPOINT ") + savepoint(depth_));
+    }
     ++session_.transactionDepth_;
 }
 
@@ -69,9 +73,10 @@ void Transaction::rollback()
     if (!session_.isActive())
         return;
     engine::Connection& connection = session_.connection();
+    if (!connection.inTransaction())
+        return;
     if (depth_ == 0) {
-        if (connection.inTransaction())
-            connection.exec(QStringLiteral("ROLLBACK"));
+        connection.exec(QStringLiteral("ROLLBACK"));
     } else {
         connection.exec(QStringLiteral("ROLLBACK TO ") + savepoint(depth_));
         connection.exec(QStringLiteral("RELEASE ") + savepoint(depth_));

@@ -14,6 +14,10 @@ class Session;
 //
 // A rollback does not move datasets: one that posted inside a rolled-back
 // transaction shows its rows as posted until it is refreshed.
+//
+// The engine rolls the whole transaction back by itself on some errors (a
+// full disk, an I/O error): commit() then throws, and rollback() finds
+// nothing left to undo.
 class Transaction {
 public:
     explicit Transaction(Session& session);

@@ -147,11 +147,23 @@ TEST_F(QueryTest, FieldsAreFoundByNameAfterTheColumnsChange)
     EXPECT_THROW(q->fieldByName(QLatin1StringView("B")), DatabaseError);
     EXPECT_THROW(q->locate(keys, {2, 2}), DatabaseError);
 
-    // A buffer that held one name and now holds another finds the other.
+    // A buffer that held one name and now holds another, at the same place
+    // and of the same length, finds the other: viewed as Latin-1 or as a
+    // QString over the buffer, a name or a list of key fields.
     char buffer[] = "A";
     EXPECT_EQ(q->fieldByName(QLatin1StringView(buffer)).asInteger(), 2);
     buffer[0] = 'C';
     EXPECT_EQ(q->fieldByName(QLatin1StringView(buffer)).asString(), "Nowak");
+    QChar text[] = {u'A'};
+    const QString name = QString::fromRawData(text, 1);
+    EXPECT_EQ(q->fieldByName(name).asInteger(), 2);
+    text[0] = u'C';
+    EXPECT_EQ(q->fieldByName(name).asString(), "Nowak");
+    QChar list[] = {u'A', u';', u'C'};
+    const QString fields = QString::fromRawData(list, 3);
+    EXPECT_EQ(q->lookup(fields, {2, "Nowak"}, "C").toString(), "Nowak");
+    std::swap(list[0], list[2]);
+    EXPECT_EQ(q->lookup(fields, {"Kowalska", 2}, "A").toInt(), 2);
     for (const char* name : {"A", "C", "a"})
         EXPECT_EQ(
             &q->fieldByName(QString::fromLatin1(name)), &q->fieldByName(QLatin1StringView(name)));
@@ -177,6 +189,8 @@ TEST_F(QueryTest, AFieldAddedBetweenOpensIsCalculated)
 
 TEST_F(QueryTest, AnOpenQueryStandsOnlyWhileWhatItReadIsUnchanged)
 {
+    if (!db::Session::keepsReads())
+        GTEST_SKIP() << "ZENTARA_NO_KEPT_READS=1: no query stands for a reopen";
     auto q = query({"SELECT Nazwisko FROM \"f0003Y&D\" WHERE Dzial = :d"});
     q->setParam("d", 1);
     q->open();

@@ -100,6 +100,112 @@ TEST_F(SessionTest, TransactionsRollBackUnlessCommittedAndNest)
     EXPECT_EQ(count(), 3);
 }
 
+// A write that finds the disk full makes the engine roll the whole
+// transaction back by itself. The session still counts its transaction open,
+// but the lock that kept other workstations out is gone: from then on every
+// read must come from the engine, and the transaction must still end.
+TEST_F(SessionTest, AfterTheEngineRollsBackByItselfReadsComeFromTheEngine)
+{
+    const QString scratch = dir.file(QStringLiteral("scratch"));
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    const QString full = session->attach(scratch);
+    session->execSql(QStringLiteral("CREATE TABLE \"%1\".pelna (dane BLOB)").arg(full));
+    // No larger than it is now.
+    session->connection().exec(QStringLiteral("PRAGMA \"%1\".max_page_count = 1").arg(full));
+    db::Session other(QStringLiteral("YD2"));
+    other.attach(folder, db::FolderKind::Firm);
+    auto elsewhere = [&](const QString& sql) { other.execSql(sql, {}, folder); };
+
+    auto q = std::make_unique<db::QueryDataset>();
+    q->setSession(session.get());
+    q->setFolder(folder);
+    q->setSql(QStringLiteral(
+        "SELECT Nazwisko FROM \"f0003Y&D\" WHERE Dzial = 1 ORDER BY Nazwisko COLLATE PL"));
+    const QString selectSql = session->resolveSql(
+        QStringLiteral(
+            "SELECT Nazwisko FROM \"f0003Y&D\" WHERE Dzial = ? ORDER BY Nazwisko COLLATE PL"),
+        folder);
+    auto byDepartment = table("f0003Y&D", "idxDzial");
+    byDepartment->open();
+    // What each way of reading shows of department 1.
+    auto reads = [&] {
+        q->close();
+        q->open();
+        QStringList selected;
+        for (const auto& row : session->selectRows(selectSql, {1}))
+            selected << row[0].toString();
+        byDepartment->setRange({1}, {1});
+        return std::vector<QStringList>{
+            column(*q, "Nazwisko"), selected, column(*byDepartment, "Nazwisko")};
+    };
+    auto everyRead = [](const QStringList& names) {
+        return std::vector<QStringList>{names, names, names};
+    };
+
+    db::Transaction transaction(*session);
+    session->execSql(QStringLiteral("UPDATE \"f0003Y&D\" SET Dzial = 1 WHERE Nazwisko = 'Nowak'"));
+    EXPECT_EQ(reads(), everyRead({"Łukasz", "Nowak", "Żak"}));
+    try {
+        session->execSql(
+            QStringLiteral("INSERT INTO \"%1\".pelna VALUES (zeroblob(100000))").arg(full));
+        FAIL() << "the database is not full";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.primaryCode(), 13) << error.message().toStdString(); // SQLITE_FULL
+    }
+    ASSERT_FALSE(session->connection().inTransaction());
+    EXPECT_EQ(reads(), everyRead({"Łukasz", "Żak"})); // Nowak's change was rolled back
+    elsewhere("UPDATE \"f0003Y&D\" SET Nazwisko = 'Żakowa' WHERE Nazwisko = 'Żak'");
+    EXPECT_EQ(reads(), everyRead({"Łukasz", "Żakowa"}));
+    EXPECT_FALSE(q->unchangedSinceOpen());
+
+    // A transaction begun inside the lost one is the engine's own, which
+    // holds no lock: what it reads is not kept.
+    {
+        db::Transaction inner(*session);
+        EXPECT_EQ(reads(), everyRead({"Łukasz", "Żakowa"}));
+        inner.commit();
+    }
+    elsewhere("UPDATE \"f0003Y&D\" SET Nazwisko = 'Łukaszewicz' WHERE Nazwisko = 'Łukasz'");
+    {
+        db::Transaction inner(*session);
+        EXPECT_EQ(reads(), everyRead({"Łukaszewicz", "Żakowa"}));
+    }
+
+    // What was written is lost, so the commit fails; the session goes on.
+    EXPECT_THROW(transaction.commit(), DatabaseError);
+    EXPECT_NO_THROW(transaction.rollback());
+    db::Transaction again(*session);
+    session->execSql(QStringLiteral("UPDATE \"f0003Y&D\" SET Dzial = 1 WHERE Nazwisko = 'Nowak'"));
+    again.commit();
+    EXPECT_EQ(
+        other
+            .scalar(QStringLiteral("SELECT count(*) FROM \"f0003Y&D\" WHERE Dzial = 1"), {}, folder)
+            .toInt(),
+        3);
+}
+
+// Inside a transaction a read may be kept, unless ZENTARA_NO_KEPT_READS=1
+// (CI runs the data tests once more with it): then nothing is kept, and every
+// read asks the engine.
+TEST_F(SessionTest, ReadsAreKeptOnlyWhereTheSwitchAllows)
+{
+    const bool keeps = db::Session::keepsReads();
+    const db::TableRef persons = session->table(QStringLiteral("f0003Y&D"));
+    const QString sql = session->resolveSql(
+        QStringLiteral("SELECT Nazwisko FROM \"f0003Y&D\" WHERE Dzial = ?"), folder);
+    db::QueryDataset q;
+    q.setSession(session.get());
+    q.setFolder(folder);
+    q.setSql(QStringLiteral("SELECT Nazwisko FROM \"f0003Y&D\" WHERE Dzial = :d"));
+    q.setParam(QStringLiteral("d"), 1);
+    db::Transaction transaction(*session);
+    EXPECT_EQ(session->tableVersion(persons).valid(), keeps);
+    EXPECT_EQ(session->selectRows(sql, {1}).size(), 2u);
+    EXPECT_EQ(session->keptRows(db::Session::readKey(sql, {1})) != nullptr, keeps);
+    q.open();
+    EXPECT_EQ(q.unchangedSinceOpen(), keeps);
+}
+
 TEST_F(SessionTest, InactiveSessionClosesItsDatasetsAndHoldsNoFile)
 {
     auto t = table("f0003Y&D");
