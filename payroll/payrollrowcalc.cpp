@@ -12,10 +12,13 @@
 #include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/days.h"
+#include "platform/sys/error.h"
 
 #include <QRegularExpression>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
+#include <iterator>
 
 double StopaPodatku = 0.0;
 
@@ -78,18 +81,6 @@ const QString HistoriaKolumny = QStringLiteral(
     "\"KosztyUzysku50%\" AS KosztyUzysku50 FROM \"F0001Y&D\"");
 
 } // namespace
-
-QString PayrollRowCalc::NazwaKroku(Krok krok)
-{
-    static const char* const nazwy[] = {"PrzeliczAlgorytm", "CalcStawkaPodstawowy",
-        "CalcStawkaRyczalt", "CalcRoboGodzina", "CalcNocne", "CalcNadliczbowe",
-        "CalcPlacaPodstawowa", "PodzielDodatki", "CalcBrutto", "CalcPotracenieChorobowe",
-        "CalcPotracenieUrlopowe", "CalcPlacaZasadnicza", "CalcZasilkiZNieobecnosci", "CalcUrlop",
-        "CalcPrzychod", "CalcZUS", "CalcSkladkaZdrowotna", "CalcDochod", "CalcPodatek",
-        "CalcWyplata", "CalcListaDodatkowa", "CalcPodatekDodatkowy", "CalcZasilkiPodatek",
-        "CalcDniGodzinyPracy", "CalcSumyKoncowe"};
-    return QString::fromLatin1(nazwy[static_cast<int>(krok)]);
-}
 
 PayrollRowCalc::PayrollRowCalc(db::Session& session)
     : session_(session)
@@ -840,42 +831,125 @@ bool PayrollRowCalc::Zmieniony() const
 
 // ---- the chain ----
 
+// One part of a step: a stretch of the step's own calculation, or another
+// step run whole; `lancuch`: with the chain after it, as when called from
+// outside.
+struct PayrollRowCalc::Czesc {
+    constexpr Czesc(void (PayrollRowCalc::*f)())
+        : obliczenie(f)
+    {
+    }
+    constexpr Czesc(Krok k, bool zLancuchem = false)
+        : krok(k)
+        , lancuch(zLancuchem)
+    {
+    }
+    void (PayrollRowCalc::*obliczenie)() = nullptr;
+    Krok krok{};
+    bool lancuch = false;
+};
+
+struct PayrollRowCalc::OpisKroku {
+    // What a step does beyond its parts.
+    enum Cecha : unsigned {
+        Zwykly = 0,
+        // Nothing until the full recalculation set ObliczeniaWlaczone.
+        PoWlaczeniuObliczen = 1,
+        // A failure, its parts' included, becomes a line of the report; what
+        // was computed stays.
+        BladDoRaportu = 2,
+    };
+    Krok krok;
+    const char* nazwa;
+    std::initializer_list<Czesc> czesci;
+    // The step the chain runs after it while automatic calculation is on:
+    // none at the chain's end and outside it, else one, or one per ALGORYTM
+    // (the first for any other value).
+    std::initializer_list<Krok> nastepne;
+    unsigned cechy = Zwykly;
+};
+
+const PayrollRowCalc::OpisKroku& PayrollRowCalc::opisKroku(Krok krok)
+{
+    using K = Krok;
+    using P = PayrollRowCalc;
+    // In the order of Krok.
+    static constexpr OpisKroku kroki[] = {
+        // The working days, then the basic pay of the row's algorithm.
+        {K::PrzeliczAlgorytm, "PrzeliczAlgorytm", {&P::krokCalcDniGodzinyPracy},
+            {K::CalcStawkaPodstawowy, K::CalcStawkaRyczalt, K::CalcRoboGodzina}},
+        {K::CalcStawkaPodstawowy, "CalcStawkaPodstawowy", {&P::krokCalcStawkaPodstawowy},
+            {K::CalcNocne}},
+        {K::CalcStawkaRyczalt, "CalcStawkaRyczalt", {&P::krokCalcStawkaRyczalt}, {K::CalcNocne}},
+        {K::CalcRoboGodzina, "CalcRoboGodzina", {&P::krokCalcRoboGodzina}, {K::CalcNocne}},
+        {K::CalcNocne, "CalcNocne", {&P::krokCalcNocne}, {K::CalcNadliczbowe}},
+        {K::CalcNadliczbowe, "CalcNadliczbowe", {&P::krokCalcNadliczbowe},
+            {K::CalcPlacaPodstawowa}},
+        {K::CalcPlacaPodstawowa, "CalcPlacaPodstawowa", {&P::krokCalcPlacaPodstawowa},
+            {K::PodzielDodatki}},
+        {K::PodzielDodatki, "PodzielDodatki", {&P::krokPodzielDodatki}, {K::CalcBrutto}},
+        {K::CalcBrutto, "CalcBrutto", {&P::krokCalcBrutto}, {K::CalcPotracenieChorobowe}},
+        {K::CalcPotracenieChorobowe, "CalcPotracenieChorobowe", {&P::krokCalcPotracenieChorobowe},
+            {K::CalcPotracenieUrlopowe}},
+        {K::CalcPotracenieUrlopowe, "CalcPotracenieUrlopowe", {&P::krokCalcPotracenieUrlopowe},
+            {K::CalcPlacaZasadnicza}},
+        {K::CalcPlacaZasadnicza, "CalcPlacaZasadnicza", {&P::krokCalcPlacaZasadnicza},
+            {K::CalcZasilkiZNieobecnosci}},
+        {K::CalcZasilkiZNieobecnosci, "CalcZasilkiZNieobecnosci",
+            {&P::krokCalcZasilkiZNieobecnosci}, {K::CalcUrlop}},
+        {K::CalcUrlop, "CalcUrlop", {&P::krokCalcUrlop}, {K::CalcPrzychod}},
+        // From the income on a step runs the later ones as its parts, whether
+        // automatic calculation is on or not.
+        {K::CalcPrzychod, "CalcPrzychod", {&P::krokCalcPrzychod, K::CalcZUS, K::CalcListaDodatkowa},
+            {}},
+        {K::CalcZUS, "CalcZUS", {K::CalcZasilkiPodatek, &P::krokCalcZUS, K::CalcDochod}, {},
+            OpisKroku::PoWlaczeniuObliczen | OpisKroku::BladDoRaportu},
+        {K::CalcSkladkaZdrowotna, "CalcSkladkaZdrowotna", {&P::krokCalcSkladkaZdrowotna}, {},
+            OpisKroku::BladDoRaportu},
+        {K::CalcDochod, "CalcDochod", {&P::krokCalcDochod, K::CalcPodatek}, {}},
+        {K::CalcPodatek, "CalcPodatek",
+            {K::CalcSkladkaZdrowotna, &P::krokCalcPodatek, K::CalcWyplata}, {}},
+        {K::CalcWyplata, "CalcWyplata", {&P::krokCalcWyplata}, {}},
+        {K::CalcListaDodatkowa, "CalcListaDodatkowa",
+            {&P::krokCalcListaDodatkowa, K::CalcZUS, &P::krokListaDodatkowaDochod,
+                K::CalcPodatekDodatkowy, &P::krokListaDodatkowaWyplata},
+            {}},
+        {K::CalcPodatekDodatkowy, "CalcPodatekDodatkowy",
+            {&P::CalcStopaPodatku, K::CalcSkladkaZdrowotna, &P::krokCalcPodatekDodatkowy}, {}},
+        {K::CalcZasilkiPodatek, "CalcZasilkiPodatek", {&P::krokCalcZasilkiPodatek}, {}},
+        {K::CalcDniGodzinyPracy, "CalcDniGodzinyPracy", {&P::krokCalcDniGodzinyPracy}, {}},
+        {K::CalcSumyKoncowe, "CalcSumyKoncowe",
+            {Czesc{K::CalcPlacaPodstawowa, true}, &P::CalcWynagrodzenie100,
+                Czesc{K::CalcPrzychod, true}, &P::krokCalcSumyKoncowe},
+            {}},
+    };
+    static_assert(std::size(kroki) == static_cast<size_t>(K::CalcSumyKoncowe) + 1);
+    static_assert([] {
+        for (size_t i = 0; i < std::size(kroki); ++i)
+            if (static_cast<size_t>(kroki[i].krok) != i)
+                return false;
+        return true;
+    }());
+    return kroki[static_cast<size_t>(krok)];
+}
+
+QString PayrollRowCalc::NazwaKroku(Krok krok)
+{
+    return QString::fromLatin1(opisKroku(krok).nazwa);
+}
+
 std::optional<PayrollRowCalc::Krok> PayrollRowCalc::NastepnyKrok(Krok krok) const
 {
-    switch (krok) {
-    case Krok::PrzeliczAlgorytm:
-        switch (tblEtaty_->fieldByName(QStringLiteral("ALGORYTM")).asInteger()) {
-        case 1:
-            return Krok::CalcStawkaRyczalt;
-        case 2:
-            return Krok::CalcRoboGodzina;
-        default:
-            return Krok::CalcStawkaPodstawowy;
-        }
-    case Krok::CalcStawkaPodstawowy:
-    case Krok::CalcStawkaRyczalt:
-    case Krok::CalcRoboGodzina:
-        return Krok::CalcNocne;
-    // From the income on each step runs the ones after it itself, whether
-    // automatic calculation is on or not: the income the contributions and
-    // then the first additional list, the contributions the taxable income,
-    // that the tax, the tax the health contribution first and the net pay
-    // last.
-    case Krok::CalcPrzychod:
-    case Krok::CalcZUS:
-    case Krok::CalcSkladkaZdrowotna:
-    case Krok::CalcDochod:
-    case Krok::CalcPodatek:
-    case Krok::CalcWyplata:
-    case Krok::CalcListaDodatkowa:
-    case Krok::CalcPodatekDodatkowy:
-    case Krok::CalcZasilkiPodatek:
-    case Krok::CalcDniGodzinyPracy:
-    case Krok::CalcSumyKoncowe:
+    const std::initializer_list<Krok>& nastepne = opisKroku(krok).nastepne;
+    if (nastepne.size() == 0)
         return std::nullopt;
-    default:
-        return static_cast<Krok>(static_cast<int>(krok) + 1);
+    size_t i = 0;
+    if (nastepne.size() > 1) {
+        const int algorytm = tblEtaty_->fieldByName(QStringLiteral("ALGORYTM")).asInteger();
+        if (algorytm > 0 && static_cast<size_t>(algorytm) < nastepne.size())
+            i = static_cast<size_t>(algorytm);
     }
+    return nastepne.begin()[i];
 }
 
 void PayrollRowCalc::uruchom(Krok krok)
@@ -899,68 +973,37 @@ void PayrollRowCalc::uruchom(Krok krok)
         pokazSumyWiersza();
 }
 
-void PayrollRowCalc::pokazSumyWiersza()
-{
-    if (tblEtaty_->isEditing())
-        PokazSumy(*tblEtaty_);
-}
-
 void PayrollRowCalc::wykonaj(Krok krok)
 {
     if (onKrok)
         onKrok(krok);
-    switch (krok) {
-    case Krok::PrzeliczAlgorytm:
-        return krokPrzeliczAlgorytm();
-    case Krok::CalcStawkaPodstawowy:
-        return krokCalcStawkaPodstawowy();
-    case Krok::CalcStawkaRyczalt:
-        return krokCalcStawkaRyczalt();
-    case Krok::CalcRoboGodzina:
-        return krokCalcRoboGodzina();
-    case Krok::CalcNocne:
-        return krokCalcNocne();
-    case Krok::CalcNadliczbowe:
-        return krokCalcNadliczbowe();
-    case Krok::CalcPlacaPodstawowa:
-        return krokCalcPlacaPodstawowa();
-    case Krok::PodzielDodatki:
-        return krokPodzielDodatki();
-    case Krok::CalcBrutto:
-        return krokCalcBrutto();
-    case Krok::CalcPotracenieChorobowe:
-        return krokCalcPotracenieChorobowe();
-    case Krok::CalcPotracenieUrlopowe:
-        return krokCalcPotracenieUrlopowe();
-    case Krok::CalcPlacaZasadnicza:
-        return krokCalcPlacaZasadnicza();
-    case Krok::CalcZasilkiZNieobecnosci:
-        return krokCalcZasilkiZNieobecnosci();
-    case Krok::CalcUrlop:
-        return krokCalcUrlop();
-    case Krok::CalcPrzychod:
-        return krokCalcPrzychod();
-    case Krok::CalcZUS:
-        return krokCalcZUS();
-    case Krok::CalcSkladkaZdrowotna:
-        return krokCalcSkladkaZdrowotna();
-    case Krok::CalcDochod:
-        return krokCalcDochod();
-    case Krok::CalcPodatek:
-        return krokCalcPodatek();
-    case Krok::CalcWyplata:
-        return krokCalcWyplata();
-    case Krok::CalcListaDodatkowa:
-        return krokCalcListaDodatkowa();
-    case Krok::CalcPodatekDodatkowy:
-        return krokCalcPodatekDodatkowy();
-    case Krok::CalcZasilkiPodatek:
-        return krokCalcZasilkiPodatek();
-    case Krok::CalcDniGodzinyPracy:
-        return krokCalcDniGodzinyPracy();
-    case Krok::CalcSumyKoncowe:
-        return krokCalcSumyKoncowe();
+    const OpisKroku& opis = opisKroku(krok);
+    if ((opis.cechy & OpisKroku::PoWlaczeniuObliczen) && !ObliczeniaWlaczone)
+        return;
+    const auto czesci = [this, &opis] {
+        for (const Czesc& c : opis.czesci) {
+            if (c.obliczenie)
+                (this->*c.obliczenie)();
+            else if (c.lancuch)
+                uruchom(c.krok);
+            else
+                wykonaj(c.krok);
+        }
+    };
+    if (!(opis.cechy & OpisKroku::BladDoRaportu))
+        return czesci();
+    try {
+        czesci();
+    } catch (const std::exception& blad) {
+        const auto* b = dynamic_cast<const sys::Error*>(&blad);
+        AddBlad(0, b ? b->message() : QString::fromUtf8(blad.what()));
     }
+}
+
+void PayrollRowCalc::pokazSumyWiersza()
+{
+    if (tblEtaty_->isEditing())
+        PokazSumy(*tblEtaty_);
 }
 
 // ---- helpers ----

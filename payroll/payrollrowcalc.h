@@ -94,22 +94,36 @@ struct StatystykaRoku {
 // sets (tblKosztyUzysku), the firm's years (tblRokFirm) and the constants
 // (tblStale) come from it.
 //
-// The chain: the steps below run in this order, each handing over to the
-// next while automatic calculation is on; with it off a step runs alone:
-//   PrzeliczAlgorytm, then by ALGORYTM CalcStawkaPodstawowy (0),
-//   CalcStawkaRyczalt (1) or CalcRoboGodzina (2); CalcNocne, CalcNadliczbowe,
-//   CalcPlacaPodstawowa, PodzielDodatki, CalcBrutto, CalcPotracenieChorobowe,
-//   CalcPotracenieUrlopowe, CalcPlacaZasadnicza, CalcZasilkiZNieobecnosci,
-//   CalcUrlop, CalcPrzychod.
-// From CalcPrzychod on the steps run each other, automatic calculation on or
-// off: CalcPrzychod runs CalcZUS, which (once ObliczeniaWlaczone is set)
-// runs CalcDochod, CalcPodatek (with CalcSkladkaZdrowotna first) and
-// CalcWyplata; then CalcListaDodatkowa.
-// The save runs CalcSumyKoncowe. The steps outside the chain (CalcZasilkiPodatek,
-// CalcDniGodzinyPracy, ...) run alone when a field handler or the life cycle
-// calls them. Each step's body is its member krok<Name>(), which the
-// calculation of that step fills; the chain's hand-overs up to CalcPrzychod
-// live here only, the later ones in the bodies.
+// The chain. The table of steps in payrollrowcalc.cpp states it once and
+// uruchom walks it; no step calls another. A step runs its parts in order:
+// stretches of its own calculation ([...]) and other steps, run whole.
+// While automatic calculation is on, a step started from outside is
+// followed by the next one ("->"); with it off it runs alone, parts and all:
+//
+//   PrzeliczAlgorytm [working days]
+//    -> by ALGORYTM: CalcStawkaPodstawowy (0, or none of the others),
+//                    CalcStawkaRyczalt (1), CalcRoboGodzina (2)
+//    -> CalcNocne -> CalcNadliczbowe -> CalcPlacaPodstawowa -> PodzielDodatki
+//    -> CalcBrutto -> CalcPotracenieChorobowe -> CalcPotracenieUrlopowe
+//    -> CalcPlacaZasadnicza -> CalcZasilkiZNieobecnosci -> CalcUrlop
+//    -> CalcPrzychod
+//
+//   CalcPrzychod         = [income] CalcZUS CalcListaDodatkowa
+//   CalcZUS              = CalcZasilkiPodatek [contributions] CalcDochod
+//                          (nothing until ObliczeniaWlaczone is set; a
+//                          failure, its parts' included, goes to the report)
+//   CalcDochod           = [taxable income] CalcPodatek
+//   CalcPodatek          = CalcSkladkaZdrowotna [tax] CalcWyplata
+//   CalcSkladkaZdrowotna = [health contribution] (a failure goes to the report)
+//   CalcListaDodatkowa   = [list's sums] CalcZUS [list's costs and income]
+//                          CalcPodatekDodatkowy [health limit, list's payout]
+//   CalcPodatekDodatkowy = [tax rate] CalcSkladkaZdrowotna [list's tax]
+//   CalcSumyKoncowe      = CalcPlacaPodstawowa-> [pay at 100 %] CalcPrzychod->
+//                          [final sums]   ("->": with the chain after it)
+//
+// The save runs CalcSumyKoncowe. The steps outside the chain
+// (CalcZasilkiPodatek, CalcDniGodzinyPracy, ...) run alone when a field
+// handler or the life cycle calls them.
 class PayrollRowCalc {
 public:
     enum class Krok {
@@ -331,6 +345,10 @@ public:
     QString PodpisPracownika() const;
 
 private:
+    // A step's parts and place in the chain (payrollrowcalc.cpp).
+    struct Czesc;
+    struct OpisKroku;
+    static const OpisKroku& opisKroku(Krok krok);
     // Runs a step and, while automatic calculation is on, the chain after it.
     void uruchom(Krok krok);
     // The steps running (nested); while any runs, a write into the row does
@@ -338,6 +356,7 @@ private:
     int krokiWToku_ = 0;
     // Shows the working totals in the row being edited.
     void pokazSumyWiersza();
+    // Runs a step's parts, without the chain after it.
     void wykonaj(Krok krok);
 
     // The bodies of the steps. Each calculation has its own unit:
@@ -348,8 +367,6 @@ private:
     // rowcalc_contributions.cpp (income, contributions, health, taxable
     // income), rowcalc_tax.cpp (tax rate, tax, net pay, benefit list, final
     // sums), rowcalc_additionallist.cpp (first additional list).
-    // The working days, then the basic pay of the row's algorithm.
-    void krokPrzeliczAlgorytm() { krokCalcDniGodzinyPracy(); }
     void krokCalcStawkaPodstawowy();
     void krokCalcStawkaRyczalt();
     void krokCalcRoboGodzina();
@@ -369,7 +386,14 @@ private:
     void krokCalcDochod();
     void krokCalcPodatek();
     void krokCalcWyplata();
+    // The first additional list's sums, then (after its contributions) its
+    // costs and taxable income, then (after its tax) the health limit and
+    // its payout.
     void krokCalcListaDodatkowa();
+    void krokListaDodatkowaDochod();
+    void krokListaDodatkowaWyplata();
+    // The employee's contributions the first additional list's step left.
+    long double zusPracownikaListyDodatkowej() const;
     void krokCalcPodatekDodatkowy();
     void krokCalcZasilkiPodatek();
     void krokCalcDniGodzinyPracy();
@@ -502,9 +526,6 @@ public:
     void PokazSumyPodatku(db::Dataset& etaty) const;
 
 private:
-    // The contribution and health steps without their failure report.
-    void obliczZUS();
-    void obliczSkladkeZdrowotna();
     // Money and number columns of the row read as złoty (null: 0), and
     // written, money to four decimals.
     long double wartosc(const char* pole) const;

@@ -43,11 +43,13 @@ void PayrollRowCalc::krokCalcListaDodatkowa()
     DodatZwolnione = opcje.PDOF ? 0.0L : dodatek;
     Sumy.DodatPrzychAllPierw
         = dodatek + ekwiwalent + nadgodziny + premia + premia50 + zaUrlop + chorobowe;
+}
 
-    wykonaj(Krok::CalcZUS);
-
+void PayrollRowCalc::krokListaDodatkowaDochod()
+{
     // The 50 % costs are half the bonus less its share of the list's
     // contributions.
+    const long double premia50 = wartosc("DodatPremia50_1");
     const long double przychodZUS = wartosc("PrzychodZUSDodatk");
     const long double koszty50 = przychodZUS != 0
         ? 0.5L * premia50 * (1.0L - wartosc("SumaDodatZUSPracownika") / przychodZUS)
@@ -55,15 +57,21 @@ void PayrollRowCalc::krokCalcListaDodatkowa()
     ustaw("DodatKoszty50_1", Grosze(std::max(koszty50, 0.0L)));
     DodatKosztyAllPierw = wartosc("DodatKoszty1") + wartosc("DodatKoszty50_1");
 
-    const long double zusPracownika = wartosc("ZUSKwotaDodatEmer_Pracow")
-        + wartosc("ZUSKwotaDodatRent_Pracow") + wartosc("ZUSKwotaDodatChor_Pracow");
-    DodatDochodPodatkowy = Sumy.DodatPrzychAllPierw - DodatKosztyAllPierw - zusPracownika;
+    DodatDochodPodatkowy
+        = Sumy.DodatPrzychAllPierw - DodatKosztyAllPierw - zusPracownikaListyDodatkowej();
     Sumy.DodatDochodAllPierw = PodatkiTypFirmy() == 1
         ? RoundToDecimals(0, static_cast<double>(DodatDochodPodatkowy))
         : DodatDochodPodatkowy;
+}
 
-    wykonaj(Krok::CalcPodatekDodatkowy);
+long double PayrollRowCalc::zusPracownikaListyDodatkowej() const
+{
+    return wartosc("ZUSKwotaDodatEmer_Pracow") + wartosc("ZUSKwotaDodatRent_Pracow")
+        + wartosc("ZUSKwotaDodatChor_Pracow");
+}
 
+void PayrollRowCalc::krokListaDodatkowaWyplata()
+{
     SkladkaPotrZWynag = 0;
     SkladkaPotrZWynagDodat = 0;
     LimitSkladkiZdrowotnej();
@@ -74,7 +82,7 @@ void PayrollRowCalc::krokCalcListaDodatkowa()
         ? wartosc("KwotaDodatOdliczonaKCH")
         : wartosc("KwotaDodatKasyChorych");
     DodatWynag1 = Sumy.DodatPrzychAllPierw - Sumy.DodatPodatekAllPierw - zdrowotna
-        - wartosc("DodatKorektaPod1") - zusPracownika;
+        - wartosc("DodatKorektaPod1") - zusPracownikaListyDodatkowej();
     WyplataListyDodatkowej();
     pokazListeDodatkowa();
 }

@@ -5,21 +5,8 @@
 #include "data/dm1.h"
 #include "payroll/zustax.h"
 #include "platform/db/tabledataset.h"
-#include "platform/sys/error.h"
 
 #include <algorithm>
-#include <exception>
-
-namespace {
-
-QString tekstBledu(const std::exception& blad)
-{
-    if (const auto* b = dynamic_cast<const sys::Error*>(&blad))
-        return b->message();
-    return QString::fromUtf8(blad.what());
-}
-
-} // namespace
 
 long double PayrollRowCalc::wartosc(const char* pole) const
 {
@@ -56,29 +43,13 @@ void PayrollRowCalc::krokCalcPrzychod()
             KosztyUzyskuZapamietane = koszty;
         ustaw("KosztyUzysku", 0);
     }
-    wykonaj(Krok::CalcZUS);
-    wykonaj(Krok::CalcListaDodatkowa);
 }
 
 void PayrollRowCalc::krokCalcZUS()
 {
-    if (!ObliczeniaWlaczone)
-        return;
-    try {
-        obliczZUS();
-    } catch (const std::exception& blad) {
-        // The contributions computed so far stay; the report says why the
-        // rest is missing.
-        AddBlad(0, tekstBledu(blad));
-    }
-}
-
-void PayrollRowCalc::obliczZUS()
-{
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
-    wykonaj(Krok::CalcZasilkiPodatek);
     CalcWynagrodzenie100();
 
     const long double przychodZUS = wartosc("PlacaZasadnicza") + wartosc("DodatekDoZUS")
@@ -209,20 +180,9 @@ void PayrollRowCalc::obliczZUS()
         + wartosc("ZUSKwotaRentowe_Pracownik") + wartosc("ZUSKwotaChorob_Pracownik");
     Sumy.SumaZUSPracodawcy = wartosc("ZUSKwotaEmeryt_Pracodaw")
         + wartosc("ZUSKwotaRentowe_Pracodaw") + wartosc("ZUSKwotaWypadkow_Pracodaw");
-    wykonaj(Krok::CalcDochod);
 }
 
 void PayrollRowCalc::krokCalcSkladkaZdrowotna()
-{
-    try {
-        obliczSkladkeZdrowotna();
-    } catch (const std::exception& blad) {
-        // As for the contributions: what was computed stays, and is reported.
-        AddBlad(0, tekstBledu(blad));
-    }
-}
-
-void PayrollRowCalc::obliczSkladkeZdrowotna()
 {
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
@@ -265,5 +225,4 @@ void PayrollRowCalc::krokCalcDochod()
     if (PodatkiTypFirmy() == 1)
         dochod = RoundToDecimals(0, static_cast<double>(dochod));
     Sumy.Dochodall = dochod;
-    wykonaj(Krok::CalcPodatek);
 }

@@ -89,7 +89,6 @@ void PayrollRowCalc::CalcStopaPodatku()
 
 void PayrollRowCalc::krokCalcPodatek()
 {
-    wykonaj(Krok::CalcSkladkaZdrowotna);
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
@@ -162,7 +161,6 @@ void PayrollRowCalc::krokCalcPodatek()
                                                          : wartosc("KwotaKasyChorych")
                 - wartosc("KwotaDodatKasyChorych") - wartosc("KwotaOdliczonaKCH");
     ustaw("PodatekPodat_19", naFirme(data, wartosc("Podat_19") * 0.19L));
-    wykonaj(Krok::CalcWyplata);
 }
 
 void PayrollRowCalc::krokCalcWyplata()
@@ -272,8 +270,6 @@ void PayrollRowCalc::krokCalcZasilkiPodatek()
 
 void PayrollRowCalc::krokCalcPodatekDodatkowy()
 {
-    CalcStopaPodatku();
-    wykonaj(Krok::CalcSkladkaZdrowotna);
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
@@ -304,9 +300,6 @@ void PayrollRowCalc::krokCalcPodatekDodatkowy()
 
 void PayrollRowCalc::krokCalcSumyKoncowe()
 {
-    CalcPlacaPodstawowa();
-    CalcWynagrodzenie100();
-    CalcPrzychod();
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
