@@ -588,8 +588,26 @@ public:
 
 private:
     // CalcPodstawaChorobowa writing to its log (payroll/sickbase.h), which
-    // is closed when the log is not wanted.
+    // is closed when the log is not wanted: the three phases below on the
+    // absence tblWyjatki1 stands on.
     void obliczPodstaweChorobowa(class LogPodstawyChorobowej& log);
+    // The average pay of the absence's window net of contributions, or of
+    // the month itself when no month of the window counts, and the card's
+    // option string; nullopt when the absence gives no window.
+    struct SredniaOkna {
+        sys::Currency podstawa;
+        QString opcjePerson;
+    };
+    std::optional<SredniaOkna> sredniaOkna(const db::Dataset& w, LogPodstawyChorobowej& log);
+    // The average revalued by the quarter's index when the absence's kind is
+    // revalued; without the index the user is told and the calculation
+    // aborts silently.
+    sys::Currency waloryzacjaPodstawy(
+        sys::Currency podstawa, int typDnia, LogPodstawyChorobowej& log);
+    // The base raised to the minimum, the daily rate, days, amount and
+    // reduction written into the absence, which is left in edit state.
+    void zapiszPodstawe(db::Dataset& w, int typDnia, sys::Currency podstawa,
+        const QString& opcjePerson, LogPodstawyChorobowej& log);
 
     // ---- leave pay and the first additional list (rowcalc_leave.cpp,
     // rowcalc_additionallist.cpp) ----

@@ -12,6 +12,7 @@
 #include "platform/sys/formats.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -157,6 +158,17 @@ void PayrollRowCalc::CalcPodstawaChorobowa()
 void PayrollRowCalc::obliczPodstaweChorobowa(LogPodstawyChorobowej& log)
 {
     db::Dataset& w = tblWyjatki1();
+    const int typDnia = w.fieldByName(QStringLiteral("TypDnia")).asInteger();
+    const std::optional<SredniaOkna> srednia = sredniaOkna(w, log);
+    if (!srednia)
+        return;
+    const sys::Currency podstawa = waloryzacjaPodstawy(srednia->podstawa, typDnia, log);
+    zapiszPodstawe(w, typDnia, podstawa, srednia->opcjePerson, log);
+}
+
+std::optional<PayrollRowCalc::SredniaOkna> PayrollRowCalc::sredniaOkna(
+    const db::Dataset& w, LogPodstawyChorobowej& log)
+{
     const db::Dataset& e = *tblEtaty_;
 
     if (NarasEmerZus <= 0)
@@ -168,8 +180,6 @@ void PayrollRowCalc::obliczPodstaweChorobowa(LogPodstawyChorobowej& log)
     historia.last();
 
     const QDate od = w.fieldByName(QStringLiteral("TimeIn")).asDateTime().date();
-    const QDate doDnia = w.fieldByName(QStringLiteral("TimeOut")).asDateTime().date();
-    const int typDnia = w.fieldByName(QStringLiteral("TypDnia")).asInteger();
     const db::Field& liczbaMiesiecyOkna = w.fieldByName(QStringLiteral("SrLiczbaMiesiecy"));
     const int miesiaceOkna = !liczbaMiesiecyOkna.isNull() && liczbaMiesiecyOkna.asInteger() > 0
         ? liczbaMiesiecyOkna.asInteger()
@@ -179,13 +189,13 @@ void PayrollRowCalc::obliczPodstaweChorobowa(LogPodstawyChorobowej& log)
     const db::Field& srOdRok = w.fieldByName(QStringLiteral("SrOdRok"));
     if (srOdMiesiac.isNull()) {
         AddBladFmt(bledy::BrakOkresuDoSredniej);
-        return;
+        return std::nullopt;
     }
     if (srOdMiesiac.asInteger() <= 0)
-        return;
+        return std::nullopt;
     if (srOdRok.isNull() || srOdRok.asInteger() <= 1989) {
         AddBladFmt(bledy::BrakOkresuDoSredniej);
-        return;
+        return std::nullopt;
     }
 
     ustawPracownika();
@@ -288,7 +298,12 @@ void PayrollRowCalc::obliczPodstaweChorobowa(LogPodstawyChorobowej& log)
     }
     log.Pisz(
         QStringLiteral("Śr. chor. przed waloryzacją: ") + TekstLiczbyLogu(podstawa.toLongDouble()));
+    return SredniaOkna{podstawa, opcjePerson};
+}
 
+sys::Currency PayrollRowCalc::waloryzacjaPodstawy(
+    sys::Currency podstawa, int typDnia, LogPodstawyChorobowej& log)
+{
     if (PodstawaWaloryzowana(typDnia)) {
         const int kwartal = (A_Miesiac + 2) / 3;
         db::Dataset& waloryzacja = *DM1->tblWalorcjaPodstZChorobowego;
@@ -313,6 +328,16 @@ void PayrollRowCalc::obliczPodstaweChorobowa(LogPodstawyChorobowej& log)
     } else {
         log.Pisz(QStringLiteral("Nie waloryzowano"));
     }
+    return podstawa;
+}
+
+void PayrollRowCalc::zapiszPodstawe(db::Dataset& w, int typDnia, sys::Currency podstawa,
+    const QString& opcjePerson, LogPodstawyChorobowej& log)
+{
+    const db::Dataset& e = *tblEtaty_;
+    const QDate od = w.fieldByName(QStringLiteral("TimeIn")).asDateTime().date();
+    const QDate doDnia = w.fieldByName(QStringLiteral("TimeOut")).asDateTime().date();
+    const int pracownik = e.fieldByName(QStringLiteral("Pracownik")).asInteger();
 
     if (!w.isEditing())
         w.edit();
@@ -346,7 +371,7 @@ void PayrollRowCalc::obliczPodstaweChorobowa(LogPodstawyChorobowej& log)
     const QDate poczatekChoroby = w.fieldByName(QStringLiteral("DateStart")).asDate();
     const QDate dostarczenie = !dataDostZw.isNull()
         ? dataDostZw.asDate()
-        : dzienPoOstatniejCzesci(session_, zapytania.Pracownik(),
+        : dzienPoOstatniejCzesci(session_, pracownik,
             w.fieldByName(QStringLiteral("ID")).asInteger(), poczatekChoroby, doDnia);
     // A reduction computed before (a note since delivered in time, another
     // kind) does not outlive the recalculation.
