@@ -10,6 +10,7 @@
 #include "data/dtmsql.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/browselisty.h"
+#include "payroll/panelbledow.h"
 #include "platform/db/error.h"
 #include "platform/db/repair.h"
 #include "platform/db/session.h"

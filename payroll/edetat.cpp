@@ -11,6 +11,7 @@
 #include "payroll/dlgzasilki.h"
 #include "payroll/firmoptions.h"
 #include "payroll/listadodatkowa.h"
+#include "payroll/panelbledow.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"

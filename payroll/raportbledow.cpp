@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "common/gridexport.h"
-#include "common/msgbox.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
 
@@ -234,31 +233,6 @@ QVariant ListaBledow::headerData(int section, Qt::Orientation orientation, int r
         return QVariant::fromValue(
             (section < 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return {};
-}
-
-bool ZapiszListeBledow(const ListaBledow& lista, const QString& proponowanaNazwa)
-{
-    SaveDialogRequest SaveDlg;
-    SaveDlg.title = QStringLiteral("Zapisz jako");
-    SaveDlg.defaultExt = QStringLiteral("txt");
-    SaveDlg.filter = QStringLiteral("Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki|*.*");
-    SaveDlg.fileName = proponowanaNazwa;
-    const QString nazwaPliku = ExecuteSaveDialog(SaveDlg);
-    if (nazwaPliku.isEmpty())
-        return false;
-    try {
-        lista.ZapiszDoPliku(nazwaPliku);
-    } catch (const sys::Error& e) {
-        ShowError(e.message());
-        return false;
-    }
-    return true;
-}
-
-void WyczyscListeBledow(ListaBledow& lista)
-{
-    if (AskConfirmation(QStringLiteral("Wyczyścić listę błędów?"), 1) == ui::MsgButton::Yes)
-        lista.Wyczysc();
 }
 
 // ---- RaportBledow ----

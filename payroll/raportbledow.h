@@ -176,14 +176,6 @@ private:
 // where no "|" is left, the section takes the whole remaining text.
 QStringList CzesciLinii(const QString& linia, int sekcje);
 
-// "Zapisz do pliku": asks for the file under the proposed name ("Etaty lista
-// błędów.txt" on the editor's page, "Etaty lista błędów (kopiowanie).txt" on
-// the browser's panel) and saves the list; a file that cannot be written is
-// reported in an error box. Returns whether the file was written.
-bool ZapiszListeBledow(const ListaBledow& lista, const QString& proponowanaNazwa);
-// "Wyczyść listę": empties the list after Yes to "Wyczyścić listę błędów?".
-void WyczyscListeBledow(ListaBledow& lista);
-
 // The payroll-row browser as the report sees it; the browser implements it
 // and is handed to the report of each editor it runs.
 class PrzegladarkaBledow {

@@ -1,3 +1,4 @@
+#include "payroll/panelbledow.h"
 #include "payroll/raportbledow.h"
 
 #include "common/msgbox.h"
