@@ -14,7 +14,7 @@
 #include "bench/stopwatch.h"
 #include "data/alltables.h"
 #include "payroll/calendarpattern.h"
-#include "payroll/newyear.h"
+#include "payroll/year/newyear.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 

@@ -1,7 +1,7 @@
 #include "mainwindow/mainzus.h"
 
 #include "common/msgbox.h"
-#include "payroll/browselisty.h"
+#include "payroll/forms/browselisty.h"
 
 void TfrmMainForm::ListyPatnicze1Click()
 {

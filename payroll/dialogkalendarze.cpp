@@ -2,8 +2,8 @@
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "payroll/newyear.h"
 #include "payroll/progresscalnders.h"
+#include "payroll/year/newyear.h"
 #include "platform/db/session.h"
 #include "platform/ui/exceptions.h"
 

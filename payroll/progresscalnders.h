@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/progressall.h"
-#include "payroll/newyear.h"
+#include "payroll/year/newyear.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"

@@ -6,7 +6,7 @@
 #include <QSet>
 
 #include "data/alltables.h"
-#include "payroll/payrollrowcalc.h"
+#include "payroll/row/payrollrowcalc.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 

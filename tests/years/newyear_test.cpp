@@ -1,10 +1,10 @@
-#include "payroll/newyear.h"
+#include "payroll/year/newyear.h"
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "payroll/calendarchart.h"
 #include "payroll/dialogkalendarze.h"
-#include "payroll/edrok.h"
+#include "payroll/forms/edrok.h"
 #include "payroll/progresscalnders.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
