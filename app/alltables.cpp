@@ -5,7 +5,7 @@
 #include "data/datatables.h"
 #include "data/declarationtables.h"
 #include "data/hrtables.h"
-#include "payroll/payrolltables.h"
+#include "payroll/lists/payrolltables.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/versioninfo.h"

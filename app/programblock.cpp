@@ -22,7 +22,7 @@
 #include "data/dtmsql.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainzus.h"
-#include "payroll/parametry.h"
+#include "payroll/forms/parametry.h"
 #include "platform/db/session.h"
 #include "platform/sys/namedmutex.h"
 #include "platform/sys/registry.h"

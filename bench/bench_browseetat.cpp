@@ -17,7 +17,7 @@
 #include "common/globvar.h"
 #include "data/dm1.h"
 #include "data/dtmsql.h"
-#include "payroll/browseetat.h"
+#include "payroll/forms/browseetat.h"
 #include "platform/db/engine.h"
 #include "platform/db/session.h"
 

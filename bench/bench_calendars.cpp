@@ -15,7 +15,7 @@
 #include "bench/stopwatch.h"
 #include "calendar/calendarpattern.h"
 #include "calendar/personcalendar.h"
-#include "payroll/newyear.h"
+#include "payroll/year/newyear.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 

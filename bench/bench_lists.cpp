@@ -10,7 +10,7 @@
 #include "bench/benchmain.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
-#include "payroll/listyplac.h"
+#include "payroll/lists/listyplac.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
 #include "hr/browsegroups.h"
-#include "payroll/getrok.h"
+#include "payroll/forms/getrok.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 

@@ -53,12 +53,18 @@ function(zentara_add_folder dir)
 endfunction()
 
 # The static library of the system folders; created once any of them holds code.
+# zentara_system_library(<name> <dirs...> [EXCLUDE <dirs...>]): the folders under EXCLUDE
+# build libraries of their own.
 function(zentara_system_library name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   set(sources)
-  foreach(dir ${ARGN})
+  foreach(dir ${ARG_UNPARSED_ARGUMENTS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp
          ${PROJECT_SOURCE_DIR}/${dir}/*.h)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(dir ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${dir}/")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -62,6 +62,8 @@ void frameAsDialog(ui::Form& form)
 
 } // namespace
 
+QPointer<QWidget> NilEscapeControl;
+
 QRect MdiBrowseRect()
 {
     QMdiArea* area = ui::mdiArea();

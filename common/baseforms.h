@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QRect>
 
 // The common frames of the program's editors, dialogs and MDI browse windows.
@@ -22,6 +23,10 @@
 // the panels and the status bar that MainTopHeight counts lie inside it. A
 // null rect when there is no main window.
 QRect MdiBrowseRect();
+
+// The remembered control shared by the forms that have no Escape control of
+// their own (see HandleFormKeyDown); it lives for the whole run.
+extern QPointer<QWidget> NilEscapeControl;
 
 // Gives `form` the MdiBrowseRect(): its MDI frame when it has one already,
 // otherwise the form itself. Returns false (and leaves the form alone) when

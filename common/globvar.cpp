@@ -42,7 +42,6 @@ int BusyCount = 0;
 int RefreshTicks = 25;
 bool QuickHelpOn = false;
 int MainTopHeight = 158;
-QPointer<QWidget> NilEscapeControl;
 
 bool RightPersonAdd = false;
 bool RightPersonEdit = false;
@@ -58,7 +57,6 @@ bool RightZlecDelete = false;
 bool RightZlecView = false;
 
 quint8 PrintPagesMode = 2;
-std::array<QPointer<ui::Form>, 10> PitPageForms;
 
 Bounded<Bounded<TDodatkiPotracenia, 1, 2>, 1, 10> DodatkiPotracenia;
 Bounded<QString, 1, 10> AdditionNames;

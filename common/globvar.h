@@ -1,12 +1,8 @@
 #pragma once
 
-#include "platform/ui/form.h"
-
 #include <QChar>
 #include <QDateTime>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <array>
 #include <stdexcept>
 
@@ -142,9 +138,6 @@ extern bool QuickHelpOn;
 // Height of the main window's top panels plus status bar plus 4; MDI browse
 // windows size themselves to the main client height minus it.
 extern int MainTopHeight;
-// The remembered control shared by the forms that have no Escape control of
-// their own (see HandleFormKeyDown).
-extern QPointer<QWidget> NilEscapeControl;
 
 // Rights switches: all false at start, set from the user's rights string.
 
@@ -174,8 +167,6 @@ void SetRightsSwitches(const QString& rights);
 // Page order of declaration printing: 0 even pages only, 1 odd pages only,
 // 2 all pages in order, 3 odd pages first, then even pages.
 extern quint8 PrintPagesMode;
-// The page forms of the last old-style declaration printout.
-extern std::array<QPointer<ui::Form>, 10> PitPageForms;
 
 // Payroll-list items.
 

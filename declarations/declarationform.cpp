@@ -21,6 +21,8 @@ ui::Button* button(QWidget* parent, const char* name, const QString& caption, co
 
 } // namespace
 
+std::array<QPointer<ui::Form>, 10> PitPageForms;
+
 DeclarationButtons MakeDeclarationButtons(QWidget* parent)
 {
     return {button(parent, "btnOK", QStringLiteral("&Zatwierdź"),

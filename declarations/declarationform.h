@@ -2,7 +2,9 @@
 
 #include "declarations/declarationstore.h"
 
+#include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -16,6 +18,10 @@ class Form;
 } // namespace ui
 
 // What the declaration editors' forms share, whatever their base.
+
+// The page forms of the last old-style declaration printout; they live for
+// the whole run.
+extern std::array<QPointer<ui::Form>, 10> PitPageForms;
 
 // The confirm, cancel and recalculate buttons of an editor, children of
 // `parent`: "&Zatwierdź" closes with OK, "&Anuluj" with Cancel, "&Przelicz"

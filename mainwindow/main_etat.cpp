@@ -1,7 +1,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "mainwindow/mainzus.h"
-#include "payroll/browseetat.h"
+#include "payroll/forms/browseetat.h"
 #include "platform/ui/exceptions.h"
 
 void TfrmMainForm::P1Click()

@@ -1,7 +1,7 @@
 #include "mainwindow/mainzus.h"
 
 #include "common/msgbox.h"
-#include "payroll/browselisty.h"
+#include "payroll/forms/browselisty.h"
 #include "platform/ui/exceptions.h"
 
 void TfrmMainForm::ListyPatnicze1Click()

@@ -2,8 +2,8 @@
 #include "data/dm1.h"
 #include "hr/browsegroups.h"
 #include "mainwindow/mainzus.h"
-#include "payroll/nazwylist.h"
-#include "payroll/stale.h"
+#include "payroll/forms/nazwylist.h"
+#include "payroll/forms/stale.h"
 #include "platform/ui/exceptions.h"
 
 #include <QStyle>

@@ -2,6 +2,7 @@
 
 #include "admin/qvfirm.h"
 #include "admin/qvuser.h"
+#include "common/baseforms.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"

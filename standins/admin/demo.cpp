@@ -8,7 +8,7 @@
 #include "standins/admin/newfirm.h"
 
 #include "calendar/calendarpattern.h"
-#include "payroll/newyear.h"
+#include "payroll/year/newyear.h"
 #include "platform/db/session.h"
 #include "rtf/reprtfrep.h"
 

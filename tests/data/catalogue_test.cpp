@@ -6,6 +6,9 @@
 #include <QSet>
 
 #include "app/alltables.h"
+#include "payroll/row/payrollrowcalc.h"
+#include "platform/db/session.h"
+#include "platform/db/tabledataset.h"
 
 namespace {
 
@@ -144,6 +147,34 @@ bool isScratchTable(const QString& name)
     return digits.match(name).hasMatch() || scratch.contains(name, Qt::CaseInsensitive);
 }
 
+// The payroll-row columns one source text of the calculation names by a literal: the first
+// argument of wartosc and ustaw, and of fieldByName on the row (tblEtaty_ itself, or a name
+// bound to *tblEtaty_). A literal completed at run time (.arg) is no column name.
+QSet<QString> rowColumnsIn(const QString& code)
+{
+    static const QRegularExpression rowNames(QStringLiteral(R"re((\w+)\s*=\s*\*tblEtaty_\s*;)re"));
+    static const QRegularExpression rowValues(
+        QStringLiteral(R"re(\b(?:wartosc|ustaw)\(\s*"((?:[^"\\]|\\.)*)")re"));
+    QStringList rows{QStringLiteral(R"re(tblEtaty_\s*->)re")};
+    auto bound = rowNames.globalMatch(code);
+    while (bound.hasNext())
+        rows << bound.next().captured(1) + QStringLiteral(R"re(\s*\.)re");
+    rows.removeDuplicates();
+    const QRegularExpression rowFields(
+        QStringLiteral(R"re(\b(?:%1)\s*fieldByName\(\s*(?:(?:QStringLiteral|QLatin1String)re"
+                       R"re(|QLatin1StringView)\(\s*"([^"\\]*)"\s*\)|"([^"\\]*)")\s*\))re")
+            .arg(rows.join(u'|')));
+    QSet<QString> names;
+    for (const QRegularExpression* pattern : {&rowValues, &rowFields}) {
+        auto matches = pattern->globalMatch(code);
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch match = matches.next();
+            names.insert(match.captured(1).isEmpty() ? match.captured(2) : match.captured(1));
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 TEST(Catalogue, DeclaresEveryStoredTableInItsFolder)
@@ -211,4 +242,67 @@ TEST(Catalogue, ResolvesEveryTableNamedInTheCode)
     }
     // The declarations themselves name the tables, so an empty scan means a wrong root.
     EXPECT_TRUE(seen.contains(QStringLiteral("f0001y&d")));
+}
+
+TEST(Catalogue, FindsThePayrollRowColumnsTheCalculationNames)
+{
+    const struct {
+        const char* code;
+        QStringList names;
+    } cases[] = {
+        {R"code(ustaw("PrzychodZUS", wartosc("PlacaZasadnicza") + x);)code",
+            {"PrzychodZUS", "PlacaZasadnicza"}},
+        {R"code(wartosc("KosztyUzysku50%"))code", {"KosztyUzysku50%"}},
+        {R"code(db::Dataset& e = *tblEtaty_; e.fieldByName(QStringLiteral("Rok")).asInteger();
+            e.fieldByName(
+                QLatin1String("Miesiac"));)code",
+            {"Rok", "Miesiac"}},
+        {R"code(tblEtaty_->fieldByName(QStringLiteral("ALGORYTM")))code", {"ALGORYTM"}},
+        // Another dataset's fields, names built at run time and names passed on.
+        {R"code(db::Dataset& karta = *DM1->tblPerson; karta.fieldByName(QStringLiteral("Pesel"));
+            db::Dataset& e = *tblEtaty_;
+            e.fieldByName(QStringLiteral("ListaDodatkowa%1").arg(i));
+            e.fieldByName(QLatin1String(nazwa)); ustaw(pole, 0); zasilek("ZChorobowy");)code",
+            {}},
+    };
+    for (const auto& c : cases) {
+        const QStringList expected = c.names;
+        EXPECT_EQ(rowColumnsIn(QString::fromUtf8(c.code)),
+            QSet<QString>(expected.begin(), expected.end()))
+            << c.code;
+    }
+}
+
+// Every column the payroll-row calculation names by a literal is a column of the payroll-row
+// table or a calculated or lookup field its row dataset declares, so that a misspelt name
+// fails here and not on the rare path that reads it.
+TEST(Catalogue, ResolvesEveryPayrollRowColumnTheCalculationNames)
+{
+    const db::TableDef* table = programCatalogue().find(QStringLiteral("F0001Y&D"));
+    ASSERT_NE(table, nullptr);
+    db::Session session;
+    PayrollRowCalc calc(session);
+    const QStringList added = calc.tblEtaty().fieldNames();
+    const auto declared = [&](const QString& name) {
+        return table->findColumn(name) || added.contains(name, Qt::CaseInsensitive);
+    };
+
+    // The calculation's units are the sources that reach its row dataset tblEtaty_.
+    QDirIterator files(QStringLiteral(ZENTARA_SOURCE_DIR "/payroll"), {QStringLiteral("*.cpp")},
+        QDir::Files, QDirIterator::Subdirectories);
+    QSet<QString> seen;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString code = QString::fromUtf8(file.readAll());
+        if (!code.contains(QStringLiteral("tblEtaty_")))
+            continue;
+        for (const QString& name : rowColumnsIn(code)) {
+            seen.insert(name);
+            EXPECT_TRUE(declared(name)) << name.toStdString() << " in " << path.toStdString();
+        }
+    }
+    // Every step reads the row's pay, so an empty scan means a wrong root.
+    EXPECT_TRUE(seen.contains(QStringLiteral("PlacaZasadnicza")));
 }

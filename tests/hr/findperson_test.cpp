@@ -4,7 +4,7 @@
 #include "contracts/editzlec.h"
 #include "hr/findperson.h"
 #include "hr/opcje.h"
-#include "payroll/edetat.h"
+#include "payroll/forms/edetat.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/button.h"

@@ -1,9 +1,9 @@
 #include "data/dm1.h"
 #include "mainwindow/mainzus.h"
-#include "payroll/browselisty.h"
-#include "payroll/dlgmaski.h"
-#include "payroll/editlisty.h"
-#include "payroll/parametry.h"
+#include "payroll/forms/browselisty.h"
+#include "payroll/forms/dlgmaski.h"
+#include "payroll/forms/editlisty.h"
+#include "payroll/forms/parametry.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/screenshot.h"
 

@@ -6,7 +6,7 @@
 #include "hr/findperson.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainzus.h"
-#include "payroll/getrok.h"
+#include "payroll/forms/getrok.h"
 #include "platform/db/session.h"
 #include "tests/declarations/declrows.h"
 #include "tests/mainwindow/shellfixture.h"

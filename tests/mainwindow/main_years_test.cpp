@@ -5,10 +5,10 @@
 #include "framework/brbank.h"
 #include "hr/browsegroups.h"
 #include "mainwindow/mainzus.h"
-#include "payroll/getrok.h"
-#include "payroll/nazwylist.h"
-#include "payroll/parametry.h"
-#include "payroll/stale.h"
+#include "payroll/forms/getrok.h"
+#include "payroll/forms/nazwylist.h"
+#include "payroll/forms/parametry.h"
+#include "payroll/forms/stale.h"
 #include "tests/mainwindow/shellfixture.h"
 
 #include <QCoreApplication>

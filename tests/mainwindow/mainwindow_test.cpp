@@ -6,7 +6,7 @@
 #include "mainwindow/mainlinks.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/month.h"
-#include "payroll/getrok.h"
+#include "payroll/forms/getrok.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
 #include "platform/expr/errors.h"

@@ -6,7 +6,7 @@
 #include "data/dmprx_st.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainlinks.h"
-#include "payroll/parametry.h"
+#include "payroll/forms/parametry.h"
 #include "platform/db/datasource.h"
 #include "platform/db/session.h"
 #include "tests/fixture/rows.h"

@@ -2,7 +2,7 @@
 #include "common/refreshpause.h"
 #include "mainwindow/datasetrefresh.h"
 #include "mainwindow/mainzus.h"
-#include "payroll/parametry.h"
+#include "payroll/forms/parametry.h"
 #include "platform/db/error.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/tabledataset.h"

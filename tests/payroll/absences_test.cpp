@@ -1,7 +1,7 @@
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "data/dm1.h"
-#include "payroll/payrollrowcalc.h"
+#include "payroll/row/payrollrowcalc.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
 #include "tests/payroll/rowcalc_fixture.h"

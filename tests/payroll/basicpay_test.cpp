@@ -1,9 +1,9 @@
-#include "payroll/basicpay.h"
+#include "payroll/rules/basicpay.h"
 
 #include "common/firmoptions.h"
 #include "data/dm1.h"
-#include "payroll/edetat.h"
-#include "payroll/payrollrowcalc.h"
+#include "payroll/forms/edetat.h"
+#include "payroll/row/payrollrowcalc.h"
 #include "platform/db/field.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/currency.h"

@@ -1,8 +1,8 @@
-#include "payroll/browseetat.h"
+#include "payroll/forms/browseetat.h"
 
 #include "common/gridsearch.h"
-#include "payroll/browselisty.h"
-#include "payroll/editlisty.h"
+#include "payroll/forms/browselisty.h"
+#include "payroll/forms/editlisty.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "tests/data/dm1_fixture.h"

@@ -1,8 +1,8 @@
-#include "payroll/browselisty.h"
+#include "payroll/forms/browselisty.h"
 
 #include "common/shblad.h"
-#include "payroll/dlgmaski.h"
-#include "payroll/editlisty.h"
+#include "payroll/forms/dlgmaski.h"
+#include "payroll/forms/editlisty.h"
 #include "platform/sys/clock.h"
 #include "tests/data/dm1_fixture.h"
 #include "tests/support/screenshot.h"

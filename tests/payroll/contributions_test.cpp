@@ -1,6 +1,7 @@
-#include "payroll/zustax.h"
+#include "payroll/rules/tax.h"
+#include "payroll/rules/zus.h"
 
-#include "payroll/payrollrowcalc.h"
+#include "payroll/row/payrollrowcalc.h"
 #include "platform/db/tabledataset.h"
 #include "tests/payroll/zustax_fixture.h"
 #include "tests/support/ui_seams.h"

@@ -1,6 +1,6 @@
-#include "payroll/edetat.h"
+#include "payroll/forms/edetat.h"
 
-#include "payroll/payrollrowcalc.h"
+#include "payroll/row/payrollrowcalc.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/button.h"

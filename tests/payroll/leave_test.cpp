@@ -1,6 +1,6 @@
 #include "common/firmoptions.h"
 #include "data/dm1.h"
-#include "payroll/payrollrowcalc.h"
+#include "payroll/row/payrollrowcalc.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 #include "tests/payroll/rowcalc_fixture.h"

@@ -1,4 +1,4 @@
-#include "payroll/listyplac.h"
+#include "payroll/lists/listyplac.h"
 
 #include "platform/db/schema.h"
 #include "tests/data/dm1_fixture.h"

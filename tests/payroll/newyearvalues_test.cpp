@@ -1,4 +1,4 @@
-#include "payroll/newyearvalues.h"
+#include "payroll/year/newyearvalues.h"
 #include "platform/db/session.h"
 #include "tests/fixture/firmtest.h"
 

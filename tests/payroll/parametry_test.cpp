@@ -1,4 +1,4 @@
-#include "payroll/parametry.h"
+#include "payroll/forms/parametry.h"
 
 #include "common/globvar.h"
 #include "common/msgbox.h"

@@ -1,4 +1,5 @@
-#include "payroll/raportbledow.h"
+#include "payroll/forms/panelbledow.h"
+#include "payroll/row/raportbledow.h"
 
 #include "common/msgbox.h"
 #include "platform/sys/error.h"

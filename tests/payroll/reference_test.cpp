@@ -1,4 +1,4 @@
-#include "payroll/payrollrowcalc.h"
+#include "payroll/row/payrollrowcalc.h"
 
 #include "common/globvar.h"
 #include "platform/db/querydataset.h"

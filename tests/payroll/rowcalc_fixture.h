@@ -1,7 +1,7 @@
 #pragma once
 
-#include "payroll/payrollrowcalc.h"
-#include "payroll/raportbledow.h"
+#include "payroll/row/payrollrowcalc.h"
+#include "payroll/row/raportbledow.h"
 #include "platform/sys/currency.h"
 #include "tests/data/dm1_fixture.h"
 

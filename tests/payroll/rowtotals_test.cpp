@@ -1,4 +1,4 @@
-#include "payroll/payrollrowcalc.h"
+#include "payroll/row/payrollrowcalc.h"
 #include "platform/db/tabledataset.h"
 #include "tests/payroll/rowcalc_fixture.h"
 #include "tests/support/ui_seams.h"

@@ -1,6 +1,6 @@
-#include "payroll/sickbase.h"
+#include "payroll/rules/sickbase.h"
 
-#include "payroll/payrollrowcalc.h"
+#include "payroll/row/payrollrowcalc.h"
 #include "platform/db/error.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/clock.h"

@@ -1,8 +1,8 @@
-#include "payroll/zustax.h"
+#include "payroll/rules/tax.h"
 
 #include "common/firmoptions.h"
-#include "payroll/edetat.h"
-#include "payroll/payrollrowcalc.h"
+#include "payroll/forms/edetat.h"
+#include "payroll/row/payrollrowcalc.h"
 #include "platform/db/tabledataset.h"
 #include "tests/payroll/zustax_fixture.h"
 #include "tests/support/ui_seams.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/dm1.h"
-#include "payroll/payrollrowcalc.h"
+#include "payroll/row/payrollrowcalc.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/currency.h"
 #include "tests/payroll/rowcalc_fixture.h"

@@ -1,7 +1,7 @@
-#include "payroll/getrok.h"
+#include "payroll/forms/getrok.h"
 
 #include "calendar/calendarchart.h"
-#include "payroll/edrok.h"
+#include "payroll/forms/edrok.h"
 #include "platform/sys/clock.h"
 
 #include "common/globvar.h"

@@ -1,7 +1,7 @@
 #include "common/globvar.h"
-#include "payroll/listadodatkowa.h"
-#include "payroll/nazwylist.h"
-#include "payroll/skladniki.h"
+#include "payroll/forms/listadodatkowa.h"
+#include "payroll/forms/nazwylist.h"
+#include "payroll/lists/skladniki.h"
 #include "tests/years/years_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "common/globvar.h"
-#include "payroll/skladniki.h"
+#include "payroll/lists/skladniki.h"
 #include "platform/db/tabledataset.h"
 #include "standins/admin/builtinreasons.h"
 #include "standins/admin/newfirm.h"

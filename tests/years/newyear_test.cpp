@@ -1,4 +1,4 @@
-#include "payroll/newyear.h"
+#include "payroll/year/newyear.h"
 
 #include "calendar/calendarchart.h"
 #include "calendar/dialogkalendarze.h"
@@ -6,7 +6,7 @@
 #include "calendar/progresscalnders.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "payroll/edrok.h"
+#include "payroll/forms/edrok.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "tests/years/years_fixture.h"

@@ -1,5 +1,5 @@
 #include "common/globvar.h"
-#include "payroll/stale.h"
+#include "payroll/forms/stale.h"
 #include "tests/years/years_fixture.h"
 
 #include <QDateTime>

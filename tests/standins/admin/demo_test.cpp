@@ -1,7 +1,7 @@
 #include "standins/admin/adminstore.h"
 #include "standins/admin/demo.h"
 
-#include "payroll/newyearvalues.h"
+#include "payroll/year/newyearvalues.h"
 #include "platform/db/session.h"
 #include "tests/support/sandbox.h"
 

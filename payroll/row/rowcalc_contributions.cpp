@@ -1,0 +1,229 @@
+#include "payroll/row/payrollrowcalc.h"
+
+#include "common/globvar.h"
+#include "common/rounding.h"
+#include "data/dm1.h"
+#include "payroll/rules/tax.h"
+#include "payroll/rules/zus.h"
+#include "platform/db/tabledataset.h"
+
+#include <algorithm>
+
+long double PayrollRowCalc::wartosc(const char* pole) const
+{
+    const db::Field& f = tblEtaty_->fieldByName(QLatin1String(pole));
+    if (f.isNull())
+        return 0;
+    return f.type() == db::FieldType::Money ? f.asCurrency().toLongDouble()
+                                            : static_cast<long double>(f.asFloat());
+}
+
+void PayrollRowCalc::ustaw(const char* pole, long double kwota)
+{
+    db::Field& f = tblEtaty_->fieldByName(QLatin1String(pole));
+    if (f.type() == db::FieldType::Money)
+        f.setAsCurrency(sys::Currency::fromLongDouble(kwota));
+    else
+        f.setAsFloat(static_cast<double>(kwota));
+}
+
+void PayrollRowCalc::krokCalcPrzychod()
+{
+    db::Dataset& e = *tblEtaty_;
+    if (!e.isEditing())
+        e.edit();
+    Sumy.Przychodall = Grosze(wartosc("SredniaZaUrlop")) + wartosc("PlacaZasadnicza")
+        + wartosc("WynChorobowe") + wartosc("DodatekDoPodatku") + wartosc("EkwiwalentZaUrlop");
+    // A row without income has no costs; the editor gives them back as soon
+    // as it has income again.
+    const long double koszty = wartosc("KosztyUzysku");
+    if (Sumy.Przychodall != 0 && koszty == 0) {
+        ustaw("KosztyUzysku", KosztyUzyskuZapamietane);
+    } else if (Sumy.Przychodall == 0) {
+        if (koszty != 0)
+            KosztyUzyskuZapamietane = koszty;
+        ustaw("KosztyUzysku", 0);
+    }
+}
+
+void PayrollRowCalc::krokCalcZUS()
+{
+    db::Dataset& e = *tblEtaty_;
+    if (!e.isEditing())
+        e.edit();
+    CalcWynagrodzenie100();
+
+    const long double przychodZUS = wartosc("PlacaZasadnicza") + wartosc("DodatekDoZUS")
+        + wartosc("SredniaZaUrlop") + wartosc("EkwiwalentZaUrlop") + DodatPrzychodZUSPierw
+        + wartosc("DodatSrUrlopu1") + wartosc("DodatEkwiwal1");
+    ustaw("PrzychodZUS", przychodZUS);
+    PodstawyEmerytalne podstawy{
+        Grosze(przychodZUS), Grosze(wartosc("DodatEkwiwal1") + DodatPrzychodZUSPierw)};
+
+    CalcNarasEmerZus();
+    CalcKoszty50Wykorzystane();
+    // Before the pension base of the year is known, none was reached.
+    const long double naras = std::max(NarasEmerZus, 0.0L);
+    db::Dataset& stale = *DM1->tblStale;
+    if (stale.locate(QStringLiteral("Rok"), RokWyplaty)) {
+        const db::Field& kwota30Ub = stale.fieldByName(QStringLiteral("Kwota30Ub"));
+        podstawy = OgraniczPodstawyEmerytalne(przychodZUS, podstawy, naras,
+            kwota30Ub.isNull() ? 0.0L : static_cast<long double>(kwota30Ub.asFloat()),
+            Sumy.DodatSumaAllPierw);
+    }
+    // A year without constants has no cap to apply; the first additional
+    // list's step reports the missing row.
+    ustaw("PrzychodZUSEmer", podstawy.PrzychodZUSEmer);
+    ustaw("PrzychodZUSEmerDodatk", podstawy.PrzychodZUSEmerDodatk);
+    ustaw(
+        "PrzychodZUSPodstawowa", przychodZUS - (wartosc("DodatEkwiwal1") + Sumy.DodatSumaAllPierw));
+
+    bool zwolniony = false;
+    ustawPracownika();
+    if (PracownikZnaleziony) {
+        const db::Dataset& karta = *DM1->tblPerson;
+        zwolniony = ZwolnionyZFPWiek(DataWyplaty,
+                        karta.fieldByName(QStringLiteral("DataUrodzenia")).asDate(),
+                        karta.fieldByName(QStringLiteral("Plec")).asBoolean())
+            || ZwolnionyZFP12Miesiecy(karta.fieldByName(QStringLiteral("OpcjePerson")).asString(),
+                A_Rok, A_Miesiac, karta.fieldByName(QStringLiteral("DataZatrudnienia")).asDate());
+    }
+    const db::Field& kodPracy = e.fieldByName(QStringLiteral("KodPracy"));
+    const bool pomostowa = DataWyplaty.isValid() && DataWyplaty >= QDate(2010, 1, 1)
+        && !kodPracy.isNull() && kodPracy.asInteger() > 0;
+
+    const double emerPracownik = wartosc("ZUSStopaEmeryt_Pracownik");
+    const double rentPracownik = wartosc("ZUSStopaRentowe_Pracownik");
+    const double chorPracownik = wartosc("ZUSStopaChorob_Pracownik");
+    const double emerPracodawca = wartosc("ZUSStopaEmeryt_Pracodaw");
+    const double rentPracodawca = wartosc("ZUSStopaRentowe_Pracodaw");
+    const double wypadkPracodawca = wartosc("ZUSStopaWypadkow_Pracodaw");
+    const double fp = wartosc("ZUSFPp");
+    const double fg = wartosc("ZUSFGp");
+    const double fep = wartosc("ZUSFEPp");
+    const long double emer = podstawy.PrzychodZUSEmer;
+    const long double emerDodatk = podstawy.PrzychodZUSEmerDodatk;
+
+    long double sumaZUS = 0;
+    if (RokWyplaty > 1998) {
+        const struct {
+            const char* pole;
+            long double kwota;
+        } podstawowe[] = {
+            {"ZUSKwotaEmeryt_Pracownik", Skladka(emer, emerPracownik)},
+            {"ZUSKwotaRentowe_Pracownik", Skladka(emer, rentPracownik)},
+            {"ZUSKwotaChorob_Pracownik", Skladka(przychodZUS, chorPracownik)},
+            {"ZUSKwotaEmeryt_Pracodaw", Skladka(emer, emerPracodawca)},
+            {"ZUSKwotaRentowe_Pracodaw", Skladka(emer, rentPracodawca)},
+            {"ZUSKwotaWypadkow_Pracodaw", Skladka(Grosze(przychodZUS), wypadkPracodawca)},
+        };
+        for (const auto& s : podstawowe) {
+            ustaw(s.pole, s.kwota);
+            sumaZUS += s.kwota;
+        }
+        // The employee's contributions of the previous run of this step.
+        PrzychodBezZUS = std::max(
+            wartosc("SumaDodatZUSPracownika") + Sumy.Przychodall - Sumy.SumaZUSPracownika, 0.0L);
+
+        const long double przychodDodatk = wartosc("DodatEkwiwal1") + DodatPrzychodZUSPierw;
+        ustaw("PrzychodZUSDodatk", przychodDodatk);
+        const long double dodatEmer = Skladka(emerDodatk, emerPracownik);
+        const long double dodatRent = Skladka(emerDodatk, rentPracownik);
+        const long double dodatChor = Skladka(przychodDodatk, chorPracownik);
+        ustaw("ZUSKwotaDodatEmer_Pracow", dodatEmer);
+        ustaw("ZUSKwotaDodatRent_Pracow", dodatRent);
+        ustaw("ZUSKwotaDodatChor_Pracow", dodatChor);
+        const long double dodatPracownika = dodatEmer + dodatRent + dodatChor;
+        ustaw("SumaDodatZUSPracownika", dodatPracownika);
+        const long double dodatEmerP = Skladka(emerDodatk, emerPracodawca);
+        const long double dodatRentP = Skladka(emerDodatk, rentPracodawca);
+        const long double dodatWypadP = Skladka(przychodDodatk, wypadkPracodawca);
+        ustaw("ZUSKwotaDodatEmer_Pracod", dodatEmerP);
+        ustaw("ZUSKwotaDodatRent_Pracod", dodatRentP);
+        ustaw("ZUSKwotaDodatWypad_Pracod", dodatWypadP);
+        const long double dodatPracodawcy = dodatEmerP + dodatRentP + dodatWypadP;
+        ustaw("SumaDodatZUSPracodawcy", dodatPracodawcy);
+
+        if (zwolniony) {
+            ustaw("ZUSdodatFP", 0);
+            ustaw("ZUSDodatFG", 0);
+            ustaw("ZUSdodatFEP", 0);
+        } else {
+            ustaw("ZUSdodatFP", Skladka(przychodDodatk, fp));
+            ustaw("ZUSDodatFG", Skladka(przychodDodatk, fg));
+        }
+        if (pomostowa)
+            ustaw("ZUSdodatFEP", Skladka(przychodDodatk, fep));
+        ustaw("SumaZUSDodat",
+            dodatPracodawcy + dodatPracownika + wartosc("ZUSdodatFP") + wartosc("ZUSDodatFG")
+                + wartosc("ZUSdodatFEP"));
+        PrzychodDodatBezZUS = Sumy.DodatPrzychAllPierw - dodatPracownika;
+    } else {
+        const long double us = Skladka(przychodZUS, wartosc("ZUSUSp"));
+        ustaw("ZUSUS", us);
+        sumaZUS = us;
+    }
+
+    const long double podstawa = Grosze(przychodZUS);
+    if (zwolniony) {
+        ustaw("ZUSFP", 0);
+        ustaw("ZUSFG", 0);
+        ustaw("ZUSFEP", 0);
+    } else {
+        ustaw("ZUSFP", Skladka(podstawa, fp));
+        ustaw("ZUSFG", Skladka(podstawa, fg));
+    }
+    if (pomostowa)
+        ustaw("ZUSFEP", Skladka(podstawa, fep));
+    ustaw("SumaZUS", sumaZUS + wartosc("ZUSFP") + wartosc("ZUSFG") + wartosc("ZUSFEP"));
+
+    Sumy.SumaZUSPracownika = wartosc("ZUSKwotaEmeryt_Pracownik")
+        + wartosc("ZUSKwotaRentowe_Pracownik") + wartosc("ZUSKwotaChorob_Pracownik");
+    Sumy.SumaZUSPracodawcy = wartosc("ZUSKwotaEmeryt_Pracodaw")
+        + wartosc("ZUSKwotaRentowe_Pracodaw") + wartosc("ZUSKwotaWypadkow_Pracodaw");
+}
+
+void PayrollRowCalc::krokCalcSkladkaZdrowotna()
+{
+    db::Dataset& e = *tblEtaty_;
+    if (!e.isEditing())
+        e.edit();
+    const long double dodatPracownika = wartosc("SumaDodatZUSPracownika");
+    const double stopa = wartosc("StopaKasyChorych");
+    Sumy.PrzychodKasyChorych
+        = std::max(Grosze(wartosc("PodstawaZKCH") + DodatPrzychodKCHPierw + Sumy.Przychodall
+                       + Sumy.DodatkiDoKCH - Sumy.DodatkiPozaKCH - Sumy.SumaZUSPracownika),
+            0.0L);
+    ustaw("PodstawaDodatKCH", Grosze(DodatPrzychodKCHPierw - dodatPracownika));
+    const long double dodatkowa
+        = (DodatPrzychodKCHPierw
+              - (wartosc("ZUSKwotaDodatRent_Pracow") + wartosc("ZUSKwotaDodatEmer_Pracow")
+                  + wartosc("ZUSKwotaDodatChor_Pracow")))
+        * stopa / 100;
+    const long double podstawowa
+        = std::max((Sumy.Przychodall + Sumy.DodatkiDoKCH - Sumy.DodatkiPozaKCH
+                       - (wartosc("ZUSKwotaRentowe_Pracownik") + wartosc("ZUSKwotaEmeryt_Pracownik")
+                           + wartosc("ZUSKwotaChorob_Pracownik"))
+                       + dodatPracownika)
+                * stopa / 100,
+            0.0L);
+    const long double skladka = Grosze(podstawowa + dodatkowa);
+    ustaw("KwotaKasyChorych", skladka);
+    ustaw("KwotaDodatKasyChorych", Grosze(dodatkowa));
+    Sumy.KwotaKasyChorychCalc = skladka;
+}
+
+void PayrollRowCalc::krokCalcDochod()
+{
+    db::Dataset& e = *tblEtaty_;
+    if (!e.isEditing())
+        e.edit();
+    Sumy.KosztyAll = wartosc("KosztyUzysku") + wartosc("KosztyUzysku50%");
+    long double dochod = std::max(
+        Grosze(Sumy.Przychodall - (Sumy.SumaZUSPracownika - wartosc("SumaDodatZUSPracownika"))
+            - Sumy.KosztyAll),
+        0.0L);
+    if (PodatkiTypFirmy() == 1)
+        dochod = RoundToDecimals(0, static_cast<double>(dochod));
+    Sumy.Dochodall = dochod;
+}

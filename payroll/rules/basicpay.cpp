@@ -1,0 +1,81 @@
+#include "payroll/rules/basicpay.h"
+
+#include "common/rounding.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr long double MilisekundyDnia = 86400000.0L;
+
+// TimeOut − TimeIn in days, from the dates and the clock times as written,
+// whatever the zone's change of time on that day.
+long double Dlugosc(const DzienKalendarza& d)
+{
+    return static_cast<long double>(d.TimeIn.date().daysTo(d.TimeOut.date()))
+        + static_cast<long double>(d.TimeIn.time().msecsTo(d.TimeOut.time())) / MilisekundyDnia;
+}
+
+} // namespace
+
+KalendarzRyczaltu PoliczKalendarzRyczaltu(const std::vector<DzienKalendarza>& dni, bool dniPracy,
+    const QDate& zatrudnienie, const QDate& zwolnienie)
+{
+    KalendarzRyczaltu k;
+    for (const DzienKalendarza& d : dni) {
+        // The hiring date is its midnight: a record of that very day is
+        // inside the employment.
+        const bool przedZatrudnieniem = zatrudnienie.isValid() && d.TimeIn.date() < zatrudnienie;
+        const bool poZwolnieniu = zwolnienie.isValid() && zwolnienie < d.TimeIn.date();
+        if (!dniPracy) {
+            k.N += int(przedZatrudnieniem) + int(poZwolnieniu);
+            continue;
+        }
+        const long double godziny = Dlugosc(d);
+        if (godziny > 1.0L)
+            k.NiepoprawneDni.push_back(d.TimeIn.date());
+        if (d.TypDnia != 0)
+            continue;
+        k.T += godziny;
+        ++k.D;
+        for (bool poza : {przedZatrudnieniem, poZwolnieniu})
+            if (poza) {
+                ++k.N;
+                k.H += godziny;
+            }
+    }
+    return k;
+}
+
+long double RyczaltDniPracy(long double ryczalt, const KalendarzRyczaltu& kalendarz)
+{
+    return RoundToDecimals(
+        2, static_cast<double>(ryczalt / kalendarz.T * (kalendarz.T - kalendarz.H)));
+}
+
+long double Ryczalt1_30(long double ryczalt, int n)
+{
+    return RoundToDecimals(2, static_cast<double>(ryczalt - ryczalt / 30 * n));
+}
+
+sys::Currency KosztyUzysku50(
+    sys::Currency placa50, sys::Currency przychodZUS, long double sumaZUSPracownika)
+{
+    if (przychodZUS.isZero())
+        return {};
+    // The ratio of the two amounts as their counts of ten-thousandths give it.
+    const sys::Currency udzial = sys::Currency::fromLongDouble(
+        static_cast<long double>(placa50.raw()) / static_cast<long double>(przychodZUS.raw()));
+    const sys::Currency skladki
+        = sys::Currency::fromLongDouble(sumaZUSPracownika * udzial.toLongDouble());
+    return sys::Currency::fromLongDouble(
+        RoundToDecimals(2, static_cast<double>((placa50 - skladki).toLongDouble() * 0.5L)));
+}
+
+sys::Currency Koszty50WLimicie(sys::Currency koszty, sys::Currency limit, long double wykorzystane)
+{
+    const long double pozostalo = std::max(0.0L, limit.toLongDouble() - wykorzystane);
+    if (koszty.toLongDouble() <= pozostalo)
+        return koszty;
+    return sys::Currency::fromLongDouble(pozostalo);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The arithmetic of a payroll row's social-insurance contributions, without
+// the row: rates in percent, amounts in złoty, extended precision until a
+// result is rounded.
+
+// An amount to the grosz: RoundToDecimals(2, kwota).
+long double Grosze(long double kwota);
+
+// round2(podstawa × stopa / 100): a contribution (or a tax) at a percentage.
+long double Skladka(long double podstawa, double stopa);
+
+// The pension and disability bases of the basic list with the first
+// additional list's part in it.
+struct PodstawyEmerytalne {
+    long double PrzychodZUSEmer = 0;
+    long double PrzychodZUSEmerDodatk = 0;
+};
+
+// The yearly cap `kwota30Ub` of the pension and disability base, of which
+// `narasEmerZus` was reached before this row. Below the cap the bases are
+// returned as they are. Above it the additional list's part keeps what the
+// cap leaves of it (0 to `dodatSumaAllPierw`), and the whole base becomes
+// the rest of the cap rounded to the grosz (0 or more, not above
+// `przychodZUS`).
+PodstawyEmerytalne OgraniczPodstawyEmerytalne(long double przychodZUS, PodstawyEmerytalne podstawy,
+    long double narasEmerZus, long double kwota30Ub, long double dodatSumaAllPierw);
+
+// The employer pays no labour fund and no guaranteed-benefits fund for a
+// woman from 55 or a man from 60: counted on lists paid from 2009-07-01, by
+// the day count from the birth date to the first day of the payment month
+// (both included) taken as a date from 1899-12-30, which must fall in 1955
+// (`plec` false) or 1960 (`plec` true) or later. Without a payment or birth
+// date there is nothing to count from and no exemption.
+bool ZwolnionyZFPWiek(const QDate& dataWyplaty, const QDate& dataUrodzenia, bool plec);
+
+// Nor for 12 months after hiring someone out of work: the card's
+// `OpcjePerson` has '1' at offset 31 and the working month (`rok`,
+// `miesiac`) is in the year of hiring or the next year before the month of
+// hiring.
+bool ZwolnionyZFP12Miesiecy(
+    const QString& opcjePerson, int rok, int miesiac, const QDate& dataZatrudnienia);
