@@ -79,6 +79,9 @@ void TfrmMainForm::buildReportMenus()
         = add(basic, "Odcinkowa1", QStringLiteral("&Odcinkowa"), &TfrmMainForm::ListaPlac1Click);
     Tabelkowapena1 = add(
         basic, "Tabelkowapena1", QStringLiteral("&Tabelkowa"), &TfrmMainForm::Tabelkowapena1Click);
+    Odcinkowawgskadnikw1
+        = add(basic, "Odcinkowawgskadnikw1", QStringLiteral("Odcinkowa (wg. składników)"),
+            &TfrmMainForm::acnZestawieniaListaplacWgSkladnikowExecute);
     addListItems(Firma2);
     Firma2->addSeparator();
     PrzelewPodatku1 = add(Firma2, "PrzelewPodatku1",
@@ -312,6 +315,7 @@ void TfrmMainForm::buildFirmPopup()
     };
     copy(basic, Odcinkowa1, &TfrmMainForm::ListaPlac1Click);
     copy(basic, Tabelkowapena1, &TfrmMainForm::Tabelkowapena1Click);
+    copy(basic, Odcinkowawgskadnikw1, &TfrmMainForm::acnZestawieniaListaplacWgSkladnikowExecute);
     addListItems(Wy_Firma);
     Wy_Firma->addSeparator();
     copy(Wy_Firma, PrzelewPodatku1, &TfrmMainForm::PrzelewPodatku1Click);

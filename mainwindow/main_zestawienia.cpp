@@ -4,6 +4,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/wydruku.h"
+#include "data/dm1.h"
 #include "hr/browseperson.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form.h"
@@ -13,10 +14,12 @@
 #include "reports/replistaplacdodat.h"
 #include "reports/replistapotracen.h"
 #include "reports/replistapracownikow.h"
+#include "reports/replistawgskladnikow.h"
 #include "reports/replistazasilkowa.h"
 #include "reports/repobety2.h"
 #include "reports/repwynagrodzenia.h"
 #include "reports/repzesks.h"
+#include "reports/rptzobnizonakch.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -127,6 +130,8 @@ void TfrmMainForm::addListItems(QMenu* menu)
     AlwaysEnabledListItems.append(payouts->menuAction());
     add(menu, main ? "Wszystkiewypaty1" : "Wszystkiewypaty2",
         QStringLiteral("Zestawienie księgowe"), &TfrmMainForm::Wszystkiewypaty1Click);
+    add(menu, main ? "ZestpracowzobniKCH1" : "ZestpracowzobniKCH2",
+        QStringLiteral("Zest. pracow. z obniż. KCH"), &TfrmMainForm::ZestpracowzobniKCH1Click);
     // The year's summary does not depend on the working month's rows.
     AlwaysEnabledListItems.append(
         add(menu, main ? "Zestawienieksigoweroczne1" : "Zestawienieksigoweroczne2",
@@ -282,5 +287,30 @@ void TfrmMainForm::Miesiczna1Click()
     form.FormActivate();
     frmWydruku->AddReport(form.QuickRep1);
     form.mmtDniMies.close();
+    frmWydruku->ShowPages();
+}
+
+void TfrmMainForm::acnZestawieniaListaplacWgSkladnikowExecute()
+{
+    ShowPreview();
+    TfrmRepListaOdcinkowaWgSkladnikow form;
+    noteFirm();
+    if (DM1 && DM1->tblEtaty) {
+        if (!DM1->tblEtaty->isActive())
+            DM1->tblEtaty->open();
+        form.FillSkladniki(*DM1->tblEtaty);
+    }
+    frmWydruku->AddReport(form.QuickRep1);
+    frmWydruku->ShowPages();
+}
+
+// Of every department; the firm's number is left as it is.
+void TfrmMainForm::ZestpracowzobniKCH1Click()
+{
+    TfrmZObnizonaKCHrpt form;
+    ShowPreview();
+    frmWydruku->StartProgress(1);
+    frmWydruku->AddReport(form.QuickRep1);
+    frmWydruku->EndProgress();
     frmWydruku->ShowPages();
 }

@@ -372,6 +372,8 @@ public:
     void buildListLaunchers();
     void addListItems(QMenu* menu);
     QList<QAction*> AlwaysEnabledListItems; // "Zestawienie wypłat"
+    QAction* Odcinkowawgskadnikw1 = nullptr; // "Odcinkowa (wg. składników)"
+    void acnZestawieniaListaplacWgSkladnikowExecute();
     void ListaPracownikw1Click();
     void Miesiczna1Click();
     void Wypatyetatowe1Click();
@@ -389,6 +391,7 @@ public:
     void Wszystkiewypaty1Click();
     void acnZestawienieKsiegoweRoczneExecute();
     void PrintAccountingSummary();
+    void ZestpracowzobniKCH1Click();
     // The menu items and tool buttons of the registers and declaration lists.
     QMenu* DeklaracjePIT1 = nullptr; // "Deklaracje PIT" under "&Dokumenty"
     QAction* acnNarzedzia_Slownik = nullptr; // "Słownik kadrowy", hidden

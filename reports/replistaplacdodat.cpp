@@ -153,8 +153,10 @@ void TfrmRepListaPlacDodatBase::build()
     // Heading slots: two text lines high, the text at the slot's foot; the
     // contribution line leaves room above it for the group headings.
     constexpr double HeadingSlot = 5.4;
-    const auto headingY = [](double top, int line) {
-        return top + line * (HeadingSlot + 0.6) + (line == 2 ? 3.5 : 0);
+    // The strips leave a value line below each heading line.
+    const double headingStep = strip ? HeadingSlot + LineHeight + 0.4 : HeadingSlot + 0.6;
+    const auto headingY = [headingStep](double top, int line) {
+        return top + line * headingStep + (line == 2 ? 3.5 : 0);
     };
     const double tableHeadingsTop = 23.0;
     report::Band& header = reportkit::addListPageHeader(QuickRep1, Title, QString(), QString(),

@@ -77,6 +77,12 @@ TEST_F(ListsWalkTest, PayoutSummaryAndEmployeeListFromTheMenus)
     item("Tablekowa2")->trigger();
     EXPECT_TRUE(test::reportText(frmWydruku->Pages())
                     .contains(QStringLiteral("Lista zasiłkowa za miesiąc : MARZEC")));
+    item("Odcinkowawgskadnikw1")->trigger();
+    EXPECT_TRUE(test::reportText(frmWydruku->Pages()).contains(QStringLiteral("Zieliński Adam")));
+    item("ZestpracowzobniKCH2")->trigger();
+    EXPECT_TRUE(test::reportText(frmWydruku->Pages())
+                    .contains(QStringLiteral(
+                        "ZESTAWIENIE PRACOWNIKÓW Z OBNIŻONĄ SKŁADKĄ NA UBEZPIECZENIE ZDROWOTNE")));
     {
         test::ModalDriver summary;
         summary.expect<TfrmDialogZestKsg>([](TfrmDialogZestKsg& d) {

@@ -66,6 +66,10 @@ TEST_F(ListaObecnosciTest, DayColumnsFollowTheCalendar)
         const QList<report::Item> line = test::itemsNamed(doc.pages[0], QStringLiteral("qrsLinia"));
         ASSERT_FALSE(line.isEmpty());
         EXPECT_NEAR(line.first().rect.width(), c.units * 25.4 / 96.0, 0.01);
+        const QString folder = qEnvironmentVariable("ZENTARA_SCREENSHOT_DIR");
+        if (!folder.isEmpty() && (c.days == 28 || c.days == 31))
+            report::pageImage(doc.pages[0], 150)
+                .save(QDir(folder).filePath(QStringLiteral("lista-obecnosci-%1.png").arg(c.days)));
     }
 }
 
