@@ -365,7 +365,9 @@ void TfrmRepZestawienieKsiegowe::load(int month)
     qryRxxEtaty.paramByName(QStringLiteral("aRok")).setAsInteger(A_Rok);
     qryRxxEtaty.paramByName(QStringLiteral("aMiesiac")).setAsInteger(month);
     qryRxxEtaty.open();
-    // The copy carries the four shares of the first addition besides the row's fields.
+    // The copy carries the four shares of the first addition besides the
+    // row's fields, added once for each month loaded.
+    qryEtaty.removeAddedFields();
     qryEtaty.copyStructure(qryRxxEtaty);
     for (const char* name : {"Dod_ZusPdof", "Dod_Zus", "Dod_Pdof", "Dod_poza_ZusPdof"})
         qryEtaty.addField(db::FieldDef::data(QLatin1String(name), db::FieldType::Money));
