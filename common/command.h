@@ -26,6 +26,21 @@ enum class Command {
     // The basic payroll list of the working month, as slips and as a table.
     PayrollListSlips,
     PayrollListTable,
+    // The other payroll lists of the working month, each as slips and as a
+    // table: the first additional list, the benefit list, the deductions and
+    // the allowances.
+    AdditionalListSlips,
+    AdditionalListTable,
+    BenefitListSlips,
+    BenefitListTable,
+    DeductionListSlips,
+    DeductionListTable,
+    AllowanceListSlips,
+    AllowanceListTable,
+    // The employee register's list of its marked employees and their
+    // monthly attendance list.
+    EmployeeList,
+    MonthlyAttendanceList,
     // The employee register's salary transfers and other documents, over its
     // marked employees.
     SalaryTransfers,

@@ -405,11 +405,16 @@ void TfrmBrowsePerson::buildPrintMenu()
     Przelew1->setObjectName(QStringLiteral("Przelew1"));
     connect(Przelew1, &QAction::triggered, this,
         [this] { emit commandRequested(Command::SalaryTransfers); });
-    launcher(
-        w, "ListaPracownikw1", QStringLiteral("&Lista Pracowników"), &L::ListaPracownikw1Click);
+    const auto command = [this](
+                             QMenu* menu, const char* name, const QString& caption, Command what) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, what] { emit commandRequested(what); });
+    };
+    command(w, "ListaPracownikw1", QStringLiteral("&Lista Pracowników"), Command::EmployeeList);
     QMenu* obecnosci = w->addMenu(QStringLiteral("Listy obecności"));
     obecnosci->setObjectName(QStringLiteral("Listyobecnoci1"));
-    launcher(obecnosci, "Miesiczna1", QStringLiteral("Miesięczna"), &L::Miesiczna1Click);
+    command(obecnosci, "Miesiczna1", QStringLiteral("Miesięczna"), Command::MonthlyAttendanceList);
     w->addSeparator();
     Zaswiadczenie1 = w->addMenu(QStringLiteral("Zaświadczenie o wynagrodzeniu"));
     Zaswiadczenie1->setObjectName(QStringLiteral("Zaswiadczenie1"));

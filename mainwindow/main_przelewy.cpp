@@ -79,6 +79,10 @@ void TfrmMainForm::buildReportMenus()
         = add(basic, "Odcinkowa1", QStringLiteral("&Odcinkowa"), &TfrmMainForm::ListaPlac1Click);
     Tabelkowapena1 = add(
         basic, "Tabelkowapena1", QStringLiteral("&Tabelkowa"), &TfrmMainForm::Tabelkowapena1Click);
+    Odcinkowawgskadnikw1
+        = add(basic, "Odcinkowawgskadnikw1", QStringLiteral("Odcinkowa (wg. składników)"),
+            &TfrmMainForm::acnZestawieniaListaplacWgSkladnikowExecute);
+    addListItems(Firma2);
     Firma2->addSeparator();
     PrzelewPodatku1 = add(Firma2, "PrzelewPodatku1",
         QStringLiteral("Przelew podatku do Urzędu Skarbowego (PIT- 4)"),
@@ -99,6 +103,7 @@ void TfrmMainForm::buildReportMenus()
         Command::PayrollListSlips, "acnListaPlacOdcinkowa", [this] { ListaPlac1Click(); });
     commandAction(
         Command::PayrollListTable, "acnListaPlacTabelkowa", [this] { Tabelkowapena1Click(); });
+    buildListLaunchers();
 }
 
 bool TfrmMainForm::HasPayrollRows() const
@@ -113,6 +118,8 @@ void TfrmMainForm::Firma2Click()
     for (QAction* action : items)
         action->setEnabled(rows);
     PrzelewPodatku1->setEnabled(true);
+    for (QAction* action : std::as_const(AlwaysEnabledListItems))
+        action->setEnabled(true);
     // The PIT-8A transfer needs the working period's PIT-8A (from 2007 the
     // year's PIT-8AR).
     bool pit8a = false;
@@ -308,6 +315,8 @@ void TfrmMainForm::buildFirmPopup()
     };
     copy(basic, Odcinkowa1, &TfrmMainForm::ListaPlac1Click);
     copy(basic, Tabelkowapena1, &TfrmMainForm::Tabelkowapena1Click);
+    copy(basic, Odcinkowawgskadnikw1, &TfrmMainForm::acnZestawieniaListaplacWgSkladnikowExecute);
+    addListItems(Wy_Firma);
     Wy_Firma->addSeparator();
     copy(Wy_Firma, PrzelewPodatku1, &TfrmMainForm::PrzelewPodatku1Click);
     copy(Wy_Firma, mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1,
@@ -326,4 +335,6 @@ void TfrmMainForm::Wy_FirmaPopup()
     const QList<QAction*> items = Wy_Firma->actions();
     for (QAction* action : items)
         action->setEnabled(rows);
+    for (QAction* action : std::as_const(AlwaysEnabledListItems))
+        action->setEnabled(true);
 }

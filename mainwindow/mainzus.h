@@ -366,6 +366,32 @@ public:
     QMenu* Wy_Firma = nullptr;
     void buildFirmPopup();
     void Wy_FirmaPopup();
+    // The other payroll lists, the summaries and the employee and attendance
+    // lists (main_zestawienia.cpp): their items in "&Firma" and in Wy_Firma,
+    // and the commands the payroll-row browser and the employee register ask.
+    void buildListLaunchers();
+    void addListItems(QMenu* menu);
+    QList<QAction*> AlwaysEnabledListItems; // "Zestawienie wypłat"
+    QAction* Odcinkowawgskadnikw1 = nullptr; // "Odcinkowa (wg. składników)"
+    void acnZestawieniaListaplacWgSkladnikowExecute();
+    void ListaPracownikw1Click();
+    void Miesiczna1Click();
+    void Wypatyetatowe1Click();
+    void Odcinkowa3Click();
+    void Tabelkowapena2Click();
+    void Odcinkowa5Click();
+    void Tabelkowa5Click();
+    void Odcinkowa7Click();
+    void Tabelkowa6Click();
+    void Odcinkowa9Click();
+    void Tablekowa1Click();
+    // "Zestawienie księgowe" of the working month and "Zestawienie księgowe
+    // roczne", one report per month with rows; ZestawienieKsiegoweKind says
+    // which.
+    void Wszystkiewypaty1Click();
+    void acnZestawienieKsiegoweRoczneExecute();
+    void PrintAccountingSummary();
+    void ZestpracowzobniKCH1Click();
     // The menu items and tool buttons of the registers and declaration lists.
     QMenu* DeklaracjePIT1 = nullptr; // "Deklaracje PIT" under "&Dokumenty"
     QAction* acnNarzedzia_Slownik = nullptr; // "Słownik kadrowy", hidden

@@ -405,19 +405,12 @@ void TfrmRepListaPlacBase::FormActivate()
     // printed and the working year chooses the formulas.
     issueDate_ = QDate();
     listYear_ = A_Rok;
-    if (rxmEtaty.isActive() && !rxmEtaty.isEmpty() && dtmSQL) {
-        db::Dataset& lists = *dtmSQL->tblRepListy;
-        if (!lists.isActive())
-            lists.open();
-        const QVariant found = lists.lookup(QStringLiteral("Miesiac;Rok;Podstawowa"),
-            {rxmEtaty.fieldByName(QStringLiteral("Miesiac")).asInteger(),
-                rxmEtaty.fieldByName(QStringLiteral("Rok")).asInteger(), 1},
-            QStringLiteral("DataWystawienia"));
-        if (found.toDate().isValid()) {
-            issueDate_ = found.toDate();
-            listYear_ = issueDate_.year();
-        }
+    const QDate issued = reportkit::BasicListIssueDate(rxmEtaty);
+    if (issued.isValid()) {
+        issueDate_ = issued;
+        listYear_ = issued.year();
     }
+    rxmEtaty.first();
     const bool showDate = CurrentFirmOptions.cbxListaPlacData;
     p.issueCaption->enabled = showDate;
     p.issueDate->enabled = showDate;

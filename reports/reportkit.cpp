@@ -4,7 +4,13 @@
 #include "common/globvar.h"
 #include "common/texthelpers.h"
 #include "data/dm1.h"
+#include "data/dtmsql.h"
+#include "platform/db/memorydataset.h"
+#include "platform/db/session.h"
+#include "platform/db/tabledataset.h"
 #include "platform/sys/formats.h"
+
+#include <QSet>
 
 namespace reportkit {
 
@@ -52,6 +58,37 @@ QString ListNumber(const QString& mask)
     if (DM1 && DM1->tblDzial)
         return FormatListNumber(0, mask, first, *DM1->tblDzial);
     return FormatListNumber(0, mask, first, [] { return 0; });
+}
+
+QDate BasicListIssueDate(db::Dataset& rows)
+{
+    if (!rows.isActive() || rows.isEmpty() || !dtmSQL)
+        return {};
+    db::Dataset& lists = *dtmSQL->tblRepListy;
+    if (!lists.isActive())
+        lists.open();
+    const QVariant found = lists.lookup(QStringLiteral("Miesiac;Rok;Podstawowa"),
+        {rows.fieldByName(QStringLiteral("Miesiac")).asInteger(),
+            rows.fieldByName(QStringLiteral("Rok")).asInteger(), 1},
+        QStringLiteral("DataWystawienia"));
+    return found.toDate();
+}
+
+void LoadEmployees(db::MemoryDataset& into, const QList<int>& ids)
+{
+    into.close();
+    db::TableDataset persons(QStringLiteral("tblPracownicy"));
+    persons.setSession(db::Session::find(QStringLiteral("YD")));
+    persons.setTableName(QStringLiteral("f0003Y&D.DB"));
+    persons.setIndexName(QStringLiteral("idxNazwisko"));
+    const QSet<int> wanted(ids.begin(), ids.end());
+    persons.onFilterRecord = [&wanted](db::Dataset& row) {
+        return wanted.contains(row.fieldByName(QStringLiteral("Id")).asInteger());
+    };
+    persons.setFiltered(true);
+    persons.open();
+    into.loadFromDataset(persons);
+    into.first();
 }
 
 report::Band& addListPageHeader(report::Report& report, const QString& title,

@@ -2,6 +2,13 @@
 
 #include "platform/report/report.h"
 
+#include <QList>
+
+namespace db {
+class Dataset;
+class MemoryDataset;
+} // namespace db
+
 #include <QDate>
 #include <QString>
 
@@ -28,6 +35,15 @@ void printNegativeAsZero(report::ExpressionText& cell);
 // The list number of the working period with a numbering mask of the firm
 // options: department / month / kind / year with the initial masks.
 QString ListNumber(const QString& mask);
+
+// The issue date of the basic list of the month of `rows`' first row (null
+// when that month has no basic list, or `rows` no row). Its year is the list
+// year that chooses the health formulas; without it the working year does.
+QDate BasicListIssueDate(db::Dataset& rows);
+
+// Copies the cards of the employees `ids` (from the firm's employee table)
+// into `into`, in surname order.
+void LoadEmployees(db::MemoryDataset& into, const QList<int>& ids);
 
 // Page header: "Firma : " + the firm's full name, the title with the month
 // name in capitals, "DZIAŁ : " + the department, "Lista płatnicza nr:" + the

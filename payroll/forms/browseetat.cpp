@@ -119,14 +119,15 @@ const PrintGroup PrintGroups[] = {
     {"ListaPacpodstawowa1", "Lista &Płac podstawowa",
         {"Odcinkowa1", "&Odcinkowa", Command::PayrollListSlips},
         {"Tabelkowa1", "&Tabelkowa", Command::PayrollListTable}},
-    {"ListaPacdodatkowa1", "Lista Płac dodatkowa", {"Odcinkowa3", "&Odcinkowa", {}},
-        {"Tabelkowa2", "&Tabelkowa", {}}},
-    {"ListaZasilkowa1", "Lista Zasiłkowa", {"Odcinkowa9", "&Odcinkowa", {}},
-        {"Tablekowa1", "&Tabelkowa", {}}},
-    {"ListaPotracen1", "Lista Potrąceń", {"Odcinkowa5", "&Odcinkowa", {}},
-        {"Tabelkowa5", "&Tabelkowa", {}}},
-    {"ListaDodatkow1", "Lista Dodatków", {"Odcinkowa7", "&Odcinkowa", {}},
-        {"Tabelkowa6", "&Tabelkowa", {}}},
+    {"ListaPacdodatkowa1", "Lista Płac dodatkowa",
+        {"Odcinkowa3", "&Odcinkowa", Command::AdditionalListSlips},
+        {"Tabelkowa2", "&Tabelkowa", Command::AdditionalListTable}},
+    {"ListaZasilkowa1", "Lista Zasiłkowa", {"Odcinkowa9", "&Odcinkowa", Command::BenefitListSlips},
+        {"Tablekowa1", "&Tabelkowa", Command::BenefitListTable}},
+    {"ListaPotracen1", "Lista Potrąceń", {"Odcinkowa5", "&Odcinkowa", Command::DeductionListSlips},
+        {"Tabelkowa5", "&Tabelkowa", Command::DeductionListTable}},
+    {"ListaDodatkow1", "Lista Dodatków", {"Odcinkowa7", "&Odcinkowa", Command::AllowanceListSlips},
+        {"Tabelkowa6", "&Tabelkowa", Command::AllowanceListTable}},
 };
 
 // The browser's part around an interactive editor: the editor-open flag

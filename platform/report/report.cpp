@@ -121,7 +121,8 @@ private:
     bool printBlock(Band& band);
     void continueBand(Band& band);
     bool pageHasBody() const { return y_ > bodyTop_ + Tolerance; }
-    void makeRoom(double height, bool force);
+    void makeRoom(double height, bool force, bool inColumn);
+    static bool inColumns(const Band& band);
     void startPage();
     void finishPage(bool last);
     void printFooters(size_t from);
@@ -134,6 +135,10 @@ private:
     double y_ = 0;
     double bodyTop_ = 0;
     double bottom_ = 0;
+    // The body column being filled, and the lowest point any column of the
+    // page has reached.
+    int column_ = 0;
+    double lowest_ = 0;
     bool ownRowGiven_ = false;
     QList<Pending> pending_;
     std::vector<ExpressionText*> expressions_;
@@ -310,6 +315,12 @@ double Report::bandWidth() const
     return width - margins.left() - margins.right();
 }
 
+double Report::columnWidth() const
+{
+    const int n = qMax(1, columns);
+    return (bandWidth() - (n - 1) * columnSpacing) / n;
+}
+
 db::Dataset* Report::namedDataset(const QString& name) const
 {
     const QString key = name.toLower();
@@ -424,7 +435,9 @@ bool Report::Run::prepareBand(Band& band, Prepared& out)
 void Report::Run::place(const Prepared& prepared)
 {
     Band& band = *prepared.band;
-    const QPointF origin(r_.margins.left(), y_);
+    const bool column = inColumns(band);
+    const double left = column ? column_ * (r_.columnWidth() + r_.columnSpacing) : 0;
+    const QPointF origin(r_.margins.left() + left, y_);
     QList<Item>& items = page_.items;
     for (const auto& element : band.elements()) {
         if (!element->printing_)
@@ -435,9 +448,12 @@ void Report::Run::place(const Prepared& prepared)
             system && system->needsPageCount())
             pending_.append({int(document_.pages.size()), first, items.size(), system});
     }
-    appendFrame(items, QRectF(origin, QSizeF(r_.bandWidth(), prepared.height)), band.frame);
+    appendFrame(items,
+        QRectF(origin, QSizeF(column ? r_.columnWidth() : r_.bandWidth(), prepared.height)),
+        band.frame);
     band.printedHeight_ = prepared.height;
     y_ += prepared.height;
+    lowest_ = qMax(lowest_, y_);
     for (const auto& element : band.elements()) {
         if (!element->printing_)
             continue;
@@ -473,7 +489,7 @@ bool Report::Run::printBlock(Band& band)
         double total = 0;
         for (const Prepared& p : chain)
             total += p.height;
-        makeRoom(total, band.forceNewPage);
+        makeRoom(total, band.forceNewPage, inColumns(band));
         for (const Prepared& p : chain)
             place(p);
         return true;
@@ -489,7 +505,7 @@ bool Report::Run::printBlock(Band& band)
     Prepared prepared{};
     if (!prepareBand(band, prepared))
         return false;
-    makeRoom(prepared.height, band.forceNewPage);
+    makeRoom(prepared.height, band.forceNewPage, inColumns(band));
     place(prepared);
     continueBand(band);
     if (band.child())
@@ -515,19 +531,36 @@ void Report::Run::continueBand(Band& band)
     }
 }
 
-// A page that holds nothing but its headers takes any band, however tall,
-// so that preparation always moves on.
-void Report::Run::makeRoom(double height, bool force)
+// A page (or a column) that holds nothing but its headers takes any band,
+// however tall, so that preparation always moves on.
+void Report::Run::makeRoom(double height, bool force, bool inColumn)
 {
     if (pageHasBody() && (force || y_ + height > bottom_ + Tolerance)) {
+        if (inColumn && !force && column_ + 1 < r_.columns) {
+            ++column_;
+            y_ = bodyTop_;
+            return;
+        }
         finishPage(false);
         startPage();
     }
 }
 
+// The bands of the body, which fill the columns.
+bool Report::Run::inColumns(const Band& band)
+{
+    const Band* root = &band;
+    while (root->parentBand())
+        root = root->parentBand();
+    const BandKind kind = root->kind();
+    return kind == BandKind::Detail || kind == BandKind::GroupHeader
+        || kind == BandKind::GroupFooter;
+}
+
 void Report::Run::startPage()
 {
     ++r_.pageNumber_;
+    column_ = 0;
     page_ = Page{r_.paperSize, r_.orientation, {}};
     // Pages of a report hold about as many items as the one before; growing
     // the list step by step costs more than the drawing.
@@ -544,6 +577,7 @@ void Report::Run::startPage()
     if (Band* columnHeader = r_.band(BandKind::ColumnHeader))
         printFixed(*columnHeader);
     bodyTop_ = y_;
+    lowest_ = y_;
 }
 
 void Report::Run::finishPage(bool last)
@@ -652,8 +686,12 @@ Document Report::Run::prepare()
         }
         printFooters(0);
     }
-    if (Band* summary = r_.band(BandKind::Summary))
+    if (Band* summary = r_.band(BandKind::Summary)) {
+        // The summary spans the page below the longest column.
+        y_ = lowest_;
+        column_ = 0;
         printBlock(*summary);
+    }
     finishPage(true);
 
     r_.pageCount_ = int(document_.pages.size());

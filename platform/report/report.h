@@ -146,6 +146,14 @@ public:
     // Without rows, whether the report still makes a page (title, headers,
     // summary); otherwise it prepares no page at all.
     bool printIfEmpty = true;
+    // Columns of the body: the detail band, the group headers and footers
+    // and their children fill `columns` columns of columnWidth(), down a
+    // column and then across, `columnSpacing` millimetres apart. A band that
+    // does not fit the rest of its column starts the next column, after the
+    // last one the next page. The other bands span the page; the summary
+    // starts below the longest column.
+    int columns = 1;
+    double columnSpacing = 0;
 
     // The dataset whose rows the detail band prints; `name` (by default the
     // dataset's own name) qualifies its fields in formulas ("rxmEtaty.Brutto").
@@ -206,6 +214,8 @@ public:
     int recordNumber() const { return recordNumber_; }
     // Width between the margins in millimetres, for the current orientation.
     double bandWidth() const;
+    // Width of one column of the body (bandWidth() with one column).
+    double columnWidth() const;
 
     // A field of the report's dataset (empty `dataset`) or of a named one;
     // otherwise a variable, or PAGENUMBER / RECORDNUMBER. A null field reads

@@ -515,7 +515,6 @@ TEST_F(RegisterTest, LaunchersWithoutTheirTargetSayTheyAreNotAvailable)
         {"Zbiorcza1", "Wynagrodzenia Etatowe"},
         {"KartotekaZasikowa1", "Chorobowa"},
         {"Roczna1", "Roczna"},
-        {"Miesiczna1", "Miesięczna"},
         {"Termin1", "+Termin"},
     };
     for (const Case& c : cases) {
@@ -525,6 +524,13 @@ TEST_F(RegisterTest, LaunchersWithoutTheirTargetSayTheyAreNotAvailable)
         boxes.expect(notAvailable(c.caption));
         item->trigger();
     }
+    // The employee list and the attendance list are asked of the shell.
+    QList<Command> asked;
+    QObject::connect(&b, &TfrmBrowsePerson::commandRequested, &b,
+        [&asked](Command command) { asked.append(command); });
+    b.findChild<QAction*>(QStringLiteral("ListaPracownikw1"))->trigger();
+    b.findChild<QAction*>(QStringLiteral("Miesiczna1"))->trigger();
+    EXPECT_EQ(asked, QList<Command>({Command::EmployeeList, Command::MonthlyAttendanceList}));
     // An installed target runs instead; the drop-down copy runs the original.
     int pit11 = 0;
     PersonLinks.PrintPit11Employees = [&pit11] { ++pit11; };

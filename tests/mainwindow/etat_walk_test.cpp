@@ -1,5 +1,6 @@
 #include "common/bigbrowsers.h"
 #include "common/globvar.h"
+#include "common/wydruku.h"
 #include "data/dm1.h"
 #include "data/dtmsql.h"
 #include "hr/findperson.h"
@@ -11,6 +12,7 @@
 #include "tests/fixture/billfixture.h"
 #include "tests/fixture/rows.h"
 #include "tests/mainwindow/shellfixture.h"
+#include "tests/support/reporttext.h"
 #include "tests/support/screenshot.h"
 
 #include <QCheckBox>
@@ -100,16 +102,20 @@ TEST_F(EtatWalkTest, PrintsThePeriodAndTheWindowsThatCloseIt)
     EXPECT_EQ(browser->bbtEdit->text(), QStringLiteral("&Edycja"));
     EXPECT_EQ(browser->lblIloscPrac->text(), QStringLiteral("1"));
 
-    // The basic list has its launchers; the other prints are not there yet.
+    // The payroll lists have their launchers; the PIT-4 prints are not there yet.
     emit browser->Wydruki1->aboutToShow();
     const auto enabled = [browser](const char* name) {
         auto* item = browser->findChild<QAction*>(QLatin1String(name));
         return item && item->isEnabled();
     };
-    EXPECT_TRUE(enabled("Odcinkowa1"));
-    EXPECT_TRUE(enabled("Tabelkowa1"));
-    for (const char* name : {"Odcinkowa3", "Tabelkowa2", "Tablekowa1", "Tabelkowa6", "PIT41"})
-        EXPECT_FALSE(enabled(name)) << name;
+    for (const char* name : {"Odcinkowa1", "Tabelkowa1", "Odcinkowa3", "Tabelkowa2", "Odcinkowa9",
+             "Tablekowa1", "Odcinkowa5", "Tabelkowa5", "Odcinkowa7", "Tabelkowa6"})
+        EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_FALSE(enabled("PIT41"));
+    browser->findChild<QAction*>(QStringLiteral("Tabelkowa5"))->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    EXPECT_TRUE(test::reportText(frmWydruku->Pages())
+                    .contains(QStringLiteral("Lista potrąceń wypłat za miesiąc : MARZEC")));
     test::keepScreenshot(form, QStringLiteral("browseetat_main_window"));
 
     A_Miesiac = 4;

@@ -370,3 +370,39 @@ TEST_F(CodeDriven, AutoSizeFollowsTheText)
     EXPECT_DOUBLE_EQ(test::namedTexts(page, QStringLiteral("qrlL")).at(0).rect.left(), 20);
     EXPECT_DOUBLE_EQ(test::namedTexts(page, QStringLiteral("qrlR")).at(0).rect.left(), 120 - width);
 }
+
+// The body fills the columns down and then across; the page bands and the
+// summary span the page, the summary below the longest column.
+TEST_F(CodeDriven, ColumnsFillDownThenAcross)
+{
+    rows = 12;
+    report.columns = 2;
+    report.columnSpacing = 10;
+    report.addBand(BandKind::PageHeader, QStringLiteral("Naglowek"), 7);
+    detail(50);
+    Band& summary = report.addBand(BandKind::Summary, QStringLiteral("Suma"), 5);
+    summary.addLabel(QStringLiteral("qrlRazem"), QRectF(0, 0, 30, 5), QStringLiteral("RAZEM"));
+    EXPECT_DOUBLE_EQ(report.columnWidth(), 90);
+    const Document doc = report.prepare();
+    // 270 mm of body below the header hold five blocks of 50 mm per column.
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QList<Item> first = test::namedTexts(doc.pages[0], QStringLiteral("qreNazwisko"));
+    ASSERT_EQ(first.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(first[i].text, QStringLiteral("Osoba %1").arg(i + 1));
+        EXPECT_DOUBLE_EQ(first[i].rect.left(), i < 5 ? 15.0 : 115.0);
+        EXPECT_DOUBLE_EQ(first[i].rect.top(), 19.0 + (i % 5) * 50);
+    }
+    EXPECT_EQ(namesOn(doc.pages[1]),
+        QStringList({QStringLiteral("Osoba 11"), QStringLiteral("Osoba 12")}));
+    // Page 2: the first column holds two blocks; the summary follows them.
+    const QList<Item> total = test::namedTexts(doc.pages[1], QStringLiteral("qrlRazem"));
+    ASSERT_EQ(total.size(), 1);
+    EXPECT_DOUBLE_EQ(total[0].rect.left(), 10.0);
+    EXPECT_DOUBLE_EQ(total[0].rect.top(), 17.0 + 2 * 50);
+
+    // One column: the same report as before.
+    report.columns = 1;
+    EXPECT_EQ(report.prepare().pageCount(), 3);
+}

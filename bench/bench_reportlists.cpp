@@ -1,0 +1,208 @@
+// The other payroll lists on a month of 10,000 payroll rows (the big firm of
+// bigfirm.h): each layout of the additional, deduction, allowance and
+// benefit lists against reading the month's rows, with pages per second; the
+// accounting summary of the month (against the same read) and of the year
+// (against the month's summary); the list of reduced health contributions
+// against its query alone.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+
+#include "bench/benchmain.h"
+#include "bench/bigfirm.h"
+#include "bench/stopwatch.h"
+#include "common/firmoptions.h"
+#include "common/globvar.h"
+#include "data/dtmsql.h"
+#include "platform/db/querydataset.h"
+#include "reports/replistaplacdodat.h"
+#include "reports/replistapotracen.h"
+#include "reports/replistazasilkowa.h"
+#include "reports/repzesks.h"
+#include "reports/rptzobnizonakch.h"
+
+namespace {
+
+using bench::seconds;
+
+// The session and month module over the big firm, March 2019, all departments.
+struct Month {
+    db::Session session{QStringLiteral("YD")};
+    TdtmSQL module;
+    TQvFirm firm{nullptr, nullptr};
+
+    Month()
+    {
+        bench::Installation& inst = bench::installation();
+        DictionaryDbPath = inst.dictionary;
+        FirmDbPath = inst.bigFirm;
+        session.attach(inst.dictionary, db::FolderKind::Dictionary);
+        session.attach(inst.bigFirm, db::FolderKind::Firm);
+        A_Rok = 2019;
+        A_Miesiac = 3;
+        A_Dzial = 1;
+        CurrentFirmOptions = FirmOptions();
+        firm.NazwaPelna = QStringLiteral("Firma 1");
+        CurrentFirm = &firm;
+        dtmSQL = &module;
+        module.dtmSQLCreate();
+    }
+
+    ~Month()
+    {
+        CurrentFirm = nullptr;
+        dtmSQL = nullptr;
+    }
+};
+
+double readRows()
+{
+    db::Dataset& rows = *dtmSQL->tblRepEtaty;
+    return seconds([&] {
+        if (rows.isActive())
+            rows.refresh();
+        else
+            rows.open();
+        qsizetype total = 0;
+        const int fields = rows.fieldCount();
+        for (int r = 0; r < rows.recordCount(); ++r)
+            for (int f = 0; f < fields; ++f)
+                total += rows.valueAt(r, f).isValid() ? 1 : 0;
+        benchmark::DoNotOptimize(total);
+    });
+}
+
+template <class Form> void PrepareList(benchmark::State& state, const char* layout)
+{
+    Month month;
+    int pages = 0;
+    double list = 0;
+    for (auto _ : state) {
+        list = seconds([&] {
+            Form form;
+            form.FormActivate();
+            if constexpr (requires { form.PrepareFirstList(); })
+                form.PrepareFirstList();
+            pages = form.QuickRep1.prepare().pageCount();
+        });
+        state.SetIterationTime(list);
+    }
+    const double read = readRows();
+    std::printf("%s: %.0f ms, %d pages, %.0f pages/s, ratio to reading the rows %.1f\n", layout,
+        list * 1000, pages, pages / list, list / read);
+}
+
+void AdditionalStrips(benchmark::State& s)
+{
+    PrepareList<TfrmRepListaPlacPelnaDodatOdcin>(s, "additional list, strips");
+}
+void AdditionalTable(benchmark::State& s)
+{
+    PrepareList<TfrmRepListaPlacPelnaDodatTabelka>(s, "additional list, table");
+}
+void DeductionStrips(benchmark::State& s)
+{
+    PrepareList<TfrmRepListaPotracOdcinkowa>(s, "deduction list, strips");
+}
+void DeductionTable(benchmark::State& s)
+{
+    PrepareList<TfrmRepListaPotracenTabelka>(s, "deduction list, table");
+}
+void AllowanceStrips(benchmark::State& s)
+{
+    PrepareList<TfrmRepListaDodatkowOdcinkowa>(s, "allowance list, strips");
+}
+void AllowanceTable(benchmark::State& s)
+{
+    PrepareList<TfrmRepListaDodatkowTabelka>(s, "allowance list, table");
+}
+void BenefitStrips(benchmark::State& s)
+{
+    PrepareList<TfrmRepListaZasilkowaOdcinkowa>(s, "benefit list, strips");
+}
+void BenefitTable(benchmark::State& s)
+{
+    PrepareList<TfrmRepListaZasilkowa>(s, "benefit list, table");
+}
+
+// The month's summary within 3x the read of the month's rows; the year's
+// within 12x the month's summary.
+void AccountingSummary(benchmark::State& state)
+{
+    Month month;
+    double monthly = 0;
+    double yearly = 0;
+    int reports = 0;
+    for (auto _ : state) {
+        TfrmRepZestawienieKsiegowe form;
+        form.ListKind = TfrmRepZestawienieKsiegowe::Both;
+        form.FormActivate();
+        monthly = seconds([&] {
+            form.PrepareMiesiac();
+            benchmark::DoNotOptimize(form.QuickRep1.prepare().pageCount());
+        });
+        yearly = seconds([&] {
+            reports = 0;
+            for (int m = 1; m <= 12; ++m) {
+                if (!form.PrepareMiesiacNr(m))
+                    continue;
+                benchmark::DoNotOptimize(form.QuickRep1.prepare().pageCount());
+                ++reports;
+            }
+        });
+        state.SetIterationTime(monthly + yearly);
+    }
+    const double read = readRows();
+    std::printf("accounting summary: month %.0f ms (%.1fx the read, target 3x), year of %d "
+                "months %.0f ms (%.1fx the month, target 12x)\n",
+        monthly * 1000, monthly / read, reports, yearly * 1000, yearly / monthly);
+}
+
+// The list of reduced health contributions within 2x its query.
+void ReducedHealth(benchmark::State& state)
+{
+    Month month;
+    double list = 0;
+    for (auto _ : state) {
+        list = seconds([&] {
+            TfrmZObnizonaKCHrpt form;
+            benchmark::DoNotOptimize(form.QuickRep1.prepare().pageCount());
+        });
+        state.SetIterationTime(list);
+    }
+    db::QueryDataset query(QStringLiteral("qryRaw"));
+    query.setSession(&month.session);
+    query.setFolder(FirmDbPath);
+    query.setSql(QStringLiteral("SELECT 1 as Lp, Pracownik, Rok, Miesiac, ImieNazwisko, PESEL, "
+                                "KwotaKasyChorych, SkladkaOdliczona, SkladkaPobrana FROM "
+                                "\"f0001Y&D\" WHERE Rok = :TheYear AND Miesiac = :TheMonth AND "
+                                "SkladkaPobrana < KwotaKasyChorych"));
+    query.paramByName(QStringLiteral("TheYear")).setAsInteger(A_Rok);
+    query.paramByName(QStringLiteral("TheMonth")).setAsInteger(A_Miesiac);
+    const double raw = seconds([&] {
+        query.open();
+        benchmark::DoNotOptimize(query.recordCount());
+        query.close();
+    });
+    std::printf("reduced health contributions: %.0f ms, %.1fx its query (target 2x)\n", list * 1000,
+        list / raw);
+}
+
+} // namespace
+
+BENCHMARK(AdditionalStrips)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(AdditionalTable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DeductionStrips)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DeductionTable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(AllowanceStrips)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(AllowanceTable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BenefitStrips)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BenefitTable)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(AccountingSummary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReducedHealth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks<QApplication>(argc, argv);
+}

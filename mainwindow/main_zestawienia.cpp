@@ -1,0 +1,316 @@
+#include "mainwindow/mainzus.h"
+
+#include "admin/qvfirm.h"
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "common/wydruku.h"
+#include "data/dm1.h"
+#include "hr/browseperson.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/form.h"
+#include "platform/ui/formkit.h"
+#include "reports/dlglistywyplat.h"
+#include "reports/dlgzestksg.h"
+#include "reports/replistaplacdodat.h"
+#include "reports/replistapotracen.h"
+#include "reports/replistapracownikow.h"
+#include "reports/replistawgskladnikow.h"
+#include "reports/replistazasilkowa.h"
+#include "reports/repobety2.h"
+#include "reports/repwynagrodzenia.h"
+#include "reports/repzesks.h"
+#include "reports/rptzobnizonakch.h"
+
+#include <QCheckBox>
+#include <QMenu>
+
+namespace {
+
+// The hint every "nothing marked" message ends with.
+const QString MarkingHint
+    = QStringLiteral("\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji lub \rz "
+                     "wcisniętym klawiszem Ctrl i "
+                     "klikając lewym klawiszem myszy\rna nazwisku pracownika.");
+
+void noteFirm()
+{
+    if (CurrentFirm)
+        Key_Firma = CurrentFirm->Numer;
+}
+
+// A list of the working month in one of its layouts: the preview, the form,
+// the firm's number, the form's preparation, its pages.
+template <class Form>
+void printMonthList(TfrmMainForm& main, const QString& department, bool firm = true)
+{
+    main.ShowPreview();
+    Form form;
+    if (firm)
+        noteFirm();
+    form.DepartmentText = department;
+    form.FormActivate();
+    if constexpr (requires { form.PrepareFirstList(); })
+        form.PrepareFirstList();
+    frmWydruku->AddReport(form.QuickRep1);
+    frmWydruku->ShowPages();
+}
+
+} // namespace
+
+void TfrmMainForm::buildListLaunchers()
+{
+    commandAction(
+        Command::EmployeeList, "acnListaPracownikow", [this] { ListaPracownikw1Click(); });
+    commandAction(
+        Command::MonthlyAttendanceList, "acnListaObecnosci", [this] { Miesiczna1Click(); });
+    commandAction(
+        Command::AdditionalListSlips, "acnListaDodatkowaOdcinkowa", [this] { Odcinkowa3Click(); });
+    commandAction(Command::AdditionalListTable, "acnListaDodatkowaTabelkowa",
+        [this] { Tabelkowapena2Click(); });
+    commandAction(
+        Command::BenefitListSlips, "acnListaZasilkowaOdcinkowa", [this] { Odcinkowa9Click(); });
+    commandAction(
+        Command::BenefitListTable, "acnListaZasilkowaTabelkowa", [this] { Tablekowa1Click(); });
+    commandAction(
+        Command::DeductionListSlips, "acnListaPotracenOdcinkowa", [this] { Odcinkowa5Click(); });
+    commandAction(
+        Command::DeductionListTable, "acnListaPotracenTabelkowa", [this] { Tabelkowa5Click(); });
+    commandAction(
+        Command::AllowanceListSlips, "acnListaDodatkowOdcinkowa", [this] { Odcinkowa7Click(); });
+    commandAction(
+        Command::AllowanceListTable, "acnListaDodatkowTabelkowa", [this] { Tabelkowa6Click(); });
+}
+
+void TfrmMainForm::addListItems(QMenu* menu)
+{
+    const bool main = menu == Firma2;
+    const auto add = [this](QMenu* into, const char* name, const QString& caption,
+                         void (TfrmMainForm::*handler)()) {
+        QAction* action = into->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this,
+            ui::guarded([this, handler] { (this->*handler)(); }));
+        return action;
+    };
+    QMenu* additional = menu->addMenu(QStringLiteral("Lista Płac dodatkowa"));
+    additional->setObjectName(
+        main ? QStringLiteral("ListaPacdodatkowa1") : QStringLiteral("ListaPacdodatkowa2"));
+    add(additional, main ? "Odcinkowa3" : "Odcinkowa4", QStringLiteral("&Odcinkowa"),
+        &TfrmMainForm::Odcinkowa3Click);
+    add(additional, main ? "Tabelkowapena2" : "Tabelkowa3", QStringLiteral("&Tabelkowa"),
+        &TfrmMainForm::Tabelkowapena2Click);
+    QMenu* benefits = menu->addMenu(QStringLiteral("Lista &Zasiłkowa"));
+    benefits->setObjectName(
+        main ? QStringLiteral("ListaZasilkowa1") : QStringLiteral("ListaZasilkowa2"));
+    add(benefits, main ? "Odcinkowa9" : "Odcinkowa10", QStringLiteral("&Odcinkowa"),
+        &TfrmMainForm::Odcinkowa9Click);
+    add(benefits, main ? "Tablekowa1" : "Tablekowa2",
+        main ? QStringLiteral("&Tabelkowa") : QStringLiteral("Tablekowa"),
+        &TfrmMainForm::Tablekowa1Click);
+    QMenu* deductions = menu->addMenu(QStringLiteral("Lista Potrąceń"));
+    deductions->setObjectName(
+        main ? QStringLiteral("ListaPotracen1") : QStringLiteral("ListaPotracen2"));
+    add(deductions, main ? "Odcinkowa5" : "Odcinkowa6", QStringLiteral("&Odcinkowa"),
+        &TfrmMainForm::Odcinkowa5Click);
+    add(deductions, main ? "Tabelkowa5" : "Tabelkowa4", QStringLiteral("&Tabelkowa"),
+        &TfrmMainForm::Tabelkowa5Click);
+    QMenu* allowances = menu->addMenu(QStringLiteral("Lista Dodatków"));
+    allowances->setObjectName(
+        main ? QStringLiteral("ListaDodatkow1") : QStringLiteral("ListaDodatkow2"));
+    add(allowances, main ? "Odcinkowa7" : "Odcinkowa8", QStringLiteral("&Odcinkowa"),
+        &TfrmMainForm::Odcinkowa7Click);
+    add(allowances, main ? "Tabelkowa6" : "Tabelkowa7", QStringLiteral("&Tabelkowa"),
+        &TfrmMainForm::Tabelkowa6Click);
+    QMenu* payouts = menu->addMenu(QStringLiteral("Zestawienie wypłat"));
+    payouts->setObjectName(
+        main ? QStringLiteral("Zestawieniewypat1") : QStringLiteral("Zestawieniewypat2"));
+    add(payouts, main ? "Wypatyetatowe1" : "Wypatyetatowe2", QStringLiteral("Wypłaty etatowe"),
+        &TfrmMainForm::Wypatyetatowe1Click);
+    // There is no payout in a month without payroll rows; the summary says so itself.
+    AlwaysEnabledListItems.append(payouts->menuAction());
+    add(menu, main ? "Wszystkiewypaty1" : "Wszystkiewypaty2",
+        QStringLiteral("Zestawienie księgowe"), &TfrmMainForm::Wszystkiewypaty1Click);
+    add(menu, main ? "ZestpracowzobniKCH1" : "ZestpracowzobniKCH2",
+        QStringLiteral("Zest. pracow. z obniż. KCH"), &TfrmMainForm::ZestpracowzobniKCH1Click);
+    // The year's summary does not depend on the working month's rows.
+    AlwaysEnabledListItems.append(
+        add(menu, main ? "Zestawienieksigoweroczne1" : "Zestawienieksigoweroczne2",
+            QStringLiteral("Zestawienie księgowe roczne"),
+            &TfrmMainForm::acnZestawienieKsiegoweRoczneExecute));
+}
+
+void TfrmMainForm::ListaPracownikw1Click()
+{
+    const QList<int> marked = MarkedEmployees();
+    if (marked.isEmpty()) {
+        ShowInformation(
+            QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana Lista "
+                           "Pracowników")
+            + MarkingHint);
+        return;
+    }
+    TfrmRepListaPracownikow form(marked);
+    form.DepartmentText = NazwaDzialu->text();
+    ShowPreview();
+    noteFirm();
+    frmWydruku->AddReport(form.QuickRep1);
+    frmWydruku->ShowPages();
+}
+
+void TfrmMainForm::Wypatyetatowe1Click()
+{
+    if (!HasPayrollRows()) {
+        ShowInformation(QStringLiteral("Brak wypłat w tym miesiącu."));
+        return;
+    }
+    const ui::FormPtr<TfrmDialogListyWyplat> dialog = ui::makeForm<TfrmDialogListyWyplat>(this);
+    if (dialog->showModal() != ui::ModalResult::Yes)
+        return;
+    TfrmRepWynagrodzenia form({dialog->chbPodstawowa->isChecked(),
+        dialog->chbZasilkowa->isChecked(), dialog->chbDodatkowa->isChecked()});
+    ShowPreview();
+    noteFirm();
+    form.FormActivate();
+    frmWydruku->AddReport(form.QuickRep1);
+    frmWydruku->ShowPages();
+}
+
+void TfrmMainForm::Odcinkowa3Click()
+{
+    printMonthList<TfrmRepListaPlacPelnaDodatOdcin>(*this, NazwaDzialu->text());
+}
+
+void TfrmMainForm::Tabelkowapena2Click()
+{
+    printMonthList<TfrmRepListaPlacPelnaDodatTabelka>(*this, NazwaDzialu->text());
+}
+
+void TfrmMainForm::Odcinkowa5Click()
+{
+    printMonthList<TfrmRepListaPotracOdcinkowa>(*this, NazwaDzialu->text());
+}
+
+void TfrmMainForm::Tabelkowa5Click()
+{
+    printMonthList<TfrmRepListaPotracenTabelka>(*this, NazwaDzialu->text());
+}
+
+void TfrmMainForm::Odcinkowa7Click()
+{
+    printMonthList<TfrmRepListaDodatkowOdcinkowa>(*this, NazwaDzialu->text());
+}
+
+void TfrmMainForm::Tabelkowa6Click()
+{
+    printMonthList<TfrmRepListaDodatkowTabelka>(*this, NazwaDzialu->text());
+}
+
+// The benefit lists leave the firm's number as it is.
+void TfrmMainForm::Odcinkowa9Click()
+{
+    printMonthList<TfrmRepListaZasilkowaOdcinkowa>(*this, NazwaDzialu->text(), false);
+}
+
+void TfrmMainForm::Tablekowa1Click()
+{
+    printMonthList<TfrmRepListaZasilkowa>(*this, NazwaDzialu->text(), false);
+}
+
+void TfrmMainForm::Wszystkiewypaty1Click()
+{
+    if (!HasPayrollRows()) {
+        ShowInformation(QStringLiteral("Brak wypłat w tym miesiącu"));
+        return;
+    }
+    ZestawienieKsiegoweKind = 0;
+    PrintAccountingSummary();
+}
+
+void TfrmMainForm::acnZestawienieKsiegoweRoczneExecute()
+{
+    ZestawienieKsiegoweKind = 2;
+    PrintAccountingSummary();
+}
+
+void TfrmMainForm::PrintAccountingSummary()
+{
+    int kind = 0;
+    {
+        const ui::FormPtr<TfrmDialogZestKsg> dialog = ui::makeForm<TfrmDialogZestKsg>(this);
+        if (dialog->showModal() != ui::ModalResult::Yes)
+            return;
+        kind = dialog->rgrpListy->itemIndex();
+    }
+    ShowPreview();
+    TfrmRepZestawienieKsiegowe form;
+    form.ListKind = kind;
+    form.FormActivate();
+    noteFirm();
+    if (ZestawienieKsiegoweKind == 0) {
+        form.PrepareMiesiac();
+        frmWydruku->AddReport(form.QuickRep1);
+        form.qryEtaty.close();
+    } else if (ZestawienieKsiegoweKind == 2) {
+        for (int month = 1; month <= 12; ++month) {
+            if (!form.PrepareMiesiacNr(month))
+                continue;
+            frmWydruku->AddReport(form.QuickRep1);
+            form.qryEtaty.close();
+        }
+    }
+    frmWydruku->ShowPages();
+}
+
+void TfrmMainForm::Miesiczna1Click()
+{
+    // The list is of the register's marked employees: without the register
+    // there is nothing to mark.
+    if (!frmBrowsePerson) {
+        ShowInformation(
+            QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana Lista "
+                           "obecności")
+            + MarkingHint);
+        return;
+    }
+    QList<int> marked = MarkedEmployees();
+    if (marked.isEmpty()
+        && AskYesNo(QStringLiteral("Uwaga !!! Nie zaznaczono żadnego pracownika. Lista obeności "
+                                   "będzie pusta. \n\nCzy zaznaczyć wszytkich pracowników ?"))
+            == ui::MsgButton::Yes) {
+        frmBrowsePerson->ZaznaczwszystkoClick();
+        marked = MarkedEmployees();
+    }
+    TfrmRepListaObeciMies2 form(marked);
+    ShowPreview();
+    noteFirm();
+    form.PrepareDni();
+    form.FormActivate();
+    frmWydruku->AddReport(form.QuickRep1);
+    form.mmtDniMies.close();
+    frmWydruku->ShowPages();
+}
+
+void TfrmMainForm::acnZestawieniaListaplacWgSkladnikowExecute()
+{
+    ShowPreview();
+    TfrmRepListaOdcinkowaWgSkladnikow form;
+    noteFirm();
+    if (DM1 && DM1->tblEtaty) {
+        if (!DM1->tblEtaty->isActive())
+            DM1->tblEtaty->open();
+        form.FillSkladniki(*DM1->tblEtaty);
+    }
+    frmWydruku->AddReport(form.QuickRep1);
+    frmWydruku->ShowPages();
+}
+
+// Of every department; the firm's number is left as it is.
+void TfrmMainForm::ZestpracowzobniKCH1Click()
+{
+    TfrmZObnizonaKCHrpt form;
+    ShowPreview();
+    frmWydruku->StartProgress(1);
+    frmWydruku->AddReport(form.QuickRep1);
+    frmWydruku->EndProgress();
+    frmWydruku->ShowPages();
+}
