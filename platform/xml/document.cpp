@@ -328,6 +328,24 @@ Node Node::child(int index) const
     return Node(index >= 0 ? child : nullptr);
 }
 
+QList<Node> Node::children() const
+{
+    QList<Node> nodes;
+    for (xmlNode* child = checked("children")->children; child; child = child->next)
+        nodes.append(Node(child));
+    return nodes;
+}
+
+Node Node::firstChildElement(const QString& name) const
+{
+    const QByteArray wanted = name.toUtf8();
+    for (xmlNode* child = checked("firstChildElement")->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE && xmlStrEqual(child->name, utf8(wanted)))
+            return Node(child);
+    }
+    return Node();
+}
+
 Node Node::appendElement(const QString& name)
 {
     xmlNode* parent = checked("appendElement");

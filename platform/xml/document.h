@@ -3,6 +3,7 @@
 #include "platform/sys/error.h"
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,7 @@ public:
     Kind kind() const;
     bool isElement() const { return kind() == Kind::Element; }
     bool operator==(const Node& other) const { return node_ == other.node_; }
+    friend size_t qHash(const Node& node, size_t seed = 0) { return ::qHash(node.node_, seed); }
 
     QString name() const;
     // The text of the node and everything below it.
@@ -79,6 +81,9 @@ public:
     // Every kind of child node counts, in document order.
     int childCount() const;
     Node child(int index) const;
+    QList<Node> children() const;
+    // The first child element of that name, without an XPath evaluation.
+    Node firstChildElement(const QString& name) const;
 
     // A new element named name as the last (or the first) child of this node.
     Node appendElement(const QString& name);
