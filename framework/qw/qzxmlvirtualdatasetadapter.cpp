@@ -107,20 +107,36 @@ xml::Node TQzXMLVirtualDataSetAdapter::container(TQwVirtualDataset& DataSet)
     // A master's current index asks the adapter for the master's rows, so the
     // chain is gathered apart and stored whole.
     QList<TQzMasterDatasetInfo> chain;
-    for (TQwVirtualDataset* master = DataSet.Master(); master; master = master->Master())
+    QList<int> masterRows;
+    for (TQwVirtualDataset* master = DataSet.Master(); master; master = master->Master()) {
         chain.prepend({master->RootElementName, master->ElementName, master->CurrentIndex()});
+        masterRows.prepend(chain.first().RecIndex);
+    }
     MasterInfo = chain;
+    // Every field of every row asks for its container: the last answer per
+    // dataset holds until the tree or the master rows change.
+    if (const auto hit = containers_.constFind(&DataSet); hit != containers_.cend()
+        && hit->rootElementName == DataSet.RootElementName && hit->masterRows == masterRows)
+        return hit->node;
     xml::Node node = DataDoc_.node();
+    xml::Node found;
     for (const TQzMasterDatasetInfo& info : std::as_const(chain)) {
         const xml::Node masterContainer = node.selectFirst(info.RootElementName);
-        if (masterContainer.isNull() || info.RecIndex < 0)
-            return {};
+        if (masterContainer.isNull() || info.RecIndex < 0) {
+            node = xml::Node();
+            break;
+        }
         const QList<xml::Node>& rows = rowsOf(masterContainer);
-        if (info.RecIndex >= rows.size())
-            return {};
+        if (info.RecIndex >= rows.size()) {
+            node = xml::Node();
+            break;
+        }
         node = rows[info.RecIndex];
     }
-    return node.selectFirst(DataSet.RootElementName);
+    if (!node.isNull())
+        found = node.selectFirst(DataSet.RootElementName);
+    containers_.insert(&DataSet, {DataSet.RootElementName, masterRows, found});
+    return found;
 }
 
 const QList<xml::Node>& TQzXMLVirtualDataSetAdapter::rowsOf(const xml::Node& container)

@@ -90,7 +90,11 @@ private:
     xml::Node container(TQwVirtualDataset& DataSet);
     const QList<xml::Node>& rowsOf(const xml::Node& container);
     xml::Node row(TQwVirtualDataset& DataSet, int Index);
-    void changed() { rowIndex_.clear(); }
+    void changed()
+    {
+        rowIndex_.clear();
+        containers_.clear();
+    }
 
     void stepStart(const QString& header);
     void stepEnd(const QString& endLine);
@@ -119,5 +123,12 @@ private:
     quint8 SaveOption = 0;
 
     QHash<xml::Node, QList<xml::Node>> rowIndex_;
+    // The container each dataset found last, with the master rows it lies under.
+    struct ContainerHit {
+        QString rootElementName;
+        QList<int> masterRows;
+        xml::Node node;
+    };
+    QHash<const TQwVirtualDataset*, ContainerHit> containers_;
     std::atomic<int> refCount_{0};
 };
