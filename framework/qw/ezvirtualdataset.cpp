@@ -1,5 +1,7 @@
 #include "framework/qw/ezvirtualdataset.h"
 
+#include "platform/ui/exceptions.h"
+
 #include <algorithm>
 
 TCustomEzArrayDataset::TCustomEzArrayDataset(const QString& name)
@@ -248,4 +250,48 @@ QVariant TCustomEzArrayDataset::Lookup(
     OnLookupValue(*this, KeyFields, KeyValues.size() == 1 ? KeyValues.first() : QVariant(KeyValues),
         ResultFields, value);
     return value;
+}
+
+TEzBlobStream::TEzBlobStream(db::Field& Field, QIODevice::OpenMode Mode)
+    : field_(Field)
+{
+    db::Dataset& dataset = Field.dataset();
+    const bool writing = Mode & QIODevice::WriteOnly;
+    if (writing && dataset.isActive() && !dataset.isEmpty()) {
+        if (Field.isReadOnly())
+            throw db::DatabaseError(QStringLiteral("Pole '%1' zbioru '%2' jest tylko do odczytu")
+                                        .arg(Field.name(), dataset.name()));
+    }
+    if (writing && !dataset.isEditing())
+        throw db::DatabaseError(
+            QStringLiteral("Zbiór danych '%1' nie jest w trybie edycji").arg(dataset.name()));
+    if (Mode == QIODevice::WriteOnly) {
+        modified_ = true;
+    } else if (!Field.isNull()) {
+        bytes_ = Field.type() == db::FieldType::Memo ? Field.asString().toUtf8() : Field.asBytes();
+    }
+    setBuffer(&bytes_);
+    open(Mode);
+}
+
+TEzBlobStream::~TEzBlobStream()
+{
+    if (!modified_)
+        return;
+    try {
+        if (bytes_.isEmpty())
+            field_.clear();
+        else if (field_.type() == db::FieldType::Memo)
+            field_.setAsString(QString::fromUtf8(bytes_));
+        else
+            field_.setValue(bytes_);
+    } catch (...) {
+        ui::handleException();
+    }
+}
+
+qint64 TEzBlobStream::writeData(const char* data, qint64 length)
+{
+    modified_ = true;
+    return QBuffer::writeData(data, length);
 }

@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 
+#include <QBuffer>
 #include <QMetaObject>
 
 #include <functional>
@@ -119,4 +120,23 @@ public:
     using TCustomEzArrayDataset::OnLookupValue;
     using TCustomEzArrayDataset::OnPostData;
     using TCustomEzArrayDataset::TCustomEzArrayDataset;
+};
+
+// A stream over the value of one blob or memo field of the current row. A
+// stream for writing needs the dataset in edit or insert state and a field
+// that is not read-only; in write-only mode it starts empty. When a stream
+// that was written to goes, the field takes its bytes (a memo field as text,
+// nothing as null); an error there goes to the program's exception handler.
+class TEzBlobStream : public QBuffer {
+public:
+    TEzBlobStream(db::Field& Field, QIODevice::OpenMode Mode);
+    ~TEzBlobStream() override;
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override;
+
+private:
+    db::Field& field_;
+    QByteArray bytes_;
+    bool modified_ = false;
 };

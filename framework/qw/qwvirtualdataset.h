@@ -101,8 +101,8 @@ public:
     // master's current row).
     QString RootElementName;
 
-    // What a field holds, in words, for the METADANE block; the field's
-    // required flag marks it "Tak" there.
+    // What a field holds, in words, and its tag (1: the exchange requires a
+    // value), both for the METADANE block.
     void SetFieldDescription(const QString& FieldName, const QString& Description)
     {
         descriptions_.insert(FieldName.toUpper(), Description);
@@ -111,6 +111,8 @@ public:
     {
         return descriptions_.value(FieldName.toUpper());
     }
+    void SetFieldTag(const QString& FieldName, int Tag) { tags_.insert(FieldName.toUpper(), Tag); }
+    int FieldTag(const QString& FieldName) const { return tags_.value(FieldName.toUpper()); }
 
     bool StoreInAttributes() const { return storeInAttributes_; }
     void SetStoreInAttributes(bool Value) { storeInAttributes_ = Value; }
@@ -132,4 +134,5 @@ protected:
 private:
     bool storeInAttributes_ = true;
     QHash<QString, QString> descriptions_;
+    QHash<QString, int> tags_;
 };

@@ -190,10 +190,13 @@ void TQzXMLVirtualDataSetAdapter::PostData(TQwVirtualDataset& DataSet, int Index
     xml::Node element;
     if (DataSet.state() == db::DatasetState::Insert) {
         TQwVirtualDataset* master = DataSet.Master();
-        if (master && master->isEditing())
+        if (master && master->isEditing()) {
+            // The insert ends here; the error then leaves the post.
+            DataSet.cancel();
             throw db::DatabaseError(
                 QStringLiteral("\r\nMaster dataset in insert or edit mode. Post "
                                "changes in master dataset.\r\n"));
+        }
         xml::Node rows = container(DataSet);
         if (rows.isNull()) {
             if (master) {
@@ -369,7 +372,7 @@ void TQzXMLVirtualDataSetAdapter::WriteMetadata(TQwVirtualDataset& DataSet, xml:
         pole.setAttribute(QStringLiteral("SZEROKOŚĆ"), QString::number(field.size()));
         pole.setAttribute(QStringLiteral("OPIS"), DataSet.FieldDescription(field.name()));
         pole.setAttribute(QStringLiteral("WYMAGANE"),
-            field.def().required ? QStringLiteral("Tak") : QStringLiteral("Nie"));
+            DataSet.FieldTag(field.name()) == 1 ? QStringLiteral("Tak") : QStringLiteral("Nie"));
     }
 }
 

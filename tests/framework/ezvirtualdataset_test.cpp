@@ -225,3 +225,43 @@ TEST(EzArrayDataset, AFailedReadClosesTheDataset)
     EXPECT_THROW(data.next(), db::DatabaseError);
     EXPECT_FALSE(data.isActive());
 }
+
+TEST(EzArrayDataset, BlobStreamsReadAndWriteTheFieldValue)
+{
+    TEzArrayDataset data;
+    std::vector<QVariant> memo = {QStringLiteral("zażółć"), QVariant()};
+    std::vector<QVariant> blob = {QByteArray("\x01\x02", 2), QVariant()};
+    data.addField(db::FieldDef::data("Uwagi", db::FieldType::Memo));
+    data.addField(db::FieldDef::data("Dane", db::FieldType::Blob));
+    data.OnGetRecordCount = [](TCustomEzArrayDataset&, int& count) { count = 2; };
+    data.OnGetFieldValue
+        = [&](TCustomEzArrayDataset&, db::Field& field, int index, QVariant& value) {
+              value = field.name() == "Uwagi" ? memo[size_t(index)] : blob[size_t(index)];
+          };
+    data.OnPostData = [&](TCustomEzArrayDataset& d, int index) {
+        memo[size_t(index)] = d.fieldByName("Uwagi").value();
+        blob[size_t(index)] = d.fieldByName("Dane").value();
+    };
+    data.open();
+    {
+        TEzBlobStream reading(data.fieldByName("Uwagi"), QIODevice::ReadOnly);
+        EXPECT_EQ(QString::fromUtf8(reading.readAll()), "zażółć");
+        TEzBlobStream bytes(data.fieldByName("Dane"), QIODevice::ReadOnly);
+        EXPECT_EQ(bytes.size(), 2);
+    }
+    EXPECT_THROW(TEzBlobStream(data.fieldByName("Dane"), QIODevice::WriteOnly), db::DatabaseError);
+
+    data.edit();
+    {
+        TEzBlobStream writing(data.fieldByName("Uwagi"), QIODevice::WriteOnly);
+        writing.write("nowa treść");
+        TEzBlobStream emptied(data.fieldByName("Dane"), QIODevice::WriteOnly);
+    }
+    EXPECT_EQ(data.fieldByName("Uwagi").asString(), "nowa treść");
+    EXPECT_TRUE(data.fieldByName("Dane").isNull()) << "an empty stream leaves null";
+    data.fieldByName("Dane").setReadOnly(true);
+    EXPECT_THROW(TEzBlobStream(data.fieldByName("Dane"), QIODevice::ReadWrite), db::DatabaseError);
+    data.post();
+    EXPECT_EQ(memo[0].toString(), "nowa treść");
+    EXPECT_FALSE(blob[0].isValid());
+}
