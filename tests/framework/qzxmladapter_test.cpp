@@ -107,7 +107,7 @@ TEST(QwVirtualDataset, ReadsAndWritesANestedTree)
         EXPECT_EQ(error.message(),
             "\r\nMaster dataset in insert or edit mode. Post changes in master dataset.\r\n");
     }
-    f.items.cancel();
+    EXPECT_EQ(f.items.state(), db::DatasetState::Browse) << "the detail's insert is cancelled";
     f.lists.cancel();
     EXPECT_EQ(f.items.recordCount(), 2);
 }
@@ -205,12 +205,11 @@ TEST(QwVirtualDataset, SaveToFileFailuresShowOneBoxAndAbort)
 TEST(QwVirtualDataset, MetadataDescribesTheFields)
 {
     Fixture f;
-    db::FieldDef number = db::FieldDef::data(QStringLiteral("NR"), db::FieldType::Integer);
-    number.required = true;
     TQwVirtualDataset described;
+    described.addField(db::FieldDef::data(QStringLiteral("NR"), db::FieldType::Integer));
+    described.SetFieldTag(QStringLiteral("NR"), 1);
     described.SetFieldDescription(QStringLiteral("nr"), QStringLiteral("Numer listy"));
     described.RootElementName = QStringLiteral("LISTY");
-    described.addField(number);
     described.addField(db::FieldDef::data(QStringLiteral("DATA"), db::FieldType::Date));
     ASSERT_TRUE(f.adapter->DataDoc().load("<EKSPORT><NAGLOWEK/></EKSPORT>", {}));
     auto* metadata = static_cast<IQzXMLVirtualDataSetAdapter*>(f.adapter);
@@ -309,4 +308,49 @@ TEST(QzXSLTransformable, StepsAndTheirLog)
     }
     EXPECT_FALSE(lines.join('\n').contains("transformata XSL(T) nie została określona"))
         << "the log closed with the first transformation";
+}
+
+// Values go into the file as the exchange writes them (integers in decimal,
+// dates "dd-mm-yyyy", a time only when not midnight, amounts with a comma and
+// no grouping, True/False, null as empty) and read back as the same values.
+TEST(QwVirtualDataset, ValueTextsRoundTrip)
+{
+    Fixture f;
+    TQwVirtualDataset values(QStringLiteral("vdsWartosci"));
+    values.RootElementName = QStringLiteral("WARTOSCI");
+    values.ElementName = QStringLiteral("W");
+    values.Adapter = f.adapterRef;
+    const struct {
+        const char* name;
+        db::FieldType type;
+        QVariant value;
+        const char* text;
+    } cases[] = {
+        {"I", db::FieldType::Integer, -42, "-42"},
+        {"D", db::FieldType::Date, QDate(2024, 2, 29), "29-02-2024"},
+        {"T", db::FieldType::DateTime, QDateTime(QDate(2024, 3, 1), QTime(7, 5, 9)),
+            "01-03-2024 07:05:09"},
+        {"P", db::FieldType::DateTime, QDateTime(QDate(2024, 3, 1), QTime(0, 0)), "01-03-2024"},
+        {"M", db::FieldType::Money, 2500.5, "2500,5"},
+        {"R", db::FieldType::Money, 1234567.25, "1234567,25"},
+        {"F", db::FieldType::Float, 100.0, "100"},
+        {"B", db::FieldType::Boolean, true, "True"},
+        {"N", db::FieldType::Boolean, false, "False"},
+        {"Z", db::FieldType::Integer, QVariant(), ""},
+    };
+    for (const auto& c : cases)
+        values.addField(db::FieldDef::data(QString::fromLatin1(c.name), c.type));
+    values.open();
+    values.append();
+    for (const auto& c : cases)
+        values.fieldByName(QString::fromLatin1(c.name)).setValue(c.value);
+    values.post();
+    const xml::Node row = f.adapter->DataDoc().node().selectFirst(QStringLiteral("WARTOSCI/W"));
+    values.close();
+    values.open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(row.attribute(QString::fromLatin1(c.name)), QString::fromLatin1(c.text));
+        EXPECT_EQ(values.fieldByName(QString::fromLatin1(c.name)).value(), c.value);
+    }
 }
