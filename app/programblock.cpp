@@ -20,6 +20,7 @@
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
+#include "framework/qw/qwapi.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/forms/parametry.h"
@@ -227,6 +228,14 @@ int RunProgramBlock()
 {
     ResetApplicationTerminated();
     RestartAction = 0;
+    // The service registry lives from before the first service registers
+    // until after every early exit and the shut-down.
+    struct ServiceRegistry {
+        ServiceRegistry() { CreateQwApi(); }
+        ~ServiceRegistry() { ReleaseQwApi(); }
+        ServiceRegistry(const ServiceRegistry&) = delete;
+        ServiceRegistry& operator=(const ServiceRegistry&) = delete;
+    } serviceRegistry;
     int exitCode = exitNormal;
     std::optional<sys::NamedMutex> instance;
     try {

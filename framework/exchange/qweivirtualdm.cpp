@@ -1,0 +1,48 @@
+#include "framework/exchange/qweivirtualdm.h"
+
+#include "framework/qw/qwaggregobject.h"
+
+TQwEIVirtualDM::TQwEIVirtualDM(QObject* owner)
+    : QObject(owner)
+{
+    vdstMainData.ElementName = QStringLiteral("WIERSZ");
+}
+
+TQwEIVirtualDM::~TQwEIVirtualDM() = default;
+
+void TQwEIVirtualDM::ConnectDatasets()
+{
+    QwPtr<IQzVirtualDataSetAdapter> adapter;
+    if (Adapter) {
+        adapter = qwCast<IQzVirtualDataSetAdapter>(Adapter);
+        if (!adapter)
+            throw EQwError(
+                QStringLiteral("Adapter nie udostępnia interfejsu %1")
+                    .arg(IQzVirtualDataSetAdapter::IID.toString(QUuid::WithBraces).toUpper()));
+    }
+    for (int i = 0; i < DatasetCount(); ++i) {
+        auto* dataset = dynamic_cast<TQwVirtualDataset*>(GetDataset(quint8(i)));
+        if (!dataset)
+            continue;
+        if (!dataset->MasterSource())
+            dataset->SetMasterSource(DataSource);
+        dataset->Adapter = adapter;
+    }
+}
+
+void TQwEIVirtualDM::OpenAll()
+{
+    for (int i = 0; i < DatasetCount(); ++i) {
+        db::Dataset* dataset = GetDataset(quint8(i));
+        if (!dataset)
+            continue;
+        if (dataset->isActive())
+            dataset->close();
+        dataset->open();
+    }
+}
+
+db::Dataset* TQwEIVirtualDM::GetDataset(quint8 Index)
+{
+    return Index == 0 ? &vdstMainData : nullptr;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/qw/qwvirtualdataset.h"
+
+#include <QObject>
+
+// The base of the exchange file's record layouts: a data module of virtual
+// datasets that are hung under the run's header row, share its adapter, open
+// together and are reached by index. Descendants give vdstMainData its
+// container and fields, add their further datasets (details chained by
+// MasterSource within the module), set DatasetCount and return them from
+// GetDataset.
+class TQwEIVirtualDM : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TQwEIVirtualDM(QObject* owner = nullptr);
+    ~TQwEIVirtualDM() override;
+
+    // The layout's first dataset, ElementName "WIERSZ".
+    TQwVirtualDataset vdstMainData{QStringLiteral("vdstMainData")};
+    // The run's header data source and XML adapter; set before ConnectDatasets.
+    db::DataSource* DataSource = nullptr;
+    QwPtr<IQwUnknown> Adapter;
+
+    quint8 DatasetCount() const { return datasetCount_; }
+
+    // Every dataset without a master becomes a detail of DataSource; every
+    // dataset takes Adapter as its IQzVirtualDataSetAdapter (none when Adapter
+    // is null). Throws EQwError for an adapter without that interface.
+    virtual void ConnectDatasets();
+    // Closes (when open) and opens every dataset in index order.
+    virtual void OpenAll();
+    // The dataset of an index, null past the layout's datasets.
+    virtual db::Dataset* GetDataset(quint8 Index);
+    // Adjusts the fields before a run; nothing here.
+    virtual void PrepareFields() { }
+
+protected:
+    void setDatasetCount(quint8 count) { datasetCount_ = count; }
+
+private:
+    quint8 datasetCount_ = 1;
+};

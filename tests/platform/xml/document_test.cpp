@@ -1,0 +1,180 @@
+#include "platform/xml/document.h"
+
+#include "platform/sys/codepage.h"
+#include "tests/support/sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// Documents that would make the parser fetch, read or expand something else,
+// or that are not XML at all, are refused with a filled error record and leave
+// the document empty.
+TEST(XmlDocument, RefusedInputs)
+{
+    test::TempDir dir;
+    const QString secret = dir.file("secret.txt");
+    writeFile(secret, "TAJNE-DANE");
+    const QByteArray secretUrl = QUrl::fromLocalFile(secret).toEncoded();
+    const struct {
+        const char* what;
+        QByteArray text;
+    } cases[] = {
+        {"not well-formed", "<a>\n<b></a>"},
+        {"empty", ""},
+        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-no-such-code\"?><a/>"},
+        {"internal entity", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>"},
+        {"external entity", "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + secretUrl + "\">]><a>&e;</a>"},
+        {"external DTD", "<!DOCTYPE a SYSTEM \"" + secretUrl + "\"><a/>"},
+        {"network DTD", "<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\"><a/>"},
+        {"undeclared entity", "<a>&e;</a>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        xml::Document document;
+        ASSERT_TRUE(document.load("<old/>", {}));
+        xml::ParseError error;
+        EXPECT_FALSE(document.load(c.text, QStringLiteral("wejście.xml"), &error));
+        EXPECT_TRUE(document.isEmpty());
+        EXPECT_NE(error.code, 0);
+        EXPECT_FALSE(error.reason.isEmpty());
+        EXPECT_FALSE(error.reason.contains("TAJNE"));
+        EXPECT_FALSE(error.sourceText.contains("TAJNE"));
+    }
+}
+
+TEST(XmlDocument, ParseErrorRecordLocatesTheFault)
+{
+    xml::Document document;
+    xml::ParseError error;
+    const QByteArray text = "<a>\n  <b>x</b>\n  <c>y</d>\n</a>";
+    ASSERT_FALSE(document.load(text, QStringLiteral("plik.xml"), &error));
+    EXPECT_EQ(error.url, "plik.xml");
+    EXPECT_EQ(error.line, 3);
+    EXPECT_GT(error.linePos, 0);
+    EXPECT_EQ(error.sourceText, "<c>y</d>");
+    EXPECT_EQ(error.filePos, text.indexOf("  <c>") + error.linePos);
+    EXPECT_TRUE(error.reason.contains("c")) << error.reason.toStdString();
+
+    ASSERT_FALSE(document.loadFile(QStringLiteral("/nonexistent/folder/x.xml"), &error));
+    EXPECT_EQ(error.url, "/nonexistent/folder/x.xml");
+    EXPECT_FALSE(error.reason.isEmpty());
+}
+
+// The windows-1250 save: Polish letters as single bytes, characters outside the
+// code page as references, forbidden controls dropped, markup escaped in both
+// forms, and the text reads back as written.
+TEST(XmlDocument, SavesWindows1250SafelyInBothForms)
+{
+    xml::Document document;
+    xml::Node root = document.createDocumentElement(QStringLiteral("LISTA"));
+    xml::Node row = root.appendElement(QStringLiteral("WIERSZ"));
+    const QString value = QStringLiteral("Łódź <&> \"x\" \u0416\u2192 a\u0001b\tc\U0001F600");
+    const QString kept = QStringLiteral("Łódź <&> \"x\" \u0416\u2192 ab\tc\U0001F600");
+    row.setAttribute(QStringLiteral("NAZWISKO"), value);
+    row.appendElement(QStringLiteral("OPIS")).setText(value);
+    for (const bool indent : {false, true}) {
+        SCOPED_TRACE(indent ? "indented" : "plain");
+        const QByteArray bytes = document.save(indent);
+        EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1250\"?>"));
+        EXPECT_TRUE(
+            bytes.contains(sys::encode(QStringLiteral("Łódź"), sys::CodePage::Windows1250)));
+        EXPECT_TRUE(bytes.contains("&#1046;") || bytes.contains("&#x416;")) << bytes.constData();
+        EXPECT_FALSE(bytes.contains('\x01'));
+        EXPECT_FALSE(bytes.contains("<&>"));
+        EXPECT_EQ(bytes.contains("\n  <WIERSZ"), indent);
+        xml::Document back;
+        ASSERT_TRUE(back.load(bytes, {}));
+        const xml::Node readRow = back.documentElement().firstChild();
+        EXPECT_EQ(readRow.attribute(QStringLiteral("NAZWISKO")), kept);
+        EXPECT_EQ(readRow.selectFirst(QStringLiteral("OPIS")).text(), kept);
+    }
+}
+
+TEST(XmlDocument, OneDeclarationWhateverTheSavesAndTheLabel)
+{
+    xml::Document document;
+    ASSERT_TRUE(document.load("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a x=\"\xC5\x81\"/>", {}));
+    QByteArray bytes;
+    for (int i = 0; i < 2; ++i)
+        bytes = document.save(false, QStringLiteral("Windows-1250"));
+    EXPECT_EQ(bytes.count("<?xml"), 1);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"Windows-1250\"?>"));
+    EXPECT_TRUE(bytes.contains("x=\"\xA3\""));
+    EXPECT_THROW(document.save(false, QStringLiteral("x-no-such-code")), xml::Error);
+}
+
+TEST(XmlDocument, SaveFileReplacesOnlyWhenComplete)
+{
+    test::TempDir dir;
+    const QString target = dir.file("eksport.xml");
+    writeFile(target, "stary plik");
+    xml::Document document;
+    document.createDocumentElement(QStringLiteral("A"));
+    EXPECT_THROW(document.saveFile(dir.file("brak/eksport.xml"), false), xml::Error);
+    document.saveFile(target, true);
+    EXPECT_TRUE(readAll(target).contains("<A/>"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"eksport.xml"});
+}
+
+TEST(XmlDocument, WhiteSpaceBetweenElementsDroppedUnlessPreserved)
+{
+    const QByteArray text = "<a>\n  <b/>\n  <b> x </b>\n</a>";
+    xml::Document document;
+    ASSERT_TRUE(document.load(text, {}));
+    EXPECT_EQ(document.documentElement().childCount(), 2);
+    EXPECT_EQ(document.documentElement().child(1).text(), " x ");
+    document.setPreserveWhiteSpace(true);
+    ASSERT_TRUE(document.load(text, {}));
+    EXPECT_EQ(document.documentElement().childCount(), 5);
+    EXPECT_EQ(document.documentElement().child(0).kind(), xml::Node::Kind::Text);
+}
+
+TEST(XmlDocument, NodesAndXPath)
+{
+    xml::Document document;
+    ASSERT_TRUE(document.load("<R><L n=\"1\"><W a=\"x\"/><W a=\"y\"/></L><L n=\"2\"/></R>", {}));
+    const xml::Node top = document.node();
+    EXPECT_EQ(top.select(QStringLiteral("R")).size(), 1);
+    EXPECT_TRUE(top.selectFirst(QStringLiteral("L")).isNull());
+    xml::Node list = top.selectFirst(QStringLiteral("R/L[@n='1']"));
+    ASSERT_FALSE(list.isNull());
+    EXPECT_EQ(list.select(QStringLiteral("W")).size(), 2);
+    EXPECT_EQ(list.child(1).attribute(QStringLiteral("a")), "y");
+    EXPECT_TRUE(list.child(2).isNull());
+    EXPECT_TRUE(list.child(-1).isNull());
+    EXPECT_TRUE(top.select(QStringLiteral("count(R)")).isEmpty());
+    EXPECT_THROW(top.select(QStringLiteral("R[")), xml::Error);
+
+    xml::Node row = list.child(0);
+    row.setAttribute(QStringLiteral("b"), QStringLiteral("1"));
+    EXPECT_EQ(row.attributeNames(), (QStringList{"a", "b"}));
+    row.removeAttribute(QStringLiteral("a"));
+    EXPECT_FALSE(row.hasAttribute(QStringLiteral("a")));
+    EXPECT_EQ(list.prependElement(QStringLiteral("M")).parent(), list);
+    EXPECT_EQ(list.firstChild().name(), "M");
+    row.remove();
+    EXPECT_TRUE(row.isNull());
+    EXPECT_EQ(list.childCount(), 2);
+    EXPECT_THROW(row.text(), xml::Error);
+    EXPECT_THROW(list.appendElement(QStringLiteral("1bad")), xml::Error);
+    EXPECT_THROW(document.createDocumentElement(QStringLiteral("R")), xml::Error);
+}
