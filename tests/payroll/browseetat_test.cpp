@@ -128,7 +128,7 @@ TEST_F(BrowseEtatTest, CommandsFollowRightsAndTheMonthsList)
         EXPECT_EQ(b.Dodaj1->isEnabled(), c.add);
         EXPECT_EQ(b.bbtUsun->isEnabled(), c.del);
         EXPECT_EQ(b.Usun1->isEnabled(), c.del);
-        EXPECT_FALSE(b.bbnPrzekopuj->isEnabled()) << "the copy dialog is not there yet";
+        EXPECT_EQ(b.bbnPrzekopuj->isEnabled(), c.add) << "the copy follows add";
         b.free();
         frmBrowseEtat = nullptr;
         catalogue.reset();
