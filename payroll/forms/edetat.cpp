@@ -486,9 +486,9 @@ void TfrmEditEtat::budujPlace()
         {"Wynagrodzenie w naturze :", "dbeWnaturze", "WynagrodzenieWnaturze", clWhite},
         {"Przelew wypłaty :", "dbePrzelew", "PrzelewWyplaty", clAqua},
         {"Do wypłaty :", "dbeWyplata", "Wyplata", clYellow},
-        {"PIT-40 nadpłata (zaliczka) :", "DBEdit23", "Podat_pit40NadplataZal", clWhite},
-        {"PIT-40 nadpłata (gotówka) :", "DBEdit51", "Podat_pit40NadplataGot", clWhite},
-        {"PIT-40 dopłata :", "DBEdit57", "Podat_Pit40Doplata", clWhite}};
+        {"Nadpłata zaliczona na PDOF :", "DBEdit23", "Podat_pit40NadplataZal", clWhite},
+        {"Nadpłata zwrot. w got. :", "DBEdit51", "Podat_pit40NadplataGot", clWhite},
+        {"Dopłata :", "DBEdit57", "Podat_Pit40Doplata", clWhite}};
     const int half = int(std::size(place) + 1) / 2;
     for (int i = 0; i < int(std::size(place)); ++i) {
         const Pole& p = place[i];
@@ -506,6 +506,10 @@ void TfrmEditEtat::budujPlace()
     locks_.insert(QStringLiteral("cbxWypSwUrlopzListy"), sw);
     grid->addWidget(btnSredniaZaurlop, half, 0);
     grid->addWidget(sw, half, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Rozl. podatku z PIT- 40 "), TabSheet1), half, 4);
+    BitBtn8 = ui::named(new QPushButton(QStringLiteral("..."), TabSheet1), "BitBtn8");
+    grid->addWidget(BitBtn8, half, 5);
+    ui::on(BitBtn8, &QPushButton::clicked, this, &TfrmEditEtat::BitBtn8Click);
 
     TabSheet3 = ui::named(new QWidget, "TabSheet3");
     pgcPlace->addTab(TabSheet3, QStringLiteral("Dodatki"));
@@ -1440,6 +1444,11 @@ void TfrmEditEtat::BitBtn3Click()
 void TfrmEditEtat::BitBtn4Click()
 {
     pgcGlowny->setCurrentWidget(tbsZasilki);
+}
+
+void TfrmEditEtat::BitBtn8Click()
+{
+    calc_->ImportPit40();
 }
 
 void TfrmEditEtat::BitBtn7Click()

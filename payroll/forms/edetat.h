@@ -95,6 +95,8 @@ public:
     void BitBtn3Click();
     void BitBtn4Click();
     void BitBtn7Click();
+    // "Rozl. podatku z PIT- 40 ": the PIT-40 of the year before.
+    void BitBtn8Click();
     void tbsPlaceEnter();
     void tbsZUSEnter();
     void Panel7Enter();
@@ -166,6 +168,7 @@ public:
     QPushButton* BitBtn3;
     QPushButton* BitBtn4;
     QPushButton* BitBtn7;
+    QPushButton* BitBtn8;
     QPushButton* btnSredniaZaurlop;
     QLabel* lblDodatek[10];
     QLabel* lblPotracenie[10];
