@@ -9,6 +9,7 @@
 #include "data/dm1.h"
 #include "data/reopen.h"
 #include "hr/findperson.h"
+#include "payroll/forms/calcchorobowe.h"
 #include "payroll/forms/calcpremia.h"
 #include "payroll/forms/dlgzasilki.h"
 #include "payroll/forms/listadodatkowa.h"
@@ -506,6 +507,11 @@ void TfrmEditEtat::budujPlace()
     locks_.insert(QStringLiteral("cbxWypSwUrlopzListy"), sw);
     grid->addWidget(btnSredniaZaurlop, half, 0);
     grid->addWidget(sw, half, 1);
+    WynChorobowe
+        = ui::named(new QPushButton(QStringLiteral("Przelicz wynagrodzenie chorobowe"), TabSheet1),
+            "WynChorobowe");
+    grid->addWidget(WynChorobowe, half + 1, 0, 1, 2);
+    ui::on(WynChorobowe, &QPushButton::clicked, this, &TfrmEditEtat::WynChoroboweClick);
     grid->addWidget(new QLabel(QStringLiteral("Rozl. podatku z PIT- 40 "), TabSheet1), half, 4);
     BitBtn8 = ui::named(new QPushButton(QStringLiteral("..."), TabSheet1), "BitBtn8");
     grid->addWidget(BitBtn8, half, 5);
@@ -1444,6 +1450,27 @@ void TfrmEditEtat::BitBtn3Click()
 void TfrmEditEtat::BitBtn4Click()
 {
     pgcGlowny->setCurrentWidget(tbsZasilki);
+}
+
+void TfrmEditEtat::WynChoroboweClick()
+{
+    PayrollRowCalc& c = *calc_;
+    if (c.NarasEmerZus <= 0)
+        c.CalcNarasEmerZus();
+    if (c.Koszty50Wykorzystane < 0)
+        c.CalcKoszty50Wykorzystane();
+    const ui::FormPtr<TfrmCalcChorobowe> kalkulator = ui::makeForm<TfrmCalcChorobowe>(c, this);
+    db::Dataset& e = c.tblEtaty();
+    kalkulator->TrybChorobowy = true;
+    kalkulator->DniChorobyPelne80 = e.fieldByName(QStringLiteral("DniChorobyPelne80")).asInteger();
+    kalkulator->DniChorobyPelne100
+        = e.fieldByName(QStringLiteral("DniChorobyPelne100")).asInteger();
+    if (kalkulator->showModal() != ui::ModalResult::OK)
+        return;
+    if (!e.isEditing())
+        e.edit();
+    c.OtworzWyjatki();
+    c.CalcZasilkiZNieobecnosci();
 }
 
 void TfrmEditEtat::BitBtn8Click()

@@ -97,6 +97,9 @@ public:
     void BitBtn7Click();
     // "Rozl. podatku z PIT- 40 ": the PIT-40 of the year before.
     void BitBtn8Click();
+    // "Przelicz wynagrodzenie chorobowe": the sick-pay calculator; after OK
+    // the benefits of the absences are distributed into the row again.
+    void WynChoroboweClick();
     void tbsPlaceEnter();
     void tbsZUSEnter();
     void Panel7Enter();
@@ -169,6 +172,7 @@ public:
     QPushButton* BitBtn4;
     QPushButton* BitBtn7;
     QPushButton* BitBtn8;
+    QPushButton* WynChorobowe;
     QPushButton* btnSredniaZaurlop;
     QLabel* lblDodatek[10];
     QLabel* lblPotracenie[10];
