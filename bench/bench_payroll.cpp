@@ -6,6 +6,8 @@
 //   fills it, recalculated and saved, in one transaction;
 // - RecalcMonth: March 2019 of the 10,000 employees recalculated and saved
 //   through RecalcEtat in one transaction.
+// - CopyMonth: the 10,000 employees of March copied into April with the
+//   automatic calculation, against RecalcMonth.
 // Each prints rows per second and the ratio to a raw read-and-update of the
 // same rows through the SQLite API. The editor's datasets and history query
 // are made once per run.
@@ -24,6 +26,7 @@
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "data/dm1.h"
+#include "payroll/lists/copyrows.h"
 #include "payroll/row/payrollrowcalc.h"
 #include "payroll/year/newyear.h"
 #include "payroll/year/newyearvalues.h"
@@ -268,6 +271,53 @@ void newRowsCase(benchmark::State& state)
         ids.size(), made, rows / made, raw, rows / raw, made / raw);
 }
 
+// The employees of March copied into April with the automatic calculation,
+// as the copy dialog does; April's rows are removed before and after.
+double copyRows(Month& month, int& made)
+{
+    const QString firm = bench::installation().bigFirm;
+    const auto clear = [&] {
+        db::Transaction transaction(month.yd);
+        month.yd.execSql(QStringLiteral("DELETE FROM \"f0001Y&D\" WHERE Rok = :r AND Miesiac = :m"),
+            {{QStringLiteral("r"), Rok}, {QStringLiteral("m"), NowyMiesiac}}, firm);
+        transaction.commit();
+    };
+    clear();
+    QList<int> employees;
+    for (const KandydatKopiowania& k :
+        KandydaciKopiowania(month.yd, firm, Rok, NowyMiesiac, 1, false))
+        employees << k.ID_Person;
+    A_Miesiac = NowyMiesiac;
+    const double time = seconds([&] {
+        PayrollRowCalc calc(month.yd);
+        KopiowanieEtatow copy(month.yd, firm, bench::installation().dictionary, Rok, NowyMiesiac);
+        copy.Przelicz = [&calc](int id) { calc.RecalcEtat(id, nullptr); };
+        made = int(copy.Kopiuj(employees).Utworzone.size());
+    });
+    A_Miesiac = Miesiac;
+    clear();
+    return time;
+}
+
+void copyRowsCase(benchmark::State& state)
+{
+    Month month;
+    double copied = 0;
+    double recalc = 0;
+    int made = 0;
+    int saved = 0;
+    for (auto _ : state) {
+        copied = copyRows(month, made);
+        recalc = recalcEtat(month, saved);
+        state.SetIterationTime(copied);
+    }
+    state.counters["rows_per_second"] = made / copied;
+    state.counters["ratio_to_recalc"] = copied / recalc;
+    std::printf("Copy: %d rows of April copied and calculated in %.2f s (target under 15 s), "
+                "%.0f rows/s; RecalcEtat of March %.2f s; ratio %.2f\n",
+        made, copied, made / copied, recalc, copied / recalc);
+}
+
 // Runs a case; an error ends it with its message rather than the program.
 void guarded(benchmark::State& state, void (*run)(benchmark::State&))
 {
@@ -289,10 +339,16 @@ void RecalcMonth(benchmark::State& state)
     guarded(state, recalcMonth);
 }
 
+void CopyMonth(benchmark::State& state)
+{
+    guarded(state, copyRowsCase);
+}
+
 } // namespace
 
 BENCHMARK(NewRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(RecalcMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(CopyMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -6,7 +6,8 @@
 // the editor's new-row entry makes it, then recalculated and saved without
 // windows. Prints every column of the saved row in table order as
 // "Column=value", then the five amounts of the sickness part as
-// "F0011.Column=value" and one "blad=NNNN|text" line per report entry. Exit 0
+// "F0011.Column=value", one "blad=NNNN|text" line per report entry and one
+// "komunikat=text" line per message box. Exit 0
 // after the save, 2 with a message for a bad case, 1 for any other failure.
 #include "tests/fixture/casefile.h"
 #include "tests/fixture/payrowfixture.h"

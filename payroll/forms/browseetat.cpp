@@ -9,6 +9,7 @@
 #include "data/dm_proc.h"
 #include "data/dtmsql.h"
 #include "payroll/forms/browselisty.h"
+#include "payroll/forms/kopiowanieetatow.h"
 #include "payroll/forms/panelbledow.h"
 #include "platform/db/error.h"
 #include "platform/db/repair.h"
@@ -190,8 +191,6 @@ TfrmBrowseEtat::TfrmBrowseEtat(QWidget* owner, EtatRowEditor editor)
     bbnPrzekopuj = new ui::Button(QStringLiteral("&Kopiuj "), pnlBottom);
     bbnPrzekopuj->setObjectName(QStringLiteral("bbnPrzekopuj"));
     bbnPrzekopuj->setFixedSize(bbtUsun->size());
-    // The copy dialog is not part of the program yet.
-    bbnPrzekopuj->setEnabled(false);
     static_cast<QHBoxLayout*>(pnlBottom->layout())->insertWidget(3, bbnPrzekopuj);
 
     // Top: export, column search, column editor, prints.
@@ -332,6 +331,7 @@ TfrmBrowseEtat::TfrmBrowseEtat(QWidget* owner, EtatRowEditor editor)
     ui::on(bbtDodaj, &QPushButton::clicked, this, &TfrmBrowseEtat::DodajClick);
     ui::on(bbtEdit, &QPushButton::clicked, this, &TfrmBrowseEtat::EdycjaClick);
     ui::on(bbtUsun, &QPushButton::clicked, this, &TfrmBrowseEtat::UsunClick);
+    ui::on(bbnPrzekopuj, &QPushButton::clicked, this, &TfrmBrowseEtat::bbnPrzekopujClick);
     connect(bbtAnuluj, &QPushButton::clicked, this, [this] { close(); });
     ui::on(Dodaj1, &QAction::triggered, this, &TfrmBrowseEtat::DodajClick);
     ui::on(Edycja1, &QAction::triggered, this, &TfrmBrowseEtat::EdycjaClick);
@@ -531,6 +531,7 @@ void TfrmBrowseEtat::UpdateButtons()
     Edycja1->setEnabled(edit);
     bbtDodaj->setEnabled(add);
     Dodaj1->setEnabled(add);
+    bbnPrzekopuj->setEnabled(add);
     bbtUsun->setEnabled(remove);
     Usun1->setEnabled(remove);
 }
@@ -567,6 +568,21 @@ void TfrmBrowseEtat::runEditor(const QString& caption, const std::function<void(
 void TfrmBrowseEtat::DodajClick()
 {
     runEditor(bbtDodaj->text(), editor_.add);
+}
+
+void TfrmBrowseEtat::bbnPrzekopujClick()
+{
+    {
+        // The copy's editor runs without its window: its messages come to
+        // this browser's panel, so the editor-open flag stays down.
+        const QScopedValueRollback busy(BusyCount, BusyCount + 1);
+        const ui::FormPtr<TfrmKopiowanieetatow> dialog
+            = ui::makeForm<TfrmKopiowanieetatow>(this, this);
+        dialog->showModal();
+    }
+    dtmSQL->FilterMonth();
+    UpdateRecCount();
+    UpdateButtons();
 }
 
 void TfrmBrowseEtat::EdycjaClick()

@@ -93,6 +93,8 @@ public:
     void RefreshPeriod();
     void UpdateButtons();
     void DodajClick();
+    // "&Kopiuj ": the copy dialog over the working month.
+    void bbnPrzekopujClick();
     void EdycjaClick();
     void UsunClick();
     void SpeedButton3Click();

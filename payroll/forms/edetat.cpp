@@ -9,6 +9,7 @@
 #include "data/dm1.h"
 #include "data/reopen.h"
 #include "hr/findperson.h"
+#include "payroll/forms/calcchorobowe.h"
 #include "payroll/forms/calcpremia.h"
 #include "payroll/forms/dlgzasilki.h"
 #include "payroll/forms/listadodatkowa.h"
@@ -486,9 +487,9 @@ void TfrmEditEtat::budujPlace()
         {"Wynagrodzenie w naturze :", "dbeWnaturze", "WynagrodzenieWnaturze", clWhite},
         {"Przelew wypłaty :", "dbePrzelew", "PrzelewWyplaty", clAqua},
         {"Do wypłaty :", "dbeWyplata", "Wyplata", clYellow},
-        {"PIT-40 nadpłata (zaliczka) :", "DBEdit23", "Podat_pit40NadplataZal", clWhite},
-        {"PIT-40 nadpłata (gotówka) :", "DBEdit51", "Podat_pit40NadplataGot", clWhite},
-        {"PIT-40 dopłata :", "DBEdit57", "Podat_Pit40Doplata", clWhite}};
+        {"Nadpłata zaliczona na PDOF :", "DBEdit23", "Podat_pit40NadplataZal", clWhite},
+        {"Nadpłata zwrot. w got. :", "DBEdit51", "Podat_pit40NadplataGot", clWhite},
+        {"Dopłata :", "DBEdit57", "Podat_Pit40Doplata", clWhite}};
     const int half = int(std::size(place) + 1) / 2;
     for (int i = 0; i < int(std::size(place)); ++i) {
         const Pole& p = place[i];
@@ -506,6 +507,15 @@ void TfrmEditEtat::budujPlace()
     locks_.insert(QStringLiteral("cbxWypSwUrlopzListy"), sw);
     grid->addWidget(btnSredniaZaurlop, half, 0);
     grid->addWidget(sw, half, 1);
+    WynChorobowe
+        = ui::named(new QPushButton(QStringLiteral("Przelicz wynagrodzenie chorobowe"), TabSheet1),
+            "WynChorobowe");
+    grid->addWidget(WynChorobowe, half + 1, 0, 1, 2);
+    ui::on(WynChorobowe, &QPushButton::clicked, this, &TfrmEditEtat::WynChoroboweClick);
+    grid->addWidget(new QLabel(QStringLiteral("Rozl. podatku z PIT- 40 "), TabSheet1), half, 4);
+    BitBtn8 = ui::named(new QPushButton(QStringLiteral("..."), TabSheet1), "BitBtn8");
+    grid->addWidget(BitBtn8, half, 5);
+    ui::on(BitBtn8, &QPushButton::clicked, this, &TfrmEditEtat::BitBtn8Click);
 
     TabSheet3 = ui::named(new QWidget, "TabSheet3");
     pgcPlace->addTab(TabSheet3, QStringLiteral("Dodatki"));
@@ -1440,6 +1450,32 @@ void TfrmEditEtat::BitBtn3Click()
 void TfrmEditEtat::BitBtn4Click()
 {
     pgcGlowny->setCurrentWidget(tbsZasilki);
+}
+
+void TfrmEditEtat::WynChoroboweClick()
+{
+    PayrollRowCalc& c = *calc_;
+    if (c.NarasEmerZus <= 0)
+        c.CalcNarasEmerZus();
+    if (c.Koszty50Wykorzystane < 0)
+        c.CalcKoszty50Wykorzystane();
+    const ui::FormPtr<TfrmCalcChorobowe> kalkulator = ui::makeForm<TfrmCalcChorobowe>(c, this);
+    db::Dataset& e = c.tblEtaty();
+    kalkulator->TrybChorobowy = true;
+    kalkulator->DniChorobyPelne80 = e.fieldByName(QStringLiteral("DniChorobyPelne80")).asInteger();
+    kalkulator->DniChorobyPelne100
+        = e.fieldByName(QStringLiteral("DniChorobyPelne100")).asInteger();
+    if (kalkulator->showModal() != ui::ModalResult::OK)
+        return;
+    if (!e.isEditing())
+        e.edit();
+    c.OtworzWyjatki();
+    c.CalcZasilkiZNieobecnosci();
+}
+
+void TfrmEditEtat::BitBtn8Click()
+{
+    calc_->ImportPit40();
 }
 
 void TfrmEditEtat::BitBtn7Click()

@@ -95,6 +95,11 @@ public:
     void BitBtn3Click();
     void BitBtn4Click();
     void BitBtn7Click();
+    // "Rozl. podatku z PIT- 40 ": the PIT-40 of the year before.
+    void BitBtn8Click();
+    // "Przelicz wynagrodzenie chorobowe": the sick-pay calculator; after OK
+    // the benefits of the absences are distributed into the row again.
+    void WynChoroboweClick();
     void tbsPlaceEnter();
     void tbsZUSEnter();
     void Panel7Enter();
@@ -166,6 +171,8 @@ public:
     QPushButton* BitBtn3;
     QPushButton* BitBtn4;
     QPushButton* BitBtn7;
+    QPushButton* BitBtn8;
+    QPushButton* WynChorobowe;
     QPushButton* btnSredniaZaurlop;
     QLabel* lblDodatek[10];
     QLabel* lblPotracenie[10];

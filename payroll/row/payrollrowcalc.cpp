@@ -797,6 +797,11 @@ PayrollRowCalc::WynikZapisu PayrollRowCalc::Zapisz()
         }
         const QScopedValueRollback zapis(zapisWToku_, true);
         CalcNarastajaco();
+        // The year-to-date pass runs the chain again, which puts the row back
+        // into edit: the row stays as posted, for a later move of the table
+        // would post that buffer outside this transaction.
+        if (e.isEditing())
+            e.cancel();
         transakcja.commit();
     } catch (...) {
         // The rollback undid the row and the card: show what is stored.

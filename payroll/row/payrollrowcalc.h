@@ -266,6 +266,11 @@ public:
     // Whether the form's activation steps ran for this entry.
     bool Aktywowany() const { return aktywowany_; }
 
+    // "Rozl. podatku z PIT- 40 ": the row takes over the PIT-40 of the year
+    // before (pit40import.h), or zeroes its three fields and tells the user
+    // there is none; then the net pay.
+    void ImportPit40();
+
     // The full recalculation: year-to-date figures, then the chain.
     void PrzeliczWszystko();
     // "Przelicz płace": the full recalculation with automatic calculation on.
@@ -286,7 +291,9 @@ public:
 
     enum class WynikZapisu { BrakPracownika, Zapisano };
     // The save: final sums, option string, post and the write-back in one
-    // transaction; a failure rolls everything back and propagates.
+    // transaction; a failure rolls everything back and propagates. The row
+    // table is left in browse state, so that nothing of the row is written
+    // after the commit.
     WynikZapisu Zapisz();
     // Cancels the row and the card's pending changes.
     void Anuluj();

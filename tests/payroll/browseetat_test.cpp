@@ -3,6 +3,7 @@
 #include "common/gridsearch.h"
 #include "payroll/forms/browselisty.h"
 #include "payroll/forms/editlisty.h"
+#include "payroll/forms/kopiowanieetatow.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "tests/data/dm1_fixture.h"
@@ -128,7 +129,7 @@ TEST_F(BrowseEtatTest, CommandsFollowRightsAndTheMonthsList)
         EXPECT_EQ(b.Dodaj1->isEnabled(), c.add);
         EXPECT_EQ(b.bbtUsun->isEnabled(), c.del);
         EXPECT_EQ(b.Usun1->isEnabled(), c.del);
-        EXPECT_FALSE(b.bbnPrzekopuj->isEnabled()) << "the copy dialog is not there yet";
+        EXPECT_EQ(b.bbnPrzekopuj->isEnabled(), c.add) << "the copy follows add";
         b.free();
         frmBrowseEtat = nullptr;
         catalogue.reset();
@@ -432,6 +433,38 @@ TEST_F(BrowseEtatTest, PrintsStayOffWithoutTheMainWindowsLaunchersAndCloseWaitsF
     b.EdycjaClick();
     EXPECT_FALSE(closedInside) << "closing is ignored while the editor runs";
     EXPECT_EQ(frmBrowseEtat, &b);
+}
+
+} // namespace
+
+namespace {
+
+// "&Kopiuj " runs the copy dialog over the month; the new rows show in the
+// browser and the employees whose yearly settings are missing are listed on
+// its error panel.
+TEST_F(BrowseEtatTest, CopyButtonMakesTheMonthsRows)
+{
+    addList(false, 2);
+    addList(false, 3);
+    const qint64 a = test::makeEmployee(*yd, firm, {.nazwisko = QStringLiteral("Adamski")});
+    const qint64 b = test::makeEmployee(*yd, firm, {.nazwisko = QStringLiteral("Bednarz")});
+    for (qint64 id : {a, b})
+        addPayrollRow({.pracownik = int(id), .rok = 2004, .miesiac = 2});
+    TfrmBrowseEtat& browser = open();
+    ASSERT_TRUE(browser.bbnPrzekopuj->isEnabled());
+    test::ModalDriver modals;
+    modals.expect<TfrmKopiowanieetatow>([](TfrmKopiowanieetatow& d) {
+        EXPECT_EQ(d.mmdFrom.recordCount(), 2);
+        d.cbxAutoCalc->setChecked(false);
+        d.bbnAllFrom->click();
+        d.bbnKopuj->click();
+    });
+    browser.bbnPrzekopuj->click();
+    EXPECT_EQ(modals.pending(), 0);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Adamski Jan"), QStringLiteral("Bednarz Jan")}));
+    EXPECT_TRUE(browser.PanelBledow().Widoczna());
+    EXPECT_EQ(browser.PanelBledow().Linie().size(), 2);
+    EXPECT_TRUE(browser.PanelBledow().Linie().value(0).contains(QStringLiteral("1100")));
 }
 
 } // namespace

@@ -1,0 +1,168 @@
+#include "payroll/row/sickpayworksheet.h"
+
+#include "common/floatedit.h"
+#include "payroll/forms/calcchorobowe.h"
+#include "payroll/forms/edetat.h"
+#include "payroll/row/payrollrowcalc.h"
+#include "platform/db/session.h"
+#include "platform/db/tabledataset.h"
+#include "platform/sys/formats.h"
+#include "tests/fixture/globals.h"
+#include "tests/fixture/payrowfixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sys::Currency;
+
+Currency zl(double amount)
+{
+    return Currency::fromDouble(amount);
+}
+
+TEST(SickPayWorksheet, AveragesTheMarkedMonthsIntoRatesAndAmount)
+{
+    struct Case {
+        const char* name;
+        std::array<double, 6> miesiac;
+        std::array<bool, 6> aktywne;
+        int dni80, dni100;
+        double srednia, stawka100, stawka80, chorobowe;
+        std::array<bool, 6> aktywnePo;
+    };
+    const Case cases[] = {
+        {"nothing marked, nothing typed", {}, {}, 10, 2, 0, 0, 0, 0, {}},
+        {"months 2 and 5 marked", {1000, 3000, 0, 0, 3100, 9000},
+            {false, true, false, false, true, false}, 10, 2, 3050, 101.67, 81.33, 1016.64,
+            {false, true, false, false, true, false}},
+        {"none marked: those with an amount count", {0, 3000, 0, 3001, 0, 0}, {}, 3, 0, 3000.5,
+            100.02, 80.01, 240.03, {false, true, false, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArkuszChorobowego a;
+        for (size_t i = 0; i < 6; ++i)
+            a.Miesiac[i] = zl(c.miesiac[i]);
+        a.Aktywne = c.aktywne;
+        a.DniChor80 = c.dni80;
+        a.DniChor100 = c.dni100;
+        a.Przelicz();
+        EXPECT_EQ(a.Srednia, zl(c.srednia));
+        EXPECT_EQ(a.Stawka100, zl(c.stawka100));
+        EXPECT_EQ(a.Stawka80, zl(c.stawka80));
+        EXPECT_EQ(a.Chorobowe, zl(c.chorobowe));
+        EXPECT_EQ(a.Aktywne, c.aktywnePo);
+    }
+}
+
+TEST(SickPayWorksheet, WindowRunsIntoTheNextYear)
+{
+    const auto okno = OknoMiesiecy(11, 2018, 2019);
+    const int miesiace[] = {11, 12, 1, 2, 3, 4};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(okno[i].miesiac, miesiace[i]);
+        EXPECT_EQ(okno[i].rok, i < 2 ? 2018 : 2019);
+        EXPECT_EQ(okno[i].wczesniejszyRok, i < 2);
+    }
+    EXPECT_EQ(okno[0].etykieta, QStringLiteral("LISTOPAD"));
+    EXPECT_EQ(okno[2].etykieta, QStringLiteral("STYCZEŃ"));
+    // Without a window the labels go by month number, none purple.
+    const auto brak = OknoMiesiecy(0, 0, 2019);
+    EXPECT_EQ(brak[0].etykieta, QStringLiteral("STYCZEŃ"));
+    EXPECT_EQ(brak[5].miesiac, 6);
+    EXPECT_FALSE(brak[0].wczesniejszyRok);
+}
+
+} // namespace
+
+namespace {
+
+// The calculator over a March row with a sickness whose window starts in
+// November: the labels, the worksheet as typed, and OK recalculating the row.
+TEST(CalcChoroboweTest, WorksheetOverTheAbsencesWindow)
+{
+    test::GlobalsSnapshot globals;
+    test::PayrowCase c;
+    c.rok = 2019;
+    c.miesiac = 3;
+    c.wyplata = QDate(2019, 3, 29);
+    c.brutto = Currency::fromInt(4000);
+    c.dataUrodzenia = QDate(1980, 1, 1);
+    c.dataZatrudnienia = QDate(2010, 1, 1);
+    c.chorobaOd = QDate(2019, 3, 4);
+    c.chorobaDo = QDate(2019, 3, 15);
+    c.chorobaDostarczono = c.chorobaOd;
+    test::PayrowFirm firm(c);
+    const int id = firm.compute();
+    firm.session().execSql(
+        QStringLiteral("UPDATE \"F0011Y&D\" SET SrOdMiesiac = 11, SrOdRok = 2018"), {},
+        firm.firm());
+
+    PayrollRowCalc calc(firm.session());
+    ASSERT_TRUE(calc.EditEtat(id));
+    const ui::FormPtr<TfrmCalcChorobowe> d = ui::makeForm<TfrmCalcChorobowe>(calc);
+    d->DniChorobyPelne80 = 10;
+    d->DniChorobyPelne100 = 2;
+    d->show();
+    d->FormActivate();
+    const char* const etykiety[]
+        = {"LISTOPAD", "GRUDZIEŃ", "STYCZEŃ", "LUTY", "MARZEC", "KWIECIEŃ"};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d->lblMiesiac[i]->text(), QString::fromUtf8(etykiety[i]));
+        EXPECT_EQ(d->lblMiesiac[i]->palette().color(QPalette::WindowText),
+            i < 2 ? TfrmCalcChorobowe::clPurple : TfrmCalcChorobowe::clNavy);
+    }
+    EXPECT_EQ(d->lblWynik->text(), sys::formatMoney(Currency()));
+    d->edtMiesiac[1]->setValue(3000);
+    d->edtMiesiac[4]->setValue(3100);
+    d->edtMiesiac[5]->setValue(9000);
+    d->chbAktywne[1]->setChecked(true);
+    d->chbAktywne[4]->setChecked(true);
+    d->Przelicz();
+    EXPECT_EQ(d->Arkusz().Srednia, Currency::fromDouble(3050));
+    EXPECT_EQ(d->lblWynik->text(), sys::formatMoney(Currency::fromDouble(1016.64)));
+    test::keepScreenshot(d.get(), QStringLiteral("calcchorobowe"));
+    d->btnOK->click();
+    EXPECT_EQ(d->modalResult(), ui::ModalResult::OK);
+    // The worksheet is shown only: the row's sick pay is its own.
+    EXPECT_NE(calc.tblEtaty().fieldByName(QStringLiteral("WynChorobowe")).asCurrency(),
+        Currency::fromDouble(1016.64));
+    calc.Anuluj();
+
+    // From the editor's button: after OK the row distributes its absences
+    // again and keeps its sick pay.
+    test::installUiSeams();
+    const Currency chorobowe = Currency::fromDouble(
+        firm.session()
+            .scalar(QStringLiteral("SELECT WynChorobowe FROM \"f0001Y&D\" WHERE Id = :id"),
+                {{QStringLiteral("id"), id}}, firm.firm())
+            .toDouble());
+    ASSERT_GT(chorobowe, Currency());
+    const ui::FormPtr<TfrmEditEtat> editor = ui::makeForm<TfrmEditEtat>();
+    test::ModalDriver modals;
+    modals
+        .expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+            e.pgcGlowny->setCurrentWidget(e.tbsPlace);
+            e.pgcPlace->setCurrentWidget(e.TabSheet1);
+            test::keepScreenshot(&e, QStringLiteral("edetat_place"));
+            e.WynChorobowe->click();
+            EXPECT_EQ(e.calc().tblEtaty().fieldByName(QStringLiteral("WynChorobowe")).asCurrency(),
+                chorobowe);
+            EXPECT_TRUE(e.calc().tblEtaty().isEditing());
+            return ui::ModalResult::Cancel;
+        })
+        .expect<TfrmCalcChorobowe>([](TfrmCalcChorobowe& k) {
+            EXPECT_EQ(k.edtDni80->value(), k.DniChorobyPelne80);
+            EXPECT_EQ(k.edtDni100->value(), k.DniChorobyPelne100);
+            k.btnOK->click();
+        });
+    editor->EditEtat(id);
+    EXPECT_EQ(modals.pending(), 0);
+}
+
+} // namespace
