@@ -1,0 +1,429 @@
+#include "admin/qvfirm.h"
+#include "common/globvar.h"
+#include "data/dm_proc.h"
+#include "data/dmprc.h"
+#include "data/dmprx_st.h"
+#include "hr/findperson.h"
+#include "platform/db/tabledataset.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "tests/data/dm1_fixture.h"
+#include "tests/support/ui_seams.h"
+#include "zus/edzglub.h"
+#include "zus/zusfill.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::ModalResult;
+using ui::MsgButton;
+
+QString text(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// A firm with the catalogue and the register module, the insured-person
+// registrations as the browse kind and the working month May 2005.
+class ZusEditTest : public dm1test::CatalogueTest {
+protected:
+    ZusEditTest()
+    {
+        A_Rok = 2005;
+        A_Miesiac = 5;
+        ZgloszenieGroupAdd = false;
+        ZgloszenieDate = QDateTime(QDate(2005, 5, 20), QTime(10, 0));
+        currentFirm.Rodzaj = 0;
+        currentFirm.NIP = QStringLiteral("123-456-78-90");
+        currentFirm.REGON = QStringLiteral("12-345");
+        currentFirm.NazwaSkrocona = text("Żółw sp. z o.o.");
+        currentFirm.KodDokumentu = QStringLiteral("1");
+        currentFirm.SeriaDokumentu = QStringLiteral("AB123");
+        currentFirm.PESEL = QStringLiteral("70050612345");
+        currentFirm.Nazwisko = QStringLiteral("Kowalski");
+        currentFirm.ImiePierwsze = QStringLiteral("Jan");
+        currentFirm.DataUrodzenia = QDate(1970, 5, 6);
+        workTime = int(addDictionaryRow(QStringLiteral("d0018Y&D"),
+            {{QStringLiteral("NAZWAETATU"), QStringLiteral("1/2")}, {QStringLiteral("LICZNIK"), 1},
+                {QStringLiteral("MIANOWNIK"), 2}}));
+    }
+
+    void open()
+    {
+        createCatalogue();
+        module = std::make_unique<TdmPrx_St>();
+        dmPrx_St = module.get();
+        BrowseKind = bkZUS_ZglUbezp_Browse;
+    }
+
+    ~ZusEditTest() override { module.reset(); }
+
+    int person(const char* surname, QVariantMap more = {})
+    {
+        if (!more.contains(QStringLiteral("WymiarPracy")))
+            more.insert(QStringLiteral("WymiarPracy"), workTime);
+        const QString name = more.take(QStringLiteral("ImiePierwsze")).toString();
+        return int(addEmployee({.nazwisko = text(surname),
+            .imiePierwsze = name.isEmpty() ? QStringLiteral("Jan") : name,
+            .more = more}));
+    }
+
+    int count(const QString& where = QStringLiteral("1"))
+    {
+        return yd
+            ->scalar(
+                QStringLiteral("SELECT COUNT(*) FROM \"f0020Y&D\" WHERE %1").arg(where), {}, firm)
+            .toInt();
+    }
+    QVariant stored(const char* column, const QString& where = QStringLiteral("WhoParent IS NULL"))
+    {
+        return yd->scalar(
+            QStringLiteral("SELECT \"%1\" FROM \"f0020Y&D\" WHERE %2").arg(text(column), where), {},
+            firm);
+    }
+
+    // The picker of a new registration: choose `id`, or close without a
+    // choice when it is 0.
+    static void choose(test::ModalDriver& modal, int id)
+    {
+        modal.expect<TfrmFindPerson>([id](TfrmFindPerson& p) {
+            if (id == 0)
+                return ModalResult::Cancel;
+            EXPECT_FALSE(p.rdbgPerson->multiSelect());
+            EXPECT_TRUE(p.tblPerson.locate(QStringLiteral("Id"), id));
+            p.UpdateButtons();
+            p.btnWybierz->click();
+            return ModalResult::None;
+        });
+    }
+
+    // The browser stands on the stored document.
+    void standOnDocument()
+    {
+        db::Dataset* browse = DmPrcGetBrowseSrc();
+        if (browse->isActive())
+            browse->refresh();
+        else
+            browse->open();
+        browse->first();
+    }
+
+    std::unique_ptr<TdmPrx_St> module;
+    int workTime = 0;
+};
+
+// ---- filling from the card ----
+
+TEST_F(ZusEditTest, RegistrationIsFilledFromTheCardFirmAndWorkTime)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        QVariantMap card;
+        int rodzaj;
+        const char* kodDokumentu;
+        // column -> expected text ("<null>" for empty)
+        std::vector<std::pair<const char*, const char*>> expected;
+    };
+    const char* N = "<null>";
+    const Case cases[] = {
+        {"hired 1995", 8, {{"DataZatrudnienia", QDate(1995, 3, 15)}}, 0, "1",
+            {{"DataObowiazkuUbezpieczeni", "1998-12-31"}, {"DataPowstaniaObowUb", "1999-01-01"},
+                {"DatazawarciaUmowyKCH", "1999-01-01"}, {"TypDeklaracji", "1"}}},
+        {"hired on the social floor", 9, {{"DataZatrudnienia", QDate(1998, 12, 31)}}, 0, "1",
+            {{"DataObowiazkuUbezpieczeni", "1998-12-31"}, {"DataPowstaniaObowUb", "1999-01-01"},
+                {"TypDeklaracji", "2"}}},
+        {"hired 2004", 25, {{"DataZatrudnienia", QDate(2004, 5, 2)}}, 0, "1",
+            {{"DataObowiazkuUbezpieczeni", "2004-05-02"}, {"DataPowstaniaObowUb", "2004-05-02"},
+                {"DatazawarciaUmowyKCH", "2004-05-02"}, {"TypDeklaracji", "6"}}},
+        {"never hired", 11, {}, 0, "1",
+            {{"DataObowiazkuUbezpieczeni", "1998-12-31"}, {"DataPowstaniaObowUb", "1999-01-01"},
+                {"TypDeklaracji", "4"}}},
+        {"identity card and addresses", 8,
+            {{"DowodOsobisty", "ab 123456"}, {"KodPocztowy", "00-950"}, {"NIP", "123-456-78-90"},
+                {"Plec", true}, {"ImiePierwsze", text("łucja")}, {"KodNiepelnosprawnosci", "02"},
+                {"KorensSkrytkaPocz", "12"}},
+            0, "1",
+            {{"TypDokumentUb", "1"}, {"SeriaiNumerUb", "123456"},
+                {"AdresZameldowKodPocztowy", "00950"}, {"NIPUB", "1234567890"}, {"Plec", "M"},
+                {"ImieUb", "ŁUCJA"}, {"KodStopniaNiezdolnosci", "2"}, {"AdresKorensponSP", "12"},
+                {"WymiarcasuPracyL", "1"}, {"WymiarcasuPracyM", "2"}}},
+        {"no card, a woman, a bad disability code", 8,
+            {{"Plec", false}, {"KodNiepelnosprawnosci", "x"}}, 0, "1",
+            {{"TypDokumentUb", N}, {"SeriaiNumerUb", N}, {"Plec", "K"},
+                {"KodStopniaNiezdolnosci", N}}},
+        {"legal person", 8, {}, 0, "1",
+            {{"NIP", "1234567890"}, {"Regon", "12-345"}, {"NazwaSkrocona", "ŻÓŁW SP. Z O.O."},
+                {"TypDokumentu", N}, {"PESEL", N}, {"Nazwisko", N}, {"ImiePierwsze", N},
+                {"SeriaDokumentu", N}, {"DataUrodz", N}}},
+        {"natural person", 8, {}, 1, "1",
+            {{"TypDokumentu", "1"}, {"PESEL", "70050612345"}, {"Nazwisko", "Kowalski"},
+                {"ImiePierwsze", "Jan"}, {"SeriaDokumentu", "AB123"}, {"DataUrodz", "1970-05-06"}}},
+        {"natural person with a letter for the document", 8, {}, 1, "A",
+            {{"TypDokumentu", N}, {"PESEL", "70050612345"}}},
+        {"family registration", 12, {{"KodPocztowy", "00-950"}}, 0, "1",
+            {{"TypDeklaracji", "5"}, {"AdresZameldowKodPocztowy", "00950"}, {"NIP", "1234567890"}}},
+        {"flags", 8, {}, 0, "1",
+            {{"WnoszeOobjeciemUbezpEmer", "0"}, {"WnoszeOobjeciemUbezpRento", "0"},
+                {"WnoszeOobjeciemUbezpChoro", "0"}, {"WnoszeOobjeciemUbezpWypad", "1"},
+                {"WnoszeOobjeciemUbezpZdrow", "1"}, {"PodlegaUbEmerytal", "1"},
+                {"WyrejestrowaniezUBZD", "1"}, {"ZgloszenieUSKCH", "1"}, {"ZgloszenieUS", "0"},
+                {"CzykartaStalegoPobytu", "0"}, {"DataWypelnienia", "2005-05-20"}, {"Rok", "2005"},
+                {"Miesiac", "5"}}},
+        {"a work time the dictionary lacks", 8, {{"WymiarPracy", 999}}, 0, "1",
+            {{"WymiarcasuPracyL", N}, {"WymiarcasuPracyM", N}}},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap card;
+        for (auto it = c.card.begin(); it != c.card.end(); ++it)
+            card.insert(it.key(), it.value());
+        const int id = person("Nowak", card);
+        currentFirm.Rodzaj = c.rodzaj;
+        currentFirm.KodDokumentu = QString::fromLatin1(c.kodDokumentu);
+        db::TableDataset people;
+        people.setSession(yd.get());
+        people.setFolder(firm);
+        people.setTableName(QStringLiteral("f0003Y&D"));
+        people.open();
+        ASSERT_TRUE(people.locate(QStringLiteral("Id"), id));
+        db::Dataset& doc = *DmPrcGetEditSrc();
+        DmPrcAppend();
+        // A preset the bad disability code must leave alone.
+        doc.fieldByName(QStringLiteral("KodStopniaNiezdolnosci")).clear();
+        FillZgloszenieFromPerson(doc, people, TFindPersonMode(c.mode), currentFirm, ZgloszenieDate,
+            ZusFindWorkTime(
+                *DM1->tblWymiarPracy, people.fieldByName(QStringLiteral("WymiarPracy")).value()));
+        EXPECT_EQ(doc.fieldByName(QStringLiteral("PersonID")).asInteger(), id);
+        for (const auto& [column, value] : c.expected) {
+            const db::Field& f = doc.fieldByName(QLatin1String(column));
+            QString shown = f.isNull() ? QStringLiteral("<null>") : f.asString();
+            if (!f.isNull() && f.type() == db::FieldType::Date)
+                shown = f.asDate().toString(Qt::ISODate);
+            if (!f.isNull() && f.type() == db::FieldType::Boolean)
+                shown = f.asBoolean() ? QStringLiteral("1") : QStringLiteral("0");
+            EXPECT_EQ(shown, text(value)) << column;
+        }
+        DmPrcCancel();
+    }
+    EXPECT_EQ(count(), 0);
+}
+
+// ---- ZUA, ZZA, ZWUA ----
+
+TEST_F(ZusEditTest, NewZuaIsFilledSavedEditedAndItsPickerMenusWrite)
+{
+    const int nowak = person("Nowak", {{"DataZatrudnienia", QDate(2004, 5, 2)}});
+    open();
+    {
+        test::ModalDriver modal;
+        choose(modal, nowak);
+        modal.expect<TfrmEditFZgloszenieZUA>([](TfrmEditFZgloszenieZUA& f) {
+            EXPECT_EQ(f.pnlInformacji->text(), QStringLiteral("NOWAK JAN"));
+            EXPECT_EQ(f.pgcMain->count(), 5);
+            EXPECT_EQ(f.pgcMain->tabText(2), QStringLiteral("V - IX"));
+            EXPECT_EQ(f.pgcMain->currentIndex(), 0);
+            // Voluntary insurance off: the dates are disabled.
+            EXPECT_FALSE(f.dbeEmer->isEnabled());
+            f.dbcEmer->click();
+            EXPECT_TRUE(f.dbeEmer->isEnabled());
+            EXPECT_FALSE(f.dbeRento->isEnabled());
+            QAction* mazowsze = f.KodKCH->menu()->actions().at(6);
+            mazowsze->trigger();
+            QAction* woman = f.Plec->menu()->actions().at(0);
+            woman->trigger();
+            // The next-page button of the first page shows the second.
+            auto* next = f.pgcMain->widget(0)->findChild<ui::Button*>(QStringLiteral("btnDalej"));
+            ASSERT_NE(next, nullptr);
+            next->click();
+            EXPECT_EQ(f.pgcMain->currentIndex(), 1);
+            EXPECT_EQ(
+                f.pgcMain->widget(4)->findChild<ui::Button*>(QStringLiteral("btnDalej")), nullptr);
+            f.btnOK->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZUA>()->ShowAdd();
+    }
+    ASSERT_EQ(count(), 1);
+    EXPECT_EQ(stored("PersonID").toInt(), nowak);
+    EXPECT_EQ(stored("TypDeklaracji").toInt(), 1);
+    EXPECT_EQ(stored("KodKCH").toString(), QStringLiteral("07R"));
+    EXPECT_EQ(stored("NazwaKCH").toString(), text("Mazowiecki Oddział Woje"));
+    EXPECT_EQ(stored("Plec").toString(), QStringLiteral("K"));
+    EXPECT_EQ(stored("WnoszeOobjeciemUbezpEmer").toInt(), 1);
+
+    // Edit: an education code chosen while the document browses puts it into
+    // edit; unchecking the box keeps its date; Esc asks and No keeps the form.
+    standOnDocument();
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::No)
+            .expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes);
+        modal.expect<TfrmEditFZgloszenieZUA>([](TfrmEditFZgloszenieZUA& f) {
+            EXPECT_TRUE(f.dbeEmer->isEnabled()) << "a stored box enables its date";
+            f.doc().cancel();
+            ASSERT_EQ(f.doc().state(), db::DatasetState::Browse);
+            f.KodWykstalcenia->menu()->actions().at(4)->trigger();
+            EXPECT_EQ(f.doc().state(), db::DatasetState::Edit);
+            EXPECT_EQ(f.doc().fieldByName(QStringLiteral("KodWykstalcenia")).asInteger(), 32);
+            QTest::keyClick(&f, Qt::Key_Escape);
+            EXPECT_EQ(f.modalResult(), ModalResult::None);
+            QTest::keyClick(&f, Qt::Key_Escape);
+        });
+        ui::makeForm<TfrmEditFZgloszenieZUA>()->ShowEdit();
+    }
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(stored("KodWykstalcenia").isNull()) << "the cancelled edit is not stored";
+}
+
+TEST_F(ZusEditTest, ANewRegistrationWithoutAChoiceOrCancelledLeavesNoRow)
+{
+    const int nowak = person("Nowak");
+    open();
+    {
+        test::ModalDriver modal;
+        choose(modal, 0);
+        ui::makeForm<TfrmEditFZgloszenieZZA>()->ShowAdd();
+        choose(modal, 0);
+        ui::makeForm<TfrmEditFZgloszenieZCZA>()->ShowAdd();
+        choose(modal, 0);
+        ui::makeForm<TfrmEditFZgloszenieZCNA>()->ShowAdd();
+    }
+    EXPECT_EQ(count(), 0);
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes);
+        choose(modal, nowak);
+        modal.expect<TfrmEditFZgloszenieZWUA>([](TfrmEditFZgloszenieZWUA& f) {
+            EXPECT_EQ(f.pgcMain->tabText(2), QStringLiteral("V - VI"));
+            f.btnAnuluj->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZWUA>()->ShowAdd();
+    }
+    EXPECT_EQ(count(), 0);
+}
+
+// ---- ZCZA, ZCNA and their members ----
+
+TEST_F(ZusEditTest, FamilyRegistrationNeedsAMemberAndGoesWithItsMembers)
+{
+    const int nowak = person("Nowak");
+    open();
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(text("Uwaga !!! Zgłoszenie musi posiadać przynajmniej jedenego członka "
+                             "rodziny."));
+        choose(modal, nowak);
+        modal.expect<TfrmEditFZgloszenieZCZA>([&](TfrmEditFZgloszenieZCZA& f) {
+            EXPECT_EQ(count(), 1) << "stored before its first member";
+            EXPECT_FALSE(f.btnEdycja->isEnabled());
+            EXPECT_FALSE(f.btnUsun->isEnabled());
+            EXPECT_EQ(f.pnlCzlonek->text(), text("Brak członka rodziny"));
+            f.btnOK->click();
+            EXPECT_EQ(f.modalResult(), ModalResult::None);
+            EXPECT_EQ(f.pgcMain->currentWidget(), f.tbsCzlonkowie);
+            modal.expect<TfrmEditFCzlonRodzN>([](TfrmEditFCzlonRodzN& m) {
+                EXPECT_FALSE(m.grpIVb->isVisibleTo(&m)) << "a ZCZA member has no address";
+                EXPECT_EQ(m.row().fieldByName(QStringLiteral("NazwiskoUB")).asString(),
+                    QStringLiteral("NOWAK"));
+                m.row().fieldByName(QStringLiteral("ImieUb")).setValue(QStringLiteral("Ewa"));
+                m.btnOK->click();
+            });
+            f.btnDodaj->click();
+            EXPECT_TRUE(f.btnEdycja->isEnabled());
+            EXPECT_EQ(f.pnlCzlonek->text(), QStringLiteral("NOWAK Ewa"));
+            f.btnOK->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZCZA>()->ShowAdd();
+    }
+    EXPECT_EQ(count(QStringLiteral("WhoParent IS NULL AND TypDeklaracji = 5")), 1);
+    EXPECT_EQ(count(QStringLiteral("TypDeklaracji = 45")), 1);
+
+    // A ZCNA left without members: both questions, then the whole document goes.
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        // The new member's presets are changes of its row.
+        messages.expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes)
+            .expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes)
+            .expect(QStringLiteral("Czy usunąć dokument ZCNA"), MsgButton::No)
+            .expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes)
+            .expect(QStringLiteral("Czy usunąć dokument ZCNA"), MsgButton::Yes);
+        choose(modal, nowak);
+        modal.expect<TfrmEditFZgloszenieZCNA>([&](TfrmEditFZgloszenieZCNA& f) {
+            modal.expect<TfrmEditFCzlonRodzN>([](TfrmEditFCzlonRodzN& m) {
+                EXPECT_TRUE(m.grpIVb->isVisibleTo(&m));
+                m.btnAnuluj->click();
+            });
+            f.grdSub->onDblClick();
+            f.btnAnuluj->click();
+            EXPECT_EQ(f.modalResult(), ModalResult::None);
+            f.btnAnuluj->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZCNA>()->ShowAdd();
+    }
+    EXPECT_EQ(count(QStringLiteral("TypDeklaracji IN (4, 44)")), 0);
+    EXPECT_EQ(count(), 2);
+}
+
+// ---- the frame ----
+
+TEST_F(ZusEditTest, VerificationStopsAtTheFirstFailingCheckAndTheUserDecides)
+{
+    open();
+    auto form = ui::makeForm<ZusDocumentForm>(nullptr, QStringLiteral("Test"));
+    QWidget* pages[3] = {form->addPage(QStringLiteral("I")), form->addPage(QStringLiteral("II")),
+        form->addPage(QStringLiteral("III"))};
+    auto* name = new QLineEdit(pages[2]);
+    auto* other = new QLineEdit(pages[1]);
+    bool secondFails = false;
+    ZusVerification checks;
+    checks.add([&] { return secondFails; }, pages[1], other, QStringLiteral("pierwszy"))
+        .add([&] { return name->text().isEmpty(); }, pages[2], name, QStringLiteral("drugi"))
+        .add([] { return true; }, pages[0], nullptr, QStringLiteral("trzeci"));
+    form->show();
+    struct Case {
+        bool secondFails;
+        MsgButton answer;
+        const char* shown;
+        bool saved;
+        int page;
+    };
+    const Case cases[] = {
+        {false, MsgButton::Cancel, "drugi", false, 2},
+        {true, MsgButton::Cancel, "pierwszy", false, 1},
+        {false, MsgButton::OK, "drugi", true, 2},
+    };
+    for (const Case& c : cases) {
+        secondFails = c.secondFails;
+        form->pgcMain->setCurrentIndex(0);
+        test::MessageResponder messages;
+        messages.expect(text(c.shown)).expect(text("Deklaracja zawiera błędy."), c.answer);
+        EXPECT_EQ(form->VerifiedSave(checks, ZusVerifyQuestion::WarningBox), c.saved);
+        EXPECT_EQ(form->pgcMain->currentIndex(), c.page) << c.shown;
+        ASSERT_EQ(messages.shown().size(), 2);
+        EXPECT_EQ(messages.shown().at(1).caption, text("Błędy weryfikacji deklaracji"));
+    }
+    name->setText(QStringLiteral("x"));
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("trzeci"))
+        .expect(text("Deklaracja zawiera błędy."), MsgButton::OK);
+    EXPECT_TRUE(form->VerifiedSave(checks, ZusVerifyQuestion::OkCancel));
+    EXPECT_EQ(messages.shown().at(1).caption, text("Potwierdzenie"));
+    form->hide();
+}
+
+} // namespace
