@@ -10,7 +10,9 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/data/dm1_fixture.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
+#include "zus/dlgaddzus.h"
 #include "zus/edzglub.h"
 #include "zus/zusfill.h"
 
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTest>
@@ -239,6 +242,11 @@ TEST_F(ZusEditTest, NewZuaIsFilledSavedEditedAndItsPickerMenusWrite)
             f.dbcEmer->click();
             EXPECT_TRUE(f.dbeEmer->isEnabled());
             EXPECT_FALSE(f.dbeRento->isEnabled());
+            for (int page = 0; page < f.pgcMain->count(); ++page) {
+                f.pgcMain->setCurrentIndex(page);
+                test::keepScreenshot(&f, QStringLiteral("zua-%1").arg(page + 1));
+            }
+            f.pgcMain->setCurrentIndex(0);
             QAction* mazowsze = f.KodKCH->menu()->actions().at(6);
             mazowsze->trigger();
             QAction* woman = f.Plec->menu()->actions().at(0);
@@ -345,6 +353,7 @@ TEST_F(ZusEditTest, FamilyRegistrationNeedsAMemberAndGoesWithItsMembers)
             f.btnDodaj->click();
             EXPECT_TRUE(f.btnEdycja->isEnabled());
             EXPECT_EQ(f.pnlCzlonek->text(), QStringLiteral("NOWAK Ewa"));
+            test::keepScreenshot(&f, QStringLiteral("zcza-member-list"));
             f.btnOK->click();
         });
         ui::makeForm<TfrmEditFZgloszenieZCZA>()->ShowAdd();
@@ -366,6 +375,7 @@ TEST_F(ZusEditTest, FamilyRegistrationNeedsAMemberAndGoesWithItsMembers)
         modal.expect<TfrmEditFZgloszenieZCNA>([&](TfrmEditFZgloszenieZCNA& f) {
             modal.expect<TfrmEditFCzlonRodzN>([](TfrmEditFCzlonRodzN& m) {
                 EXPECT_TRUE(m.grpIVb->isVisibleTo(&m));
+                test::keepScreenshot(&m, QStringLiteral("zcna-member"));
                 m.btnAnuluj->click();
             });
             f.grdSub->onDblClick();
@@ -424,6 +434,64 @@ TEST_F(ZusEditTest, VerificationStopsAtTheFirstFailingCheckAndTheUserDecides)
     EXPECT_TRUE(form->VerifiedSave(checks, ZusVerifyQuestion::OkCancel));
     EXPECT_EQ(messages.shown().at(1).caption, text("Potwierdzenie"));
     form->hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ZusNewDocumentDialogs, PreselectFromTheKindArraysAndKeepGroupsFromFamilies)
+{
+    const QScopedValueRollback registrations(ZglUbezpFilter);
+    const QScopedValueRollback reports(RaportyFilter);
+    struct Case {
+        std::vector<int> registrationKinds;
+        const char* checkedRegistration;
+        std::vector<int> reportKinds;
+        const char* checkedReport;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3, 4, 5, 6, 7}, "rdbZUA", {0, 1, 2, 3, 4}, "rdbRNA"},
+        {{7}, "", {0, 2}, "rdbRCA"},
+        {{4, 5}, "rdbZCZA", {2, 3}, "rdbRZA"},
+        {{5}, "rdbZWUA", {4}, ""},
+    };
+    for (const Case& c : cases) {
+        ZglUbezpFilter.fill(false);
+        for (int k : c.registrationKinds)
+            ZglUbezpFilter[size_t(k)] = true;
+        RaportyFilter.fill(false);
+        for (int k : c.reportKinds)
+            RaportyFilter[size_t(k)] = true;
+        auto us = ui::makeForm<TfrmDlgAddZgloszeniaUS>();
+        us->activate();
+        QString checked;
+        for (QRadioButton* r :
+            {us->rdbZUA, us->rdbZZA, us->rdbZIUA, us->rdbZCNA, us->rdbZCZA, us->rdbZWUA})
+            if (r->isChecked())
+                checked += r->objectName();
+        EXPECT_EQ(checked, QString::fromLatin1(c.checkedRegistration));
+        auto rep = ui::makeForm<TfrmDlgAddDeklaracje>();
+        rep->activate();
+        checked.clear();
+        for (QRadioButton* r : {rep->rdbRCA, rep->rdbRNA, rep->rdbRZA, rep->rdbRSA, rep->rdbDRA})
+            if (r->isChecked())
+                checked += r->objectName();
+        EXPECT_EQ(checked, QString::fromLatin1(c.checkedReport));
+    }
+
+    auto us = ui::makeForm<TfrmDlgAddZgloszeniaUS>();
+    us->show();
+    us->rdbZCZA->click();
+    EXPECT_FALSE(us->rdbGrupa->isEnabled());
+    us->rdbZUA->click();
+    EXPECT_TRUE(us->rdbGrupa->isEnabled());
+    us->rdbGrupa->click();
+    EXPECT_FALSE(us->rdbZCZA->isEnabled());
+    EXPECT_FALSE(us->rdbZCNA->isEnabled());
+    us->rdbPojedynczaOsoba->click();
+    EXPECT_TRUE(us->rdbZCNA->isEnabled());
+    us->hide();
 }
 
 } // namespace
