@@ -14,6 +14,7 @@
 #include "hr/editnieobecnosci.h"
 #include "hr/edus.h"
 #include "platform/ui/form.h"
+#include "zus/edraport.h"
 #include "zus/edzglub.h"
 
 #include <iterator>
@@ -240,14 +241,14 @@ const RegisterEntry entries[] = {
     {bkZUS_ZglUbezp_Browse, Edit, 5, anyYear, lastYear, 0, "TfrmEditFZgloszenieZCZA.ShowEdit", editZusDocument<TfrmEditFZgloszenieZCZA>},
     {bkZUS_ZglUbezp_Browse, Edit, 6, anyYear, lastYear, 0, "TfrmEditFZgloszenieZWUA.ShowEdit", editZusDocument<TfrmEditFZgloszenieZWUA>},
     {bkZUS_RozlUbezp_Browse, Add, 0, anyYear, lastYear, 0, "TfrmDlgAddDeklaracje", newZusReport},
-    {bkZUS_RozlUbezp_Browse, Add, 21, anyYear, lastYear, 0, "TfrmEditFRaportRCA.ShowAdd", nullptr},
-    {bkZUS_RozlUbezp_Browse, Add, 22, anyYear, lastYear, 0, "TfrmEditFRaportRNA.ShowAdd", nullptr},
-    {bkZUS_RozlUbezp_Browse, Add, 23, anyYear, lastYear, 0, "TfrmEditFRaportRZA.ShowAdd", nullptr},
-    {bkZUS_RozlUbezp_Browse, Add, 24, anyYear, lastYear, 0, "TfrmEditFRaportRSA.ShowAdd", nullptr},
-    {bkZUS_RozlUbezp_Browse, Edit, 21, anyYear, lastYear, 0, "TfrmEditFRaportRCA.ShowEdit", nullptr},
-    {bkZUS_RozlUbezp_Browse, Edit, 22, anyYear, lastYear, 0, "TfrmEditFRaportRNA.ShowEdit", nullptr},
-    {bkZUS_RozlUbezp_Browse, Edit, 23, anyYear, lastYear, 0, "TfrmEditFRaportRZA.ShowEdit", nullptr},
-    {bkZUS_RozlUbezp_Browse, Edit, 24, anyYear, lastYear, 0, "TfrmEditFRaportRSA.ShowEdit", nullptr},
+    {bkZUS_RozlUbezp_Browse, Add, 21, anyYear, lastYear, 0, "TfrmEditFRaportRCA.ShowAdd", addZusDocument<TfrmEditFRaportRCA>},
+    {bkZUS_RozlUbezp_Browse, Add, 22, anyYear, lastYear, 0, "TfrmEditFRaportRNA.ShowAdd", addZusDocument<TfrmEditFRaportRNA>},
+    {bkZUS_RozlUbezp_Browse, Add, 23, anyYear, lastYear, 0, "TfrmEditFRaportRZA.ShowAdd", addZusDocument<TfrmEditFRaportRZA>},
+    {bkZUS_RozlUbezp_Browse, Add, 24, anyYear, lastYear, 0, "TfrmEditFRaportRSA.ShowAdd", addZusDocument<TfrmEditFRaportRSA>},
+    {bkZUS_RozlUbezp_Browse, Edit, 21, anyYear, lastYear, 0, "TfrmEditFRaportRCA.ShowEdit", editZusDocument<TfrmEditFRaportRCA>},
+    {bkZUS_RozlUbezp_Browse, Edit, 22, anyYear, lastYear, 0, "TfrmEditFRaportRNA.ShowEdit", editZusDocument<TfrmEditFRaportRNA>},
+    {bkZUS_RozlUbezp_Browse, Edit, 23, anyYear, lastYear, 0, "TfrmEditFRaportRZA.ShowEdit", editZusDocument<TfrmEditFRaportRZA>},
+    {bkZUS_RozlUbezp_Browse, Edit, 24, anyYear, lastYear, 0, "TfrmEditFRaportRSA.ShowEdit", editZusDocument<TfrmEditFRaportRSA>},
     {bkBrowseSkladkiZUS, Add, 0, anyYear, lastYear, 0, "TfrmEditSkladkiZUS.ShowAdd", addSkladkiZUS},
     {bkBrowseSkladkiZUS, Edit, 0, anyYear, lastYear, 0, "TfrmEditSkladkiZUS.ShowEdit", editSkladkiZUS},
     {bkUmowaOprace, Add, 0, anyYear, lastYear, 0, "TfrmEditUmowa.ShowAdd", nullptr},

@@ -1,9 +1,20 @@
 #include "zus/zusfill.h"
 
 #include "admin/qvfirm.h"
+#include "common/firmoptions.h"
 #include "common/onlydigits.h"
+#include "common/progressall.h"
+#include "common/qvinfowindow.h"
+#include "common/rounding.h"
 #include "data/dm1.h"
 #include "platform/db/dataset.h"
+#include "platform/db/error.h"
+#include "platform/db/repair.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/error.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/exceptions.h"
 
 #include <QDate>
 
@@ -205,4 +216,385 @@ void ZusRegistrationFiller::FillZgloszenieFromPerson(TfrmFindPerson& picker)
     ::FillZgloszenieFromPerson(*picker.DocDataSet, picker.tblPerson, FindPersonMode,
         CurrentFirm ? static_cast<const QvFirmData&>(*CurrentFirm) : QvFirmData(), ZgloszenieDate,
         workTime);
+}
+
+// ---- report persons ----
+
+namespace {
+
+sys::Currency money(const db::Dataset& ds, const char* column)
+{
+    // An empty amount counts as 0.
+    const db::Field& f = ds.fieldByName(QLatin1String(column));
+    return f.isNull() ? sys::Currency() : f.asCurrency();
+}
+
+int count(const db::Dataset& ds, const char* column)
+{
+    return ds.fieldByName(QLatin1String(column)).asInteger();
+}
+
+int personCode(TFindPersonMode mode)
+{
+    switch (int(mode)) {
+    case 14:
+        return 61;
+    case 16:
+        return 62;
+    case 22:
+        return 63;
+    default:
+        return 64;
+    }
+}
+
+bool editingRow(const db::Dataset& ds)
+{
+    return ds.state() == db::DatasetState::Edit || ds.state() == db::DatasetState::Insert;
+}
+
+} // namespace
+
+ZusReportOptions ZusReportOptions::fromFirm(const FirmOptions& options)
+{
+    ZusReportOptions o;
+    o.kwotaNaleznaKasyChorych = options.chbKwotaNaleznaKasyChorych;
+    o.platnikZUSKCHPodst = options.cbxPlatnikZUSKCHPodst;
+    return o;
+}
+
+ZusReportRun::ZusReportRun(db::Dataset& doc, TFindPersonMode mode, const QvFirmData& firm,
+    ZusReportOptions options, db::Dataset* workTimes)
+    : doc_(doc)
+    , mode_(mode)
+    , firm_(firm)
+    , options_(std::move(options))
+    , workTimes_(workTimes)
+{
+}
+
+void ZusReportRun::writeIdentification(const db::Dataset& person)
+{
+    Writer w(doc_);
+    w.set("Miesiac", A_Miesiac);
+    w.set("Rok", A_Rok);
+    w.set("TypDeklaracji", personCode(mode_));
+    w.set("WhoParent", ZusParentKey);
+    w.set("PersonType", QStringLiteral("P"));
+    w.set("PersonID", person.fieldByName(QStringLiteral("Id")).asInteger());
+    const QString pesel = text(person, "Pesel");
+    const QString nip = text(person, "NIP");
+    const QString card = text(person, "DowodOsobisty");
+    if (!pesel.isEmpty()) {
+        w.set("TypIdentyfikatora", QStringLiteral("P"));
+        w.set("Identyfikator", pesel);
+    } else if (!nip.isEmpty()) {
+        w.set("TypIdentyfikatora", QStringLiteral("N"));
+        w.set("Identyfikator", OnlyDigits(nip));
+    } else if (!card.isEmpty()) {
+        w.set("TypIdentyfikatora", QStringLiteral("1"));
+        w.set("Identyfikator", OnlyDigitsAndUpperLetters(card));
+    } else {
+        w.clear("TypIdentyfikatora");
+        w.clear("Identyfikator");
+    }
+    w.set("NazwaSkrocona", firm_.NazwaSkrocona.toUpper());
+    w.set("Nazwisko", upper(person, "Nazwisko"));
+    w.set("ImiePierwsze", upper(person, "ImiePierwsze"));
+    w.set("KodTytuluUbezpiecz", text(person, "KodTytuluUbezpiecz"));
+    std::optional<ZusWorkTime> fraction;
+    if (workTimes_)
+        fraction = ZusFindWorkTime(
+            *workTimes_, person.fieldByName(QStringLiteral("WymiarPracy")).value());
+    if (fraction) {
+        w.set("WymiarMianownik", fraction->mianownik);
+        w.set("WymiarLicznik", fraction->licznik);
+    } else {
+        w.clear("WymiarMianownik");
+        w.clear("WymiarLicznik");
+    }
+}
+
+void ZusReportRun::editOrAppend()
+{
+    if (!editingRow(doc_))
+        doc_.append();
+}
+
+void ZusReportRun::FillRaportFromPerson(const db::Dataset& person, db::Dataset* payroll)
+{
+    editOrAppend();
+    writeIdentification(person);
+    if (!payroll || !payroll->isActive())
+        return;
+    const QVariant id = person.fieldByName(QStringLiteral("Id")).value();
+    // The first payroll row of the employee in the page's order.
+    const db::Bookmark here = payroll->bookmark();
+    bool found = false;
+    for (payroll->first(); !payroll->eof(); payroll->next()) {
+        if (payroll->fieldByName(QStringLiteral("Pracownik")).value() == id) {
+            found = true;
+            break;
+        }
+    }
+    if (found)
+        addPayroll(*payroll, true);
+    if (payroll->bookmarkValid(here))
+        payroll->gotoBookmark(here);
+}
+
+void ZusReportRun::addPayroll(const db::Dataset& p, bool replaceAmounts)
+{
+    const auto current = [this, replaceAmounts](const char* column) {
+        return replaceAmounts ? sys::Currency() : money(doc_, column);
+    };
+    const auto put = [this](const char* column, sys::Currency value) {
+        doc_.fieldByName(QLatin1String(column)).setAsCurrency(value);
+    };
+    const sys::Currency ubEmer = money(p, "ZUSKwotaEmeryt_Pracownik");
+    const sys::Currency ubRent = money(p, "ZUSKwotaRentowe_Pracownik");
+    const sys::Currency ubChor = money(p, "ZUSKwotaChorob_Pracownik");
+    put("PodstawaEmerRent", current("PodstawaEmerRent") + money(p, "PrzychodZUSEmer"));
+    put("PodstawaChorobWyp", current("PodstawaChorobWyp") + money(p, "PrzychodZUS"));
+    if (replaceAmounts) {
+        put("PodstawaZdrowot", money(p, "Przychod") - (ubEmer + ubRent + ubChor));
+        put("SkladUbZdrow",
+            A_Rok >= 2003 ? money(p, "SkladkaPobrana") : money(p, "KwotaKasyChorych"));
+    } else {
+        const sys::Currency base = money(p, "PodstawaKCH");
+        const sys::Currency due = money(p, "KwotaKasyChorych");
+        const sys::Currency deducted
+            = money(p, "KwotaOdliczonaKCH") + money(p, "KwotaDodatOdliczonaKCH");
+        const sys::Currency collected = money(p, "SkladkaPobrana");
+        const QString flags = text(p, "OpcjeEtatow");
+        const bool marked = flags.size() >= 200 && flags.at(159) == QLatin1Char('1');
+        if (options_.kwotaNaleznaKasyChorych || marked) {
+            put("PodstawaZdrowot", current("PodstawaZdrowot") + base);
+            put("SkladUbZdrow", current("SkladUbZdrow") + (A_Rok >= 2003 ? collected : due));
+        } else {
+            if (due == deducted || !options_.platnikZUSKCHPodst)
+                put("PodstawaZdrowot", current("PodstawaZdrowot") + base);
+            else
+                put("PodstawaZdrowot", sys::Currency());
+            put("SkladUbZdrow", current("SkladUbZdrow") + (A_Rok >= 2003 ? collected : deducted));
+        }
+    }
+    put("SkladUbEmer", current("SkladUbEmer") + ubEmer);
+    put("SkladPlEmer", current("SkladPlEmer") + money(p, "ZUSKwotaEmeryt_Pracodaw"));
+    put("SkladUbRent", current("SkladUbRent") + ubRent);
+    put("SkladPlRent", current("SkladPlRent") + money(p, "ZUSKwotaRentowe_Pracodaw"));
+    put("SkladUbChorb", current("SkladUbChorb") + ubChor);
+    put("SkladPlWypad", current("SkladPlWypad") + money(p, "ZUSKwotaWypadkow_Pracodaw"));
+
+    const sys::Currency additions = money(p, "DodZUrodzenieDziecka")
+        + money(p, "DodZKsztalcenieRehabilita") + money(p, "DodZRozpoczecieRokuSzk")
+        + money(p, "DodZDzieckoPozaMiejscZam");
+    Writer w(doc_);
+    w.set("LiczbaOsRodz", count(p, "ZRodzinnyIlosc"));
+    put("KwotaZRodz", money(p, "ZRodzinny"));
+    put("KwotaZWych", money(p, "ZWychowawczy") + additions);
+    w.set("LiczbaOsPiele", count(p, "ZPielegnacyjnyIlosc"));
+    put("KwotaZPieleg", money(p, "ZPielegnacyjny"));
+    sys::Currency total;
+    for (const char* column : {"SkladUbEmer", "SkladPlEmer", "SkladUbRent", "SkladPlRent",
+             "SkladUbChorb", "SkladPlWypad", "SkladUbZdrow"})
+        total += money(doc_, column);
+    put("LacznaKwotaSkladUb", total);
+    put("KwotaZasilkow",
+        money(p, "ZRodzinny") + money(p, "ZWychowawczy") + money(p, "ZPielegnacyjny") + additions);
+    const int days = count(p, "DniPracy");
+    w.set("IloscDniPracy", days);
+    w.set("IloscDniPrzepracowanych",
+        days - count(p, "DniChorobyPrac80") - count(p, "DniChorobyPrac100") - count(p, "DniUrlopu")
+            - count(p, "DniUrlopuBezp"));
+}
+
+bool ZusReportRun::FillRaportFromEtat(const db::Dataset& payrollRow, db::Dataset& persons)
+{
+    const QVariant id = payrollRow.fieldByName(QStringLiteral("Pracownik")).value();
+    if (!persons.locate(QStringLiteral("Id"), id))
+        return false;
+    if (doc_.locate(QStringLiteral("PersonID;PersonType"), QVariantList{id, QStringLiteral("P")}))
+        doc_.edit();
+    else
+        doc_.append();
+    writeIdentification(persons);
+    addPayroll(payrollRow, false);
+    if (int(mode_) == 16)
+        writeRnaComponents(payrollRow, persons);
+    return true;
+}
+
+void ZusReportRun::writeRnaComponents(const db::Dataset& p, const db::Dataset& person)
+{
+    const QDate start(A_Rok, A_Miesiac, 1);
+    const QDate end = start.addMonths(1).addDays(-1);
+    const db::Field& hiredField = person.fieldByName(QStringLiteral("DataZatrudnienia"));
+    const db::Field& releasedField = person.fieldByName(QStringLiteral("DataZwolnienia"));
+    const QDate hired = hiredField.isNull() ? QDate() : hiredField.asDate();
+    const QDate released = releasedField.isNull() ? QDate() : releasedField.asDate();
+    int k = 1;
+    for (const ZusRnaComponent& c : options_.rna) {
+        sys::Currency amount;
+        if (c.placaZas)
+            amount = (money(p, "PlacaPodstawowa") + money(p, "PlacaPodstawowa50"))
+                - (money(p, "Potracenia1") + money(p, "PotracenieChorobowe"));
+        if (c.premia)
+            amount += money(p, "Premia");
+        if (c.dodatekZP)
+            amount += money(p, "Dodatki");
+        if (c.dodatekZ)
+            amount += money(p, "DodatekDoZUS");
+        if (c.wynUrlop)
+            amount += money(p, "SredniaZaUrlop");
+        if (c.wynEkwi)
+            amount += money(p, "EkwiwalentZaUrlop");
+        if (!(amount > sys::Currency()))
+            continue;
+        const QString n = QString::number(k++);
+        if (!hired.isValid() || hired <= start)
+            doc_.fieldByName(QStringLiteral("DataOd_") + n).setValue(start);
+        else if (hired <= end)
+            doc_.fieldByName(QStringLiteral("DataOd_") + n).setValue(hired);
+        if (!released.isValid() || released >= end)
+            doc_.fieldByName(QStringLiteral("DataDo_") + n).setValue(end);
+        else if (released >= start)
+            doc_.fieldByName(QStringLiteral("DataDo_") + n).setValue(released);
+        doc_.fieldByName(QStringLiteral("KodSkladnikaWyn_") + n).setValue(c.kod);
+        doc_.fieldByName(QStringLiteral("KwotaWynagrodz_") + n).setAsCurrency(amount);
+    }
+}
+
+void ZusReportRun::RunPage(db::Dataset& page, const QList<db::Bookmark>& marked,
+    const QString& pageName, const std::function<bool(QString& reason)>& fill,
+    const std::function<QString()>& who)
+{
+    db::Session* session = doc_.session();
+    for (const db::Bookmark& mark : marked) {
+        if (!page.bookmarkValid(mark)) {
+            Skipped.push_back({pageName, QString(), QStringLiteral("wiersz już nie istnieje")});
+            continue;
+        }
+        page.gotoBookmark(mark);
+        QString reason;
+        bool posted = false;
+        try {
+            std::optional<db::Transaction> row;
+            if (session)
+                row.emplace(*session);
+            if (fill(reason)) {
+                doc_.post();
+                if (row)
+                    row->commit();
+                posted = true;
+            }
+        } catch (const std::exception& error) {
+            // The row is listed below; a damaged database stops the run.
+            if (const auto* dbError = dynamic_cast<const db::DatabaseError*>(&error);
+                dbError && dbError->isDamage())
+                throw;
+            reason = ui::exceptionText(std::current_exception());
+        }
+        if (posted) {
+            if (onStep)
+                onStep();
+            continue;
+        }
+        if (editingRow(doc_))
+            doc_.cancel();
+        // The savepoint's rollback leaves rows the dataset posted on screen.
+        if (doc_.isActive())
+            doc_.refresh();
+        Skipped.push_back({pageName, who(), reason});
+    }
+}
+
+void ZusReportFiller::AddRaportyGroup(TfrmFindPerson& picker)
+{
+    if (!picker.DocDataSet)
+        return;
+    db::Dataset& doc = *picker.DocDataSet;
+    const QList<db::Bookmark> persons = picker.rdbgPerson->markedRows();
+    const bool etatyShown = picker.tblEtaty.isActive();
+    const QList<db::Bookmark> etaty
+        = etatyShown ? picker.rdbgEtaty->markedRows() : QList<db::Bookmark>();
+    const int maximum = int(persons.size() + etaty.size()) + picker.rdbgZlecenia->markedCount();
+
+    const bool ownWindow = frmProgressAll == nullptr;
+    ui::FormPtr<TfrmProgressAll> window;
+    if (ownWindow) {
+        window = ui::makeForm<TfrmProgressAll>(&picker);
+        frmProgressAll = window.get();
+    }
+    TfrmProgressAll& progress = *frmProgressAll;
+    progress.setWindowTitle(QStringLiteral("Grupowe dodawanie raportów dla ZUSu"));
+    progress.pbProgress->setMaximum(maximum);
+    progress.pbProgress->setValue(0);
+    progress.lbProgress->setText(QStringLiteral("%1 %").arg(0));
+    progress.show();
+    struct Clear {
+        bool own;
+        ~Clear()
+        {
+            if (own)
+                frmProgressAll = nullptr;
+        }
+    } clear{ownWindow};
+
+    db::Dataset* workTimes = DM1 ? DM1->tblWymiarPracy : nullptr;
+    if (workTimes && !workTimes->isActive())
+        workTimes->open();
+    ZusReportRun run(doc, FindPersonMode,
+        CurrentFirm ? static_cast<const QvFirmData&>(*CurrentFirm) : QvFirmData(),
+        ZusReportOptions::fromFirm(CurrentFirmOptions), workTimes);
+    run.onStep = [&progress] {
+        progress.pbProgress->setValue(progress.pbProgress->value() + 1);
+        const int max = progress.pbProgress->maximum();
+        if (max != 0)
+            progress.lbProgress->setText(QStringLiteral("%1 %").arg(qint64(RoundHalfEven(
+                static_cast<long double>(progress.pbProgress->value()) * 100 / max))));
+        progress.lbProgress->repaint();
+    };
+    const auto personName = [&picker] {
+        return picker.tblPerson.fieldByName(QStringLiteral("Nazwisko")).asString()
+            + QLatin1Char(' ')
+            + picker.tblPerson.fieldByName(QStringLiteral("ImiePierwsze")).asString();
+    };
+    std::optional<db::Transaction> all;
+    if (doc.session())
+        all.emplace(*doc.session());
+    if (!persons.isEmpty())
+        run.RunPage(
+            picker.tblPerson, persons, QStringLiteral("Pracownicy"),
+            [&](QString&) {
+                run.FillRaportFromPerson(picker.tblPerson, etatyShown ? &picker.tblEtaty : nullptr);
+                return true;
+            },
+            personName);
+    if (!etaty.isEmpty())
+        run.RunPage(
+            picker.tblEtaty, etaty, QStringLiteral("Dok. Etatowe"),
+            [&](QString& reason) {
+                if (run.FillRaportFromEtat(picker.tblEtaty, picker.tblPerson))
+                    return true;
+                reason = QStringLiteral("brak pracownika w kartotece");
+                return false;
+            },
+            [&picker] {
+                return picker.tblEtaty.fieldByName(QStringLiteral("ImieNazwisko")).asString();
+            });
+    if (all)
+        all->commit();
+    progress.hide();
+    if (run.Skipped.empty())
+        return;
+    QStringList lines;
+    for (const ZusSkippedRow& row : run.Skipped)
+        lines << row.page + QStringLiteral(": ") + row.person + QStringLiteral(" - ") + row.reason;
+    TQvInfoWindow info;
+    info.SetCaption(QStringLiteral("Raport ZUS"));
+    info.SetText(QStringLiteral("Dla tych pozycji nie dodano danych osoby do raportu:"));
+    info.SetInfo(lines);
+    info.SetShowInfo(true);
+    info.Execute();
 }

@@ -4,12 +4,17 @@
 #include "hr/findperson.h"
 
 #include <QDateTime>
+#include <QList>
+#include <functional>
 #include <optional>
+#include <vector>
 
 struct QvFirmData;
+struct FirmOptions;
 namespace db {
+class Bookmark;
 class Dataset;
-}
+} // namespace db
 
 // The filling of ZUS documents from the registers, without widgets: the
 // picker hands its datasets to these routines through ZusPickerFiller, a
@@ -48,4 +53,84 @@ public:
     // they open it in a report mode.
     void AddZgloszeniaGroup(TfrmFindPerson&) override { }
     void AddRaportyGroup(TfrmFindPerson&) override { }
+};
+
+// ---- report persons ----
+
+// One wage-component definition of the RNA persons: which payroll amounts
+// make the component and its two-character code.
+struct ZusRnaComponent {
+    bool placaZas = false;
+    bool premia = false;
+    bool dodatekZP = false;
+    bool dodatekZ = false;
+    bool wynUrlop = false;
+    bool wynEkwi = false;
+    QString kod;
+};
+
+// What the report run reads of the firm options. The options hold no
+// wage-component definitions, so the program's RNA persons get no groups.
+struct ZusReportOptions {
+    bool kwotaNaleznaKasyChorych = false;
+    bool platnikZUSKCHPodst = false;
+    std::vector<ZusRnaComponent> rna;
+
+    static ZusReportOptions fromFirm(const FirmOptions& options);
+};
+
+// A row of a page that made no person row, for the list shown at the end.
+struct ZusSkippedRow {
+    QString page;
+    QString person;
+    QString reason;
+};
+
+// The person rows of a report (its DocDataSet, filtered to the report) made
+// from the picker's pages. Every row is written in a savepoint of the
+// caller's transaction; a row that fails is cancelled and listed, and the
+// run goes on.
+class ZusReportRun {
+public:
+    ZusReportRun(db::Dataset& doc, TFindPersonMode mode, const QvFirmData& firm,
+        ZusReportOptions options, db::Dataset* workTimes);
+
+    // A new person row from an employee, with the amounts of his first row
+    // in `payroll` (none when it is nullptr or closed).
+    void FillRaportFromPerson(const db::Dataset& person, db::Dataset* payroll);
+    // Adds a payroll row into its person's row, made when the report has
+    // none; false (nothing written) when the employee is not in `persons`.
+    bool FillRaportFromEtat(const db::Dataset& payrollRow, db::Dataset& persons);
+
+    // Visits the marked rows of `page`; `fill` writes the person row of the
+    // current one (false: skip it, with `reason`), which is then posted.
+    void RunPage(db::Dataset& page, const QList<db::Bookmark>& marked, const QString& pageName,
+        const std::function<bool(QString& reason)>& fill, const std::function<QString()>& who);
+
+    // Called after every posted row.
+    std::function<void()> onStep;
+    std::vector<ZusSkippedRow> Skipped;
+
+private:
+    void writeIdentification(const db::Dataset& person);
+    void addPayroll(const db::Dataset& payrollRow, bool replaceAmounts);
+    void writeRnaComponents(const db::Dataset& payrollRow, const db::Dataset& person);
+    void editOrAppend();
+
+    db::Dataset& doc_;
+    TFindPersonMode mode_;
+    const QvFirmData& firm_;
+    ZusReportOptions options_;
+    db::Dataset* workTimes_;
+};
+
+// What the report person editors hand to the picker: its "&Wybierz" runs
+// the pages "Pracownicy" and "Dok. Etatowe" in one transaction with the
+// progress window, and lists at the end the rows that made no person row.
+class ZusReportFiller : public ZusDocumentTarget {
+public:
+    // Only the report modes reach the picker from a report.
+    void FillZgloszenieFromPerson(TfrmFindPerson&) override { }
+    void AddZgloszeniaGroup(TfrmFindPerson&) override { }
+    void AddRaportyGroup(TfrmFindPerson& picker) override;
 };

@@ -13,6 +13,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 #include "zus/dlgaddzus.h"
+#include "zus/edraport.h"
 #include "zus/edzglub.h"
 #include "zus/zusfill.h"
 
@@ -492,6 +493,349 @@ TEST(ZusNewDocumentDialogs, PreselectFromTheKindArraysAndKeepGroupsFromFamilies)
     us->rdbPojedynczaOsoba->click();
     EXPECT_TRUE(us->rdbZCNA->isEnabled());
     us->hide();
+}
+
+} // namespace
+
+// ---- reports ----
+
+namespace {
+
+class ZusReportTest : public ZusEditTest {
+protected:
+    ZusReportTest()
+    {
+        // A payroll list of the working month.
+        addFirmRow(QStringLiteral("f0012Y&D"),
+            {{QStringLiteral("Rok"), 2005}, {QStringLiteral("Miesiac"), 5},
+                {QStringLiteral("DataWystawienia"), QDate(2005, 5, 31)}});
+    }
+
+    void openReports()
+    {
+        open();
+        BrowseKind = bkZUS_RozlUbezp_Browse;
+    }
+
+    int payroll(int pracownik, QVariantMap amounts, int miesiac = 5)
+    {
+        return int(addPayrollRow(
+            {.pracownik = pracownik, .rok = 2005, .miesiac = miesiac, .more = amounts}));
+    }
+
+    int rows(const QString& where = QStringLiteral("1"))
+    {
+        return yd
+            ->scalar(
+                QStringLiteral("SELECT COUNT(*) FROM \"f0022Y&D\" WHERE %1").arg(where), {}, firm)
+            .toInt();
+    }
+    QVariant personValue(const char* column)
+    {
+        return yd->scalar(QStringLiteral("SELECT \"%1\" FROM \"f0022Y&D\" WHERE WhoParent IS NOT "
+                                         "NULL")
+                              .arg(text(column)),
+            {}, firm);
+    }
+
+    static QVariantMap the2005Row()
+    {
+        return {{"PrzychodZUSEmer", 3000.0}, {"PrzychodZUS", 3000.0}, {"Przychod", 3000.0},
+            {"ZUSKwotaEmeryt_Pracownik", 100.0}, {"ZUSKwotaRentowe_Pracownik", 20.0},
+            {"ZUSKwotaChorob_Pracownik", 30.0}, {"ZUSKwotaEmeryt_Pracodaw", 100.0},
+            {"ZUSKwotaRentowe_Pracodaw", 40.0}, {"ZUSKwotaWypadkow_Pracodaw", 5.0},
+            {"SkladkaPobrana", 50.0}, {"PodstawaKCH", 2850.0}, {"DniPracy", 21}, {"DniUrlopu", 2}};
+    }
+};
+
+TEST_F(ZusReportTest, NewRcaGetsPersonsFromEveryPayrollRowAndIsSaved)
+{
+    const int nowak = person("Nowak", {{"Pesel", "75010112345"}});
+    payroll(nowak, the2005Row());
+    openReports();
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditFRaportRCA>([&](TfrmEditFRaportRCA& f) {
+            EXPECT_EQ(f.doc().fieldByName(QStringLiteral("RaportIdent")).asString(),
+                QStringLiteral("01052005"));
+            EXPECT_EQ(
+                f.doc().fieldByName(QStringLiteral("RaportNr")).asString(), QStringLiteral("0001"));
+            EXPECT_EQ(rows(), 1) << "the report is stored at once";
+            EXPECT_FALSE(f.btnEdycja->isEnabled());
+            modal.expect<TfrmFindPerson>([](TfrmFindPerson& p) {
+                EXPECT_EQ(p.pgcFindPerson->currentWidget(), p.tsEtaty);
+                EXPECT_EQ(p.rdbgEtaty->markedCount(), 1);
+                p.btnWybierz->click();
+            });
+            f.btnDodaj->click();
+            EXPECT_TRUE(f.btnEdycja->isEnabled());
+            EXPECT_EQ(f.subRows()->recordCount(), 1);
+            test::keepScreenshot(&f, QStringLiteral("rca-persons"));
+            f.btnOK->click();
+        });
+        ui::makeForm<TfrmEditFRaportRCA>()->ShowAdd();
+    }
+    EXPECT_EQ(rows(QStringLiteral("TypDeklaracji = 61")), 1);
+    EXPECT_EQ(personValue("PersonID").toInt(), nowak);
+    EXPECT_EQ(personValue("PersonType").toString(), QStringLiteral("P"));
+    EXPECT_EQ(personValue("TypIdentyfikatora").toString(), QStringLiteral("P"));
+    EXPECT_EQ(personValue("Identyfikator").toString(), QStringLiteral("75010112345"));
+    EXPECT_EQ(personValue("Nazwisko").toString(), QStringLiteral("NOWAK"));
+    EXPECT_DOUBLE_EQ(personValue("PodstawaEmerRent").toDouble(), 3000.0);
+    EXPECT_DOUBLE_EQ(personValue("PodstawaChorobWyp").toDouble(), 3000.0);
+    EXPECT_DOUBLE_EQ(personValue("SkladUbZdrow").toDouble(), 50.0);
+    EXPECT_DOUBLE_EQ(personValue("LacznaKwotaSkladUb").toDouble(), 345.0);
+    EXPECT_EQ(personValue("IloscDniPrzepracowanych").toInt(), 19);
+    EXPECT_EQ(personValue("WymiarLicznik").toInt(), 1);
+}
+
+TEST_F(ZusReportTest, ReportsWithoutPersonsAskToGoAndTakeTheirPersonsAlong)
+{
+    const int nowak = person("Nowak");
+    payroll(nowak, the2005Row());
+    openReports();
+    // Saving an RNA without persons: No keeps the form, Yes removes the report.
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        const QString question = text("Raport nie zawiera, danych rozliczeniowych dla osób.\r"
+                                      "Pusty raport RNA nie może istnieć.\r\rCzy usunąć raport "
+                                      "RNA ?");
+        messages.expect(question, MsgButton::No).expect(question, MsgButton::Yes);
+        modal.expect<TfrmEditFRaportRNA>([](TfrmEditFRaportRNA& f) {
+            f.btnOK->click();
+            EXPECT_EQ(f.modalResult(), ModalResult::None);
+            f.btnOK->click();
+        });
+        ui::makeForm<TfrmEditFRaportRNA>()->ShowAdd();
+    }
+    EXPECT_EQ(rows(), 0);
+    // Cancelling a new report with persons removes the persons too; a picker
+    // closed without a choice adds none.
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes);
+        modal.expect<TfrmEditFRaportRCA>([&](TfrmEditFRaportRCA& f) {
+            modal.expect<TfrmFindPerson>([](TfrmFindPerson&) { return ModalResult::Cancel; });
+            f.btnDodaj->click();
+            EXPECT_EQ(rows(), 1);
+            modal.expect<TfrmFindPerson>([](TfrmFindPerson& p) { p.btnWybierz->click(); });
+            f.btnDodaj->click();
+            EXPECT_EQ(rows(), 2);
+            f.doc().fieldByName(QStringLiteral("RaportNr")).setValue(QStringLiteral("0002"));
+            f.btnAnuluj->click();
+        });
+        ui::makeForm<TfrmEditFRaportRCA>()->ShowAdd();
+    }
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(ZusReportTest, PersonEditorMovesWithTheQuestionAndRnaCodesGoToTheirField)
+{
+    const int nowak = person("Nowak");
+    const int adam = person("Adamski");
+    payroll(nowak, the2005Row());
+    payroll(adam, the2005Row());
+    openReports();
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(
+            text("Dane zostały zmodyfikowane.\r\rCzy zapamiętać zmiany"), MsgButton::No);
+        modal.expect<TfrmEditFRaportRNA>([&](TfrmEditFRaportRNA& f) {
+            modal.expect<TfrmFindPerson>([](TfrmFindPerson& p) { p.btnWybierz->click(); });
+            f.btnDodaj->click();
+            ASSERT_EQ(f.subRows()->recordCount(), 2);
+            f.subRows()->first();
+            modal.expect<TfrmEditFOsobaUbespieczRNA>([](TfrmEditFOsobaUbespieczRNA& p) {
+                const QString first = p.pnlInformacji->text();
+                // Without changes the move asks nothing.
+                p.btnNext->click();
+                EXPECT_NE(p.pnlInformacji->text(), first);
+                p.btnPrior->click();
+                EXPECT_EQ(p.pnlInformacji->text(), first);
+                p.row().edit();
+                p.KodSkladnika[3]->menu()->actions().at(2)->trigger();
+                EXPECT_EQ(p.row().fieldByName(QStringLiteral("KodSkladnikaWyn_4")).asString(),
+                    QStringLiteral("21"));
+                p.btnNext->click();
+                p.btnFirst->click();
+                EXPECT_TRUE(p.row().fieldByName(QStringLiteral("KodSkladnikaWyn_4")).isNull())
+                    << "No discarded the edit";
+                p.row().edit();
+                p.KodSkladnika[3]->menu()->actions().at(2)->trigger();
+                test::keepScreenshot(&p, QStringLiteral("rna-person"));
+                p.btnOK->click();
+            });
+            f.btnEdycja->click();
+            test::keepScreenshot(&f, QStringLiteral("rna"));
+            f.btnOK->click();
+        });
+        ui::makeForm<TfrmEditFRaportRNA>()->ShowAdd();
+    }
+    EXPECT_EQ(rows(QStringLiteral("KodSkladnikaWyn_4 = '21'")), 1);
+}
+
+// The run over payroll rows, without windows: a report of the working month
+// and the rows written by one filler each.
+class ZusReportRunTest : public ZusReportTest {
+protected:
+    void SetUp() override
+    {
+        openReports();
+        doc.setSession(yd.get());
+        doc.setFolder(firm);
+        doc.setTableName(QStringLiteral("f0022Y&D"));
+        doc.open();
+        people.setSession(yd.get());
+        people.setFolder(firm);
+        people.setTableName(QStringLiteral("f0003Y&D"));
+        pays.setSession(yd.get());
+        pays.setFolder(firm);
+        pays.setTableName(QStringLiteral("f0001Y&D"));
+    }
+
+    // Runs the payroll rows of `ids` into one report in `mode`.
+    ZusReportRun& runPayroll(const QList<int>& ids, TFindPersonMode mode, ZusReportOptions options)
+    {
+        people.close();
+        people.open();
+        pays.close();
+        pays.open();
+        run.emplace(doc, mode, currentFirm, std::move(options), DM1->tblWymiarPracy);
+        QList<db::Bookmark> marked;
+        for (int id : ids) {
+            EXPECT_TRUE(pays.locate(QStringLiteral("Id"), id));
+            marked << pays.bookmark();
+        }
+        run->RunPage(
+            pays, marked, QStringLiteral("Dok. Etatowe"),
+            [&](QString& reason) {
+                if (run->FillRaportFromEtat(pays, people))
+                    return true;
+                reason = QStringLiteral("brak");
+                return false;
+            },
+            [] { return QString(); });
+        doc.refresh();
+        return *run;
+    }
+
+    QString value(const char* column)
+    {
+        EXPECT_EQ(doc.recordCount(), 1);
+        doc.first();
+        const db::Field& f = doc.fieldByName(QLatin1String(column));
+        if (f.isNull())
+            return QStringLiteral("<null>");
+        if (f.type() == db::FieldType::Date)
+            return f.asDate().toString(Qt::ISODate);
+        if (f.type() == db::FieldType::Money)
+            return QString::number(f.asCurrency().toDouble(), 'f', 2);
+        return f.asString();
+    }
+
+    void clearRows() { yd->execSql(QStringLiteral("DELETE FROM \"f0022Y&D\""), {}, firm); }
+
+    db::TableDataset doc, people, pays;
+    std::optional<ZusReportRun> run;
+};
+
+TEST_F(ZusReportRunTest, HealthPartFollowsTheYearAndTheOptions)
+{
+    const int nowak = person("Nowak");
+    QVariantMap health{{"PodstawaKCH", 1000.0}, {"KwotaKasyChorych", 120.0},
+        {"KwotaOdliczonaKCH", 100.0}, {"SkladkaPobrana", 90.0}};
+    const int row = payroll(nowak, health);
+    QVariantMap flagged = health;
+    flagged.insert(QStringLiteral("OpcjeEtatow"),
+        QString(159, QLatin1Char('0')) + QLatin1Char('1') + QString(95, QLatin1Char('0')));
+    const int marked = payroll(nowak, flagged, 4);
+    struct Case {
+        int year;
+        bool nalezna;
+        bool zeroBase;
+        int payrollRow;
+        const char* base;
+        const char* contribution;
+    };
+    const Case cases[] = {
+        {2002, false, false, row, "1000.00", "100.00"},
+        {2002, false, true, row, "0.00", "100.00"},
+        {2002, true, false, row, "1000.00", "120.00"},
+        {2002, false, false, marked, "1000.00", "120.00"},
+        {2003, false, true, row, "0.00", "90.00"},
+        {2005, true, false, row, "1000.00", "90.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        clearRows();
+        const QScopedValueRollback year(A_Rok, c.year);
+        ZusReportOptions options;
+        options.kwotaNaleznaKasyChorych = c.nalezna;
+        options.platnikZUSKCHPodst = c.zeroBase;
+        runPayroll({c.payrollRow}, fpmRCA, options);
+        EXPECT_EQ(value("PodstawaZdrowot"), text(c.base));
+        EXPECT_EQ(value("SkladUbZdrow"), text(c.contribution));
+    }
+}
+
+TEST_F(ZusReportRunTest, RowsOfOnePersonAddUpAndMissingEmployeesAreListed)
+{
+    const int nowak = person("Nowak", {{"NIP", "123-456-78-90"}});
+    const int april = payroll(nowak, the2005Row(), 4);
+    QVariantMap may = the2005Row();
+    may.insert(QStringLiteral("ZRodzinny"), 44.0);
+    may.insert(QStringLiteral("DniPracy"), 10);
+    const int mayRow = payroll(nowak, may);
+    const int stranger = payroll(4242, the2005Row());
+    ZusReportRun& r = runPayroll({april, mayRow, stranger}, fpmRCA, {});
+    EXPECT_EQ(value("PodstawaEmerRent"), QStringLiteral("6000.00"));
+    EXPECT_EQ(value("SkladUbEmer"), QStringLiteral("200.00"));
+    EXPECT_EQ(value("LacznaKwotaSkladUb"), QStringLiteral("690.00"));
+    EXPECT_EQ(value("KwotaZasilkow"), QStringLiteral("44.00"));
+    EXPECT_EQ(value("IloscDniPracy"), QStringLiteral("10"));
+    EXPECT_EQ(value("TypIdentyfikatora"), QStringLiteral("N"));
+    EXPECT_EQ(value("Identyfikator"), QStringLiteral("1234567890"));
+    ASSERT_EQ(r.Skipped.size(), 1u);
+    EXPECT_EQ(r.Skipped[0].reason, QStringLiteral("brak"));
+}
+
+TEST_F(ZusReportRunTest, RnaComponentsTakeTheEmploymentPeriodOfTheMonth)
+{
+    const QScopedValueRollback month(A_Miesiac, 4);
+    struct Case {
+        QVariantMap card;
+        double base;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {{{"DataZatrudnienia", QDate(2005, 4, 10)}}, 2000.0, "2005-04-10", "2005-04-30"},
+        {{{"DataZatrudnienia", QDate(2005, 5, 5)}}, 2000.0, "<null>", "2005-04-30"},
+        {{{"DataZwolnienia", QDate(2005, 3, 31)}}, 2000.0, "2005-04-01", "<null>"},
+        {{{"DowodOsobisty", "ABC 123456"}}, 300.0, "<null>", "<null>"},
+    };
+    ZusReportOptions options;
+    options.rna.push_back({.placaZas = true, .kod = QStringLiteral("11")});
+    for (const Case& c : cases) {
+        clearRows();
+        const int id = person("Nowak", c.card);
+        const int row = payroll(id, {{"PlacaPodstawowa", c.base}, {"Potracenia1", 300.0}}, 4);
+        runPayroll({row}, fpmRNA, options);
+        if (c.base == 300.0) {
+            EXPECT_EQ(value("KodSkladnikaWyn_1"), QStringLiteral("<null>"))
+                << "base pay equal to the deductions writes no group";
+            EXPECT_EQ(value("TypIdentyfikatora"), QStringLiteral("1"));
+            EXPECT_EQ(value("Identyfikator"), QStringLiteral("ABC123456"));
+            continue;
+        }
+        EXPECT_EQ(value("DataOd_1"), text(c.from));
+        EXPECT_EQ(value("DataDo_1"), text(c.to));
+        EXPECT_EQ(value("KodSkladnikaWyn_1"), QStringLiteral("11"));
+        EXPECT_EQ(value("KwotaWynagrodz_1"), QStringLiteral("1700.00"));
+    }
 }
 
 } // namespace
