@@ -2,6 +2,7 @@
 
 #include "admin/qvfirm.h"
 #include "common/firmoptions.h"
+#include "common/msgbox.h"
 #include "common/onlydigits.h"
 #include "common/progressall.h"
 #include "common/qvinfowindow.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/exceptions.h"
 
 #include <QDate>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -273,14 +276,14 @@ ZusReportRun::ZusReportRun(db::Dataset& doc, TFindPersonMode mode, const QvFirmD
 {
 }
 
-void ZusReportRun::writeIdentification(const db::Dataset& person)
+void ZusReportRun::writeIdentification(const db::Dataset& person, const QString& personType)
 {
     Writer w(doc_);
     w.set("Miesiac", A_Miesiac);
     w.set("Rok", A_Rok);
     w.set("TypDeklaracji", personCode(mode_));
     w.set("WhoParent", ZusParentKey);
-    w.set("PersonType", QStringLiteral("P"));
+    w.set("PersonType", personType);
     w.set("PersonID", person.fieldByName(QStringLiteral("Id")).asInteger());
     const QString pesel = text(person, "Pesel");
     const QString nip = text(person, "NIP");
@@ -301,7 +304,7 @@ void ZusReportRun::writeIdentification(const db::Dataset& person)
     w.set("NazwaSkrocona", firm_.NazwaSkrocona.toUpper());
     w.set("Nazwisko", upper(person, "Nazwisko"));
     w.set("ImiePierwsze", upper(person, "ImiePierwsze"));
-    w.set("KodTytuluUbezpiecz", text(person, "KodTytuluUbezpiecz"));
+    w.set("KodTytuluUbezpiecz", upper(person, "KodTytuluUbezpiecz"));
     std::optional<ZusWorkTime> fraction;
     if (workTimes_)
         fraction = ZusFindWorkTime(
@@ -465,6 +468,178 @@ void ZusReportRun::writeRnaComponents(const db::Dataset& p, const db::Dataset& p
     }
 }
 
+void ZusReportRun::writeTotal()
+{
+    sys::Currency total;
+    for (const char* column : {"SkladUbEmer", "SkladPlEmer", "SkladUbRent", "SkladPlRent",
+             "SkladUbChorb", "SkladPlWypad", "SkladUbZdrow"})
+        total += money(doc_, column);
+    doc_.fieldByName(QStringLiteral("LacznaKwotaSkladUb")).setAsCurrency(total);
+}
+
+bool ZusReportRun::FillRaportFromRachunek(
+    const db::Dataset& bill, db::Dataset& contracts, db::Dataset& persons, QString& reason)
+{
+    if (editingRow(doc_))
+        doc_.post();
+    const QVariant found = contracts.lookup(QStringLiteral("Id"),
+        QVariantList{bill.fieldByName(QStringLiteral("IdUmowy")).value()},
+        QStringLiteral("Pracownik;KodTyTuluUbezp"));
+    const QVariantList contract = found.toList();
+    if (contract.size() != 2) {
+        reason = QStringLiteral("brak umowy do rachunku");
+        return false;
+    }
+    const QVariant contractor = contract[0];
+    if (!persons.locate(QStringLiteral("Id"), contractor)) {
+        reason = QStringLiteral("brak pracownika w kartotece");
+        return false;
+    }
+    const bool existing = doc_.locate(
+        QStringLiteral("PersonID;PersonType"), QVariantList{contractor, QStringLiteral("P")});
+    if (existing) {
+        doc_.edit();
+        // The title and the benefits stay as the payroll row left them.
+        const QString title = text(doc_, "KodTytuluUbezpiecz");
+        writeIdentification(persons);
+        doc_.fieldByName(QStringLiteral("KodTytuluUbezpiecz")).setValue(title);
+    } else {
+        doc_.append();
+        writeIdentification(persons);
+        doc_.fieldByName(QStringLiteral("KodTytuluUbezpiecz"))
+            .setValue(contract[1].toString().toUpper());
+        // A bill carries no work-time fraction.
+        doc_.fieldByName(QStringLiteral("WymiarMianownik")).clear();
+        doc_.fieldByName(QStringLiteral("WymiarLicznik")).clear();
+    }
+    const auto add = [this](const char* column, sys::Currency amount) {
+        doc_.fieldByName(QLatin1String(column)).setAsCurrency(money(doc_, column) + amount);
+    };
+    const bool insured = bill.fieldByName(QStringLiteral("SkladkaZUSTyp")).asInteger() != 0;
+    const sys::Currency income = insured ? money(bill, "Przychod") : sys::Currency();
+    add("PodstawaEmerRent", income);
+    add("PodstawaChorobWyp", income);
+    add("PodstawaZdrowot", money(bill, "PodstawaKCH"));
+    add("SkladUbEmer", money(bill, "KwotaEmerPrac"));
+    add("SkladPlEmer", money(bill, "KwotaEmerPracod"));
+    add("SkladUbRent", money(bill, "KwotaRentPrac"));
+    add("SkladPlRent", money(bill, "KwotaRentPracod"));
+    add("SkladUbChorb", money(bill, "KwotaChroPrac"));
+    add("SkladPlWypad", money(bill, "KwotaWypadPracod"));
+    add("SkladUbZdrow", A_Rok >= 2003 ? money(bill, "SkladkaPobrana") : money(bill, "KwotaKCH"));
+    if (!existing) {
+        Writer w(doc_);
+        for (const char* column : {"LiczbaOsRodz", "LiczbaOsPiele"})
+            w.set(column, 0);
+        for (const char* column : {"KwotaZRodz", "KwotaZWych", "KwotaZPieleg", "KwotaZasilkow"})
+            doc_.fieldByName(QLatin1String(column)).setAsCurrency(sys::Currency());
+    }
+    writeTotal();
+    return true;
+}
+
+bool ZusReportRun::FillRaportFromWlasciciel(const db::Dataset& owner, db::Dataset* ownBases,
+    db::Dataset* minimumBases, db::Dataset* rates, const sys::Currency& healthRate, QString& reason)
+{
+    // Rates of another set or year would make wrong contributions: an owner
+    // without his set for the year gets no row.
+    const QVariant found = rates
+        ? rates->lookup(QStringLiteral("Id;Rok"),
+            QVariantList{owner.fieldByName(QStringLiteral("IdZus")).value(), A_Rok},
+            QStringLiteral("StopaEmerPracodawcy;StopaRentowaPracodawcy;"
+                           "StopaChorobowaPracownika;StopaWypadkowaPracodawcy"))
+        : QVariant();
+    const QVariantList rate = found.toList();
+    if (rate.size() != 4) {
+        ShowError(QStringLiteral("Błąd! Brak zdefiniowanych składek ZUS"), QStringLiteral("1103"));
+        reason = QStringLiteral("brak zdefiniowanych składek ZUS");
+        return false;
+    }
+    editOrAppend();
+    writeIdentification(owner, QStringLiteral("W"));
+    sys::Currency social, sickness, health;
+    const QVariantList month{A_Rok, A_Miesiac};
+    const int kind = owner.fieldByName(QStringLiteral("TypPodstawy")).asInteger();
+    if (kind == 0 && minimumBases) {
+        const QVariantList b = minimumBases
+                                   ->lookup(QStringLiteral("Rok;Miesiac"), month,
+                                       QStringLiteral("PodstUbSpoleczne;PodstUbZdrowotne"))
+                                   .toList();
+        if (b.size() == 2) {
+            social = sickness = sys::Currency::fromDouble(b[0].toDouble());
+            health = sys::Currency::fromDouble(b[1].toDouble());
+        }
+    } else if (kind == 1 && ownBases) {
+        const QVariantList b
+            = ownBases
+                  ->lookup(QStringLiteral("Rok;Miesiac"), month,
+                      QStringLiteral("PodstUbSpoleczne;PodstUbChorobowe;PodstUbZdrowotne"))
+                  .toList();
+        if (b.size() == 3) {
+            social = sys::Currency::fromDouble(b[0].toDouble());
+            sickness = sys::Currency::fromDouble(b[1].toDouble());
+            health = sys::Currency::fromDouble(b[2].toDouble());
+        }
+    }
+    const auto put = [this](const char* column, sys::Currency value) {
+        doc_.fieldByName(QLatin1String(column)).setAsCurrency(value);
+    };
+    // Rate × base / 100 at the currency's four decimals, not whole grosze.
+    const auto part = [](double percent, sys::Currency base) { return base * (percent / 100.0); };
+    put("PodstawaEmerRent", social);
+    put("PodstawaChorobWyp", sickness);
+    put("PodstawaZdrowot", health);
+    put("SkladUbZdrow", part(healthRate.toDouble(), health));
+    put("SkladUbEmer", sys::Currency());
+    put("SkladPlEmer", part(rate[0].toDouble(), social));
+    put("SkladUbRent", sys::Currency());
+    put("SkladPlRent", part(rate[1].toDouble(), social));
+    put("SkladUbChorb", part(rate[2].toDouble(), sickness));
+    put("SkladPlWypad", part(rate[3].toDouble(), sickness));
+    Writer w(doc_);
+    for (const char* column :
+        {"LiczbaOsRodz", "LiczbaOsPiele", "IloscDniPracy", "IloscDniPrzepracowanych"})
+        w.set(column, 0);
+    for (const char* column : {"KwotaZRodz", "KwotaZWych", "KwotaZPieleg", "KwotaZasilkow"})
+        put(column, sys::Currency());
+    writeTotal();
+    return true;
+}
+
+bool ZusReportRun::FillRaportFromNieobecnosc(
+    const db::Dataset& absence, db::Dataset& persons, bool upTo20, QString& reason)
+{
+    const db::Field& in = absence.fieldByName(QStringLiteral("TimeIn"));
+    const db::Field& out = absence.fieldByName(QStringLiteral("TimeOut"));
+    if (in.isNull() || out.isNull() || !in.asDate().isValid() || !out.asDate().isValid()) {
+        reason = QStringLiteral("nieobecność bez daty początku lub końca");
+        return false;
+    }
+    if (!persons.locate(
+            QStringLiteral("Id"), absence.fieldByName(QStringLiteral("IDPracownika")).value())) {
+        reason = QStringLiteral("brak pracownika w kartotece");
+        return false;
+    }
+    editOrAppend();
+    writeIdentification(persons);
+    doc_.fieldByName(QStringLiteral("WymiarMianownik")).clear();
+    doc_.fieldByName(QStringLiteral("WymiarLicznik")).clear();
+    Writer w(doc_);
+    w.set("KodSwiadczenia", text(absence, "KodRSA"));
+    w.set("OkresSwiadzczOd", in.asDate());
+    w.set("OkresSwiadzczDo", out.asDate());
+    sys::Currency amount = money(absence, "KwotaSwiadczenia") - money(absence, "KwotaObSw");
+    static const int smallFirmKinds[] = {6, 13, 14, 15, 16, 18, 19, 23, 37};
+    const int kind = absence.fieldByName(QStringLiteral("TypDnia")).asInteger();
+    if (upTo20
+        && std::find(std::begin(smallFirmKinds), std::end(smallFirmKinds), kind)
+            != std::end(smallFirmKinds))
+        amount = sys::Currency();
+    doc_.fieldByName(QStringLiteral("KwotaSwiadczenia")).setAsCurrency(amount);
+    w.set("LiczbaDniZasilk", int(in.asDate().daysTo(out.asDate())) + 1);
+    return true;
+}
+
 void ZusReportRun::RunPage(db::Dataset& page, const QList<db::Bookmark>& marked,
     const QString& pageName, const std::function<bool(QString& reason)>& fill,
     const std::function<QString()>& who)
@@ -583,6 +758,57 @@ void ZusReportFiller::AddRaportyGroup(TfrmFindPerson& picker)
             [&picker] {
                 return picker.tblEtaty.fieldByName(QStringLiteral("ImieNazwisko")).asString();
             });
+    const QList<db::Bookmark> bills
+        = picker.tblRachunki.isActive() ? picker.rdbgZlecenia->markedRows() : QList<db::Bookmark>();
+    if (!bills.isEmpty()) {
+        if (!picker.tblZlecenia.isActive())
+            picker.tblZlecenia.open();
+        run.RunPage(
+            picker.tblRachunki, bills, QStringLiteral("Dok. Zleceniowe"),
+            [&](QString& reason) {
+                return run.FillRaportFromRachunek(
+                    picker.tblRachunki, picker.tblZlecenia, picker.tblPerson, reason);
+            },
+            personName);
+    }
+    const QList<db::Bookmark> absences = picker.rxNieobecnosci.isActive()
+        ? picker.rdbgNieObecnosci->markedRows()
+        : QList<db::Bookmark>();
+    if (!absences.isEmpty())
+        run.RunPage(
+            picker.rxNieobecnosci, absences,
+            QStringLiteral("Dok. Nieobecności / Przerwy w opłac. ZUS"),
+            [&](QString& reason) {
+                return run.FillRaportFromNieobecnosc(picker.rxNieobecnosci, picker.tblPerson,
+                    CurrentFirmOptions.chbOpcjePonizej20, reason);
+            },
+            personName);
+    const QList<db::Bookmark> owners = picker.tblWlasciciele.isActive()
+        ? picker.rdbgWlasciciele->markedRows()
+        : QList<db::Bookmark>();
+    if (!owners.isEmpty()) {
+        db::Dataset* minimum = DM1 ? DM1->tblPodstawyZUS : nullptr;
+        db::Dataset* rates = DM1 ? DM1->tblSkladkiZUS : nullptr;
+        sys::Currency healthRate;
+        if (DM1 && DM1->tblStale && DM1->tblStale->isActive() && !DM1->tblStale->isEmpty())
+            healthRate
+                = DM1->tblStale->fieldByName(QStringLiteral("StopaKasaChorych")).asCurrency();
+        for (db::Dataset* table : {minimum, rates})
+            if (table && !table->isActive())
+                table->open();
+        run.RunPage(
+            picker.tblWlasciciele, owners, QStringLiteral("Właściciele"),
+            [&](QString& reason) {
+                return run.FillRaportFromWlasciciel(picker.tblWlasciciele,
+                    picker.tblPodstawy.isActive() ? &picker.tblPodstawy : nullptr, minimum, rates,
+                    healthRate, reason);
+            },
+            [&picker] {
+                return picker.tblWlasciciele.fieldByName(QStringLiteral("Nazwisko")).asString()
+                    + QLatin1Char(' ')
+                    + picker.tblWlasciciele.fieldByName(QStringLiteral("ImiePierwsze")).asString();
+            });
+    }
     if (all)
         all->commit();
     progress.hide();

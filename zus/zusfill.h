@@ -2,6 +2,7 @@
 
 #include "common/globvar.h"
 #include "hr/findperson.h"
+#include "platform/sys/currency.h"
 
 #include <QDateTime>
 #include <QList>
@@ -102,6 +103,22 @@ public:
     // none; false (nothing written) when the employee is not in `persons`.
     bool FillRaportFromEtat(const db::Dataset& payrollRow, db::Dataset& persons);
 
+    // Adds a bill into its contractor's row, made when the report has none;
+    // false with `reason` when its contract or contractor is missing.
+    bool FillRaportFromRachunek(
+        const db::Dataset& bill, db::Dataset& contracts, db::Dataset& persons, QString& reason);
+    // A new row of an owner paying his own contributions, on the minimum
+    // bases (TypPodstawy 0) or his own (1, from `ownBases`); false with
+    // `reason` when the rates of his set are missing for the working year.
+    bool FillRaportFromWlasciciel(const db::Dataset& owner, db::Dataset* ownBases,
+        db::Dataset* minimumBases, db::Dataset* rates, const sys::Currency& healthRate,
+        QString& reason);
+    // An RSA row of an absence (into the pending row when there is one);
+    // false with `reason` when the employee is missing or the period is not
+    // whole.
+    bool FillRaportFromNieobecnosc(
+        const db::Dataset& absence, db::Dataset& persons, bool upTo20, QString& reason);
+
     // Visits the marked rows of `page`; `fill` writes the person row of the
     // current one (false: skip it, with `reason`), which is then posted.
     void RunPage(db::Dataset& page, const QList<db::Bookmark>& marked, const QString& pageName,
@@ -112,7 +129,9 @@ public:
     std::vector<ZusSkippedRow> Skipped;
 
 private:
-    void writeIdentification(const db::Dataset& person);
+    void writeIdentification(
+        const db::Dataset& person, const QString& personType = QStringLiteral("P"));
+    void writeTotal();
     void addPayroll(const db::Dataset& payrollRow, bool replaceAmounts);
     void writeRnaComponents(const db::Dataset& payrollRow, const db::Dataset& person);
     void editOrAppend();

@@ -4,6 +4,7 @@
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
 #include "hr/findperson.h"
+#include "platform/db/memorydataset.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dateedit.h"
@@ -835,6 +836,220 @@ TEST_F(ZusReportRunTest, RnaComponentsTakeTheEmploymentPeriodOfTheMonth)
         EXPECT_EQ(value("DataDo_1"), text(c.to));
         EXPECT_EQ(value("KodSkladnikaWyn_1"), QStringLiteral("11"));
         EXPECT_EQ(value("KwotaWynagrodz_1"), QStringLiteral("1700.00"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZusReportRunTest, BillsAddIntoTheirContractorsRow)
+{
+    const int nowak = person("Nowak");
+    const int kowal = person("Kowal");
+    const auto contract = [&](int who) {
+        return int(addFirmRow(QStringLiteral("FZlec"),
+            {{QStringLiteral("Pracownik"), who}, {QStringLiteral("KodTyTuluUbezp"), "0411xx"}}));
+    };
+    const int nowakContract = contract(nowak);
+    const int kowalContract = contract(kowal);
+    const auto bill = [&](int who, int umowa, int zusTyp) {
+        return int(addFirmRow(QStringLiteral("FRach_YD"),
+            {{QStringLiteral("PRACOWNIK"), who}, {QStringLiteral("IdUmowy"), umowa},
+                {QStringLiteral("DataRachunku"), QDate(2005, 5, 10)},
+                {QStringLiteral("SkladkaZUSTyp"), zusTyp}, {QStringLiteral("Przychod"), 1000.0},
+                {QStringLiteral("PodstawaKCH"), 800.0}, {QStringLiteral("KwotaEmerPrac"), 97.6},
+                {QStringLiteral("KwotaWypadPracod"), 10.0},
+                {QStringLiteral("SkladkaPobrana"), 70.0}}));
+    };
+    const int first = bill(nowak, nowakContract, 1);
+    const int second = bill(nowak, nowakContract, 1);
+    const int uninsured = bill(kowal, kowalContract, 0);
+    const int orphan = bill(kowal, 4242, 1);
+    // Kowal also has a payroll row: the bill goes into its row.
+    const int kowalPay = payroll(kowal, the2005Row());
+    runPayroll({kowalPay}, fpmRCA, {});
+    db::TableDataset bills, contracts;
+    for (db::TableDataset* t : {&bills, &contracts}) {
+        t->setSession(yd.get());
+        t->setFolder(firm);
+    }
+    bills.setTableName(QStringLiteral("FRach_YD"));
+    contracts.setTableName(QStringLiteral("FZlec"));
+    bills.open();
+    contracts.open();
+    QList<db::Bookmark> marked;
+    for (int id : {first, second, uninsured, orphan}) {
+        ASSERT_TRUE(bills.locate(QStringLiteral("Id"), id));
+        marked << bills.bookmark();
+    }
+    run->RunPage(
+        bills, marked, QStringLiteral("Dok. Zleceniowe"),
+        [&](QString& reason) {
+            return run->FillRaportFromRachunek(bills, contracts, people, reason);
+        },
+        [] { return QString(); });
+    doc.refresh();
+    ASSERT_EQ(doc.recordCount(), 2);
+    ASSERT_TRUE(doc.locate(QStringLiteral("PersonID"), nowak));
+    const auto amount = [&](const char* column) {
+        return QString::number(
+            doc.fieldByName(QLatin1String(column)).asCurrency().toDouble(), 'f', 2);
+    };
+    EXPECT_EQ(amount("PodstawaEmerRent"), QStringLiteral("2000.00"));
+    EXPECT_EQ(amount("PodstawaZdrowot"), QStringLiteral("1600.00"));
+    EXPECT_EQ(amount("LacznaKwotaSkladUb"), QStringLiteral("355.20"));
+    EXPECT_EQ(
+        doc.fieldByName(QStringLiteral("KodTytuluUbezpiecz")).asString(), QStringLiteral("0411XX"));
+    ASSERT_TRUE(doc.locate(QStringLiteral("PersonID"), kowal));
+    EXPECT_EQ(amount("PodstawaEmerRent"), QStringLiteral("3000.00"))
+        << "no base from SkladkaZUSTyp 0";
+    EXPECT_EQ(amount("SkladUbEmer"), QStringLiteral("197.60")) << "its contributions still add";
+    EXPECT_EQ(amount("LacznaKwotaSkladUb"), QStringLiteral("522.60"));
+    EXPECT_EQ(doc.fieldByName(QStringLiteral("IloscDniPracy")).asInteger(), 21)
+        << "the payroll row's values stay";
+    ASSERT_EQ(run->Skipped.size(), 1u);
+    EXPECT_EQ(run->Skipped[0].reason, QStringLiteral("brak umowy do rachunku"));
+}
+
+TEST_F(ZusReportRunTest, OwnersPayOnTheirBasesAtTheRatesOfTheirSet)
+{
+    addDictionaryRow(QStringLiteral("DPodst"),
+        {{QStringLiteral("Rok"), 2005}, {QStringLiteral("Miesiac"), 5},
+            {QStringLiteral("PodstUbSpoleczne"), 2000.0},
+            {QStringLiteral("PodstUbZdrowotne"), 1500.0}});
+    const int set = int(addDictionaryRow(QStringLiteral("d0012Y&D"),
+        {{QStringLiteral("Rok"), 2005}, {QStringLiteral("StopaEmerPracodawcy"), 19.52},
+            {QStringLiteral("StopaRentowaPracodawcy"), 8.0},
+            {QStringLiteral("StopaChorobowaPracownika"), 2.45},
+            {QStringLiteral("StopaWypadkowaPracodawcy"), 1.8}}));
+    const auto owner = [&](int typ, int idZus) {
+        return int(addFirmRow(QStringLiteral("Wlasc"),
+            {{QStringLiteral("Nazwisko"), QStringLiteral("Wlasciciel")},
+                {QStringLiteral("Pesel"), QStringLiteral("60010112345")},
+                {QStringLiteral("TypPodstawy"), typ}, {QStringLiteral("IdZus"), idZus},
+                {QStringLiteral("WymiarPracy"), workTime}}));
+    };
+    const int minimum = owner(0, set);
+    const int own = owner(1, set);
+    const int ownWithBase = owner(1, set);
+    const int noRates = owner(0, 999);
+    addFirmRow(QStringLiteral("Podst"),
+        {{QStringLiteral("idWlasciciel"), ownWithBase}, {QStringLiteral("Rok"), 2005},
+            {QStringLiteral("Miesiac"), 5}, {QStringLiteral("PodstUbSpoleczne"), 0.0},
+            {QStringLiteral("PodstUbChorobowe"), 0.0},
+            {QStringLiteral("PodstUbZdrowotne"), 1234.56}});
+    db::TableDataset owners, bases, minimumBases, rates;
+    for (db::TableDataset* t : {&owners, &bases})
+        t->setFolder(firm);
+    for (db::TableDataset* t : {&minimumBases, &rates})
+        t->setFolder(dictionary);
+    for (db::TableDataset* t : {&owners, &bases, &minimumBases, &rates})
+        t->setSession(yd.get());
+    owners.setTableName(QStringLiteral("Wlasc"));
+    bases.setTableName(QStringLiteral("Podst"));
+    minimumBases.setTableName(QStringLiteral("DPodst"));
+    rates.setTableName(QStringLiteral("d0012Y&D"));
+    for (db::TableDataset* t : {&owners, &bases, &minimumBases, &rates})
+        t->open();
+    run.emplace(doc, fpmRCA, currentFirm, ZusReportOptions(), DM1->tblWymiarPracy);
+    QList<db::Bookmark> marked;
+    for (int id : {minimum, own, ownWithBase, noRates}) {
+        ASSERT_TRUE(owners.locate(QStringLiteral("Id"), id));
+        marked << owners.bookmark();
+    }
+    test::MessageResponder messages;
+    messages.expect(text("Błąd! Brak zdefiniowanych składek ZUS"));
+    run->RunPage(
+        owners, marked, QStringLiteral("Właściciele"),
+        [&](QString& reason) {
+            bases.setFilter(QStringLiteral("idWlasciciel = %1")
+                                .arg(owners.fieldByName(QStringLiteral("Id")).asInteger()));
+            bases.setFiltered(true);
+            return run->FillRaportFromWlasciciel(
+                owners, &bases, &minimumBases, &rates, sys::Currency::fromInt(9), reason);
+        },
+        [] { return QString(); });
+    doc.refresh();
+    EXPECT_TRUE(messages.shown().at(0).text.startsWith(text("BŁĄD NR 1103.")));
+    EXPECT_EQ(doc.recordCount(), 3) << "no row for the owner without rates";
+    const auto value = [&](int id, const char* column) {
+        EXPECT_TRUE(doc.locate(QStringLiteral("PersonID"), id));
+        return QString::number(
+            doc.fieldByName(QLatin1String(column)).asCurrency().toDouble(), 'f', 4);
+    };
+    EXPECT_EQ(value(minimum, "SkladPlEmer"), QStringLiteral("390.4000"));
+    EXPECT_EQ(value(minimum, "SkladPlRent"), QStringLiteral("160.0000"));
+    EXPECT_EQ(value(minimum, "SkladUbChorb"), QStringLiteral("49.0000"));
+    EXPECT_EQ(value(minimum, "SkladPlWypad"), QStringLiteral("36.0000"));
+    EXPECT_EQ(value(minimum, "SkladUbZdrow"), QStringLiteral("135.0000"));
+    EXPECT_EQ(value(minimum, "LacznaKwotaSkladUb"), QStringLiteral("770.4000"));
+    EXPECT_EQ(value(minimum, "SkladUbEmer"), QStringLiteral("0.0000"));
+    EXPECT_EQ(doc.fieldByName(QStringLiteral("PersonType")).asString(), QStringLiteral("W"));
+    EXPECT_EQ(value(own, "PodstawaEmerRent"), QStringLiteral("0.0000"));
+    EXPECT_EQ(value(own, "LacznaKwotaSkladUb"), QStringLiteral("0.0000"));
+    EXPECT_EQ(value(ownWithBase, "SkladUbZdrow"), QStringLiteral("111.1104"));
+    ASSERT_EQ(run->Skipped.size(), 1u);
+}
+
+TEST_F(ZusReportRunTest, AbsencesMakeOneRsaRowEach)
+{
+    const int nowak = person("Nowak");
+    struct Case {
+        QDate in, out;
+        int typDnia;
+        bool upTo20;
+        int days;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {QDate(2005, 3, 3), QDate(2005, 3, 12), 17, false, 10, "450.00"},
+        {QDate(2005, 3, 3), QDate(2005, 3, 3), 13, true, 1, "0.00"},
+        {QDate(2005, 3, 3), QDate(2005, 3, 5), 17, true, 3, "450.00"},
+        {QDate(2005, 3, 3), QDate(2005, 3, 5), 13, false, 3, "450.00"},
+    };
+    people.open();
+    for (const Case& c : cases) {
+        clearRows();
+        db::MemoryDataset absence;
+        for (const char* name : {"IDPracownika", "TypDnia"})
+            absence.addField(db::FieldDef::data(QLatin1String(name), db::FieldType::Integer));
+        for (const char* name : {"TimeIn", "TimeOut"})
+            absence.addField(db::FieldDef::data(QLatin1String(name), db::FieldType::Date));
+        absence.addField(db::FieldDef::data(QStringLiteral("KodRSA"), db::FieldType::String, 3));
+        for (const char* name : {"KwotaSwiadczenia", "KwotaObSw"})
+            absence.addField(db::FieldDef::data(QLatin1String(name), db::FieldType::Money));
+        absence.open();
+        absence.append();
+        absence.fieldByName(QStringLiteral("IDPracownika")).setValue(nowak);
+        absence.fieldByName(QStringLiteral("TypDnia")).setValue(c.typDnia);
+        absence.fieldByName(QStringLiteral("TimeIn")).setValue(c.in);
+        absence.fieldByName(QStringLiteral("TimeOut")).setValue(c.out);
+        absence.fieldByName(QStringLiteral("KodRSA")).setValue(QStringLiteral("313"));
+        absence.fieldByName(QStringLiteral("KwotaSwiadczenia")).setValue(500.0);
+        absence.fieldByName(QStringLiteral("KwotaObSw")).setValue(50.0);
+        absence.post();
+        // A second absence without its end makes no row and is listed.
+        absence.append();
+        absence.fieldByName(QStringLiteral("IDPracownika")).setValue(nowak);
+        absence.fieldByName(QStringLiteral("TimeIn")).setValue(c.in);
+        absence.post();
+        QList<db::Bookmark> marked;
+        for (absence.first(); !absence.eof(); absence.next())
+            marked << absence.bookmark();
+        run.emplace(doc, fpmRSA, currentFirm, ZusReportOptions(), DM1->tblWymiarPracy);
+        run->RunPage(
+            absence, marked, QStringLiteral("Dok. Nieobecności"),
+            [&](QString& reason) {
+                return run->FillRaportFromNieobecnosc(absence, people, c.upTo20, reason);
+            },
+            [] { return QString(); });
+        doc.refresh();
+        EXPECT_EQ(value("LiczbaDniZasilk"), QString::number(c.days));
+        EXPECT_EQ(value("KwotaSwiadczenia"), text(c.amount));
+        EXPECT_EQ(value("KodSwiadczenia"), QStringLiteral("313"));
+        EXPECT_EQ(value("TypDeklaracji"), QStringLiteral("64"));
+        ASSERT_EQ(run->Skipped.size(), 1u);
     }
 }
 
