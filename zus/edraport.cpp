@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -403,7 +404,15 @@ TfrmEditFOsobaUbespieczRNA::TfrmEditFOsobaUbespieczRNA(QWidget* owner)
 {
     setObjectName(QStringLiteral("frmEditFOsobaUbespieczRNA"));
     contributionPages(*this);
-    ZusPageBuilder b(addPage(QStringLiteral("  III D")), dsSub);
+    // Ten component groups do not fit a page: they scroll.
+    QWidget* page = addPage(QStringLiteral("  III D"));
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* inner = new QWidget(scroll);
+    scroll->setWidget(inner);
+    (new QVBoxLayout(page))->addWidget(scroll);
+    ZusPageBuilder b(inner, dsSub);
     b.section(QStringLiteral("III D. Zestawienie składników wynagrodzenia"));
     b.edit(QStringLiteral("01. Liczba dni przepracowanych :"), "IloscDniPrzepracowanych");
     b.edit(QStringLiteral("02. Liczba dni pracy :"), "IloscDniPracy");

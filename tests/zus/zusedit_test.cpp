@@ -667,6 +667,8 @@ TEST_F(ZusReportTest, PersonEditorMovesWithTheQuestionAndRnaCodesGoToTheirField)
                 p.row().edit();
                 p.KodSkladnika[3]->menu()->actions().at(2)->trigger();
                 test::keepScreenshot(&p, QStringLiteral("rna-person"));
+                p.pgcMain->setCurrentIndex(2);
+                test::keepScreenshot(&p, QStringLiteral("rna-person-components"));
                 p.btnOK->click();
             });
             f.btnEdycja->click();
@@ -1051,6 +1053,43 @@ TEST_F(ZusReportRunTest, AbsencesMakeOneRsaRowEach)
         EXPECT_EQ(value("TypDeklaracji"), QStringLiteral("64"));
         ASSERT_EQ(run->Skipped.size(), 1u);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZusReportTest, NewRsaTakesItsPersonsFromTheAbsencesOfTheMonth)
+{
+    const int nowak = person("Nowak", {{"KodTytuluUbezpiecz", "011000"}});
+    addFirmRow(QStringLiteral("F0011Y&D"),
+        {{QStringLiteral("IDPracownika"), nowak}, {QStringLiteral("TimeIn"), QDate(2005, 4, 3)},
+            {QStringLiteral("TimeOut"), QDate(2005, 4, 12)}, {QStringLiteral("TypDnia"), 17},
+            {QStringLiteral("KodRSA"), QStringLiteral("313")},
+            {QStringLiteral("KwotaSwiadczenia"), 500.0}, {QStringLiteral("MiesiacRozLicz"), 5},
+            {QStringLiteral("RokRozliczenia"), 2005}});
+    openReports();
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditFRaportRSA>([&](TfrmEditFRaportRSA& f) {
+            // A picker closed without a choice leaves no pending row.
+            modal.expect<TfrmFindPerson>([](TfrmFindPerson&) { return ModalResult::Cancel; });
+            f.btnDodaj->click();
+            EXPECT_EQ(rows(), 1);
+            modal.expect<TfrmFindPerson>([](TfrmFindPerson& p) {
+                EXPECT_EQ(p.pgcFindPerson->currentWidget(), p.tsNieobecnosci);
+                EXPECT_EQ(p.rdbgNieObecnosci->markedCount(), 1);
+                p.btnWybierz->click();
+            });
+            f.btnDodaj->click();
+            f.btnOK->click();
+        });
+        ui::makeForm<TfrmEditFRaportRSA>()->ShowAdd();
+    }
+    EXPECT_EQ(rows(QStringLiteral("TypDeklaracji = 64")), 1);
+    EXPECT_EQ(personValue("LiczbaDniZasilk").toInt(), 10);
+    EXPECT_EQ(personValue("KodSwiadczenia").toString(), QStringLiteral("313"));
+    EXPECT_EQ(personValue("KodTytuluUbezpiecz").toString(), QStringLiteral("011000"));
 }
 
 } // namespace
