@@ -83,29 +83,29 @@ void contributionPages(ZusSubRowForm& form)
         b.section(QStringLiteral("III B. Zestawienie należnych składek"));
         b.edit(QStringLiteral("01. Kod tytułu ubezpieczenia :"), "KodTytuluUbezpiecz");
         b.check(QStringLiteral("02. Przekroczenie rocznej podstawy"), "CzyPrzekroczWymiar");
-        b.edit(QStringLiteral("03. Wymiar czasu pracy - licznik :"), "WymiarLicznik");
-        b.edit(QStringLiteral("    mianownik :"), "WymiarMianownik");
-        b.edit(QStringLiteral("04. Podstawa emerytalna i rentowa :"), "PodstawaEmerRent");
-        b.edit(QStringLiteral("05. Podstawa chorobowa i wypadkowa :"), "PodstawaChorobWyp");
-        b.edit(QStringLiteral("06. Podstawa zdrowotna :"), "PodstawaZdrowot");
-        b.edit(QStringLiteral("07. Emerytalna (ubezpieczony) :"), "SkladUbEmer");
-        b.edit(QStringLiteral("08. Rentowa (ubezpieczony) :"), "SkladUbRent");
-        b.edit(QStringLiteral("09. Chorobowa :"), "SkladUbChorb");
-        b.edit(QStringLiteral("10. Zdrowotna :"), "SkladUbZdrow");
-        b.edit(QStringLiteral("11. Emerytalna (płatnik) :"), "SkladPlEmer");
-        b.edit(QStringLiteral("12. Rentowa (płatnik) :"), "SkladPlRent");
-        b.edit(QStringLiteral("13. Wypadkowa :"), "SkladPlWypad");
-        b.edit(QStringLiteral("    Kwota obniżenia :"), "KwotaObnizenia");
-        b.edit(QStringLiteral("    Łączna kwota składek :"), "LacznaKwotaSkladUb");
+        b.number(QStringLiteral("03. Wymiar czasu pracy - licznik :"), "WymiarLicznik");
+        b.number(QStringLiteral("    mianownik :"), "WymiarMianownik");
+        b.number(QStringLiteral("04. Podstawa emerytalna i rentowa :"), "PodstawaEmerRent");
+        b.number(QStringLiteral("05. Podstawa chorobowa i wypadkowa :"), "PodstawaChorobWyp");
+        b.number(QStringLiteral("06. Podstawa zdrowotna :"), "PodstawaZdrowot");
+        b.number(QStringLiteral("07. Emerytalna (ubezpieczony) :"), "SkladUbEmer");
+        b.number(QStringLiteral("08. Rentowa (ubezpieczony) :"), "SkladUbRent");
+        b.number(QStringLiteral("09. Chorobowa :"), "SkladUbChorb");
+        b.number(QStringLiteral("10. Zdrowotna :"), "SkladUbZdrow");
+        b.number(QStringLiteral("11. Emerytalna (płatnik) :"), "SkladPlEmer");
+        b.number(QStringLiteral("12. Rentowa (płatnik) :"), "SkladPlRent");
+        b.number(QStringLiteral("13. Wypadkowa :"), "SkladPlWypad");
+        b.number(QStringLiteral("    Kwota obniżenia :"), "KwotaObnizenia");
+        b.number(QStringLiteral("    Łączna kwota składek :"), "LacznaKwotaSkladUb");
     }
     ZusPageBuilder b(form.addPage(QStringLiteral("  III C")), form.dsSub);
     b.section(QStringLiteral("III C. Zestawienie wypłaconych świadczeń"));
-    b.edit(QStringLiteral("01. Liczba osób (rodzinny) :"), "LiczbaOsRodz");
-    b.edit(QStringLiteral("02. Zasiłek rodzinny :"), "KwotaZRodz");
-    b.edit(QStringLiteral("03. Zasiłek wychowawczy :"), "KwotaZWych");
-    b.edit(QStringLiteral("04. Liczba osób (pielęgnacyjny) :"), "LiczbaOsPiele");
-    b.edit(QStringLiteral("05. Zasiłek pielęgnacyjny :"), "KwotaZPieleg");
-    b.edit(QStringLiteral("06. Kwota łączna :"), "KwotaZasilkow");
+    b.number(QStringLiteral("01. Liczba osób (rodzinny) :"), "LiczbaOsRodz");
+    b.number(QStringLiteral("02. Zasiłek rodzinny :"), "KwotaZRodz");
+    b.number(QStringLiteral("03. Zasiłek wychowawczy :"), "KwotaZWych");
+    b.number(QStringLiteral("04. Liczba osób (pielęgnacyjny) :"), "LiczbaOsPiele");
+    b.number(QStringLiteral("05. Zasiłek pielęgnacyjny :"), "KwotaZPieleg");
+    b.number(QStringLiteral("06. Kwota łączna :"), "KwotaZasilkow");
 }
 
 } // namespace
@@ -414,8 +414,8 @@ TfrmEditFOsobaUbespieczRNA::TfrmEditFOsobaUbespieczRNA(QWidget* owner)
     (new QVBoxLayout(page))->addWidget(scroll);
     ZusPageBuilder b(inner, dsSub);
     b.section(QStringLiteral("III D. Zestawienie składników wynagrodzenia"));
-    b.edit(QStringLiteral("01. Liczba dni przepracowanych :"), "IloscDniPrzepracowanych");
-    b.edit(QStringLiteral("02. Liczba dni pracy :"), "IloscDniPracy");
+    b.number(QStringLiteral("01. Liczba dni przepracowanych :"), "IloscDniPrzepracowanych");
+    b.number(QStringLiteral("02. Liczba dni pracy :"), "IloscDniPracy");
     const char* const codes[] = {"11 - &Płaca zasadnicza",
         "12 - &Wynagrodzenie za pracę w godzinach nadliczbowych wraz z dopłatami",
         "21 - P&remia miesięczna", "22 - Pr&emia kwartalna",
@@ -440,10 +440,10 @@ TfrmEditFOsobaUbespieczRNA::TfrmEditFOsobaUbespieczRNA(QWidget* owner)
             from.constData());
         b.date(
             QStringLiteral("%1. Okres do :").arg(box + 2, 2, 10, QLatin1Char('0')), to.constData());
-        b.edit(QStringLiteral("%1. Kwota :").arg(box + 3, 2, 10, QLatin1Char('0')),
+        b.number(QStringLiteral("%1. Kwota :").arg(box + 3, 2, 10, QLatin1Char('0')),
             amount.constData());
     }
-    b.edit(QStringLiteral("43. Suma składek :"), "KwotaWynagrodz_Suma");
+    b.number(QStringLiteral("43. Suma składek :"), "KwotaWynagrodz_Suma");
     resize(640, 700);
 }
 
@@ -455,8 +455,8 @@ TfrmEditFOsobaUbespieczRZA::TfrmEditFOsobaUbespieczRZA(QWidget* owner)
     identification(b);
     b.section(QStringLiteral("III B. Należne składki na ubezpieczenie zdrowotne"));
     b.edit(QStringLiteral("01. Kod tytułu ubezpieczenia :"), "KodTytuluUbezpiecz");
-    b.edit(QStringLiteral("02. Podstawa wymiaru składki :"), "PodstawaZdrowot");
-    b.edit(QStringLiteral("03. Kwota składki :"), "SkladUbZdrow");
+    b.number(QStringLiteral("02. Podstawa wymiaru składki :"), "PodstawaZdrowot");
+    b.number(QStringLiteral("03. Kwota składki :"), "SkladUbZdrow");
 }
 
 TfrmEditFOsobaUbespieczRSA::TfrmEditFOsobaUbespieczRSA(QWidget* owner)
@@ -470,7 +470,7 @@ TfrmEditFOsobaUbespieczRSA::TfrmEditFOsobaUbespieczRSA(QWidget* owner)
     b.edit(QStringLiteral("02. Kod świadczenia / przerwy :"), "KodSwiadczenia");
     b.date(QStringLiteral("03 Od (dd/mm) :"), "OkresSwiadzczOd");
     b.date(QStringLiteral("04. Do :"), "OkresSwiadzczDo");
-    b.edit(QStringLiteral("05. Liczba dni :"), "LiczbaDniZasilk");
+    b.number(QStringLiteral("05. Liczba dni :"), "LiczbaDniZasilk");
     b.edit(QStringLiteral("06. Kod choroby :"), "KodChorobt");
-    b.edit(QStringLiteral("07. Kwota :"), "KwotaSwiadczenia");
+    b.number(QStringLiteral("07. Kwota :"), "KwotaSwiadczenia");
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
+#include "platform/ui/numericedit.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -268,9 +269,14 @@ ui::DbEdit* ZusPageBuilder::edit(const QString& caption, const char* column)
     return e;
 }
 
-ui::DbEdit* ZusPageBuilder::number(const QString& caption, const char* column)
+ui::DbNumericEdit* ZusPageBuilder::number(const QString& caption, const char* column)
 {
-    return edit(caption, column);
+    auto* e = new ui::DbNumericEdit(page_);
+    e->setObjectName(controlName("dbn", column));
+    e->setDataSource(source_);
+    e->setDataField(QLatin1String(column));
+    place(new QLabel(caption, page_), e);
+    return e;
 }
 
 ui::DbDateEdit* ZusPageBuilder::date(const QString& caption, const char* column)
@@ -438,7 +444,7 @@ TfrmEditFZgloszenieZUA::TfrmEditFZgloszenieZUA(QWidget* owner)
         lblChoro = b.lastLabel();
         b.section(QStringLiteral("IX. Dobrowolne ubezpieczenie zdrowotne"));
         b.date(QStringLiteral("01. Data :"), "DataRozpDobrowolnegoZdr");
-        b.edit(QStringLiteral("02. Kwota pierwszej składki :"), "KwotaPierwszejSkladki");
+        b.number(QStringLiteral("02. Kwota pierwszej składki :"), "KwotaPierwszejSkladki");
     }
     {
         ZusPageBuilder b(addPage(QStringLiteral("X - XI")), dsEdit);
@@ -522,7 +528,7 @@ TfrmEditFZgloszenieZZA::TfrmEditFZgloszenieZZA(QWidget* owner)
         ZusPageBuilder b(addPage(QStringLiteral("VII - X")), dsEdit);
         b.section(QStringLiteral("VII. Dobrowolne ubezpieczenie zdrowotne"));
         b.date(QStringLiteral("01. Data :"), "DataRozpDobrowolnegoZdr");
-        b.edit(QStringLiteral("02. Kwota pierwszej składki :"), "KwotaPierwszejSkladki");
+        b.number(QStringLiteral("02. Kwota pierwszej składki :"), "KwotaPierwszejSkladki");
         KodKCH = healthFundSection(b, QStringLiteral("VIII. Oddział NFZ"));
         addressSection(b, QStringLiteral("IX. Adres zameldowania na pobyt stały"), "AdresZameldow",
             true, "NrDomu", "NrLokalu");

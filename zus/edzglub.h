@@ -8,6 +8,7 @@ class QLabel;
 namespace ui {
 class DbCheckBox;
 class DbDateEdit;
+class DbNumericEdit;
 } // namespace ui
 
 // The editors of the insured-person registrations (f0020Y&D): ZUA, ZZA and
@@ -25,7 +26,7 @@ public:
     ui::DbEdit* edit(const QString& caption, const char* column);
     ui::DbDateEdit* date(const QString& caption, const char* column);
     ui::DbCheckBox* check(const QString& caption, const char* column);
-    ui::DbEdit* number(const QString& caption, const char* column);
+    ui::DbNumericEdit* number(const QString& caption, const char* column);
     ZusCodePicker* picker(const QString& caption, const char* column);
     QGridLayout* grid() const { return grid_; }
     QLabel* lastLabel() const { return lastLabel_; }
