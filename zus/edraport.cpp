@@ -167,6 +167,11 @@ QString ZusReportForm::Heading() const
     return QString::fromUtf8(kindOf(type_).heading);
 }
 
+QWidget* ZusReportForm::FirstFocus() const
+{
+    return findComponent<QWidget>(QStringLiteral("dbeRaportIdent"));
+}
+
 void ZusReportForm::showPerson()
 {
     db::Dataset* rows = subRows();
@@ -382,6 +387,11 @@ bool ZusReportPersonForm::ShowAdd()
     if (!confirmed && editing(rows))
         rows.cancel();
     return confirmed;
+}
+
+QWidget* ZusReportPersonForm::FirstFocus() const
+{
+    return findComponent<QWidget>(QStringLiteral("dbeNazwisko"));
 }
 
 ui::ModalResult ZusReportPersonForm::ShowEdit()

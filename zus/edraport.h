@@ -39,6 +39,7 @@ protected:
     void Save() override;
     void Cancel() override;
     QString Heading() const override;
+    QWidget* FirstFocus() const override;
 
 private:
     bool askDeleteEmpty();
@@ -88,6 +89,7 @@ public:
     ui::ModalResult ShowEdit();
 
 protected:
+    QWidget* FirstFocus() const override;
     TZusDocType report_;
     ZusReportFiller filler_;
 };

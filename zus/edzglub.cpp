@@ -14,11 +14,13 @@
 #include "platform/ui/formkit.h"
 #include "platform/ui/numericedit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
@@ -637,6 +639,11 @@ ZusFamilyForm::ZusFamilyForm(QWidget* owner, TZusDocType type)
         fillingDate(b,
             zcza ? QStringLiteral("VIII. Oświadczenie płatnika")
                  : QStringLiteral("VI. Oświadczenie płatnika"));
+    }
+    if (!zcza) {
+        // The list's menu also closes the document as "&Anuluj" does.
+        QAction* close = ppmSub->addAction(QStringLiteral("&Zamknij"));
+        ui::connectGuarded(close, &QAction::triggered, this, [this] { btnAnuluj->click(); });
     }
     ui::connectGuarded(
         dsSub, &db::DataSource::dataChanged, this, [this](db::Field*) { showMember(); });

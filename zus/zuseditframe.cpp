@@ -209,6 +209,8 @@ ZusDocumentForm::ZusDocumentForm(QWidget* owner, const QString& caption, SubRows
             pgcMain->setCurrentIndex(0);
         showHeading();
         RefreshButtons();
+        if (QWidget* first = FirstFocus())
+            first->setFocus(Qt::OtherFocusReason);
     };
     onActivate = [this] { RefreshButtons(); };
 }
@@ -494,7 +496,11 @@ ZusSubRowForm::ZusSubRowForm(QWidget* owner, const QString& caption)
     ui::on(btnOK, &QPushButton::clicked, this, &ZusSubRowForm::btnOKClick);
     ui::on(btnAnuluj, &QPushButton::clicked, this, &ZusSubRowForm::btnAnulujClick);
     onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
-    onShow = [this] { showHeading(); };
+    onShow = [this] {
+        showHeading();
+        if (QWidget* first = FirstFocus())
+            first->setFocus(Qt::OtherFocusReason);
+    };
 }
 
 db::Dataset& ZusSubRowForm::row() const

@@ -211,6 +211,8 @@ protected:
     // The heading, when the form is shown and after moves.
     virtual QString Heading() const;
     void showHeading();
+    // The control that gets the focus when the form is shown, if any.
+    virtual QWidget* FirstFocus() const { return nullptr; }
 
     SubRows subRowsKind_;
     QPointer<QWidget> escControl_;
@@ -264,6 +266,8 @@ protected:
     // The heading: Nazwisko + " " + ImiePierwsze of the row.
     virtual QString Heading() const;
     void showHeading();
+    // The control that gets the focus when the form is shown, if any.
+    virtual QWidget* FirstFocus() const { return nullptr; }
 
     QPointer<QWidget> escControl_;
 };
