@@ -255,6 +255,7 @@ void ZusPageBuilder::place(QLabel* label, QWidget* control)
 void ZusPageBuilder::section(const QString& title)
 {
     auto* label = new QLabel(title, page_);
+    label->setWordWrap(true);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -791,7 +792,7 @@ TfrmEditFCzlonRodzN::TfrmEditFCzlonRodzN(QWidget* owner)
     ZusPageBuilder a(inner, dsSub);
     addressSection(a, QString(), "AdresZamiesz", true, "NrDomu", "NrLok");
     v->addWidget(address);
-    resize(640, 640);
+    resize(720, 780);
 }
 
 ui::ModalResult TfrmEditFCzlonRodzN::showAdd(ZusSubRowCode code, bool address)

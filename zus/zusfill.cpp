@@ -735,6 +735,19 @@ void ZusReportFiller::AddRaportyGroup(TfrmFindPerson& picker)
             + QLatin1Char(' ')
             + picker.tblPerson.fieldByName(QStringLiteral("ImiePierwsze")).asString();
     };
+    // The employee a row of another page names, from the register or by number.
+    const auto employee = [&picker](db::Dataset& page, const char* column) {
+        return [&picker, &page, column] {
+            const QVariant id = page.fieldByName(QLatin1String(column)).value();
+            const QVariantList name
+                = picker.tblPerson
+                      .lookup(QStringLiteral("Id"), {id}, QStringLiteral("Nazwisko;ImiePierwsze"))
+                      .toList();
+            if (name.size() == 2)
+                return name[0].toString() + QLatin1Char(' ') + name[1].toString();
+            return QStringLiteral("nr ") + id.toString();
+        };
+    };
     std::optional<db::Transaction> all;
     if (doc.session())
         all.emplace(*doc.session());
@@ -769,7 +782,7 @@ void ZusReportFiller::AddRaportyGroup(TfrmFindPerson& picker)
                 return run.FillRaportFromRachunek(
                     picker.tblRachunki, picker.tblZlecenia, picker.tblPerson, reason);
             },
-            personName);
+            employee(picker.tblRachunki, "PRACOWNIK"));
     }
     const QList<db::Bookmark> absences = picker.rxNieobecnosci.isActive()
         ? picker.rdbgNieObecnosci->markedRows()
@@ -782,7 +795,7 @@ void ZusReportFiller::AddRaportyGroup(TfrmFindPerson& picker)
                 return run.FillRaportFromNieobecnosc(picker.rxNieobecnosci, picker.tblPerson,
                     CurrentFirmOptions.chbOpcjePonizej20, reason);
             },
-            personName);
+            employee(picker.rxNieobecnosci, "IDPracownika"));
     const QList<db::Bookmark> owners = picker.tblWlasciciele.isActive()
         ? picker.rdbgWlasciciele->markedRows()
         : QList<db::Bookmark>();

@@ -1,5 +1,6 @@
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
+#include "common/shblad.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
@@ -1090,6 +1091,53 @@ TEST_F(ZusReportTest, NewRsaTakesItsPersonsFromTheAbsencesOfTheMonth)
     EXPECT_EQ(personValue("LiczbaDniZasilk").toInt(), 10);
     EXPECT_EQ(personValue("KodSwiadczenia").toString(), QStringLiteral("313"));
     EXPECT_EQ(personValue("KodTytuluUbezpiecz").toString(), QStringLiteral("011000"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZusReportTest, RowsThatMakeNoPersonAreListedOnceAtTheEnd)
+{
+    const int nowak = person("Nowak");
+    payroll(nowak, the2005Row());
+    // A payroll row and a bill whose people are not in the register.
+    payroll(4242, the2005Row());
+    QString options(255, QLatin1Char('0'));
+    options[5] = QLatin1Char('1');
+    const int umowa = int(addFirmRow(QStringLiteral("FZlec"),
+        {{QStringLiteral("Pracownik"), nowak}, {QStringLiteral("OpcjeZlec"), options}}));
+    addFirmRow(QStringLiteral("FRach_YD"),
+        {{QStringLiteral("PRACOWNIK"), nowak}, {QStringLiteral("IdUmowy"), umowa + 1},
+            {QStringLiteral("DataRachunku"), QDate(2005, 5, 10)}});
+    addFirmRow(QStringLiteral("FZlec"),
+        {{QStringLiteral("Id"), umowa + 1}, {QStringLiteral("Pracownik"), 4343},
+            {QStringLiteral("OpcjeZlec"), options}});
+    openReports();
+    test::ModalDriver modal;
+    modal.expect<TfrmEditFRaportRCA>([&](TfrmEditFRaportRCA& f) {
+        modal.expect<TfrmFindPerson>([&](TfrmFindPerson& p) {
+            p.rdbgZlecenia->markAll();
+            EXPECT_EQ(p.rdbgEtaty->markedCount(), 2);
+            EXPECT_EQ(p.rdbgZlecenia->markedCount(), 1);
+            modal.expect<TfrmInfoWindow>([](TfrmInfoWindow& w) {
+                const QString lines = w.memInfo->toPlainText();
+                EXPECT_EQ(lines.count(QLatin1Char('\n')), 1) << lines.toStdString();
+                EXPECT_TRUE(lines.contains(QStringLiteral("Dok. Etatowe"))) << lines.toStdString();
+                EXPECT_TRUE(
+                    lines.contains(QStringLiteral("Dok. Zleceniowe: Nowak Jan - brak pracownika")))
+                    << lines.toStdString();
+                return ModalResult::OK;
+            });
+            p.btnWybierz->click();
+        });
+        f.btnDodaj->click();
+        EXPECT_EQ(f.subRows()->recordCount(), 1);
+        f.btnOK->click();
+    });
+    ui::makeForm<TfrmEditFRaportRCA>()->ShowAdd();
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(rows(QStringLiteral("TypDeklaracji = 61")), 1);
 }
 
 } // namespace
