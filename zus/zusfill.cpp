@@ -333,14 +333,7 @@ void ZusReportRun::FillRaportFromPerson(const db::Dataset& person, db::Dataset* 
     const QVariant id = person.fieldByName(QStringLiteral("Id")).value();
     // The first payroll row of the employee in the page's order.
     const db::Bookmark here = payroll->bookmark();
-    bool found = false;
-    for (payroll->first(); !payroll->eof(); payroll->next()) {
-        if (payroll->fieldByName(QStringLiteral("Pracownik")).value() == id) {
-            found = true;
-            break;
-        }
-    }
-    if (found)
+    if (payroll->locate(QStringLiteral("Pracownik"), id))
         addPayroll(*payroll, true);
     if (payroll->bookmarkValid(here))
         payroll->gotoBookmark(here);

@@ -1141,3 +1141,40 @@ TEST_F(ZusReportTest, RowsThatMakeNoPersonAreListedOnceAtTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ZusReportRunTest, TheEmployeePageStartsARowThatThePayrollPageAddsInto)
+{
+    const int nowak = person("Nowak", {{"Pesel", "75010112345"}});
+    const int row = payroll(nowak, the2005Row());
+    people.open();
+    pays.open();
+    const auto employeePage = [&] {
+        run.emplace(doc, fpmRCA, currentFirm, ZusReportOptions(), DM1->tblWymiarPracy);
+        ASSERT_TRUE(people.locate(QStringLiteral("Id"), nowak));
+        run->RunPage(
+            people, {people.bookmark()}, QStringLiteral("Pracownicy"),
+            [&](QString&) {
+                run->FillRaportFromPerson(people, &pays);
+                return true;
+            },
+            [] { return QString(); });
+    };
+    employeePage();
+    doc.refresh();
+    EXPECT_EQ(value("PodstawaEmerRent"), QStringLiteral("3000.00"));
+    EXPECT_EQ(value("PodstawaZdrowot"), QStringLiteral("2850.00"));
+    EXPECT_EQ(value("LacznaKwotaSkladUb"), QStringLiteral("345.00"));
+    EXPECT_EQ(value("IloscDniPrzepracowanych"), QStringLiteral("19"));
+    // The payroll page finds that row by the person and adds into it.
+    runPayroll({row}, fpmRCA, {});
+    EXPECT_EQ(value("PodstawaEmerRent"), QStringLiteral("6000.00"));
+    EXPECT_EQ(value("SkladUbEmer"), QStringLiteral("200.00"));
+    // The employee page never looks for a row: a second run makes another.
+    employeePage();
+    doc.refresh();
+    EXPECT_EQ(doc.recordCount(), 2);
+}
+
+} // namespace
