@@ -11,6 +11,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 #include "zus/dlgaddzus.h"
+#include "zus/edraport.h"
 
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -466,6 +467,8 @@ TEST_F(BrowserTest, PayerAndReportDialogsStartOnTheirFirstChoices)
         test::keepScreenshot(&f, QStringLiteral("dlgadddeklaracje"));
         f.bbnOK->click();
     });
+    // The chosen report opens; cancelling a new report leaves nothing.
+    driver.expect<TfrmEditFRaportRNA>([](TfrmEditFRaportRNA& f) { f.btnAnuluj->click(); });
     RaportGroupAdd = false;
     const QScopedValueRollback kinds(RaportyFilter);
     RaportyFilter.fill(true);
@@ -473,6 +476,7 @@ TEST_F(BrowserTest, PayerAndReportDialogsStartOnTheirFirstChoices)
     open(bkZUS_RozlUbezp_Browse).btnDodaj->click();
     EXPECT_EQ(driver.pending(), 0);
     EXPECT_TRUE(RaportGroupAdd);
+    EXPECT_EQ(count(firm, QStringLiteral("f0022Y&D")), 0);
 }
 
 } // namespace
