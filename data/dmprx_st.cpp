@@ -3,9 +3,9 @@
 #include "common/globvar.h"
 #include "data/declarationtables.h"
 #include "data/hrtables.h"
+#include "data/zusdocs.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
-#include "zus/zusdocs.h"
 
 TdmPrx_St* dmPrx_St = nullptr;
 

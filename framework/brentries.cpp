@@ -14,6 +14,8 @@
 #include "hr/editnieobecnosci.h"
 #include "hr/edus.h"
 #include "platform/ui/form.h"
+#include "zus/edraport.h"
+#include "zus/edzglub.h"
 
 #include <iterator>
 #include <limits>
@@ -165,6 +167,16 @@ void newZusReport(const EntryCall& call)
     call.browser.AddZusReports();
 }
 
+template <class Editor> void addZusDocument(const EntryCall& call)
+{
+    ui::makeForm<Editor>(&call.browser)->ShowAdd();
+}
+
+template <class Editor> void editZusDocument(const EntryCall& call)
+{
+    ui::makeForm<Editor>(&call.browser)->ShowEdit();
+}
+
 // clang-format off
 const RegisterEntry entries[] = {
     // kind, action, code, years, declaration type, editor, entry point
@@ -218,25 +230,25 @@ const RegisterEntry entries[] = {
     {bkZUS_ZglPlatnika_Browse, Edit, 15, anyYear, lastYear, 0, "TfrmEditFZgloszenieZBA.ShowEdit", nullptr},
     {bkZUS_ZglPlatnika_Browse, Edit, 16, anyYear, lastYear, 0, "TfrmEditFZgloszenieZAA.ShowEdit", nullptr},
     {bkZUS_ZglUbezp_Browse, Add, 0, anyYear, lastYear, 0, "TfrmDlgAddZgloszeniaUS", newZusInsuredDocument},
-    {bkZUS_ZglUbezp_Browse, Add, 1, anyYear, lastYear, 0, "TfrmEditFZgloszenieZUA.ShowAdd", nullptr},
-    {bkZUS_ZglUbezp_Browse, Add, 2, anyYear, lastYear, 0, "TfrmEditFZgloszenieZZA.ShowAdd", nullptr},
-    {bkZUS_ZglUbezp_Browse, Add, 4, anyYear, lastYear, 0, "TfrmEditFZgloszenieZCNA.ShowAdd", nullptr},
-    {bkZUS_ZglUbezp_Browse, Add, 5, anyYear, lastYear, 0, "TfrmEditFZgloszenieZCZA.ShowAdd", nullptr},
-    {bkZUS_ZglUbezp_Browse, Add, 6, anyYear, lastYear, 0, "TfrmEditFZgloszenieZWUA.ShowAdd", nullptr},
-    {bkZUS_ZglUbezp_Browse, Edit, 1, anyYear, lastYear, 0, "TfrmEditFZgloszenieZUA.ShowEdit", nullptr},
-    {bkZUS_ZglUbezp_Browse, Edit, 2, anyYear, lastYear, 0, "TfrmEditFZgloszenieZZA.ShowEdit", nullptr},
-    {bkZUS_ZglUbezp_Browse, Edit, 4, anyYear, lastYear, 0, "TfrmEditFZgloszenieZCNA.ShowEdit", nullptr},
-    {bkZUS_ZglUbezp_Browse, Edit, 5, anyYear, lastYear, 0, "TfrmEditFZgloszenieZCZA.ShowEdit", nullptr},
-    {bkZUS_ZglUbezp_Browse, Edit, 6, anyYear, lastYear, 0, "TfrmEditFZgloszenieZWUA.ShowEdit", nullptr},
+    {bkZUS_ZglUbezp_Browse, Add, 1, anyYear, lastYear, 0, "TfrmEditFZgloszenieZUA.ShowAdd", addZusDocument<TfrmEditFZgloszenieZUA>},
+    {bkZUS_ZglUbezp_Browse, Add, 2, anyYear, lastYear, 0, "TfrmEditFZgloszenieZZA.ShowAdd", addZusDocument<TfrmEditFZgloszenieZZA>},
+    {bkZUS_ZglUbezp_Browse, Add, 4, anyYear, lastYear, 0, "TfrmEditFZgloszenieZCNA.ShowAdd", addZusDocument<TfrmEditFZgloszenieZCNA>},
+    {bkZUS_ZglUbezp_Browse, Add, 5, anyYear, lastYear, 0, "TfrmEditFZgloszenieZCZA.ShowAdd", addZusDocument<TfrmEditFZgloszenieZCZA>},
+    {bkZUS_ZglUbezp_Browse, Add, 6, anyYear, lastYear, 0, "TfrmEditFZgloszenieZWUA.ShowAdd", addZusDocument<TfrmEditFZgloszenieZWUA>},
+    {bkZUS_ZglUbezp_Browse, Edit, 1, anyYear, lastYear, 0, "TfrmEditFZgloszenieZUA.ShowEdit", editZusDocument<TfrmEditFZgloszenieZUA>},
+    {bkZUS_ZglUbezp_Browse, Edit, 2, anyYear, lastYear, 0, "TfrmEditFZgloszenieZZA.ShowEdit", editZusDocument<TfrmEditFZgloszenieZZA>},
+    {bkZUS_ZglUbezp_Browse, Edit, 4, anyYear, lastYear, 0, "TfrmEditFZgloszenieZCNA.ShowEdit", editZusDocument<TfrmEditFZgloszenieZCNA>},
+    {bkZUS_ZglUbezp_Browse, Edit, 5, anyYear, lastYear, 0, "TfrmEditFZgloszenieZCZA.ShowEdit", editZusDocument<TfrmEditFZgloszenieZCZA>},
+    {bkZUS_ZglUbezp_Browse, Edit, 6, anyYear, lastYear, 0, "TfrmEditFZgloszenieZWUA.ShowEdit", editZusDocument<TfrmEditFZgloszenieZWUA>},
     {bkZUS_RozlUbezp_Browse, Add, 0, anyYear, lastYear, 0, "TfrmDlgAddDeklaracje", newZusReport},
-    {bkZUS_RozlUbezp_Browse, Add, 21, anyYear, lastYear, 0, "TfrmEditFRaportRCA.ShowAdd", nullptr},
-    {bkZUS_RozlUbezp_Browse, Add, 22, anyYear, lastYear, 0, "TfrmEditFRaportRNA.ShowAdd", nullptr},
-    {bkZUS_RozlUbezp_Browse, Add, 23, anyYear, lastYear, 0, "TfrmEditFRaportRZA.ShowAdd", nullptr},
-    {bkZUS_RozlUbezp_Browse, Add, 24, anyYear, lastYear, 0, "TfrmEditFRaportRSA.ShowAdd", nullptr},
-    {bkZUS_RozlUbezp_Browse, Edit, 21, anyYear, lastYear, 0, "TfrmEditFRaportRCA.ShowEdit", nullptr},
-    {bkZUS_RozlUbezp_Browse, Edit, 22, anyYear, lastYear, 0, "TfrmEditFRaportRNA.ShowEdit", nullptr},
-    {bkZUS_RozlUbezp_Browse, Edit, 23, anyYear, lastYear, 0, "TfrmEditFRaportRZA.ShowEdit", nullptr},
-    {bkZUS_RozlUbezp_Browse, Edit, 24, anyYear, lastYear, 0, "TfrmEditFRaportRSA.ShowEdit", nullptr},
+    {bkZUS_RozlUbezp_Browse, Add, 21, anyYear, lastYear, 0, "TfrmEditFRaportRCA.ShowAdd", addZusDocument<TfrmEditFRaportRCA>},
+    {bkZUS_RozlUbezp_Browse, Add, 22, anyYear, lastYear, 0, "TfrmEditFRaportRNA.ShowAdd", addZusDocument<TfrmEditFRaportRNA>},
+    {bkZUS_RozlUbezp_Browse, Add, 23, anyYear, lastYear, 0, "TfrmEditFRaportRZA.ShowAdd", addZusDocument<TfrmEditFRaportRZA>},
+    {bkZUS_RozlUbezp_Browse, Add, 24, anyYear, lastYear, 0, "TfrmEditFRaportRSA.ShowAdd", addZusDocument<TfrmEditFRaportRSA>},
+    {bkZUS_RozlUbezp_Browse, Edit, 21, anyYear, lastYear, 0, "TfrmEditFRaportRCA.ShowEdit", editZusDocument<TfrmEditFRaportRCA>},
+    {bkZUS_RozlUbezp_Browse, Edit, 22, anyYear, lastYear, 0, "TfrmEditFRaportRNA.ShowEdit", editZusDocument<TfrmEditFRaportRNA>},
+    {bkZUS_RozlUbezp_Browse, Edit, 23, anyYear, lastYear, 0, "TfrmEditFRaportRZA.ShowEdit", editZusDocument<TfrmEditFRaportRZA>},
+    {bkZUS_RozlUbezp_Browse, Edit, 24, anyYear, lastYear, 0, "TfrmEditFRaportRSA.ShowEdit", editZusDocument<TfrmEditFRaportRSA>},
     {bkBrowseSkladkiZUS, Add, 0, anyYear, lastYear, 0, "TfrmEditSkladkiZUS.ShowAdd", addSkladkiZUS},
     {bkBrowseSkladkiZUS, Edit, 0, anyYear, lastYear, 0, "TfrmEditSkladkiZUS.ShowEdit", editSkladkiZUS},
     {bkUmowaOprace, Add, 0, anyYear, lastYear, 0, "TfrmEditUmowa.ShowAdd", nullptr},

@@ -9,6 +9,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/progressall.h"
+#include "common/tytuub.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "data/reopen.h"
@@ -28,7 +29,6 @@
 #include "platform/sys/formats.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
-#include "zus/tytuub.h"
 
 #include <QApplication>
 #include <QFrame>

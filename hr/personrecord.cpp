@@ -1,9 +1,9 @@
 #include "hr/personrecord.h"
 
 #include "common/msgbox.h"
+#include "common/onlydigits.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
-#include "zus/onlydigits.h"
 
 const QString NipErrorText = QStringLiteral("Niepoprawny numer NIP");
 const QString KodTytuluErrorText

@@ -1,7 +1,9 @@
 #include "zus/dlgaddzus.h"
 
+#include "common/globvar.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
 
 #include <QButtonGroup>
@@ -29,6 +31,16 @@ QRadioButton* documentRadio(QWidget* parent, QVBoxLayout* v, QButtonGroup* group
     v->addWidget(radio);
     radio->setVisible(shown);
     return radio;
+}
+
+// Checks `chosen` among `buttons`, or unchecks them all when it is nullptr.
+void checkOnly(
+    QButtonGroup* group, std::initializer_list<QRadioButton*> buttons, QRadioButton* chosen)
+{
+    group->setExclusive(false);
+    for (QRadioButton* button : buttons)
+        button->setChecked(button == chosen);
+    group->setExclusive(true);
 }
 
 } // namespace
@@ -86,6 +98,23 @@ TfrmDlgAddZgloszeniaUS::TfrmDlgAddZgloszeniaUS(QWidget* owner)
     rdbGrupa
         = documentRadio(pnlCenter, v, persons, "rdbGrupa", QStringLiteral("&Grupa osób"), false);
     rdbPojedynczaOsoba->setChecked(true);
+    documents_ = documents;
+    // A group is for the documents of one person each; the family documents
+    // are made one at a time.
+    for (QRadioButton* single : {rdbZUA, rdbZZA, rdbZIUA, rdbZWUA})
+        ui::connectGuarded(
+            single, &QRadioButton::clicked, this, [this] { rdbGrupa->setEnabled(true); });
+    for (QRadioButton* family : {rdbZCZA, rdbZCNA})
+        ui::connectGuarded(
+            family, &QRadioButton::clicked, this, [this] { rdbGrupa->setEnabled(false); });
+    ui::connectGuarded(rdbPojedynczaOsoba, &QRadioButton::clicked, this, [this] {
+        rdbZCZA->setEnabled(true);
+        rdbZCNA->setEnabled(true);
+    });
+    ui::connectGuarded(rdbGrupa, &QRadioButton::clicked, this, [this] {
+        rdbZCZA->setEnabled(false);
+        rdbZCNA->setEnabled(false);
+    });
     dbeDataDeklaracji = ui::named(new ui::DateEdit(pnlCenter), "dbeDataDeklaracji");
     auto* dateRow = new QHBoxLayout;
     auto* dateLabel = new QLabel(QStringLiteral("&Data wypełnienia deklaracji :"), pnlCenter);
@@ -97,6 +126,17 @@ TfrmDlgAddZgloszeniaUS::TfrmDlgAddZgloszeniaUS(QWidget* owner)
     v->addStretch();
     resize(640, 320);
     onShow = [this] { FormShow(); };
+    onActivate = [this] { FormActivate(); };
+}
+
+void TfrmDlgAddZgloszeniaUS::FormActivate()
+{
+    QRadioButton* const byEntry[] = {rdbZUA, rdbZZA, rdbZIUA, rdbZCNA, rdbZCZA, rdbZWUA};
+    QRadioButton* chosen = nullptr;
+    for (int entry = 0; entry < 6 && !chosen; ++entry)
+        if (ZglUbezpFilter[size_t(entry)])
+            chosen = byEntry[entry];
+    checkOnly(documents_, {rdbZUA, rdbZZA, rdbZIUA, rdbZCNA, rdbZCZA, rdbZWUA}, chosen);
 }
 
 void TfrmDlgAddZgloszeniaUS::FormShow()
@@ -134,6 +174,21 @@ TfrmDlgAddDeklaracje::TfrmDlgAddDeklaracje(QWidget* owner)
         pnlCenter, v, group, "rdbDRA", QStringLiteral("Deklaracja rozliczeniowa (ZUS DRA)"), false);
     rdbDRA->setEnabled(false);
     rdbRNA->setChecked(true);
+    group_ = group;
     v->addStretch();
     resize(600, 240);
+    onActivate = [this] { FormActivate(); };
+}
+
+void TfrmDlgAddDeklaracje::FormActivate()
+{
+    const std::pair<QRadioButton*, int> byPriority[]
+        = {{rdbRNA, 1}, {rdbRCA, 0}, {rdbRZA, 2}, {rdbDRA, 3}};
+    for (const auto& [radio, entry] : byPriority) {
+        if (RaportyFilter[size_t(entry)]) {
+            radio->setChecked(true);
+            return;
+        }
+    }
+    checkOnly(group_, {rdbRNA, rdbRCA, rdbRZA, rdbDRA}, nullptr);
 }

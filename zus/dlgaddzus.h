@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+class QButtonGroup;
 class QRadioButton;
 namespace ui {
 class DateEdit;
@@ -49,9 +50,13 @@ public:
     QDateTime DataDeklaracji() const;
 
     void FormShow();
+    // Checks the document of the lowest entry of ZglUbezpFilter 0-5 that is
+    // set, none when no entry is.
+    void FormActivate();
 
 private:
     QDateTime shownAt_;
+    QButtonGroup* documents_ = nullptr;
 };
 
 class TfrmDlgAddDeklaracje : public TfrmDialogSzablon {
@@ -65,4 +70,11 @@ public:
     QRadioButton* rdbRZA;
     QRadioButton* rdbRSA;
     QRadioButton* rdbDRA; // hidden and disabled
+
+    // Checks RNA, else RCA, else RZA, else DRA after RaportyFilter; with none
+    // of them set those four are unchecked and RSA keeps its state.
+    void FormActivate();
+
+private:
+    QButtonGroup* group_ = nullptr;
 };

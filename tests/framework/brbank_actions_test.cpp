@@ -2,6 +2,7 @@
 #include "framework/brentries.h"
 #include "framework/editdanekadroweelem.h"
 #include "framework/kopgrup.h"
+#include "hr/findperson.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/dateedit.h"
@@ -10,8 +11,10 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 #include "zus/dlgaddzus.h"
+#include "zus/edraport.h"
 
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTest>
 
 namespace {
@@ -424,9 +427,12 @@ TEST_F(BrowserTest, TheInsuredPersonDialogPassesTheConfirmedFillingDate)
 {
     TfrmMyBrowse& b = open(bkZUS_ZglUbezp_Browse);
     ZgloszenieGroupAdd = true;
+    const QScopedValueRollback kinds(ZglUbezpFilter);
+    ZglUbezpFilter.fill(true);
     test::ModalDriver driver;
     driver.expect<TfrmDlgAddZgloszeniaUS>([](TfrmDlgAddZgloszeniaUS& f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Nowe zgłoszenie "));
+        EXPECT_TRUE(f.rdbZUA->isChecked());
         EXPECT_EQ(f.dbeDataDeklaracji->date(), sys::today());
         EXPECT_TRUE(f.rdbPojedynczaOsoba->isChecked());
         EXPECT_FALSE(f.rdbGrupa->isVisibleTo(&f));
@@ -436,6 +442,8 @@ TEST_F(BrowserTest, TheInsuredPersonDialogPassesTheConfirmedFillingDate)
         test::keepScreenshot(&f, QStringLiteral("dlgaddzgloszeniaus"));
         f.bbnOK->click();
     });
+    // The ZZA begins with its employee; closing the picker leaves nothing.
+    driver.expect<TfrmFindPerson>([](TfrmFindPerson&) { return ui::ModalResult::Cancel; });
     b.btnDodaj->click();
     ASSERT_EQ(driver.pending(), 0);
     EXPECT_FALSE(ZgloszenieGroupAdd);
@@ -459,11 +467,16 @@ TEST_F(BrowserTest, PayerAndReportDialogsStartOnTheirFirstChoices)
         test::keepScreenshot(&f, QStringLiteral("dlgadddeklaracje"));
         f.bbnOK->click();
     });
+    // The chosen report opens; cancelling a new report leaves nothing.
+    driver.expect<TfrmEditFRaportRNA>([](TfrmEditFRaportRNA& f) { f.btnAnuluj->click(); });
     RaportGroupAdd = false;
+    const QScopedValueRollback kinds(RaportyFilter);
+    RaportyFilter.fill(true);
     open(bkZUS_ZglPlatnika_Browse).btnDodaj->click();
     open(bkZUS_RozlUbezp_Browse).btnDodaj->click();
     EXPECT_EQ(driver.pending(), 0);
     EXPECT_TRUE(RaportGroupAdd);
+    EXPECT_EQ(count(firm, QStringLiteral("f0022Y&D")), 0);
 }
 
 } // namespace

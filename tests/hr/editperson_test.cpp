@@ -1,10 +1,10 @@
 #include "tests/hr/cardfixture.h"
 
 #include "common/msgbox.h"
+#include "common/tytuub.h"
 #include "hr/personrecord.h"
 #include "platform/sys/clock.h"
 #include "tests/support/screenshot.h"
-#include "zus/tytuub.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
+#include "common/onlydigits.h"
 #include "hr/edus.h"
 #include "hr/personrecord.h"
-#include "zus/onlydigits.h"
 
 #include <gtest/gtest.h>
 

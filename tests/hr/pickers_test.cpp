@@ -1,12 +1,12 @@
 #include "tests/hr/cardfixture.h"
 
+#include "common/tytuub.h"
 #include "data/dmprc.h"
 #include "hr/dlgbank.h"
 #include "hr/dlgus.h"
 #include "hr/edbank.h"
 #include "hr/edus.h"
 #include "tests/support/screenshot.h"
-#include "zus/tytuub.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 #include "admin/qvfirm.h"
 #include "app/alltables.h"
 #include "common/globvar.h"
+#include "data/zusdocs.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/session.h"
 #include "tests/support/sandbox.h"
-#include "zus/zusdocs.h"
 
 #include <QDate>
 #include <QScopedValueRollback>

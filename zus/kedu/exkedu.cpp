@@ -385,24 +385,3 @@ void FillFieldWorkTime(KeduField Dest, qint64 Numerator, qint64 Denominator)
     FillFieldNumber(Dest.part(0, 3), Numerator, 3);
     FillFieldNumber(Dest.part(3, 3), Denominator, 3);
 }
-
-// ---- character filters ----
-
-QString OnlyDigits(const QString& Text)
-{
-    QString result;
-    for (const QChar c : Text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            result += c;
-    return result;
-}
-
-QString OnlyDigitsAndUpperLetters(const QString& Text)
-{
-    QString result;
-    for (const QChar c : Text)
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
-            result += c;
-    return result;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/onlydigits.h"
 #include "platform/sys/currency.h"
 #include "zus/kedu/kedublocks.h"
 
@@ -84,10 +85,3 @@ void FillFieldFlag(kedu::KeduField Dest, bool Value);
 void FillFieldDayMonth(kedu::KeduField Dest, const QDate& Date);
 // Numerator and denominator of the working time, three digits each.
 void FillFieldWorkTime(kedu::KeduField Dest, qint64 Numerator, qint64 Denominator);
-
-// ---- character filters ----
-
-// The digits "0" to "9" of Text in their order.
-QString OnlyDigits(const QString& Text);
-// The digits and the ASCII upper-case letters of Text in their order.
-QString OnlyDigitsAndUpperLetters(const QString& Text);

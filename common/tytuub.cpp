@@ -1,4 +1,4 @@
-#include "zus/tytuub.h"
+#include "common/tytuub.h"
 
 #include "common/msgbox.h"
 #include "platform/ui/exceptions.h"

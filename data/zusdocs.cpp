@@ -1,11 +1,11 @@
-#include "zus/zusdocs.h"
+#include "data/zusdocs.h"
 
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
+#include "common/onlydigits.h"
 #include "platform/db/dataset.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
-#include "zus/kedu/exkedu.h"
 
 namespace {
 

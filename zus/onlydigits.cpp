@@ -1,8 +1,0 @@
-#include "zus/onlydigits.h"
-
-#include "common/texthelpers.h"
-
-QString OnlyDigits(const QString& S)
-{
-    return DigitsOnly(S);
-}
