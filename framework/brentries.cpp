@@ -13,6 +13,7 @@
 #include "hr/edbank.h"
 #include "hr/editnieobecnosci.h"
 #include "hr/edrozwum.h"
+#include "hr/edswiadectwo.h"
 #include "hr/edumowa.h"
 #include "hr/edus.h"
 #include "hr/edwypwar.h"
@@ -157,6 +158,16 @@ void editRozwiazanie(const EntryCall& call)
     ui::makeForm<TfrmEditRozwUm>(&call.browser)->ShowEdit();
 }
 
+void addSwiadectwo(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditSwiadectwo2003>(&call.browser)->ShowAdd();
+}
+
+void editSwiadectwo(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditSwiadectwo2003>(&call.browser)->ShowEdit();
+}
+
 void newDeclaration(const EntryCall& call)
 {
     OpenNewDeclaration(TPitTyp(call.pitTyp), call.rok);
@@ -278,8 +289,8 @@ const RegisterEntry entries[] = {
     {bkWypowiedzUmowaOprace, Edit, 0, anyYear, lastYear, 0, "TfrmEditWypWarunkow.ShowEdit", editWypowiedzenie},
     {bkRozwiazanieUmowyOprac, Add, 0, anyYear, lastYear, 0, "TfrmEditRozwUm.ShowAdd", addRozwiazanie},
     {bkRozwiazanieUmowyOprac, Edit, 0, anyYear, lastYear, 0, "TfrmEditRozwUm.ShowEdit", editRozwiazanie},
-    {bkSwiadectwoPracy, Add, 0, 2003, lastYear, 0, "TfrmEditSwiadectwo2003.ShowAdd", nullptr},
-    {bkSwiadectwoPracy, Edit, 0, 2003, lastYear, 0, "TfrmEditSwiadectwo2003.ShowEdit", nullptr},
+    {bkSwiadectwoPracy, Add, 0, 2003, lastYear, 0, "TfrmEditSwiadectwo2003.ShowAdd", addSwiadectwo},
+    {bkSwiadectwoPracy, Edit, 0, 2003, lastYear, 0, "TfrmEditSwiadectwo2003.ShowEdit", editSwiadectwo},
     {bkWymiarCzasuPracy, Add, 0, anyYear, lastYear, 0, "TfrmEditWymiarCzasuPracy.ShowAdd", addWymiar},
     {bkWymiarCzasuPracy, Edit, 0, anyYear, lastYear, 0, "TfrmEditWymiarCzasuPracy.ShowEdit", editWymiar},
     {bkBrowseGrupyCreate, Add, 0, anyYear, lastYear, 0, "TfrmEditKategorieKadrowe.ShowAdd", addKategoria},

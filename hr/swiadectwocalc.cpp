@@ -252,3 +252,15 @@ QHash<int, QString> ReadCertificatePoints(db::Session& session, const QString& d
         points.insert(row[0].toInt(), row[1].toString());
     return points;
 }
+
+QHash<int, QString> ReadAbsenceReasonNames(db::Session& session, const QString& dictionaryFolder)
+{
+    const QList<QVariantList> rows = selectRows(session, dictionaryFolder,
+        {QStringLiteral("SELECT Typ_Nieobecnosci, Nazwa FROM \"d0009Y&D\" ORDER BY Id")}, {},
+        {QStringLiteral("Typ_Nieobecnosci"), QStringLiteral("Nazwa")});
+    QHash<int, QString> names;
+    for (const QVariantList& row : rows)
+        if (!names.contains(row[0].toInt()))
+            names.insert(row[0].toInt(), row[1].toString());
+    return names;
+}

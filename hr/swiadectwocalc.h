@@ -102,3 +102,5 @@ QString GetWorkingTimeName(db::Session& session, const QString& dictionaryFolder
 // The certificate point (DSwiadNb_ID) of each absence reason that has one,
 // by the reason's code (Typ_Nieobecnosci).
 QHash<int, QString> ReadCertificatePoints(db::Session& session, const QString& dictionaryFolder);
+// The name (Nazwa) of each absence reason by its code (Typ_Nieobecnosci).
+QHash<int, QString> ReadAbsenceReasonNames(db::Session& session, const QString& dictionaryFolder);
