@@ -2,10 +2,12 @@
 
 #include "common/firmoptions.h"
 #include "common/msgbox.h"
+#include "data/certificatepoints.h"
 #include "data/dmprc.h"
 #include "hr/edswiadectwo.h"
 #include "hr/findperson.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/dbgrid.h"
@@ -139,6 +141,11 @@ TEST_F(CertificateTest, ANewCertificateIsPreparedFromTheEmploymentAndSavedWithIt
         EXPECT_EQ(e.CertificateData->fieldByName(QStringLiteral("ZATRUDNIONY_DO")).asDate(),
             QDate(2004, 3, 31));
         EXPECT_TRUE(e.pcEdycja->isTabVisible(e.pcEdycja->indexOf(e.tsNieobecnosci)));
+        for (int page = 0; page < e.pcEdycja->count(); ++page) {
+            e.pcEdycja->setCurrentIndex(page);
+            test::keepScreenshot(
+                &e, QStringLiteral("swiadectwo_%1").arg(page + 1, 2, 10, QLatin1Char('0')));
+        }
         // The childcare leave is quoted under its point.
         db::Dataset& lines = e.frmeSwiadNb->mmtNieobecnosci;
         ASSERT_EQ(lines.recordCount(), 1);
@@ -280,6 +287,39 @@ TEST_F(CertificateTest, MissingFieldsAreListedAndTheFirstOneIsFocused)
     });
     ui::makeForm<TfrmEditSwiadectwo2003>()->ShowAdd();
     EXPECT_EQ(count(QStringLiteral("FSwiad")), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CertificateTest, TheDictionaryGetsItsCertificatePointsOnceAndTheBuiltInReasonsTheirs)
+{
+    auto reason = [&](int code, bool builtIn) {
+        addDictionaryRow(QStringLiteral("d0009Y&D"),
+            {{QStringLiteral("Typ_Nieobecnosci"), code},
+                {QStringLiteral("Nazwa"), QString::number(code)},
+                {QStringLiteral("ReadOnly"), builtIn}});
+    };
+    reason(37, true);
+    reason(4, false); // the user's own reason keeps its choice
+    reason(1, true);
+    const auto point = [&](int code) {
+        return yd->scalar(QStringLiteral("SELECT DSwiadNb_ID FROM \"d0009Y&D\" WHERE "
+                                         "Typ_Nieobecnosci = :c"),
+            {{QStringLiteral("c"), code}}, dictionary);
+    };
+    EXPECT_TRUE(UpgradeCertificatePoints(*yd, dictionary));
+    EXPECT_FALSE(UpgradeCertificatePoints(*yd, dictionary)) << "the step runs once";
+    EXPECT_EQ(db::dataVersion(*yd, dictionary), CertificatePointsDataVersion);
+    EXPECT_EQ(yd->scalar(QStringLiteral("SELECT group_concat(Id, ' ') FROM (SELECT Id FROM "
+                                        "\"DSwiadNb\" ORDER BY SortOrder)"),
+                    {}, dictionary)
+                  .toString(),
+        QStringLiteral("0 5.2 5.3 5.4 5.5 5.10 5.11 5.13"));
+    EXPECT_EQ(point(37).toString(), QStringLiteral("5.3"));
+    EXPECT_TRUE(point(4).isNull());
+    EXPECT_TRUE(point(1).isNull());
 }
 
 } // namespace

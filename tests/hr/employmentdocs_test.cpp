@@ -12,6 +12,7 @@
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/dbgrid.h"
+#include "tests/support/screenshot.h"
 
 #include <QTest>
 
@@ -153,6 +154,11 @@ TEST_F(DocumentTest, ContractAddedInTheRegisterStartsWithThePickerAndStoresItsDe
             EXPECT_EQ(
                 row.fieldByName(QStringLiteral("DataZawarciaUmowy")).asDate(), QDate(2004, 3, 15));
             EXPECT_FALSE(e.pnlZastepstwo->isVisible());
+            if (!c.userName) {
+                test::keepScreenshot(&e, QStringLiteral("umowa_dane_umowy"));
+                e.pcUmowa->setCurrentWidget(e.tsUstalenia);
+                test::keepScreenshot(&e, QStringLiteral("umowa_ustalenia_stron"));
+            }
             setLine(e.mmtUmowy, "Miejsce1", text("ul. Długa 1"));
             setLine(e.mmtUmowy, "Miejsce2", text("Kraków"));
             e.btnOK->click();
@@ -288,6 +294,9 @@ TEST_F(DocumentTest, NoticeAndTerminationFromTheRegisterTakeThePickedContractAnd
             EXPECT_EQ(d.fieldByName(QStringLiteral("DATA_WYSTAW")).asDate(), QDate(2004, 3, 1));
             for (const char* f : {"WYPOW_WARUNKI", "PRZYCZYNA_1", "NOWE_WARUNKI_2"})
                 d.fieldByName(QLatin1String(f)).setAsString(QStringLiteral("x"));
+            test::keepScreenshot(&e, QStringLiteral("wypowiedzenie_informacje"));
+            e.btnDalejClick();
+            test::keepScreenshot(&e, QStringLiteral("wypowiedzenie_warunki"));
             // A place longer than its field is cut to the field.
             d.fieldByName(QStringLiteral("MIEJSCE_WYSTAW"))
                 .setAsString(text("Szczebrzeszyn nad Wieprzem"));
@@ -314,6 +323,7 @@ TEST_F(DocumentTest, NoticeAndTerminationFromTheRegisterTakeThePickedContractAnd
                 d.fieldByName(QStringLiteral("OKRES_WYP")).asString(), QStringLiteral("30 dni"));
             EXPECT_EQ(d.fieldByName(QStringLiteral("UPLYW_DNIA")).asDate(), QDate(2004, 3, 31));
             d.fieldByName(QStringLiteral("PRZYCZ_3")).setAsString(text("likwidacja"));
+            test::keepScreenshot(&e, QStringLiteral("rozwiazanie"));
             e.btnOK->click();
         });
         ui::makeForm<TfrmEditRozwUm>()->ShowAdd();

@@ -103,7 +103,12 @@ TEST_F(PersonDocsTest, TheSubTabsListTheEmployeesDocumentsAndTheMenuFollowsThem)
         EXPECT_EQ(rows(d, Kind::Swiadectwo), 1);
         EXPECT_EQ(d.pgcDokumenty->tabText(0), text("Umowa o pracę"));
         EXPECT_EQ(d.dbgDokumenty[Kind::Umowa]->column(2)->title(), text("OSOBA ZAWIEAJĄCA"));
-        test::keepScreenshot(d.window(), QStringLiteral("zatrudnienie_umowy"));
+        const char* shots[] = {"umowy", "wypowiedzenia", "rozwiazania", "swiadectwa"};
+        for (int k = 0; k < 4; ++k) {
+            show(d, Kind(k));
+            test::keepScreenshot(
+                d.window(), QStringLiteral("zatrudnienie_%1").arg(QLatin1String(shots[k])));
+        }
         struct State {
             Kind kind;
             bool edycja, usun, dodaj, zwiazane, umowe, zwiaz, dodajDokument;
