@@ -607,10 +607,22 @@ void TfrmEditSwiadectwo2003::build()
     PageFocus.insert(page, rgStosunekPracyUstal);
     Controls.insert(QStringLiteral("rgStosunekPracyUstal"), rgStosunekPracyUstal);
     // The a) pair and the b) pair share their places; the choice shows one.
-    edit("STOSUNEK_ROZWIAZANY", QStringLiteral("Tryb :"));
-    edit("STOSUNEK_ROZ_PODS", QStringLiteral("Podstawa prawna :"));
-    edit("WYGAS_STOSUNKU_PRAC1", QStringLiteral("Tryb :"));
-    edit("WYGAS_STOSUNKU_PRAC2", QStringLiteral("Podstawa prawna :"));
+    {
+        QWidget* const tab = page;
+        QGridLayout* const tabGrid = grid;
+        for (const auto& [mode, basis] : {std::pair{"STOSUNEK_ROZWIAZANY", "STOSUNEK_ROZ_PODS"},
+                 std::pair{"WYGAS_STOSUNKU_PRAC1", "WYGAS_STOSUNKU_PRAC2"}}) {
+            page = new QWidget(tab);
+            grid = new QGridLayout(page);
+            grid->setContentsMargins(0, 0, 0, 0);
+            grid->setColumnStretch(1, 1);
+            edit(mode, QStringLiteral("Tryb :"));
+            edit(basis, QStringLiteral("Podstawa prawna :"));
+            tabGrid->addWidget(page, 1, 0, 1, 2);
+        }
+        page = tab;
+        grid = tabGrid;
+    }
     for (int i = 0; i < 2; ++i)
         ui::connectGuarded(rgStosunekPracyUstal->button(i), &QRadioButton::clicked, this,
             [this] { rgStosunekPracyUstalClick(); });
@@ -944,10 +956,8 @@ void TfrmEditSwiadectwo2003::FormActivate()
 void TfrmEditSwiadectwo2003::showPairs()
 {
     const bool a = rgStosunekPracyUstal->itemIndex() != 1;
-    for (const char* name : {"STOSUNEK_ROZWIAZANY", "STOSUNEK_ROZ_PODS"})
-        Controls.value(QLatin1String(name))->setVisible(a);
-    for (const char* name : {"WYGAS_STOSUNKU_PRAC1", "WYGAS_STOSUNKU_PRAC2"})
-        Controls.value(QLatin1String(name))->setVisible(!a);
+    Controls.value(QStringLiteral("STOSUNEK_ROZWIAZANY"))->parentWidget()->setVisible(a);
+    Controls.value(QStringLiteral("WYGAS_STOSUNKU_PRAC1"))->parentWidget()->setVisible(!a);
 }
 
 void TfrmEditSwiadectwo2003::rgStosunekPracyUstalClick()

@@ -180,6 +180,7 @@ void PersonDocs::Enter()
 {
     openCertificateTable();
     const int id = personId();
+    enteredFor_ = id;
     for (db::TableDataset* table : tblDokumenty) {
         table->close();
         table->setFolder(FirmDbPath);
@@ -410,7 +411,8 @@ void PersonDocs::Add(Kind kind)
         }
         break;
     }
-    if (!tblDokumenty[kind]->isActive())
+    // A new employee saved just now has his Id only from here on.
+    if (!tblDokumenty[kind]->isActive() || enteredFor_ != person)
         Enter();
     refresh(kind);
     setEditDelete(kind);

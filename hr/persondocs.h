@@ -75,6 +75,8 @@ private:
     void openCertificateTable();
 
     TfrmEditPerson& card_;
+    // The employee whose rows the lists hold.
+    int enteredFor_ = 0;
     std::array<db::DataSource*, 4> sources_;
     db::TableDataset umowy_{QStringLiteral("tblUmowyPracownika")};
     db::TableDataset wypowiedzenia_{QStringLiteral("tblWypowiedzeniaPracownika")};

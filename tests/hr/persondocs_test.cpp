@@ -298,3 +298,38 @@ TEST_F(PersonDocsTest, DocumentsAreAddedEditedAndDeletedFromTheCard)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PersonDocsTest, ANewEmployeeIsSavedBeforeHisFirstContract)
+{
+    open();
+    test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
+        f.tblPerson->fieldByName(QStringLiteral("Nazwisko")).setAsString(QStringLiteral("Nowy"));
+        f.tblPerson->fieldByName(QStringLiteral("ImiePierwsze"))
+            .setAsString(QStringLiteral("Adam"));
+        f.pgcPerson->setCurrentWidget(f.tsZatrudnienie);
+        PersonDocs& d = *f.personDocs;
+        EXPECT_EQ(rows(d, Kind::Umowa), 0);
+        EXPECT_FALSE(d.btnEdycja->isEnabled());
+        {
+            // Refusing to save adds nothing.
+            test::MessageResponder boxes;
+            boxes.expect(text("Czy zapisać teraz dane pracownika?"), MsgButton::No);
+            d.btnDodaj->click();
+        }
+        test::MessageResponder boxes;
+        boxes.expect(text("Czy zapisać teraz dane pracownika?"), MsgButton::Yes);
+        test::ModalDriver modal;
+        modal.expect<TfrmEditUmowa>([&](TfrmEditUmowa& e) {
+            EXPECT_EQ(e.pnlNazwisko->text(), QStringLiteral("Nowy Adam"));
+            e.btnOK->click();
+        });
+        d.btnDodaj->click();
+        EXPECT_EQ(rows(d, Kind::Umowa), 1);
+        return ModalResult::Cancel;
+    });
+    EXPECT_EQ(count(QStringLiteral("f0009Y&D")), 1);
+}
+
+} // namespace
