@@ -4,6 +4,7 @@
 #include "common/firmoptions.h"
 #include "common/msgbox.h"
 #include "data/dmprc.h"
+#include "framework/brbank.h"
 #include "hr/edrozwum.h"
 #include "hr/edumowa.h"
 #include "hr/edwypwar.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/dbgrid.h"
 #include "tests/support/screenshot.h"
 
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QTest>
 
 namespace {
@@ -443,6 +446,96 @@ TEST_F(DocumentTest, AFailedSaveRollsBackAndKeepsTheNoticeInTheEditor)
     ui::makeForm<TfrmEditWypWarunkow>()->ShowAdd();
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(count(QStringLiteral("F0017Y&D")), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The register browser of a kind in an MDI frame, as the main window shows it.
+class RegisterDocumentTest : public DocumentTest {
+protected:
+    RegisterDocumentTest()
+    {
+        window.setCentralWidget(area);
+        ui::setMdiArea(area);
+        window.show();
+        saved = MyBrowseLinks;
+        MyBrowseLinks = {};
+    }
+    ~RegisterDocumentTest() override
+    {
+        if (frmMyBrowse)
+            frmMyBrowse->free();
+        frmMyBrowse = nullptr;
+        MyBrowseLinks = saved;
+        ui::setMdiArea(nullptr);
+    }
+    TfrmMyBrowse& browse(TBrowseKind kind)
+    {
+        BrowseKind = kind;
+        frmMyBrowse = ui::createForm<TfrmMyBrowse>();
+        frmMyBrowse->show();
+        return *frmMyBrowse;
+    }
+
+    QMainWindow window;
+    QMdiArea* area = new QMdiArea;
+    RegisterBrowserLinks saved;
+};
+
+TEST_F(RegisterDocumentTest, TheRegisterAddsAndEditsContractsAndNoticesThroughTheirEditors)
+{
+    const int kowal = employee("Kowal");
+    open();
+    {
+        TfrmMyBrowse& b = browse(bkUmowaOprace);
+        test::ModalDriver modal;
+        modal.expect<TfrmFindPerson>([&](TfrmFindPerson& p) { choosePerson(p, kowal); });
+        modal.expect<TfrmEditUmowa>([](TfrmEditUmowa& e) {
+            e.ContractData->fieldByName(QStringLiteral("RodzajUmowy")).setAsString("kierowca");
+            e.btnOK->click();
+        });
+        b.btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+        ASSERT_EQ(b.srcBrowse->dataset()->recordCount(), 1);
+        modal.expect<TfrmEditUmowa>([](TfrmEditUmowa& e) {
+            EXPECT_EQ(e.pnlNazwisko->text(), QStringLiteral("Kowal Jan"));
+            e.ContractData->fieldByName(QStringLiteral("RodzajUmowy")).setAsString("magazynier");
+            e.btnOK->click();
+        });
+        b.btnEdycja->click();
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_EQ(
+            yd->scalar(QStringLiteral("SELECT RodzajUmowy FROM \"f0009Y&D\""), {}, firm).toString(),
+            QStringLiteral("magazynier"));
+    }
+    const int umowa
+        = yd->scalar(QStringLiteral("SELECT IDKey FROM \"f0009Y&D\""), {}, firm).toInt();
+    frmMyBrowse->free();
+    frmMyBrowse = nullptr;
+    TfrmMyBrowse& b = browse(bkWypowiedzUmowaOprace);
+    test::ModalDriver modal;
+    modal.expect<TfrmFindPerson>([&](TfrmFindPerson& p) { chooseContract(p, umowa); });
+    modal.expect<TfrmEditWypWarunkow>([](TfrmEditWypWarunkow& e) {
+        for (const char* f : {"WYPOW_WARUNKI", "PRZYCZYNA_1", "NOWE_WARUNKI_1"})
+            e.DocumentData->fieldByName(QLatin1String(f)).setAsString(QStringLiteral("x"));
+        e.btnOK->click();
+    });
+    b.btnDodaj->click();
+    ASSERT_EQ(b.srcBrowse->dataset()->recordCount(), 1);
+    modal.expect<TfrmEditWypWarunkow>([](TfrmEditWypWarunkow& e) {
+        EXPECT_EQ(e.pnlNazwisko->text(), QStringLiteral("Jan Kowal"));
+        EXPECT_FALSE(e.btnWybierz->isVisible());
+        e.DocumentData->fieldByName(QStringLiteral("WYPOW_WARUNKI")).setAsString("y");
+        e.btnOK->click();
+    });
+    b.btnEdycja->click();
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(
+        yd->scalar(QStringLiteral("SELECT WYPOW_WARUNKI FROM \"F0017Y&D\""), {}, firm).toString(),
+        QStringLiteral("y"));
+    EXPECT_EQ(b.srcBrowse->dataset()->recordCount(), 1);
 }
 
 } // namespace
