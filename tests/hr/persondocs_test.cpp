@@ -333,3 +333,28 @@ TEST_F(PersonDocsTest, ANewEmployeeIsSavedBeforeHisFirstContract)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PersonDocsTest, CertificatesBefore2003AreTheOlderOnesAndNoneIsAdded)
+{
+    staff();
+    addFirmRow(QStringLiteral("F0015Y&D"),
+        {{QStringLiteral("PRAC_ID"), kowal},
+            {QStringLiteral("STANOWISKO"), QStringLiteral("tokarz")}});
+    A_Rok = 2002;
+    onTab([&](TfrmEditPerson&, PersonDocs& d) {
+        EXPECT_EQ(rows(d, Kind::Swiadectwo), 1);
+        EXPECT_EQ(
+            d.dbgDokumenty[Kind::Swiadectwo]->column(3)->title(), QStringLiteral("STANOWISKO"));
+        show(d, Kind::Umowa);
+        test::ModalDriver modal; // no editor opens
+        d.DodajRodzaj[Kind::Swiadectwo]->trigger();
+        show(d, Kind::Swiadectwo);
+        d.btnEdycja->click();
+        EXPECT_TRUE(modal.shown().isEmpty());
+        EXPECT_EQ(rows(d, Kind::Swiadectwo), 1);
+    });
+}
+
+} // namespace
