@@ -2,7 +2,9 @@
 // at once) in a firm of 10,000 employees with ten years of per-year settings
 // rows against a firm of 10 employees. The ratio stays near 1 when the
 // employee is found by its Id and the settings row by ID_Pracownika;Rok
-// without reading either table whole.
+// without reading either table whole. Entering the card's tab "Zatrudnienie"
+// of one employee, with four employment documents for every employee (40,000
+// in the big firm), reads the employee's rows by index.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "hr/editperson.h"
+#include "hr/persondocs.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/modal.h"
@@ -51,6 +54,15 @@ struct Firm {
                     {QStringLiteral("i"), QStringLiteral("Jan")},
                     {QStringLiteral("nip"), QStringLiteral("%1").arg(1000000000 + i)}},
                 firm);
+            const QVariantMap person{{QStringLiteral("p"), i}};
+            session.execSql(QStringLiteral("INSERT INTO \"f0009Y&D\" (IDPracownika) VALUES (:p)"),
+                person, firm);
+            for (const char* table : {"F0017Y&D", "F0016Y&D", "FSwiad"})
+                session.execSql(QStringLiteral("INSERT INTO \"%1\" (PRAC_ID, UMOWA_ID, DATA_%2) "
+                                               "VALUES (:p, :p, '2009-12-31')")
+                                    .arg(QLatin1String(table),
+                                        QLatin1String(table[4] == '6' ? "WYST" : "WYSTAW")),
+                    person, firm);
             for (int year = FirstYear; year < FirstYear + Years; ++year)
                 session.execSql(QStringLiteral("INSERT INTO \"f0023Y&D\" (ID_Pracownika, Rok, "
                                                "WspolneOpodatkowanie) VALUES (:p, :r, 0)"),
@@ -59,6 +71,10 @@ struct Firm {
         transaction.commit();
     }
 };
+
+// The time and the contracts listed of the last entering of "Zatrudnienie".
+double zatrudnienieSeconds = 0;
+int zatrudnienieRows = 0;
 
 double showEdit(Firm& firm)
 {
@@ -85,6 +101,10 @@ double showEdit(Firm& firm)
         frmEditPerson = ui::createForm<TfrmEditPerson>();
         frmEditPerson->ShowEdit(QLatin1Char('E'));
     });
+    // The tab of the employment documents, entered as the user does.
+    TfrmEditPerson& card = *frmEditPerson;
+    zatrudnienieSeconds = seconds([&] { card.pgcPerson->setCurrentWidget(card.tsZatrudnienie); });
+    zatrudnienieRows = card.personDocs->tblDokumenty[PersonDocs::Umowa]->recordCount();
     frmEditPerson->free();
     frmEditPerson = nullptr;
     DM1 = nullptr;
@@ -103,15 +123,23 @@ void ShowEditOfOneEmployee(benchmark::State& state)
     });
     double large = 0;
     double few = 0;
+    double bigTab = 0;
+    double smallTab = 0;
     for (auto _ : state) {
         large = showEdit(big);
+        bigTab = zatrudnienieSeconds;
         few = showEdit(small);
+        smallTab = zatrudnienieSeconds;
         state.SetIterationTime(large);
     }
     ui::setModalRunner({});
     state.counters["ratio_10000_to_10"] = large / few;
     std::printf("card ShowEdit: 10,000 employees %.1f ms, 10 employees %.1f ms, ratio %.2f\n",
         large * 1000, few * 1000, large / few);
+    state.counters["zatrudnienie_ms"] = bigTab * 1000;
+    std::printf("entering \"Zatrudnienie\": 10,000 employees with 40,000 documents %.1f ms, 10 "
+                "employees %.1f ms, %d contract(s) listed\n",
+        bigTab * 1000, smallTab * 1000, zatrudnienieRows);
 }
 
 } // namespace

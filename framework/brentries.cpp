@@ -12,7 +12,11 @@
 #include "framework/kopgrup.h"
 #include "hr/edbank.h"
 #include "hr/editnieobecnosci.h"
+#include "hr/edrozwum.h"
+#include "hr/edswiadectwo.h"
+#include "hr/edumowa.h"
 #include "hr/edus.h"
+#include "hr/edwypwar.h"
 #include "platform/ui/form.h"
 #include "zus/edraport.h"
 #include "zus/edzglub.h"
@@ -124,6 +128,46 @@ void addWzorKalendarza(const EntryCall& call)
 void editWzorKalendarza(const EntryCall& call)
 {
     runEditor<TfrmEditWzorKalendarza>(call, {}, false);
+}
+
+void addUmowa(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditUmowa>(&call.browser)->ShowAdd();
+}
+
+void editUmowa(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditUmowa>(&call.browser)->ShowEdit();
+}
+
+void addWypowiedzenie(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditWypWarunkow>(&call.browser)->ShowAdd();
+}
+
+void editWypowiedzenie(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditWypWarunkow>(&call.browser)->ShowEdit();
+}
+
+void addRozwiazanie(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditRozwUm>(&call.browser)->ShowAdd();
+}
+
+void editRozwiazanie(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditRozwUm>(&call.browser)->ShowEdit();
+}
+
+void addSwiadectwo(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditSwiadectwo2003>(&call.browser)->ShowAdd();
+}
+
+void editSwiadectwo(const EntryCall& call)
+{
+    ui::makeForm<TfrmEditSwiadectwo2003>(&call.browser)->ShowEdit();
 }
 
 void newDeclaration(const EntryCall& call)
@@ -251,14 +295,14 @@ const RegisterEntry entries[] = {
     {bkZUS_RozlUbezp_Browse, Edit, 24, anyYear, lastYear, 0, "TfrmEditFRaportRSA.ShowEdit", editZusDocument<TfrmEditFRaportRSA>},
     {bkBrowseSkladkiZUS, Add, 0, anyYear, lastYear, 0, "TfrmEditSkladkiZUS.ShowAdd", addSkladkiZUS},
     {bkBrowseSkladkiZUS, Edit, 0, anyYear, lastYear, 0, "TfrmEditSkladkiZUS.ShowEdit", editSkladkiZUS},
-    {bkUmowaOprace, Add, 0, anyYear, lastYear, 0, "TfrmEditUmowa.ShowAdd", nullptr},
-    {bkUmowaOprace, Edit, 0, anyYear, lastYear, 0, "TfrmEditUmowa.ShowEdit", nullptr},
-    {bkWypowiedzUmowaOprace, Add, 0, anyYear, lastYear, 0, "TfrmEditWypWarunkow.ShowAdd", nullptr},
-    {bkWypowiedzUmowaOprace, Edit, 0, anyYear, lastYear, 0, "TfrmEditWypWarunkow.ShowEdit", nullptr},
-    {bkRozwiazanieUmowyOprac, Add, 0, anyYear, lastYear, 0, "TfrmEditRozwUm.ShowAdd", nullptr},
-    {bkRozwiazanieUmowyOprac, Edit, 0, anyYear, lastYear, 0, "TfrmEditRozwUm.ShowEdit", nullptr},
-    {bkSwiadectwoPracy, Add, 0, 2003, lastYear, 0, "TfrmEditSwiadectwo2003.ShowAdd", nullptr},
-    {bkSwiadectwoPracy, Edit, 0, 2003, lastYear, 0, "TfrmEditSwiadectwo2003.ShowEdit", nullptr},
+    {bkUmowaOprace, Add, 0, anyYear, lastYear, 0, "TfrmEditUmowa.ShowAdd", addUmowa},
+    {bkUmowaOprace, Edit, 0, anyYear, lastYear, 0, "TfrmEditUmowa.ShowEdit", editUmowa},
+    {bkWypowiedzUmowaOprace, Add, 0, anyYear, lastYear, 0, "TfrmEditWypWarunkow.ShowAdd", addWypowiedzenie},
+    {bkWypowiedzUmowaOprace, Edit, 0, anyYear, lastYear, 0, "TfrmEditWypWarunkow.ShowEdit", editWypowiedzenie},
+    {bkRozwiazanieUmowyOprac, Add, 0, anyYear, lastYear, 0, "TfrmEditRozwUm.ShowAdd", addRozwiazanie},
+    {bkRozwiazanieUmowyOprac, Edit, 0, anyYear, lastYear, 0, "TfrmEditRozwUm.ShowEdit", editRozwiazanie},
+    {bkSwiadectwoPracy, Add, 0, 2003, lastYear, 0, "TfrmEditSwiadectwo2003.ShowAdd", addSwiadectwo},
+    {bkSwiadectwoPracy, Edit, 0, 2003, lastYear, 0, "TfrmEditSwiadectwo2003.ShowEdit", editSwiadectwo},
     {bkWymiarCzasuPracy, Add, 0, anyYear, lastYear, 0, "TfrmEditWymiarCzasuPracy.ShowAdd", addWymiar},
     {bkWymiarCzasuPracy, Edit, 0, anyYear, lastYear, 0, "TfrmEditWymiarCzasuPracy.ShowEdit", editWymiar},
     {bkBrowseGrupyCreate, Add, 0, anyYear, lastYear, 0, "TfrmEditKategorieKadrowe.ShowAdd", addKategoria},

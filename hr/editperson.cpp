@@ -21,6 +21,7 @@
 #include "hr/editkrewni.h"
 #include "hr/editnieobecnosc.h"
 #include "hr/family.h"
+#include "hr/persondocs.h"
 #include "hr/personrecord.h"
 #include "hr/seniority.h"
 #include "platform/db/session.h"
@@ -351,6 +352,11 @@ void TfrmEditPerson::buildComponents()
     buildUrlopy();
     buildBilans();
     buildRodzina();
+    personDocs = new PersonDocs(*this, tsZatrudnienie);
+    ui::connectGuarded(pgcPerson, &QTabWidget::currentChanged, this, [this](int) {
+        if (pgcPerson->currentWidget() == tsZatrudnienie)
+            personDocs->Enter();
+    });
     layout->addWidget(pgcPerson, 1);
 
     layout->addLayout(ui::okCancelRow(*this, btnOK, btnAnuluj));

@@ -26,6 +26,7 @@
 #include <memory>
 
 class CalendarChart;
+class PersonDocs;
 class ThreeMonthGrid;
 // The employee card: the modal dialog in which an employee record
 // (f0003Y&D) and its settings of the working year (f0023Y&D, the data
@@ -114,6 +115,8 @@ public:
     QWidget* tsInne;
     QWidget* tsOchrona;
     QWidget* tsTerminarz;
+    // "Zatrudnienie": the employee's employment documents.
+    PersonDocs* personDocs = nullptr;
 
     // "Dane personalne".
     ui::DbEdit* edNazwisko;

@@ -1076,3 +1076,49 @@ std::optional<int> TfrmFindPerson::ChooseForDeclaration(TFindPersonMode mode)
         return std::nullopt;
     return id;
 }
+
+bool TfrmFindPerson::ChooseForUmowa(EmploymentContractTarget& target)
+{
+    FindPersonMode = fpmUmowaOprace;
+    bool applied = false;
+    runPicker([&](TfrmFindPerson& picker) { picker.UmowaTarget = &target; },
+        [&](TfrmFindPerson& picker) { applied = picker.Applied; });
+    return applied;
+}
+
+void TfrmFindPerson::ChooseReplacedPerson(EmploymentContractTarget& target)
+{
+    // Mode 33 narrows DM1's employee filter for its list; the editor's own
+    // lists keep theirs.
+    std::optional<QScopedValueRollback<int>> filterMode;
+    if (DM1)
+        filterMode.emplace(DM1->PersonFilterMode);
+    FindPersonMode = fpmZastepstwo;
+    runPicker(
+        [&](TfrmFindPerson& picker) { picker.UmowaTarget = &target; }, [](TfrmFindPerson&) {});
+}
+
+std::optional<TfrmFindPerson::ChosenContract> TfrmFindPerson::ChooseContract(
+    TFindPersonMode mode, int personIdFilter, bool allowEditAdd)
+{
+    FindPersonMode = mode;
+    std::optional<ChosenContract> chosen;
+    const ui::ModalResult result = runPicker(
+        [&](TfrmFindPerson& picker) {
+            picker.PersonIdFilter = personIdFilter;
+            picker.SetAllowEditAdd(allowEditAdd);
+        },
+        [&](TfrmFindPerson&) {
+            db::QueryDataset* contracts = DM1 ? DM1->qryFUmowy : nullptr;
+            if (!contracts || !contracts->isActive() || contracts->isEmpty())
+                return;
+            auto field = [&](const char* name) -> db::Field& {
+                return contracts->fieldByName(QLatin1String(name));
+            };
+            chosen = ChosenContract{field("PRAC_ID").asInteger(), field("ID").asInteger(),
+                field("IMIE_1").asString(), field("NAZWISKO").asString()};
+        });
+    if (result != ui::ModalResult::OK)
+        return std::nullopt;
+    return chosen;
+}

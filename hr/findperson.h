@@ -75,6 +75,23 @@ public:
     // PIT-11 registers turn it into mode 0): the chosen employee's Id, or
     // nullopt when the picker was cancelled.
     static std::optional<int> ChooseForDeclaration(TFindPersonMode mode);
+    // The employment-contract editor's choices: mode fpmUmowaOprace hands the
+    // chosen employee to `target` (true when it did), mode fpmZastepstwo the
+    // replaced person. DM1's employee filter mode is kept across the choice.
+    static bool ChooseForUmowa(EmploymentContractTarget& target);
+    static void ChooseReplacedPerson(EmploymentContractTarget& target);
+    // Modes 5-7 for the notice, termination and certificate editors: the
+    // employment contract chosen from DM1.qryFUmowy, nullopt when the picker
+    // was cancelled or the list was empty. A non-zero personIdFilter lists
+    // that employee's contracts only.
+    struct ChosenContract {
+        int personId = 0;
+        int contractId = 0;
+        QString firstName;
+        QString surname;
+    };
+    static std::optional<ChosenContract> ChooseContract(
+        TFindPersonMode mode, int personIdFilter = 0, bool allowEditAdd = true);
 
     // Public fields.
     bool AllowEditAdd = true;

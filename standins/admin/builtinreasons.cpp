@@ -1,5 +1,6 @@
 #include "standins/admin/builtinreasons.h"
 
+#include "data/certificatepoints.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 
@@ -61,6 +62,7 @@ void seedBuiltInReasons(const QString& dictionaryFolder)
             {{QStringLiteral("code"), reason.code}, {QStringLiteral("name"), name}},
             dictionaryFolder);
     }
+    SeedCertificatePoints(session, dictionaryFolder);
     transaction.commit();
 }
 

@@ -9,7 +9,8 @@ namespace standin {
 // on the employee card. Codes already there are kept. The codes are those
 // whose roles the absence records and the working-time records give; their
 // names follow those roles and the records' legend, and their benefit codes
-// (KodRSA) are left for the user to fill in.
+// (KodRSA) are left for the user to fill in. The work certificate's points
+// (DSwiadNb) come with them, and the reasons quoted there get their point.
 void seedBuiltInReasons(const QString& dictionaryFolder);
 
 } // namespace standin

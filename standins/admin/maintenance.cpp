@@ -1,6 +1,7 @@
 #include "standins/admin/maintenance.h"
 
 #include "app/alltables.h"
+#include "data/certificatepoints.h"
 #include "platform/db/engine.h"
 #include "platform/db/error.h"
 #include "platform/db/repair.h"
@@ -205,6 +206,14 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
         store.paths().adminData()));
     results.append(structure(
         QStringLiteral("Słowniki"), db::FolderKind::Dictionary, store.paths().dictionary()));
+    if (results.last().problem.isEmpty()) {
+        try {
+            db::Session session;
+            UpgradeCertificatePoints(session, store.paths().dictionary());
+        } catch (const sys::Error& error) {
+            results.last().problem = error.message();
+        }
+    }
     const int program = programDataVersion();
     for (const FirmInfo& firm : store.firms()) {
         if (!modulesTextHas(firm.moduly, moduleYD))

@@ -407,7 +407,7 @@ TEST_F(BrowserTest, ClosingReleasesTheWindowAndAnEmptyEntryDoesNothing)
         // A kind whose editor is not built yet: no editor and no message.
         test::ModalDriver editors;
         test::MessageResponder boxes;
-        RunRegisterEntry(FindRegisterEntry(bkUmowaOprace, RecordAction::Add, A_Rok), b, A_Rok);
+        RunRegisterEntry(FindRegisterEntry(bkPity_12_Browse, RecordAction::Add, 2004), b, A_Rok);
         EXPECT_TRUE(editors.shown().isEmpty());
         EXPECT_TRUE(boxes.shown().isEmpty());
         EXPECT_TRUE(b.btnDodaj->isEnabled());

@@ -1,0 +1,60 @@
+#include "data/certificatepoints.h"
+
+#include "platform/db/schema.h"
+#include "platform/db/session.h"
+
+namespace {
+
+struct Point {
+    const char* id;
+    const char* opis;
+};
+
+const Point Points[] = {
+    {"0", "wszystkie"},
+    {"5.2", "urlop bezpłatny"},
+    {"5.3", "urlop ojcowski"},
+    {"5.4", "urlop rodzicielski"},
+    {"5.5", "urlop wychowawczy"},
+    {"5.10", "służba wojskowa"},
+    {"5.11", "praca w szczególnych warunkach"},
+    {"5.13", "okresy nieskładkowe"},
+};
+
+struct ReasonPoint {
+    int code;
+    const char* point;
+};
+
+const ReasonPoint ReasonPoints[]
+    = {{4, "5.2"}, {37, "5.3"}, {39, "5.4"}, {42, "5.4"}, {46, "5.4"}, {5, "5.5"}, {17, "5.5"}};
+
+} // namespace
+
+void SeedCertificatePoints(db::Session& session, const QString& dictionaryFolder)
+{
+    int order = 0;
+    for (const Point& point : Points) {
+        session.execSql(QStringLiteral("INSERT OR IGNORE INTO \"DSwiadNb\" (Id, Opis, SordOrder, "
+                                       "SortOrder) VALUES (:id, :opis, :order, :order)"),
+            {{QStringLiteral("id"), QString::fromUtf8(point.id)},
+                {QStringLiteral("opis"), QString::fromUtf8(point.opis)},
+                {QStringLiteral("order"), order}},
+            dictionaryFolder);
+        ++order;
+    }
+    // Only the built-in reasons: a reason of the user's keeps its choice.
+    for (const ReasonPoint& reason : ReasonPoints)
+        session.execSql(QStringLiteral("UPDATE \"d0009Y&D\" SET DSwiadNb_ID = :point WHERE "
+                                       "Typ_Nieobecnosci = :code AND ReadOnly = 1 AND "
+                                       "(DSwiadNb_ID IS NULL OR DSwiadNb_ID = '')"),
+            {{QStringLiteral("point"), QString::fromUtf8(reason.point)},
+                {QStringLiteral("code"), reason.code}},
+            dictionaryFolder);
+}
+
+bool UpgradeCertificatePoints(db::Session& session, const QString& dictionaryFolder)
+{
+    return db::runUpgradeStep(session, dictionaryFolder, CertificatePointsDataVersion,
+        [&](db::Session& s) { SeedCertificatePoints(s, dictionaryFolder); });
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Session;
+}
+
+// The points of the work certificate that list absence periods (DSwiadNb):
+// "0", the choice of all points in the certificate's period list, and the
+// points of its "Pokaż" buttons, 5.2, 5.3, 5.4, 5.5, 5.10, 5.11 and 5.13. The
+// built-in absence reasons of unpaid leave (4), paternity leave (37),
+// parental leave (39, 42, 46) and childcare leave (5, 17) are quoted under
+// theirs (DSwiadNb_ID).
+
+// The data version of the dictionary database that holds the points.
+constexpr int CertificatePointsDataVersion = 1;
+
+// Writes the points that are missing and gives the built-in reasons without
+// a point theirs; the caller holds the transaction.
+void SeedCertificatePoints(db::Session& session, const QString& dictionaryFolder);
+
+// The data-version step of the dictionary database: seeds the points once, in
+// one transaction with the version. True when it ran.
+bool UpgradeCertificatePoints(db::Session& session, const QString& dictionaryFolder);
