@@ -5,6 +5,7 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "declarations/declarationform.h"
+#include "declarations/pit11/pit11pdfcalc.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/exceptions.h"
@@ -329,11 +330,7 @@ void TfrmQvYdPitEditParentPDF::ConfirmCorrection(const QString& FieldName)
 
 QString TfrmQvYdPitEditParentPDF::GetEmployeeTaxOfficeAddress()
 {
-    const auto text = [this](const char* name) {
-        return tblPersonRep.fieldByName(QLatin1String(name)).asString();
-    };
-    return text("USNazwa") + QLatin1Char(' ') + text("USUlica") + QLatin1Char(' ') + text("USDom")
-        + QStringLiteral(", ") + text("USKodPocztowy") + QLatin1Char(' ') + text("USMiasto");
+    return Pit11TaxOfficeAddress(tblPersonRep);
 }
 
 QString TfrmQvYdPitEditParentPDF::GetEmployeeTaxOfficeCode()

@@ -39,10 +39,6 @@ protected:
     virtual int OlderDataVersion() const { return 23; }
     virtual void CopyOlderValues();
     virtual void TypeOlderRows() { }
-    // The form fields after P73 and the person who fills in the form.
-    virtual void FillFormSpecific(db::Dataset& positions);
-    virtual void UpdateFormSpecific();
-    virtual int LastRowField() const { return 75; }
 
     void FormCreate() override;
 
@@ -63,7 +59,4 @@ protected:
     int OlderDataVersion() const override { return 25; }
     void CopyOlderValues() override;
     void TypeOlderRows() override;
-    void FillFormSpecific(db::Dataset& positions) override;
-    void UpdateFormSpecific() override;
-    int LastRowField() const override { return 73; }
 };
