@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -228,11 +229,20 @@ bool TfrmQvYdPitEditParentPDF::LoadDeclaration()
     Busy = true;
     Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
     EmployeeId = BrowseSet->fieldByName(QStringLiteral("Pracownik")).asInteger();
-    if (!printing_)
-        DmPrcEdit();
+    DmPrcEdit();
     ReopenValueSet();
-    if (!printing_)
-        ConvertOlderVersion();
+    if (printing_) {
+        // Printing reads and never writes: the header is left as it was.
+        const auto leave = qScopeGuard([] { DmPrcCancel(); });
+        if (!HandleVersionMismatch()) {
+            Busy = false;
+            return false;
+        }
+        positionEmployee();
+        LoadValues();
+        return true;
+    }
+    ConvertOlderVersion();
     if (!HandleVersionMismatch()) {
         Busy = false;
         return false;
