@@ -2,6 +2,7 @@
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "data/dmprc.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 
@@ -129,4 +130,20 @@ bool TQvDrukowanieDeklaracjiPDF::PrintSelectedWithUpo(
     WithReferenceNumber = true;
     const auto reset = qScopeGuard([this] { WithReferenceNumber = false; });
     return PrintSelected(Grid, Rok_, Typ_, ByEmployee);
+}
+
+bool PrintDeclarationsOnPdfForm(
+    ui::DbGrid& Grid, TPitTyp Typ, int Rok, bool WithUpo, bool ByEmployee)
+{
+    constexpr int FirstPdfYear = 2015;
+    if (Rok < FirstPdfYear)
+        return false;
+    TQvDrukowanieDeklaracjiPDF printing(DmPrcGetBrowseSrc(), DmPrcGetEditSrc());
+    if (Typ == typPit4R || Typ == typPit8AR)
+        WithUpo ? printing.PrintCurrentWithUpo(Grid, Rok, Typ)
+                : printing.PrintCurrent(Grid, Rok, Typ);
+    else
+        WithUpo ? printing.PrintSelectedWithUpo(Grid, Rok, Typ, ByEmployee)
+                : printing.PrintSelected(Grid, Rok, Typ, ByEmployee);
+    return true;
 }

@@ -47,3 +47,13 @@ public:
     TDeklaracjaPdfKind Kind = 0;
     bool WithReferenceNumber = false;
 };
+
+// The main window's one way into PDF printing, which its print commands take
+// first: the declarations of the working year Rok of the browse kind's
+// header datasets, printed on the PDF form when the year is of the PDF era
+// (from 2015). Firm-level kinds (PIT-4R, PIT-8AR) print the grid's current
+// row, the others its marked rows (ByEmployee: the grid lists employees).
+// False when the year is before the PDF forms: the caller prints the older
+// way.
+bool PrintDeclarationsOnPdfForm(
+    ui::DbGrid& Grid, TPitTyp Typ, int Rok, bool WithUpo, bool ByEmployee = false);

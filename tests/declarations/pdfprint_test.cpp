@@ -176,3 +176,15 @@ TEST_F(PdfPrintTest, MarkedEmployeesWithoutADeclarationAreNamedOnce)
     EXPECT_EQ(dialogs, 1) << "only the employee with a declaration is printed";
     Q_UNUSED(without);
 }
+
+TEST_F(PdfPrintTest, TheMainWindowsEntryPrintsFromThePdfEraOn)
+{
+    declaration(QStringLiteral("Adamska"), 26, QStringLiteral("REF1"));
+    ui::DbGrid& rows = grid();
+    view.dataset()->first();
+    rows.setCurrentRowMarked(true);
+    EXPECT_FALSE(PrintDeclarationsOnPdfForm(rows, typPit11, 2014, true));
+    EXPECT_EQ(dialogs, 0) << "the years before the PDF forms print the older way";
+    EXPECT_TRUE(PrintDeclarationsOnPdfForm(rows, typPit11, 2018, true));
+    EXPECT_EQ(dialogs, 1);
+}
