@@ -286,10 +286,14 @@ struct PdfKit::Document {
         return *rendered;
     }
 
+    // The rendering copies stay in memory only: compressing them (the
+    // embedded face above all) would cost more than it saves.
     static std::shared_ptr<Buffer> write(QPDF& document)
     {
         QPDFWriter writer(document);
         writer.setOutputMemory();
+        writer.setCompressStreams(false);
+        writer.setStreamDataMode(qpdf_s_preserve);
         writer.write();
         return writer.getBufferSharedPointer();
     }
@@ -524,6 +528,9 @@ int PdfKit::AddTrueTypeFont(const QString& Family, int Embed)
         return 0;
     Q_UNUSED(Family); // every face the forms name stands on the one installed face
     Q_UNUSED(Embed); // the face is always embedded: no reader has it by that name
+    // Filling the same document again uses the face it already holds.
+    if (!doc->fonts.empty())
+        return 1;
     doc->fonts.push_back(makeType0Font(*doc->pdf, face()));
     doc->dirty = true;
     return int(doc->fonts.size());
@@ -550,6 +557,10 @@ int PdfKit::AddFormFont(int FontId)
     if (!fonts.isDictionary()) {
         fonts = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/Font", fonts);
+    }
+    for (size_t i = 0; i < doc->formFonts.size(); ++i) {
+        if (doc->formFonts[i].getObjGen() == doc->fonts[size_t(FontId - 1)].getObjGen())
+            return int(i) + 1;
     }
     const std::string name = FormFontName + std::to_string(doc->formFonts.size() + 1);
     fonts.replaceKey(name, doc->fonts[size_t(FontId - 1)]);
