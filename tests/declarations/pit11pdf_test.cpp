@@ -2,12 +2,16 @@
 #include "declarations/pit11/edpit11_2016.h"
 #include "declfixture.h"
 
+#include "common/msgbox.h"
 #include "data/dmprc.h"
 #include "platform/db/memorydataset.h"
+#include "tests/support/sandbox.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 
 namespace {
@@ -335,4 +339,26 @@ TEST_F(Pit11PdfTest, Version23RowsConvertToThe2016Layout)
     });
     OpenDeclarationForEdit(typPit11, 2016);
     EXPECT_EQ(headerValue(id, "Ver").toInt(), 24);
+}
+
+TEST_F(Pit11PdfTest, AFormThatCannotBeShownLeavesNoHeader)
+{
+    const int e = paidIn(2016);
+    const test::TempDir dir;
+    const QString folder = dir.path() + GetDeclarationFolder(9);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZENTARA_PROGRAM_FOLDER) + GetDeclarationFolder(9)
+            + QStringLiteral("pola.xml"),
+        folder + QStringLiteral("pola.xml")));
+    const ProgramFolderOverride withoutForm(dir.path());
+    try {
+        OpenNewDeclarationForEmployee(typPit11, 2016, e);
+        ADD_FAILURE() << "the form showed without its PDF";
+    } catch (const PlainError& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Brak formularza"))) << error.what();
+    }
+    EXPECT_EQ(headers(), 0);
+    DmPrcAppend();
+    DmPrcCancel();
+    EXPECT_EQ(headers(), 0);
 }
