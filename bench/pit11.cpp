@@ -6,7 +6,8 @@
 // firm, one employee, month by month a basic list and a row made and saved
 // by the payroll chain; the declaration is computed without a window, saved
 // and read back. Exit 0 after the save, 2 with a message for a bad case, 1
-// for any other failure.
+// for any other failure. From rok 2015 the PDF form of the year is filled.
+#include "declarations/pdf/qvpdfdeklaracji.h"
 #include "tests/fixture/casefile.h"
 #include "tests/fixture/pitdrivers.h"
 
@@ -14,6 +15,8 @@
 
 int main(int argc, char** argv)
 {
+    // The PDF forms of the years from 2015 lie next to the program.
+    const ProgramFolderOverride forms(QStringLiteral(ZENTARA_PROGRAM_FOLDER));
     return test::RunCaseDriver(argc, argv, "pit11", [](const QString& path) {
         const test::DriverOutput out = test::Pit11Driver(path).run();
         for (const QString& line : out.lines)

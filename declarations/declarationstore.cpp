@@ -106,7 +106,8 @@ void WriteDeclarationValues(
             values.append();
         values.fieldByName(QStringLiteral("ID_Parent")).setAsInteger(idParent);
         values.fieldByName(QStringLiteral("ID_Pola")).setAsInteger(position.idPola);
-        values.fieldByName(QStringLiteral("Typ")).setAsInteger(position.typ);
+        if (position.typ != WartoscTypKept)
+            values.fieldByName(QStringLiteral("Typ")).setAsInteger(position.typ);
         values.fieldByName(QStringLiteral("Wartosc")).setAsString(position.wartosc);
         values.post();
     }

@@ -41,6 +41,9 @@ constexpr int WartoscText = 0;
 constexpr int WartoscCurrency = 10;
 constexpr int WartoscDate = 20;
 constexpr int WartoscInteger = 40;
+// Writing a position with this Typ leaves the row's Typ as it is (empty on a
+// new row): the PDF-form editions read their rows by field type.
+constexpr int WartoscTypKept = -1;
 
 // The text a position field is stored as: the field's own text form, so an
 // amount is its shortest decimal with a comma ("1234,5", 0 as "0"), a date

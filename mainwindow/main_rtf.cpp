@@ -5,6 +5,8 @@
 #include "common/qvpreview.h"
 #include "common/wydruku.h"
 #include "data/dm_proc.h"
+#include "data/dmprx_st.h"
+#include "declarations/pdf/uqvyddrukowaniedeklaracjipdf.h"
 #include "framework/brbank.h"
 #include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/repswiadectwopracynt.h"
@@ -118,6 +120,12 @@ void TfrmMainForm::ConnectRtfDocuments()
                   menus += frmMainForm->PersonnelTemplateMenus(BrowseKind);
               FillRtfTemplateMenus(*kind, owner, menus, [onSelect](TExtMenuItem*) { onSelect(); });
           };
+    MyBrowseLinks.DrukujZNumeremUPO = [](TfrmMyBrowse& browser) {
+        const int typ = PitTypOfBrowseKind(TBrowseKind(BrowseKind));
+        if (typ == 0 || !PrintDeclarationsOnPdfForm(*browser.DBbankGrid, TPitTyp(typ), A_Rok, true))
+            ShowInformation(QStringLiteral("Wydruk z numerem UPO dotyczy deklaracji "
+                                           "wypełnianych na formularzu PDF (od roku 2015)."));
+    };
 }
 
 void TfrmMainForm::acnInneDokumentyExecute(const QList<int>& employees)

@@ -1,6 +1,7 @@
 #include "declarations/pit11/pit11editions.h"
 
 #include "declarations/pit11/edpit11_2014.h"
+#include "declarations/pit11/edpit11_2016.h"
 
 namespace {
 
@@ -15,4 +16,9 @@ void RegisterPit11Editions(QHash<QString, DeclarationEditorCreator>& registry)
 {
     registry.insert(QStringLiteral("TfrmEditPIT11_2013"), &createEditor<TfrmEditPIT11_2013>);
     registry.insert(QStringLiteral("TfrmEditPIT11_2014"), &createEditor<TfrmEditPIT11_2014>);
+    registry.insert(QStringLiteral("TfrmEditPIT11_2016"),
+        [](TDeklaracjaPdfKind kind) -> IQvYdEdytorDeklaracji* {
+            return TfrmEditPIT11_2016::CreateForKind(nullptr, kind);
+        });
+    registry.insert(QStringLiteral("TfrmEditPIT11_2018"), &createEditor<TfrmEditPIT11_2018>);
 }
