@@ -25,6 +25,7 @@
 #include "payroll/forms/parametry.h"
 #include "platform/db/session.h"
 #include "platform/sys/namedmutex.h"
+#include "platform/sys/ownerfiles.h"
 #include "platform/sys/registry.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form.h"
@@ -225,6 +226,7 @@ bool shutDown()
 
 int RunProgramBlock()
 {
+    sys::RestrictNewFilesToOwner();
     ResetApplicationTerminated();
     RestartAction = 0;
     int exitCode = exitNormal;
