@@ -110,15 +110,6 @@ void PayrollRowCalc::krokCalcZUS()
 
     long double sumaZUS = 0;
     if (RokWyplaty > 1998) {
-        // Rates the filling found no set for stay empty: contributions of 0
-        // must not pass for computed ones.
-        for (const char* stopa :
-            {"ZUSStopaEmeryt_Pracownik", "ZUSStopaRentowe_Pracownik", "ZUSStopaChorob_Pracownik",
-                "ZUSStopaEmeryt_Pracodaw", "ZUSStopaRentowe_Pracodaw", "ZUSStopaWypadkow_Pracodaw"})
-            if (e.fieldByName(QLatin1String(stopa)).isNull()) {
-                AddBladFmt(bledy::BrakSkladekZUS);
-                break;
-            }
         const struct {
             const char* pole;
             long double kwota;
@@ -202,9 +193,16 @@ void PayrollRowCalc::krokCalcSkladkaZdrowotna()
     if (!e.isEditing())
         e.edit();
     const long double dodatPracownika = wartosc("SumaDodatZUSPracownika");
-    if (RokWyplaty > 1998 && e.fieldByName(QStringLiteral("StopaKasyChorych")).isNull())
-        AddBladFmt(
-            bledy::BrakStopyKasyChorych, {QStringLiteral("StopaKasaChorych"), int(RokWyplaty)});
+    // A row without a health rate, of a year whose constants have none: the
+    // year's value was never typed, which is reported rather than charged 0
+    // unseen.
+    if (RokWyplaty > 1998 && e.fieldByName(QStringLiteral("StopaKasyChorych")).isNull()) {
+        db::Dataset& stale = *DM1->tblStale;
+        if (stale.locate(QStringLiteral("Rok"), RokWyplaty)
+            && stale.fieldByName(QStringLiteral("StopaKasaChorych")).isNull())
+            AddBladFmt(
+                bledy::BrakStopyKasyChorych, {QStringLiteral("StopaKasaChorych"), int(RokWyplaty)});
+    }
     const double stopa = wartosc("StopaKasyChorych");
     Sumy.PrzychodKasyChorych
         = std::max(Grosze(wartosc("PodstawaZKCH") + DodatPrzychodKCHPierw + Sumy.Przychodall
