@@ -26,6 +26,7 @@
 #include "payroll/forms/parametry.h"
 #include "platform/db/session.h"
 #include "platform/sys/namedmutex.h"
+#include "platform/sys/ownerfiles.h"
 #include "platform/sys/registry.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form.h"
@@ -226,6 +227,7 @@ bool shutDown()
 
 int RunProgramBlock()
 {
+    sys::RestrictNewFilesToOwner();
     ResetApplicationTerminated();
     RestartAction = 0;
     // The service registry lives from before the first service registers

@@ -7,8 +7,10 @@
 // windows. Prints every column of the saved row in table order as
 // "Column=value", then the five amounts of the sickness part as
 // "F0011.Column=value", one "blad=NNNN|text" line per report entry and one
-// "komunikat=text" line per message box. Exit 0
-// after the save, 2 with a message for a bad case, 1 for any other failure.
+// "komunikat=text" line per message box. Exit 0 after a save with an empty
+// report, 1 after a save whose report holds an entry (a missing value of the
+// year, a missing calendar...: its figures are not to be trusted) and for any
+// other failure, 2 with a message for a bad case.
 #include "tests/fixture/casefile.h"
 #include "tests/fixture/payrowfixture.h"
 
@@ -21,6 +23,6 @@ int main(int argc, char** argv)
         const int id = firm.compute();
         for (const QString& line : firm.output(id))
             std::printf("%s\n", line.toUtf8().constData());
-        return 0;
+        return firm.entries().isEmpty() ? 0 : 1;
     });
 }

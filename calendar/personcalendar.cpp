@@ -36,6 +36,28 @@ bool leapByFour(int year)
 
 } // namespace
 
+int EmployeesWithoutCalendar(db::Session& session, const QString& firmFolder, int year)
+{
+    db::QueryDataset query(QStringLiteral("qryBezKalendarza"));
+    query.setSession(&session);
+    query.setFolder(firmFolder);
+    query.setSql({
+        QStringLiteral("SELECT p.DataZatrudnienia, p.DataZwolnienia FROM \"f0003Y&D\" p"),
+        QStringLiteral("WHERE p.Etat = 1 AND COALESCE(p.Archiwum, 0) = 0 AND NOT EXISTS ("),
+        QStringLiteral("SELECT 1 FROM \"%1\" c WHERE c.IDPracownika = p.Id").arg(CalendarTable),
+        QStringLiteral("AND c.TimeIn >= :first AND c.TimeOut < :next)"),
+    });
+    query.setParam(QStringLiteral("first"), QDate(year, 1, 1));
+    query.setParam(QStringLiteral("next"), QDate(year + 1, 1, 1));
+    query.open();
+    const db::Field& hired = query.fieldByName(QStringLiteral("DataZatrudnienia"));
+    const db::Field& released = query.fieldByName(QStringLiteral("DataZwolnienia"));
+    int count = 0;
+    for (query.first(); !query.eof(); query.next())
+        count += EmployedInYear(hired.asDate(), released.asDate(), year) ? 1 : 0;
+    return count;
+}
+
 bool IsCalendarDamaged(int rows, int year)
 {
     return rows != 0 && (rows < 364 || rows > (leapByFour(year) ? 366 : 365));

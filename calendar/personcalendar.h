@@ -196,6 +196,10 @@ enum CalendarFlags : int {
 // released before 1 January; an empty date passes.
 bool EmployedInYear(const QDate& hired, const QDate& released, int year);
 
+// The firm's active employees (Etat, not archived) employed in `year` whose
+// calendar has no day of the year, as a run stopped half-way leaves them.
+int EmployeesWithoutCalendar(db::Session& session, const QString& firmFolder, int year);
+
 // The pattern's days of `year`, after checking that the pattern exists and
 // has a day in the year; the errors are Polish PlainErrors naming the key, or
 // the pattern and year, and nothing is written before them.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringList>
 #include <optional>
 
 namespace {
@@ -106,6 +107,14 @@ IniSectionData ReadIniSection(const QString& fileName, const QString& section)
     if (!file.open(QIODevice::ReadOnly))
         throw sys::Error(
             QStringLiteral("Nie można odczytać pliku %1: %2").arg(fileName, file.errorString()));
+    // The options of a firm take a few kilobytes: a file of megabytes is
+    // damaged, and reading it line by line would only keep the start waiting.
+    if (file.size() > MaxIniFileSize)
+        throw sys::Error(QStringLiteral("Plik %1 jest uszkodzony: ma %2 bajtów, a plik parametrów "
+                                        "nie może być większy niż %3 bajtów.")
+                             .arg(fileName)
+                             .arg(file.size())
+                             .arg(MaxIniFileSize));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw sys::Error(
@@ -190,4 +199,16 @@ QString FindFirmFile(const QString& folder, const QString& name)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
     return {};
+}
+
+QString DamagedLinesText(const QList<int>& lines)
+{
+    constexpr int named = 10;
+    QStringList numbers;
+    for (int n = 0; n < lines.size() && n < named; ++n)
+        numbers << QString::number(lines[n]);
+    QString text = numbers.join(QStringLiteral(", "));
+    if (lines.size() > named)
+        text += QStringLiteral(" … oraz %1 innych").arg(lines.size() - named);
+    return text;
 }

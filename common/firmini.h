@@ -24,8 +24,12 @@ struct IniSectionData {
     QList<int> damagedLines;
 };
 
-// Reads `section` of `fileName`. A file that cannot be opened throws
-// sys::Error with a Polish message naming the file and the reason.
+// The largest file ReadIniSection reads.
+inline constexpr qint64 MaxIniFileSize = 4 * 1024 * 1024;
+
+// Reads `section` of `fileName`. A file that cannot be opened, or one larger
+// than MaxIniFileSize (damaged), throws sys::Error with a Polish message
+// naming the file and the reason.
 IniSectionData ReadIniSection(const QString& fileName, const QString& section);
 
 // Writes `section` with `entries` in their order as the whole content of
@@ -35,6 +39,10 @@ IniSectionData ReadIniSection(const QString& fileName, const QString& section);
 // was.
 void WriteIniSection(const QString& fileName, const QString& section,
     const QList<std::pair<QString, QString>>& entries);
+
+// The damaged lines as a warning names them: the first ten, and
+// "… oraz N innych" for the rest.
+QString DamagedLinesText(const QList<int>& lines);
 
 // A value as WriteIniSection puts it after "key=".
 QString IniValueText(const QString& value);

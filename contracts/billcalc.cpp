@@ -175,6 +175,22 @@ double BillCalc::constant(int year, const char* name)
     return row ? row->value(QLatin1String(name)).toDouble() : 0.0;
 }
 
+// A constant the bill cannot be computed without: a year without it stops
+// the calculation with a message rather than compute with 0.
+double BillCalc::requiredConstant(int year, const char* name)
+{
+    const std::optional<QVariantMap>& row = Constants(year);
+    if (!row)
+        RaiseError(QStringLiteral("Brak danych stałych na rok %1. Proszę je uzupełnić.").arg(year));
+    const QVariant value = row->value(QLatin1String(name));
+    if (value.isNull())
+        RaiseError(
+            QStringLiteral("Brak wartości %1 w danych stałych na rok %2. Proszę ją uzupełnić.")
+                .arg(QLatin1String(name))
+                .arg(year));
+    return value.toDouble();
+}
+
 double BillCalc::TaxRateOfType(int year)
 {
     const int type = contractType();
@@ -265,7 +281,7 @@ void BillCalc::CalcZusBases()
         narast_ += Currency::fromDouble(carried.toDouble());
 
     const Currency przychod = cur(bills_, "Przychod");
-    const Currency cap = Currency::fromDouble(constant(BillYear(), "Kwota30Ub"));
+    const Currency cap = Currency::fromDouble(requiredConstant(BillYear(), "Kwota30Ub"));
     const Currency room = std::max(cap - narast_, Currency());
     setCur(bills_, "PrzychodEmerytRentowo", std::min(room, przychod));
     if (!sicknessLocked)
@@ -416,8 +432,9 @@ void BillCalc::calcIncomeAndTax()
 {
     const int year = BillYear();
     const int type = contractType();
-    const double r = isNull(bills_, "StawkaPodatku") ? constant(year, "ZaliczkaPodZleceniowy")
-                                                     : flt(bills_, "StawkaPodatku");
+    const double r = isNull(bills_, "StawkaPodatku")
+        ? requiredConstant(year, "ZaliczkaPodZleceniowy")
+        : flt(bills_, "StawkaPodatku");
     const int podatkiTyp = CurrentFirm ? CurrentFirm->PodatkiTyp : 0;
     const bool taxed = podatkiTyp == 0 || podatkiTyp == 1;
     const Currency przychod = cur(bills_, "Przychod");
@@ -443,7 +460,7 @@ void BillCalc::calcIncomeAndTax()
     // Step 7.
     Currency kch;
     if (bills_.fieldByName(QStringLiteral("CzyKasaChorych")).asBoolean()) {
-        const double stopa = constant(year, "StopaKasaChorych");
+        const double stopa = requiredConstant(year, "StopaKasaChorych");
         bills_.fieldByName(QStringLiteral("StopaKCH")).setAsFloat(stopa);
         const Currency podstawa = przychod - skladka;
         setCur(bills_, "PodstawaKCH", podstawa);
@@ -498,9 +515,33 @@ void BillCalc::CalcPayout()
     setCur(bills_, "Wyplata", toPay - cur(bills_, "Przelew"));
 }
 
+std::optional<QString> BillCalc::NegativeIncome() const
+{
+    if (cur(bills_, "Przychod") < Currency())
+        return QStringLiteral("Przychód z rachunku nie może być ujemny.");
+    return std::nullopt;
+}
+
+std::optional<QString> BillCalc::DateOutsideContract() const
+{
+    const QDate date = billDate();
+    const db::Field& from = contract_.fieldByName(QStringLiteral("DataOd"));
+    const db::Field& to = contract_.fieldByName(QStringLiteral("DataDo"));
+    const auto shown = [](const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
+    if (!date.isValid())
+        return QStringLiteral("Proszę podać datę rachunku.");
+    if ((!from.isNull() && date < from.asDate()) || (!to.isNull() && date > to.asDate()))
+        return QStringLiteral("Data rachunku %1 nie mieści się w okresie umowy (%2 - %3).")
+            .arg(shown(date), from.isNull() ? QString() : shown(from.asDate()),
+                to.isNull() ? QString() : shown(to.asDate()));
+    return std::nullopt;
+}
+
 void BillCalc::Recalculate(bool KeepCosts)
 {
     ensureEditing();
+    if (const std::optional<QString> problem = NegativeIncome())
+        RaiseError(*problem);
     Constants(BillYear());
     CalcZusBases();
     calcContributions(IsFpFgspExempt());
@@ -777,6 +818,9 @@ bool BillCalc::Save()
 {
     if (IncomeExceedsContract())
         return false;
+    for (const std::optional<QString>& problem : {NegativeIncome(), DateOutsideContract()})
+        if (problem)
+            RaiseError(*problem);
     if (bills_.isEditing() && bills_.isModified()) {
         if (isNull(bills_, "PodatekVAT"))
             setCur(bills_, "PodatekVAT", Currency());

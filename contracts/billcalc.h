@@ -130,8 +130,15 @@ public:
     bool IncomeExceedsContract() const;
     QString IncomeExceedsMessage() const;
 
+    // A negative income, which no calculation and no save accepts.
+    std::optional<QString> NegativeIncome() const;
+    // A bill date missing or outside the contract's period (DataOd to
+    // DataDo, either end open when empty), which the save refuses.
+    std::optional<QString> DateOutsideContract() const;
+
     // "&Zatwierdź": false when the income exceeds the contract (nothing
-    // saved); otherwise posts the changes (empty VAT and deductions as 0).
+    // saved); a negative income or a date outside the contract throws its
+    // message; otherwise posts the changes (empty VAT and deductions as 0).
     bool Save();
 
     // The default tax rate of the contract's type in `year`.
@@ -145,6 +152,7 @@ private:
     int contractType() const;
     QDate billDate() const;
     double constant(int year, const char* name);
+    double requiredConstant(int year, const char* name);
     sys::Currency sumBills(const char* column);
     sys::Currency sumPayrollRows(const char* column);
     void calcContributions(bool exempt);

@@ -463,6 +463,10 @@ bool TfrmEdRach::IncomeExceedsContract()
 void TfrmEdRach::edtPrzychodExit()
 {
     syncBoxes();
+    if (const std::optional<QString> negative = calc_->NegativeIncome()) {
+        ShowInformation(*negative);
+        bills_.fieldByName(QStringLiteral("Przychod")).setAsCurrency(EnteredPrzychod);
+    }
     if (IncomeExceedsContract())
         bills_.fieldByName(QStringLiteral("Przychod")).setAsCurrency(EnteredPrzychod);
     calc_->Recalculate(false);

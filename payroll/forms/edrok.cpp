@@ -790,8 +790,24 @@ void TfrmEditRok::save()
         for (size_t n = 0; n < rates.size(); ++n)
             constants.flatRates[n] = optionalValue(tblStale.fieldByName(rates[n]));
         constants.Kwota30Ub = optionalValue(tblStale.fieldByName(QStringLiteral("Kwota30Ub")));
-        if (const std::optional<ConstantsRefusal> refusal = CheckConstantsToSave(constants)) {
-            pcStrony->setCurrentIndex(refusal->page == QLatin1String("ZUS") ? pgZus : pgPodatek);
+        YearValuesToSave values;
+        values.year = year_;
+        values.StopaKasaChorych
+            = optionalValue(tblStale.fieldByName(QStringLiteral("StopaKasaChorych")));
+        if (!tblStopy.isEmpty()) {
+            tblStopy.first();
+            values.firstBandRate = optionalValue(tblStopy.fieldByName(QStringLiteral("Proc_1")));
+            values.firstBandLimit = optionalValue(tblStopy.fieldByName(QStringLiteral("Stopa_1")));
+        }
+        values.costSets = tblKoszty.recordCount();
+        values.zusSets = tblZus.recordCount();
+        std::optional<ConstantsRefusal> refusal = CheckConstantsToSave(constants);
+        if (!refusal)
+            refusal = CheckYearValuesToSave(values);
+        if (refusal) {
+            pcStrony->setCurrentIndex(refusal->page == QLatin1String("ZUS") ? pgZus
+                    : refusal->page == QLatin1String("Koszty uzyskania")    ? pgKoszty
+                                                                            : pgPodatek);
             markSideBar(CurrentPage());
             btnAnuluj->setText(QStringLiteral("&Anuluj"));
             btnDalej->setEnabled(true);

@@ -1,5 +1,7 @@
 #include "payroll/forms/getrok.h"
 
+#include "calendar/personcalendar.h"
+#include "calendar/progresscalnders.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "data/dm1.h"
@@ -52,6 +54,32 @@ bool anyRow(const QString& table, const QString& condition, const QVariantMap& p
     const QString sql
         = QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 LIMIT 1").arg(table, condition);
     return !sessionYD().scalar(sql, params, FirmDbPath).isNull();
+}
+
+// A run of the calendars that was stopped (a killed program during the
+// new-year wizard) leaves active employees of the year without a calendar,
+// and their payroll rows without working days: the chooser offers the run
+// again for them, with the pattern of the year's constants.
+void offerMissingCalendars(int year)
+{
+    db::Session& session = sessionYD();
+    const int missing = EmployeesWithoutCalendar(session, FirmDbPath, year);
+    if (missing == 0)
+        return;
+    const QVariant pattern
+        = session.scalar(QStringLiteral("SELECT ID_KALEN FROM \"d0013Y&D\" WHERE Rok = :rok"),
+            {{QStringLiteral("rok"), year}}, DictionaryDbPath);
+    if (pattern.isNull())
+        return;
+    if (AskYesNo(QStringLiteral("Liczba aktywnych pracowników bez kalendarza na rok %1: %2.\r"
+                                "Czy utworzyć ich kalendarze według wzoru roku?")
+                     .arg(year)
+                     .arg(missing))
+        != ui::MsgButton::Yes)
+        return;
+    TfrmProgressCalenders::CreateForPattern(
+        cfEmployedInYear, nullptr, nullptr, pattern.toInt(), year)
+        ->Run();
 }
 
 } // namespace
@@ -221,6 +249,7 @@ void TfrmGetRok::WybierzClick()
             DM1->tblWynagrodzenia->refresh();
         DM1->SeedTaxScale();
     }
+    offerMissingCalendars(year);
     // The labels and every open browser follow the period from here.
     emit yearChosen();
     setModalResult(ui::ModalResult::OK);

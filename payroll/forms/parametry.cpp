@@ -735,13 +735,9 @@ void TfrmParametry::LoadFirmIni()
                              "opcje lub zatwierdzić domyślne wartości."));
     if (!load.damagedLines.isEmpty() || !load.wrongValues.isEmpty()) {
         QString text = QStringLiteral("Plik parametrów firmy\r%1\r").arg(load.fileName);
-        if (!load.damagedLines.isEmpty()) {
-            QStringList lines;
-            for (const int line : load.damagedLines)
-                lines << QString::number(line);
+        if (!load.damagedLines.isEmpty())
             text += QStringLiteral("jest uszkodzony; pominięto wiersze: %1.\r")
-                        .arg(lines.join(QStringLiteral(", ")));
-        }
+                        .arg(DamagedLinesText(load.damagedLines));
         if (!load.wrongValues.isEmpty())
             text += QStringLiteral("zawiera błędne wartości, w ich miejsce przyjęto "
                                    "wartości domyślne:\r")

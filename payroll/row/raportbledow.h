@@ -50,6 +50,13 @@ inline constexpr Blad BrakNajnizszegoWynagrodzenia{
 inline constexpr Blad BrakSkladekZUS{1103, "Błąd! Brak zdefiniowanych składek ZUS"};
 inline constexpr Blad BrakKosztowUzysku{1104, "Błąd! Brak kosztów uzysku."};
 inline constexpr Blad BrakDanychStalych{1105, "Błąd! Brak danych stałych na rok %d"};
+// Values of the year's constants the calculation cannot do without, each
+// with a code of its own (the editor's page lists a code once); the
+// arguments are the column's name and the year.
+inline constexpr Blad BrakKwoty30Ub{
+    1106, "Błąd! Brak wartości %s w danych stałych na rok %d. Proszę ją uzupełnić."};
+inline constexpr Blad BrakStopyKasyChorych{
+    1108, "Błąd! Brak wartości %s w danych stałych na rok %d. Proszę ją uzupełnić."};
 inline constexpr Blad BrakWynagrodzeniaMinimalnego{1107,
     "Obliczając podstawę zasiłku chorobowego nie znaleziono wynagrodzenia minimalnego dla %s; "
     "przyjęto wartość domyślną %.2f zł"};

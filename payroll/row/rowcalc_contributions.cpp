@@ -64,15 +64,19 @@ void PayrollRowCalc::krokCalcZUS()
     CalcKoszty50Wykorzystane();
     // Before the pension base of the year is known, none was reached.
     const long double naras = std::max(NarasEmerZus, 0.0L);
+    // A year without its cap is reported and left uncapped: a cap of 0 would
+    // silently take every pension and disability contribution away. A year
+    // without constants has no cap either; the first additional list's step
+    // reports the missing row.
     db::Dataset& stale = *DM1->tblStale;
     if (stale.locate(QStringLiteral("Rok"), RokWyplaty)) {
         const db::Field& kwota30Ub = stale.fieldByName(QStringLiteral("Kwota30Ub"));
-        podstawy = OgraniczPodstawyEmerytalne(przychodZUS, podstawy, naras,
-            kwota30Ub.isNull() ? 0.0L : static_cast<long double>(kwota30Ub.asFloat()),
-            Sumy.DodatSumaAllPierw);
+        if (!kwota30Ub.isNull())
+            podstawy = OgraniczPodstawyEmerytalne(przychodZUS, podstawy, naras,
+                static_cast<long double>(kwota30Ub.asFloat()), Sumy.DodatSumaAllPierw);
+        else if (RokWyplaty > 1998)
+            AddBladFmt(bledy::BrakKwoty30Ub, {QStringLiteral("Kwota30Ub"), int(RokWyplaty)});
     }
-    // A year without constants has no cap to apply; the first additional
-    // list's step reports the missing row.
     ustaw("PrzychodZUSEmer", podstawy.PrzychodZUSEmer);
     ustaw("PrzychodZUSEmerDodatk", podstawy.PrzychodZUSEmerDodatk);
     ustaw(
@@ -189,6 +193,16 @@ void PayrollRowCalc::krokCalcSkladkaZdrowotna()
     if (!e.isEditing())
         e.edit();
     const long double dodatPracownika = wartosc("SumaDodatZUSPracownika");
+    // A row without a health rate, of a year whose constants have none: the
+    // year's value was never typed, which is reported rather than charged 0
+    // unseen.
+    if (RokWyplaty > 1998 && e.fieldByName(QStringLiteral("StopaKasyChorych")).isNull()) {
+        db::Dataset& stale = *DM1->tblStale;
+        if (stale.locate(QStringLiteral("Rok"), RokWyplaty)
+            && stale.fieldByName(QStringLiteral("StopaKasaChorych")).isNull())
+            AddBladFmt(
+                bledy::BrakStopyKasyChorych, {QStringLiteral("StopaKasaChorych"), int(RokWyplaty)});
+    }
     const double stopa = wartosc("StopaKasyChorych");
     Sumy.PrzychodKasyChorych
         = std::max(Grosze(wartosc("PodstawaZKCH") + DodatPrzychodKCHPierw + Sumy.Przychodall

@@ -130,6 +130,34 @@ std::optional<ConstantsRefusal> CheckConstantsToSave(const ConstantsToSave& cons
     return std::nullopt;
 }
 
+std::optional<ConstantsRefusal> CheckYearValuesToSave(const YearValuesToSave& values)
+{
+    const auto missing = [&](const QString& what, const QString& page, const QString& field) {
+        return ConstantsRefusal{
+            QStringLiteral("Brak wartości \"%1\" na rok %2. Proszę ją uzupełnić przed "
+                           "zakończeniem: bez niej płace, rachunki i deklaracje nie zostaną "
+                           "obliczone.")
+                .arg(what)
+                .arg(values.year),
+            page, field};
+    };
+    const QString zus = QStringLiteral("ZUS");
+    const QString tax = QStringLiteral("Stawki podatku");
+    if (!values.StopaKasaChorych)
+        return missing(
+            QStringLiteral("Składka na kasę chor."), zus, QStringLiteral("StopaKasaChorych"));
+    if (!values.firstBandRate)
+        return missing(QStringLiteral("Skala podatkowa: stopa 1"), tax, QStringLiteral("Proc_1"));
+    if (!values.firstBandLimit)
+        return missing(
+            QStringLiteral("Skala podatkowa: do kwoty 1"), tax, QStringLiteral("Stopa_1"));
+    if (values.costSets == 0)
+        return missing(QStringLiteral("Koszty uzyskania"), QStringLiteral("Koszty uzyskania"), {});
+    if (values.zusSets == 0)
+        return missing(QStringLiteral("Składki ZUS"), zus, {});
+    return std::nullopt;
+}
+
 // ---- preparation and save ----
 
 NewYearWork::NewYearWork(

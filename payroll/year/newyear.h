@@ -64,6 +64,22 @@ struct ConstantsRefusal {
 // Kwota30Ub above 999999.99.
 std::optional<ConstantsRefusal> CheckConstantsToSave(const ConstantsToSave& constants);
 
+// The values of the year a payroll row, a bill or a declaration cannot be
+// computed without, as "Zakończ" sees them on the wizard's pages.
+struct YearValuesToSave {
+    int year = 0;
+    std::optional<double> StopaKasaChorych;
+    // Proc_1 and Stopa_1 of the year's tax scale.
+    std::optional<double> firstBandRate;
+    std::optional<double> firstBandLimit;
+    int costSets = 0;
+    int zusSets = 0;
+};
+
+// The first of those values that is missing, naming it and the year; the
+// page is "ZUS", "Stawki podatku" or "Koszty uzyskania".
+std::optional<ConstantsRefusal> CheckYearValuesToSave(const YearValuesToSave& values);
+
 // ---- preparation and save ----
 
 // The three captions of the preparation's progress window.

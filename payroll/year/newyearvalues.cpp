@@ -76,7 +76,7 @@ FieldProposal setOrKeep(std::optional<double> value)
 
 // From 2020 no cap is built in: the field is emptied so that the user enters
 // the year's figure.
-constexpr int Kwota30UbEmptiedFrom = 2020;
+constexpr int Kwota30UbEmptiedFrom = LastBuiltInYear + 1;
 
 // The contract tax advance: 19 % for 2004 alone, 18 % from 2009, else 20 %.
 double contractAdvanceRate(int year)

@@ -36,6 +36,10 @@ struct NamedProposal {
     FieldProposal proposal;
 };
 
+// The last year whose constants the tables below carry whole; a later year's
+// cap, health rate and minimum wage are the user's to enter.
+inline constexpr int LastBuiltInYear = 2019;
+
 // The constants of a year (d0013Y&D), every field the tables speak of, fields
 // they leave alone as Keep.
 struct YearConstants {

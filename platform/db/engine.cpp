@@ -25,13 +25,31 @@ int collatePolishNoCase(void*, int lengthA, const void* a, int lengthB, const vo
         QByteArrayView(static_cast<const char*>(b), lengthB), true);
 }
 
+// The error of an engine's result code. A database another connection keeps
+// locked past the busy timeout is no fault of the data: the user reads that
+// another workstation is writing and may repeat, and the engine's own words
+// come only after, among the details.
+DatabaseError engineError(int extended, const QString& text, const QString& statement)
+{
+    const int primary = extended & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return DatabaseError(
+            QStringLiteral("Inne stanowisko zapisuje w tej chwili dane w tej bazie. Wpisane "
+                           "wartości zostały zachowane: zapis można powtórzyć za chwilę.\n\n"
+                           "Szczegóły: %1 (%2)")
+                .arg(text)
+                .arg(extended),
+            extended, text, QString(), statement);
+    return DatabaseError(QStringLiteral("Błąd bazy danych (%1): %2").arg(extended).arg(text),
+        extended, text, QString(), statement);
+}
+
 [[noreturn]] void fail(sqlite3* db, int code, const QString& statement = {})
 {
     const QString text
         = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     const int extended = db ? sqlite3_extended_errcode(db) : code;
-    throw DatabaseError(QStringLiteral("Błąd bazy danych (%1): %2").arg(extended).arg(text),
-        extended, text, QString(), statement);
+    throw engineError(extended, text, statement);
 }
 
 // Table names compare without regard to case, as the engine compares them;
@@ -272,8 +290,7 @@ public:
             const QString text = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
             sqlite3_free(error);
             const int extended = sqlite3_extended_errcode(db_);
-            throw DatabaseError(QStringLiteral("Błąd bazy danych (%1): %2").arg(extended).arg(text),
-                extended, text, QString(), sql);
+            throw engineError(extended, text, sql);
         }
     }
 

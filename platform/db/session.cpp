@@ -16,6 +16,15 @@
 namespace db {
 namespace {
 
+// The error of a database file that cannot be attached or read, naming the
+// file: the engine's text names only the alias the session gave it.
+DatabaseError namingFile(const DatabaseError& error, const QString& folder)
+{
+    return DatabaseError(error.message() + QStringLiteral("\nPlik: ")
+            + QDir::toNativeSeparators(databasePath(folder)),
+        error.code(), error.engineMessage());
+}
+
 std::vector<Session*>& sessions()
 {
     static std::vector<Session*> list;
@@ -196,10 +205,15 @@ void Session::attachFolder(const Folder& folder)
 {
     if (!QFileInfo(folder.path).isDir())
         throw DatabaseError(QStringLiteral("Folder danych %1 nie istnieje").arg(folder.path));
-    connection_->attach(databasePath(folder.path), folder.alias);
-    connection_->exec(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(quoteId(folder.alias)));
-    connection_->exec(QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(quoteId(folder.alias)));
-    connection_->exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(quoteId(folder.alias)));
+    try {
+        connection_->attach(databasePath(folder.path), folder.alias);
+        connection_->exec(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(quoteId(folder.alias)));
+        connection_->exec(
+            QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(quoteId(folder.alias)));
+        connection_->exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(quoteId(folder.alias)));
+    } catch (const DatabaseError& error) {
+        throw namingFile(error, folder.path);
+    }
 }
 
 const Session::Folder* Session::folderByPath(const QString& path) const
@@ -323,12 +337,16 @@ void Session::loadTables()
     described_.clear();
     engine::Connection& db = connection();
     for (const Folder& folder : folders_) {
-        auto statement
-            = db.prepare(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'")
-                             .arg(quoteId(folder.alias)));
-        while (statement->step()) {
-            const QString name = statement->columnText(0);
-            tables_[tableKey(name)].push_back({folder.alias, name});
+        try {
+            auto statement = db.prepare(
+                QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'")
+                    .arg(quoteId(folder.alias)));
+            while (statement->step()) {
+                const QString name = statement->columnText(0);
+                tables_[tableKey(name)].push_back({folder.alias, name});
+            }
+        } catch (const DatabaseError& error) {
+            throw namingFile(error, folder.path);
         }
     }
     tablesLoaded_ = true;

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 
 #include "platform/db/collation.h"
 #include "platform/db/columnvalue.h"
 #include "platform/db/datasource.h"
 #include "platform/db/filtersql.h"
+#include "platform/db/rowchanged.h"
+#include "platform/db/transaction.h"
 #include "platform/expr/expression.h"
 
 namespace db {
@@ -80,6 +83,12 @@ struct TableCursor {
         std::vector<size_t> bound;
     };
     std::vector<Update> updates;
+    // The engine's count of the commits other connections made to the
+    // table's file, and the mark every row read carries: the count before it
+    // was read. A table's rows have no cached updates, so their `original`
+    // holds this mark (one shared vector of one value) instead.
+    QString versionSql;
+    std::shared_ptr<const std::vector<QVariant>> readMark;
     std::map<QString, std::unique_ptr<engine::Statement>> statements;
     QVariantList masterValues;
     bool masterKnown = false;
@@ -172,9 +181,31 @@ struct TableCursor {
         if (row >= windowStart && row < windowEnd())
             window[size_t(row - windowStart)] = std::move(value);
     }
+    qint64 dataVersion(engine::Connection& connection)
+    {
+        engine::Statement& s = statement(connection, versionSql);
+        const qint64 version = s.step() ? s.columnInteger(0) : 0;
+        s.reset();
+        return version;
+    }
+    // Called before a statement reads rows: they carry the count as it stood.
+    void markReads(engine::Connection& connection)
+    {
+        readMark
+            = std::make_shared<const std::vector<QVariant>>(1, QVariant(dataVersion(connection)));
+    }
+    // The count before `row` was read; nullopt for a row not read here.
+    static std::optional<qint64> readVersion(const Row& row)
+    {
+        if (!row.original || row.original->size() != 1)
+            return std::nullopt;
+        return row.original->front().toLongLong();
+    }
+
     RowPtr readRow(const engine::Statement& statement) const
     {
         auto row = std::make_shared<Row>();
+        row->original = readMark;
         row->id = statement.columnInteger(0);
         row->values.reserve(defs.size());
         for (size_t f = 0; f < defs.size(); ++f)
@@ -287,6 +318,8 @@ void TableDataset::doOpen()
     }
     cursor->from = ref_.qualified();
     cursor->columns = columns.join(QStringLiteral(", "));
+    cursor->versionSql = QStringLiteral("PRAGMA \"%1\".data_version")
+                             .arg(QString(ref_.schema).replace(u'"', QStringLiteral("\"\"")));
     setDataFieldDefs(cursor->defs);
     cursor_ = std::move(cursor);
     buildKeys();
@@ -315,6 +348,7 @@ bool TableDataset::doRefreshRow(int row)
     engine::Statement& statement = c.statement(session()->connection(), sql);
     RowPtr fresh;
     try {
+        c.markReads(session()->connection());
         statement.bindInteger(1, c.keys[size_t(row)]);
         if (statement.step())
             fresh = c.readRow(statement);
@@ -519,6 +553,8 @@ void TableDataset::buildKeys()
                                 sortKeys ? QString() : QStringLiteral(" ORDER BY ") + c.orderBy);
     engine::Statement* statement = nullptr;
     try {
+        if (rowFilter)
+            c.markReads(session()->connection());
         statement = &c.statement(session()->connection(), sql);
         for (size_t i = 0; i < c.binds.size(); ++i)
             bindValue(*statement, int(i) + 1, c.binds[i]);
@@ -661,6 +697,7 @@ std::vector<RowPtr> TableDataset::fetchRows(int from, int to, int* missing)
     const bool merge = range && std::is_sorted(first, last);
     auto next = first;
     try {
+        c.markReads(session()->connection());
         while (statement->step()) {
             if (merge) {
                 const qint64 id = statement->columnInteger(0);
@@ -721,6 +758,25 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
     try {
         if (kind == PostKind::Update) {
             const TableCursor::Update* update = c.update(connection, modified);
+            // Another workstation's change is never overwritten unseen. When
+            // no other connection committed since the row was read, none
+            // changed it; otherwise the stored row must still be as read,
+            // checked and written under the write lock.
+            std::optional<Transaction> checked;
+            const std::optional<qint64> readVersion = TableCursor::readVersion(row);
+            const RowPtr asRead = c.cached(position);
+            const qint64 version = readVersion ? c.dataVersion(connection) : 0;
+            if (update && readVersion && asRead && asRead->id == row.id
+                && version != *readVersion) {
+                checked.emplace(*session());
+                sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(c.columns, c.from);
+                engine::Statement& select = c.statement(connection, sql);
+                select.bindInteger(1, row.id);
+                const RowPtr stored = select.step() ? c.readRow(select) : nullptr;
+                select.reset();
+                if (stored && stored->values != asRead->values)
+                    throw RowChangedError(ref_.name);
+            }
             if (update) {
                 sql = update->sql;
                 engine::Statement& statement = *update->statement;
@@ -739,6 +795,11 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
                             "Rekord tabeli '%1' został usunięty przez innego użytkownika")
                             .arg(ref_.name),
                         0, {}, ref_.name);
+            }
+            if (checked) {
+                checked->commit();
+                // Checked under the lock: the row now stands as of `version`.
+                row.original = std::make_shared<const std::vector<QVariant>>(1, QVariant(version));
             }
             auto stored = std::make_shared<Row>(row);
             stored->calculatedGeneration = 0;
@@ -792,6 +853,8 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
         else
             c.inserted(at, std::move(stored));
         return at;
+    } catch (const RowChangedError&) {
+        throw;
     } catch (const DatabaseError& error) {
         throw error.withContext(ref_.name, sql);
     }
@@ -914,6 +977,7 @@ int TableDataset::doLocate(
     bool any = false;
     RowPtr located;
     try {
+        c.markReads(session()->connection());
         for (size_t i = 0; i < binds.size(); ++i)
             bindValue(statement, int(i) + 1, binds[i]);
         if (statement.step()) {

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -15,7 +17,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sys {
@@ -72,18 +77,6 @@ bool keyExistsIn(const Document& doc, const QString& path)
     return false;
 }
 
-const Value* findValue(const Document& doc, const QString& path, const QString& name)
-{
-    const qsizetype k = findKey(doc, path);
-    if (k < 0)
-        return nullptr;
-    for (const Value& value : doc.at(k).values) {
-        if (same(value.name, name))
-            return &value;
-    }
-    return nullptr;
-}
-
 // Only ASCII blanks and control characters are trimmed from lines, names and values, so
 // that other Unicode spaces at either end of a value survive.
 QStringView trimmedBlanks(QStringView text)
@@ -134,6 +127,8 @@ int hexDigit(QChar c)
 // may hold one.
 QString unescaped(QStringView text)
 {
+    if (!text.contains(u'%'))
+        return text.toString();
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -151,22 +146,47 @@ QString unescaped(QStringView text)
     return out;
 }
 
-Document parse(const QString& text)
+// What the lookups of a parsed file need: the keys by path and the values by
+// path and name, each folded to one case.
+struct Index {
+    QHash<QString, qsizetype> keys;
+    QHash<QString, std::pair<qsizetype, qsizetype>> values;
+};
+
+QString folded(const QString& text)
+{
+    return text.toCaseFolded();
+}
+
+QString valueKey(const QString& path, const QString& name)
+{
+    return folded(path) + u'\n' + folded(name);
+}
+
+// One pass over the lines: each section and value is found through the index,
+// so that a file of many values reads in time proportional to its length.
+Document parse(const QString& text, Index& index)
 {
     Document doc;
     qsizetype current = -1;
-    const QStringList lines = text.split(u'\n');
-    for (const QString& raw : lines) {
+    // The folded path of the current section followed by the separator.
+    QString sectionKey;
+    for (const QStringView raw : QStringView(text).split(u'\n')) {
         const QStringView line = trimmedBlanks(raw);
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             const QString path = normalisedPath(unescaped(line.mid(1, line.size() - 2)));
-            current = findKey(doc, path);
-            if (current < 0) {
+            const QString key = folded(path);
+            const auto found = index.keys.constFind(key);
+            if (found != index.keys.cend()) {
+                current = found.value();
+            } else {
+                current = doc.size();
+                index.keys.insert(key, current);
                 doc.append(Key{path, {}});
-                current = doc.size() - 1;
             }
+            sectionKey = key + u'\n';
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
@@ -175,12 +195,14 @@ Document parse(const QString& text)
         const QString name = unescaped(trimmedBlanks(line.left(eq)));
         const QString data = unescaped(trimmedBlanks(line.mid(eq + 1)));
         QList<Value>& values = doc[current].values;
-        auto it = std::find_if(
-            values.begin(), values.end(), [&](const Value& v) { return same(v.name, name); });
-        if (it != values.end())
-            it->data = data;
-        else
+        const QString key = sectionKey + folded(name);
+        const auto found = index.values.constFind(key);
+        if (found != index.values.cend()) {
+            values[found.value().second].data = data;
+        } else {
+            index.values.insert(key, {current, values.size()});
             values.append(Value{name, data});
+        }
     }
     return doc;
 }
@@ -200,22 +222,91 @@ QByteArray serialised(const Document& doc)
     return text.toUtf8();
 }
 
-Document load(const QString& fileName)
+// A file as parsed, and what tells whether the file is still the one parsed:
+// the registry is read at every access, and a large file must not be parsed
+// again each time.
+struct Parsed {
+    Document doc;
+    Index index;
+};
+
+struct Signature {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 seconds = 0;
+    qint64 nanoseconds = 0;
+    bool operator==(const Signature&) const = default;
+};
+
+std::optional<Signature> signatureOf(const QString& fileName)
 {
+    struct stat info { };
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0)
+        return std::nullopt;
+    return Signature{info.st_dev, info.st_ino, info.st_size, qint64(info.st_mtim.tv_sec),
+        qint64(info.st_mtim.tv_nsec)};
+}
+
+struct CachedFile {
+    Signature signature;
+    std::shared_ptr<const Parsed> parsed;
+};
+
+QMutex cacheMutex;
+QHash<QString, CachedFile>& cache()
+{
+    static QHash<QString, CachedFile> files;
+    return files;
+}
+
+std::shared_ptr<const Parsed> loaded(const QString& fileName)
+{
+    const std::optional<Signature> signature = signatureOf(fileName);
+    if (!signature) {
+        const QMutexLocker locker(&cacheMutex);
+        cache().remove(fileName);
+        return std::make_shared<const Parsed>();
+    }
+    {
+        const QMutexLocker locker(&cacheMutex);
+        const auto it = cache().constFind(fileName);
+        if (it != cache().cend() && it->signature == *signature)
+            return it->parsed;
+    }
     QFile file(fileName);
-    if (!file.exists())
-        return {};
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Nie można odczytać pliku rejestru %1: %2")
                         .arg(QDir::toNativeSeparators(fileName), file.errorString()));
     QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar(0xfeff)))
         text.remove(0, 1);
-    return parse(text);
+    auto parsed = std::make_shared<Parsed>();
+    parsed->doc = parse(text, parsed->index);
+    const QMutexLocker locker(&cacheMutex);
+    cache().insert(fileName, CachedFile{*signature, parsed});
+    return parsed;
+}
+
+Document load(const QString& fileName)
+{
+    return loaded(fileName)->doc;
+}
+
+const Value* findValue(const Parsed& parsed, const QString& path, const QString& name)
+{
+    const auto it = parsed.index.values.constFind(valueKey(path, name));
+    if (it == parsed.index.values.cend())
+        return nullptr;
+    return &parsed.doc.at(it->first).values.at(it->second);
 }
 
 void save(const QString& fileName, const Document& doc)
 {
+    {
+        const QMutexLocker locker(&cacheMutex);
+        cache().remove(fileName);
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(serialised(doc)) < 0 || !file.commit())
         throw Error(QStringLiteral("Nie można zapisać pliku rejestru %1: %2")
@@ -291,7 +382,7 @@ bool Registry::openKey(const QString& path, bool create)
 {
     const QString key = normalisedPath(path);
     open_ = false;
-    bool exists = keyExistsIn(load(filePath(scope_)), key);
+    bool exists = keyExistsIn(loaded(filePath(scope_))->doc, key);
     if (!exists && create) {
         update(scope_, [&](Document& doc) {
             if (keyExistsIn(doc, key))
@@ -323,16 +414,16 @@ void Registry::requireOpenKey() const
 QString Registry::readString(const QString& name, const QString& defaultValue) const
 {
     requireOpenKey();
-    const Document doc = load(filePath(scope_));
-    const Value* value = findValue(doc, current_, name);
+    const std::shared_ptr<const Parsed> parsed = loaded(filePath(scope_));
+    const Value* value = findValue(*parsed, current_, name);
     return value ? value->data : defaultValue;
 }
 
 int Registry::readInteger(const QString& name, int defaultValue) const
 {
     requireOpenKey();
-    const Document doc = load(filePath(scope_));
-    const Value* value = findValue(doc, current_, name);
+    const std::shared_ptr<const Parsed> parsed = loaded(filePath(scope_));
+    const Value* value = findValue(*parsed, current_, name);
     if (!value)
         return defaultValue;
     bool ok = false;
@@ -347,13 +438,14 @@ int Registry::readInteger(const QString& name, int defaultValue) const
 bool Registry::valueExists(const QString& name) const
 {
     requireOpenKey();
-    return findValue(load(filePath(scope_)), current_, name) != nullptr;
+    return findValue(*loaded(filePath(scope_)), current_, name) != nullptr;
 }
 
 QStringList Registry::valueNames() const
 {
     requireOpenKey();
-    const Document doc = load(filePath(scope_));
+    const std::shared_ptr<const Parsed> parsed = loaded(filePath(scope_));
+    const Document& doc = parsed->doc;
     QStringList names;
     const qsizetype k = findKey(doc, current_);
     if (k >= 0) {
@@ -366,7 +458,8 @@ QStringList Registry::valueNames() const
 QStringList Registry::subKeys() const
 {
     requireOpenKey();
-    const Document doc = load(filePath(scope_));
+    const std::shared_ptr<const Parsed> parsed = loaded(filePath(scope_));
+    const Document& doc = parsed->doc;
     const qsizetype skip = current_.isEmpty() ? 0 : current_.size() + 1;
     QStringList names;
     for (const Key& key : doc) {
@@ -423,7 +516,7 @@ bool Registry::deleteValue(const QString& name)
 
 bool Registry::keyExists(const QString& path) const
 {
-    return keyExistsIn(load(filePath(scope_)), normalisedPath(path));
+    return keyExistsIn(loaded(filePath(scope_))->doc, normalisedPath(path));
 }
 
 bool Registry::deleteKey(const QString& path)

@@ -9,6 +9,7 @@
 
 #include "calendar/calendarpattern.h"
 #include "payroll/year/newyear.h"
+#include "payroll/year/newyearvalues.h"
 #include "platform/db/session.h"
 #include "rtf/reprtfrep.h"
 
@@ -48,7 +49,7 @@ QString firmFolderOf(AdminStore& store, int firmId)
 
 } // namespace
 
-void prepareDemoYear(AdminStore& store, int firmId, int year)
+void prepareLastBuiltInYear(AdminStore& store, int firmId, int year)
 {
     const QString dictionary = store.paths().dictionary();
     const QString firm = firmFolderOf(store, firmId);
@@ -65,8 +66,6 @@ void prepareDemoYear(AdminStore& store, int firmId, int year)
     const QDate easter = EasterSunday(year);
     const PatternYear days
         = BuildPatternYear(pattern, year, week, {easter, CorpusChristiOf(easter)});
-    // The cap of the pension base comes with the year's built-in values, which
-    // hold it up to 2019; a later year's figure is the user's to enter.
     NewYearWork work(session, dictionary, firm);
     work.Prepare(year, year, pattern);
     work.Save({true, pattern, days.days});
@@ -104,10 +103,11 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
         const int userId = store.addUser(admin);
         store.setUserRights(userId, moduleYD, firmId, Rights::all());
         creationStep("demo-user");
-        const QDate today = QDate::currentDate();
-        prepareDemoYear(store, firmId, today.year());
-        seedLastChoice(
-            store, userId, firmId, firmFolderOf(store, firmId), today.year(), today.month());
+        // The last year whose legal values the program carries, so that the
+        // first payroll shows correct figures; the month is today's.
+        prepareLastBuiltInYear(store, firmId, LastBuiltInYear);
+        seedLastChoice(store, userId, firmId, firmFolderOf(store, firmId), LastBuiltInYear,
+            QDate::currentDate().month());
         seedNewFirmRows(store, firmId);
         seedBuiltInReasons(store.paths().dictionary());
         // One ready template per document kind, so the print menus offer

@@ -15,7 +15,8 @@ enum class DemoResult { Created, AlreadyThere };
 // Creates the demo installation in `root` (demoRoot() when empty): one firm with
 // a neutral Polish name (no address: the user enters the firm's own data) and
 // the administrator "ADMIN" without a password, who may run both modules and
-// holds every right in the firm, in the current month. When an installation is
+// holds every right in the firm, in the current month of the last
+// year whose legal values the program carries (LastBuiltInYear). When an installation is
 // there already nothing is changed. The demo is built aside like any
 // installation and appears in `root` only when complete, so a run that was
 // stopped is simply made again by the next one. Registry values are written as

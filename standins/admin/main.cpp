@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -31,8 +32,16 @@ int runCli(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     // Scripts and the windows change the same tables; one of them at a time.
-    sys::NamedMutex mutex(QStringLiteral("QUVOYA"));
-    if (mutex.alreadyExists()) {
+    // A lock that cannot be made at all (no folder for it is writable) ends
+    // every command with its message, as any other failure does.
+    std::optional<sys::NamedMutex> mutex;
+    try {
+        mutex.emplace(QStringLiteral("QUVOYA"));
+    } catch (const sys::Error& error) {
+        err << QStringLiteral("Błąd: ") << error.message() << Qt::endl;
+        return standin::exitFailed;
+    }
+    if (mutex->alreadyExists()) {
         err << QStringLiteral("Błąd: ") << busyText << Qt::endl;
         return standin::exitFailed;
     }
@@ -61,8 +70,14 @@ int runWindows(int argc, char** argv)
         standin::reportStartupError(error.message());
         return standin::exitUsage;
     }
-    sys::NamedMutex mutex(QStringLiteral("QUVOYA"));
-    if (mutex.alreadyExists()) {
+    std::optional<sys::NamedMutex> mutex;
+    try {
+        mutex.emplace(QStringLiteral("QUVOYA"));
+    } catch (const sys::Error& error) {
+        standin::reportStartupError(error.message());
+        return standin::exitFailed;
+    }
+    if (mutex->alreadyExists()) {
         standin::reportStartupError(busyText);
         return standin::exitFailed;
     }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
 #include <functional>
+#include <sys/stat.h>
 
 #include "admin/brfirm.h"
 #include "app/programblock.h"
@@ -209,6 +211,50 @@ TEST(ProgramBlock, FirmOptionsComeBeforeTheDataModulesAndTheLoopEndsWithTheWindo
     EXPECT_EQ(DM1, nullptr);
     EXPECT_EQ(frmMainForm, nullptr);
     EXPECT_EQ(frmParametry, nullptr);
+}
+
+// Everything a start, the firm's options and a close create is readable by
+// the owner alone, whatever mask the program was started with.
+TEST(ProgramBlock, WhatTheProgramCreatesIsTheOwnersAlone)
+{
+    SingleUserFirm f;
+    const QString root = f.inst.paths().root();
+    const auto walk = [&] {
+        QHash<QString, QFile::Permissions> found;
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            found.insert(info.filePath(), info.permissions());
+        }
+        return found;
+    };
+    const auto before = walk();
+    const mode_t started = ::umask(022);
+    test::ModalDriver modal;
+    test::MessageResponder messages;
+    expectFirmOptions(modal, messages);
+    messages.expect(closeQuestion, MsgButton::Yes);
+    closeMainWindowInLoop();
+    sys::RecordingProcessStarter starter;
+    EXPECT_EQ(RunProgramBlock(), 0);
+    const mode_t left = ::umask(started);
+    EXPECT_EQ(left & 077, mode_t(077));
+
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const auto after = walk();
+    int folders = 0;
+    int files = 0;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.contains(it.key()))
+            continue;
+        (QFileInfo(it.key()).isDir() ? folders : files) += 1;
+        EXPECT_EQ(it.value() & others, QFile::Permissions()) << it.key().toStdString();
+    }
+    // The session's temporary folders and the user's settings at least.
+    EXPECT_GE(folders, 3);
+    EXPECT_GE(files, 1);
 }
 
 TEST(ProgramBlock, TheHandOverAskedForByTheAdministrationItemsFollowsTheShutDown)

@@ -1,5 +1,7 @@
 #include "common/firmoptions.h"
 
+#include "common/firmini.h"
+
 #include "tests/support/sandbox.h"
 
 #include <QDir>
@@ -65,6 +67,28 @@ TEST(FirmOptionsValue, LoadingAnotherFirmReplacesEveryOptionOfThePreviousOne)
     design.lblWersjaInI = QStringLiteral("9");
     design.edtDataBaseRefresh = QStringLiteral("40");
     EXPECT_EQ(storedText(options), storedText(design));
+}
+
+// A damaged file's warning names ten lines at most; a file of megabytes is
+// damaged as a whole, read no further than its size.
+TEST(FirmOptionsValue, ADamagedOrOversizedFileIsReportedBriefly)
+{
+    EXPECT_EQ(DamagedLinesText({2, 5}), QStringLiteral("2, 5"));
+    QList<int> many;
+    for (int line = 1; line <= 5000; ++line)
+        many << line;
+    EXPECT_EQ(DamagedLinesText(many.mid(0, 10)), QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10"));
+    EXPECT_EQ(
+        DamagedLinesText(many), QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10 … oraz 4990 innych"));
+
+    test::TempDir folder;
+    writeOptions(folder.path(), QByteArray(MaxIniFileSize + 1, '\x01'));
+    FirmOptions options;
+    const FirmOptionsLoad load = options.load(folder.path());
+    EXPECT_FALSE(load.read);
+    EXPECT_TRUE(load.error.contains(QStringLiteral("jest uszkodzony"))) << load.error.toStdString();
+    EXPECT_TRUE(load.damagedLines.isEmpty());
+    EXPECT_TRUE(options.mustShow);
 }
 
 TEST(FirmOptionsValue, ReadersConvertAndFallBackWhereTheTextIsNoNumberOrDate)

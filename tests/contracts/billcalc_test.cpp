@@ -287,6 +287,55 @@ TEST_F(BillCalcTest, PensionBaseStopsAtTheYearlyCapCountingBillsAndPayrollRowsOn
     EXPECT_EQ(money("KwotaFP"), zl(24.50));
 }
 
+// A year whose cap and health rate were never typed: the bill stops with a
+// message naming the value and the year instead of paying no contributions.
+TEST_F(BillCalcTest, AYearWithoutItsValuesStopsNamingTheValue)
+{
+    makeFirm(2026, 3);
+    // The year's cap and health rate were never typed.
+    firm->session().execSql(QStringLiteral("UPDATE \"d0013Y&D\" SET Kwota30Ub = NULL, "
+                                           "StopaKasaChorych = NULL WHERE Rok = 2026"),
+        {}, firm->dictionary());
+    billOn(QDate(2026, 3, 31));
+    income(1000);
+    try {
+        calc->SetZusType(1);
+        FAIL() << "computed without the year's cap";
+    } catch (const sys::Error& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Kwota30Ub")))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("2026")));
+    }
+}
+
+// What a bill must never be saved with: a negative income (refused by the
+// calculation too), a date far outside its contract.
+TEST_F(BillCalcTest, ANegativeIncomeOrADateOutsideTheContractIsRefused)
+{
+    makeFirm(2018, 3);
+    billOn(QDate(2018, 3, 31));
+    const auto refused = [&](const std::function<void()>& run, const QString& word) {
+        try {
+            run();
+            ADD_FAILURE() << "accepted: " << word.toStdString();
+        } catch (const sys::Error& error) {
+            EXPECT_TRUE(error.message().contains(word)) << error.message().toStdString();
+        }
+    };
+    income(-1000);
+    refused([&] { calc->Recalculate(false); }, QStringLiteral("ujemny"));
+    refused([&] { calc->Save(); }, QStringLiteral("ujemny"));
+    income(1000);
+    for (const QDate date : {QDate(1900, 1, 1), QDate(2100, 6, 1), QDate(2018, 4, 1)}) {
+        f("DataRachunku").setAsDate(date);
+        refused([&] { calc->Save(); }, QStringLiteral("okresie umowy"));
+    }
+    f("DataRachunku").setAsDate(QDate(2018, 3, 31));
+    calc->Recalculate(false);
+    EXPECT_TRUE(calc->Save());
+    EXPECT_EQ(money("Przychod"), zl(1000));
+}
+
 TEST_F(BillCalcTest, CostsCapCountsThe50PercentCostsOfPayrollRowsOnce)
 {
     makeFirm(2018, 3);

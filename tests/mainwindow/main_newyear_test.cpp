@@ -134,6 +134,9 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
         wizard.btnDalej->click();
         wizard.btnDalej->click();
         ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgKoniec);
+        // The year's health rate is empty too: the user fills it as well.
+        wizard.tblStale.edit();
+        wizard.tblStale.fieldByName(QStringLiteral("StopaKasaChorych")).setAsFloat(9);
         wizard.btnAnuluj->click();
     });
     form->ZmianaRoku1->trigger();

@@ -23,9 +23,16 @@ protected:
     AdditionalListTest()
     {
         prac = pracownik(QDate(2000, 1, 1));
-        addDictionaryRow(QStringLiteral("d0013Y&D"), {{"Rok", 2003}, {"LimitKasyChorych", 7.75}});
-        addDictionaryRow(QStringLiteral("d0013Y&D"), {{"Rok", 2004}, {"LimitKasyChorych", 7.75}});
-        addDictionaryRow(QStringLiteral("d0013Y&D"), {{"Rok", 2006}});
+        // Each year's health rate and pension cap; 2006 without the
+        // health-deduction limit.
+        addDictionaryRow(QStringLiteral("d0013Y&D"),
+            {{"Rok", 2003}, {"LimitKasyChorych", 7.75}, {"StopaKasaChorych", 8.0},
+                {"Kwota30Ub", 65850}});
+        addDictionaryRow(QStringLiteral("d0013Y&D"),
+            {{"Rok", 2004}, {"LimitKasyChorych", 7.75}, {"StopaKasaChorych", 8.25},
+                {"Kwota30Ub", 68700}});
+        addDictionaryRow(QStringLiteral("d0013Y&D"),
+            {{"Rok", 2006}, {"StopaKasaChorych", 8.5}, {"Kwota30Ub", 72690}});
         StopaPodatku = 19;
     }
     ~AdditionalListTest() override { StopaPodatku = 0; }

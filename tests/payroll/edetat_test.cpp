@@ -55,8 +55,11 @@ protected:
             {{"Rok", 2004}, {"CzyLokalne", 0}, {"CzasPracy", 0}, {"RoboDniMarzec", 23}});
         addDictionaryRow(QStringLiteral("d0014Y&D"),
             {{"Rok", 2004}, {"Proc_1", 19}, {"Proc_2", 30}, {"Proc_3", 40}});
-        // The constants of the year, with the health-deduction limit.
-        addDictionaryRow(QStringLiteral("d0013Y&D"), {{"Rok", 2004}, {"LimitKasyChorych", 7.75}});
+        // The constants of the year, with the health-deduction limit, the
+        // health rate and the pension cap of 2004.
+        addDictionaryRow(QStringLiteral("d0013Y&D"),
+            {{"Rok", 2004}, {"LimitKasyChorych", 7.75}, {"StopaKasaChorych", 8.25},
+                {"Kwota30Ub", 68700}});
         koszty = addDictionaryRow(QStringLiteral("d0006Y&D"), {{"Rok", 2004}});
         addList(2003, 12, QDate(2004, 1, 10));
         addList(2004, 1, QDate(2004, 1, 31));

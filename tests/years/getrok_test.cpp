@@ -1,6 +1,8 @@
 #include "payroll/forms/getrok.h"
 
 #include "calendar/calendarchart.h"
+#include "calendar/calendarpattern.h"
+#include "calendar/personcalendar.h"
 #include "payroll/forms/edrok.h"
 #include "platform/sys/clock.h"
 
@@ -118,6 +120,55 @@ TEST_F(GetRokTest, AYearIsChosenWithItsDataAndTheTaxScaleOfTheEarlyYears)
                       {{QStringLiteral("r"), c.year}}),
             c.scaleRows);
     }
+}
+
+// A year whose calendar run was stopped: choosing it offers the run for the
+// active employees still without a calendar, and only for them.
+TEST_F(GetRokTest, AYearWithEmployeesWithoutCalendarsOffersToCreateThem)
+{
+    const int year = 2004;
+    yd->execSql(QStringLiteral("INSERT INTO \"d0004Y&D\" (NazwaWzoruKalendarza) VALUES ('WZÓR')"),
+        {}, dictionary);
+    const int pattern
+        = yd->scalar(QStringLiteral("SELECT MAX(ID_KEY) FROM \"d0004Y&D\""), {}, dictionary)
+              .toInt();
+    const QDate easter = EasterSunday(year);
+    ReplacePatternYear(*yd, dictionary, pattern, year,
+        BuildPatternYear(
+            pattern, year, WeekHours::MondayToFriday(), {easter, CorpusChristiOf(easter)})
+            .days);
+    addDictionaryRow(QStringLiteral("d0013Y&D"),
+        {{QStringLiteral("Rok"), year}, {QStringLiteral("ID_KALEN"), pattern}});
+    DM1->tblStale->refresh();
+    for (const int id : {501, 502, 503})
+        addFirmRow(QStringLiteral("f0003Y&D"),
+            {{QStringLiteral("Id"), id}, {QStringLiteral("Nazwisko"), QStringLiteral("Nowak")},
+                {QStringLiteral("Etat"), true}, {QStringLiteral("Archiwum"), id == 503}});
+    const auto calendarDays = [&](int id) {
+        return count(firm, QStringLiteral("f0007Y&D"), QStringLiteral("IDPracownika = :id"),
+            {{QStringLiteral("id"), id}});
+    };
+    {
+        test::MessageResponder responder;
+        responder.expect(
+            QStringLiteral("Liczba aktywnych pracowników bez kalendarza na rok 2004: 2."),
+            MsgButton::Yes);
+        responder.expect(QStringLiteral("Utworzono 2 kalendarzy pracowników."));
+        runChooser(false, [](TfrmGetRok& chooser) {
+            ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2004));
+            chooser.btnWybierz->click();
+        });
+        EXPECT_EQ(responder.pending(), 0);
+    }
+    EXPECT_EQ(calendarDays(501), QDate(year, 1, 1).daysInYear());
+    EXPECT_EQ(calendarDays(502), QDate(year, 1, 1).daysInYear());
+    EXPECT_EQ(calendarDays(503), 0) << "an archived employee gets none";
+
+    // Nothing is missing any more: no question.
+    runChooser(false, [](TfrmGetRok& chooser) {
+        ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2004));
+        chooser.btnWybierz->click();
+    });
 }
 
 TEST_F(GetRokTest, ThePopupMenuAndTheChoiceFollowTheGridsYear)

@@ -147,6 +147,35 @@ TEST(NewYearRules, ZakonczChecksTheFlatRatesAndThePensionCap)
                        "ubezpieczenia emerytalne i rentowe."));
 }
 
+// A year after the built-in tables starts with empty values: "Zakończ"
+// names the first one missing, its year and the page it is typed on.
+TEST(NewYearRules, TheValuesACalculationNeedsMustBeFilled)
+{
+    const YearValuesToSave full{2026, 9.0, 18.0, 85528.0, 2, 1};
+    EXPECT_FALSE(CheckYearValuesToSave(full));
+    const struct {
+        const char* what;
+        YearValuesToSave values;
+        const char* field;
+        const char* page;
+    } cases[] = {
+        {"health rate", {2026, std::nullopt, 18.0, 85528.0, 2, 1}, "StopaKasaChorych", "ZUS"},
+        {"first band's rate", {2026, 9.0, std::nullopt, 85528.0, 2, 1}, "Proc_1", "Stawki podatku"},
+        {"first band's limit", {2026, 9.0, 18.0, std::nullopt, 2, 1}, "Stopa_1", "Stawki podatku"},
+        {"no cost set", {2026, 9.0, 18.0, 85528.0, 0, 1}, "", "Koszty uzyskania"},
+        {"no ZUS set", {2026, 9.0, 18.0, 85528.0, 2, 0}, "", "ZUS"},
+    };
+    for (const auto& c : cases) {
+        const auto refusal = CheckYearValuesToSave(c.values);
+        ASSERT_TRUE(refusal) << c.what;
+        EXPECT_EQ(refusal->field, QLatin1String(c.field)) << c.what;
+        EXPECT_EQ(refusal->page, QLatin1String(c.page)) << c.what;
+        EXPECT_TRUE(refusal->message.contains(QStringLiteral("na rok 2026"))) << c.what;
+    }
+    EXPECT_TRUE(CheckYearValuesToSave(cases[0].values)
+                    ->message.contains(QStringLiteral("\"Składka na kasę chor.\"")));
+}
+
 TEST(NewYearRules, FlagTwoTakesTheEmployedOfTheYear)
 {
     const struct {

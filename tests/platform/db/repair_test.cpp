@@ -2,9 +2,11 @@
 #include "platform/db/error.h"
 #include "platform/db/repair.h"
 #include "platform/db/schema.h"
+#include "platform/db/session.h"
 #include "tests/support/damage.h"
 #include "tests/support/sandbox.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -73,6 +75,26 @@ TEST(DatabaseRepair, AFileThatIsNoDatabaseIsReportedAsNotRepaired)
     ASSERT_FALSE(result.problems.isEmpty());
     EXPECT_TRUE(result.problems.first().contains(QStringLiteral("not a database")))
         << result.problems.first().toStdString();
+}
+
+// The engine's text names the session's alias of the file; the user and the
+// administrator need the file itself.
+TEST(DatabaseRepair, ADamagedFileIsNamedWhenTheSessionOpensIt)
+{
+    test::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("YA"));
+    test::createProbeTable(folder);
+    test::damageDatabaseHeader(db::databasePath(folder));
+    try {
+        db::Session session(QStringLiteral("damaged"));
+        session.attach(folder);
+        session.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, folder);
+        FAIL() << "the damaged file was opened without an error";
+    } catch (const db::DatabaseError& error) {
+        EXPECT_TRUE(error.isDamage()) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(db::databasePath(folder))))
+            << error.message().toStdString();
+    }
 }
 
 TEST(DatabaseRepair, AFolderWithoutDatabaseHasNothingToRepairAndGetsNoFile)

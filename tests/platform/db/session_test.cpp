@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "platform/db/datasource.h"
+#include "platform/db/rowchanged.h"
 #include "platform/db/transaction.h"
 #include "tests/platform/db/dbfixture.h"
 
@@ -70,6 +71,126 @@ TEST_F(SessionTest, TwoSessionsSeeEachOthersCommittedRowsAfterRefresh)
     theirs.refresh();
     EXPECT_EQ(theirs.lookup("Nazwisko", {"Zieliński"}, "Dzial").toInt(), 8);
     EXPECT_EQ(db::Session::find("yd2"), &other);
+}
+
+// Two workstations edit one row: the one that posts second is refused, keeps
+// what it typed, and writes only after it took in the other's change. The
+// program's own second dataset on the same connection writes as it always did.
+TEST_F(SessionTest, ARowChangedByAnotherWorkstationSinceItsEditIsNotOverwritten)
+{
+    db::Session other(QStringLiteral("YD2"));
+    other.attach(folder, db::FolderKind::Firm);
+    auto mine = table("f0003Y&D");
+    db::TableDataset theirs;
+    theirs.setSession(&other);
+    theirs.setFolder(folder);
+    theirs.setTableName("f0003Y&D");
+    mine->open();
+    theirs.open();
+    auto stored = [&] {
+        return session->scalar("select Nazwisko from \"f0003Y&D\" where Id = 1").toString();
+    };
+    ASSERT_TRUE(mine->locate("Id", 1));
+    ASSERT_TRUE(theirs.locate("Id", 1));
+
+    mine->edit();
+    theirs.edit();
+    theirs.fieldByName("Nazwisko").setAsString("Nowicki");
+    theirs.post();
+    mine->fieldByName("Nazwisko").setAsString("Nowacki");
+    EXPECT_THROW(mine->post(), db::RowChangedError);
+    EXPECT_TRUE(mine->isEditing());
+    EXPECT_EQ(mine->fieldByName("Nazwisko").asString(), "Nowacki");
+    EXPECT_EQ(stored(), "Nowicki");
+
+    // Taken in, the change is overwritten knowingly.
+    mine->cancel();
+    mine->refreshCurrentRow();
+    EXPECT_EQ(mine->fieldByName("Nazwisko").asString(), "Nowicki");
+    mine->edit();
+    mine->fieldByName("Nazwisko").setAsString("Nowacki");
+    mine->post();
+    EXPECT_EQ(stored(), "Nowacki");
+
+    // The save inside a transaction is checked the same way; a change of
+    // another column counts too.
+    theirs.refreshCurrentRow();
+    theirs.edit();
+    mine->edit();
+    mine->fieldByName("Premia").setAsFloat(0.1 + 0.2);
+    mine->post();
+    theirs.fieldByName("Dzial").setAsInteger(9);
+    {
+        db::Transaction transaction(other);
+        EXPECT_THROW(theirs.post(), db::RowChangedError);
+    }
+    theirs.cancel();
+
+    // The same connection's other dataset: no other workstation is involved.
+    auto again = table("f0003Y&D");
+    again->open();
+    ASSERT_TRUE(again->locate("Id", 1));
+    again->edit();
+    mine->edit();
+    mine->fieldByName("Dzial").setAsInteger(5);
+    mine->post();
+    again->fieldByName("Nazwisko").setAsString("Nowak");
+    EXPECT_NO_THROW(again->post());
+    EXPECT_EQ(stored(), "Nowak");
+
+    // A row deleted elsewhere still says so.
+    theirs.refresh();
+    ASSERT_TRUE(theirs.locate("Id", 1));
+    mine->edit();
+    theirs.deleteRecord();
+    mine->fieldByName("Nazwisko").setAsString("Nowy");
+    try {
+        mine->post();
+        FAIL() << "posted a deleted row";
+    } catch (const db::RowChangedError&) {
+        FAIL() << "a deleted row reported as changed";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("usunięty")));
+    }
+}
+
+// Another workstation holds the write lock past the wait: the save says so in
+// Polish, the engine's words only among the details, and the values typed
+// stay for the save to be repeated.
+TEST_F(SessionTest, ABusyDatabaseSaysAnotherWorkstationIsWriting)
+{
+    db::Session other(QStringLiteral("YD2"));
+    other.attach(folder, db::FolderKind::Firm);
+    session->setBusyTimeout(50);
+    auto mine = table("f0003Y&D");
+    mine->open();
+    ASSERT_TRUE(mine->locate("Id", 2));
+    mine->edit();
+    mine->fieldByName("Nazwisko").setAsString("Łukaszewicz");
+    {
+        db::Transaction writing(other);
+        try {
+            db::Transaction transaction(*session);
+            mine->post();
+            transaction.commit();
+            FAIL() << "saved while another connection writes";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.primaryCode(), 5);
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("Inne stanowisko zapisuje w tej chwili dane w tej bazie.")))
+                << error.message().toStdString();
+            const int details = error.message().indexOf(QStringLiteral("Szczegóły:"));
+            EXPECT_GT(details, 0);
+            EXPECT_GT(error.message().indexOf(QStringLiteral("database is locked")), details);
+        }
+    }
+    EXPECT_TRUE(mine->isEditing());
+    EXPECT_EQ(mine->fieldByName("Nazwisko").asString(), "Łukaszewicz");
+    db::Transaction transaction(*session);
+    mine->post();
+    transaction.commit();
+    EXPECT_EQ(session->scalar("select Nazwisko from \"f0003Y&D\" where Id = 2").toString(),
+        "Łukaszewicz");
 }
 
 TEST_F(SessionTest, TransactionsRollBackUnlessCommittedAndNest)

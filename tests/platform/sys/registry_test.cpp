@@ -198,6 +198,25 @@ TEST(Registry, ReadsFilesWrittenByHand)
     EXPECT_EQ(reg.readString(QStringLiteral("NetFileDir")), QStringLiteral("\\\\serwer\\net=dir"));
 }
 
+// The file is parsed once and kept; a change by another program, or a file
+// removed, is seen at the next access.
+TEST(Registry, AFileChangedOutsideIsReadAgain)
+{
+    test::TempRegistry sandbox;
+    const QString file = Registry::filePath(RegistryScope::LocalMachine);
+    writeFile(file, "[K]\na=1\n");
+    Registry reg(RegistryScope::LocalMachine);
+    ASSERT_TRUE(reg.openKey(QStringLiteral("K"), false));
+    EXPECT_EQ(reg.readString(QStringLiteral("a")), QStringLiteral("1"));
+    writeFile(file, "[K]\na=22\nb=3\n");
+    EXPECT_EQ(reg.readString(QStringLiteral("a")), QStringLiteral("22"));
+    EXPECT_EQ(reg.valueNames(), QStringList({"a", "b"}));
+    reg.writeString(QStringLiteral("a"), QStringLiteral("4"));
+    EXPECT_EQ(reg.readString(QStringLiteral("a")), QStringLiteral("4"));
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_FALSE(reg.valueExists(QStringLiteral("a")));
+}
+
 TEST(Registry, FolderIsTakenFromTheEnvironmentAtEachAccess)
 {
     test::TempRegistry outer;

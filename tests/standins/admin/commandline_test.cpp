@@ -77,6 +77,32 @@ protected:
 
 } // namespace
 
+// No folder for the program's lock can be made: every command ends with the
+// lock's message and exit code 1, never an abort.
+TEST_F(CommandLine, ALockThatCannotBeMadeEndsWithItsMessage)
+{
+    for (const QStringList& arguments :
+        {QStringList{QStringLiteral("--cli"), QStringLiteral("create-installation"), root()},
+            QStringList{QStringLiteral("--cli"), QStringLiteral("demo"), root()}}) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUVO_REGISTRY_DIR"), registry.path());
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("TMPDIR"), dir.file(QStringLiteral("brak/tmp")));
+        process.setProcessEnvironment(env);
+        // A working folder where nobody, not even the superuser, makes a folder.
+        process.setWorkingDirectory(QStringLiteral("/proc"));
+        process.start(QString::fromUtf8(QUVOYA_PROGRAM), arguments);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << qPrintable(arguments.join(u' '));
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                        .contains(QStringLiteral("Błąd: Nie można utworzyć folderu blokad")));
+        EXPECT_FALSE(standin::isInstallation(root()));
+    }
+}
+
 TEST_F(CommandLine, CreatesInstallationFirmAndUserWithRights)
 {
     RunResult r = cli({QStringLiteral("create-installation"), root()});

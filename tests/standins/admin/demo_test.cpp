@@ -18,7 +18,7 @@ TEST(DemoInstallation, ItsWorkingYearHasTheDictionariesOfTheWizard)
     const QString root = dir.file(QStringLiteral("demo"));
     ASSERT_EQ(standin::createDemoInstallation(root), standin::DemoResult::Created);
     standin::AdminStore store(root);
-    const int year = QDate::currentDate().year();
+    const int year = LastBuiltInYear;
     const QString dictionary = store.paths().dictionary();
     const QString firm = store.paths().firmFolder(store.firms().first().numer);
     db::Session session(QStringLiteral("check"));
@@ -55,11 +55,15 @@ TEST(DemoInstallation, ItsWorkingYearHasTheDictionariesOfTheWizard)
     const QVariant cap
         = session.scalar(QStringLiteral("SELECT Kwota30Ub FROM \"d0013Y&D\" WHERE Rok = :rok"),
             {{QStringLiteral("rok"), year}}, dictionary);
-    const FieldProposal proposed = ProposedConstants(year).field(QStringLiteral("Kwota30Ub"));
-    if (proposed.kind == FieldProposal::Kind::Set)
-        EXPECT_EQ(cap.toDouble(), proposed.value);
-    else
-        EXPECT_TRUE(cap.isNull()) << "no cap is built in for the year";
+    // The demo works on a year whose values are all there, so that its first
+    // payroll pays contributions.
+    EXPECT_EQ(cap.toDouble(), 142950.0);
+    EXPECT_EQ(session
+                  .scalar(QStringLiteral("SELECT StopaKasaChorych FROM \"d0013Y&D\" WHERE Rok = "
+                                         ":rok"),
+                      {{QStringLiteral("rok"), year}}, dictionary)
+                  .toDouble(),
+        9.0);
 }
 
 } // namespace

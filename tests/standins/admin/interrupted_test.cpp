@@ -1,6 +1,7 @@
 #include "tests/fixture/installation.h"
 
 #include "app/alltables.h"
+#include "payroll/year/newyearvalues.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "standins/admin/adminerror.h"
@@ -76,8 +77,7 @@ TEST(InterruptedCreation, TheNextDemoMakesACompleteOne)
             store.userRights(users.first().id, standin::moduleYD, firmId), standin::Rights::all());
         const auto choice = store.rows(QStringLiteral("SELECT * FROM \"D00012AD\""));
         ASSERT_EQ(choice.size(), 1);
-        EXPECT_EQ(
-            choice.first().value(QStringLiteral("LASTROK")).toInt(), QDate::currentDate().year());
+        EXPECT_EQ(choice.first().value(QStringLiteral("LASTROK")).toInt(), LastBuiltInYear);
         for (const standin::DatabaseCheck& check : standin::checkDatabases(store))
             EXPECT_TRUE(check.ok) << qPrintable(check.label)
                                   << qPrintable(check.problems.join(u' '));
