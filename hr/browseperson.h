@@ -39,8 +39,6 @@ struct PersonRegisterLinks {
     std::function<void()> Danepracownikawsystemie1Click; // "Przechowywane dane pracownika"
     std::function<void()> ListaPracownikw1Click; // "&Lista Pracowników"
     std::function<void()> Miesiczna1Click; // "Listy obecności" - "Miesięczna"
-    // A template of "Zaświadczenie o wynagrodzeniu" was chosen (SzablonFileName).
-    std::function<void()> acnZestawZaswiadczenieExecute;
     // "&+Termin": the reminder editor "Kartoteki - Prosty Terminarz" shown
     // modally for the persons.
     std::function<void(db::MemoryDataset& persons)> EditTerminarz;
