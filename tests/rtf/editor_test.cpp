@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>
@@ -450,6 +452,82 @@ TEST_F(EditorTest, FindAndReplace)
     editor->EditReplaceItem->trigger();
     EXPECT_EQ(editor->Editor->toPlainText(), "Ala miała kota, Ola ma psa");
     EXPECT_EQ(editor->Editor->textCursor().selectedText(), "ma") << "the next one found";
+}
+
+TEST_F(EditorTest, PicturesAndPasteSpecial)
+{
+    auto editor = open("Wzor.rtf", "ab");
+    const QString png = inst.root() + "/obraz.png";
+    const QString gif = inst.root() + "/obraz.gif";
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(png));
+    ASSERT_TRUE(image.save(gif, "BMP")) << "a picture that is no PNG or JPEG";
+    QStringList answers{gif, png, gif};
+    const OpenDialogHandler previous = SetOpenDialogHandler(
+        [&answers](const OpenDialogRequest&) { return answers.takeFirst(); });
+    QTextCursor caret(editor->Editor->document());
+    caret.setPosition(1);
+    editor->Editor->setTextCursor(caret);
+    {
+        test::MessageResponder messages;
+        messages.expect("Szablon może zawierać tylko rysunki PNG i JPEG");
+        editor->InsertObjectItem->trigger();
+    }
+    editor->InsertObjectItem->trigger();
+    editor->InsertBitmapItem->trigger();
+    SetOpenDialogHandler(previous);
+    QStringList kinds;
+    for (QTextBlock::iterator it = editor->Editor->document()->begin().begin(); !it.atEnd(); ++it)
+        kinds.append(it.fragment().charFormat().isImageFormat() ? "obraz" : it.fragment().text());
+    EXPECT_EQ(kinds, (QStringList{"a", "obraz", "obraz", "b"}));
+
+    // The picture's size, then the document saved and read back whole.
+    select(*editor, QString(QChar::ObjectReplacementCharacter));
+    editor->SelectionChange();
+    EXPECT_TRUE(editor->EditObjPropsItem->isEnabled());
+    test::ModalDriver modal;
+    modal.expect<TfrmPictureSize>([](TfrmPictureSize& d) {
+        EXPECT_EQ(d.edWidth->value(), 6);
+        d.edWidth->setValue(60);
+        d.edHeight->setValue(40);
+        return ui::ModalResult::OK;
+    });
+    editor->EditObjPropsItem->trigger();
+    editor->FileSave();
+    QFile file(editor->FileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument back;
+    rtf::read(file.readAll(), back);
+    QTextCursor at(&back);
+    at.setPosition(2);
+    ASSERT_TRUE(at.charFormat().isImageFormat());
+    EXPECT_DOUBLE_EQ(at.charFormat().toImageFormat().width(), 60);
+
+    // Paste special: RTF keeps its formats, plain text does not.
+    auto* data = new QMimeData;
+    data->setData("text/rtf", "{\\rtf1 {\\b gruby}}");
+    data->setText("gruby");
+    QApplication::clipboard()->setMimeData(data);
+    editor->Editor->moveCursor(QTextCursor::End);
+    modal.expect<TfrmPasteSpecial>([](TfrmPasteSpecial& d) {
+        EXPECT_TRUE(d.rdbRtf->isChecked());
+        d.rdbPlain->setChecked(true);
+        return ui::ModalResult::OK;
+    });
+    editor->EditPasteSpecialItem->trigger();
+    modal.expect<TfrmPasteSpecial>([](TfrmPasteSpecial& d) {
+        EXPECT_TRUE(d.rdbRtf->isChecked());
+        return ui::ModalResult::OK;
+    });
+    editor->EditPasteSpecialItem->trigger();
+    const QString text = editor->Editor->toPlainText();
+    EXPECT_TRUE(text.endsWith("grubygruby")) << text.toStdString();
+    QTextCursor bold(editor->Editor->document());
+    bold.setPosition(text.size() - 5);
+    EXPECT_FALSE(bold.charFormat().fontWeight() >= QFont::Bold) << "plain text";
+    bold.setPosition(text.size());
+    EXPECT_TRUE(bold.charFormat().fontWeight() >= QFont::Bold) << "RTF";
 }
 
 // ---- the chooser ----
