@@ -42,9 +42,11 @@ enum class Command {
     EmployeeList,
     MonthlyAttendanceList,
     // The employee register's salary transfers and other documents, over its
-    // marked employees.
+    // marked employees, and the certificate of earnings of its one marked
+    // employee; the documents from the template in SzablonFileName.
     SalaryTransfers,
     OtherEmployeeDocuments,
+    EarningsCertificate,
     // The register browser's printouts over its marked rows, and the export
     // to the ZUS payer program.
     PrintPit2,

@@ -164,8 +164,9 @@ public:
     bool cbxListaPlacData = false;
     bool cbxListaPlacLp = false;
 
-    // "Umowy"; the three texts hold their own names until upgrade step 3.
-    QString edtUmowyMiejsce = QStringLiteral("edtUmowyMiejsce");
+    // "Umowy"; two texts hold their own names until upgrade step 3. The place
+    // starts empty: documents print it before their date.
+    QString edtUmowyMiejsce;
     bool cbxUmowyNazwiko = false;
     QString edtUmowyNazwisko = QStringLiteral("edtUmowyNazwisko");
     QString edtUmowySadPracy = QStringLiteral("edtUmowySadPracy");

@@ -459,12 +459,8 @@ void TfrmBrowsePerson::FormCreate()
     // other documents, each choice printing for the marked employees.
     if (const TfrmRepRtfRepClass* kind
         = FindRtfRepClass(QStringLiteral("TfrmRepZaswiadczenieOWynagrodzeniu")))
-        FillRtfTemplateMenus(*kind, this, {Zaswiadczenie1}, [](TExtMenuItem*) {
-            if (PersonLinks.acnZestawZaswiadczenieExecute)
-                PersonLinks.acnZestawZaswiadczenieExecute();
-            else
-                notAvailable(QStringLiteral("Zaświadczenie o wynagrodzeniu"));
-        });
+        FillRtfTemplateMenus(*kind, this, {Zaswiadczenie1},
+            [this](TExtMenuItem*) { emit commandRequested(Command::EarningsCertificate); });
     if (const TfrmRepRtfRepClass* kind
         = FindRtfRepClass(QStringLiteral("TfrmRepRtfRepFirmaPracownik")))
         FillRtfTemplateMenus(*kind, this, {InneDokumenty1},

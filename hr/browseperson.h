@@ -37,8 +37,6 @@ struct PersonRegisterLinks {
     std::function<void()> Roczna1Click; // "Ewidencja Czasu Pracy" - "&Roczna"
     std::function<void()> Kartotekaurlopowa1Click; // "Karta Urlopowa"
     std::function<void()> Danepracownikawsystemie1Click; // "Przechowywane dane pracownika"
-    // A template of "Zaświadczenie o wynagrodzeniu" was chosen (SzablonFileName).
-    std::function<void()> acnZestawZaswiadczenieExecute;
     // "&+Termin": the reminder editor "Kartoteki - Prosty Terminarz" shown
     // modally for the persons.
     std::function<void(db::MemoryDataset& persons)> EditTerminarz;

@@ -32,6 +32,8 @@ void TfrmMainForm::buildPersonItems()
     commandAction(Command::SalaryTransfers, "acnPrzelewy", [this] { Przelew1Click(); });
     commandAction(Command::OtherEmployeeDocuments, "acnInneDokumenty",
         [this] { acnInneDokumentyExecute(MarkedEmployees()); });
+    commandAction(Command::EarningsCertificate, "acnZestawZaswiadczenie",
+        [this] { acnZestawZaswiadczenieExecute(MarkedEmployees()); });
 }
 
 void TfrmMainForm::PracownikClick()

@@ -8,9 +8,11 @@
 #include "data/dmprx_st.h"
 #include "declarations/pdf/uqvyddrukowaniedeklaracjipdf.h"
 #include "framework/brbank.h"
+#include "rtf/dlgzaswaowynagrodzeniu.h"
 #include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/repswiadectwopracynt.h"
 #include "rtf/repumowaopracezastepstwo.h"
+#include "rtf/repzaswiadczenieowynagrodzeniu.h"
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 
@@ -155,6 +157,35 @@ void TfrmMainForm::acnInneDokumentyExecute(const QList<int>& employees)
         throw;
     }
     preview->EndProgress();
+    preview->ShowPages();
+}
+
+void TfrmMainForm::acnZestawZaswiadczenieExecute(const QList<int>& employees)
+{
+    if (employees.size() != 1) {
+        ShowInformation(QStringLiteral("Proszę zaznaczyć TYLKO JEDNEGO pracownika dla którego ma "
+                                       "być wydrukowane Zaświadczenie o Zarobkach")
+            + MarkingHint);
+        return;
+    }
+    const QString file = chosenTemplate();
+    Key_Person = employees.front();
+    Key_Firma = firmNumber();
+    ui::FormPtr<TdlgZaswiadOWynagrodzeniu> dialog(
+        ui::createForm<TdlgZaswiadOWynagrodzeniu>(nullptr));
+    dialog->SetDefaults();
+    dialog->LoadLastUmowa(Key_Person);
+    if (dialog->showModal() != ui::ModalResult::OK)
+        return;
+    ui::FormPtr<TfrmRepZaswiadczenieOWynagrodzeniu> form(
+        ui::createForm<TfrmRepZaswiadczenieOWynagrodzeniu>(nullptr, file, Key_Person));
+    form->AttachDialog(dialog.release());
+    // Filled before the preview opens, so a template that cannot be read
+    // leaves no empty preview behind.
+    form->FormActivate();
+    ShowPreview();
+    TfrmWydruku* preview = frmWydruku;
+    preview->AddReport(form->QuickRep1);
     preview->ShowPages();
 }
 

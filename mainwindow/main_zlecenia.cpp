@@ -7,6 +7,7 @@
 #include "mainwindow/mainzus.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
+#include "rtf/dlgopenszablon.h"
 
 #include <QStyle>
 
@@ -160,7 +161,6 @@ void TfrmMainForm::UpdateContractPrintItems()
     acnUmowaZlecenie->setEnabled(bool(links.PrintUmowaZlecenie));
     Umowaodzieo1->setEnabled(bool(links.PrintUmowaDzielo));
     acnUmowaDzielo->setEnabled(bool(links.PrintUmowaDzielo));
-    mnuItmEdytorRxRTF1->setEnabled(bool(links.EditTemplates));
     Rachunek1->setEnabled(bool(links.PrintBills));
     RachunekDzielo1->setEnabled(bool(links.PrintBills));
     if (frmBrowseZlec)
@@ -216,6 +216,6 @@ void TfrmMainForm::Umowaodzieo1Click()
 
 void TfrmMainForm::mnuItmEdytorRxRTF1Click()
 {
-    if (ContractDocuments.EditTemplates)
-        ContractDocuments.EditTemplates();
+    ui::FormPtr<TfrmDlgOpenSzablon> chooser(ui::createForm<TfrmDlgOpenSzablon>(nullptr));
+    chooser->showModal();
 }

@@ -345,8 +345,6 @@ public:
             PrintUmowaZlecenie;
         std::function<void(const QString& templateFile, const QList<int>& contractIds)>
             PrintUmowaDzielo;
-        // The template chooser "Wybór szablonu", shown modally.
-        std::function<void()> EditTemplates;
     } ContractDocuments;
     void buildContractPrintMenus();
     // Enables the printouts whose document form is installed.
@@ -355,6 +353,7 @@ public:
     void RachunekDzielo1Click();
     void UmowaZlecenie2Click();
     void Umowaodzieo1Click();
+    // The template chooser "Wybór szablonu", shown modally and released.
     void mnuItmEdytorRxRTF1Click();
     // The payout transfers of the bills marked in the contract browser (the
     // current one when none is marked), and of a list of bills by Id.
@@ -497,6 +496,8 @@ public:
     // The main window's template menus of a document kind; empty for others.
     QList<QMenu*> PersonnelTemplateMenus(int kind) const;
     void acnInneDokumentyExecute(const QList<int>& employees);
+    // The certificate of earnings of the one employee marked.
+    void acnZestawZaswiadczenieExecute(const QList<int>& employees);
     void PenaA41Click();
     void miRozwUmowy1Click();
     void miWypowWarunkow1Click();

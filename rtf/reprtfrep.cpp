@@ -12,6 +12,8 @@
 #include "rtf/repswiadectwopracynt.h"
 #include "rtf/repumowaoprace.h"
 #include "rtf/repumowaopracezastepstwo.h"
+#include "rtf/repumowazlecdzielo.h"
+#include "rtf/repzaswiadczenieowynagrodzeniu.h"
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 
@@ -21,6 +23,8 @@
 #include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QTextCursor>
+
+#include <span>
 
 namespace {
 
@@ -53,15 +57,24 @@ namespace {
 
 const TfrmRepRtfRepClass* const documentKinds[] = {&TfrmRepRtfRepFirmaPracownik::Class,
     &TfrmRepUmowaOPrace::Class, &TfrmRepUmowaOPraceZastepstwo::Class, &TTFrmRUPUmowaOPrace::Class,
-    &TFrmWUPUmowaOPrace::Class, &TfrmRepSwiadectwoPracyNT::Class};
+    &TFrmWUPUmowaOPrace::Class, &TfrmRepSwiadectwoPracyNT::Class,
+    &TfrmRepZaswiadczenieOWynagrodzeniu::Class};
+
+// Kinds known by name that an installation gets no default template for: the
+// civil-law contracts print from templates the user makes in the chooser.
+const TfrmRepRtfRepClass* const contractKinds[]
+    = {&TfrmRepUmowaZlecDzielo::Class, &TfrmRepDzielo::Class, &TfrmRepUmowaZlec::Class};
 
 } // namespace
 
 const TfrmRepRtfRepClass* FindRtfRepClass(const QString& className)
 {
-    for (const TfrmRepRtfRepClass* kind : documentKinds) {
-        if (className.compare(QLatin1String(kind->ClassName), Qt::CaseInsensitive) == 0)
-            return kind;
+    using Kinds = std::span<const TfrmRepRtfRepClass* const>;
+    for (const Kinds kinds : {Kinds(documentKinds), Kinds(contractKinds)}) {
+        for (const TfrmRepRtfRepClass* kind : kinds) {
+            if (className.compare(QLatin1String(kind->ClassName), Qt::CaseInsensitive) == 0)
+                return kind;
+        }
     }
     return nullptr;
 }
@@ -89,6 +102,13 @@ QString TemplatePath(const TfrmRepRtfRepClass& kind, const QString& name)
     if (!file.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
         file += QLatin1String(".rtf");
     return folder + file;
+}
+
+bool TemplateExists(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QStringList names = QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    return names.contains(info.fileName(), Qt::CaseInsensitive);
 }
 
 bool IsTemplateFile(const TfrmRepRtfRepClass& kind, const QString& fileName)
@@ -240,14 +260,38 @@ QString TfrmRepRtfRep::ReplaceChar(const QString& s, QChar oldChar, QChar newCha
     return result.replace(oldChar, newChar);
 }
 
+namespace {
+
+// Marks the characters a fill inserted, so that no later fill reads them as
+// a placeholder.
+constexpr int FilledProperty = QTextFormat::UserProperty + 100;
+
+bool holdsFilledText(QTextDocument& document, const QTextCursor& found)
+{
+    QTextCursor probe(&document);
+    for (int p = found.selectionStart() + 1; p <= found.selectionEnd(); ++p) {
+        probe.setPosition(p);
+        if (probe.charFormat().property(FilledProperty).toBool())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TfrmRepRtfRep::ReplaceField(const QString& name, const QString& value)
 {
     const QString target = FieldCaption(name);
     QTextCursor found = RichEdit1.find(target, 0);
     while (!found.isNull()) {
+        if (holdsFilledText(RichEdit1, found)) {
+            found = RichEdit1.find(target, found.selectionStart() + 1);
+            continue;
+        }
         QTextCursor first(&RichEdit1);
         first.setPosition(found.selectionStart() + 1);
-        const QTextCharFormat format = first.charFormat();
+        QTextCharFormat format = first.charFormat();
+        format.setProperty(FilledProperty, true);
         found.insertText(value, format);
         // The search goes on after the inserted text, never into it.
         found = RichEdit1.find(target, found.position());

@@ -42,6 +42,9 @@ QString TemplateFolder(const QString& folderName);
 // Empty when the name could leave that folder: a "/", "\" or "..", or no
 // name at all.
 QString TemplatePath(const TfrmRepRtfRepClass& kind, const QString& name);
+// Whether a template of the name of `fileName` is in its folder, letter
+// case ignored: "Umowa.rtf" and "UMOWA.RTF" would show as one template.
+bool TemplateExists(const QString& fileName);
 // Whether `fileName`, with ".." and links resolved, lies in the template
 // folder of the kind or of one of the kinds it derives from. Only such files
 // are read or written as templates.
@@ -112,8 +115,9 @@ public:
 
     // Replaces every placeholder of `name` (letter case ignored, formatting
     // inside it no obstacle) by `value`, which keeps the format of the
-    // placeholder's first character. The value is text: it is never searched
-    // again, so a value holding a placeholder prints as typed.
+    // placeholder's first character. The value is text: no later
+    // replacement searches it, so a value holding a placeholder prints as
+    // typed.
     void ReplaceField(const QString& name, const QString& value);
     // Nothing for an empty name; loads a template file of the kind's folder
     // and remembers it, else clears the loaded flag and leaves RichEdit1 as

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QUrl>
 
 #include <array>
@@ -44,6 +45,10 @@ enum class Destination {
     ColorTable,
     FieldInstruction,
     Picture,
+    // Read for editing: the list table and the list override table, and the
+    // numbering of a paragraph of the older kind ({\*\pn ...}).
+    ListTable,
+    Numbering,
     Skip,
 };
 
@@ -55,6 +60,7 @@ struct CharState {
     bool underline = false;
     bool strike = false;
     bool hidden = false;
+    bool protect = false;
     int color = 0;
     int highlight = 0;
     QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
@@ -78,6 +84,8 @@ struct ParaState {
     bool lineMultiple = false;
     bool pageBreakBefore = false;
     bool inTable = false;
+    // The list override (\ls) the paragraph belongs to; 0 none.
+    int list = 0;
     std::vector<TabStop> tabs;
     // Kind and leader of the next \tx.
     QTextOption::TabType pendingType = QTextOption::LeftTab;
@@ -116,11 +124,12 @@ struct Field {
 
 class Reader {
 public:
-    Reader(const QByteArray& data, QTextDocument& document, double dpi)
+    Reader(const QByteArray& data, QTextDocument& document, double dpi, ReadMode mode)
         : in_(data)
         , doc_(document)
         , cursor_(&document)
         , unitsPerTwip_(dpi / 1440.0)
+        , editing_(mode == ReadMode::Edit)
     {
     }
 
@@ -141,6 +150,10 @@ private:
     void binary(int length);
     void finishPicture();
     void finishFontEntry();
+    void listWord(const QByteArray& word, int param);
+    // Puts the cursor's block into the list of `para` or of the paragraph's
+    // older numbering, when it has one.
+    void applyList(const ParaState& para);
     QTextCharFormat charFormat(const CharState& state) const;
     QTextBlockFormat blockFormat(const ParaState& para) const;
     double units(int twips) const { return twips * unitsPerTwip_; }
@@ -153,6 +166,7 @@ private:
     QTextDocument& doc_;
     QTextCursor cursor_;
     double unitsPerTwip_;
+    bool editing_;
 
     std::vector<Group> stack_;
     // Groups opened past MaxDepth: read and dropped.
@@ -186,6 +200,20 @@ private:
     PictureState picture_;
     int pictureDepth_ = 0;
     int images_ = 0;
+
+    // Lists, read for editing: the style of each list's first level by its
+    // \listid, the \listid of each \ls, the QTextList of each \ls.
+    QHash<int, QTextListFormat::Style> listStyles_;
+    QHash<int, int> overrides_;
+    QHash<int, QTextList*> lists_;
+    int level_ = 0;
+    QTextListFormat::Style firstLevelStyle_ = QTextListFormat::ListDecimal;
+    bool inOverride_ = false;
+    int overrideListId_ = 0;
+    // The older numbering of the paragraph being read, and the list the
+    // paragraph before it joined.
+    QTextListFormat::Style pnStyle_ = QTextListFormat::ListStyleUndefined;
+    QTextList* pnList_ = nullptr;
 };
 
 void Reader::run()
@@ -264,8 +292,11 @@ void Reader::run()
     // paragraph of its own.
     if (endedByParagraph_ && !blockHasContent_ && doc_.blockCount() > 1)
         cursor_.deletePreviousChar();
-    else
-        cursor_.setBlockFormat(blockFormat(stack_.size() > 1 ? top().para : finalPara_));
+    else {
+        const ParaState& para = stack_.size() > 1 ? top().para : finalPara_;
+        cursor_.setBlockFormat(blockFormat(para));
+        applyList(para);
+    }
 }
 
 void Reader::openGroup()
@@ -359,8 +390,25 @@ bool Reader::destinationWord(const QByteArray& word)
             group.destination = Destination::Text;
         return true;
     }
-    if (word == "shppict" || word == "listtext" || word == "pntext")
+    if (word == "listtext" || word == "pntext") {
+        // An editor's list draws its numbers itself.
+        if (editing_)
+            group.destination = Destination::Skip;
         return true;
+    }
+    if (word == "shppict")
+        return true;
+    if (editing_ && (word == "listtable" || word == "listoverridetable")) {
+        group.destination = Destination::ListTable;
+        group.optional = false;
+        return true;
+    }
+    if (editing_ && word == "pn") {
+        group.destination = Destination::Numbering;
+        group.optional = false;
+        pnStyle_ = QTextListFormat::ListDecimal;
+        return true;
+    }
     if (skipped.contains(word)) {
         group.destination = Destination::Skip;
         return true;
@@ -425,6 +473,10 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param)
     }
     if (destination == Destination::FieldInstruction)
         return;
+    if (destination == Destination::ListTable || destination == Destination::Numbering) {
+        listWord(word, param);
+        return;
+    }
 
     CharState& ch = group.chars;
     ParaState& pa = group.para;
@@ -494,6 +546,10 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param)
         ch.strike = on != 0;
     } else if (word == "v") {
         ch.hidden = on != 0;
+    } else if (word == "protect") {
+        ch.protect = on != 0;
+    } else if (word == "ls") {
+        pa.list = param;
     } else if (word == "cf") {
         ch.color = param;
     } else if (word == "highlight" || word == "cb" || word == "chcbpat") {
@@ -506,6 +562,7 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param)
         ch.vertical = QTextCharFormat::AlignNormal;
     } else if (word == "pard") {
         pa = ParaState{};
+        pnStyle_ = QTextListFormat::ListStyleUndefined;
     } else if (word == "ql") {
         pa.alignment = Qt::AlignLeft;
     } else if (word == "qr") {
@@ -630,6 +687,8 @@ void Reader::byteText(uchar byte)
             fields_.back().instruction.append(cp1250Table()[byte]);
         return;
     case Destination::Skip:
+    case Destination::ListTable:
+    case Destination::Numbering:
         return;
     case Destination::Text:
         text(cp1250Table()[byte]);
@@ -647,7 +706,7 @@ void Reader::text(QChar c)
         --skip_;
         return;
     }
-    if (group.chars.hidden)
+    if (group.chars.hidden && !editing_)
         return;
     if (cellPending_) {
         cellPending_ = false;
@@ -676,6 +735,7 @@ void Reader::endParagraph()
     const Group& group = top();
     cursor_.setBlockFormat(blockFormat(group.para));
     cursor_.setBlockCharFormat(charFormat(group.chars));
+    applyList(group.para);
     cursor_.insertBlock();
     blockHasContent_ = false;
     blockBreaksPage_ = false;
@@ -768,6 +828,102 @@ void Reader::finishFontEntry()
     fontName_.clear();
 }
 
+namespace {
+
+// The list style of an RTF number format (\levelnfc).
+QTextListFormat::Style styleOfNumberFormat(int nfc)
+{
+    switch (nfc) {
+    case 1:
+        return QTextListFormat::ListUpperRoman;
+    case 2:
+        return QTextListFormat::ListLowerRoman;
+    case 3:
+        return QTextListFormat::ListUpperAlpha;
+    case 4:
+        return QTextListFormat::ListLowerAlpha;
+    case 23:
+        return QTextListFormat::ListDisc;
+    default:
+        return QTextListFormat::ListDecimal;
+    }
+}
+
+} // namespace
+
+void Reader::listWord(const QByteArray& word, int param)
+{
+    if (top().destination == Destination::Numbering) {
+        if (word == "pnlvlblt")
+            pnStyle_ = QTextListFormat::ListDisc;
+        else if (word == "pndec")
+            pnStyle_ = QTextListFormat::ListDecimal;
+        else if (word == "pnlcltr")
+            pnStyle_ = QTextListFormat::ListLowerAlpha;
+        else if (word == "pnucltr")
+            pnStyle_ = QTextListFormat::ListUpperAlpha;
+        else if (word == "pnlcrm")
+            pnStyle_ = QTextListFormat::ListLowerRoman;
+        else if (word == "pnucrm")
+            pnStyle_ = QTextListFormat::ListUpperRoman;
+        return;
+    }
+    if (word == "list") {
+        level_ = 0;
+        inOverride_ = false;
+        firstLevelStyle_ = QTextListFormat::ListDecimal;
+    } else if (word == "listoverride") {
+        inOverride_ = true;
+        overrideListId_ = 0;
+    } else if (word == "listlevel") {
+        ++level_;
+    } else if (word == "levelnfc" || word == "levelnfcn") {
+        if (level_ == 1)
+            firstLevelStyle_ = styleOfNumberFormat(param);
+    } else if (word == "listid") {
+        if (inOverride_)
+            overrideListId_ = param;
+        else if (listStyles_.size() < 1024)
+            listStyles_.insert(param, firstLevelStyle_);
+    } else if (word == "ls") {
+        if (inOverride_ && overrides_.size() < 1024)
+            overrides_.insert(param, overrideListId_);
+    }
+}
+
+void Reader::applyList(const ParaState& para)
+{
+    if (!editing_)
+        return;
+    QTextList* list = nullptr;
+    if (para.list > 0) {
+        list = lists_.value(para.list);
+        if (!list) {
+            QTextListFormat format;
+            format.setStyle(
+                listStyles_.value(overrides_.value(para.list, -1), QTextListFormat::ListDecimal));
+            list = cursor_.createList(format);
+            lists_.insert(para.list, list);
+            return;
+        }
+    } else if (pnStyle_ != QTextListFormat::ListStyleUndefined) {
+        const QTextBlock previous = cursor_.block().previous();
+        if (pnList_ && previous.isValid() && previous.textList() == pnList_
+            && pnList_->format().style() == pnStyle_) {
+            list = pnList_;
+        } else {
+            QTextListFormat format;
+            format.setStyle(pnStyle_);
+            pnList_ = cursor_.createList(format);
+            pnStyle_ = QTextListFormat::ListStyleUndefined;
+            return;
+        }
+        pnStyle_ = QTextListFormat::ListStyleUndefined;
+    }
+    if (list)
+        list->add(cursor_.block());
+}
+
 QTextCharFormat Reader::charFormat(const CharState& state) const
 {
     QTextCharFormat format;
@@ -791,6 +947,13 @@ QTextCharFormat Reader::charFormat(const CharState& state) const
     if (state.highlight > 0 && state.highlight < colors_.size()
         && colors_.at(state.highlight).isValid())
         format.setBackground(colors_.at(state.highlight));
+    if (state.hidden && editing_) {
+        format.setProperty(HiddenProperty, true);
+        if (!state.underline)
+            format.setUnderlineStyle(QTextCharFormat::DotLine);
+    }
+    if (state.protect)
+        format.setProperty(ProtectedProperty, true);
     return format;
 }
 
@@ -851,7 +1014,7 @@ bool looksLikeRtf(const QByteArray& data)
     return data.mid(i, 5) == "{\\rtf";
 }
 
-void read(const QByteArray& data, QTextDocument& document, double dotsPerInch)
+void read(const QByteArray& data, QTextDocument& document, double dotsPerInch, ReadMode mode)
 {
     if (!looksLikeRtf(data))
         throw sys::FormatError(QStringLiteral("Plik nie jest dokumentem RTF."));
@@ -859,7 +1022,50 @@ void read(const QByteArray& data, QTextDocument& document, double dotsPerInch)
     QTextOption option = document.defaultTextOption();
     option.setTabStopDistance(720 * ScreenDpi / 1440.0);
     document.setDefaultTextOption(option);
-    Reader(data, document, dotsPerInch).run();
+    Reader(data, document, dotsPerInch, mode).run();
+}
+
+QStringList droppedContent(const QByteArray& data)
+{
+    struct Kind {
+        const char* name;
+        std::initializer_list<const char*> words;
+    };
+    static const Kind kinds[] = {
+        {"tabele", {"trowd"}},
+        {"obiekty", {"object"}},
+        {"nagłówki i stopki",
+            {"header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf"}},
+        {"przypisy", {"footnote"}},
+        {"rysunki innych rodzajów niż PNG i JPEG",
+            {"wmetafile", "emfblip", "macpict", "dibitmap", "wbitmap", "pmmetafile"}},
+    };
+    QSet<QByteArray> words;
+    const qsizetype size = data.size();
+    for (qsizetype i = 0; i + 1 < size; ++i) {
+        if (data.at(i) != '\\')
+            continue;
+        qsizetype end = i + 1;
+        while (end < size && std::isalpha(uchar(data.at(end))))
+            ++end;
+        if (end == i + 1) {
+            ++i; // an escaped symbol, "\\" among them
+            continue;
+        }
+        if (end - i - 1 <= MaxWordLength)
+            words.insert(data.mid(i + 1, end - i - 1));
+        i = end - 1;
+    }
+    QStringList found;
+    for (const Kind& kind : kinds) {
+        for (const char* word : kind.words) {
+            if (words.contains(QByteArray(word))) {
+                found.append(QString::fromUtf8(kind.name));
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace rtf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 #include <QTextFormat>
 
 class QTextDocument;
@@ -17,12 +18,14 @@ class QTextDocument;
 //     italic, underline, strike-out, colour, highlight); paragraph alignment,
 //     indents, spacing before, after and between lines, tab stops with their
 //     kind and leader, page break before;
-//   - list numbers as the text the file shows for them (\listtext, \pntext);
+//   - list numbers as the text the file shows for them (\listtext, \pntext),
+//     or, read for editing, lists as lists (see ReadMode);
 //   - PNG and JPEG pictures; the shown result of fields.
 // Limits, by design:
 //   - a table row reads as one paragraph whose cells stand at tab stops;
-//   - WMF/EMF and other picture kinds, objects, headers, footers, footnotes,
-//     hidden text and the page settings are dropped;
+//   - WMF/EMF and other picture kinds, objects, headers, footers, footnotes
+//     and the page settings are dropped (droppedContent names them); hidden
+//     text is dropped unless read for editing;
 //   - nothing is fetched, opened or included: a HYPERLINK keeps its shown
 //     text; INCLUDEPICTURE and INCLUDETEXT fields and linked objects are
 //     dropped.
@@ -54,13 +57,36 @@ inline constexpr qsizetype MaxFieldInstruction = 256;
 enum class Leader { None = 0, Dots = 1, Hyphens = 2, Underline = 3, Thick = 4, Equals = 5 };
 inline constexpr int TabLeadersProperty = QTextFormat::UserProperty + 1;
 
+// Characters of hidden (\v) and protected (\protect) text carry these
+// Boolean properties when read for editing; write() writes them back.
+inline constexpr int HiddenProperty = QTextFormat::UserProperty + 2;
+inline constexpr int ProtectedProperty = QTextFormat::UserProperty + 3;
+
+enum class ReadMode {
+    // What prints: hidden text dropped, list numbers as the file shows them.
+    Print,
+    // What an editor must keep: lists (\ls with the list table, or \pn) as
+    // QTextLists in six styles (bullet, arabic, small and capital letters,
+    // small and capital roman) whose numbers the list draws; hidden text kept,
+    // shown dotted-underlined; protected text marked.
+    Edit,
+};
+
 // Replaces the content of `document` with the RTF in `data`. Throws
 // sys::FormatError ("Plik nie jest dokumentem RTF.") when `data` does not
 // start as RTF does; anything after a valid start reads as far as it can.
-void read(const QByteArray& data, QTextDocument& document, double dotsPerInch = ScreenDpi);
+void read(const QByteArray& data, QTextDocument& document, double dotsPerInch = ScreenDpi,
+    ReadMode mode = ReadMode::Print);
+
+// What of `data` read() drops, by name ("tabele", "obiekty", "nagłówki i
+// stopki", "przypisy", "rysunki innych rodzajów niż PNG i JPEG"); empty when
+// nothing is dropped.
+QStringList droppedContent(const QByteArray& data);
 
 // The document as RTF (windows-1250, Polish language tags): what read()
-// reads back into the same text, formats, tab stops and pictures.
+// reads back into the same text, formats, tab stops and pictures; lists with
+// their list table and each number as \listtext, so that any reader shows
+// it; hidden and protected text.
 QByteArray write(const QTextDocument& document, double dotsPerInch = ScreenDpi);
 
 // Whether `data` starts as an RTF file does ("{\rtf", leading blanks allowed).

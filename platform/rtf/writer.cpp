@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
 #include <QUrl>
 
 #include <cmath>
@@ -53,6 +54,9 @@ private:
     int fontIndex(const QTextCharFormat& format);
     int colorIndex(const QColor& color);
     void paragraph(const QTextBlockFormat& format);
+    // The list number of `block` as \listtext, its override as \ls.
+    void listItem(const QTextBlock& block);
+    QByteArray listTables() const;
     void characters(const QTextCharFormat& format);
     void text(const QString& text);
     void picture(const QTextImageFormat& format);
@@ -65,6 +69,8 @@ private:
     QByteArray body_;
     QStringList fonts_;
     QList<QColor> colors_;
+    // The document's lists in the order met; a list's \ls is its index + 1.
+    QList<const QTextList*> lists_;
 };
 
 QByteArray Writer::run()
@@ -72,6 +78,7 @@ QByteArray Writer::run()
     fonts_.append(doc_.defaultFont().family());
     for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
         paragraph(block.blockFormat());
+        listItem(block);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
@@ -105,7 +112,8 @@ QByteArray Writer::run()
     for (const QColor& color : colors_)
         out += "\\red" + QByteArray::number(color.red()) + "\\green"
             + QByteArray::number(color.green()) + "\\blue" + QByteArray::number(color.blue()) + ';';
-    out += "}\n\\viewkind4\\uc1\\lang1045\\deftab"
+    out += "}\n" + listTables();
+    out += "\\viewkind4\\uc1\\lang1045\\deftab"
         + QByteArray::number(screenTwips(doc_.defaultTextOption().tabStopDistance())) + '\n';
     out += body_;
     out += "}\n";
@@ -133,6 +141,73 @@ int Writer::colorIndex(const QColor& color)
         index = colors_.size() - 1;
     }
     return int(index) + 1;
+}
+
+namespace {
+
+// The RTF number format (\levelnfc) of a list style.
+int numberFormat(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    case QTextListFormat::ListDisc:
+    case QTextListFormat::ListCircle:
+    case QTextListFormat::ListSquare:
+        return 23;
+    default:
+        return 0;
+    }
+}
+
+constexpr int Bullet = 23;
+
+} // namespace
+
+void Writer::listItem(const QTextBlock& block)
+{
+    const QTextList* list = block.textList();
+    if (!list)
+        return;
+    qsizetype index = lists_.indexOf(list);
+    if (index < 0) {
+        lists_.append(list);
+        index = lists_.size() - 1;
+    }
+    // The override belongs to the paragraph's properties, written just before.
+    body_.chop(1);
+    body_ += "\\ls" + QByteArray::number(index + 1) + "\\ilvl0 {\\listtext\\f0 ";
+    text(numberFormat(list->format().style()) == Bullet ? QString(QChar(0x2022))
+                                                        : list->itemText(block));
+    body_ += "\\tab}";
+}
+
+QByteArray Writer::listTables() const
+{
+    if (lists_.isEmpty())
+        return {};
+    QByteArray table = "{\\*\\listtable";
+    QByteArray overrides = "{\\*\\listoverridetable";
+    for (qsizetype i = 0; i < lists_.size(); ++i) {
+        const QByteArray id = QByteArray::number(i + 1);
+        const int nfc = numberFormat(lists_.at(i)->format().style());
+        // A bullet's text is the bullet; a number's the number and a dot.
+        const QByteArray levelText = nfc == Bullet
+            ? "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}"
+            : "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}";
+        table += "{\\list\\listtemplateid" + id + "\\listsimple{\\listlevel\\levelnfc"
+            + QByteArray::number(nfc) + "\\levelnfcn" + QByteArray::number(nfc)
+            + "\\leveljc0\\levelstartat1\\levelfollow0" + levelText + "}{\\listname ;}\\listid" + id
+            + "}";
+        overrides += "{\\listoverride\\listid" + id + "\\listoverridecount0\\ls" + id + "}";
+    }
+    return table + "}\n" + overrides + "}\n";
 }
 
 void Writer::paragraph(const QTextBlockFormat& format)
@@ -224,8 +299,14 @@ void Writer::characters(const QTextCharFormat& format)
         body_ += "\\b";
     if (format.fontItalic())
         body_ += "\\i";
-    if (format.fontUnderline())
+    const bool hidden = format.property(HiddenProperty).toBool();
+    // The editor shows hidden text dotted-underlined; that is no underline.
+    if (format.fontUnderline() && !(hidden && format.underlineStyle() == QTextCharFormat::DotLine))
         body_ += "\\ul";
+    if (hidden)
+        body_ += "\\v";
+    if (format.property(ProtectedProperty).toBool())
+        body_ += "\\protect";
     if (format.fontStrikeOut())
         body_ += "\\strike";
     if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)

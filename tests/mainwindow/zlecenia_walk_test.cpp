@@ -260,10 +260,11 @@ TEST_F(ZleceniaWalkTest, PrintoutsCallTheInstalledDocumentForms)
         shown << (a->isSeparator() ? QStringLiteral("|") : a->text());
     EXPECT_EQ(shown,
         (QStringList{QStringLiteral("|"), QStringLiteral("A&&B"), QStringLiteral("Umowa B")}));
-    for (QObject* item :
-        {static_cast<QObject*>(w.mnuUmowaZlecenie), static_cast<QObject*>(w.Rachunek2),
-            static_cast<QObject*>(form->Rachunek1), static_cast<QObject*>(w.mnuEdytorSzablonow)})
+    for (QObject* item : {static_cast<QObject*>(w.mnuUmowaZlecenie),
+             static_cast<QObject*>(w.Rachunek2), static_cast<QObject*>(form->Rachunek1)})
         EXPECT_FALSE(item->property("enabled").toBool()) << item->objectName().toStdString();
+    // The template chooser is always there.
+    EXPECT_TRUE(w.mnuEdytorSzablonow->isEnabled());
 
     QList<int> printedBills;
     bool dzielo = false;
@@ -281,7 +282,7 @@ TEST_F(ZleceniaWalkTest, PrintoutsCallTheInstalledDocumentForms)
     EXPECT_TRUE(w.Rachunek2->isEnabled());
     EXPECT_TRUE(w.mnuUmowaZlecenie->isEnabled());
     EXPECT_FALSE(w.mnuUmowaDzielo->isEnabled());
-    EXPECT_FALSE(w.mnuEdytorSzablonow->isEnabled());
+    EXPECT_TRUE(w.mnuEdytorSzablonow->isEnabled());
 
     // Bills: none marked prints the current one; the specific-work captions
     // last for one print.

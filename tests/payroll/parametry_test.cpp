@@ -769,7 +769,7 @@ TEST_F(OptionsDialog, DamagedLinesAndWrongValuesAreReportedAndGiveTheDesignValue
     EXPECT_EQ(form->PayrollsDateFrom->date(), QDate(2006, 1, 1));
     EXPECT_EQ(fontState(CurrentFirmOptions.termSoon), QStringLiteral("MS Sans Serif,8,#0000ff,"));
     EXPECT_EQ(form->cbFontSize->currentText(), QStringLiteral("+0"));
-    EXPECT_EQ(form->edtUmowyMiejsce->text(), QStringLiteral("edtUmowyMiejsce"));
+    EXPECT_TRUE(form->edtUmowyMiejsce->text().isEmpty()) << "never its own name";
     EXPECT_EQ(form->edtDataBaseRefresh->text(), QStringLiteral("40")) << "good lines are read";
     EXPECT_FALSE(form->MustShow());
 }

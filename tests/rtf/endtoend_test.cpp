@@ -2,11 +2,19 @@
 #include "common/wydruku.h"
 #include "data/dm_proc.h"
 #include "framework/brbank.h"
+#include "hr/browseperson.h"
 #include "platform/report/render.h"
+#include "platform/sys/clock.h"
+#include "rtf/dlgopenszablon.h"
+#include "rtf/dlgzaswaowynagrodzeniu.h"
+#include "rtf/remain.h"
+#include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/repswiadectwopracynt.h"
 #include "rtf/repumowaoprace.h"
+#include "rtf/repzaswiadczenieowynagrodzeniu.h"
 #include "rtf/rupumowaoprace.h"
 #include "tests/mainwindow/shellfixture.h"
+#include "tests/support/screenshot.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -38,6 +46,8 @@ protected:
     {
         if (frmMyBrowse)
             frmMyBrowse->close();
+        if (frmBrowsePerson)
+            frmBrowsePerson->free();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -233,6 +243,127 @@ TEST_F(PrintFromRegisterTest, MarkingRulesAreTold)
     responder.expect(
         "Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowany raport." + hint);
     form->acnInneDokumentyExecute({});
+}
+
+} // namespace
+
+namespace {
+
+// The register's "Zaświadczenie o wynagrodzeniu" as the main window copies
+// it under "&Pracownik": one employee marked, the parameters confirmed, the
+// certificate printed from the common preview.
+TEST_F(PrintFromRegisterTest, EarningsCertificateFromTheEmployeeRegister)
+{
+    const sys::FixedClock clock{QDate(2024, 5, 6)};
+    addTemplate(TfrmRepZaswiadczenieOWynagrodzeniu::Class);
+    addRow(FirmDbPath, "f0003Y&D",
+        {{"Id", 2}, {"Nazwisko", "Nowak"}, {"ImiePierwsze", "Jan"}, {"Dzial", 2}});
+    addRow(FirmDbPath, "f0012Y&D",
+        {{"NazwaListy", "styczeń"}, {"Rok", 2004}, {"Miesiac", 1},
+            {"DataWystawienia", QDate(2004, 1, 31)}, {"Podstawowa", 1}});
+    addRow(FirmDbPath, "f0001Y&D",
+        {{"Pracownik", 1}, {"Rok", 2004}, {"Miesiac", 1}, {"Dzial", 2}, {"Przychod", 2800.5}});
+    form->Pracownik->trigger();
+    ASSERT_NE(frmBrowsePerson, nullptr);
+    form->Pracownik1Popup();
+    auto* copy = form->Pracownik1->findChild<QMenu*>("Zaswiadczenie1Kopia");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->actions().size(), 1);
+    QAction* item = copy->actions().front();
+    EXPECT_EQ(item->text(), "Podstawowy");
+
+    const QString message = "Proszę zaznaczyć TYLKO JEDNEGO pracownika dla którego ma być "
+                            "wydrukowane Zaświadczenie o Zarobkach";
+    for (bool all : {false, true}) {
+        if (all)
+            frmBrowsePerson->ZaznaczwszystkoClick();
+        test::MessageResponder boxes;
+        boxes.expect(message);
+        item->trigger();
+    }
+    EXPECT_EQ(frmWydruku, nullptr);
+    frmBrowsePerson->OdznaczwszystkoClick();
+    ASSERT_TRUE(frmBrowsePerson->DBPersonGrid->dataset()->locate("ID", 1));
+    frmBrowsePerson->DBPersonGrid->setCurrentRowMarked(true);
+    ASSERT_EQ(form->MarkedEmployees(), QList<int>{1});
+
+    // Cancel prints nothing.
+    test::ModalDriver modal;
+    modal.expect<TdlgZaswiadOWynagrodzeniu>(
+        [](TdlgZaswiadOWynagrodzeniu&) { return ui::ModalResult::Cancel; });
+    item->trigger();
+    EXPECT_EQ(frmWydruku, nullptr);
+
+    modal.expect<TdlgZaswiadOWynagrodzeniu>([](TdlgZaswiadOWynagrodzeniu& d) {
+        EXPECT_EQ(d.edStanowisko->text(), "spawacz");
+        EXPECT_EQ(d.edDataZawarciaUmowy->text(), "01-03-2004");
+        d.edMiejscowosc->setText("Łódź");
+        d.edtTresc->setText("uzyskania kredytu");
+        d.rdgRodzajKwot->setItemIndex(0);
+        d.chbxJestObciazone->setChecked(true);
+        d.edKwotaObciazenia->setText("150,00 zł");
+        d.edTytulObciazenia->setText("zajęcia komorniczego");
+        test::keepScreenshot(&d, "zaswiadczenie-parametry");
+        d.bbnOK->click();
+    });
+    item->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    ASSERT_EQ(frmWydruku->PageCount(), 1);
+    EXPECT_EQ(Key_Person, 1);
+    const QString text = pdfText(frmWydruku->Pages());
+    const QString shots = qEnvironmentVariable("ZENTARA_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        report::pageImage(frmWydruku->Pages().pages.front(), 100)
+            .save(shots + "/zaswiadczenie-strona.png");
+    for (const char* value : {"Łódź, dnia 06-05-2024", "Bożydar Ślęzak", "2 800,50 zł",
+             "za okres 3 miesięcy", "kwoty brutto", "uzyskania kredytu",
+             "Wynagrodzenie jest obciążone kwotą 150,00 zł z tytułu zajęcia komorniczego.",
+             "01-03-2004"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(value)))
+            << value << " in " << text.toStdString();
+    EXPECT_FALSE(text.contains('{'));
+}
+
+} // namespace
+
+namespace {
+
+// "&Edytor szablonów" › the certificate › "&Dodaj" › edited and saved: the
+// employee register offers the new template.
+TEST_F(PrintFromRegisterTest, TemplateMadeInTheChooserAppearsInTheRegister)
+{
+    for (const TfrmRepRtfRepClass* kind :
+        {&TfrmRepZaswiadczenieOWynagrodzeniu::Class, &TfrmRepRtfRepFirmaPracownik::Class})
+        QDir().mkpath(kind->GetTemplateDir());
+    auto* item = form->findChild<QAction*>("mnuItmEdytorRxRTF1");
+    ASSERT_NE(item, nullptr);
+    test::ModalDriver modal;
+    modal.expect<TfrmDlgOpenSzablon>([&modal](TfrmDlgOpenSzablon& chooser) {
+        chooser.cbTypSzablonu->setCurrentText("Zaświadzenie o wynagrodzeniu");
+        modal.expect<TfrmInputQuery>([](TfrmInputQuery& q) {
+            EXPECT_EQ(q.edtValue->text(), "Podstawowy");
+            q.edtValue->setText("Kredytowy");
+            q.btnOK->click();
+        });
+        modal.expect<TfrmRxRichEditor>([](TfrmRxRichEditor& e) {
+            e.Editor->moveCursor(QTextCursor::End);
+            e.Editor->insertPlainText("Dla banku.");
+            e.FileSaveItem->trigger();
+            e.FileExitItem->trigger();
+        });
+        chooser.btnDodaj->click();
+        EXPECT_EQ(chooser.lbSzablony->currentItem()->text(), "Kredytowy.rtf");
+        chooser.btnZamknij->click();
+    });
+    item->trigger();
+    EXPECT_EQ(modal.pending(), 0);
+
+    form->Pracownik->trigger();
+    ASSERT_NE(frmBrowsePerson, nullptr);
+    QStringList captions;
+    for (QAction* a : frmBrowsePerson->Zaswiadczenie1->actions())
+        captions.append(a->text());
+    EXPECT_EQ(captions, QStringList{"Kredytowy"});
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "rtf/repswiadectwopracynt.h"
 #include "rtf/repumowaoprace.h"
 #include "rtf/repumowaopracezastepstwo.h"
+#include "rtf/repumowazlecdzielo.h"
+#include "rtf/repzaswiadczenieowynagrodzeniu.h"
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 #include "tests/rtf/rtffixture.h"
@@ -144,6 +146,32 @@ TEST_F(DocumentTest, FieldMenusOfEveryKind)
                 + QStringList{"Świadectwo pracy"} + fields("Świadectwo pracy/", certificateColumns)
                 + QStringList{"-"} + contractSubmenu()},
     };
+    const QStringList contractParties = QStringList{"Zleceniodawca"}
+        + fields("Zleceniodawca/",
+            {"Zleceniodawca", "AdresZleceniodawca", "KodMiastoZleceniodawca", "KodZleceniodawca",
+                "MiastoZleceniodawca", "PocztaZleceniodawca", "ReprezentA", "ReprezentB"})
+        + QStringList{"Zleceniobiorca"}
+        + fields("Zleceniobiorca/",
+            {"Zleceniobiorca", "PESELZleceniobiorca", "NIPZleceniobiorca", "AdresZleceniobiorca",
+                "KodMiastoZleceniobiorca", "KodZleceniobiorca", "MiastoZleceniobiorca",
+                "PocztaZleceniobiorca", "Dowod"})
+        + fields({},
+            {"-", "NumerUmowy", "DataWystawieniaUmowy", "DataOd", "DataDo", "TextUmowy", "Przychod",
+                "Slownie", "DataDzisiejsza"});
+    const Case more[] = {
+        {&TfrmRepZaswiadczenieOWynagrodzeniu::Class,
+            fields({},
+                {"Miejscowosc", "DataWystawienia", "WynagrodzenieZa", "ZaswiadczenieWKwotach",
+                    "ZaswiadczenieWCelu", "Stanowisko", "UmowaNaCzas", "ObciazenieWynagrodzenia",
+                    "Wynagrodzenie", "DataZawarciaUmowy", "DataOdUmowy", "DataDoUmowy"})
+                + firmEmployee()},
+        {&TfrmRepDzielo::Class, contractParties},
+        {&TfrmRepUmowaZlec::Class, contractParties},
+    };
+    for (const Case& c : more) {
+        QMenu menu;
+        EXPECT_EQ(menuOf(*c.kind, menu), c.expected) << c.kind->ClassName;
+    }
     for (const Case& c : cases) {
         QMenu menu;
         const bool atTop

@@ -326,14 +326,15 @@ TEST_F(DocumentTest, TemplateMenusListTheFilesAndRunTheHandler)
 
 TEST_F(DocumentTest, KindsAreFoundByClassName)
 {
-    for (const char* name :
-        {"TfrmRepRtfRepFirmaPracownik", "TfrmRepUmowaOPrace", "TfrmRepUmowaOPraceZastepstwo",
-            "TTFrmRUPUmowaOPrace", "TFrmWUPUmowaOPrace", "TfrmRepSwiadectwoPracyNT"}) {
+    for (const char* name : {"TfrmRepRtfRepFirmaPracownik", "TfrmRepUmowaOPrace",
+             "TfrmRepUmowaOPraceZastepstwo", "TTFrmRUPUmowaOPrace", "TFrmWUPUmowaOPrace",
+             "TfrmRepSwiadectwoPracyNT", "TfrmRepZaswiadczenieOWynagrodzeniu",
+             "TfrmRepUmowaZlecDzielo", "TfrmRepDzielo", "tfrmrepumowazlec"}) {
         const TfrmRepRtfRepClass* kind = FindRtfRepClass(name);
         ASSERT_NE(kind, nullptr) << name;
-        EXPECT_STREQ(kind->ClassName, name);
+        EXPECT_EQ(QString::fromLatin1(kind->ClassName).toLower(), QString(name).toLower());
     }
-    EXPECT_EQ(FindRtfRepClass("TfrmRepZaswiadczenieOWynagrodzeniu"), nullptr);
+    EXPECT_EQ(FindRtfRepClass("TfrmRepUmowaZlecDzieloX"), nullptr);
 }
 
 } // namespace

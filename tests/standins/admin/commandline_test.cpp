@@ -175,9 +175,10 @@ TEST_F(CommandLine, DemoIsCreatedOnceInTheUsersDataFolder)
             {.identyfikator = QStringLiteral("ZNACZNIK"), .nazwa = QStringLiteral("Znacznik")});
     }
     // One template per document kind, each an RTF document.
-    for (const char* path : {"InneDokumenty/Podstawowy", "Umowy/Podstawowy",
-             "Umowy/Zastepstwa/Zastępstwo", "Rozwiazanie umowy/Podstawowy",
-             "Wypowiedzenie umowy/Podstawowy", "Swiadectwa pracy/Podstawowy"}) {
+    for (const char* path :
+        {"InneDokumenty/Podstawowy", "Umowy/Podstawowy", "Umowy/Zastepstwa/Zastępstwo",
+            "Rozwiazanie umowy/Podstawowy", "Wypowiedzenie umowy/Podstawowy",
+            "Swiadectwa pracy/Podstawowy", "Wynagrodzenia/Podstawowy"}) {
         QFile file(demo + QStringLiteral("/BIN/YD/Szablony/%1.rtf").arg(QString::fromUtf8(path)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
         EXPECT_TRUE(file.read(5).startsWith("{\\rtf")) << path;
