@@ -12,9 +12,9 @@
 namespace decltest {
 
 // Kowalski (PESEL 80010112340, a tax office on the card) paid 3000.00 with
-// 111.25 costs and a 200.00 advance in every month of 2014, each month's
+// 111.25 costs and a 200.00 advance in every month of `year`, each month's
 // basic list issued on its last day. His Id.
-inline int writePaidEmployee(db::Session& session, const QString& firm)
+inline int writePaidEmployee(db::Session& session, const QString& firm, int year = 2014)
 {
     const int id = int(test::makeEmployee(session, firm,
         {.nazwisko = QStringLiteral("Kowalski"),
@@ -22,12 +22,12 @@ inline int writePaidEmployee(db::Session& session, const QString& firm)
                 {QStringLiteral("PESEL"), QStringLiteral("80010112340")}}}));
     for (int m = 1; m <= 12; ++m) {
         test::insertRow(session, firm, QStringLiteral("f0012Y&D"),
-            {{QStringLiteral("Rok"), 2014}, {QStringLiteral("Miesiac"), m},
-                {QStringLiteral("DataWystawienia"), QDate(2014, m, 1).addMonths(1).addDays(-1)},
+            {{QStringLiteral("Rok"), year}, {QStringLiteral("Miesiac"), m},
+                {QStringLiteral("DataWystawienia"), QDate(year, m, 1).addMonths(1).addDays(-1)},
                 {QStringLiteral("Podstawowa"), 1}});
         test::makePayrollRow(session, firm,
             {.pracownik = id,
-                .rok = 2014,
+                .rok = year,
                 .miesiac = m,
                 .more = {{QStringLiteral("Przychod"), 3000.0},
                     {QStringLiteral("KosztyUzyskSuma"), 111.25}, {QStringLiteral("Podatek"), 200.0},
