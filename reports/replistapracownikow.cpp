@@ -3,9 +3,12 @@
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
 #include "common/texthelpers.h"
+#include "platform/report/textlayout.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/formats.h"
 #include "reports/reportkit.h"
+
+#include <memory>
 
 using reportkit::addText;
 
@@ -88,18 +91,28 @@ void TfrmRepListaPracownikow::build()
     addText(detail, QString(), QRectF(0, 1, 120, 5),
         QStringLiteral("DANE IDENTYFIKACYJNE PRACOWNIKA"), 9, true);
     // Each value takes the room of its column and wraps rather than run into
-    // the neighbouring column; a long one makes the block taller.
+    // the neighbouring column; a wrapped value pushes the lines below it down,
+    // so every line of a column starts where the one above ended.
     const auto column = [&detail](const auto& lines, double left) {
+        const auto flow = std::make_shared<double>(BlockTop);
+        const auto at = [flow](report::Element& e, bool&) { e.geometry.moveTop(*flow); };
         double y = BlockTop;
         for (const Line& line : lines) {
             if (!line.field) {
-                addText(detail, QString(), QRectF(left, y, CaptionWidth + ValueWidth, LineHeight),
+                report::Label& heading = addText(detail, QString(),
+                    QRectF(left, y, CaptionWidth + ValueWidth, LineHeight),
                     QString::fromUtf8(line.caption), 8, true);
+                heading.beforePrint = [flow](report::Element& e, bool&) {
+                    e.geometry.moveTop(*flow);
+                    *flow += LineHeight;
+                };
                 y += LineHeight;
                 continue;
             }
             addText(detail, QString(), QRectF(left, y, CaptionWidth, LineHeight),
-                QString::fromUtf8(line.caption), 8);
+                QString::fromUtf8(line.caption), 8)
+                .beforePrint
+                = at;
             report::FieldText& value = detail.addField(
                 QStringLiteral("qrdb%1").arg(QLatin1String(line.field)),
                 QRectF(left + CaptionWidth, y, ValueWidth, LineHeight), QLatin1String(line.field));
@@ -107,13 +120,24 @@ void TfrmRepListaPracownikow::build()
             value.alignment = Qt::AlignLeft | Qt::AlignVCenter;
             value.wordWrap = true;
             value.autoStretch = true;
+            value.beforePrint = at;
+            value.onPrint = [flow](report::TextElement& e, QString& text) {
+                *flow += std::max(
+                    LineHeight, report::TextMetrics(e.font).height(text, e.geometry.width()));
+            };
             y += LineHeight;
         }
-        return y;
+        // Keeps the room below the column's last line when a value grew.
+        addText(detail, QString(), QRectF(left, y, CaptionWidth, 2), QString(), 8).beforePrint = at;
+        return std::pair(y, flow);
     };
-    const double left = column(Identity, 0);
-    const double right = column(Address, 96);
+    const auto [left, leftFlow] = column(Identity, 0);
+    const auto [right, rightFlow] = column(Address, 96);
     detail.height = std::max(left, right) + 2;
+    detail.beforePrint = [leftFlow, rightFlow](report::Band&, bool&) {
+        *leftFlow = BlockTop;
+        *rightFlow = BlockTop;
+    };
 
     report::Band& footer
         = QuickRep1.addBand(report::BandKind::PageFooter, QStringLiteral("PageFooterBand1"), 6);

@@ -43,6 +43,7 @@ TEST_F(ListaPracownikowTest, OnlyTheMarkedEmployeesInSurnameOrder)
     const int zajac = int(addEmployee({.nazwisko = QStringLiteral("Żak"),
         .more = {{QStringLiteral("Dzielnica"), QStringLiteral("Gmina Wiejska")},
             {QStringLiteral("Pesel"), QStringLiteral("44051401359")},
+            {QStringLiteral("NumerDomu"), QStringLiteral("17")},
             {QStringLiteral("Ulica"),
                 QStringLiteral("ALEJA WOJSKA POLSKIEGO I GENERAŁA ANDERSA")}}}));
     const sys::FixedClock clock(QDateTime(QDate(2024, 5, 6), QTime(14, 30, 5)));
@@ -65,7 +66,27 @@ TEST_F(ListaPracownikowTest, OnlyTheMarkedEmployeesInSurnameOrder)
     // A street name of full length wraps onto a second line inside its column.
     const QList<report::Item> place = test::itemsNamed(doc.pages[0], QStringLiteral("qrdbUlica"));
     ASSERT_FALSE(place.isEmpty());
-    EXPECT_GT(place.last().rect.height(), 4.7);
+    const QRectF street = place.last().rect;
+    EXPECT_GT(street.height(), 4.7);
+    // The wrapped street pushes the house number's line below its last line.
+    const QList<report::Item> number
+        = test::itemsNamed(doc.pages[0], QStringLiteral("qrdbNumerDomu"));
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_GE(number.last().rect.top(), street.bottom() - 0.01);
+    QRectF caption;
+    for (const report::Item& item : doc.pages[0].items)
+        if (item.text == QStringLiteral("Nr. domu :"))
+            caption = item.rect;
+    EXPECT_DOUBLE_EQ(caption.top(), number.last().rect.top());
+    // The lines above the street and the other column keep their places.
+    const QList<report::Item> pesel = test::itemsNamed(doc.pages[0], QStringLiteral("qrdbPesel"));
+    const QList<report::Item> district
+        = test::itemsNamed(doc.pages[0], QStringLiteral("qrdbDzielnica"));
+    ASSERT_FALSE(pesel.isEmpty());
+    ASSERT_FALSE(district.isEmpty());
+    EXPECT_NEAR(district.last().rect.bottom(), street.top(), 0.01);
+    EXPECT_NEAR(
+        number.last().rect.top() - pesel.last().rect.top(), street.height() + 4 * 4.6, 0.01);
 
     const QString folder = qEnvironmentVariable("ZENTARA_SCREENSHOT_DIR");
     if (!folder.isEmpty())
