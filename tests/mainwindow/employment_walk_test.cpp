@@ -1,6 +1,7 @@
 #include "data/dm1.h"
 #include "hr/browseperson.h"
 #include "hr/editperson.h"
+#include "hr/edswiadectwo.h"
 #include "hr/edumowa.h"
 #include "hr/edwypwar.h"
 #include "hr/persondocs.h"
@@ -51,14 +52,15 @@ protected:
 };
 
 // The card's "Zatrudnienie" from the real menus: a contract added, marked and
-// given a notice; reopened, both are listed, linked, and the contract edited.
-TEST_F(EmploymentWalkTest, ContractAndNoticeAreMadeAndEditedFromTheEmployeeCard)
+// given a notice; reopened, both are listed, linked, the contract edited and
+// its certificate made.
+TEST_F(EmploymentWalkTest, ContractNoticeAndCertificateAreMadeAndEditedFromTheEmployeeCard)
 {
     startUp(2004, 3, 2);
     form->show();
     addRow(FirmDbPath, "f0003Y&D",
         {{"Id", 1}, {"Nazwisko", "Kowal"}, {"ImiePierwsze", "Jan"}, {"Dzial", 2}, {"Etat", true},
-            {"DataZatrudnienia", QDate(2003, 1, 1)}});
+            {"DataZatrudnienia", QDate(2003, 1, 1)}, {"DataZwolnienia", QDate(2004, 2, 29)}});
     DM1->tblPerson->refresh();
     const sys::FixedClock clock(QDate(2004, 3, 10));
 
@@ -108,7 +110,22 @@ TEST_F(EmploymentWalkTest, ContractAndNoticeAreMadeAndEditedFromTheEmployeeCard)
         });
         d.btnEdycja->click();
         EXPECT_EQ(modal.pending(), 0);
+        // The certificate of the marked contract, for the employment that ended.
+        QTest::keyClick(d.dbgDokumenty[PersonDocs::Umowa], Qt::Key_Space);
+        d.pgcDokumenty->setCurrentWidget(d.tsDokumenty[PersonDocs::Swiadectwo]);
+        modal.expect<TfrmEditSwiadectwo2003>([](TfrmEditSwiadectwo2003& e) {
+            db::Dataset& c = *e.CertificateData;
+            EXPECT_EQ(c.fieldByName(QStringLiteral("ZATRUDNIONY_OD")).asDate(), QDate(2003, 1, 1));
+            EXPECT_EQ(c.fieldByName(QStringLiteral("ZATRUDNIONY_DO")).asDate(), QDate(2004, 2, 29));
+            c.fieldByName(QStringLiteral("SAD_PRACY1")).setAsString(QStringLiteral("Opole"));
+            c.fieldByName(QStringLiteral("MIEJSCE_WYSTAW")).setAsString(QStringLiteral("Opole"));
+            e.btnOK->click();
+        });
+        d.DodajRodzaj[PersonDocs::Swiadectwo]->trigger();
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_EQ(d.tblDokumenty[PersonDocs::Swiadectwo]->recordCount(), 1);
     });
+    EXPECT_EQ(stored("SELECT UMOWA_ID FROM FSwiad WHERE PRAC_ID = 1").toInt(), contract);
     EXPECT_EQ(stored("SELECT COUNT(*) FROM \"f0009Y&D\"").toInt(), 1);
     EXPECT_EQ(stored("SELECT RodzajUmowy FROM \"f0009Y&D\" WHERE IDKey = :id", {{"id", contract}})
                   .toString(),
