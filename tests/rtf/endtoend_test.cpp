@@ -4,6 +4,7 @@
 #include "data/dm_proc.h"
 #include "framework/brbank.h"
 #include "hr/browseperson.h"
+#include "hr/edswiadectwo.h"
 #include "hr/edumowa.h"
 #include "hr/edwypwar.h"
 #include "hr/findperson.h"
@@ -295,6 +296,51 @@ TEST_F(PrintFromRegisterTest, DocumentsMadeByTheEditorsPrintWhatWasEntered)
     const QString text = printedText();
     for (const char* value : {"Żaneta", "Wróbel", "wynagrodzenia", "zmiana organizacji", "2 900 zł",
              "01-06-2005", "Łódź", "Sąd Rejonowy w Łodzi"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+}
+
+// A certificate made in its register from a picked contract prints the
+// employment period the editor prepared.
+TEST_F(PrintFromRegisterTest, CertificateMadeByItsEditorPrintsTheEmploymentPeriod)
+{
+    addTemplate(TfrmRepSwiadectwoPracyNT::Class);
+    addRow(FirmDbPath, "f0003Y&D",
+        {{"Id", 2}, {"Nazwisko", "Wróbel"}, {"ImiePierwsze", "Żaneta"}, {"Dzial", 2},
+            {"Etat", true}, {"DataZatrudnienia", QDate(2003, 2, 3)},
+            {"DataZwolnienia", QDate(2004, 1, 30)}});
+    addRow(FirmDbPath, "f0009Y&D",
+        {{"IDKey", 2}, {"IDPracownika", 2}, {"DataZawarciaUmowy", QDate(2003, 2, 3)}});
+    const sys::FixedClock clock(QDate(2004, 2, 2));
+    form->findChild<QAction*>(QStringLiteral("tlbSwiadectwo"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(frmMyBrowse, nullptr);
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmFindPerson>([](TfrmFindPerson& p) {
+            ASSERT_TRUE(DM1->qryFUmowy->locate(QStringLiteral("ID"), 2));
+            p.UpdateButtons();
+            p.btnWybierz->click();
+        });
+        modal.expect<TfrmEditSwiadectwo2003>([](TfrmEditSwiadectwo2003& e) {
+            db::Dataset& c = *e.CertificateData;
+            c.fieldByName(QStringLiteral("SAD_PRACY1")).setAsString(QStringLiteral("Opole"));
+            c.fieldByName(QStringLiteral("MIEJSCE_WYSTAW")).setAsString(QStringLiteral("Opole"));
+            e.btnOK->click();
+        });
+        frmMyBrowse->btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    ui::DbGrid* grid = frmMyBrowse->DBbankGrid;
+    ASSERT_TRUE(grid->dataset()->locate(QStringLiteral("PRAC_ID"), 2));
+    grid->setCurrentRowMarked(true);
+    for (QAction* a : frmMyBrowse->mitmUmowy->actions()) {
+        if (a->text() == "Podstawowy")
+            a->trigger();
+    }
+    ASSERT_NE(frmWydruku, nullptr);
+    const QString text = pdfText(frmWydruku->Pages());
+    for (const char* value :
+        {"ŚWIADECTWO PRACY", "Żaneta", "Wróbel", "03-02-2003", "30-01-2004", "Opole"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
 }
 
