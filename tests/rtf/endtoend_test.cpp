@@ -1,8 +1,13 @@
 #include "common/qvpreview.h"
 #include "common/wydruku.h"
+#include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "framework/brbank.h"
 #include "hr/browseperson.h"
+#include "hr/edswiadectwo.h"
+#include "hr/edumowa.h"
+#include "hr/edwypwar.h"
+#include "hr/findperson.h"
 #include "platform/report/render.h"
 #include "platform/sys/clock.h"
 #include "rtf/dlgopenszablon.h"
@@ -13,8 +18,10 @@
 #include "rtf/repumowaoprace.h"
 #include "rtf/repzaswiadczenieowynagrodzeniu.h"
 #include "rtf/rupumowaoprace.h"
+#include "rtf/wupumowaoprace.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -181,6 +188,159 @@ TEST_F(PrintFromRegisterTest, WorkCertificate)
     EXPECT_EQ(BrowseKind, bkSwiadectwoPracy);
     const QString text = pdfText(frmWydruku->Pages());
     for (const char* value : {"ŚWIADECTWO PRACY", "Bożydar", "Ślęzak", "spawacz", "31-03-2004"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+}
+
+// Documents made by their editors in the register, then marked and printed
+// there: the printout carries what the editor stored.
+TEST_F(PrintFromRegisterTest, DocumentsMadeByTheEditorsPrintWhatWasEntered)
+{
+    addTemplate(TfrmRepUmowaOPrace::Class);
+    addTemplate(TFrmWUPUmowaOPrace::Class);
+    addRow(FirmDbPath, "f0003Y&D",
+        {{"Id", 2}, {"Nazwisko", "Wróbel"}, {"ImiePierwsze", "Żaneta"}, {"Dzial", 2},
+            {"Etat", true}});
+    auto openRegister = [&](const char* launcher) {
+        if (frmMyBrowse)
+            frmMyBrowse->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form->findChild<QAction*>(QLatin1String(launcher))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_NE(frmMyBrowse, nullptr);
+    };
+    // Marks the register's row whose field holds the value; its key.
+    auto printRow = [&](const char* field, const char* value, const char* key) -> QVariant {
+        ui::DbGrid* grid = frmMyBrowse->DBbankGrid;
+        if (!grid->dataset()->locate(QLatin1String(field), QString::fromUtf8(value))) {
+            ADD_FAILURE() << value << " is not in the register";
+            return {};
+        }
+        grid->setCurrentRowMarked(true);
+        for (QAction* a : frmMyBrowse->mitmUmowy->actions()) {
+            if (a->text() == "Podstawowy")
+                a->trigger();
+        }
+        return grid->dataset()->fieldByName(QLatin1String(key)).value();
+    };
+    auto printedText = [&]() -> QString {
+        if (frmWydruku)
+            return pdfText(frmWydruku->Pages());
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<TQvPreview1*>(w)) {
+                const QString text = pdfText(p->Document());
+                p->close();
+                return text;
+            }
+        }
+        ADD_FAILURE() << "nothing printed";
+        return {};
+    };
+    const sys::FixedClock clock(QDate(2005, 6, 1));
+
+    openRegister("Umowyoprac1");
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmFindPerson>([](TfrmFindPerson& p) {
+            ASSERT_TRUE(p.tblPerson.locate(QStringLiteral("Id"), 2));
+            p.UpdateButtons();
+            p.btnWybierz->click();
+        });
+        modal.expect<TfrmEditUmowa>([](TfrmEditUmowa& e) {
+            e.ContractData->fieldByName(QStringLiteral("RodzajUmowy")).setAsString("tokarz");
+            e.ContractData->fieldByName(QStringLiteral("WymiarPracy"))
+                .setAsString(QString::fromUtf8("pół etatu"));
+            if (!e.mmtUmowy.isEditing())
+                e.mmtUmowy.edit();
+            e.mmtUmowy.fieldByName(QStringLiteral("Wynagrodz1"))
+                .setAsString(QString::fromUtf8("3 100 zł"));
+            e.btnOK->click();
+        });
+        frmMyBrowse->btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    const QVariant umowa = printRow("RodzajUmowy", "tokarz", "IDKey");
+    ASSERT_TRUE(umowa.isValid());
+    {
+        const QString text = printedText();
+        for (const char* value :
+            {"Żaneta", "Wróbel", "tokarz", "3 100 zł", "pół etatu", "01-06-2005"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+        EXPECT_FALSE(text.contains(QString::fromUtf8("spawacz")));
+    }
+    if (frmWydruku)
+        frmWydruku->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    openRegister("tlbWypowiedzenia");
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmFindPerson>([&](TfrmFindPerson& p) {
+            ASSERT_TRUE(DM1->qryFUmowy->locate(QStringLiteral("ID"), umowa));
+            p.UpdateButtons();
+            p.btnWybierz->click();
+        });
+        modal.expect<TfrmEditWypWarunkow>([](TfrmEditWypWarunkow& e) {
+            db::Dataset& d = *e.DocumentData;
+            d.fieldByName(QStringLiteral("WYPOW_WARUNKI")).setAsString("wynagrodzenia");
+            d.fieldByName(QStringLiteral("PRZYCZYNA_1")).setAsString("zmiana organizacji");
+            d.fieldByName(QStringLiteral("NOWE_WARUNKI_1")).setAsString("2 900 zł");
+            d.fieldByName(QStringLiteral("MIEJSCE_WYSTAW")).setAsString(QString::fromUtf8("Łódź"));
+            d.fieldByName(QStringLiteral("SAD_PRACY"))
+                .setAsString(QString::fromUtf8("Sąd Rejonowy w Łodzi"));
+            e.btnOK->click();
+        });
+        frmMyBrowse->btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    ASSERT_TRUE(printRow("PRZYCZYNA_1", "zmiana organizacji", "ID").isValid());
+    const QString text = printedText();
+    for (const char* value : {"Żaneta", "Wróbel", "wynagrodzenia", "zmiana organizacji", "2 900 zł",
+             "01-06-2005", "Łódź", "Sąd Rejonowy w Łodzi"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+}
+
+// A certificate made in its register from a picked contract prints the
+// employment period the editor prepared.
+TEST_F(PrintFromRegisterTest, CertificateMadeByItsEditorPrintsTheEmploymentPeriod)
+{
+    addTemplate(TfrmRepSwiadectwoPracyNT::Class);
+    addRow(FirmDbPath, "f0003Y&D",
+        {{"Id", 2}, {"Nazwisko", "Wróbel"}, {"ImiePierwsze", "Żaneta"}, {"Dzial", 2},
+            {"Etat", true}, {"DataZatrudnienia", QDate(2003, 2, 3)},
+            {"DataZwolnienia", QDate(2004, 1, 30)}});
+    addRow(FirmDbPath, "f0009Y&D",
+        {{"IDKey", 2}, {"IDPracownika", 2}, {"DataZawarciaUmowy", QDate(2003, 2, 3)}});
+    const sys::FixedClock clock(QDate(2004, 2, 2));
+    form->findChild<QAction*>(QStringLiteral("tlbSwiadectwo"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(frmMyBrowse, nullptr);
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmFindPerson>([](TfrmFindPerson& p) {
+            ASSERT_TRUE(DM1->qryFUmowy->locate(QStringLiteral("ID"), 2));
+            p.UpdateButtons();
+            p.btnWybierz->click();
+        });
+        modal.expect<TfrmEditSwiadectwo2003>([](TfrmEditSwiadectwo2003& e) {
+            db::Dataset& c = *e.CertificateData;
+            c.fieldByName(QStringLiteral("SAD_PRACY1")).setAsString(QStringLiteral("Opole"));
+            c.fieldByName(QStringLiteral("MIEJSCE_WYSTAW")).setAsString(QStringLiteral("Opole"));
+            e.btnOK->click();
+        });
+        frmMyBrowse->btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    ui::DbGrid* grid = frmMyBrowse->DBbankGrid;
+    ASSERT_TRUE(grid->dataset()->locate(QStringLiteral("PRAC_ID"), 2));
+    grid->setCurrentRowMarked(true);
+    for (QAction* a : frmMyBrowse->mitmUmowy->actions()) {
+        if (a->text() == "Podstawowy")
+            a->trigger();
+    }
+    ASSERT_NE(frmWydruku, nullptr);
+    const QString text = pdfText(frmWydruku->Pages());
+    for (const char* value :
+        {"ŚWIADECTWO PRACY", "Żaneta", "Wróbel", "03-02-2003", "30-01-2004", "Opole"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
 }
 
