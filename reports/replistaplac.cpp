@@ -5,7 +5,6 @@
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
-#include "data/dtmsql.h"
 #include "platform/report/elements.h"
 #include "reports/reportkit.h"
 
@@ -369,15 +368,10 @@ void TfrmRepListaPlacBase::FormCreate()
 {
     transfers_ = cash_ = 0;
     rxmEtaty.close();
-    if (!dtmSQL)
+    db::Dataset* month = reportkit::MonthRows();
+    if (!month)
         return;
-    db::Dataset& rows = *dtmSQL->tblRepEtaty;
-    // A change of working month since the table opened must show.
-    if (rows.isActive())
-        rows.refresh();
-    else
-        rows.open();
-    rows.first();
+    db::Dataset& rows = *month;
     rxmEtaty.loadFromDataset(rows);
 }
 

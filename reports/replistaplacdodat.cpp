@@ -6,7 +6,6 @@
 #include "common/rounding.h"
 #include "common/texthelpers.h"
 #include "data/dm1.h"
-#include "data/dtmsql.h"
 #include "platform/report/elements.h"
 #include "reports/reportkit.h"
 
@@ -297,15 +296,10 @@ void TfrmRepListaPlacDodatBase::build()
 void TfrmRepListaPlacDodatBase::FormCreate()
 {
     rxmEtaty.close();
-    if (!dtmSQL)
+    db::Dataset* month = reportkit::MonthRows();
+    if (!month)
         return;
-    db::Dataset& rows = *dtmSQL->tblRepEtaty;
-    // A change of working month since the table opened must show.
-    if (rows.isActive())
-        rows.refresh();
-    else
-        rows.open();
-    rows.first();
+    db::Dataset& rows = *month;
     rxmEtaty.loadFromDataset(rows);
 }
 

@@ -6,7 +6,6 @@
 #include "common/rounding.h"
 #include "common/texthelpers.h"
 #include "data/dm1.h"
-#include "data/dtmsql.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/report/elements.h"
@@ -231,15 +230,10 @@ void TfrmRepListaPozycjiBase::build()
 void TfrmRepListaPozycjiBase::FormCreate()
 {
     rxmEtaty.close();
-    if (!dtmSQL)
+    db::Dataset* month = reportkit::MonthRows();
+    if (!month)
         return;
-    db::Dataset& rows = *dtmSQL->tblRepEtaty;
-    // A change of working month since the table opened must show.
-    if (rows.isActive())
-        rows.refresh();
-    else
-        rows.open();
-    rows.first();
+    db::Dataset& rows = *month;
     rxmEtaty.loadFromDataset(rows);
     TRounder rounder({db::FieldType::Float, db::FieldType::Money});
     rounder.RoundDataSet(rxmEtaty);

@@ -4,7 +4,6 @@
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "data/dm1.h"
-#include "data/dtmsql.h"
 #include "platform/report/elements.h"
 #include "reports/reportkit.h"
 
@@ -260,15 +259,10 @@ void TfrmRepListaZasilkowaBase::build()
 void TfrmRepListaZasilkowaBase::FormCreate()
 {
     rxmEtaty.close();
-    if (!dtmSQL)
+    db::Dataset* month = reportkit::MonthRows();
+    if (!month)
         return;
-    db::Dataset& rows = *dtmSQL->tblRepEtaty;
-    // A change of working month since the table opened must show.
-    if (rows.isActive())
-        rows.refresh();
-    else
-        rows.open();
-    rows.first();
+    db::Dataset& rows = *month;
     rxmEtaty.loadFromDataset(rows);
     TRounder rounder({db::FieldType::Float, db::FieldType::Money});
     rounder.RoundDataSet(rxmEtaty);

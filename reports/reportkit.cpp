@@ -60,6 +60,19 @@ QString ListNumber(const QString& mask)
     return FormatListNumber(0, mask, first, [] { return 0; });
 }
 
+db::Dataset* MonthRows()
+{
+    if (!dtmSQL)
+        return nullptr;
+    db::Dataset& rows = *dtmSQL->tblRepEtaty;
+    if (rows.isActive())
+        rows.refresh();
+    else
+        rows.open();
+    rows.first();
+    return &rows;
+}
+
 QDate BasicListIssueDate(db::Dataset& rows)
 {
     if (!rows.isActive() || rows.isEmpty() || !dtmSQL)

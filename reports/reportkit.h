@@ -41,6 +41,11 @@ QString ListNumber(const QString& mask);
 // year that chooses the health formulas; without it the working year does.
 QDate BasicListIssueDate(db::Dataset& rows);
 
+// The payroll rows of the working period (the SQL module's report table),
+// read afresh so that a change of working month since it opened shows, and
+// standing on the first row; null without the SQL module.
+db::Dataset* MonthRows();
+
 // Copies the cards of the employees `ids` (from the firm's employee table)
 // into `into`, in surname order.
 void LoadEmployees(db::MemoryDataset& into, const QList<int>& ids);

@@ -5,7 +5,6 @@
 #include "common/rounding.h"
 #include "common/texthelpers.h"
 #include "data/dm1.h"
-#include "data/dtmsql.h"
 #include "reports/reportkit.h"
 
 using reportkit::addText;
@@ -125,15 +124,10 @@ void TfrmRepWynagrodzenia::FormCreate()
               .arg(mark(lists_.basic), mark(lists_.benefit), mark(lists_.additional));
     rxmEtaty.close();
     rxmEtaty.removeAddedFields();
-    if (!dtmSQL)
+    db::Dataset* month = reportkit::MonthRows();
+    if (!month)
         return;
-    db::Dataset& rows = *dtmSQL->tblRepEtaty;
-    // A change of working month since the table opened must show.
-    if (rows.isActive())
-        rows.refresh();
-    else
-        rows.open();
-    rows.first();
+    db::Dataset& rows = *month;
     rxmEtaty.copyStructure(rows);
     rxmEtaty.addField(
         db::FieldDef::calculated(QStringLiteral("TotalWyplata"), db::FieldType::Money));
