@@ -335,7 +335,7 @@ void TQvPreview1::tbnPrintSetupClick()
 
 void TQvPreview1::tbnPrintClick()
 {
-    if (!readyToPrint() || document_.pageCount() == 0)
+    if (!readyToPrint() || document_.pageCount() == 0 || !PrinterHasDestination(CurrentPrinter()))
         return;
     ui::WaitCursor wait;
     report::printDocument(document_, CurrentPrinter());

@@ -71,6 +71,13 @@ PrinterSetupHandler SetPrinterSetupHandler(PrinterSetupHandler handler)
     return std::exchange(setupHandler(), std::move(handler));
 }
 
+bool PrinterHasDestination(QPrinter& printer)
+{
+    if (!PrinterDisplayName(printer).isEmpty())
+        return true;
+    return ExecutePrinterSetup(printer) && !PrinterDisplayName(printer).isEmpty();
+}
+
 TfrmWydrukDialog::TfrmWydrukDialog(QWidget* owner)
     : ui::Form(owner)
 {

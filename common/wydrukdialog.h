@@ -37,6 +37,11 @@ using PrinterSetupHandler = std::function<bool(QPrinter& printer)>;
 bool ExecutePrinterSetup(QPrinter& printer);
 PrinterSetupHandler SetPrinterSetupHandler(PrinterSetupHandler handler);
 
+// Before a print: a printer with nowhere to print to (no system printer, PDF
+// output without a file) gets the setup dialog first, which offers PDF output.
+// False when the user cancelled it or still chose nothing: nothing is printed.
+bool PrinterHasDestination(QPrinter& printer);
+
 // "Ustawianie parametrów wydruku": chooses the printer and PrintPagesMode, the
 // page order the declaration printing applies when it adds pages to the
 // preview. A radio button stores its mode the moment it is clicked, whatever

@@ -686,7 +686,7 @@ void TfrmWydruku::OstatniaClick()
 
 void TfrmWydruku::WydrukClick()
 {
-    if (headers_.isEmpty())
+    if (headers_.isEmpty() || !PrinterHasDestination(CurrentPrinter()))
         return;
     ui::WaitCursor wait;
     report::printDocument(pages_, CurrentPrinter(), SelectedPages());

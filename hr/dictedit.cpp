@@ -39,10 +39,10 @@ TfrmDictionaryEditor::TfrmDictionaryEditor(QWidget* owner, const DictionaryEdito
     ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmDictionaryEditor::btnAnulujClick);
 }
 
-void TfrmDictionaryEditor::ShowAdd()
+bool TfrmDictionaryEditor::ShowAdd()
 {
     DmPrcAppend();
-    showModal();
+    return showModal() == ui::ModalResult::Yes;
 }
 
 void TfrmDictionaryEditor::ShowEdit()

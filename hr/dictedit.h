@@ -37,8 +37,8 @@ class TfrmDictionaryEditor : public TfrmEditSzablon {
 
 public:
     // Appends a row (ShowAdd) or edits the one of the browse row (ShowEdit),
-    // then shows the editor modally.
-    void ShowAdd();
+    // then shows the editor modally. ShowAdd tells whether the row was saved.
+    bool ShowAdd();
     void ShowEdit();
 
     // Posts the row.

@@ -101,8 +101,21 @@ void TfrmDictionaryPicker::DodajClick()
 {
     auto editor = MakeEditor();
     editor->setWindowTitle(addTitle_);
-    editor->ShowAdd();
+    const bool saved = editor->ShowAdd();
+    // The grid reads its own dataset: the row just added is shown and chosen
+    // at once, so that "&Wybierz" takes it.
+    QVariant added;
+    if (saved) {
+        if (db::Dataset* edited = DmPrcGetEditSrc())
+            added = edited->fieldByName(QStringLiteral("Id")).value();
+    }
     editor.reset();
+    if (saved) {
+        db::Dataset* dataset = browse();
+        dataset->refresh();
+        if (!added.isNull())
+            dataset->locate(QStringLiteral("Id"), added);
+    }
     UpdateButtons();
 }
 

@@ -62,8 +62,10 @@ inline constexpr Blad BrakWynagrodzeniaMinimalnego{1107,
     "przyjęto wartość domyślną %.2f zł"};
 inline constexpr Blad BrakOkresuDoSredniej{
     2000, "Błąd! Brak danych o okresie do średniej za nieobecność."};
-inline constexpr Blad BrakKalendarza{
-    2100, "Pracownik nie ma utworzonego kalendarza w bieżącym roku."};
+// The report says where the missing calendar is made, for a user who has never made one.
+inline constexpr Blad BrakKalendarza{2100,
+    "Pracownik nie ma utworzonego kalendarza w bieżącym roku. Kalendarz tworzy przycisk "
+    "„Utwórz kalendarz pracownika” na zakładce „Nieobecności” karty pracownika."};
 inline constexpr Blad ZeroGodzinPracy{
     2101, "Liczba godzin pracy = 0. Sprawdź godziny pracy w kalendarzu pracownika."};
 inline constexpr Blad ZeroDniPracy{
@@ -73,7 +75,8 @@ inline constexpr Blad UszkodzonyKalendarz{
     2103, "Kalendarz w danych Pracownika został uszkodzony. %s"};
 inline constexpr Blad BrakWymiaruCzasuPracy{2104,
     "Błąd! Pracownik nie ma zdefiniowanego wymiaru czasu pracy lub wymiar czasu pracy dla "
-    "pracownika został skasowany."};
+    "pracownika został skasowany. Wymiar wybiera się w karcie pracownika, a wymiary określa "
+    "Kartoteki › Wymiar Czasu Pracy."};
 inline constexpr Blad ZeroDniPracyWynagrodzenia{
     2105, "Liczba dni pracy = 0. Sprawdź dni pracy w kalendarzu pracownika."};
 inline constexpr Blad NiepoprawneGodzinyPracy{

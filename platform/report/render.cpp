@@ -291,6 +291,10 @@ void printDocument(const Document& document, QPrinter& printer, const QList<bool
     // one job that changes the layout page by page; only a sheet printer needs a job per
     // orientation.
     const bool toFile = !printer.outputFileName().isEmpty();
+    // Qt's printer, asked to start PDF output without a file, stays active for
+    // good and refuses every later setting, the file among them.
+    if (!toFile && printer.outputFormat() == QPrinter::PdfFormat)
+        throw sys::Error(QStringLiteral("Nie wybrano drukarki ani pliku wydruku."));
     if (toFile && jobs.size() > 1) {
         for (qsizetype j = 1; j < jobs.size(); ++j)
             jobs.first().pages.append(jobs.at(j).pages);

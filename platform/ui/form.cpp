@@ -12,11 +12,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QWindow>
 #include <cxxabi.h>
 #include <typeinfo>
 
@@ -102,6 +104,39 @@ private:
     const QEvent* lastEvent_ = nullptr;
     QPointer<QWidget> lastReceiver_;
 };
+
+QWidget* dialogOwner()
+{
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    const auto shown = [](const QWidget* w) {
+        return w && w->isVisible() && !w->isMinimized() && w->windowHandle();
+    };
+    for (QWidget* w : tops) {
+        if (shown(w) && qobject_cast<Form*>(w)
+            && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return w;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget(); shown(modal))
+        return modal;
+    for (qsizetype i = modalStack().size(); i-- > 0;) {
+        if (Form* form = modalStack().at(i); shown(form))
+            return form;
+    }
+    if (QWidget* active = QApplication::activeWindow(); shown(active))
+        return active;
+    if (Form* form = activeSlot(); form && shown(form->window()))
+        return form->window();
+    QWidget* any = nullptr;
+    for (QWidget* w : tops) {
+        if (!shown(w) || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+            continue;
+        if (qobject_cast<QMainWindow*>(w))
+            return w;
+        if (!any)
+            any = w;
+    }
+    return any;
+}
 
 Form::Form(QWidget* owner, FormStyle style)
     : QWidget(style == FormStyle::MdiChild ? nullptr : owner,
@@ -241,6 +276,12 @@ ModalResult Form::showModal()
     ModalResult result = ModalResult::None;
     try {
         prepareShow();
+        if (!parentWidget()) {
+            if (QWidget* owner = dialogOwner(); owner && owner->window() != this) {
+                winId();
+                windowHandle()->setTransientParent(owner->window()->windowHandle());
+            }
+        }
         setWindowModality(Qt::ApplicationModal);
         QWidget::show();
         raise();

@@ -226,6 +226,13 @@ template <class T, class... Args> FormPtr<T> makeForm(Args&&... args)
     return FormPtr<T>(createForm<T>(std::forward<Args>(args)...));
 }
 
+// The window a message box or a modal form without an owner stands over, so
+// that it never opens behind: a visible stay-on-top form (a progress window
+// over the work it reports), else the modal window, the active window, the
+// active form, and before any window is active the visible main window or any
+// visible window. Null when nothing is shown.
+QWidget* dialogOwner();
+
 // The main window registers its MDI area here; MDI child forms go into it.
 void setMdiArea(QMdiArea* area);
 QMdiArea* mdiArea();

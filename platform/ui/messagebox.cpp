@@ -1,5 +1,7 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/ui/form.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -77,8 +79,8 @@ MsgButton showDialog(const MessageBoxRequest& request)
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         qFatal("message box shown on the offscreen platform with no responder: %s",
             qPrintable(request.text));
-    QMessageBox box(boxIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
-        QApplication::activeWindow());
+    QMessageBox box(
+        boxIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, dialogOwner());
     QList<QPair<QAbstractButton*, MsgButton>> made;
     for (MsgButton b : request.buttonList())
         made.append({box.addButton(buttonText(b), buttonRole(b)), b});

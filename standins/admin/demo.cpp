@@ -47,6 +47,21 @@ QString firmFolderOf(AdminStore& store, int firmId)
     return store.paths().firmFolder(firm->numer);
 }
 
+// The norm the employee card requires: a new user's first employee can be
+// saved without first learning the norm dictionary. It is the row the start-up
+// repair of norms adds when a firm has none.
+void seedFullTimeNorm(const QString& dictionary)
+{
+    db::Session session(QStringLiteral("norms"));
+    session.attach(dictionary);
+    if (session.scalar(QStringLiteral("SELECT 1 FROM \"d0018Y&D\" LIMIT 1"), {}, dictionary)
+            .isValid())
+        return;
+    session.execSql(QStringLiteral("INSERT INTO \"d0018Y&D\" (NAZWAETATU, LICZNIK, MIANOWNIK, "
+                                   "WARTOSC) VALUES ('Cały etat', 1, 1, 1.0)"),
+        {}, dictionary);
+}
+
 } // namespace
 
 void prepareLastBuiltInYear(AdminStore& store, int firmId, int year)
@@ -110,6 +125,7 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
             QDate::currentDate().month());
         seedNewFirmRows(store, firmId);
         seedBuiltInReasons(store.paths().dictionary());
+        seedFullTimeNorm(store.paths().dictionary());
         // One ready template per document kind, so the print menus offer
         // something on the first start.
         InstallDefaultTemplates(build.building().moduleBin());

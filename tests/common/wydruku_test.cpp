@@ -3,6 +3,7 @@
 #include "common/wydrukdialog.h"
 #include "common/wydruku.h"
 #include "platform/db/error.h"
+#include "platform/report/render.h"
 #include "platform/sys/error.h"
 #include "tests/common/samplereport.h"
 #include "tests/support/sandbox.h"
@@ -127,6 +128,40 @@ TEST_F(PreviewTest, ALandscapePageInTheMiddle)
     EXPECT_TRUE(text.contains(QStringLiteral("Pionowa pierwsza"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Pionowa trzecia")));
     EXPECT_FALSE(text.contains(QStringLiteral("Pozioma")));
+}
+
+TEST_F(PreviewTest, WithoutAPrinterThePrintAsksForOneAndNeverJamsThePrinter)
+{
+    PagedReport run(QStringLiteral("Wydruk"), test::portraitPages(QStringLiteral("S"), 1));
+    TfrmWydruku& preview = previewOf({&run});
+    // PDF output without a file is how Qt stands for a machine without a printer.
+    QPrinter none;
+    none.setOutputFormat(QPrinter::PdfFormat);
+    QPrinter* const previousPrinter = SetCurrentPrinter(&none);
+    int asked = 0;
+    const PrinterSetupHandler previousHandler = SetPrinterSetupHandler([&](QPrinter& p) {
+        ++asked;
+        EXPECT_EQ(&p, &none);
+        return false;
+    });
+    preview.WydrukClick();
+    EXPECT_EQ(asked, 1) << "the setup dialog is offered, and cancelling it prints nothing";
+
+    // Asked to print all the same, the printer refuses before it starts, so
+    // it still takes a file afterwards.
+    EXPECT_THROW(report::printDocument(preview.Pages(), none), sys::Error);
+    EXPECT_NE(none.printerState(), QPrinter::Active);
+    const QString file = dir.file(QStringLiteral("druk.pdf"));
+    SetPrinterSetupHandler([&](QPrinter& p) {
+        ++asked;
+        p.setOutputFileName(file);
+        return true;
+    });
+    preview.WydrukClick();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(test::pdfPageCount(file), 1);
+    SetPrinterSetupHandler(previousHandler);
+    SetCurrentPrinter(previousPrinter);
 }
 
 TEST_F(PreviewTest, NavigationByButtonsAndKeysStaysWithinThePages)

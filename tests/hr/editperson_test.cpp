@@ -3,7 +3,9 @@
 #include "common/msgbox.h"
 #include "common/tytuub.h"
 #include "hr/personrecord.h"
+#include "platform/db/schema.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/dbcontrols.h"
 #include "tests/support/screenshot.h"
 
 #include <QApplication>
@@ -33,6 +35,29 @@ void fillComplete(TfrmEditPerson& f)
     set("DataZatrudnienia", QDate(2004, 1, 1));
     DM1->tblKosztyByPerson->fieldByName(QStringLiteral("ID_ZUS")).setAsInteger(1);
     DM1->tblKosztyByPerson->fieldByName(QStringLiteral("ID_Koszty")).setAsInteger(1);
+}
+
+// A surname longer than its column must stop at the keyboard, not be cut at
+// saving without a word: every text edit of the card holds no more than its field.
+TEST_F(CardTest, EveryTextEditTakesNoMoreThanItsField)
+{
+    open();
+    test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
+        int checked = 0;
+        for (ui::DbEdit* edit : f.findChildren<ui::DbEdit*>()) {
+            db::Field* bound = edit->field();
+            if (!bound || !db::isTextType(bound->type()) || bound->size() <= 0
+                || !edit->editMask().isEmpty())
+                continue;
+            ++checked;
+            EXPECT_EQ(edit->maxLength(), bound->size()) << edit->objectName().toStdString();
+        }
+        EXPECT_GT(checked, 20);
+        f.edNazwisko->setFocus();
+        test::typeText(f.edNazwisko, QString(300, QLatin1Char('A')));
+        EXPECT_EQ(f.edNazwisko->text().size(), field(f, "Nazwisko").size());
+        return ui::ModalResult::Cancel;
+    });
 }
 
 TEST_F(CardTest, NewEmployeeGetsTheDefaultsAndTheLocksOfThePickerMode)

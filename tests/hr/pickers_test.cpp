@@ -83,6 +83,35 @@ TEST_F(PickerTest, TaxOfficePickerCopiesTheOfficeAndTheChosenAccount)
     }
 }
 
+TEST_F(PickerTest, AnOfficeAddedInThePickerIsListedAndChosenAtOnce)
+{
+    addOffice(text("Urząd Skarbowy Łódź-Bałuty"));
+    open();
+    inNewCard([&](TfrmEditPerson& f) {
+        test::ModalDriver modal;
+        modal.expect<TfrmDlgUS>([&](TfrmDlgUS& p) {
+            modal.expect<TfrmEditUS>([](TfrmEditUS& e) {
+                DmPrcGetEditSrc()
+                    ->fieldByName(QStringLiteral("Nazwa"))
+                    .setAsString(text("Urząd Skarbowy Zgierz"));
+                DmPrcGetEditSrc()->fieldByName(QStringLiteral("IDGX")).setValue(3);
+                e.btnOK->click();
+            });
+            p.btnDodaj->click();
+            EXPECT_EQ(p.grid->dataSource()->dataset()->recordCount(), 2);
+            EXPECT_EQ(
+                p.grid->dataSource()->dataset()->fieldByName(QStringLiteral("Nazwa")).asString(),
+                text("Urząd Skarbowy Zgierz"));
+            // A cancelled addition leaves the chosen row where it was.
+            modal.expect<TfrmEditUS>([](TfrmEditUS& e) { e.btnAnuluj->click(); });
+            p.btnDodaj->click();
+            p.btnWybierz->click();
+        });
+        f.btnSzukajUS->click();
+        EXPECT_EQ(field(f, "USNazwa").asString(), text("Urząd Skarbowy Zgierz"));
+    });
+}
+
 TEST_F(PickerTest, EmptyRegistersOfferOnlyAdding)
 {
     open();

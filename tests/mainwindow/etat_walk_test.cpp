@@ -18,6 +18,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,6 +183,13 @@ TEST_F(EtatWalkTest, ARowIsAddedChosenLockedAndDeleted)
     form->P1->trigger();
     ASSERT_NE(frmBrowseEtat, nullptr);
     TfrmBrowseEtat& browser = *frmBrowseEtat;
+    // The list browser made and freed for the new list must not take the row
+    // browser out of sight: it stays shown and active.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_EQ(form->MdiChildCount(), 1);
+    ASSERT_NE(ui::mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(ui::mdiArea()->activeSubWindow()->widget(), &browser);
     EXPECT_EQ(browser.bbtEdit->text(), QStringLiteral("&Edycja"));
     ASSERT_TRUE(browser.bbtDodaj->isEnabled());
 

@@ -333,7 +333,10 @@ TEST_F(BasicPayTest, ReportEntries)
     } cases[] = {
         {"working days without hours", bezGodzin, {{"LiczbaGodzinPracy", 160}},
             &PayrollRowCalc::CalcStawkaPodstawowy,
-            "1|2100|Pracownik nie ma utworzonego kalendarza w bieżącym roku.|Nowak Jan", "3000.00"},
+            "1|2100|Pracownik nie ma utworzonego kalendarza w bieżącym roku. Kalendarz tworzy "
+            "przycisk „Utwórz kalendarz pracownika” na zakładce „Nieobecności” karty "
+            "pracownika.|Nowak Jan",
+            "3000.00"},
         {"no working hours", marzec(), {{"LiczbaGodzinPracy", 0}},
             &PayrollRowCalc::CalcStawkaRyczalt,
             "1|2101|Liczba godzin pracy = 0. Sprawdź godziny pracy w kalendarzu pracownika.|Nowak "

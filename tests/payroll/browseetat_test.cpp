@@ -392,7 +392,9 @@ TEST_F(BrowseEtatTest, TheErrorPanelShowsHidesAndRemembersItsKeys)
     EXPECT_TRUE(b.WyczyscListe1->isEnabled());
     EXPECT_EQ(panel.Linie(),
         (QStringList{QStringLiteral("1|2100|Pracownik nie ma utworzonego kalendarza w bieżącym "
-                                    "roku.|Kowalski Jan"),
+                                    "roku. Kalendarz tworzy przycisk „Utwórz kalendarz "
+                                    "pracownika” na zakładce „Nieobecności” karty "
+                                    "pracownika.|Kowalski Jan"),
             QStringLiteral("2|1105|Błąd! Brak danych stałych na rok 2004|Kowalski Jan")}));
     EXPECT_EQ(b.lbxRaportBledow->model()->rowCount(), 2);
     test::keepScreenshot(&window, QStringLiteral("browseetat_errors"));

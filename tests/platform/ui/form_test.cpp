@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -211,6 +212,32 @@ TEST(FormModal, FormBelowIsActivatedAgainWhenTheModalFormAboveCloses)
     outer->showModal();
     EXPECT_EQ(outerLog, QStringList({"activate", "closeQuery", "close", "hide"}));
     EXPECT_EQ(driver.shown().size(), 2);
+}
+
+TEST(FormModal, AFormWithoutOwnerAndAMessageStandOverTheWindowBelow)
+{
+    QStringList log;
+    QMainWindow main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_EQ(ui::dialogOwner(), &main);
+    ui::FormPtr<TfrmProbe> dialog = ui::makeForm<TfrmProbe>(&log);
+    test::ModalDriver driver;
+    driver.expect<TfrmProbe>([&](TfrmProbe& f) {
+        ASSERT_NE(f.windowHandle(), nullptr);
+        EXPECT_EQ(f.windowHandle()->transientParent(), main.windowHandle());
+        EXPECT_EQ(ui::dialogOwner(), &f) << "a box opened now stands over the modal form";
+        f.btnAnuluj->click();
+    });
+    dialog->showModal();
+
+    // A progress window stays on top of the work it reports: a box stands over it.
+    ui::FormPtr<TfrmProbe> progress = ui::makeForm<TfrmProbe>(&log, ui::FormStyle::StayOnTop);
+    progress->show();
+    EXPECT_EQ(ui::dialogOwner(), progress.get());
+    progress->hide();
+    EXPECT_EQ(ui::dialogOwner(), &main);
 }
 
 TEST(FormModal, UnexpectedOrWrongOrUnfinishedModalFormsFailTheTest)

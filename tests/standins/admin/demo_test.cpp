@@ -37,6 +37,13 @@ TEST(DemoInstallation, ItsWorkingYearHasTheDictionariesOfTheWizard)
     EXPECT_GE(count(dictionary, QStringLiteral("d0012Y&D"), byYear), 1);
     EXPECT_GE(count(dictionary, QStringLiteral("d0006Y&D"), byYear), 2);
     EXPECT_EQ(count(dictionary, QStringLiteral("d0019Y&D"), byYear), 1);
+    // The card requires a working-time norm: the demo offers the full-time one.
+    EXPECT_EQ(session
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM \"d0018Y&D\" WHERE NAZWAETATU = "
+                                         "'Cały etat' AND WARTOSC = 1"),
+                      {}, dictionary)
+                  .toInt(),
+        1);
     const QVariant pattern
         = session.scalar(QStringLiteral("SELECT ID_KALEN FROM \"d0013Y&D\" WHERE Rok = :rok"),
             {{QStringLiteral("rok"), year}}, dictionary);
