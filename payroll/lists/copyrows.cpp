@@ -310,14 +310,15 @@ std::optional<int> KopiowanieEtatow::kopiujJednego(Slowniki& s, int pracownik, Q
         ustaw("ZUSFGp", s.stawki["StopaFG"].value());
         ustaw("ZUSFEPp", s.stawki["StopaFEP"].value());
     } else if (idZus || !s.ustawienia.dataset().isEmpty()) {
-        zglos(bledy::BrakSkladekZUS.Kod, QString::fromUtf8(bledy::BrakSkladekZUS.Tekst), nazwisko);
+        zglos(bledy::BrakSkladekZUS.Kod,
+            FormatBledu(QString::fromUtf8(bledy::BrakSkladekZUS.Tekst), {rok_}), nazwisko);
     }
     if (idKoszty && s.koszty.otworz({{QStringLiteral("aId"), *idKoszty}})) {
         ustaw("KosztyUzysku", s.koszty["KosztyUzyskania"].value());
         ustaw("UlgaZaliczki", s.koszty["UlgaZaliczki"].value());
     } else if (idKoszty || !s.ustawienia.dataset().isEmpty()) {
-        zglos(bledy::BrakKosztowUzysku.Kod, QString::fromUtf8(bledy::BrakKosztowUzysku.Tekst),
-            nazwisko);
+        zglos(bledy::BrakKosztowUzysku.Kod,
+            FormatBledu(QString::fromUtf8(bledy::BrakKosztowUzysku.Tekst), {rok_}), nazwisko);
     }
     const db::Field& wymiarPracy = pole(o, "WymiarPracy");
     if (!wymiarPracy.isNull()

@@ -188,7 +188,7 @@ WynikWypelnieniaEtatu WypelnijEtat(db::Dataset& etat, db::Dataset& osoba, bool n
         kopiujStopy(etat, skladki, wyplata, rokRozliczenia);
         kopiujFEP(etat, skladki, osoba, wyplata);
     } else {
-        raport.AddBladFmt(bledy::BrakSkladekZUS);
+        raport.AddBladFmt(bledy::BrakSkladekZUS, {nowy ? rokRozliczenia : rok});
     }
     if (rokRozliczenia > 1998
         && zrodla.Stale.locate(QStringLiteral("Rok"), nowy ? rokRozliczenia : rok))
@@ -202,7 +202,7 @@ WynikWypelnieniaEtatu WypelnijEtat(db::Dataset& etat, db::Dataset& osoba, bool n
         kopiuj(etat, "KosztyUzysku", zrodla.Koszty, "KosztyUzyskania");
         kopiuj(etat, "UlgaZaliczki", zrodla.Koszty, "UlgaZaliczki");
     } else {
-        raport.AddBladFmt(bledy::BrakKosztowUzysku);
+        raport.AddBladFmt(bledy::BrakKosztowUzysku, {nowy ? rokRozliczenia : rok});
     }
     kopiuj(etat, "Wymiar", osoba, "WymiarPracy");
     kopiuj(etat, "UrlopAlgorytm", osoba, "UrlopAlgorytm");

@@ -1086,7 +1086,7 @@ void PayrollRowCalc::ustawDateWyplaty()
         }
     }
     if (!DM1->tblStopyPod->locate(QStringLiteral("ROK"), RokWyplaty))
-        AddBladFmt(bledy::BrakStopPodatkowych);
+        AddBladFmt(bledy::BrakStopPodatkowych, {int(RokWyplaty)});
 }
 
 void PayrollRowCalc::sprawdzKoszty()

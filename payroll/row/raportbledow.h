@@ -40,15 +40,17 @@ inline constexpr Blad PrzelewListyZasilkowej{521,
     "Kwota przelewu wypłaty z listy zasiłkowej wynosiła %f. Została wyrównana w górę do zera."};
 inline constexpr Blad GotowkaListyZasilkowej{
     522, "Kwota wypłaty gotówką z listy zasiłkowej wynosiła %f. Została wyrównana w górę do zera."};
-inline constexpr Blad BrakStopPodatkowych{1000, "Błąd! Brak zdefiniowanych stóp podatkowych."};
+// The year is named: a later year than the program carries needs its values typed in.
+inline constexpr Blad BrakStopPodatkowych{
+    1000, "Błąd! Brak zdefiniowanych stóp podatkowych na rok %d."};
 inline constexpr Blad BrakKosztowISkladek{
     1100, "Błąd! Brak zdefiniowanych kosztów uzysku i składek ZUS dla pracownika."};
 inline constexpr Blad BrakLimituSkladkiZdrowotnej{
     1101, "Błąd! Brak podanego limitu odliczenia składki na ubezpieczenie zdrowotne."};
 inline constexpr Blad BrakNajnizszegoWynagrodzenia{
     1102, "Błąd! Brak kwoty najniższego wynagrodzenia."};
-inline constexpr Blad BrakSkladekZUS{1103, "Błąd! Brak zdefiniowanych składek ZUS"};
-inline constexpr Blad BrakKosztowUzysku{1104, "Błąd! Brak kosztów uzysku."};
+inline constexpr Blad BrakSkladekZUS{1103, "Błąd! Brak zdefiniowanych składek ZUS na rok %d"};
+inline constexpr Blad BrakKosztowUzysku{1104, "Błąd! Brak kosztów uzysku na rok %d."};
 inline constexpr Blad BrakDanychStalych{1105, "Błąd! Brak danych stałych na rok %d"};
 // Values of the year's constants the calculation cannot do without, each
 // with a code of its own (the editor's page lists a code once); the

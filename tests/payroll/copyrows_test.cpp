@@ -349,10 +349,15 @@ TEST_F(CopyRowsTest, MissingDataSkipsAndFailures)
     EXPECT_FALSE(field(wynik.Utworzone[1], "ZUSFGp").isNull());
 
     QStringList linie;
+    QStringList teksty;
     for (const QString& l : panel.lista.Linie()) {
         const QStringList p = CzesciLinii(l, 4);
         linie << p.value(1) + QLatin1Char('|') + p.value(3);
+        teksty << p.value(2);
     }
+    // A missing set names its year, which the user may have to fill in.
+    EXPECT_TRUE(teksty.contains(QStringLiteral("Błąd! Brak kosztów uzysku na rok 2019.")))
+        << teksty.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(linie,
         (QStringList{QStringLiteral("1100|Bez Jan"), QStringLiteral("1104|Koszt Jan"),
             QStringLiteral("0000|Zawodzi Jan")}));
