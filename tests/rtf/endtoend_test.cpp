@@ -11,6 +11,7 @@
 #include "hr/findperson.h"
 #include "platform/report/render.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/process.h"
 #include "rtf/dlgopenszablon.h"
 #include "rtf/dlgzaswaowynagrodzeniu.h"
 #include "rtf/remain.h"
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QShortcut>
 #include <QStandardPaths>
 
 namespace {
@@ -552,6 +554,19 @@ TEST_F(PrintFromRegisterTest, TemplateMadeInTheChooserAppearsInTheRegister)
             q.btnOK->click();
         });
         modal.expect<TfrmRxRichEditor>([](TfrmRxRichEditor& e) {
+            // F1 reaches the main window, which opens the editor's topic.
+            {
+                QDir().mkpath(HelpPath);
+                QFile page(QDir(HelpPath).filePath("149.html"));
+                ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+                page.write("<html></html>");
+            }
+            sys::RecordingProcessStarter starter;
+            auto* help = e.findChild<QShortcut*>();
+            ASSERT_NE(help, nullptr);
+            emit help->activated();
+            ASSERT_EQ(starter.calls().size(), 1u);
+            EXPECT_TRUE(starter.calls().front().arguments.value(0).endsWith("/149.html"));
             e.Editor->moveCursor(QTextCursor::End);
             e.Editor->insertPlainText("Dla banku.");
             e.FileSaveItem->trigger();
