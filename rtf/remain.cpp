@@ -325,8 +325,19 @@ QIcon TfrmRxRichEditor::MenuImage(int index)
             p.setPen(QPen(QColor(40, 40, 40), 2));
             p.drawLine(9, 9, 14, 14);
         });
-    case 8:
-        return signImage(QStringLiteral("a→b"));
+    case 8: // "a" changed into "b"
+        return drawnImage([](QPainter& p) {
+            QFont font = p.font();
+            font.setPixelSize(9);
+            font.setBold(true);
+            p.setFont(font);
+            p.drawText(QRect(0, 0, 8, 9), Qt::AlignCenter, QStringLiteral("a"));
+            p.drawText(QRect(8, 7, 8, 9), Qt::AlignCenter, QStringLiteral("b"));
+            p.setPen(QPen(QColor(0, 90, 200), 1.2));
+            p.drawLine(QPointF(2, 11), QPointF(6, 14));
+            p.drawLine(QPointF(9, 2), QPointF(13, 5));
+            p.drawLine(QPointF(13, 5), QPointF(13, 2.5));
+        });
     case 9:
         return signImage(QStringLiteral("A"), true);
     case 10:
