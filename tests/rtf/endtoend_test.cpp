@@ -388,7 +388,7 @@ TEST_F(PrintFromRegisterTest, CertificateMadeByItsEditorPrintsTheEmploymentPerio
     ASSERT_NE(frmWydruku, nullptr);
     const QString text = pdfText(frmWydruku->Pages());
     for (const char* value : {"ŚWIADECTWO PRACY", "Żaneta", "Wróbel", "03-02-2003", "30-01-2004",
-             "Opole", "2 dni, 4 godziny", "3 dni"})
+             "Opole", "9. 2 dni, 4 godziny", "16. 3 dni"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
 }
 
