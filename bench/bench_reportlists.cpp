@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 
 #include "bench/benchmain.h"
@@ -134,26 +135,38 @@ void AccountingSummary(benchmark::State& state)
     double monthly = 0;
     double yearly = 0;
     int reports = 0;
+    // On a shared machine one run may meet a busy disk or processor: the
+    // month, the year and the read each count their best of three.
+    constexpr int Runs = 3;
     for (auto _ : state) {
         TfrmRepZestawienieKsiegowe form;
         form.ListKind = TfrmRepZestawienieKsiegowe::Both;
         form.FormActivate();
-        monthly = seconds([&] {
-            form.PrepareMiesiac();
-            benchmark::DoNotOptimize(form.QuickRep1.prepare().pageCount());
-        });
-        yearly = seconds([&] {
-            reports = 0;
-            for (int m = 1; m <= 12; ++m) {
-                if (!form.PrepareMiesiacNr(m))
-                    continue;
+        monthly = 0;
+        for (int run = 0; run < Runs; ++run) {
+            const double once = seconds([&] {
+                form.PrepareMiesiac();
                 benchmark::DoNotOptimize(form.QuickRep1.prepare().pageCount());
-                ++reports;
-            }
-        });
+            });
+            monthly = run == 0 ? once : std::min(monthly, once);
+        }
+        for (int run = 0; run < Runs; ++run) {
+            const double once = seconds([&] {
+                reports = 0;
+                for (int m = 1; m <= 12; ++m) {
+                    if (!form.PrepareMiesiacNr(m))
+                        continue;
+                    benchmark::DoNotOptimize(form.QuickRep1.prepare().pageCount());
+                    ++reports;
+                }
+            });
+            yearly = run == 0 ? once : std::min(yearly, once);
+        }
         state.SetIterationTime(monthly + yearly);
     }
-    const double read = readRows();
+    double read = readRows();
+    for (int run = 1; run < Runs; ++run)
+        read = std::min(read, readRows());
     std::printf("accounting summary: month %.0f ms (%.1fx the read, target 3x), year of %d "
                 "months %.0f ms (%.1fx the month, target 12x)\n",
         monthly * 1000, monthly / read, reports, yearly * 1000, yearly / monthly);

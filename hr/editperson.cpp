@@ -1094,8 +1094,8 @@ void TfrmEditPerson::ShowRates()
 
 void TfrmEditPerson::UpdateNameBar()
 {
-    pnlName->setText(edImiePierwsze->text() + QLatin1Char(' ') + edImieDrugie->text()
-        + QLatin1Char(' ') + edNazwisko->text());
+    pnlName->setText(
+        PersonDisplayName({edImiePierwsze->text(), edImieDrugie->text(), edNazwisko->text()}));
 }
 
 void TfrmEditPerson::pickCode(QMenu* menu)

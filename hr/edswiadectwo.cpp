@@ -7,6 +7,7 @@
 #include "data/dmprc.h"
 #include "hr/editperson.h"
 #include "hr/findperson.h"
+#include "hr/personrecord.h"
 #include "platform/db/datasource.h"
 #include "platform/db/engine.h"
 #include "platform/db/error.h"
@@ -818,8 +819,8 @@ void TfrmEditSwiadectwo2003::prepareNew()
         QStringLiteral("ImiePierwsze;ImieDrugie;Nazwisko;DataZatrudnienia;DataZwolnienia;"
                        "WymiarPracy"));
     const QVariantList values = person.toList();
-    lblNazwisko->setText(values.value(0).toString() + QLatin1Char(' ') + values.value(1).toString()
-        + QLatin1Char(' ') + values.value(2).toString());
+    lblNazwisko->setText(PersonDisplayName(
+        {values.value(0).toString(), values.value(1).toString(), values.value(2).toString()}));
     fillPositions();
     const QDate hired = values.value(3).toDate();
     const QDate left = values.value(4).toDate();
@@ -913,8 +914,8 @@ ui::ModalResult TfrmEditSwiadectwo2003::ShowEdit()
                                    ->lookup(QStringLiteral("Id"), {person},
                                        QStringLiteral("ImiePierwsze;ImieDrugie;Nazwisko"))
                                    .toList();
-    lblNazwisko->setText(names.value(0).toString() + QLatin1Char(' ') + names.value(1).toString()
-        + QLatin1Char(' ') + names.value(2).toString());
+    lblNazwisko->setText(PersonDisplayName(
+        {names.value(0).toString(), names.value(1).toString(), names.value(2).toString()}));
     btnWybierz->hide();
     rgStosunekPracyUstal->setItemIndex(
         field("STOSUNEK_ROZWIAZANY") == NieDotyczy && field("STOSUNEK_ROZ_PODS").isEmpty() ? 1 : 0);

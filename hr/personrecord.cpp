@@ -179,6 +179,15 @@ const QStringList& KindsOfPay()
     return kinds;
 }
 
+QString PersonDisplayName(const QStringList& parts)
+{
+    QStringList present;
+    for (const QString& part : parts)
+        if (!part.trimmed().isEmpty())
+            present << part.trimmed();
+    return present.join(QLatin1Char(' '));
+}
+
 void SetPremiaFormat(db::Field& premia, bool percent)
 {
     premia.setDisplayFormat(

@@ -71,6 +71,10 @@ QString HealthFundName(const QString& entry);
 // Kinds of pay of TypPracy, by index.
 const QStringList& KindsOfPay();
 
+// The parts of a name that are not empty, joined by single blanks: a person
+// without a second given name reads "Jan Kowal", not "Jan  Kowal".
+QString PersonDisplayName(const QStringList& parts);
+
 // Binds the rules above to a dataset over f0003Y&D: the NIP and title-code
 // checks on every assignment, the edit masks, the short texts of the
 // education and relationship codes and the display format of Premia. Call

@@ -217,5 +217,7 @@ void TfrmMainForm::Umowaodzieo1Click()
 void TfrmMainForm::mnuItmEdytorRxRTF1Click()
 {
     ui::FormPtr<TfrmDlgOpenSzablon> chooser(ui::createForm<TfrmDlgOpenSzablon>(nullptr));
+    connect(chooser.get(), &TfrmDlgOpenSzablon::helpRequested, this,
+        ui::guarded([this](int context) { FormHelp(context); }));
     chooser->showModal();
 }

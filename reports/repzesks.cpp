@@ -2,13 +2,15 @@
 
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
+#include "common/rounding.h"
 #include "common/texthelpers.h"
-#include "data/dm1.h"
 #include "platform/db/session.h"
 #include "platform/report/elements.h"
 #include "reports/reportkit.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 using reportkit::addText;
 
@@ -181,6 +183,50 @@ QString qualified(const QString& bare)
         from = m.capturedEnd();
     }
     return result + bare.mid(from);
+}
+
+// The four shares of the first addition the copy adds to the row's fields.
+const std::array<const char*, 4> AdditionShares
+    = {"Dod_ZusPdof", "Dod_Zus", "Dod_Pdof", "Dod_poza_ZusPdof"};
+
+// The payroll row's columns the summary reads: every field its formulas name
+// for any list kind and year, the health amounts, the department, the
+// options and the period. Reading only these, not the row's hundreds of
+// columns, is most of the summary's speed.
+const QStringList& summaryColumns()
+{
+    static const QStringList columns = [] {
+        QStringList names = {QStringLiteral("Dzial"), QStringLiteral("OpcjeEtatow"),
+            QStringLiteral("Miesiac"), QStringLiteral("Rok"), QStringLiteral("DodatDodatek1_1"),
+            QStringLiteral("SkladkaPobrana"), QStringLiteral("SkladkaOdliczona"),
+            QStringLiteral("SkladkaOdliczonaDodat"), QStringLiteral("KwotaOdliczonaKCH"),
+            QStringLiteral("KwotaZOdliczonaKCH"), QStringLiteral("KwotaDodatOdliczonaKCH"),
+            QStringLiteral("KwotaKasyChorych"), QStringLiteral("KwotaZKasaChorych"),
+            QStringLiteral("KwotaDodatKasyChorych")};
+        QStringList formulas;
+        for (const auto& column : Columns) {
+            for (const Cell& cell : column) {
+                for (const char* text : cell.formula)
+                    if (text)
+                        formulas << QString::fromUtf8(text);
+                for (int list = 0; list < 3; ++list)
+                    for (bool former : {false, true})
+                        formulas << formula(cell.kind, list, former);
+            }
+        }
+        static const QRegularExpression name(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*%?"));
+        for (const QString& text : std::as_const(formulas)) {
+            for (auto it = name.globalMatch(text); it.hasNext();) {
+                const QString field = it.next().captured();
+                const bool share = std::any_of(AdditionShares.begin(), AdditionShares.end(),
+                    [&field](const char* s) { return field == QLatin1String(s); });
+                if (!share && !names.contains(field, Qt::CaseInsensitive))
+                    names << field;
+            }
+        }
+        return names;
+    }();
+    return columns;
 }
 
 // Column positions of the footers and the summary, in millimetres.
@@ -359,7 +405,11 @@ void TfrmRepZestawienieKsiegowe::load(int month)
     qryEtaty.close();
     qryRxxEtaty.setSession(db::Session::find(QStringLiteral("YD")));
     qryRxxEtaty.setFolder(FirmDbPath);
-    qryRxxEtaty.setSql(QStringList{QStringLiteral("SELECT * FROM \"F0001Y&D.DB\""),
+    QStringList quoted;
+    for (const QString& column : summaryColumns())
+        quoted << QLatin1Char('"') + column + QLatin1Char('"');
+    qryRxxEtaty.setSql(QStringList{QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")),
+        QStringLiteral("FROM \"F0001Y&D.DB\""),
         QStringLiteral("WHERE (MIESIAC = :aMiesiac) and (ROK = :aRok)"),
         QStringLiteral("ORDER BY DZIAL")});
     qryRxxEtaty.paramByName(QStringLiteral("aRok")).setAsInteger(A_Rok);
@@ -369,13 +419,35 @@ void TfrmRepZestawienieKsiegowe::load(int month)
     // row's fields, added once for each month loaded.
     qryEtaty.removeAddedFields();
     qryEtaty.copyStructure(qryRxxEtaty);
-    for (const char* name : {"Dod_ZusPdof", "Dod_Zus", "Dod_Pdof", "Dod_poza_ZusPdof"})
+    for (const char* name : AdditionShares)
         qryEtaty.addField(db::FieldDef::data(QLatin1String(name), db::FieldType::Money));
     qryEtaty.loadFromDataset(qryRxxEtaty, db::MemoryDataset::LoadMode::Append);
     qryRxxEtaty.close();
-    TRounder rounder({db::FieldType::Float, db::FieldType::Money});
-    rounder.RoundDataSet(qryEtaty);
+    roundAmounts();
     qryEtaty.first();
+}
+
+void TfrmRepZestawienieKsiegowe::roundAmounts()
+{
+    // Every amount to the grosz, as the rounder of the lists does it, but
+    // with one edit of each row for all its amounts: a month of rows has
+    // some hundred amounts a row.
+    std::vector<db::Field*> amounts;
+    for (int i = 0; i < qryEtaty.fieldCount(); ++i) {
+        db::Field& field = qryEtaty.field(i);
+        if (field.kind() == db::FieldKind::Data
+            && (field.type() == db::FieldType::Float || field.type() == db::FieldType::Money))
+            amounts.push_back(&field);
+    }
+    for (qryEtaty.first(); !qryEtaty.eof(); qryEtaty.next()) {
+        qryEtaty.edit();
+        for (db::Field* field : amounts) {
+            if (!field->isNull())
+                field->setAsCurrency(
+                    sys::Currency::fromLongDouble(RoundToDecimals(2, field->asFloat())));
+        }
+        qryEtaty.post();
+    }
 }
 
 void TfrmRepZestawienieKsiegowe::splitFirstAddition()

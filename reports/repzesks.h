@@ -23,7 +23,8 @@ public:
     ~TfrmRepZestawienieKsiegowe() override;
 
     report::Report QuickRep1;
-    // The month's payroll rows, ordered by department.
+    // The month's payroll rows, the columns the summary reads, ordered by
+    // department.
     db::QueryDataset qryRxxEtaty{QStringLiteral("qryRxxEtaty")};
     // Their rounded copy with the split of the first addition (Dod_ZusPdof,
     // Dod_Zus, Dod_Pdof, Dod_poza_ZusPdof); every figure comes from here.
@@ -49,6 +50,7 @@ private:
     struct Parts;
     void build();
     void load(int month);
+    void roundAmounts();
     void splitFirstAddition();
     void chooseFormulas();
     void beforeRow();

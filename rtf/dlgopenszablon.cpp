@@ -310,6 +310,8 @@ void TfrmDlgOpenSzablon::editTemplate(const QString& file)
             const ui::WaitCursor wait;
             editor.reset(TfrmRxRichEditor::CreateForTemplate(nullptr, *KindClass, file));
         }
+        connect(editor.get(), &TfrmRxRichEditor::helpRequested, this,
+            &TfrmDlgOpenSzablon::helpRequested);
         editor->showModal();
     } catch (...) {
         // A template that cannot be opened is told about; the chooser stays.

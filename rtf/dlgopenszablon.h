@@ -54,6 +54,10 @@ public:
     void WybierzClick();
     void btnZamknijClick();
 
+signals:
+    // The template editor asks for the help page of `context`.
+    void helpRequested(int context);
+
 private:
     // Announces and creates a missing folder; false when it cannot be made.
     static bool ensureFolder(const QString& folder);

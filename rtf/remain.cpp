@@ -1,5 +1,6 @@
 #include "rtf/remain.h"
 
+#include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/wydrukdialog.h"
 #include "platform/rtf/rtf.h"
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -36,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -77,6 +80,30 @@ QIcon swatch(const QColor& color)
     painter.setPen(Qt::black);
     painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
     return QIcon(pixmap);
+}
+
+// A 16 x 16 image drawn by `paint` with a dark pen on a clear ground.
+QIcon drawnImage(const std::function<void(QPainter&)>& paint)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 40, 40), 1));
+    paint(painter);
+    return QIcon(pixmap);
+}
+
+// A letter or sign as an image.
+QIcon signImage(const QString& sign, bool bold = false)
+{
+    return drawnImage([&](QPainter& p) {
+        QFont font = p.font();
+        font.setPixelSize(13);
+        font.setBold(bold);
+        p.setFont(font);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, sign);
+    });
 }
 
 QTextListFormat::Style listStyle(int numbering)
@@ -241,6 +268,9 @@ TfrmRxRichEditor::TfrmRxRichEditor(QWidget* owner)
         PasteButton->setEnabled(any);
         EditPasteSpecialItem->setEnabled(any);
     });
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    ui::connectGuarded(
+        help, &QShortcut::activated, this, [this] { emit helpRequested(HelpContext); });
     onCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     onResize = [this] { placeRuler(); };
     resize(820, 640);
@@ -248,11 +278,105 @@ TfrmRxRichEditor::TfrmRxRichEditor(QWidget* owner)
     RichEditChange();
 }
 
+QIcon TfrmRxRichEditor::MenuImage(int index)
+{
+    const QStyle* style = QApplication::style();
+    switch (index) {
+    case 0:
+        return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case 1: // a printer with a sheet in it
+        return drawnImage([](QPainter& p) {
+            p.setBrush(Qt::white);
+            p.drawRect(4, 1, 8, 6);
+            p.setBrush(QColor(160, 160, 160));
+            p.drawRect(1, 6, 14, 6);
+            p.setBrush(Qt::white);
+            p.drawRect(4, 10, 8, 5);
+        });
+    case 2: // scissors
+        return drawnImage([](QPainter& p) {
+            p.drawLine(4, 1, 10, 11);
+            p.drawLine(12, 1, 6, 11);
+            p.drawEllipse(QPointF(5, 13), 2.5, 2.5);
+            p.drawEllipse(QPointF(11, 13), 2.5, 2.5);
+        });
+    case 3: // two sheets
+        return drawnImage([](QPainter& p) {
+            p.setBrush(Qt::white);
+            p.drawRect(1, 1, 9, 11);
+            p.drawRect(6, 4, 9, 11);
+        });
+    case 4: // a clipboard with a sheet
+        return drawnImage([](QPainter& p) {
+            p.setBrush(QColor(190, 150, 90));
+            p.drawRect(1, 2, 11, 13);
+            p.setBrush(QColor(120, 120, 120));
+            p.drawRect(4, 0, 5, 3);
+            p.setBrush(Qt::white);
+            p.drawRect(7, 6, 8, 9);
+        });
+    case 5:
+        return style->standardIcon(QStyle::SP_ArrowBack);
+    case 6:
+        return style->standardIcon(QStyle::SP_ArrowForward);
+    case 7: // a magnifying glass
+        return drawnImage([](QPainter& p) {
+            p.drawEllipse(QPointF(6, 6), 4.5, 4.5);
+            p.setPen(QPen(QColor(40, 40, 40), 2));
+            p.drawLine(9, 9, 14, 14);
+        });
+    case 8: // "a" changed into "b"
+        return drawnImage([](QPainter& p) {
+            QFont font = p.font();
+            font.setPixelSize(9);
+            font.setBold(true);
+            p.setFont(font);
+            p.drawText(QRect(0, 0, 8, 9), Qt::AlignCenter, QStringLiteral("a"));
+            p.drawText(QRect(8, 7, 8, 9), Qt::AlignCenter, QStringLiteral("b"));
+            p.setPen(QPen(QColor(0, 90, 200), 1.2));
+            p.drawLine(QPointF(2, 11), QPointF(6, 14));
+            p.drawLine(QPointF(9, 2), QPointF(13, 5));
+            p.drawLine(QPointF(13, 5), QPointF(13, 2.5));
+        });
+    case 9:
+        return signImage(QStringLiteral("A"), true);
+    case 10:
+        return signImage(QStringLiteral("¶"));
+    case 11: // numbered lines
+        return drawnImage([](QPainter& p) {
+            for (int y : {3, 8, 13}) {
+                p.drawEllipse(QPointF(2.5, y), 1.2, 1.2);
+                p.drawLine(6, y, 15, y);
+            }
+        });
+    case 12:
+        return style->standardIcon(QStyle::SP_FileIcon);
+    case 13: // a landscape: sun and a hill in a frame
+        return drawnImage([](QPainter& p) {
+            p.setBrush(QColor(200, 225, 255));
+            p.drawRect(0, 1, 15, 13);
+            p.setBrush(QColor(240, 200, 0));
+            p.drawEllipse(QPointF(11, 5), 2, 2);
+            p.setBrush(QColor(60, 150, 60));
+            p.drawPolygon(QPolygonF({QPointF(1, 14), QPointF(6, 6), QPointF(11, 14)}));
+        });
+    case 14:
+        return style->standardIcon(QStyle::SP_DialogCloseButton);
+    case 26:
+        return signImage(QStringLiteral("{}"), true);
+    default:
+        return {};
+    }
+}
+
 QAction* TfrmRxRichEditor::menuItem(QMenu* menu, const char* name, const QString& caption,
-    const QKeySequence& shortcut, void (TfrmRxRichEditor::*handler)())
+    const QKeySequence& shortcut, void (TfrmRxRichEditor::*handler)(), int tag)
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
+    action->setProperty("Tag", tag);
+    if (tag >= 0)
+        action->setIcon(MenuImage(tag));
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -268,41 +392,41 @@ void TfrmRxRichEditor::buildMenus()
     MainMenu = ui::named(new QMenuBar(this), "MainMenu");
     FileMenu = ui::named(MainMenu->addMenu(QStringLiteral("Plik")), "FileMenu");
     FileSaveItem = menuItem(
-        FileMenu, "FileSaveItem", QStringLiteral("&Zapisz"), QKeySequence::Save, &E::FileSave);
+        FileMenu, "FileSaveItem", QStringLiteral("&Zapisz"), QKeySequence::Save, &E::FileSave, 0);
     FileSaveAsItem
         = menuItem(FileMenu, "FileSaveAsItem", QStringLiteral("Zapisz &Jako"), {}, &E::FileSaveAs);
     FileSaveSelectedItem = menuItem(FileMenu, "FileSaveSelectedItem",
         QStringLiteral("Zapisz Z&aznaczone"), {}, &E::FileSaveSelected);
     FileMenu->addSeparator();
     FilePrintItem = menuItem(FileMenu, "FilePrintItem", QStringLiteral("&Drukuj"),
-        QKeySequence(Qt::CTRL | Qt::Key_P), &E::FilePrint);
+        QKeySequence(Qt::CTRL | Qt::Key_P), &E::FilePrint, 1);
     FileMenu->addSeparator();
     FileExitItem = menuItem(FileMenu, "FileExitItem", QStringLiteral("Zam&knij"),
-        QKeySequence(Qt::ALT | Qt::Key_X), &E::FileExit);
+        QKeySequence(Qt::ALT | Qt::Key_X), &E::FileExit, 14);
 
     EditMenu = ui::named(MainMenu->addMenu(QStringLiteral("&Edycja")), "EditMenu");
     EditUndoItem = menuItem(EditMenu, "EditUndoItem", QStringLiteral("&Cofnij"),
-        QKeySequence(Qt::CTRL | Qt::Key_Z), &E::EditUndo);
+        QKeySequence(Qt::CTRL | Qt::Key_Z), &E::EditUndo, 5);
     EditRedoItem = menuItem(EditMenu, "EditRedoItem", QStringLiteral("&Ponów"),
-        QKeySequence(Qt::CTRL | Qt::Key_Y), &E::EditRedo);
+        QKeySequence(Qt::CTRL | Qt::Key_Y), &E::EditRedo, 6);
     EditMenu->addSeparator();
     EditCutItem = menuItem(EditMenu, "EditCutItem", QStringLiteral("&Wytnij"),
-        QKeySequence(Qt::CTRL | Qt::Key_X), &E::EditCut);
+        QKeySequence(Qt::CTRL | Qt::Key_X), &E::EditCut, 2);
     EditCopyItem = menuItem(EditMenu, "EditCopyItem", QStringLiteral("&Kopiuj"),
-        QKeySequence(Qt::CTRL | Qt::Key_C), &E::EditCopy);
+        QKeySequence(Qt::CTRL | Qt::Key_C), &E::EditCopy, 3);
     EditPasteItem = menuItem(EditMenu, "EditPasteItem", QStringLiteral("Wk&lej"),
-        QKeySequence(Qt::CTRL | Qt::Key_V), &E::EditPaste);
+        QKeySequence(Qt::CTRL | Qt::Key_V), &E::EditPaste, 4);
     EditPasteSpecialItem = menuItem(EditMenu, "EditPasteSpecialItem",
         QStringLiteral("Wklej &Specialnie..."), {}, &E::EditPasteSpecialClick);
     EditSelectAllItem = menuItem(EditMenu, "EditSelectAllItem", QStringLiteral("Z&aznacz wszystko"),
         QKeySequence(Qt::CTRL | Qt::Key_A), &E::EditSelectAll);
     EditMenu->addSeparator();
     EditFindItem = menuItem(EditMenu, "EditFindItem", QStringLiteral("S&zukaj..."),
-        QKeySequence(Qt::CTRL | Qt::Key_F), &E::EditFindClick);
+        QKeySequence(Qt::CTRL | Qt::Key_F), &E::EditFindClick, 7);
     EditFindNextItem = menuItem(EditMenu, "EditFindNextItem", QStringLiteral("Znajdź &Następne"),
         QKeySequence(Qt::Key_F3), &E::EditFindNextItemClick);
     EditReplaceItem = menuItem(EditMenu, "EditReplaceItem", QStringLiteral("Za&mień..."),
-        QKeySequence(Qt::CTRL | Qt::Key_H), &E::EditReplaceClick);
+        QKeySequence(Qt::CTRL | Qt::Key_H), &E::EditReplaceClick, 8);
     EditMenu->addSeparator();
     EditObjPropsItem
         = menuItem(EditMenu, "EditObjPropsItem", QStringLiteral("Właściwości &Obiektu..."),
@@ -310,22 +434,28 @@ void TfrmRxRichEditor::buildMenus()
 
     InsertMenu = ui::named(MainMenu->addMenu(QStringLiteral("&Wstaw")), "InsertMenu");
     InsertObjectItem = menuItem(
-        InsertMenu, "InsertObjectItem", QStringLiteral("&Objekt..."), {}, &E::InsertObject);
+        InsertMenu, "InsertObjectItem", QStringLiteral("&Objekt..."), {}, &E::InsertObject, 12);
     InsertBitmapItem = menuItem(
-        InsertMenu, "InsertBitmapItem", QStringLiteral("O&brazek..."), {}, &E::InsertBitmap);
+        InsertMenu, "InsertBitmapItem", QStringLiteral("O&brazek..."), {}, &E::InsertBitmap, 13);
     FieldMenu = ui::named(InsertMenu->addMenu(QStringLiteral("&Pole")), "FieldMenu");
 
     FormatMenu = ui::named(MainMenu->addMenu(QStringLiteral("F&ormat")), "FormatMenu");
     FormatFontItem = menuItem(
-        FormatMenu, "FormatFontItem", QStringLiteral("&Czcionka..."), {}, &E::SelectFont);
-    FormatParaItem = menuItem(
-        FormatMenu, "FormatParaItem", QStringLiteral("&Akapit..."), {}, &E::FormatParaAttributes);
+        FormatMenu, "FormatFontItem", QStringLiteral("&Czcionka..."), {}, &E::SelectFont, 9);
+    FormatParaItem = menuItem(FormatMenu, "FormatParaItem", QStringLiteral("&Akapit..."), {},
+        &E::FormatParaAttributes, 10);
     FormatWypunktowanieItem = menuItem(FormatMenu, "FormatWypunktowanieItem",
-        QStringLiteral("&Wypunktowanie..."), {}, &E::FormatWypunktowanieItemClick);
+        QStringLiteral("&Wypunktowanie..."), {}, &E::FormatWypunktowanieItemClick, 11);
     FormatMenu->addSeparator();
-    ProtectedItem = menuItem(FormatMenu, "ProtectedItem", QStringLiteral("Tekst &zablokowany"), {},
+    // The protection has two items, as it always had: the hidden "Tekst
+    // c&hroniony" and "Tekst &zablokowany", which the user sees.
+    ProtectedItem = menuItem(FormatMenu, "ProtectedItem", QStringLiteral("Tekst c&hroniony"), {},
         &E::ProtectedItemClick);
     ProtectedItem->setCheckable(true);
+    ProtectedItem->setVisible(false);
+    DisabledItem = menuItem(FormatMenu, "DisabledItem", QStringLiteral("Tekst &zablokowany"), {},
+        &E::DisabledItemClick);
+    DisabledItem->setCheckable(true);
     HiddenItem = menuItem(
         FormatMenu, "HiddenItem", QStringLiteral("Tekst &ukryty"), {}, &E::HiddenItemClick);
     HiddenItem->setCheckable(true);
@@ -333,9 +463,9 @@ void TfrmRxRichEditor::buildMenus()
     ui::on(FormatMenu, &QMenu::aboutToShow, this, &TfrmRxRichEditor::SelectionChange);
 
     EditPopupMenu = ui::named(new QMenu(this), "EditPopupMenu");
-    menuItem(EditPopupMenu, "PopupCutItem", QStringLiteral("Wy&tnij"), {}, &E::EditCut);
-    menuItem(EditPopupMenu, "PopupCopyItem", QStringLiteral("&Kopiuj"), {}, &E::EditCopy);
-    menuItem(EditPopupMenu, "PopupPasteItem", QStringLiteral("&Wklej"), {}, &E::EditPaste);
+    menuItem(EditPopupMenu, "PopupCutItem", QStringLiteral("Wy&tnij"), {}, &E::EditCut, 2);
+    menuItem(EditPopupMenu, "PopupCopyItem", QStringLiteral("&Kopiuj"), {}, &E::EditCopy, 3);
+    menuItem(EditPopupMenu, "PopupPasteItem", QStringLiteral("&Wklej"), {}, &E::EditPaste, 4);
     EditPopupMenu->addSeparator();
     PopupFieldMenu
         = ui::named(EditPopupMenu->addMenu(QStringLiteral("Wstaw &pole")), "PopupFieldMenu");
@@ -358,14 +488,15 @@ void TfrmRxRichEditor::buildToolBars()
         &E::FileSave);
     PrintButton = tool(ToolBar1, "PrintButton", QStringLiteral("Drukuj"),
         QStyle::SP_FileDialogDetailedView, &E::FilePrint);
+    PrintButton->setIcon(MenuImage(1));
     ToolBar1->addSeparator();
-    CutButton = ToolBar1->addAction(QStringLiteral("Wytnij"));
+    CutButton = ToolBar1->addAction(MenuImage(2), QStringLiteral("Wytnij"));
     CutButton->setObjectName(QStringLiteral("CutButton"));
     ui::on(CutButton, &QAction::triggered, this, &E::EditCut);
-    CopyButton = ToolBar1->addAction(QStringLiteral("Kopiuj"));
+    CopyButton = ToolBar1->addAction(MenuImage(3), QStringLiteral("Kopiuj"));
     CopyButton->setObjectName(QStringLiteral("CopyButton"));
     ui::on(CopyButton, &QAction::triggered, this, &E::EditCopy);
-    PasteButton = ToolBar1->addAction(QStringLiteral("Wklej"));
+    PasteButton = ToolBar1->addAction(MenuImage(4), QStringLiteral("Wklej"));
     PasteButton->setObjectName(QStringLiteral("PasteButton"));
     ui::on(PasteButton, &QAction::triggered, this, &E::EditPaste);
     ToolBar1->addSeparator();
@@ -375,6 +506,7 @@ void TfrmRxRichEditor::buildToolBars()
         ToolBar1, "RedoButton", QStringLiteral("Ponów"), QStyle::SP_ArrowForward, &E::EditRedo);
     FindButton = tool(ToolBar1, "FindButton", QStringLiteral("Szukaj"),
         QStyle::SP_FileDialogContentsView, &E::EditFindClick);
+    FindButton->setIcon(MenuImage(7));
 
     ToolBar2 = ui::named(new QToolBar(this), "ToolBar2");
     FontName = ui::named(new QFontComboBox(ToolBar2), "FontName");
@@ -503,6 +635,7 @@ TfrmRxRichEditor* TfrmRxRichEditor::CreateForTemplate(
     ui::FormPtr<TfrmRxRichEditor> editor(ui::createForm<TfrmRxRichEditor>(owner));
     editor->reportClass_ = &ReportClass;
     editor->fileName_ = FileName;
+    editor->HelpContext = UmowaTemplateMode == 1 ? 150 : UmowaTemplateMode == 2 ? 151 : 149;
     if (!QFileInfo::exists(FileName) && !ExtractDefaultTemplate(ReportClass, FileName))
         ShowInformation(QStringLiteral("Nie znaleziono szablonu raportu."));
     if (QFileInfo::exists(FileName))
@@ -538,11 +671,27 @@ void TfrmRxRichEditor::loadFile()
                         .arg(dropped.join(QStringLiteral(", "))));
 }
 
+namespace {
+
+// Every item of `menu` and of its submenus shows the image of its Tag.
+void showImages(QMenu& menu)
+{
+    for (QAction* item : menu.actions()) {
+        if (item->menu())
+            showImages(*item->menu());
+        else if (const QVariant tag = item->property("Tag"); tag.isValid() && tag.toInt() >= 0)
+            item->setIcon(TfrmRxRichEditor::MenuImage(tag.toInt()));
+    }
+}
+
+} // namespace
+
 void TfrmRxRichEditor::fillFieldMenus()
 {
     for (QMenu* menu : {FieldMenu, PopupFieldMenu}) {
         menu->clear();
         reportClass_->FillFieldMenu(menu, 26, [this](QAction* item) { InsertField(item); });
+        showImages(*menu);
     }
 }
 
@@ -863,6 +1012,7 @@ void TfrmRxRichEditor::SelectionChange()
     if (!families.isEmpty())
         FontName->setCurrentFont(QFont(families.first()));
     ProtectedItem->setChecked(format.property(rtf::ProtectedProperty).toBool());
+    DisabledItem->setChecked(ProtectedItem->isChecked());
     HiddenItem->setChecked(format.property(rtf::HiddenProperty).toBool());
     const Qt::Alignment alignment = cursor.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
     RightAlign->setChecked(alignment & Qt::AlignRight);
@@ -1395,12 +1545,24 @@ void TfrmRxRichEditor::FormatWypunktowanieItemClick()
     list->setFormat(format);
 }
 
-void TfrmRxRichEditor::ProtectedItemClick()
+void TfrmRxRichEditor::setProtection(bool on)
 {
     const QScopedValueRollback<bool> allowed(protectionAllowed_, true);
     QTextCharFormat format;
-    format.setProperty(rtf::ProtectedProperty, ProtectedItem->isChecked());
+    format.setProperty(rtf::ProtectedProperty, on);
     mergeFormat(format);
+    ProtectedItem->setChecked(on);
+    DisabledItem->setChecked(on);
+}
+
+void TfrmRxRichEditor::ProtectedItemClick()
+{
+    setProtection(ProtectedItem->isChecked());
+}
+
+void TfrmRxRichEditor::DisabledItemClick()
+{
+    setProtection(DisabledItem->isChecked());
 }
 
 void TfrmRxRichEditor::HiddenItemClick()

@@ -72,7 +72,8 @@ public:
     QAction* FormatFontItem;
     QAction* FormatParaItem;
     QAction* FormatWypunktowanieItem;
-    QAction* ProtectedItem; // "Tekst &zablokowany"
+    QAction* ProtectedItem; // "Tekst c&hroniony", kept hidden
+    QAction* DisabledItem; // "Tekst &zablokowany"
     QAction* HiddenItem; // "Tekst &ukryty"
     QMenu* EditPopupMenu;
     QMenu* PopupFieldMenu; // "Wstaw &pole"
@@ -111,6 +112,17 @@ public:
     QLabel* StatusPosition; // "Linia: %3d  Kolumna: %3d"
     QLabel* StatusModified; // "Zmieniony" or empty
 
+    // The help topic of the editor: 149 for the templates of most kinds, 150
+    // for commission contracts, 151 for contracts for specific work, by
+    // UmowaTemplateMode when the editor was created. F1 asks for it.
+    int HelpContext = 149;
+
+    // The images of the menu items by their Tag, drawn here: 0 save, 1
+    // print, 2 cut, 3 copy, 4 paste, 5 undo, 6 redo, 7 find, 8 replace,
+    // 9 font, 10 paragraph, 11 numbering, 12 object, 13 picture, 14 close,
+    // 26 placeholder; an index without an image gives the null icon.
+    static QIcon MenuImage(int index);
+
     const QString& FileName() const { return fileName_; }
     const TfrmRepRtfRepClass& ReportClass() const { return *reportClass_; }
 
@@ -148,6 +160,7 @@ public:
     void ColorMenuPopup();
     void BackgroundMenuPopup();
     void ProtectedItemClick();
+    void DisabledItemClick();
     void HiddenItemClick();
     void EditorURLClick(const QString& url);
     void SelectionChange();
@@ -173,6 +186,10 @@ public:
     // delete) touches protected text.
     bool TouchesProtected(const QTextCursor& cursor, int deleting = 0) const;
 
+signals:
+    // F1: the user asks for the help page of `context`.
+    void helpRequested(int context);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -181,7 +198,9 @@ private:
     void buildToolBars();
     void buildRuler();
     QAction* menuItem(QMenu* menu, const char* name, const QString& caption,
-        const QKeySequence& shortcut, void (TfrmRxRichEditor::*handler)());
+        const QKeySequence& shortcut, void (TfrmRxRichEditor::*handler)(), int tag = -1);
+    // Marks the selection protected or not.
+    void setProtection(bool on);
     void buildColorMenu(QMenu* menu, const QColor& automatic, bool background);
     void fillFieldMenus();
     void loadFile();

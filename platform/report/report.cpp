@@ -323,9 +323,11 @@ double Report::columnWidth() const
 
 db::Dataset* Report::namedDataset(const QString& name) const
 {
-    const QString key = name.toLower();
-    if (dataset_ && key == datasetName_)
+    // Every field of a formula asks for its dataset on every row: the
+    // report's own dataset is found without making a lower-case copy.
+    if (dataset_ && name.compare(datasetName_, Qt::CaseInsensitive) == 0)
         return dataset_;
+    const QString key = name.toLower();
     if (db::Dataset* dataset = datasets_.value(key))
         return dataset;
     throw sys::Error(QStringLiteral("Raport %1 nie zna zbioru danych %2.").arg(title, name));

@@ -256,7 +256,7 @@ TEST_F(CardTest, ShowEditFindsTheEmployeeFirstAndPreparesTheYearRow)
         EXPECT_EQ(field(f, "Nazwisko").asString(), text("Kowalski"));
         EXPECT_EQ(f.edNIP->text(), text("123-456-78-90"));
         EXPECT_EQ(field(f, "PrzelewPrzekaz").asBoolean(), false);
-        EXPECT_EQ(f.pnlName->text(), text("Jan  Kowalski"));
+        EXPECT_EQ(f.pnlName->text(), text("Jan Kowalski"));
         // Created while the card opened.
         EXPECT_EQ(
             count(QStringLiteral("f0023Y&D"),

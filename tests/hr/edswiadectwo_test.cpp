@@ -127,7 +127,7 @@ TEST_F(CertificateTest, ANewCertificateIsPreparedFromTheEmploymentAndSavedWithIt
             return e.CertificateData->fieldByName(QLatin1String(f)).asString();
         };
         EXPECT_EQ(e.pcEdycja->currentIndex(), 0);
-        EXPECT_EQ(e.lblNazwisko->text(), QStringLiteral("Jan  Kowal"));
+        EXPECT_EQ(e.lblNazwisko->text(), QStringLiteral("Jan Kowal"));
         EXPECT_EQ(value("URlOP_WYP"),
             text("2 dni, 4 godziny, ponadto za 1 dzień i 4 godziny wypłacono ekwiwalent."));
         EXPECT_EQ(value("URlOP_WYP_167"), QStringLiteral("0 dni"));

@@ -65,6 +65,22 @@ TEST(PersonRecord, HealthFundEntrySplitsIntoCodeAndName)
     EXPECT_EQ(HealthFundCode(HealthFundBranches().last()), QStringLiteral("17B"));
 }
 
+TEST(PersonRecord, ShownNameJoinsThePartsThatAreThere)
+{
+    const struct {
+        QStringList parts;
+        const char* shown;
+    } cases[] = {
+        {{"Jan", "", "Kowal"}, "Jan Kowal"},
+        {{"Jan", "Maria", "Kowal"}, "Jan Maria Kowal"},
+        {{" Jan ", " ", "Kowal "}, "Jan Kowal"},
+        {{"", "", "Kowal"}, "Kowal"},
+        {{"", "", ""}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PersonDisplayName(c.parts), QString::fromUtf8(c.shown)) << c.shown;
+}
+
 TEST(PersonRecord, OptionStringsOfNewAndResetRecords)
 {
     const QString reset = DefaultOpcjePerson();

@@ -1,16 +1,26 @@
+#include "common/wydruku.h"
 #include "data/dm1.h"
+#include "data/dm_proc.h"
+#include "framework/brbank.h"
 #include "hr/browseperson.h"
 #include "hr/editperson.h"
+#include "hr/edrozwum.h"
 #include "hr/edswiadectwo.h"
 #include "hr/edumowa.h"
 #include "hr/edwypwar.h"
+#include "hr/findperson.h"
 #include "hr/persondocs.h"
 #include "mainwindow/mainzus.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/dbgrid.h"
+#include "rtf/reprtfrep.h"
+#include "rtf/repswiadectwopracynt.h"
 #include "tests/mainwindow/shellfixture.h"
+#include "tests/support/reporttext.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -130,6 +140,127 @@ TEST_F(EmploymentWalkTest, ContractNoticeAndCertificateAreMadeAndEditedFromTheEm
     EXPECT_EQ(stored("SELECT RodzajUmowy FROM \"f0009Y&D\" WHERE IDKey = :id", {{"id", contract}})
                   .toString(),
         QStringLiteral("tokarz"));
+
+    // Third visit: the termination of the contract, then the notice deleted.
+    onCard([&](TfrmEditPerson&, PersonDocs& d) {
+        d.pgcDokumenty->setCurrentWidget(d.tsDokumenty[PersonDocs::Rozwiazanie]);
+        test::ModalDriver modal;
+        modal.expect<TfrmEditRozwUm>([](TfrmEditRozwUm& e) {
+            EXPECT_FALSE(e.btnWybierz->isVisible());
+            EXPECT_EQ(e.pnlNazwisko->text(), QStringLiteral("Jan Kowal"));
+            db::Dataset& r = *e.DocumentData;
+            r.fieldByName(QStringLiteral("MIEJSCE_WYST")).setAsString(QStringLiteral("Opole"));
+            r.fieldByName(QStringLiteral("SIEDZIBA_SADU")).setAsString(QStringLiteral("Opolu"));
+            r.fieldByName(QStringLiteral("PRZYCZ_1")).setAsString(QStringLiteral("likwidacja"));
+            e.btnOK->click();
+        });
+        d.DodajRodzaj[PersonDocs::Rozwiazanie]->trigger();
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_EQ(d.tblDokumenty[PersonDocs::Rozwiazanie]->recordCount(), 1);
+
+        d.pgcDokumenty->setCurrentWidget(d.tsDokumenty[PersonDocs::Wypowiedzenie]);
+        {
+            test::MessageResponder boxes;
+            boxes.expect(QString::fromUtf8("Czy na pewno chcesz skasować wybrany dokument?"),
+                ui::MsgButton::Yes);
+            d.btnUsun->click();
+        }
+        EXPECT_EQ(d.tblDokumenty[PersonDocs::Wypowiedzenie]->recordCount(), 0);
+    });
+    EXPECT_EQ(stored("SELECT UMOWA_ID FROM \"F0016Y&D\" WHERE PRAC_ID = 1").toInt(), contract);
+    EXPECT_EQ(stored("SELECT PRZYCZ_1 FROM \"F0016Y&D\" WHERE PRAC_ID = 1").toString(),
+        QStringLiteral("likwidacja"));
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM \"F0017Y&D\"").toInt(), 0);
+}
+
+// Dokumenty › "Umowy o &Pracę" › "&Dodaj" through the employee picker, then
+// "Świadectwa Pracy" › "&Dodaj" through the contract picker; the new
+// certificate is printed from its register.
+TEST_F(EmploymentWalkTest, ContractAndCertificateAreAddedFromTheDocumentRegisters)
+{
+    startUp(2004, 3, 2);
+    form->show();
+    addRow(FirmDbPath, "f0003Y&D",
+        {{"Id", 1}, {"Nazwisko", "Kowal"}, {"ImiePierwsze", "Jan"}, {"Dzial", 2}, {"Etat", true},
+            {"DataZatrudnienia", QDate(2003, 1, 1)}, {"DataZwolnienia", QDate(2004, 2, 29)}});
+    DM1->tblPerson->refresh();
+    const sys::FixedClock clock(QDate(2004, 3, 10));
+    const TfrmRepRtfRepClass& certificates = TfrmRepSwiadectwoPracyNT::Class;
+    QDir().mkpath(certificates.GetTemplateDir());
+    ASSERT_TRUE(ExtractDefaultTemplate(certificates, TemplatePath(certificates, "Podstawowy")));
+
+    auto openRegister = [&](const char* launcher, TBrowseKind kind) {
+        auto* dokumenty = form->findChild<QMenu*>(QStringLiteral("Dokumenty1"));
+        ASSERT_NE(dokumenty, nullptr);
+        QAction* item = form->findChild<QAction*>(QLatin1String(launcher));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(dokumenty->actions().contains(item));
+        item->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_NE(frmMyBrowse, nullptr);
+        EXPECT_EQ(BrowseKind, kind);
+    };
+
+    openRegister("Umowyoprac1", bkUmowaOprace);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmFindPerson>([](TfrmFindPerson& p) {
+            ASSERT_TRUE(p.tblPerson.locate(QStringLiteral("Id"), 1));
+            p.UpdateButtons();
+            p.btnWybierz->click();
+        });
+        modal.expect<TfrmEditUmowa>([](TfrmEditUmowa& e) {
+            EXPECT_EQ(e.pnlNazwisko->text(), QStringLiteral("Kowal Jan"));
+            e.ContractData->fieldByName(QStringLiteral("RodzajUmowy")).setAsString("frezer");
+            e.btnOK->click();
+        });
+        frmMyBrowse->btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    const int contract = stored("SELECT IDKey FROM \"f0009Y&D\" WHERE IDPracownika = 1").toInt();
+    ASSERT_GT(contract, 0);
+    EXPECT_EQ(stored("SELECT RodzajUmowy FROM \"f0009Y&D\"").toString(), QStringLiteral("frezer"));
+
+    frmMyBrowse->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    openRegister("tlbSwiadectwo", bkSwiadectwoPracy);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmFindPerson>([&](TfrmFindPerson& p) {
+            ASSERT_TRUE(DM1->qryFUmowy->locate(QStringLiteral("ID"), contract));
+            p.UpdateButtons();
+            p.btnWybierz->click();
+        });
+        modal.expect<TfrmEditSwiadectwo2003>([](TfrmEditSwiadectwo2003& e) {
+            EXPECT_EQ(e.lblNazwisko->text(), QStringLiteral("Jan Kowal"));
+            db::Dataset& c = *e.CertificateData;
+            c.fieldByName(QStringLiteral("SAD_PRACY1")).setAsString(QStringLiteral("Opole"));
+            c.fieldByName(QStringLiteral("MIEJSCE_WYSTAW")).setAsString(QStringLiteral("Opole"));
+            e.btnOK->click();
+        });
+        frmMyBrowse->btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    EXPECT_EQ(stored("SELECT UMOWA_ID FROM FSwiad WHERE PRAC_ID = 1").toInt(), contract);
+
+    ui::DbGrid* grid = frmMyBrowse->DBbankGrid;
+    ASSERT_TRUE(grid->dataset()->locate(QStringLiteral("PRAC_ID"), 1));
+    grid->setCurrentRowMarked(true);
+    QAction* podstawowy = nullptr;
+    for (QAction* a : frmMyBrowse->mitmUmowy->actions())
+        if (a->text() == QStringLiteral("Podstawowy"))
+            podstawowy = a;
+    ASSERT_NE(podstawowy, nullptr);
+    podstawowy->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    const QString text = test::reportText(frmWydruku->Pages());
+    for (const char* value : {"Jan", "Kowal", "01-01-2003", "29-02-2004", "Opole"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+    frmWydruku->close();
+    frmMyBrowse->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -16,6 +16,9 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QSet>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>
@@ -407,13 +410,28 @@ TEST_F(EditorTest, ProtectedTextRefusesEditsButTheToggle)
     QTest::keyClicks(e, "!");
     EXPECT_EQ(e->toPlainText(), "przed !{Stale} po");
 
+    // "Tekst &zablokowany" is the visible toggle; the hidden "Tekst
+    // c&hroniony" follows the same attribute and toggles it as well.
+    EXPECT_FALSE(editor->ProtectedItem->isVisible());
+    EXPECT_EQ(editor->ProtectedItem->text(), "Tekst c&hroniony");
+    EXPECT_EQ(editor->DisabledItem->text(), "Tekst &zablokowany");
     select(*editor, "{Stale}");
     editor->SelectionChange();
+    EXPECT_TRUE(editor->DisabledItem->isChecked());
     EXPECT_TRUE(editor->ProtectedItem->isChecked());
-    editor->ProtectedItem->trigger();
+    editor->DisabledItem->trigger();
+    EXPECT_FALSE(editor->ProtectedItem->isChecked());
     caretAt(9);
     QTest::keyClicks(e, "x");
     EXPECT_EQ(e->toPlainText(), "przed !{Sxtale} po");
+    select(*editor, "ale");
+    editor->SelectionChange();
+    EXPECT_FALSE(editor->ProtectedItem->isChecked());
+    editor->ProtectedItem->trigger();
+    EXPECT_TRUE(editor->DisabledItem->isChecked());
+    caretAt(12);
+    QTest::keyClicks(e, "y");
+    EXPECT_EQ(e->toPlainText(), "przed !{Sxtale} po") << "protected again";
 
     // Hidden text shows dotted and is kept.
     select(*editor, "po");
@@ -424,6 +442,46 @@ TEST_F(EditorTest, ProtectedTextRefusesEditsButTheToggle)
     QTextDocument printed;
     rtf::read(file.readAll(), printed);
     EXPECT_EQ(printed.toPlainText(), "przed !{Sxtale} ");
+}
+
+// Menu items show the image of their Tag; in the pop-up menu only cut, copy
+// and paste do. The placeholders show image 26.
+TEST_F(EditorTest, MenuItemsShowTheirImages)
+{
+    auto editor = open("Wzor.rtf", "tekst");
+    for (QAction* item : {editor->FileSaveItem, editor->FilePrintItem, editor->FileExitItem,
+             editor->EditUndoItem, editor->EditRedoItem, editor->EditCutItem, editor->EditCopyItem,
+             editor->EditPasteItem, editor->EditFindItem, editor->EditReplaceItem,
+             editor->InsertObjectItem, editor->InsertBitmapItem, editor->FormatFontItem,
+             editor->FormatParaItem, editor->FormatWypunktowanieItem}) {
+        const int tag = item->property("Tag").toInt();
+        EXPECT_GE(tag, 0) << item->text().toStdString();
+        EXPECT_FALSE(item->icon().isNull()) << item->text().toStdString();
+        EXPECT_EQ(item->icon().pixmap(16).toImage(),
+            TfrmRxRichEditor::MenuImage(tag).pixmap(16).toImage())
+            << item->text().toStdString();
+    }
+    for (QAction* item : {editor->FileSaveAsItem, editor->EditSelectAllItem, editor->HiddenItem})
+        EXPECT_TRUE(item->icon().isNull()) << item->text().toStdString();
+    QStringList withImages;
+    for (QAction* item : editor->EditPopupMenu->actions())
+        if (!item->icon().isNull())
+            withImages << item->text();
+    EXPECT_EQ(withImages, (QStringList{"Wy&tnij", "&Kopiuj", "&Wklej"}));
+    for (QMenu* menu : {editor->FieldMenu, editor->PopupFieldMenu}) {
+        ASSERT_FALSE(menu->actions().isEmpty());
+        EXPECT_EQ(menu->actions().front()->icon().pixmap(16).toImage(),
+            TfrmRxRichEditor::MenuImage(26).pixmap(16).toImage());
+    }
+    // The images differ from one another.
+    QSet<QByteArray> distinct;
+    for (int tag : {0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 13, 26}) {
+        const QImage image = TfrmRxRichEditor::MenuImage(tag).pixmap(16).toImage();
+        distinct.insert(
+            QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+    }
+    EXPECT_EQ(distinct.size(), 12);
+    EXPECT_TRUE(TfrmRxRichEditor::MenuImage(-1).isNull());
 }
 
 TEST_F(EditorTest, FindAndReplace)
@@ -684,6 +742,42 @@ TEST_F(ChooserTest, AddProposesNamesAndOpensTheEditor)
     messages.expect("Plik nie jest dokumentem RTF.");
     chooser->btnWybierz->click();
     EXPECT_EQ(modal.pending(), 0);
+}
+
+// The editor's help topic follows the kind: F1 in the editor reaches the
+// chooser's owner with 149, 150 for commission contracts, 151 for contracts
+// for specific work.
+TEST_F(ChooserTest, EditorHelpTopicFollowsTheKind)
+{
+    for (const char* folder : {"InneDokumenty", "Dzielo", "Zlecenie", "Umowy"})
+        QDir().mkpath(TemplateFolder(folder));
+    ui::FormPtr<TfrmDlgOpenSzablon> chooser(ui::createForm<TfrmDlgOpenSzablon>(nullptr));
+    QSignalSpy asked(chooser.get(), &TfrmDlgOpenSzablon::helpRequested);
+    struct Case {
+        QString kind;
+        int context;
+    };
+    const Case cases[] = {{"Umowy o dzieło", 151}, {"Umowy zlecenie", 150}, {"Umowa o pracę", 149}};
+    for (const Case& c : cases) {
+        chooser->cbTypSzablonu->setCurrentText(c.kind);
+        ASSERT_TRUE(chooser->KindValid) << c.kind.toStdString();
+        writeTemplate(*chooser->KindClass, "Wzor.rtf", "tekst");
+        chooser->cbTypSzablonuChange();
+        chooser->lbSzablony->setCurrentRow(0);
+        test::ModalDriver modal;
+        modal.expect<TfrmRxRichEditor>([&](TfrmRxRichEditor& e) {
+            EXPECT_EQ(e.HelpContext, c.context) << c.kind.toStdString();
+            auto* help = e.findChild<QShortcut*>();
+            ASSERT_NE(help, nullptr);
+            EXPECT_EQ(help->key(), QKeySequence(Qt::Key_F1));
+            emit help->activated();
+            e.close();
+        });
+        chooser->btnWybierz->click();
+        EXPECT_EQ(modal.pending(), 0);
+        ASSERT_EQ(asked.size(), 1) << c.kind.toStdString();
+        EXPECT_EQ(asked.takeFirst().at(0).toInt(), c.context);
+    }
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 #include "data/dm_proc.h"
 #include "framework/brbank.h"
 #include "hr/browseperson.h"
+#include "hr/edrozwum.h"
 #include "hr/edswiadectwo.h"
 #include "hr/edumowa.h"
 #include "hr/edwypwar.h"
 #include "hr/findperson.h"
 #include "platform/report/render.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/process.h"
 #include "rtf/dlgopenszablon.h"
 #include "rtf/dlgzaswaowynagrodzeniu.h"
 #include "rtf/remain.h"
@@ -27,6 +29,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QShortcut>
 #include <QStandardPaths>
 
 namespace {
@@ -293,9 +296,41 @@ TEST_F(PrintFromRegisterTest, DocumentsMadeByTheEditorsPrintWhatWasEntered)
         EXPECT_EQ(modal.pending(), 0);
     }
     ASSERT_TRUE(printRow("PRZYCZYNA_1", "zmiana organizacji", "ID").isValid());
+    {
+        const QString text = printedText();
+        for (const char* value : {"Żaneta", "Wróbel", "wynagrodzenia", "zmiana organizacji",
+                 "2 900 zł", "01-06-2005", "Łódź", "Sąd Rejonowy w Łodzi"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+    }
+    if (frmWydruku)
+        frmWydruku->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    addTemplate(TTFrmRUPUmowaOPrace::Class);
+    openRegister("tlbRozwiazanie");
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmFindPerson>([&](TfrmFindPerson& p) {
+            ASSERT_TRUE(DM1->qryFUmowy->locate(QStringLiteral("ID"), umowa));
+            p.UpdateButtons();
+            p.btnWybierz->click();
+        });
+        modal.expect<TfrmEditRozwUm>([](TfrmEditRozwUm& e) {
+            db::Dataset& d = *e.DocumentData;
+            d.fieldByName(QStringLiteral("OKRES_WYP")).setAsString(QStringLiteral("1 miesiąc"));
+            d.fieldByName(QStringLiteral("UPLYW_DNIA")).setAsDate(QDate(2005, 7, 31));
+            d.fieldByName(QStringLiteral("PRZYCZ_1")).setAsString("likwidacja stanowiska");
+            d.fieldByName(QStringLiteral("MIEJSCE_WYST")).setAsString(QString::fromUtf8("Łódź"));
+            d.fieldByName(QStringLiteral("SIEDZIBA_SADU")).setAsString(QString::fromUtf8("Łodzi"));
+            e.btnOK->click();
+        });
+        frmMyBrowse->btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    ASSERT_TRUE(printRow("PRZYCZ_1", "likwidacja stanowiska", "ID").isValid());
     const QString text = printedText();
-    for (const char* value : {"Żaneta", "Wróbel", "wynagrodzenia", "zmiana organizacji", "2 900 zł",
-             "01-06-2005", "Łódź", "Sąd Rejonowy w Łodzi"})
+    for (const char* value : {"Żaneta", "Wróbel", "1 miesiąc", "likwidacja stanowiska",
+             "31-07-2005", "01-06-2005", "Łódź"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
 }
 
@@ -310,6 +345,19 @@ TEST_F(PrintFromRegisterTest, CertificateMadeByItsEditorPrintsTheEmploymentPerio
             {"DataZwolnienia", QDate(2004, 1, 30)}});
     addRow(FirmDbPath, "f0009Y&D",
         {{"IDKey", 2}, {"IDPracownika", 2}, {"DataZawarciaUmowy", QDate(2003, 2, 3)}});
+    // In the year the employment ended: annual leave over two full working
+    // days and a half day (20 hours), and three days of paid sickness.
+    for (int day : {12, 13, 14})
+        addRow(FirmDbPath, "f0007Y&D",
+            {{"IDPracownika", 2}, {"TypDnia", 0},
+                {"TimeIn", QDateTime(QDate(2004, 1, day), QTime(7, 0))},
+                {"TimeOut", QDateTime(QDate(2004, 1, day), QTime(day == 14 ? 11 : 15, 0))}});
+    addRow(FirmDbPath, "F0011Y&D",
+        {{"IDPracownika", 2}, {"TypDnia", 3}, {"TimeIn", QDateTime(QDate(2004, 1, 12), QTime())},
+            {"TimeOut", QDateTime(QDate(2004, 1, 14), QTime())}});
+    addRow(FirmDbPath, "F0011Y&D",
+        {{"IDPracownika", 2}, {"TypDnia", 1}, {"TimeIn", QDateTime(QDate(2004, 1, 19), QTime())},
+            {"TimeOut", QDateTime(QDate(2004, 1, 21), QTime())}});
     const sys::FixedClock clock(QDate(2004, 2, 2));
     form->findChild<QAction*>(QStringLiteral("tlbSwiadectwo"))->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -339,8 +387,8 @@ TEST_F(PrintFromRegisterTest, CertificateMadeByItsEditorPrintsTheEmploymentPerio
     }
     ASSERT_NE(frmWydruku, nullptr);
     const QString text = pdfText(frmWydruku->Pages());
-    for (const char* value :
-        {"ŚWIADECTWO PRACY", "Żaneta", "Wróbel", "03-02-2003", "30-01-2004", "Opole"})
+    for (const char* value : {"ŚWIADECTWO PRACY", "Żaneta", "Wróbel", "03-02-2003", "30-01-2004",
+             "Opole", "9. 2 dni, 4 godziny", "16. 3 dni"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
 }
 
@@ -506,6 +554,19 @@ TEST_F(PrintFromRegisterTest, TemplateMadeInTheChooserAppearsInTheRegister)
             q.btnOK->click();
         });
         modal.expect<TfrmRxRichEditor>([](TfrmRxRichEditor& e) {
+            // F1 reaches the main window, which opens the editor's topic.
+            {
+                QDir().mkpath(HelpPath);
+                QFile page(QDir(HelpPath).filePath("149.html"));
+                ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+                page.write("<html></html>");
+            }
+            sys::RecordingProcessStarter starter;
+            auto* help = e.findChild<QShortcut*>();
+            ASSERT_NE(help, nullptr);
+            emit help->activated();
+            ASSERT_EQ(starter.calls().size(), 1u);
+            EXPECT_TRUE(starter.calls().front().arguments.value(0).endsWith("/149.html"));
             e.Editor->moveCursor(QTextCursor::End);
             e.Editor->insertPlainText("Dla banku.");
             e.FileSaveItem->trigger();
