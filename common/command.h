@@ -47,6 +47,25 @@ enum class Command {
     SalaryTransfers,
     OtherEmployeeDocuments,
     EarningsCertificate,
+    // The employee register's cards of its marked employees: the yearly
+    // salary card; the tax cards collective of payroll income, of other
+    // income and as a grid of months.
+    SalaryCard,
+    CollectiveTaxCard,
+    OtherIncomeTaxCard,
+    MonthGridTaxCard,
+    // The sickness benefit card and the family benefit card.
+    SicknessBenefitCard,
+    FamilyBenefitCard,
+    // The monthly and the yearly working-time record.
+    MonthlyWorkingTime,
+    YearlyWorkingTime,
+    // The leave card of all the marked employees in one report.
+    LeaveCard,
+    // The ZUS contributions of each marked employee by list and bill, and
+    // those collected from him month by month.
+    EmployeeZusStatement,
+    CollectedZusStatement,
     // The register browser's printouts over its marked rows, and the export
     // to the ZUS payer program.
     PrintPit2,

@@ -370,47 +370,52 @@ void TfrmBrowsePerson::buildPrintMenu()
 {
     using L = PersonRegisterLinks;
     QMenu* w = Wydruki1;
+    const auto command = [this](
+                             QMenu* menu, const char* name, const QString& caption, Command what) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, what] { emit commandRequested(what); });
+        return action;
+    };
     DrukPIT8B1 = launcher(w, "DrukPIT8B1", QStringLiteral("Druk PIT 8B"), &L::PrintPit8BEmployees);
     launcher(w, "DrukPIT111", QStringLiteral("Druk PIT 11"), &L::PrintPit11Employees);
     launcher(w, "DrukPIT401", QStringLiteral("Druk PIT 40"), &L::acnRepPit_40Execute);
     launcher(w, "DrukPIT21", QStringLiteral("Druk PIT 2"), &L::acnRepPit_2Execute);
     launcher(w, "DrukPIT121", QStringLiteral("Druk PIT 12"), &L::acnRepPit_12Execute);
     w->addSeparator();
-    launcher(w, "KartotekaPracownika1", QStringLiteral("Karta Wynagrodzenia"),
-        &L::KartotekaPracownika1Click);
+    command(w, "KartotekaPracownika1", QStringLiteral("Karta Wynagrodzenia"), Command::SalaryCard);
     KartaPodatkowa1 = w->addMenu(QStringLiteral("&Karta Podatkowa"));
     KartaPodatkowa1->setObjectName(QStringLiteral("KartaPodatkowa1"));
-    launcher(KartaPodatkowa1, "Zbiorcza1", QStringLiteral("Wynagrodzenia Etatowe"),
-        &L::acnZestawPracKartaWynZbiorczaEtat);
+    command(KartaPodatkowa1, "Zbiorcza1", QStringLiteral("Wynagrodzenia Etatowe"),
+        Command::CollectiveTaxCard);
     launcher(KartaPodatkowa1, "Zbiorcza3", QStringLiteral("Umowy zlecenia i o dzieło"),
         &L::acnZestawPracKartaWynZbiorcczaZlec);
-    InnePrzychody1 = launcher(KartaPodatkowa1, "InnePrzychody1", QStringLiteral("Inne Przychody"),
-        &L::InnePrzychody1Click);
+    InnePrzychody1 = command(KartaPodatkowa1, "InnePrzychody1", QStringLiteral("Inne Przychody"),
+        Command::OtherIncomeTaxCard);
+    // The month-grid card is kept out of sight.
+    command(KartaPodatkowa1, "ListaPodstawowa1", QStringLiteral("Lista Podstawowa"),
+        Command::MonthGridTaxCard)
+        ->setVisible(false);
     QMenu* zasilkowa = w->addMenu(QStringLiteral("Karta Zasiłkowa"));
     zasilkowa->setObjectName(QStringLiteral("KartaZasikowa1"));
-    launcher(zasilkowa, "KartotekaZasikowa1", QStringLiteral("\"Chorobowa\""),
-        &L::KartotekaZasikowa1Click);
-    launcher(zasilkowa, "budetowa1", QStringLiteral("\"Budżetowa\""), &L::budetowa1Click);
-    launcher(w, "Zestawienie_skadekZUS", QStringLiteral("Zestawienie składek ZUS"),
-        &L::Zestawienie_skadekZUSClick);
+    command(zasilkowa, "KartotekaZasikowa1", QStringLiteral("\"Chorobowa\""),
+        Command::SicknessBenefitCard);
+    command(zasilkowa, "budetowa1", QStringLiteral("\"Budżetowa\""), Command::FamilyBenefitCard);
+    command(w, "Zestawienie_skadekZUS", QStringLiteral("Zestawienie składek ZUS"),
+        Command::EmployeeZusStatement);
+    command(w, "ZestawieniepobranychskadekZUS1",
+        QStringLiteral("Zestawienie pobranych składek ZUS"), Command::CollectedZusStatement);
     QMenu* ewidencja = w->addMenu(QStringLiteral("Ewidencja Czasu Pracy"));
     ewidencja->setObjectName(QStringLiteral("EwidencjaCzasuPracy1"));
-    launcher(ewidencja, "Miesiczna2", QStringLiteral("Miesięczna"), &L::Miesiczna2Click);
-    launcher(ewidencja, "Roczna1", QStringLiteral("&Roczna"), &L::Roczna1Click);
-    launcher(
-        w, "Kartotekaurlopowa1", QStringLiteral("Karta Urlopowa"), &L::Kartotekaurlopowa1Click);
+    command(ewidencja, "Miesiczna2", QStringLiteral("Miesięczna"), Command::MonthlyWorkingTime);
+    command(ewidencja, "Roczna1", QStringLiteral("&Roczna"), Command::YearlyWorkingTime);
+    command(w, "Kartotekaurlopowa1", QStringLiteral("Karta Urlopowa"), Command::LeaveCard);
     launcher(w, "Danepracownikawsystemie1", QStringLiteral("Przechowywane dane pracownika"),
         &L::Danepracownikawsystemie1Click);
     Przelew1 = w->addAction(QStringLiteral("&Przelewy wynagrodzeń"));
     Przelew1->setObjectName(QStringLiteral("Przelew1"));
     connect(Przelew1, &QAction::triggered, this,
         [this] { emit commandRequested(Command::SalaryTransfers); });
-    const auto command = [this](
-                             QMenu* menu, const char* name, const QString& caption, Command what) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, what] { emit commandRequested(what); });
-    };
     command(w, "ListaPracownikw1", QStringLiteral("&Lista Pracowników"), Command::EmployeeList);
     QMenu* obecnosci = w->addMenu(QStringLiteral("Listy obecności"));
     obecnosci->setObjectName(QStringLiteral("Listyobecnoci1"));

@@ -26,16 +26,7 @@ struct PersonRegisterLinks {
     std::function<void()> acnRepPit_40Execute; // "Druk PIT 40"
     std::function<void()> acnRepPit_2Execute; // "Druk PIT 2"
     std::function<void()> acnRepPit_12Execute; // "Druk PIT 12"
-    std::function<void()> KartotekaPracownika1Click; // "Karta Wynagrodzenia"
-    std::function<void()> acnZestawPracKartaWynZbiorczaEtat; // "Wynagrodzenia Etatowe"
     std::function<void()> acnZestawPracKartaWynZbiorcczaZlec; // "Umowy zlecenia i o dzieło"
-    std::function<void()> InnePrzychody1Click; // "Inne Przychody"
-    std::function<void()> KartotekaZasikowa1Click; // "Chorobowa"
-    std::function<void()> budetowa1Click; // "Budżetowa"
-    std::function<void()> Zestawienie_skadekZUSClick; // "Zestawienie składek ZUS"
-    std::function<void()> Miesiczna2Click; // "Ewidencja Czasu Pracy" - "Miesięczna"
-    std::function<void()> Roczna1Click; // "Ewidencja Czasu Pracy" - "&Roczna"
-    std::function<void()> Kartotekaurlopowa1Click; // "Karta Urlopowa"
     std::function<void()> Danepracownikawsystemie1Click; // "Przechowywane dane pracownika"
     // "&+Termin": the reminder editor "Kartoteki - Prosty Terminarz" shown
     // modally for the persons.
@@ -166,8 +157,8 @@ signals:
     // The register became the active window (true) or stopped being it:
     // the main window's printouts of the register follow.
     void activeChanged(bool active);
-    // "&Przelewy wynagrodzeń" and a template of "Inne dokumenty", over the
-    // marked employees.
+    // "&Przelewy wynagrodzeń", a template of "Inne dokumenty" and the cards,
+    // over the marked employees.
     void commandRequested(Command command);
 
 private:

@@ -130,6 +130,10 @@ void TfrmMainForm::addListItems(QMenu* menu)
     AlwaysEnabledListItems.append(payouts->menuAction());
     add(menu, main ? "Wszystkiewypaty1" : "Wszystkiewypaty2",
         QStringLiteral("Zestawienie księgowe"), &TfrmMainForm::Wszystkiewypaty1Click);
+    add(menu, main ? "ZestawiwnieskadekZUSzLP1" : "ZestawienieskadekZUS2",
+        main ? QStringLiteral("Zestawiwnie składek ZUS z L.P.")
+             : QStringLiteral("Zestawienie składek ZUS"),
+        &TfrmMainForm::ZestawiwnieskadekZUSzLP1Click);
     add(menu, main ? "ZestpracowzobniKCH1" : "ZestpracowzobniKCH2",
         QStringLiteral("Zest. pracow. z obniż. KCH"), &TfrmMainForm::ZestpracowzobniKCH1Click);
     // The year's summary does not depend on the working month's rows.

@@ -258,6 +258,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildContractPrintMenus();
     buildFirmPopup();
     buildPersonItems();
+    buildCardItems();
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 

@@ -391,6 +391,45 @@ public:
     void acnZestawienieKsiegoweRoczneExecute();
     void PrintAccountingSummary();
     void ZestpracowzobniKCH1Click();
+    // The employee cards (main_cards.cpp): the register's card printouts,
+    // which "&Pracownik" under "&Zestawienia" and Zest_Prac copy, each over
+    // the register's marked employees through PrintForMarked.
+    struct CardPrint {
+        // The whole message shown when no employee is marked.
+        QString missingMark;
+        // Prepares the card of Key_Person.
+        std::function<void()> prepare;
+        // The card's report, handed to the preview after each employee (or
+        // once after the last, with addOnce).
+        std::function<void()> add;
+        // Closes the card's data after each employee; may be empty.
+        std::function<void()> close = {};
+        bool addOnce = false;
+    };
+    // "Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana " +
+    // `report` and the hint how to mark.
+    static QString MarkingMessage(const QString& report);
+    // The protocol of every card: the marking message when none is marked;
+    // otherwise the firm's number, the preview emptied, its progress over the
+    // marked employees, and for each in the order they were marked Key_Person,
+    // the preparation, the report added, a step and the close step; the
+    // register stays on its row and the progress ends also when a
+    // preparation fails, whose error then reaches the exception handler.
+    void PrintForMarked(const CardPrint& print);
+    void buildCardItems();
+    void KartotekaPracownika1Click();
+    void acnZestawPracKartaWynZbiorczaEtatExecute();
+    void InnePrzychody1Click();
+    void KartotekaPodatkowa1Click();
+    void KartotekaZasikowa1Click();
+    void budetowa1Click();
+    void Miesiczna2Click();
+    void Roczna1Click();
+    void Kartotekaurlopowa1Click();
+    void Zestawienie_skadekZUSClick();
+    void ZestawieniepobranychskadekZUS1Click();
+    // The ZUS contributions of the working month's payroll rows.
+    void ZestawiwnieskadekZUSzLP1Click();
     // The menu items and tool buttons of the registers and declaration lists.
     QMenu* DeklaracjePIT1 = nullptr; // "Deklaracje PIT" under "&Dokumenty"
     QAction* acnNarzedzia_Slownik = nullptr; // "Słownik kadrowy", hidden

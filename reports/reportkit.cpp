@@ -6,8 +6,10 @@
 #include "data/dm1.h"
 #include "data/dtmsql.h"
 #include "platform/db/memorydataset.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
+#include "platform/sys/currency.h"
 #include "platform/sys/formats.h"
 
 #include <QSet>
@@ -156,6 +158,165 @@ void addSignatures(report::Band& band, double top)
         QStringLiteral("Zatwierdził : ..................................................."), 8);
     addText(band, QStringLiteral("qrlGlKsiegowy"), QRectF(186, top, 91, 5),
         QStringLiteral("Gł. księgowy : ..................................................."), 8);
+}
+
+// ---- employee cards ----
+
+QString CardAmount(double value)
+{
+    return sys::formatCurr(sys::Currency::fromDouble(value), QStringLiteral("#####0.00"));
+}
+
+QString CardDate(const QDate& date)
+{
+    // Day 0 of the serial dates is the zero date the cards leave empty.
+    const bool zero = date == QDate(1899, 12, 30);
+    return date.isValid() && !zero ? date.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+}
+
+QString RomanMonth(int month)
+{
+    static const char* const numerals[]
+        = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+    return month >= 1 && month <= 12 ? QLatin1String(numerals[month - 1]) : QString();
+}
+
+void LoadEmployee(db::MemoryDataset& into, int id)
+{
+    into.close();
+    db::QueryDataset person(QStringLiteral("qryPracownik"));
+    person.setSession(db::Session::find(QStringLiteral("YD")));
+    person.setSql(QStringLiteral("SELECT * FROM \"f0003Y&D\" WHERE Id = :aId"));
+    person.setParam(QStringLiteral("aId"), id);
+    person.open();
+    into.loadFromDataset(person);
+    into.first();
+}
+
+double addEmployeeBlock(report::Band& band, const EmployeeBlock& block)
+{
+    constexpr double Line = 4.5;
+    const QString colon = block.taxCard ? QStringLiteral(":") : QString();
+    const double half = block.width / 2;
+    const double captionWidth = 27;
+    double y = block.top;
+    auto line = [&](const QString& caption, const char* name) {
+        addText(band, QString(), QRectF(block.left, y, captionWidth, Line), caption, 8);
+        addText(band, QLatin1String(name),
+            QRectF(block.left + captionWidth, y, half - captionWidth, Line), QString(), 8, true);
+        y += Line;
+    };
+    line(QStringLiteral("Nazwisko:"), "qrlNazwisko");
+    line(QStringLiteral("Imię:"), "qrlImie");
+    line(QStringLiteral("Data urodzenia:"), "qrlDataUrodzenia");
+    line(QStringLiteral("PESEL:"), "qrlPesel");
+    if (block.taxCard)
+        line(QStringLiteral("NIP:"), "qrlNip");
+    line(QStringLiteral("Imię ojca, matki:"), "qrlRodzice");
+    addText(band, QString(), QRectF(block.left, y, captionWidth, Line),
+        QStringLiteral("Zatrudniony od:"), 8);
+    addText(band, QStringLiteral("qrlZatrudnionyOd"),
+        QRectF(block.left + captionWidth, y, 20, Line), QString(), 8, true);
+    addText(band, QString(), QRectF(block.left + captionWidth + 21, y, 6, Line),
+        QStringLiteral("do"), 8);
+    addText(band, QStringLiteral("qrlZatrudnionyDo"),
+        QRectF(block.left + captionWidth + 27, y, 20, Line), QString(), 8, true);
+    const double height = y + Line - block.top;
+
+    const double right = block.left + half + 2;
+    const double rightWidth = half - 2;
+    double r = block.top;
+    auto rightLine = [&](const QString& caption, const char* name) {
+        if (!caption.isEmpty()) {
+            addText(band, QString(), QRectF(right, r, rightWidth, Line), caption, 8);
+            r += Line;
+        }
+        report::Label& value = addText(
+            band, QLatin1String(name), QRectF(right, r, rightWidth, Line), QString(), 8, true);
+        value.wordWrap = true;
+        r += Line;
+    };
+    rightLine(QStringLiteral("ROR") + colon, "qrlBank");
+    rightLine(QString(), "qrlRachunek");
+    rightLine(QStringLiteral("Urząd Skarbowy") + colon, "qrlUS");
+    rightLine(QString(), "qrlUSAdres");
+    return std::max(height, r - block.top);
+}
+
+void fillEmployeeBlock(report::Report& report, db::Dataset& person)
+{
+    const bool found = person.isActive() && !person.isEmpty();
+    auto text = [&](const char* field) {
+        return found ? person.fieldByName(QLatin1String(field)).asString() : QString();
+    };
+    auto date = [&](const char* field) {
+        return found ? CardDate(person.fieldByName(QLatin1String(field)).asDate()) : QString();
+    };
+    auto set = [&](const char* name, const QString& value) {
+        if (auto* label = report.find<report::Label>(QLatin1String(name)))
+            label->text = value;
+    };
+    set("qrlNazwisko", text("Nazwisko"));
+    set("qrlImie", text("ImiePierwsze"));
+    set("qrlDataUrodzenia", date("DataUrodzenia"));
+    set("qrlPesel", text("Pesel"));
+    set("qrlNip", text("NIP"));
+    set("qrlRodzice", found ? text("ImieOjca") + QLatin1Char(',') + text("ImieMatki") : QString());
+    set("qrlZatrudnionyOd", date("DataZatrudnienia"));
+    set("qrlZatrudnionyDo", date("DataZwolnienia"));
+    set("qrlBank", text("BankNazwa") + text("BankOddzial"));
+    set("qrlRachunek", text("BankRachunek"));
+    set("qrlUS", text("USNazwa"));
+    set("qrlUSAdres", found ? text("USUlica") + QLatin1Char(' ') + text("USDom") : QString());
+}
+
+ListIssueDates::ListIssueDates(int firstYear, int lastYear)
+{
+    db::QueryDataset lists(QStringLiteral("qryListy"));
+    lists.setSession(db::Session::find(QStringLiteral("YD")));
+    lists.setSql(QStringList{
+        QStringLiteral("SELECT Rok, Miesiac, Podstawowa, DataWystawienia FROM \"f0012Y&D\""),
+        QStringLiteral("WHERE Rok >= :aRokOd AND Rok <= :aRokDo AND DataWystawienia IS NOT NULL"),
+        QStringLiteral("ORDER BY Rok, Miesiac, DataWystawienia, ID_KEY")});
+    lists.setParam(QStringLiteral("aRokOd"), firstYear);
+    lists.setParam(QStringLiteral("aRokDo"), lastYear);
+    lists.open();
+    QHash<int, QList<QPair<bool, QDate>>> byMonth;
+    for (lists.first(); !lists.eof(); lists.next()) {
+        const int key = int(lists.fieldByName(QStringLiteral("Rok")).asInteger()) * 100
+            + int(lists.fieldByName(QStringLiteral("Miesiac")).asInteger());
+        byMonth[key].append({lists.fieldByName(QStringLiteral("Podstawowa")).asInteger() == 1,
+            lists.fieldByName(QStringLiteral("DataWystawienia")).asDate()});
+    }
+    for (auto it = byMonth.cbegin(); it != byMonth.cend(); ++it) {
+        const QList<QPair<bool, QDate>>& month = it.value();
+        qsizetype basic = 0;
+        for (qsizetype i = 0; i < month.size(); ++i) {
+            if (month[i].first) {
+                basic = i;
+                break;
+            }
+        }
+        Dates dates{month[basic].second, month[basic].second};
+        for (qsizetype i = 0; i < month.size(); ++i) {
+            if (i != basic) {
+                dates.additional = month[i].second;
+                break;
+            }
+        }
+        dates_.insert(it.key(), dates);
+    }
+}
+
+ListIssueDates::Dates ListIssueDates::of(int year, int month) const
+{
+    return dates_.value(year * 100 + month);
+}
+
+double FieldAmount(db::Dataset& row, const QString& field)
+{
+    const db::Field* found = row.findField(field);
+    return found && !found->isNull() ? found->asFloat() : 0.0;
 }
 
 } // namespace reportkit

@@ -2,6 +2,7 @@
 
 #include "platform/report/report.h"
 
+#include <QHash>
 #include <QList>
 
 namespace db {
@@ -67,5 +68,55 @@ QString AmountWords(double amount);
 
 // The three signature lines, from `top` in the band.
 void addSignatures(report::Band& band, double top);
+
+// ---- employee cards ----
+
+// A card's amount: the value as a currency of four decimals with two
+// decimals, a decimal comma and no thousands separator ("1234,50").
+QString CardAmount(double value);
+// A card's date, "yyyy.mm.dd"; empty for a null or zero date.
+QString CardDate(const QDate& date);
+// "I" ... "XII"; empty outside 1..12.
+QString RomanMonth(int month);
+
+// The employee `id` of the firm's employee table, read into `into` (closed
+// and reopened on one row; empty when there is no such employee).
+void LoadEmployee(db::MemoryDataset& into, int id);
+
+// The identification block of an employee's card, its labels named by the
+// field they show (qrlNazwisko, qrlImie, ...). `taxCard` gives the tax
+// cards' block: NIP, and colons after "ROR" and "Urząd Skarbowy".
+struct EmployeeBlock {
+    bool taxCard = false;
+    // Left edge and top of the block in its band, and its width.
+    double left = 0, top = 0, width = 190;
+};
+// Adds the block; returns its height.
+double addEmployeeBlock(report::Band& band, const EmployeeBlock& block);
+// Fills the block's labels from the employee row `person` (every label
+// empty when `person` has no row).
+void fillEmployeeBlock(report::Report& report, db::Dataset& person);
+
+// The payroll lists a payroll row's shares are paid on, by issue date. Two
+// lists of one month must not count a row twice: the row's basic and
+// benefit shares go on the month's basic list (Podstawowa = 1; without one,
+// the earliest issued), its additional share on the month's other list
+// when there is one, else on the same list.
+class ListIssueDates {
+public:
+    // The lists of the years firstYear..lastYear.
+    ListIssueDates(int firstYear, int lastYear);
+    struct Dates {
+        QDate basic; // null: the month has no list
+        QDate additional;
+    };
+    Dates of(int year, int month) const;
+
+private:
+    QHash<int, Dates> dates_;
+};
+
+// The amount of a field of the current row; 0 for null or an unknown field.
+double FieldAmount(db::Dataset& row, const QString& field);
 
 } // namespace reportkit

@@ -512,9 +512,7 @@ TEST_F(RegisterTest, LaunchersWithoutTheirTargetSayTheyAreNotAvailable)
     };
     const Case cases[] = {
         {"DrukPIT111", "Druk PIT 11"},
-        {"Zbiorcza1", "Wynagrodzenia Etatowe"},
-        {"KartotekaZasikowa1", "Chorobowa"},
-        {"Roczna1", "Roczna"},
+        {"Zbiorcza3", "Umowy zlecenia i o dzieło"},
         {"Termin1", "+Termin"},
     };
     for (const Case& c : cases) {
@@ -524,13 +522,29 @@ TEST_F(RegisterTest, LaunchersWithoutTheirTargetSayTheyAreNotAvailable)
         boxes.expect(notAvailable(c.caption));
         item->trigger();
     }
-    // The employee list and the attendance list are asked of the shell.
+    // The employee list, the attendance list and the cards are asked of the shell.
     QList<Command> asked;
     QObject::connect(&b, &TfrmBrowsePerson::commandRequested, &b,
         [&asked](Command command) { asked.append(command); });
-    b.findChild<QAction*>(QStringLiteral("ListaPracownikw1"))->trigger();
-    b.findChild<QAction*>(QStringLiteral("Miesiczna1"))->trigger();
-    EXPECT_EQ(asked, QList<Command>({Command::EmployeeList, Command::MonthlyAttendanceList}));
+    const struct {
+        const char* item;
+        Command command;
+    } commands[] = {{"ListaPracownikw1", Command::EmployeeList},
+        {"Miesiczna1", Command::MonthlyAttendanceList},
+        {"KartotekaPracownika1", Command::SalaryCard}, {"Zbiorcza1", Command::CollectiveTaxCard},
+        {"InnePrzychody1", Command::OtherIncomeTaxCard},
+        {"ListaPodstawowa1", Command::MonthGridTaxCard},
+        {"KartotekaZasikowa1", Command::SicknessBenefitCard},
+        {"budetowa1", Command::FamilyBenefitCard}, {"Miesiczna2", Command::MonthlyWorkingTime},
+        {"Roczna1", Command::YearlyWorkingTime}, {"Kartotekaurlopowa1", Command::LeaveCard},
+        {"Zestawienie_skadekZUS", Command::EmployeeZusStatement},
+        {"ZestawieniepobranychskadekZUS1", Command::CollectedZusStatement}};
+    QList<Command> expected;
+    for (const auto& c : commands) {
+        b.findChild<QAction*>(QLatin1String(c.item))->trigger();
+        expected.append(c.command);
+    }
+    EXPECT_EQ(asked, expected);
     // An installed target runs instead; the drop-down copy runs the original.
     int pit11 = 0;
     PersonLinks.PrintPit11Employees = [&pit11] { ++pit11; };

@@ -1,4 +1,3 @@
-#include "common/wydrukdialog.h"
 #include "common/wydruku.h"
 #include "data/dm1.h"
 #include "hr/browseperson.h"
@@ -6,13 +5,12 @@
 #include "platform/ui/formkit.h"
 #include "reports/dlglistywyplat.h"
 #include "reports/dlgzestksg.h"
+#include "tests/mainwindow/pdfprint.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/ui_seams.h"
 
 #include <QAction>
-#include <QPrinter>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -53,34 +51,6 @@ protected:
         return owner->findChild<QAction*>(QLatin1String(name));
     }
 };
-
-// The preview's pages printed to a PDF file by its print button.
-void printToPdf(const QString& file)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    QPrinter* previous = SetCurrentPrinter(&printer);
-    frmWydruku->WydrukClick();
-    SetCurrentPrinter(previous);
-}
-
-// pdftotext's text of a PDF file, pages ended by form feeds.
-QString pdfText(const QString& file)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The text with every run of white space made one space, so texts set in
-// several items or across a line end still read as one.
-QString flat(const QString& text)
-{
-    return text.simplified().replace(QChar(0x00A0), QLatin1Char(' '));
-}
 
 struct Printout {
     const char* item;
@@ -177,16 +147,16 @@ TEST_F(ListsPrintTest, EveryListPrintsToPdfFromTheMenus)
         ASSERT_NE(frmWydruku, nullptr);
         ASSERT_GT(frmWydruku->PageCount(), 0);
         const QString file = dir.file(QLatin1String(p.item) + QStringLiteral(".pdf"));
-        printToPdf(file);
-        const QString printed = pdfText(file);
+        mwtest::printPreviewToPdf(file);
+        const QString printed = mwtest::pdfText(file);
         EXPECT_EQ(printed.count(QLatin1Char('\f')), frmWydruku->PageCount());
-        const QString text = flat(printed);
+        const QString text = mwtest::flat(printed);
         for (const QString& expected : p.texts)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                                  << text.toStdString();
     }
     // The employee list shows only the marked two.
-    EXPECT_FALSE(flat(pdfText(dir.file(QStringLiteral("ListaPracownikw1.pdf"))))
+    EXPECT_FALSE(mwtest::flat(mwtest::pdfText(dir.file(QStringLiteral("ListaPracownikw1.pdf"))))
                      .contains(QStringLiteral("Nowak")));
 }
 

@@ -344,13 +344,14 @@ TEST_F(ZleceniaWalkTest, FirmPopupFollowsThePayrollRows)
     // year's accounting summary stay enabled.
     form->Wy_FirmaPopup();
     EXPECT_EQ(enabled(),
-        (QList<bool>{false, false, false, false, false, true, false, false, true, false, false}));
+        (QList<bool>{
+            false, false, false, false, false, true, false, false, false, true, false, false}));
     addRow(FirmDbPath, QStringLiteral("f0001Y&D"),
         {{QStringLiteral("Pracownik"), person}, {QStringLiteral("Rok"), 2004},
             {QStringLiteral("Miesiac"), 3}, {QStringLiteral("Dzial"), 1}});
     DM1->tblEtaty->refresh();
     form->Wy_FirmaPopup();
-    EXPECT_EQ(enabled(), QList<bool>(11, true));
+    EXPECT_EQ(enabled(), QList<bool>(12, true));
     // A copy prints as its menu item does, whatever the menu item's state.
     form->Firma2Click();
     EXPECT_FALSE(form->mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1->isEnabled());
