@@ -1,0 +1,332 @@
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "common/wydrukdialog.h"
+#include "common/wydruku.h"
+#include "contracts/brrachunki.h"
+#include "contracts/brzlec.h"
+#include "mainwindow/mainzus.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/session.h"
+#include "platform/db/tabledataset.h"
+#include "platform/report/render.h"
+#include "platform/ui/dbgrid.h"
+#include "tests/fixture/rows.h"
+#include "tests/mainwindow/shellfixture.h"
+#include "tests/support/reporttext.h"
+#include "tests/support/ui_seams.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A firm working in March 2004 with two contractors, one of them with an
+// address, and the main window's bill printouts reached from its menus.
+class RachunkiPrintTest : public mwtest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        startUp(2004, 3, 1);
+        form->show();
+        CurrentFirm->NazwaPelna = QStringLiteral("Firma {Przykład} \\ Sp.");
+        CurrentFirm->Ulica = QStringLiteral("Długa");
+        CurrentFirm->Dom = QStringLiteral("12");
+        CurrentFirm->Lokal = QString();
+        CurrentFirm->KodPocztowy = QStringLiteral("00-001");
+        CurrentFirm->Poczta = QString();
+        CurrentFirm->Miejscowosc = QStringLiteral("Łódź");
+        db::Session& session = form->ssnYD().session();
+        anna = int(test::makeEmployee(session, FirmDbPath,
+            {.nazwisko = QStringLiteral("Nowak"),
+                .imiePierwsze = QStringLiteral("Anna"),
+                .more = {{QStringLiteral("ImieDrugie"), QStringLiteral("Maria")},
+                    {QStringLiteral("Pesel"), QStringLiteral("44051401359")},
+                    {QStringLiteral("Ulica"), QStringLiteral("Polna")},
+                    {QStringLiteral("NumerDomu"), QStringLiteral("5")},
+                    {QStringLiteral("NumerLokalu"), QStringLiteral("7")},
+                    {QStringLiteral("KodPocztowy"), QStringLiteral("00-950")},
+                    {QStringLiteral("Miejscowosc"), QStringLiteral("Warszawa")},
+                    {QStringLiteral("Zlecenie"), true}}}));
+        jan = int(test::makeEmployee(session, FirmDbPath,
+            {.nazwisko = QStringLiteral("Kowalski"),
+                .imiePierwsze = QStringLiteral("Jan"),
+                .more = {{QStringLiteral("Pesel"), QStringLiteral("72030412345")},
+                    {QStringLiteral("Zlecenie"), true}}}));
+    }
+
+    int contract(int person, int dzial, const QString& number, const QString& text = {})
+    {
+        return int(test::insertRow(form->ssnYD().session(), FirmDbPath, QStringLiteral("FZlec"),
+            {{QStringLiteral("Dzial"), dzial}, {QStringLiteral("Rok"), 2004},
+                {QStringLiteral("Miesiac"), 3}, {QStringLiteral("Pracownik"), person},
+                {QStringLiteral("NumerUmowy"), number},
+                {QStringLiteral("ImieNazwisko"), QStringLiteral("Nowak Anna")},
+                {QStringLiteral("TextUmowy"), text}, {QStringLiteral("DataOd"), QDate(2004, 3, 1)},
+                {QStringLiteral("DataDo"), QDate(2004, 4, 30)}}));
+    }
+
+    int bill(int contractId, int person, const QString& number, const QDate& date, double income,
+        QVariantMap more = {})
+    {
+        more.insert(QStringLiteral("IdUmowy"), contractId);
+        more.insert(QStringLiteral("Pracownik"), person);
+        more.insert(QStringLiteral("NumerRachunkuUser"), number);
+        more.insert(QStringLiteral("DataRachunku"), date);
+        more.insert(QStringLiteral("Przychod"), income);
+        return int(
+            test::insertRow(form->ssnYD().session(), FirmDbPath, QStringLiteral("FRach_YD"), more));
+    }
+
+    TfrmBrRachunki& openBills()
+    {
+        QAction* item = form->findChild<QAction*>(QStringLiteral("mItemZleceniaRachunki1"));
+        EXPECT_NE(item, nullptr);
+        item->trigger();
+        EXPECT_NE(frmBrRachunki, nullptr);
+        return *frmBrRachunki;
+    }
+
+    QStringList listedBills(TfrmBrRachunki& w)
+    {
+        return test::columnTexts(*w.tblRachunki, QStringLiteral("NumerRachunkuUser"));
+    }
+
+    static QString pages() { return test::reportText(frmWydruku->Pages()).simplified(); }
+
+    int anna = 0;
+    int jan = 0;
+};
+
+// The preview's pages printed to a PDF file by its print button, read back
+// by pdftotext with white space made single blanks.
+QString printedPdfText()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rachunki.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    QPrinter* previous = SetCurrentPrinter(&printer);
+    frmWydruku->WydrukClick();
+    SetCurrentPrinter(previous);
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .simplified()
+        .replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+// Page images at 150 dpi for a person to look at.
+void keepPages(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("ZENTARA_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    const report::Document& pages = frmWydruku->Pages();
+    for (qsizetype i = 0; i < pages.pages.size(); ++i)
+        report::pageImage(pages.pages[i], 150)
+            .save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(name).arg(i + 1)));
+}
+
+// From the contract browser: the specific-work captions for one run, then
+// the plain ones; every field of the page from the bill, its contract, its
+// contractor and the firm, to the PDF.
+TEST_F(RachunkiPrintTest, BillPagesFromTheContractBrowser)
+{
+    const int c = contract(anna, 1, QStringLiteral("U/1/2004"),
+        QStringLiteral("Remont {dachu} \\ etap 1\r\nPrace końcowe"));
+    bill(c, anna, QStringLiteral("R/1"), QDate(2004, 3, 31), 1234.56,
+        {{QStringLiteral("Koszty"), 246.91}, {QStringLiteral("Dochod"), 987.65},
+            {QStringLiteral("Podatek"), 187.0}, {QStringLiteral("SkladkaZUS"), 12.5},
+            {QStringLiteral("Przelew"), 1000.0}, {QStringLiteral("Wyplata"), 35.06},
+            {QStringLiteral("KwotaEmerPrac"), 120.49}, {QStringLiteral("KwotaFEP"), 1.23},
+            {QStringLiteral("SkladkaOdliczona"), 80.1}, {QStringLiteral("SkladkaPotrZWyn"), 93.02},
+            {QStringLiteral("KwotaKCH"), 5.0}});
+    form->Zlecenia1->trigger();
+    ASSERT_NE(frmBrowseZlec, nullptr);
+    frmBrowseZlec->FormActivate();
+
+    frmBrowseZlec->RachunekDzielo2->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    EXPECT_EQ(frmWydruku->PageCount(), 1);
+    EXPECT_FALSE(form->RachunekDoDziela);
+    QString text = pages();
+    for (const char* expected : {"Zamawiający :", "Wykonawca:", "Podpis wykonawcy",
+             "Oświadczenie wykonawcy dla celów podatkowych :"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(text.contains(QStringLiteral("Zleceniodawca :")));
+    keepPages(QStringLiteral("rachunek-dzielo"));
+
+    frmBrowseZlec->Rachunek2->trigger();
+    keepPages(QStringLiteral("rachunek"));
+    // The printed file holds the amounts and both words lines.
+    const QString pdf = printedPdfText();
+    for (const char* expected : {"Na kwotę : 1 234,56 zł", "Do wypłaty :", "35,06 zł",
+             "jeden tysiąc dwieście trzydzieści cztery złote pięćdziesiąt sześć groszy",
+             "trzydzieści pięć złotych sześć groszy", "Rachunek nr : R/1"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                               << pdf.toStdString();
+    text = pages();
+    for (const char* expected :
+        {"Zleceniodawca :", "Zleceniobiorca :", "Podpis zleceniobiorcy", "Rachunek nr : R/1",
+            "Do Umowy nr : U/1/2004", "Firma {Przykład} \\ Sp.", "ul. Długa 12", "00-001 Łódź",
+            "Nowak Anna Maria", "ul. Polna 5 lok. 7", "00-950 Warszawa", "Remont {dachu} \\ etap 1",
+            "Prace końcowe", "Na kwotę : 1 234,56 zł",
+            "jeden tysiąc dwieście trzydzieści cztery złote pięćdziesiąt sześć groszy",
+            "trzydzieści pięć złotych sześć groszy", "Koszty uzyskania : 246,91 zł",
+            "Kwota do opodat. : 987,65 zł", "Podatek : 187,00 zł", "Składka ZUS : 12,50 zł",
+            "Potrącenia : 0,00 zł", "Przelew : 1 000,00 zł", "Do wypłaty : 35,06 zł", "120,49 zł",
+            "FEP : 1,23 zł", "31-03-2004", "44051401359", "Składka ub.zdr. potr. z wyn. : 93,02 zł",
+            "Składka ub.zdr. odliczona : 80,10 zł"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Wykonawca:")));
+}
+
+// The health lines follow the bill's own year: before 2003 the whole
+// contribution as deducted and nothing withheld.
+TEST_F(RachunkiPrintTest, HealthLinesByTheBillsYear)
+{
+    const int c = contract(anna, 1, QStringLiteral("U/2"));
+    const struct {
+        QDate date;
+        const char* odliczona;
+        const char* potracona;
+    } cases[] = {
+        {QDate(2002, 12, 31), "55,00 zł", "0,00 zł"}, {QDate(2003, 1, 1), "80,10 zł", "93,02 zł"}};
+    QList<int> ids;
+    for (const auto& k : cases)
+        ids << bill(c, anna, QStringLiteral("H"), k.date, 100,
+            {{QStringLiteral("KwotaKCH"), 55.0}, {QStringLiteral("SkladkaOdliczona"), 80.1},
+                {QStringLiteral("SkladkaPotrZWyn"), 93.02}});
+    form->Zlecenia1->trigger();
+    frmBrowseZlec->FormActivate();
+    for (int i = 0; i < ids.size(); ++i) {
+        ASSERT_TRUE(frmBrowseZlec->tblRachunki->locate(QStringLiteral("Id"), ids[i]));
+        frmBrowseZlec->grdRachunki->clearMarks();
+        frmBrowseZlec->Rachunek2->trigger();
+        const QString text = pages();
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("Składka ub.zdr. odliczona : ") + QString::fromUtf8(cases[i].odliczona)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Składka ub.zdr. potr. z wyn. : ")
+            + QString::fromUtf8(cases[i].potracona)));
+    }
+}
+
+// The bill browser lists the working month's bills of the working
+// department, prints the marked ones in its order, both captions, and names
+// the bills whose contractor or contract is gone instead of printing another
+// person's data.
+TEST_F(RachunkiPrintTest, BillBrowserListsMarksAndPrints)
+{
+    const int own = contract(anna, 2, QStringLiteral("U/D2"));
+    const int other = contract(jan, 3, QStringLiteral("U/D3"));
+    bill(own, anna, QStringLiteral("first"), QDate(2004, 3, 1), 100);
+    bill(other, jan, QStringLiteral("last"), QDate(2004, 3, 31), 200);
+    bill(own, anna, QStringLiteral("april"), QDate(2004, 4, 1), 300);
+    bill(own, anna, QStringLiteral("february"), QDate(2004, 2, 29), 400);
+    bill(9999, anna, QStringLiteral("orphan"), QDate(2004, 3, 15), 500);
+    bill(own, 9999, QStringLiteral("nobody"), QDate(2004, 3, 16), 600);
+
+    TfrmBrRachunki& w = openBills();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Umowy zlecenia [ Rachunki ]"));
+    EXPECT_EQ(listedBills(w),
+        (QStringList{QStringLiteral("first"), QStringLiteral("last"), QStringLiteral("orphan"),
+            QStringLiteral("nobody")}));
+    EXPECT_EQ(w.grdBrowse->column(0)->title(), QStringLiteral("IMIE"));
+    EXPECT_EQ(w.grdBrowse->column(5)->color(), QColor(192, 220, 192));
+    EXPECT_EQ(w.grdBrowse->column(9)->color(), QColor(240, 202, 166));
+    EXPECT_EQ(
+        w.tblRachunki->fieldByName(QStringLiteral("Imie")).asString(), QStringLiteral("Anna"));
+
+    // Space on the last row marks it and leaves the cursor there.
+    w.tblRachunki->last();
+    int key = Qt::Key_Space;
+    w.grdBrowseKeyDown(key, {});
+    EXPECT_TRUE(w.grdBrowse->isCurrentRowMarked());
+    EXPECT_TRUE(w.tblRachunki->eof() || w.tblRachunki->recNo() == w.tblRachunki->recordCount());
+    w.grdBrowse->clearMarks();
+
+    // Three marked, out of order: three pages in the grid's order; the
+    // missing contract and contractor print empty and are named once.
+    for (const char* number : {"nobody", "first", "orphan"}) {
+        ASSERT_TRUE(
+            w.tblRachunki->locate(QStringLiteral("NumerRachunkuUser"), QLatin1String(number)));
+        w.grdBrowse->setCurrentRowMarked(true);
+    }
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Rachunki bez zleceniobiorcy lub umowy w kartotece (ich dane "
+                                    "wydrukowano puste): orphan, nobody"));
+        w.RachunekDzielo1->trigger();
+    }
+    EXPECT_EQ(frmWydruku->PageCount(), 3);
+    EXPECT_FALSE(form->RachunekDoDziela);
+    const QStringList numbers
+        = test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrlNumerRachunku"));
+    EXPECT_EQ(numbers,
+        (QStringList{QStringLiteral("first"), QStringLiteral("orphan"), QStringLiteral("nobody")}));
+    EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrlZleceniobiorca")),
+        QStringList(3, QStringLiteral("Wykonawca:")));
+    // No contract: no contract number; no contractor: nobody's PESEL.
+    const QStringList texts = test::reportText(frmWydruku->Pages()).split(QLatin1Char('\f'));
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("U/D2")));
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("44051401359")));
+    EXPECT_FALSE(texts[1].contains(QStringLiteral("U/D")));
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("U/D2")));
+    EXPECT_FALSE(texts[2].contains(QStringLiteral("44051401359")));
+    EXPECT_FALSE(texts[2].contains(QStringLiteral("72030412345")));
+
+    // None marked: the bill under the cursor, plain captions again.
+    w.grdBrowse->clearMarks();
+    ASSERT_TRUE(w.tblRachunki->locate(QStringLiteral("NumerRachunkuUser"), QStringLiteral("last")));
+    w.Rachunek1->trigger();
+    EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrlNumerRachunku")),
+        QStringList{QStringLiteral("last")});
+    EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrlZleceniobiorca")),
+        QStringList{QStringLiteral("Zleceniobiorca :")});
+
+    // One department: its contracts' bills only; the orphan under all
+    // departments alone, without an error.
+    A_Dzial = 2;
+    w.FilterMonth();
+    EXPECT_EQ(listedBills(w), (QStringList{QStringLiteral("first"), QStringLiteral("nobody")}));
+    A_Dzial = 5;
+    w.FilterMonth();
+    EXPECT_TRUE(w.tblRachunki->isEmpty());
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Brak rachunkow do wydrukowania."));
+        w.Rachunek1->trigger();
+    }
+
+    // The working month moved: April's bill.
+    A_Dzial = 1;
+    A_Miesiac = 4;
+    emit form->periodRefreshed();
+    EXPECT_EQ(listedBills(w), QStringList{QStringLiteral("april")});
+
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmBrRachunki, nullptr);
+}
+
+// Without the right to see contracts the browser does not open.
+TEST_F(RachunkiPrintTest, BillBrowserNeedsTheRight)
+{
+    RightZlecView = false;
+    test::MessageResponder boxes;
+    boxes.expect(QStringLiteral("Brak uprawnień do przeglądania dokumentów zleceniowych."));
+    form->findChild<QAction*>(QStringLiteral("mItemZleceniaRachunki4"))->trigger();
+    EXPECT_EQ(frmBrRachunki, nullptr);
+}
+
+} // namespace
