@@ -5,16 +5,23 @@
 #include "common/wydruku.h"
 #include "contracts/brrachunki.h"
 #include "contracts/brzlec.h"
+#include "contracts/dlgwyzlecone.h"
 #include "contracts/reprachunek.h"
+#include "contracts/repzestzlecen.h"
+#include "contracts/typumowy.h"
 #include "data/dm_proc.h"
 #include "mainwindow/mainzus.h"
+#include "platform/ui/dateedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formkit.h"
 #include "rtf/dlgopenszablon.h"
 #include "rtf/repdziel.h"
 #include "rtf/repumowazlec.h"
 
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -203,6 +210,15 @@ void TfrmMainForm::buildContractPrintMenus()
     Pracezlecone1->menuAction()->setVisible(false);
     Pracezlecone3 = Wydruki1->addMenu(QStringLiteral("Prace zlecone"));
     Pracezlecone3->setObjectName(QStringLiteral("Pracezlecone3"));
+    // The summaries of bills do not depend on the contract browser.
+    Pracezlecone1->addSeparator();
+    for (const auto& [menu, suffix] :
+        {std::pair{Pracezlecone3, "1"}, std::pair{Pracezlecone1, "2"}}) {
+        item(menu, (QByteArray("Zestawienietabelkowe") + suffix).constData(),
+            QStringLiteral("Zestawienie tabelkowe"), &TfrmMainForm::Zestawienietabelkowe1Click);
+        item(menu, (QByteArray("mniSumywgdzialow") + suffix).constData(),
+            QStringLiteral("Sumy wg działów"), &TfrmMainForm::mniSumywgdzialow1Click);
+    }
     // The bill browser is reached from the documents, the registers and
     // both "Prace zlecone" menus.
     const std::pair<QMenu*, const char*> billBrowserItems[]
@@ -251,6 +267,59 @@ void TfrmMainForm::mItemZleceniaRachunkiClick()
         connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
     });
     frmBrRachunki->show();
+}
+
+void TfrmMainForm::Zestawienietabelkowe1Click()
+{
+    TfrmRepZestZlecen form;
+    {
+        const ui::FormPtr<TfrmDialogWyZlecone> dialog = ui::makeForm<TfrmDialogWyZlecone>(this);
+        if (dialog->showModal() != ui::ModalResult::Yes)
+            return;
+        form.DataOd = dialog->dteOkresOd->date();
+        form.DataDo = dialog->dteOkresDo->date();
+        form.Typy = dialog->frmTypUmowy->Flags();
+        form.Sortowanie = dialog->rgrpSortowanie->itemIndex();
+    }
+    if (CurrentFirm)
+        Key_Firma = CurrentFirm->Numer;
+    // A period that is no period, or no type, has no bills.
+    const bool anyType = std::ranges::any_of(form.Typy, [](bool on) { return on; });
+    if (form.DataOd.isValid() && form.DataDo.isValid() && form.DataOd <= form.DataDo && anyType)
+        form.FormActivate();
+    if (form.mmtUmowyAndRach.isEmpty()) {
+        ShowInformation(
+            QStringLiteral("Brak rachunków do umów zlecenia / o dzieło w wybranym okresie."));
+        return;
+    }
+    ShowPreview();
+    frmWydruku->AddReport(form.QuickRep1);
+    frmWydruku->ShowPages();
+}
+
+void TfrmMainForm::mniSumywgdzialow1Click()
+{
+    TfrmRepZestZlecenDzialu form;
+    {
+        const ui::FormPtr<TfrmDialogWyZleconeTyp> dialog
+            = ui::makeForm<TfrmDialogWyZleconeTyp>(this);
+        if (dialog->showModal() != ui::ModalResult::Yes)
+            return;
+        form.Typy = dialog->frmTypUmowy->Flags();
+    }
+    form.DataOd = QDate(A_Rok, A_Miesiac, 1);
+    form.DataDo = form.DataOd.addMonths(1);
+    if (CurrentFirm)
+        Key_Firma = CurrentFirm->Numer;
+    if (std::ranges::any_of(form.Typy, [](bool on) { return on; }))
+        form.FormActivate();
+    if (form.mmtUmowyAndRach.isEmpty()) {
+        ShowInformation(QStringLiteral("Brak umów zlecenia i o dzieło w wybranym okresie"));
+        return;
+    }
+    ShowPreview();
+    frmWydruku->AddReport(form.QuickRep1);
+    frmWydruku->ShowPages();
 }
 
 void TfrmMainForm::CloseBrRachunki()

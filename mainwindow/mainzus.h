@@ -345,6 +345,10 @@ public:
     // frmBrRachunki or brings it to the front, for a user with RightZlecView;
     // CloseBrRachunki is its close routine.
     void mItemZleceniaRachunkiClick();
+    // "Zestawienie tabelkowe" (the bills of a period) and "Sumy wg działów"
+    // (of the working month) under both "Prace zlecone", after their dialogs.
+    void Zestawienietabelkowe1Click();
+    void mniSumywgdzialow1Click();
     void CloseBrRachunki();
     void UmowaZlecenie2Click();
     void Umowaodzieo1Click();

@@ -4,12 +4,16 @@
 #include "common/wydruku.h"
 #include "contracts/brrachunki.h"
 #include "contracts/brzlec.h"
+#include "contracts/dlgwyzlecone.h"
+#include "contracts/typumowy.h"
 #include "mainwindow/mainzus.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 #include "platform/report/render.h"
+#include "platform/ui/dateedit.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/formkit.h"
 #include "tests/fixture/rows.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/reporttext.h"
@@ -58,14 +62,16 @@ protected:
                     {QStringLiteral("Zlecenie"), true}}}));
     }
 
-    int contract(int person, int dzial, const QString& number, const QString& text = {})
+    int contract(
+        int person, int dzial, const QString& number, const QString& text = {}, int typ = 0)
     {
         return int(test::insertRow(form->ssnYD().session(), FirmDbPath, QStringLiteral("FZlec"),
             {{QStringLiteral("Dzial"), dzial}, {QStringLiteral("Rok"), 2004},
                 {QStringLiteral("Miesiac"), 3}, {QStringLiteral("Pracownik"), person},
                 {QStringLiteral("NumerUmowy"), number},
                 {QStringLiteral("ImieNazwisko"), QStringLiteral("Nowak Anna")},
-                {QStringLiteral("TextUmowy"), text}, {QStringLiteral("DataOd"), QDate(2004, 3, 1)},
+                {QStringLiteral("TextUmowy"), text}, {QStringLiteral("TypUmowy"), typ},
+                {QStringLiteral("DataOd"), QDate(2004, 3, 1)},
                 {QStringLiteral("DataDo"), QDate(2004, 4, 30)}}));
     }
 
@@ -327,6 +333,130 @@ TEST_F(RachunkiPrintTest, BillBrowserNeedsTheRight)
     boxes.expect(QStringLiteral("Brak uprawnień do przeglądania dokumentów zleceniowych."));
     form->findChild<QAction*>(QStringLiteral("mItemZleceniaRachunki4"))->trigger();
     EXPECT_EQ(frmBrRachunki, nullptr);
+}
+
+// The summary of a period from "Zestawienie tabelkowe": the period's bills of
+// the ticked types, sorted by name, with the totals, the amount to pay and
+// its words; the health column chosen by each bill's own year.
+TEST_F(RachunkiPrintTest, SummaryOfAPeriod)
+{
+    const int own = contract(anna, 2, QStringLiteral("U/A"));
+    const int art = contract(jan, 2, QStringLiteral("U/J"), {}, 1);
+    bill(own, anna, QStringLiteral("A1"), QDate(2004, 3, 31), 100,
+        {{QStringLiteral("Przelew"), 60.0}, {QStringLiteral("Wyplata"), 40.0}});
+    bill(own, anna, QStringLiteral("A2"), QDate(2004, 3, 10), 200,
+        {{QStringLiteral("Wyplata"), 200.004}});
+    bill(own, anna, QStringLiteral("A3"), QDate(2004, 4, 1), 400,
+        {{QStringLiteral("Wyplata"), 400.0}});
+    bill(art, jan, QStringLiteral("J1"), QDate(2004, 3, 15), 300,
+        {{QStringLiteral("Wyplata"), 300.0}});
+    QAction* item = form->findChild<QAction*>(QStringLiteral("Zestawienietabelkowe1"));
+    ASSERT_NE(item, nullptr);
+    test::ModalDriver modal;
+    modal.expect<TfrmDialogWyZlecone>([](TfrmDialogWyZlecone& d) {
+        EXPECT_EQ(d.dteOkresOd->date(), QDate(2004, 3, 1));
+        EXPECT_EQ(d.dteOkresDo->date(), QDate(2004, 3, 31));
+        d.frmTypUmowy->chbArtystyczne->setChecked(false);
+        d.rgrpSortowanie->setItemIndex(1);
+        d.bbnOK->click();
+    });
+    item->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    keepPages(QStringLiteral("zestawienie-tabelkowe"));
+    const QString text = pages();
+    for (const char* expected : {"Zestawienie wypłat za okres : 01-03-2004 ÷ 31-03-2004", "A2",
+             "Razem", "Kwota do wypłaty : 300,00 zł", "Słownie : trzysta złotych zero groszy",
+             "Sporządził :", "Imie i Nazwisko"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    for (const char* absent : {"A3", "J1", "Zlecenia (PIT 8A)"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+    const QString pdf = printedPdfText();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Kwota do wypłaty :"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("trzysta złotych zero groszy")));
+
+    // Across the turn of 2003: the whole contribution of 2002, the part
+    // withheld from 2003 on.
+    bill(own, anna, QStringLiteral("H2002"), QDate(2002, 12, 20), 10,
+        {{QStringLiteral("KwotaKCH"), 11.0}, {QStringLiteral("SkladkaPobrana"), 3.0}});
+    bill(own, anna, QStringLiteral("H2003"), QDate(2003, 1, 10), 15,
+        {{QStringLiteral("KwotaKCH"), 20.0}, {QStringLiteral("SkladkaPobrana"), 7.0}});
+    modal.expect<TfrmDialogWyZlecone>([](TfrmDialogWyZlecone& d) {
+        d.dteOkresOd->setDate(QDate(2002, 12, 1));
+        d.dteOkresDo->setDate(QDate(2003, 1, 31));
+        d.bbnOK->click();
+    });
+    item->trigger();
+    const QString health = pages();
+    for (const char* expected : {"11,00 zł", "7,00 zł", "18,00 zł"})
+        EXPECT_TRUE(health.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << health.toStdString();
+    EXPECT_FALSE(health.contains(QStringLiteral("20,00 zł")));
+}
+
+// Nothing to print: no type ticked, "do" before "od", or no bill; the
+// message and no preview.
+TEST_F(RachunkiPrintTest, SummaryOfAPeriodWithNothingToPrint)
+{
+    bill(contract(anna, 2, QStringLiteral("U/A")), anna, QStringLiteral("A1"), QDate(2004, 3, 5),
+        100);
+    const std::function<void(TfrmDialogWyZlecone&)> cases[]
+        = {[](TfrmDialogWyZlecone& d) { d.frmTypUmowy->OdznaczWszystkie->trigger(); },
+            [](TfrmDialogWyZlecone& d) {
+                d.dteOkresOd->setDate(QDate(2004, 3, 31));
+                d.dteOkresDo->setDate(QDate(2004, 3, 1));
+            },
+            [](TfrmDialogWyZlecone& d) { d.dteOkresOd->setDate(QDate(2004, 3, 6)); }};
+    for (const auto& choose : cases) {
+        test::ModalDriver modal;
+        modal.expect<TfrmDialogWyZlecone>([&choose](TfrmDialogWyZlecone& d) {
+            choose(d);
+            d.bbnOK->click();
+        });
+        test::MessageResponder boxes;
+        boxes.expect(
+            QStringLiteral("Brak rachunków do umów zlecenia / o dzieło w wybranym okresie."));
+        form->findChild<QAction*>(QStringLiteral("Zestawienietabelkowe1"))->trigger();
+        EXPECT_TRUE(frmWydruku == nullptr || frmWydruku->PageCount() == 0);
+    }
+}
+
+// "Sumy wg działów": the working month's bills of every department summed
+// per department; the contribution base only where contributions were paid.
+TEST_F(RachunkiPrintTest, SumsByDepartment)
+{
+    const int a = contract(anna, 1, QStringLiteral("U/1"));
+    const int b = contract(jan, 2, QStringLiteral("U/2"));
+    bill(a, anna, QStringLiteral("A1"), QDate(2004, 3, 1), 1000,
+        {{QStringLiteral("SkladkaZUS"), 100.0}, {QStringLiteral("PrzychodEmerytRentowo"), 777.0},
+            {QStringLiteral("Wyplata"), 11.11}});
+    bill(a, anna, QStringLiteral("A2"), QDate(2004, 3, 31), 500,
+        {{QStringLiteral("Wyplata"), 22.22}});
+    bill(a, anna, QStringLiteral("A3"), QDate(2004, 4, 1), 9000);
+    bill(b, jan, QStringLiteral("B1"), QDate(2004, 3, 20), 300,
+        {{QStringLiteral("PrzychodEmerytRentowo"), 555.0}, {QStringLiteral("Wyplata"), 44.44}});
+    A_Dzial = 2;
+    test::ModalDriver modal;
+    modal.expect<TfrmDialogWyZleconeTyp>([](TfrmDialogWyZleconeTyp& d) { d.bbnOK->click(); });
+    form->findChild<QAction*>(QStringLiteral("mniSumywgdzialow1"))->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    keepPages(QStringLiteral("sumy-wg-dzialow"));
+    const QString text = pages();
+    for (const char* expected :
+        {"Zestawienie rachunków z miesiąca : MARZEC", "Wszystkie", "Produkcja", "1 500,00 zł",
+            "777,00 zł", "33,33 zł", "1 800,00 zł", "77,77 zł", "Razem"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    for (const char* absent : {"9 000", "555,00"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+
+    modal.expect<TfrmDialogWyZleconeTyp>([](TfrmDialogWyZleconeTyp& d) {
+        d.frmTypUmowy->chbZlecenia->setChecked(false);
+        d.bbnOK->click();
+    });
+    test::MessageResponder boxes;
+    boxes.expect(QStringLiteral("Brak umów zlecenia i o dzieło w wybranym okresie"));
+    form->findChild<QAction*>(QStringLiteral("mniSumywgdzialow2"))->trigger();
 }
 
 } // namespace
