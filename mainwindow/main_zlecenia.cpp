@@ -8,6 +8,7 @@
 #include "contracts/dlgwyzlecone.h"
 #include "contracts/reprachunek.h"
 #include "contracts/repzestzlecen.h"
+#include "contracts/sltresciumow.h"
 #include "contracts/typumowy.h"
 #include "data/dm_proc.h"
 #include "mainwindow/mainzus.h"
@@ -224,6 +225,8 @@ void TfrmMainForm::buildContractPrintMenus()
     const std::pair<QMenu*, const char*> billBrowserItems[]
         = {{Dokumenty1, "mItemZleceniaRachunki1"}, {Wprowadzanie1, "mItemZleceniaRachunki2"},
             {Pracezlecone1, "mItemZleceniaRachunki3"}, {Pracezlecone3, "mItemZleceniaRachunki4"}};
+    item(Wprowadzanie1, "miSl_TResciUmZlec", QStringLiteral("Treści umowów zlec."),
+        &TfrmMainForm::miSl_TResciUmZlecClick);
     for (const auto& [menu, name] : billBrowserItems)
         item(menu, name, QStringLiteral("R&achunki do umów zleceń"),
             &TfrmMainForm::mItemZleceniaRachunkiClick);
@@ -320,6 +323,22 @@ void TfrmMainForm::mniSumywgdzialow1Click()
     ShowPreview();
     frmWydruku->AddReport(form.QuickRep1);
     frmWydruku->ShowPages();
+}
+
+void TfrmMainForm::miSl_TResciUmZlecClick()
+{
+    if (MdiChildCount() == 0)
+        pctLogo->hide();
+    if (frmbrSlTresciUmowZlec) {
+        frmbrSlTresciUmowZlec->bringToFront();
+        return;
+    }
+    frmbrSlTresciUmowZlec
+        = createWired<TfrmbrSlTresciUmowZlec>([this](TfrmbrSlTresciUmowZlec& window) {
+              connect(&window, &TfrmbrSlTresciUmowZlec::closed, this,
+                  [this] { CloseBrowser(frmbrSlTresciUmowZlec); });
+          });
+    frmbrSlTresciUmowZlec->show();
 }
 
 void TfrmMainForm::CloseBrRachunki()

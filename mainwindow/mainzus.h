@@ -349,6 +349,9 @@ public:
     // (of the working month) under both "Prace zlecone", after their dialogs.
     void Zestawienietabelkowe1Click();
     void mniSumywgdzialow1Click();
+    // "Treści umowów zlec." under "&Kartoteki": the contract-text dictionary
+    // frmbrSlTresciUmowZlec, opened or brought to the front.
+    void miSl_TResciUmZlecClick();
     void CloseBrRachunki();
     void UmowaZlecenie2Click();
     void Umowaodzieo1Click();

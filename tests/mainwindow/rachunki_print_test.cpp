@@ -5,6 +5,8 @@
 #include "contracts/brrachunki.h"
 #include "contracts/brzlec.h"
 #include "contracts/dlgwyzlecone.h"
+#include "contracts/editzlec.h"
+#include "contracts/sltresciumow.h"
 #include "contracts/typumowy.h"
 #include "mainwindow/mainzus.h"
 #include "platform/db/querydataset.h"
@@ -457,6 +459,85 @@ TEST_F(RachunkiPrintTest, SumsByDepartment)
     test::MessageResponder boxes;
     boxes.expect(QStringLiteral("Brak umów zlecenia i o dzieło w wybranym okresie"));
     form->findChild<QAction*>(QStringLiteral("mniSumywgdzialow2"))->trigger();
+}
+
+// The contract-text dictionary from "Treści umowów zlec.": names refused
+// when empty, too long or taken, with the dialog open and the text kept; a
+// text with braces, backslashes, a line break and Polish letters stored as
+// typed, renamed, picked into a contract in its editor, then deleted.
+TEST_F(RachunkiPrintTest, ContractTextsPickedIntoAContract)
+{
+    form->findChild<QAction*>(QStringLiteral("miSl_TResciUmZlec"))->trigger();
+    ASSERT_NE(frmbrSlTresciUmowZlec, nullptr);
+    TfrmsSlTresciUmowyZlec& frame = *frmbrSlTresciUmowZlec->frmsSlTresciUmowyZlec;
+    EXPECT_FALSE(frame.btnEdycja->isEnabled());
+    EXPECT_FALSE(frame.btnWybierz->isVisibleTo(&frame));
+    const QString text = QStringLiteral("Prace {remontowe} \\ dach\nŻółta elewacja");
+    test::ModalDriver modal;
+    modal.expect<TfmrSlTresciUmowZlec>([](TfmrSlTresciUmowZlec& d) {
+        d.edtNazwa->setText(QStringLiteral("Istniejąca"));
+        d.memTresc->setPlainText(QStringLiteral("stara"));
+        d.bbnOK->click();
+    });
+    frame.btnDodaj->click();
+    EXPECT_TRUE(frame.btnEdycja->isEnabled());
+    modal.expect<TfmrSlTresciUmowZlec>([&text](TfmrSlTresciUmowZlec& d) {
+        d.memTresc->setPlainText(text);
+        const std::pair<QString, const char*> refused[] = {{QString(), "Musisz podać nazwę umowy"},
+            {QString(31, QLatin1Char('x')), "Nazwa umowy może mieć najwyżej 30 znaków."},
+            {QStringLiteral("Istniejąca"), "Treść umowy o nazwie \"Istniejąca\" już istnieje."}};
+        for (const auto& [name, message] : refused) {
+            d.edtNazwa->setText(name);
+            test::MessageResponder boxes;
+            boxes.expect(QString::fromUtf8(message));
+            d.bbnOK->click();
+            EXPECT_EQ(d.memTresc->toPlainText(), text);
+        }
+        d.edtNazwa->setText(QStringLiteral("Remont dachu"));
+        d.bbnOK->click();
+    });
+    frame.btnDodaj->click();
+    EXPECT_EQ(frame.tblTresci->fieldByName(QStringLiteral("Nazwa")).asString(),
+        QStringLiteral("Remont dachu"));
+    modal.expect<TfmrSlTresciUmowZlec>([](TfmrSlTresciUmowZlec& d) {
+        EXPECT_EQ(d.edtNazwa->text(), QStringLiteral("Remont dachu"));
+        d.edtNazwa->setText(QStringLiteral("Dach"));
+        d.bbnOK->click();
+    });
+    frame.btnEdycja->click();
+    EXPECT_EQ(
+        frame.tblTresci->fieldByName(QStringLiteral("Nazwa")).asString(), QStringLiteral("Dach"));
+    EXPECT_EQ(frame.tblTresci->recordCount(), 2);
+    frmbrSlTresciUmowZlec->close();
+
+    // Picked into a contract in its editor: the whole text replaced.
+    contract(anna, 1, QStringLiteral("U/T"), QStringLiteral("do zastąpienia"));
+    form->Zlecenia1->trigger();
+    frmBrowseZlec->FormActivate();
+    modal.expect<TfrmEditZlec>([](TfrmEditZlec& e) {
+        e.FormActivate();
+        e.btnTrescUmowy->click();
+        e.btnOK->click();
+    });
+    modal.expect<TfrmFindTrscUmowy>([](TfrmFindTrscUmowy& picker) {
+        TfrmsSlTresciUmowyZlec& f = *picker.frmsSlTresciUmowyZlec;
+        EXPECT_TRUE(f.btnWybierz->isEnabled());
+        ASSERT_TRUE(f.tblTresci->locate(QStringLiteral("Nazwa"), QStringLiteral("Dach")));
+        f.btnWybierz->click();
+    });
+    frmBrowseZlec->bbtEdit->click();
+    frmBrowseZlec->RebuildLocalZlec();
+    EXPECT_EQ(
+        frmBrowseZlec->qryZlecenia->fieldByName(QStringLiteral("TextUmowy")).asString(), text);
+
+    // "&Usuń" asks nothing.
+    form->findChild<QAction*>(QStringLiteral("miSl_TResciUmZlec"))->trigger();
+    TfrmsSlTresciUmowyZlec& again = *frmbrSlTresciUmowZlec->frmsSlTresciUmowyZlec;
+    again.btnUsun->click();
+    again.btnUsun->click();
+    EXPECT_TRUE(again.tblTresci->isEmpty());
+    EXPECT_FALSE(again.btnEdycja->isEnabled());
+    EXPECT_FALSE(again.btnUsun->isEnabled());
 }
 
 } // namespace
