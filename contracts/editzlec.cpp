@@ -5,6 +5,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "contracts/edrach.h"
+#include "contracts/sltresciumow.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
@@ -124,7 +125,12 @@ TfrmEditZlec::TfrmEditZlec(QWidget* owner)
     edtReprezentB = bound(new ui::DbEdit(tsUmowa), "edtReprezentB", dsZlecenie, "ReprezentB");
     addRow(QStringLiteral("Reprezentowanym przez (b) :"), edtReprezentB, 2);
     memTextUmowy = bound(new ui::DbMemo(tsUmowa), "memTextUmowy", dsZlecenie, "TextUmowy");
-    addRow(QStringLiteral("Treść umowy :"), memTextUmowy, 2);
+    addRow(QStringLiteral("Treść umowy :"), memTextUmowy, 1);
+    btnTrescUmowy = new QPushButton(QStringLiteral("..."), tsUmowa);
+    btnTrescUmowy->setObjectName(QStringLiteral("btnTrescUmowy"));
+    btnTrescUmowy->setToolTip(QStringLiteral("Wybór treści Umowy-Zlecenia"));
+    grid->addWidget(btnTrescUmowy, row - 1, 2, Qt::AlignTop);
+    ui::on(btnTrescUmowy, &QPushButton::clicked, this, &TfrmEditZlec::btnTrescUmowyClick);
 
     auto* zus = new QGroupBox(tsUmowa);
     auto* zusGrid = new QGridLayout(zus);
@@ -663,4 +669,10 @@ void TfrmEditZlec::btnUsunClick()
     }
     UpdateBillButtons();
     CalcBillsSum();
+}
+
+void TfrmEditZlec::btnTrescUmowyClick()
+{
+    ui::FormPtr<TfrmFindTrscUmowy> picker(ui::createForm<TfrmFindTrscUmowy>(this));
+    picker->PickFor(&Contract()->fieldByName(QStringLiteral("TextUmowy")));
 }

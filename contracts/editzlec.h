@@ -82,6 +82,10 @@ public:
     ui::DbEdit* edtReprezentA;
     ui::DbEdit* edtReprezentB;
     ui::DbMemo* memTextUmowy;
+    // Beside the text: the contract-text picker, whose entry replaces the
+    // whole text.
+    QPushButton* btnTrescUmowy;
+    void btnTrescUmowyClick();
     QRadioButton* rbZgloszenie[3]; // positions 1 to 3
     QCheckBox* cbxZWUA; // 4
     QRadioButton* rbRozliczenie[4]; // positions 5 to 8

@@ -362,6 +362,7 @@ void TfrmEdRach::LoadOptions()
     cbxChorobowaLock->setChecked(calc_->boxes.chorobowaLock);
     cbxKchDoZaliczki->setChecked(calc_->boxes.kchDoZaliczki);
     cbxDo200->setChecked(calc_->boxes.do200);
+    recalcBoxes_ = {calc_->boxes.do200, calc_->boxes.kchDoZaliczki};
     setLocked(edtPrzelew, calc_->boxes.przelewLock);
     setLocked(edtZUSNaChorobowe, calc_->boxes.chorobowaLock);
     OptionsLoading = false;
@@ -387,6 +388,12 @@ void TfrmEdRach::syncBoxes()
     calc_->boxes.chorobowaLock = cbxChorobowaLock->isChecked();
     calc_->boxes.kchDoZaliczki = cbxKchDoZaliczki->isChecked();
     calc_->boxes.do200 = cbxDo200->isChecked();
+}
+
+void TfrmEdRach::syncBoxesForRecalc()
+{
+    syncBoxes();
+    recalcBoxes_ = {calc_->boxes.do200, calc_->boxes.kchDoZaliczki};
 }
 
 void TfrmEdRach::setLocked(QWidget* field, bool locked)
@@ -441,7 +448,7 @@ void TfrmEdRach::FormActivate()
 void TfrmEdRach::rgZUSClick(int type)
 {
     zusChoice_ = type;
-    syncBoxes();
+    syncBoxesForRecalc();
     calc_->SetZusType(type);
     showZusAmount();
     showDerived();
@@ -462,7 +469,7 @@ bool TfrmEdRach::IncomeExceedsContract()
 
 void TfrmEdRach::edtPrzychodExit()
 {
-    syncBoxes();
+    syncBoxesForRecalc();
     if (const std::optional<QString> negative = calc_->NegativeIncome()) {
         ShowInformation(*negative);
         bills_.fieldByName(QStringLiteral("Przychod")).setAsCurrency(EnteredPrzychod);
@@ -485,6 +492,7 @@ void TfrmEdRach::edtKosztyExit()
 {
     if (!billEditing())
         return;
+    syncBoxesForRecalc();
     calc_->CostsTyped(EnteredKoszty);
     setLocked(edtKoszty, bills_.fieldByName(QStringLiteral("CzyKosztZReki")).asBoolean());
     showDerived();
@@ -497,6 +505,7 @@ void TfrmEdRach::cbxCzyKosztZRekiClick()
     const bool locked = bills_.fieldByName(QStringLiteral("CzyKosztZReki")).asBoolean();
     setLocked(edtKoszty, locked);
     if (!locked) {
+        syncBoxesForRecalc();
         calc_->Recalculate(false);
         showDerived();
     }
@@ -504,7 +513,7 @@ void TfrmEdRach::cbxCzyKosztZRekiClick()
 
 void TfrmEdRach::RateExit()
 {
-    syncBoxes();
+    syncBoxesForRecalc();
     calc_->Recalculate(true);
     calc_->Recalculate(false);
     showDerived();
@@ -512,7 +521,7 @@ void TfrmEdRach::RateExit()
 
 void TfrmEdRach::KeepCostsExit()
 {
-    syncBoxes();
+    syncBoxesForRecalc();
     calc_->Recalculate(true);
     showDerived();
 }
@@ -548,6 +557,7 @@ void TfrmEdRach::edtZUSNaChoroboweExit()
 void TfrmEdRach::cbxChorobowaLockClick()
 {
     StoreOptions();
+    syncBoxesForRecalc();
     setLocked(edtZUSNaChorobowe, cbxChorobowaLock->isChecked());
     calc_->Recalculate(true);
     showDerived();
@@ -555,6 +565,7 @@ void TfrmEdRach::cbxChorobowaLockClick()
 
 void TfrmEdRach::DateChanged()
 {
+    syncBoxesForRecalc();
     calc_->DateChanged();
     if (!bills_.isActive())
         return;
@@ -594,6 +605,7 @@ void TfrmEdRach::edtStawkaPodatkuExit()
         showTaxRate();
         return;
     }
+    syncBoxesForRecalc();
     calc_->SetTaxRate(rate);
     showTaxRate();
     showDerived();
@@ -630,13 +642,14 @@ void TfrmEdRach::cbStawkiChosen(int index)
 {
     if (index < 0 || index >= rateSetIds_.size())
         return;
+    syncBoxesForRecalc();
     calc_->ChooseRateSet(rateSetIds_.at(index));
     showDerived();
 }
 
 void TfrmEdRach::btnPrzeliczClick()
 {
-    syncBoxes();
+    syncBoxesForRecalc();
     calc_->Recalculate(false);
     showDerived();
 }
@@ -697,6 +710,7 @@ void TfrmEdRach::TopUpCheck()
     const QDate date = bills_.fieldByName(QStringLiteral("DataRachunku")).asDate();
     if (!date.isValid() || date < MinimumRateStart)
         return;
+    syncBoxesForRecalc();
     MarkTopUp(false);
     MarkTopUp(calc_->CalcTopUp());
     calc_->Recalculate(true);
@@ -716,6 +730,12 @@ void TfrmEdRach::btnOKClick()
         return;
     }
     syncBoxes();
+    // The stored amounts must match the stored boxes.
+    if (std::pair{calc_->boxes.do200, calc_->boxes.kchDoZaliczki} != recalcBoxes_) {
+        syncBoxesForRecalc();
+        calc_->Recalculate(true);
+        calc_->Recalculate(false);
+    }
     calc_->Save();
     setModalResult(ui::ModalResult::Yes);
 }

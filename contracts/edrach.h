@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "common/baseforms.h"
 #include "contracts/billcalc.h"
 
@@ -148,6 +150,11 @@ private:
     void StoreOptions();
     // The option boxes into the calculation, without storing them.
     void syncBoxes();
+    // The boxes read before a recalculation; those that change its amounts
+    // ("do 200 zł", "pobierana do wysokości zaliczki") are kept in
+    // recalcBoxes_ so that "&Zatwierdź" recalculates when they changed since.
+    void syncBoxesForRecalc();
+    std::pair<bool, bool> recalcBoxes_{false, false};
     void showTaxRate();
     void setLocked(QWidget* field, bool locked);
     bool billEditing() const;

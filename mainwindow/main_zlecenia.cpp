@@ -3,13 +3,26 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/wydruku.h"
+#include "contracts/brrachunki.h"
 #include "contracts/brzlec.h"
+#include "contracts/dlgwyzlecone.h"
+#include "contracts/reprachunek.h"
+#include "contracts/repzestzlecen.h"
+#include "contracts/sltresciumow.h"
+#include "contracts/typumowy.h"
+#include "data/dm_proc.h"
 #include "mainwindow/mainzus.h"
+#include "platform/ui/dateedit.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/formkit.h"
 #include "rtf/dlgopenszablon.h"
+#include "rtf/repdziel.h"
+#include "rtf/repumowazlec.h"
 
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,13 +39,11 @@ TfrmBrowseZlec& contractBrowser()
     return *frmBrowseZlec;
 }
 
-using ContractPrint = std::function<void(const QString&, const QList<int>&)>;
-
-// A contract document from the chosen template for every marked contract.
-void printContracts(TfrmMainForm& main, const ContractPrint& print, const QString& reportName)
+// A contract document of the kind `Form` from the template in
+// SzablonFileName for every contract marked in the contract browser, in its
+// order.
+template <class Form> void printContracts(TfrmMainForm& main, const QString& reportName)
 {
-    if (!print)
-        return;
     const QList<int> ids = TfrmBrowseZlec::MarkedIds(*contractBrowser().DBGrid1, false);
     if (ids.isEmpty()) {
         ShowInformation(
@@ -41,18 +52,78 @@ void printContracts(TfrmMainForm& main, const ContractPrint& print, const QStrin
         return;
     }
     main.ShowPreview();
+    ui::FormPtr<Form> form(ui::createForm<Form>(nullptr));
     if (CurrentFirm)
         Key_Firma = CurrentFirm->Numer;
+    db::Dataset& contracts = form->Contracts();
     TfrmWydruku* preview = frmWydruku;
     preview->StartProgress(int(ids.size()));
     try {
-        print(SzablonFileName, ids);
+        for (const int id : ids) {
+            if (!contracts.locate(QStringLiteral("id"), id))
+                RaiseError(
+                    QStringLiteral("Nie znaleziono umowy o numerze identyfikacyjnym %1.").arg(id));
+            form->FormActivate();
+            preview->AddReport(form->QuickRep1);
+            preview->StepProgress();
+        }
     } catch (...) {
         preview->EndProgress();
         throw;
     }
     preview->EndProgress();
     preview->ShowPages();
+}
+
+// Clears the flag of the specific-work captions when a print run ends.
+struct ClearDzielo {
+    bool& flag;
+    ~ClearDzielo() { flag = false; }
+};
+
+// The bill printout of each bill marked in `grid` (of the current one when
+// none is marked), in the grid's order, into the common preview. Bills whose
+// contractor or contract is gone print with those fields empty and are named
+// once afterwards.
+void printBills(TfrmMainForm& main, ui::DbGrid* grid)
+{
+    db::Dataset* rows = grid ? grid->dataset() : nullptr;
+    if (!rows || !rows->isActive() || rows->isEmpty()) {
+        ShowInformation(QStringLiteral("Brak rachunkow do wydrukowania."));
+        return;
+    }
+    const QList<int> ids = TfrmBrowseZlec::MarkedIds(*grid, true);
+    main.ShowPreview();
+    TfrmRepRachunek form;
+    if (CurrentFirm)
+        Key_Firma = CurrentFirm->Numer;
+    db::Dataset& bills = form.Bills();
+    if (!bills.isActive())
+        bills.open();
+    TfrmWydruku* preview = frmWydruku;
+    preview->StartProgress(int(ids.size()));
+    try {
+        for (const int id : ids) {
+            // Printing whichever bill is current would show another bill.
+            if (!bills.locate(QStringLiteral("id"), id))
+                RaiseError(QStringLiteral("Nie znaleziono rachunku o numerze identyfikacyjnym %1.")
+                               .arg(id));
+            if (main.RachunekDoDziela)
+                form.SetDzieloCaptions();
+            form.FormActivate();
+            preview->AddReport(form.QuickRep1);
+            preview->StepProgress();
+        }
+    } catch (...) {
+        preview->EndProgress();
+        throw;
+    }
+    preview->EndProgress();
+    preview->ShowPages();
+    if (!form.Incomplete.isEmpty())
+        ShowInformation(QStringLiteral("Rachunki bez zleceniobiorcy lub umowy w kartotece "
+                                       "(ich dane wydrukowano puste): ")
+            + form.Incomplete.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -138,11 +209,27 @@ void TfrmMainForm::buildContractPrintMenus()
     Commands().setAction(Command::PrintSpecificWorkBills, RachunekDzielo1);
     Commands().setAction(Command::PayoutTransfers, Przelewwypaty1);
     Pracezlecone1->menuAction()->setVisible(false);
-    // The twin takes the contract summaries, which come with their own
-    // commands; until then it is an empty, disabled heading.
     Pracezlecone3 = Wydruki1->addMenu(QStringLiteral("Prace zlecone"));
     Pracezlecone3->setObjectName(QStringLiteral("Pracezlecone3"));
-    Pracezlecone3->setEnabled(false);
+    // The summaries of bills do not depend on the contract browser.
+    Pracezlecone1->addSeparator();
+    for (const auto& [menu, suffix] :
+        {std::pair{Pracezlecone3, "1"}, std::pair{Pracezlecone1, "2"}}) {
+        item(menu, (QByteArray("Zestawienietabelkowe") + suffix).constData(),
+            QStringLiteral("Zestawienie tabelkowe"), &TfrmMainForm::Zestawienietabelkowe1Click);
+        item(menu, (QByteArray("mniSumywgdzialow") + suffix).constData(),
+            QStringLiteral("Sumy wg działów"), &TfrmMainForm::mniSumywgdzialow1Click);
+    }
+    // The bill browser is reached from the documents, the registers and
+    // both "Prace zlecone" menus.
+    const std::pair<QMenu*, const char*> billBrowserItems[]
+        = {{Dokumenty1, "mItemZleceniaRachunki1"}, {Wprowadzanie1, "mItemZleceniaRachunki2"},
+            {Pracezlecone1, "mItemZleceniaRachunki3"}, {Pracezlecone3, "mItemZleceniaRachunki4"}};
+    item(Wprowadzanie1, "miSl_TResciUmZlec", QStringLiteral("Treści umowów zlec."),
+        &TfrmMainForm::miSl_TResciUmZlecClick);
+    for (const auto& [menu, name] : billBrowserItems)
+        item(menu, name, QStringLiteral("R&achunki do umów zleceń"),
+            &TfrmMainForm::mItemZleceniaRachunkiClick);
 
     PraceZlecone2
         = addTool(tbrZestawienia, QStringLiteral("PraceZlecone2"), QStringLiteral("Prace zlecone"),
@@ -154,15 +241,113 @@ void TfrmMainForm::buildContractPrintMenus()
     UpdateContractPrintItems();
 }
 
+void TfrmMainForm::mItemZleceniaRachunkiClick()
+{
+    if (!RightZlecView) {
+        ShowInformation(QStringLiteral("Brak uprawnień do przeglądania dokumentów zleceniowych."));
+        return;
+    }
+    if (MdiChildCount() == 0)
+        pctLogo->hide();
+    if (frmBrRachunki) {
+        frmBrRachunki->bringToFront();
+        return;
+    }
+    frmBrRachunki = createWired<TfrmBrRachunki>([this](TfrmBrRachunki& browser) {
+        connect(&browser, &TfrmBrRachunki::closed, this, &TfrmMainForm::CloseBrRachunki);
+        connect(&browser, &TfrmBrRachunki::billsRequested, this,
+            ui::guarded([this](bool forSpecificWork) {
+                const ClearDzielo clear{RachunekDoDziela};
+                RachunekDoDziela = forSpecificWork;
+                RachunekManyClick();
+            }));
+        connect(&browser, &TfrmBrRachunki::payoutTransfersRequested, this, ui::guarded([this] {
+            const ScopedBrowseKind contracts(bkZlecenia);
+            PrzelewwypatyManyClick(frmBrRachunki->MarkedBills());
+        }));
+        ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrRachunki::FilterMonth);
+        ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrRachunki::FilterMonth);
+        connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
+    });
+    frmBrRachunki->show();
+}
+
+void TfrmMainForm::Zestawienietabelkowe1Click()
+{
+    TfrmRepZestZlecen form;
+    {
+        const ui::FormPtr<TfrmDialogWyZlecone> dialog = ui::makeForm<TfrmDialogWyZlecone>(this);
+        if (dialog->showModal() != ui::ModalResult::Yes)
+            return;
+        form.DataOd = dialog->dteOkresOd->date();
+        form.DataDo = dialog->dteOkresDo->date();
+        form.Typy = dialog->frmTypUmowy->Flags();
+        form.Sortowanie = dialog->rgrpSortowanie->itemIndex();
+    }
+    if (CurrentFirm)
+        Key_Firma = CurrentFirm->Numer;
+    // A period that is no period, or no type, has no bills.
+    const bool anyType = std::ranges::any_of(form.Typy, [](bool on) { return on; });
+    if (form.DataOd.isValid() && form.DataDo.isValid() && form.DataOd <= form.DataDo && anyType)
+        form.FormActivate();
+    if (form.mmtUmowyAndRach.isEmpty()) {
+        ShowInformation(
+            QStringLiteral("Brak rachunków do umów zlecenia / o dzieło w wybranym okresie."));
+        return;
+    }
+    ShowPreview();
+    frmWydruku->AddReport(form.QuickRep1);
+    frmWydruku->ShowPages();
+}
+
+void TfrmMainForm::mniSumywgdzialow1Click()
+{
+    TfrmRepZestZlecenDzialu form;
+    {
+        const ui::FormPtr<TfrmDialogWyZleconeTyp> dialog
+            = ui::makeForm<TfrmDialogWyZleconeTyp>(this);
+        if (dialog->showModal() != ui::ModalResult::Yes)
+            return;
+        form.Typy = dialog->frmTypUmowy->Flags();
+    }
+    form.DataOd = QDate(A_Rok, A_Miesiac, 1);
+    form.DataDo = form.DataOd.addMonths(1);
+    if (CurrentFirm)
+        Key_Firma = CurrentFirm->Numer;
+    if (std::ranges::any_of(form.Typy, [](bool on) { return on; }))
+        form.FormActivate();
+    if (form.mmtUmowyAndRach.isEmpty()) {
+        ShowInformation(QStringLiteral("Brak umów zlecenia i o dzieło w wybranym okresie"));
+        return;
+    }
+    ShowPreview();
+    frmWydruku->AddReport(form.QuickRep1);
+    frmWydruku->ShowPages();
+}
+
+void TfrmMainForm::miSl_TResciUmZlecClick()
+{
+    if (MdiChildCount() == 0)
+        pctLogo->hide();
+    if (frmbrSlTresciUmowZlec) {
+        frmbrSlTresciUmowZlec->bringToFront();
+        return;
+    }
+    frmbrSlTresciUmowZlec
+        = createWired<TfrmbrSlTresciUmowZlec>([this](TfrmbrSlTresciUmowZlec& window) {
+              connect(&window, &TfrmbrSlTresciUmowZlec::closed, this,
+                  [this] { CloseBrowser(frmbrSlTresciUmowZlec); });
+          });
+    frmbrSlTresciUmowZlec->show();
+}
+
+void TfrmMainForm::CloseBrRachunki()
+{
+    CloseBrowser(frmBrRachunki);
+}
+
 void TfrmMainForm::UpdateContractPrintItems()
 {
-    const ContractDocumentLinks& links = ContractDocuments;
-    UmowaZlecenie->setEnabled(bool(links.PrintUmowaZlecenie));
-    acnUmowaZlecenie->setEnabled(bool(links.PrintUmowaZlecenie));
-    Umowaodzieo1->setEnabled(bool(links.PrintUmowaDzielo));
-    acnUmowaDzielo->setEnabled(bool(links.PrintUmowaDzielo));
-    Rachunek1->setEnabled(bool(links.PrintBills));
-    RachunekDzielo1->setEnabled(bool(links.PrintBills));
     if (frmBrowseZlec)
         frmBrowseZlec->UpdatePrintItems();
 }
@@ -170,32 +355,8 @@ void TfrmMainForm::UpdateContractPrintItems()
 void TfrmMainForm::Rachunek1Click()
 {
     // Every bill print ends with the plain captions again.
-    struct ClearDzielo {
-        bool& flag;
-        ~ClearDzielo() { flag = false; }
-    } clear{RachunekDoDziela};
-    if (!ContractDocuments.PrintBills)
-        return;
-    ShowPreview();
-    TfrmBrowseZlec& browser = contractBrowser();
-    db::Dataset* bills = browser.grdRachunki->dataset();
-    if (!bills || !bills->isActive() || bills->isEmpty()) {
-        ShowInformation(QStringLiteral("Brak rachunkow do wydrukowania."));
-        return;
-    }
-    const QList<int> ids = TfrmBrowseZlec::MarkedIds(*browser.grdRachunki, true);
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
-    TfrmWydruku* preview = frmWydruku;
-    preview->StartProgress(int(ids.size()));
-    try {
-        ContractDocuments.PrintBills(ids);
-    } catch (...) {
-        preview->EndProgress();
-        throw;
-    }
-    preview->EndProgress();
-    preview->ShowPages();
+    const ClearDzielo clear{RachunekDoDziela};
+    printBills(*this, contractBrowser().grdRachunki);
 }
 
 void TfrmMainForm::RachunekDzielo1Click()
@@ -204,14 +365,21 @@ void TfrmMainForm::RachunekDzielo1Click()
     Rachunek1Click();
 }
 
+void TfrmMainForm::RachunekManyClick()
+{
+    if (!frmBrRachunki)
+        RaiseError(QStringLiteral("Przeglądarka rachunków nie jest otwarta."));
+    printBills(*this, frmBrRachunki->grdBrowse);
+}
+
 void TfrmMainForm::UmowaZlecenie2Click()
 {
-    printContracts(*this, ContractDocuments.PrintUmowaZlecenie, QStringLiteral("Umowa Zlecenie"));
+    printContracts<TfrmRepUmowaZlec>(*this, QStringLiteral("Umowa Zlecenie"));
 }
 
 void TfrmMainForm::Umowaodzieo1Click()
 {
-    printContracts(*this, ContractDocuments.PrintUmowaDzielo, QStringLiteral("Umowy o Dzieło"));
+    printContracts<TfrmRepDzielo>(*this, QStringLiteral("Umowy o Dzieło"));
 }
 
 void TfrmMainForm::mnuItmEdytorRxRTF1Click()

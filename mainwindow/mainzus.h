@@ -333,24 +333,26 @@ public:
     // The commands of the contract browser's template items, in no menu.
     QAction* acnUmowaZlecenie = nullptr;
     QAction* acnUmowaDzielo = nullptr;
-    // The document forms of these printouts, installed by the units that own
-    // them; a command whose entry is missing stays disabled.
-    struct ContractDocumentLinks {
-        // Adds the printout of each bill, in order, to the common preview and
-        // steps its progress; RachunekDoDziela chooses the captions of a
-        // contract for specific work.
-        std::function<void(const QList<int>& billIds)> PrintBills;
-        // Adds one document per contract, filled from the RTF template file.
-        std::function<void(const QString& templateFile, const QList<int>& contractIds)>
-            PrintUmowaZlecenie;
-        std::function<void(const QString& templateFile, const QList<int>& contractIds)>
-            PrintUmowaDzielo;
-    } ContractDocuments;
     void buildContractPrintMenus();
-    // Enables the printouts whose document form is installed.
+    // The contract browser's print items follow the commands.
     void UpdateContractPrintItems();
     void Rachunek1Click();
     void RachunekDzielo1Click();
+    // The bills marked in the bill browser (the current one when none is),
+    // with the specific-work captions while RachunekDoDziela is set.
+    void RachunekManyClick();
+    // "R&achunki do umów zleceń" (four items) opens the bill browser
+    // frmBrRachunki or brings it to the front, for a user with RightZlecView;
+    // CloseBrRachunki is its close routine.
+    void mItemZleceniaRachunkiClick();
+    // "Zestawienie tabelkowe" (the bills of a period) and "Sumy wg działów"
+    // (of the working month) under both "Prace zlecone", after their dialogs.
+    void Zestawienietabelkowe1Click();
+    void mniSumywgdzialow1Click();
+    // "Treści umowów zlec." under "&Kartoteki": the contract-text dictionary
+    // frmbrSlTresciUmowZlec, opened or brought to the front.
+    void miSl_TResciUmZlecClick();
+    void CloseBrRachunki();
     void UmowaZlecenie2Click();
     void Umowaodzieo1Click();
     // The template chooser "Wybór szablonu", shown modally and released.

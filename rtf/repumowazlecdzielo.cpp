@@ -1,5 +1,15 @@
 #include "rtf/repumowazlecdzielo.h"
 
+#include "admin/qvfirm.h"
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "common/texthelpers.h"
+#include "data/dm_proc.h"
+#include "data/dmprc.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
+#include "platform/sys/error.h"
+#include "platform/sys/formats.h"
 #include "rtf/reprtfrepfirmapracownik.h"
 
 namespace {
@@ -9,18 +19,39 @@ QString none()
     return {};
 }
 
+// "ul. Polna 5", with " lok. 7" when there is a flat number.
+QString addressLine(const QString& street, const QString& house, const QString& flat)
+{
+    QString line = QStringLiteral("ul. ") + street + QLatin1Char(' ') + house;
+    if (!flat.isEmpty())
+        line += QStringLiteral(" lok. ") + flat;
+    return line;
+}
+
 } // namespace
 
 const TfrmRepRtfRepClass TfrmRepUmowaZlecDzielo::Class = {"TfrmRepUmowaZlecDzielo",
     &TfrmRepRtfRep::Class, &TfrmRepUmowaZlecDzielo::FillFieldMenu, &none, &none};
 
-const TfrmRepRtfRepClass TfrmRepDzielo::Class
-    = {"TfrmRepDzielo", &TfrmRepUmowaZlecDzielo::Class, &TfrmRepUmowaZlecDzielo::FillFieldMenu,
-        &TfrmRepDzielo::GetTemplateResName, &TfrmRepDzielo::GetTemplateDir};
+TfrmRepUmowaZlecDzielo::TfrmRepUmowaZlecDzielo(QWidget* owner)
+    : TfrmRepRtfRep(owner)
+{
+    const ScopedBrowseKind kind(bkRepZlecenie);
+    contracts_ = DmPrcGetBrowseSrc();
+    DmPrcGetDataSetMatrix();
+    persons_ = DataSetMatrix[0];
+    if (!contracts_ || !persons_)
+        throw sys::Error(QStringLiteral("Brak zbiorów danych umów zleceń."));
+    for (db::Dataset* rows : {contracts_, persons_})
+        if (!rows->isActive())
+            rows->open();
+}
 
-const TfrmRepRtfRepClass TfrmRepUmowaZlec::Class
-    = {"TfrmRepUmowaZlec", &TfrmRepUmowaZlecDzielo::Class, &TfrmRepUmowaZlecDzielo::FillFieldMenu,
-        &TfrmRepUmowaZlec::GetTemplateResName, &TfrmRepUmowaZlec::GetTemplateDir};
+TfrmRepUmowaZlecDzielo::~TfrmRepUmowaZlecDzielo()
+{
+    contracts_->close();
+    persons_->close();
+}
 
 void TfrmRepUmowaZlecDzielo::FillFieldMenu(
     QMenu* parent, int imageIndex, const FieldMenuClick& onClick)
@@ -40,4 +71,66 @@ void TfrmRepUmowaZlecDzielo::FillFieldMenu(
             "Slownie"},
         imageIndex, onClick);
     TfrmRepRtfRep::FillFieldMenu(parent, imageIndex, onClick);
+}
+
+QList<std::pair<QString, QString>> TfrmRepUmowaZlecDzielo::ContractValues() const
+{
+    const db::Dataset& contract = *contracts_;
+    const bool found = persons_->locate(
+        QStringLiteral("ID"), contract.fieldByName(QStringLiteral("Pracownik")).asInteger());
+    const auto person = [this, found](const char* field) {
+        return found ? FieldText(*persons_, QLatin1String(field)) : QString();
+    };
+    const QvFirmData firm = CurrentFirm ? QvFirmData(*CurrentFirm) : QvFirmData{};
+    const double amount = contract.fieldByName(QStringLiteral("Przychod")).asFloat();
+    return {{QStringLiteral("NumerUmowy"), FieldText(contract, QStringLiteral("NumerUmowy"))},
+        {QStringLiteral("DataWystawieniaUmowy"),
+            FieldText(contract, QStringLiteral("DataWystawieniaUmowy"))},
+        {QStringLiteral("DataOd"), FieldText(contract, QStringLiteral("DataOd"))},
+        {QStringLiteral("DataDo"), FieldText(contract, QStringLiteral("DataDo"))},
+        {QStringLiteral("TextUmowy"), FieldText(contract, QStringLiteral("TextUmowy"))},
+        {QStringLiteral("Przychod"), sys::formatFloat(amount, QStringLiteral("###,###,##0.00"))},
+        {QStringLiteral("Slownie"), AmountInWords(static_cast<long double>(amount)).trimmed()},
+        {QStringLiteral("ReprezentA"), FieldText(contract, QStringLiteral("ReprezentA"))},
+        {QStringLiteral("ReprezentB"), FieldText(contract, QStringLiteral("ReprezentB"))},
+        {QStringLiteral("Zleceniodawca"), firm.NazwaPelna},
+        {QStringLiteral("AdresZleceniodawca"), addressLine(firm.Ulica, firm.Dom, firm.Lokal)},
+        {QStringLiteral("KodMiastoZleceniodawca"),
+            firm.KodPocztowy + QLatin1Char(' ') + firm.Miejscowosc},
+        {QStringLiteral("KodZleceniodawca"), firm.KodPocztowy},
+        {QStringLiteral("MiastoZleceniodawca"), firm.Miejscowosc},
+        {QStringLiteral("PocztaZleceniodawca"), firm.Poczta},
+        {QStringLiteral("Zleceniobiorca"),
+            found ? person("Nazwisko") + QLatin1Char(' ') + person("ImiePierwsze")
+                    + QLatin1Char(' ') + person("ImieDrugie")
+                  : QString()},
+        {QStringLiteral("AdresZleceniobiorca"),
+            found ? addressLine(person("Ulica"), person("NumerDomu"), person("NumerLokalu"))
+                  : QString()},
+        {QStringLiteral("KodMiastoZleceniobiorca"),
+            found ? person("KodPocztowy") + QLatin1Char(' ') + person("Miejscowosc") : QString()},
+        {QStringLiteral("KodZleceniobiorca"), person("KodPocztowy")},
+        {QStringLiteral("MiastoZleceniobiorca"), person("Miejscowosc")},
+        {QStringLiteral("PocztaZleceniobiorca"), person("Poczta")},
+        {QStringLiteral("NIPZleceniobiorca"), person("NIP")},
+        {QStringLiteral("PESELZleceniobiorca"), person("Pesel")},
+        {QStringLiteral("Dowod"), person("DowodOsobisty")}};
+}
+
+void TfrmRepUmowaZlecDzielo::FormActivate()
+{
+    try {
+        LoadTemplate(ModuleBinPath + QLatin1Char('/') + SzablonFileName);
+        if (!TemplateLoaded())
+            throw sys::Error(MissingTemplateMessage());
+        for (const auto& [name, value] : ContractValues())
+            ReplaceField(name, value);
+        BindRichText();
+    } catch (const std::exception&) {
+        // The page prints the printable's own text rather than the document
+        // of an earlier contract.
+        QRRichText1->setParentRichEdit(nullptr);
+        QRRichText1->setLines(QStringLiteral("Wystąpił błąd."));
+        ShowInformation(MissingTemplateMessage());
+    }
 }

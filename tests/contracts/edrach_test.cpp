@@ -166,6 +166,26 @@ TEST_F(BillEditorTest, SmallIncomeBoxTakesEffectAtTheNextRecalculationAndIsStore
     EXPECT_TRUE(OptionSet(bills->fieldByName(QStringLiteral("OpcjeZlec")).asString(), boDo200));
 }
 
+// A box changed after the last recalculation: "&Zatwierdź" recalculates,
+// so the stored amounts match the stored box; a later recalculation of any
+// kind (here the bill's date) reads the box first.
+TEST_F(BillEditorTest, ConfirmAndEveryRecalculationReadTheBoxesFirst)
+{
+    TfrmEdRach& f = open(QDate(2018, 3, 31));
+    type(f.edtPrzychod, QStringLiteral("150"));
+    EXPECT_EQ(money("Koszty"), zl(30));
+    f.cbxDo200->click();
+    f.DateChanged();
+    EXPECT_EQ(money("Koszty"), zl(0));
+    f.cbxDo200->click();
+    f.btnOK->click();
+    EXPECT_EQ(f.modalResult(), ui::ModalResult::Yes);
+    bills->refresh();
+    bills->last();
+    EXPECT_FALSE(OptionSet(bills->fieldByName(QStringLiteral("OpcjeZlec")).asString(), boDo200));
+    EXPECT_EQ(bills->fieldByName(QStringLiteral("Koszty")).asCurrency(), zl(30));
+}
+
 TEST_F(BillEditorTest, TransferBoxRecalculatesThePayoutAndFollowsIntoTheContract)
 {
     TfrmEdRach& f = open(QDate(2018, 3, 31));

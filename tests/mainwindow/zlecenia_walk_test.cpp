@@ -236,21 +236,36 @@ TEST_F(ZleceniaWalkTest, PayoutTransfersOfMarkedBills)
     }
 }
 
-// The contract and bill printouts wait for their document forms: disabled
-// while none is installed, then run with the marked rows, the checks and
-// messages first.
-TEST_F(ZleceniaWalkTest, PrintoutsCallTheInstalledDocumentForms)
+// The contract documents from the browser's template menus: a contract
+// marked first, then one document per marked contract filled from the
+// chosen file; a template gone since the menu was filled gives the kind's
+// message and the printable's own page.
+TEST_F(ZleceniaWalkTest, ContractDocumentsFromTheTemplateMenus)
 {
     QTemporaryDir bin;
     ModuleBinPath = bin.path();
     QDir(bin.path()).mkpath(QStringLiteral("Szablony/Zlecenie"));
     QDir(bin.path()).mkpath(QStringLiteral("Szablony/Dzielo"));
+    const QByteArray body
+        = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}"
+          "Umowa \\{NumerUmowy\\} z \\{Zleceniobiorca\\}, \\{AdresZleceniodawca\\}"
+          "\\par Kwota \\{Przychod\\} (\\{Slownie\\})\\par \\{TextUmowy\\}}";
     for (const char* name : {"Zlecenie/Umowa B.rtf", "Zlecenie/A&B.rtf", "Zlecenie/-.rtf",
              "Zlecenie/notatka.txt", "Dzielo/Dzieło.rtf"}) {
         QFile file(bin.filePath(QStringLiteral("Szablony/") + QString::fromUtf8(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(body);
     }
+    CurrentFirm->Ulica = QStringLiteral("Długa");
+    CurrentFirm->Dom = QStringLiteral("3");
+    CurrentFirm->Lokal = QString();
     const int contract = contractWithBills({100, 200});
+    form->ssnYD().session().execSql(
+        QStringLiteral(
+            "UPDATE \"FZlec\" SET Przychod = 1500.5, TextUmowy = :aText WHERE Id = :aId"),
+        {{QStringLiteral("aText"), QStringLiteral("Prace {A} \\ B\nŻółć")},
+            {QStringLiteral("aId"), contract}},
+        FirmDbPath);
     TfrmBrowseZlec& w = openBrowser();
     EXPECT_EQ(w.SzablonyZlecenie,
         (QStringList{QStringLiteral("-"), QStringLiteral("A&B"), QStringLiteral("Umowa B")}));
@@ -260,44 +275,13 @@ TEST_F(ZleceniaWalkTest, PrintoutsCallTheInstalledDocumentForms)
         shown << (a->isSeparator() ? QStringLiteral("|") : a->text());
     EXPECT_EQ(shown,
         (QStringList{QStringLiteral("|"), QStringLiteral("A&&B"), QStringLiteral("Umowa B")}));
-    for (QObject* item : {static_cast<QObject*>(w.mnuUmowaZlecenie),
-             static_cast<QObject*>(w.Rachunek2), static_cast<QObject*>(form->Rachunek1)})
-        EXPECT_FALSE(item->property("enabled").toBool()) << item->objectName().toStdString();
-    // The template chooser is always there.
-    EXPECT_TRUE(w.mnuEdytorSzablonow->isEnabled());
+    for (QObject* item :
+        {static_cast<QObject*>(w.mnuUmowaZlecenie), static_cast<QObject*>(w.mnuUmowaDzielo),
+            static_cast<QObject*>(w.Rachunek2), static_cast<QObject*>(w.mnuEdytorSzablonow),
+            static_cast<QObject*>(form->UmowaZlecenie), static_cast<QObject*>(form->Umowaodzieo1)})
+        EXPECT_TRUE(item->property("enabled").toBool()) << item->objectName().toStdString();
 
-    QList<int> printedBills;
-    bool dzielo = false;
-    QString templateFile;
-    QList<int> printedContracts;
-    form->ContractDocuments.PrintBills = [&](const QList<int>& ids) {
-        printedBills = ids;
-        dzielo = form->RachunekDoDziela;
-    };
-    form->ContractDocuments.PrintUmowaZlecenie = [&](const QString& file, const QList<int>& ids) {
-        templateFile = file;
-        printedContracts = ids;
-    };
-    form->UpdateContractPrintItems();
-    EXPECT_TRUE(w.Rachunek2->isEnabled());
-    EXPECT_TRUE(w.mnuUmowaZlecenie->isEnabled());
-    EXPECT_FALSE(w.mnuUmowaDzielo->isEnabled());
-    EXPECT_TRUE(w.mnuEdytorSzablonow->isEnabled());
-
-    // Bills: none marked prints the current one; the specific-work captions
-    // last for one print.
-    ASSERT_TRUE(w.tblRachunki->locate(QStringLiteral("Id"), bills[1]));
-    w.RachunekDzielo2->trigger();
-    EXPECT_EQ(printedBills, QList<int>{bills[1]});
-    EXPECT_TRUE(dzielo);
-    EXPECT_FALSE(form->RachunekDoDziela);
-    w.grdRachunki->markAll();
-    w.Rachunek2->trigger();
-    EXPECT_EQ(printedBills, (QList<int>{bills[0], bills[1]}));
-    EXPECT_FALSE(dzielo);
-
-    // A template item: no contract marked gives the message; a marked one
-    // is printed from the chosen file.
+    // No contract marked: the message and no preview.
     QAction* item = form->UmowaZlecenie->actions().at(1);
     {
         test::MessageResponder boxes;
@@ -305,11 +289,30 @@ TEST_F(ZleceniaWalkTest, PrintoutsCallTheInstalledDocumentForms)
                                     "wydrukowana Umowa Zlecenie\r\rZaznaczyć pracownika"));
         item->trigger();
     }
-    EXPECT_TRUE(printedContracts.isEmpty());
     w.DBGrid1->markAll();
     item->trigger();
-    EXPECT_EQ(templateFile, QStringLiteral("Szablony/Zlecenie/A&B.rtf"));
-    EXPECT_EQ(printedContracts, QList<int>{contract});
+    EXPECT_EQ(SzablonFileName, QStringLiteral("Szablony/Zlecenie/A&B.rtf"));
+    ASSERT_NE(frmWydruku, nullptr);
+    ASSERT_EQ(frmWydruku->PageCount(), 1);
+    const QString text = test::reportText(frmWydruku->Pages()).simplified();
+    for (const char* expected : {"Umowa 1/2004 z Nowak Anna ", ", ul. Długa 3 Kwota 1 500,50",
+             "(jeden tysiąc pięćset złotych pięćdziesiąt groszy)", "Prace {A} \\ B", "Żółć"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+
+    // The template of specific work gone: the message, and a page of the
+    // printable's own text.
+    QFile::remove(bin.filePath(QStringLiteral("Szablony/Dzielo/Dzieło.rtf")));
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Brak pliku szablonu umowy o dzieło"));
+        form->Umowaodzieo1->actions().at(0)->trigger();
+    }
+    ASSERT_EQ(frmWydruku->PageCount(), 1);
+    const QString own = test::reportText(frmWydruku->Pages());
+    EXPECT_TRUE(own.contains(QStringLiteral("Wystąpił błąd."))) << own.toStdString();
+    EXPECT_FALSE(own.contains(QStringLiteral("Umowa 1/2004")));
+    EXPECT_TRUE(own.contains(QStringLiteral("Strona 1")));
 
     // The template items die with the window.
     w.close();
@@ -322,12 +325,13 @@ TEST_F(ZleceniaWalkTest, PrintoutsCallTheInstalledDocumentForms)
 
 TEST_F(ZleceniaWalkTest, EmptyBillListMessage)
 {
-    form->ContractDocuments.PrintBills = [](const QList<int>&) { FAIL() << "nothing to print"; };
     TfrmBrowseZlec& w = openBrowser();
     test::MessageResponder boxes;
     boxes.expect(QStringLiteral("Brak rachunkow do wydrukowania."));
     w.RachunekDzielo2->trigger();
     EXPECT_FALSE(form->RachunekDoDziela);
+    // No empty preview is left open.
+    EXPECT_TRUE(frmWydruku == nullptr || frmWydruku->PageCount() == 0);
 }
 
 // The tool button's copy of "&Firma": every entry follows the payroll rows.
