@@ -2,13 +2,24 @@
 //   kedu bloki OUT   every document kind once from set values
 //   kedu demo OUT    the demo month of a temporary installation
 //   kedu CASE OUT    a case file of bench/payrow's format
-// Prints a line per document, then "plik=OUT bajty=N". Exit 0 on success, 2
-// with a message for a bad case, 3 while a routine of the payroll routes is
-// missing, 1 for any other failure.
+// Prints a line per document; the case route then prints the person row of
+// its RCA as "RCA.Column=value" and the DRA's derived fields as
+// "DRA.BLOCK.n=text"; last "plik=OUT bajty=N". Exit 0 on success, 2 with a
+// message for a bad case, 1 for any other failure.
+#include "common/firmoptions.h"
+#include "common/globvar.h"
 #include "common/msgbox.h"
+#include "data/zusdocs.h"
+#include "platform/db/tabledataset.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/error.h"
+#include "tests/fixture/casefile.h"
+#include "tests/fixture/payrowfixture.h"
 #include "zus/kedu/exkedu.h"
+#include "zus/kedu/keduexport.h"
+#include "zus/zusfill.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
@@ -185,9 +196,13 @@ QString describe(const KeduRecord& doc, int number)
     if (repeated.startsWith(QLatin1String("DDOR")))
         return line + QStringLiteral(" osoby=%1").arg(doc.items().size());
     if (std::ranges::find(doc.layout().blocks, QStringLiteral("DAU")) != doc.layout().blocks.end())
-        return line + QLatin1Char(' ') + doc.block(QStringLiteral("DAU")).fieldText(1).trimmed();
+        return QStringLiteral("%1 %2")
+            .arg(line, doc.block(QStringLiteral("DAU")).fieldText(1))
+            .trimmed();
     return line;
 }
+
+void printFile(const QString& out);
 
 int writeFile(const std::vector<KeduRecord>& docs, const QString& out)
 {
@@ -198,8 +213,140 @@ int writeFile(const std::vector<KeduRecord>& docs, const QString& out)
         std::printf("%s\n", qPrintable(describe(doc, ++number)));
     }
     KeduFinishVersionA(out);
+    printFile(out);
+    return 0;
+}
+
+void printFile(const QString& out)
+{
     std::printf(
         "plik=%s bajty=%lld\n", qPrintable(out), static_cast<long long>(QFileInfo(out).size()));
+}
+
+// Exports the marked documents with every box checked and the DRA, printing
+// each document's line; the DRA's record is kept for the caller.
+KeduRecord exportAll(db::Session& session, const QvFirmData& payer, const QSet<int>& insured,
+    const QSet<int>& payers, const QSet<int>& reports, const QString& out)
+{
+    KeduExport e(session, payer, CurrentFirmOptions, A_Rok, A_Miesiac);
+    e.choice.payer = true;
+    e.choice.markedInsured = insured;
+    e.choice.markedPayer = payers;
+    e.choice.markedReports = reports;
+    e.confirmDra = [] { return true; };
+    KeduRecord dra(TKeduDocKind::DRA);
+    int number = 0;
+    e.documentWritten = [&](const KeduRecord& doc) {
+        std::printf("%s\n", qPrintable(describe(doc, ++number)));
+        if (doc.kind() == TKeduDocKind::DRA)
+            dra = doc;
+    };
+    e.run(out, sys::today());
+    return dra;
+}
+
+std::unique_ptr<db::TableDataset> table(
+    db::Session& session, const QString& folder, const char* name)
+{
+    return test::openTable(session, folder, QLatin1String(name));
+}
+
+int rowId(const db::Dataset& ds)
+{
+    return ds.fieldByName(QStringLiteral("ID_KEY")).asInteger();
+}
+
+// A registration of the employee on which `people` stands, as its editor fills it.
+int addRegistration(test::SessionFirm& firm, db::Dataset& people, db::Dataset& workTimes,
+    TZusDocType type, TFindPersonMode mode)
+{
+    auto doc = table(firm.session(), firm.firm(), "f0020Y&D");
+    doc->append();
+    ZusPresetNewDocument(*doc, type, firm.currentFirm());
+    FillZgloszenieFromPerson(*doc, people, mode, firm.currentFirm(), sys::now(),
+        ZusFindWorkTime(workTimes, people.fieldByName(QStringLiteral("WymiarPracy")).value()));
+    doc->post();
+    return rowId(*doc);
+}
+
+// A report of the working month as its editor appends it; ZusParentKey then names it.
+int addReport(test::SessionFirm& firm, TZusDocType type)
+{
+    auto doc = table(firm.session(), firm.firm(), "f0022Y&D");
+    doc->append();
+    ZusPresetNewDocument(*doc, type, firm.currentFirm());
+    doc->fieldByName(QStringLiteral("RaportIdent"))
+        .setValue(QStringLiteral("01%1%2")
+                      .arg(A_Miesiac, 2, 10, QLatin1Char('0'))
+                      .arg(A_Rok, 4, 10, QLatin1Char('0')));
+    doc->fieldByName(QStringLiteral("RaportNr")).setValue(QStringLiteral("0001"));
+    doc->fieldByName(QStringLiteral("DataWypelnienia")).setValue(sys::now());
+    doc->post();
+    ZusParentKey = rowId(*doc);
+    return ZusParentKey;
+}
+
+// The person rows of the report ZusParentKey, as the picker's page writes them.
+std::unique_ptr<db::TableDataset> reportRows(test::SessionFirm& firm)
+{
+    auto rows = table(firm.session(), firm.firm(), "f0022Y&D");
+    rows->setFilter(ZusSubRowFilter(ZusParentKey));
+    rows->setFiltered(true);
+    return rows;
+}
+
+void runPage(ZusReportRun& run, db::Dataset& page, const QString& name,
+    const std::function<bool(QString&)>& fill)
+{
+    QList<db::Bookmark> marked;
+    for (page.first(); !page.eof(); page.next())
+        marked << page.bookmark();
+    run.RunPage(page, marked, name, fill, [] { return QString(); });
+}
+
+const char* const RcaColumns[] = {"PodstawaEmerRent", "PodstawaChorobWyp", "PodstawaZdrowot",
+    "SkladUbEmer", "SkladPlEmer", "SkladUbRent", "SkladPlRent", "SkladUbChorb", "SkladPlWypad",
+    "SkladUbZdrow", "LiczbaOsRodz", "KwotaZRodz", "KwotaZWych", "LiczbaOsPiele", "KwotaZPieleg",
+    "LacznaKwotaSkladUb", "KwotaZasilkow"};
+
+const std::pair<const char*, int> DraFields[] = {{"DADRA", 1}, {"DADRA", 2}, {"DIPL", 1},
+    {"INN7", 3}, {"INN7", 4}, {"ZWDRA", 4}, {"ZDRAV", 1}, {"ZDRAV", 2}, {"ZDRAV", 3}};
+
+// bench/payrow's case: its firm and row, a ZUA of the employee, an RCA of the row, the DRA.
+int runCase(const QString& path, const QString& out)
+{
+    test::PayrowFirm firm(test::PayrowCase::read(path));
+    const int payrollRow = firm.compute();
+    db::Session& s = firm.session();
+    auto people = table(s, firm.firm(), "f0003Y&D");
+    auto workTimes = table(s, firm.dictionary(), "d0018Y&D");
+    people->locate(QStringLiteral("Id"), firm.employee());
+    const int zua = addRegistration(firm, *people, *workTimes, TZusDocType::ZUA, fpmZUA);
+
+    const int rca = addReport(firm, TZusDocType::RCA);
+    auto persons = reportRows(firm);
+    auto pays = table(s, firm.firm(), "f0001Y&D");
+    pays->setFilter(QStringLiteral("Id = %1").arg(payrollRow));
+    pays->setFiltered(true);
+    ZusReportRun run(*persons, fpmRCA, firm.currentFirm(),
+        ZusReportOptions::fromFirm(CurrentFirmOptions), workTimes.get());
+    runPage(run, *pays, QStringLiteral("Dok. Etatowe"), [&](QString& reason) {
+        if (run.FillRaportFromEtat(*pays, *people))
+            return true;
+        reason = QStringLiteral("brak pracownika");
+        return false;
+    });
+
+    const KeduRecord dra = exportAll(s, firm.currentFirm(), {zua}, {}, {rca}, out);
+    persons->refresh();
+    persons->first();
+    for (const char* column : RcaColumns)
+        std::printf("RCA.%s=%s\n", column,
+            qPrintable(test::fieldText(persons->fieldByName(QLatin1String(column)))));
+    for (const auto& [block, number] : DraFields)
+        std::printf("DRA.%s.%d=%s\n", block, number,
+            qPrintable(dra.block(QLatin1String(block)).fieldText(number)));
+    printFile(out);
     return 0;
 }
 
@@ -207,14 +354,16 @@ int run(const QString& route, const QString& out)
 {
     if (route == QLatin1String("bloki"))
         return writeFile(sampleDocuments(), out);
-    if (route != QLatin1String("demo") && !QFileInfo(route).isReadable()) {
+    if (route == QLatin1String("demo")) {
+        // The demo month needs the payer editors' documents; until they exist it stops here.
+        std::fprintf(stderr, "Jeszcze niedostępne: demo\n");
+        return 3;
+    }
+    if (!QFileInfo(route).isReadable()) {
         std::fprintf(stderr, "Nie można odczytać przypadku %s.\n", qPrintable(route));
         return 2;
     }
-    // The payroll routes need the registration documents made from the
-    // employee card; until that routine exists they stop here.
-    std::fprintf(stderr, "Jeszcze niedostępne: FillZgloszenieFromPerson\n");
-    return 3;
+    return runCase(route, out);
 }
 
 } // namespace
@@ -225,8 +374,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Użycie: kedu PRZYPADEK|demo|bloki PLIK\n");
         return 2;
     }
+    QCoreApplication app(argc, argv);
     try {
         return run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    } catch (const test::BadCase& bad) {
+        std::fprintf(stderr, "%s\n", qPrintable(bad.message));
+        return 2;
     } catch (const sys::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
     } catch (const std::exception& e) {

@@ -325,6 +325,8 @@ void KeduExport::run(const QString& FileName, const QDate& Today)
                 throw PlainError(e.message());
             }
             ++documents_;
+            if (documentWritten)
+                documentWritten(doc);
         };
 
         bool draDone = false;

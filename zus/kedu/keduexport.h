@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zus/kedu/kedublocks.h"
+
 #include <QDate>
 #include <QSet>
 #include <QString>
@@ -69,6 +71,8 @@ public:
     std::function<bool()> confirmDra;
     // After each insured-person registration visited: position and maximum.
     std::function<void(int, int)> progress;
+    // After each document the file takes, with its record.
+    std::function<void(const kedu::KeduRecord&)> documentWritten;
 
     // Writes the chosen documents, in the fixed order of kinds, into
     // FileName. A document the file cannot carry, a missing owner rate, an
