@@ -15,12 +15,15 @@
 #include "platform/sys/error.h"
 #include "tests/fixture/casefile.h"
 #include "tests/fixture/payrowfixture.h"
+#include "tests/fixture/rows.h"
 #include "zus/kedu/exkedu.h"
 #include "zus/kedu/keduexport.h"
 #include "zus/zusfill.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -350,15 +353,167 @@ int runCase(const QString& path, const QString& out)
     return 0;
 }
 
+// A new sub-row of the document ZusParentKey in `table`, `values` typed in.
+void addSubRow(
+    test::SessionFirm& firm, const char* table, ZusSubRowCode code, const QVariantMap& values)
+{
+    auto rows = test::openTable(firm.session(), firm.firm(), QLatin1String(table));
+    rows->append();
+    ZusPresetNewSubRow(*rows, code);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        rows->fieldByName(it.key()).setValue(it.value());
+    rows->post();
+}
+
+int addPayerDocument(test::SessionFirm& firm, TZusDocType type)
+{
+    auto doc = table(firm.session(), firm.firm(), "f0021Y&D");
+    doc->append();
+    ZusPresetNewDocument(*doc, type, firm.currentFirm());
+    doc->fieldByName(QStringLiteral("DataWypelnienia")).setValue(sys::now());
+    doc->post();
+    ZusParentKey = rowId(*doc);
+    return ZusParentKey;
+}
+
+// March 2018 on a temporary installation: the set people as employees with a
+// payroll row of 4500.00 each, the last of them also a contractor with a bill
+// of 1000.00, an owner on the minimum bases and an absence of the first; the
+// documents as the editors and the picker make them, all exported.
+int runDemo(const QString& out)
+{
+    QTemporaryDir caseDir;
+    const QString casePath = caseDir.filePath(QStringLiteral("demo.txt"));
+    {
+        QFile f(casePath);
+        if (!f.open(QIODevice::WriteOnly))
+            throw sys::Error(f.errorString());
+        f.write("rok=2018\nmiesiac=3\nwyplata=2018-03-31\nbrutto=4500.00\n");
+    }
+    const test::PayrowCase c = test::PayrowCase::read(casePath);
+    test::PayrowFirm firm(c, test::PayrowFirm::FirmOnly{});
+    db::Session& s = firm.session();
+    firm.addList(2018, 3, c.wyplata, true);
+    std::vector<int> employees;
+    for (const Person& p : People) {
+        const int id = firm.addEmployee(c,
+            {{QStringLiteral("Nazwisko"), text(p.surname)},
+                {QStringLiteral("ImiePierwsze"), text(p.firstName)},
+                {QStringLiteral("Pesel"), text(p.pesel)}});
+        employees.push_back(id);
+    }
+    for (int id : employees)
+        firm.computeRow(id, c, 2018, 3, c.brutto);
+    QString options(255, QLatin1Char('0'));
+    options[5] = QLatin1Char('1');
+    options[6] = QLatin1Char('1');
+    const qint64 contract = test::insertRow(s, firm.firm(), QStringLiteral("FZlec"),
+        {{QStringLiteral("Pracownik"), employees.back()}, {QStringLiteral("Rok"), 2018},
+            {QStringLiteral("Miesiac"), 3}, {QStringLiteral("Dzial"), 1},
+            {QStringLiteral("OpcjeZlec"), options}});
+    test::insertRow(s, firm.firm(), QStringLiteral("FRach_YD"),
+        {{QStringLiteral("Pracownik"), employees.back()}, {QStringLiteral("IdUmowy"), contract},
+            {QStringLiteral("DataRachunku"), QDate(2018, 3, 10)},
+            {QStringLiteral("SkladkaZUSTyp"), 1}, {QStringLiteral("Przychod"), 1000.0}});
+    const QVariant rateSet = s.scalar(
+        QStringLiteral("SELECT MIN(Id) FROM \"d0012Y&D\" WHERE Rok = 2018"), {}, firm.dictionary());
+    test::insertRow(s, firm.firm(), QStringLiteral("Wlasc"),
+        {{QStringLiteral("Nazwisko"), QStringLiteral("Właściciel")},
+            {QStringLiteral("ImiePierwsze"), text(People[0].firstName)},
+            {QStringLiteral("Pesel"), QStringLiteral("00000000004")},
+            {QStringLiteral("TypPodstawy"), 0}, {QStringLiteral("IdZus"), rateSet}});
+    test::insertRow(s, firm.firm(), QStringLiteral("F0011Y&D"),
+        {{QStringLiteral("IDPracownika"), employees.front()},
+            {QStringLiteral("TimeIn"), QDate(2018, 3, 5)},
+            {QStringLiteral("TimeOut"), QDate(2018, 3, 9)}, {QStringLiteral("TypDnia"), 17},
+            {QStringLiteral("KodRSA"), QStringLiteral("313")},
+            {QStringLiteral("KwotaSwiadczenia"), 300.0}, {QStringLiteral("MiesiacRozLicz"), 3},
+            {QStringLiteral("RokRozliczenia"), 2018}});
+
+    auto people = table(s, firm.firm(), "f0003Y&D");
+    auto workTimes = table(s, firm.dictionary(), "d0018Y&D");
+    QSet<int> insured;
+    for (int id : employees) {
+        people->locate(QStringLiteral("Id"), id);
+        insured << addRegistration(firm, *people, *workTimes, TZusDocType::ZUA, fpmZUA);
+    }
+    people->locate(QStringLiteral("Id"), employees.front());
+    ZusParentKey = addRegistration(firm, *people, *workTimes, TZusDocType::ZCZA, fpmZCZA);
+    insured << ZusParentKey;
+    addSubRow(firm, "f0020Y&D", ZusSubRowCode::ZczaFamilyMember,
+        {{QStringLiteral("TypZmianaKorekta"), 1},
+            {QStringLiteral("PESELUB"), text(People[1].pesel)},
+            {QStringLiteral("NazwiskoUB"), text(People[1].surname)},
+            {QStringLiteral("ImieUb"), text(People[1].firstName)},
+            {QStringLiteral("KodPokrewienstwa"), 1}});
+
+    QSet<int> payers{addPayerDocument(firm, TZusDocType::ZPA)};
+    payers << addPayerDocument(firm, TZusDocType::ZBA);
+    addSubRow(firm, "f0021Y&D", ZusSubRowCode::ZbaBankAccount,
+        {{QStringLiteral("TypZmianaKorekta"), 1},
+            {QStringLiteral("NumerRachunkuBankowego"), QString(26, QLatin1Char('0'))}});
+
+    // The reports, each with the picker's pages all marked.
+    auto pays = table(s, firm.firm(), "f0001Y&D");
+    auto contracts = table(s, firm.firm(), "FZlec");
+    auto bills = table(s, firm.firm(), "FRach_YD");
+    auto owners = table(s, firm.firm(), "Wlasc");
+    auto absences = table(s, firm.firm(), "F0011Y&D");
+    auto minimumBases = table(s, firm.dictionary(), "DPodst");
+    auto rates = table(s, firm.dictionary(), "d0012Y&D");
+    const QVariant healthRate
+        = s.scalar(QStringLiteral("SELECT StopaKasaChorych FROM \"d0013Y&D\" WHERE Rok = 2018"), {},
+            firm.dictionary());
+    QSet<int> reports;
+    struct Report {
+        TZusDocType type;
+        TFindPersonMode mode;
+    };
+    for (const Report& r : {Report{TZusDocType::RCA, fpmRCA}, Report{TZusDocType::RNA, fpmRNA},
+             Report{TZusDocType::RZA, fpmRZA}, Report{TZusDocType::RSA, fpmRSA}}) {
+        reports << addReport(firm, r.type);
+        auto persons = reportRows(firm);
+        ZusReportRun run(*persons, r.mode, firm.currentFirm(),
+            ZusReportOptions::fromFirm(CurrentFirmOptions), workTimes.get());
+        const auto skip = [](QString& reason) {
+            reason = QStringLiteral("brak danych");
+            return false;
+        };
+        if (r.type == TZusDocType::RSA) {
+            runPage(run, *absences, QStringLiteral("Dok. Nieobecności"), [&](QString& reason) {
+                return run.FillRaportFromNieobecnosc(
+                    *absences, *people, CurrentFirmOptions.chbOpcjePonizej20, reason);
+            });
+            continue;
+        }
+        if (r.type != TZusDocType::RZA)
+            runPage(run, *pays, QStringLiteral("Dok. Etatowe"), [&](QString& reason) {
+                return run.FillRaportFromEtat(*pays, *people) || skip(reason);
+            });
+        runPage(run, *bills, QStringLiteral("Dok. Zleceniowe"), [&](QString& reason) {
+            return run.FillRaportFromRachunek(*bills, *contracts, *people, reason);
+        });
+        if (r.type == TZusDocType::RCA)
+            runPage(run, *owners, QStringLiteral("Właściciele"), [&](QString& reason) {
+                return run.FillRaportFromWlasciciel(*owners, nullptr, minimumBases.get(),
+                    rates.get(), sys::Currency::fromDouble(healthRate.toDouble()), reason);
+            });
+        for (const ZusSkippedRow& row : run.Skipped)
+            std::fprintf(stderr, "%s: %s - %s\n", qPrintable(row.page), qPrintable(row.person),
+                qPrintable(row.reason));
+    }
+
+    exportAll(s, firm.currentFirm(), insured, payers, reports, out);
+    printFile(out);
+    return 0;
+}
+
 int run(const QString& route, const QString& out)
 {
     if (route == QLatin1String("bloki"))
         return writeFile(sampleDocuments(), out);
-    if (route == QLatin1String("demo")) {
-        // The demo month needs the payer editors' documents; until they exist it stops here.
-        std::fprintf(stderr, "Jeszcze niedostępne: demo\n");
-        return 3;
-    }
+    if (route == QLatin1String("demo"))
+        return runDemo(out);
     if (!QFileInfo(route).isReadable()) {
         std::fprintf(stderr, "Nie można odczytać przypadku %s.\n", qPrintable(route));
         return 2;

@@ -1,5 +1,6 @@
 #ifdef KEDU_TOOL
 
+#include "standins/platnik/keducheck.h"
 #include "tests/fixture/driverrun.h"
 #include "tests/zus/keduschema.h"
 
@@ -70,16 +71,33 @@ TEST(KeduTool, ACaseMakesItsRcaAndTheDra)
     EXPECT_EQ(run.lines.last(), QStringLiteral("plik=%1 bajty=%2").arg(out).arg(bytes.size()));
 }
 
-TEST(KeduTool, PayrollRoutesAndBadCases)
+// The demo month: every kind the editors and the picker make, all exported.
+TEST(KeduTool, TheDemoMonth)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("demo.kdu"));
+    const test::DriverRun run = runTool({QStringLiteral("demo"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(zustest::validateKedu(bytes), QString());
+    const platnik::CheckedFile checked = platnik::checkKedu(bytes);
+    EXPECT_TRUE(checked.ok()) << checked.lines().join(u'\n').toStdString();
+    EXPECT_EQ(run.lines,
+        QStringList(
+            {"ZUA 1 00000000001", "ZUA 2 00000000002", "ZUA 3 00000000003", "ZCZA 4 00000000001",
+                "ZPA 5", "ZBA 6", "DRA 7", "RCA 8 osoby=4", "RZA 9 osoby=1", "RSA 10 osoby=1",
+                "RNA 11 osoby=3", QStringLiteral("plik=%1 bajty=%2").arg(out).arg(bytes.size())}));
+    EXPECT_EQ(bytes.count("<DOCRBA>"), 1);
+    EXPECT_EQ(bytes.count("<IORB>"), 1);
+    EXPECT_TRUE(bytes.contains("\r\n313\r\n")) << "the absence's benefit code";
+}
+
+TEST(KeduTool, BadCases)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("x.kdu"));
-    const test::DriverRun demo = runTool({QStringLiteral("demo"), out});
-    EXPECT_EQ(demo.exitCode, 3);
-    EXPECT_TRUE(demo.errors.startsWith(QStringLiteral("Jeszcze niedostępne: ")))
-        << demo.errors.toStdString();
-    EXPECT_FALSE(QFile::exists(out));
-
     const test::DriverRun missing = runTool({dir.filePath(QStringLiteral("brak.txt")), out});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_FALSE(missing.errors.isEmpty());
