@@ -1,6 +1,7 @@
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "common/shblad.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/process.h"
 #include "platform/ui/button.h"
@@ -256,4 +257,34 @@ TEST_F(ExportDialogTest, RunPlatnikFindsP2InTheFolderOfTheOptionOrAsks)
         form->RunPlatnik();
     }
     EXPECT_EQ(starter.calls().size(), 1u);
+}
+
+// A list whose table cannot be opened: the error window once, that list
+// empty and quiet, the others and the export of what they hold go on.
+TEST_F(ExportDialogTest, ATableThatCannotBeOpenedLeavesItsListEmpty)
+{
+    zua("Nowak");
+    firm.session().execSql(QStringLiteral("DROP TABLE \"f0021Y&D\""), {}, firm.firm());
+    ui::FormPtr<TfrmExportDoPlatnika> form = ui::makeForm<TfrmExportDoPlatnika>();
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmInfoWindow>([](TfrmInfoWindow& w) {
+            EXPECT_TRUE(w.lblError->text().contains(
+                u("Wystąpił bład podczas otwierania bazy danych zgłoszeniowych.")))
+                << w.lblError->text().toStdString();
+            w.btnOk->click();
+        });
+        form->show();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    EXPECT_FALSE(form->tblFZgloszeniePl.isActive());
+    EXPECT_EQ(form->rdbgZgloszenia->markedCount(), 1);
+    form->chbUbezp[1]->click(); // a kind box: no second error
+    form->chbRaporty[4]->setChecked(false);
+    {
+        test::MessageResponder boxes;
+        boxes.expect(u("Eksport zakończony")).expect(u("Czy uruchomić"), MsgButton::No);
+        form->btnEksportuj->click();
+    }
+    EXPECT_EQ(checkedLines(out), QStringList({"ZUA 1 OK: NOWAK"}));
 }
