@@ -688,7 +688,7 @@ KeduDocBuilder keduDocBuilder(TKeduDocKind kind)
     case TKeduDocKind::DRA:
         break;
     }
-    throw std::logic_error("the DRA is not built from a row");
+    throw std::logic_error("no row builder for the DRA");
 }
 
 KeduItemBuilder keduItemBuilder(TKeduDocKind kind)
