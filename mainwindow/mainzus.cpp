@@ -45,6 +45,7 @@
 #include "platform/ui/maskedit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
+#include "zus/kedu/expdopla.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -1742,6 +1743,16 @@ void TfrmMainForm::OpenRegisterBrowser(quint8 kind)
     pctLogo->hide();
 }
 
+void TfrmMainForm::EksportdanychdoProgramuPatnika1Click()
+{
+    frmExportDoPlatnika = ui::createForm<TfrmExportDoPlatnika>(this);
+    const auto release = qScopeGuard([] {
+        frmExportDoPlatnika->free();
+        frmExportDoPlatnika = nullptr;
+    });
+    frmExportDoPlatnika->showModal();
+}
+
 void TfrmMainForm::buildRegisterLaunchers()
 {
     struct Launcher {
@@ -1814,6 +1825,16 @@ void TfrmMainForm::buildRegisterLaunchers()
             connect(tool, &QAction::triggered, this, open);
         }
     }
+    EksportdanychdoProgramuPatnika1
+        = ZUSPatnik1->addAction(QStringLiteral("&Eksport danych do Programu Płatnika"));
+    EksportdanychdoProgramuPatnika1->setObjectName(
+        QStringLiteral("EksportdanychdoProgramuPatnika1"));
+    ui::on(EksportdanychdoProgramuPatnika1, &QAction::triggered, this,
+        &TfrmMainForm::EksportdanychdoProgramuPatnika1Click);
+    Commands().setAction(Command::ZusPayerExport, EksportdanychdoProgramuPatnika1);
+    ui::on(addTool(tlbPlatnikZUS, QStringLiteral("tbtEksportdanychdoProgramuPatnika"), QString(),
+               QStringLiteral("Eksport do Programu Płatnika "), QStyle::SP_ArrowRight),
+        &QAction::triggered, this, &TfrmMainForm::EksportdanychdoProgramuPatnika1Click);
     acnNarzedzia_Slownik = Narzdzia2->addAction(QStringLiteral("Słownik kadrowy"));
     acnNarzedzia_Slownik->setObjectName(QStringLiteral("acnNarzedzia_Slownik"));
     acnNarzedzia_Slownik->setVisible(false);

@@ -115,6 +115,7 @@ public:
     QMenu* Wprowadzanie1; // "&Kartoteki"
     QMenu* Wydruki1; // "&Zestawienia"
     QMenu* ZUSPatnik1; // "ZU&S Płatnik"
+    QAction* EksportdanychdoProgramuPatnika1; // "&Eksport danych do Programu Płatnika"
     QMenu* Narzdzia2; // "Narzędzia"
     QMenu* Uytkownicy2; // "&Użytkownik"
     QMenu* Administrator; // "&Administrator"
@@ -588,6 +589,8 @@ private:
     void buildMenus();
     void buildPanels();
     void buildRegisterLaunchers();
+    // The export of ZUS documents to the payer program, modal.
+    void EksportdanychdoProgramuPatnika1Click();
     // Creates a window as ui::createForm does, with `wire` connecting it
     // between its constructor and its creation: an MDI child is shown and
     // activated as it is created, and that first activation must already

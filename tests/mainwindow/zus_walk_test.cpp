@@ -1,8 +1,10 @@
+#include "common/firmoptions.h"
 #include "data/dm_proc.h"
 #include "framework/brbank.h"
 #include "hr/findperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/db/session.h"
+#include "platform/sys/process.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/fixture/rows.h"
@@ -12,12 +14,15 @@
 #include "zus/dlgaddzus.h"
 #include "zus/edraport.h"
 #include "zus/edzglub.h"
+#include "zus/kedu/expdopla.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -278,6 +283,90 @@ TEST_F(ZusWalkTest, ReportsFromTheMainWindow)
                                  "LiczbaDniZasilk = 10 AND KodSwiadczenia = '313'")
                       .arg(kowal)),
         1);
+}
+
+// "&Eksport danych do Programu Płatnika": a ZUA and two RCAs made through
+// the menus, one RCA unmarked, the DRA prepared and the payer program started.
+TEST_F(ZusWalkTest, ExportToThePayerProgramFromTheMainWindow)
+{
+    addRow(FirmDbPath, QStringLiteral("f0001Y&D"),
+        {{QStringLiteral("Pracownik"), nowak}, {QStringLiteral("Rok"), 2004},
+            {QStringLiteral("Miesiac"), 3}, {QStringLiteral("Dzial"), 1},
+            {QStringLiteral("PrzychodZUSEmer"), 3000.0}, {QStringLiteral("ZUSFP"), 73.5}});
+    {
+        TfrmMyBrowse& b = open("Danezgoszenioweubezpieczonych1");
+        test::ModalDriver modal;
+        addRegistration(modal, &TfrmDlgAddZgloszeniaUS::rdbZUA, nowak);
+        modal.expect<TfrmEditFZgloszenieZUA>([](TfrmEditFZgloszenieZUA& f) { f.btnOK->click(); });
+        b.btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    TfrmMyBrowse& reports = open("Daneoskadkachubezpieczeniowych1");
+    for (int i = 0; i < 2; ++i) {
+        test::ModalDriver modal;
+        modal.expect<TfrmDlgAddDeklaracje>([](TfrmDlgAddDeklaracje& d) {
+            d.rdbRCA->click();
+            d.bbnOK->click();
+        });
+        modal.expect<TfrmEditFRaportRCA>([&](TfrmEditFRaportRCA& f) {
+            modal.expect<TfrmFindPerson>([](TfrmFindPerson& p) { p.btnWybierz->click(); });
+            f.btnDodaj->click();
+            f.btnOK->click();
+        });
+        reports.btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    const int unmarked = session()
+                             .scalar(QStringLiteral("SELECT MAX(ID_KEY) FROM \"f0022Y&D\" WHERE "
+                                                    "TypDeklaracji = 21"),
+                                 {}, FirmDbPath)
+                             .toInt();
+
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("export.kdu"));
+    CurrentFirmOptions.edtZbior = out;
+    CurrentFirmOptions.edPathToPlatnik2 = dir.filePath(QStringLiteral("Platnik.exe"));
+    QFile p2(dir.filePath(QStringLiteral("p2.exe")));
+    ASSERT_TRUE(p2.open(QIODevice::WriteOnly));
+    p2.close();
+    sys::RecordingProcessStarter starter;
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmExportDoPlatnika>([&](TfrmExportDoPlatnika& f) {
+            EXPECT_EQ(f.rdbgZgloszenia->markedCount(), 1);
+            EXPECT_EQ(f.rdbgRozliczeniowe->markedCount(), 2);
+            f.pgcEksport->setCurrentWidget(f.tsRaporty);
+            ASSERT_TRUE(f.tblDeklaracje.locate(QStringLiteral("ID_KEY"), unmarked));
+            f.sbnZaznaczClick();
+            test::MessageResponder messages;
+            messages
+                .expect(QStringLiteral("Czy przygotować dane do deklaracji DRA ?"), MsgButton::Yes)
+                .expect(QStringLiteral("Eksport zakończony."))
+                .expect(QStringLiteral("Czy uruchomić Program Płatnika ?"), MsgButton::Yes);
+            f.btnEksportuj->click();
+            f.btnZamknij->click();
+        });
+        form->EksportdanychdoProgramuPatnika1->trigger();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("<ZUSZUA>"), 1);
+    EXPECT_EQ(bytes.count("<ZUSDRA>"), 1);
+    EXPECT_EQ(bytes.count("<ZUSRCA>"), 1);
+    EXPECT_TRUE(bytes.contains("\r\n0000007350\r\n")) << "the Labour Fund of the month";
+    ASSERT_EQ(starter.calls().size(), 1u);
+    EXPECT_EQ(starter.calls()[0].program, dir.filePath(QStringLiteral("p2.exe")));
+    EXPECT_EQ(frmExportDoPlatnika, nullptr);
+
+    // The register browser's button asks for the same dialog.
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmExportDoPlatnika>([](TfrmExportDoPlatnika& f) { f.btnZamknij->click(); });
+        reports.spbExportPP->click();
+        EXPECT_EQ(modal.pending(), 0);
+    }
 }
 
 } // namespace

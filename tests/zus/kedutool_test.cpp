@@ -1,5 +1,6 @@
 #ifdef KEDU_TOOL
 
+#include "standins/platnik/keducheck.h"
 #include "tests/fixture/driverrun.h"
 #include "tests/zus/keduschema.h"
 
@@ -44,19 +45,68 @@ TEST(KeduTool, BlokiWritesEveryDocumentKindIntoAValidFile)
     EXPECT_EQ(bytes.count("<DDORSA>"), 2);
 }
 
-TEST(KeduTool, PayrollRoutesAndBadCases)
+// bench/payrow's case of 2018: its row in an RCA, a ZUA of the employee and
+// the DRA, whose Labour Fund is 2.45 % of the gross of 3000.00.
+TEST(KeduTool, ACaseMakesItsRcaAndTheDra)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("case.kdu"));
+    const test::DriverRun run = runTool({QStringLiteral(KEDU_CASES "/payrow_2018.txt"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(zustest::validateKedu(bytes), QString());
+    ASSERT_GE(run.lines.size(), 3);
+    EXPECT_EQ(run.lines.mid(0, 3), QStringList({"ZUA 1", "DRA 2", "RCA 3 osoby=1"}));
+    const QHash<QString, QString> v = run.values();
+    EXPECT_EQ(v.value(QStringLiteral("RCA.PodstawaEmerRent")), QStringLiteral("3000.0000"));
+    EXPECT_EQ(v.value(QStringLiteral("RCA.SkladUbEmer")), QStringLiteral("292.8000"));
+    EXPECT_EQ(v.value(QStringLiteral("RCA.LiczbaOsRodz")), QStringLiteral("0"));
+    EXPECT_EQ(v.value(QStringLiteral("DRA.DADRA.2")), QStringLiteral("01032018"));
+    EXPECT_EQ(v.value(QStringLiteral("DRA.INN7.4")), QStringLiteral("0162"));
+    EXPECT_EQ(v.value(QStringLiteral("DRA.ZDRAV.1")), QStringLiteral("0000007350"));
+    EXPECT_EQ(run.lines.filter(QStringLiteral("RCA.")).size(), 17);
+    EXPECT_EQ(run.lines.filter(QStringLiteral("DRA.")).size(), 9);
+    EXPECT_EQ(run.lines.last(), QStringLiteral("plik=%1 bajty=%2").arg(out).arg(bytes.size()));
+}
+
+// The demo month: every kind the editors and the picker make, all exported.
+TEST(KeduTool, TheDemoMonth)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("demo.kdu"));
+    const test::DriverRun run = runTool({QStringLiteral("demo"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(zustest::validateKedu(bytes), QString());
+    const platnik::CheckedFile checked = platnik::checkKedu(bytes);
+    EXPECT_TRUE(checked.ok()) << checked.lines().join(u'\n').toStdString();
+    EXPECT_EQ(run.lines,
+        QStringList(
+            {"ZUA 1 00000000001", "ZUA 2 00000000002", "ZUA 3 00000000003", "ZCZA 4 00000000001",
+                "ZPA 5", "ZBA 6", "DRA 7", "RCA 8 osoby=4", "RZA 9 osoby=1", "RSA 10 osoby=1",
+                "RNA 11 osoby=3", QStringLiteral("plik=%1 bajty=%2").arg(out).arg(bytes.size())}));
+    EXPECT_EQ(bytes.count("<DOCRBA>"), 1);
+    EXPECT_EQ(bytes.count("<IORB>"), 1);
+    EXPECT_TRUE(bytes.contains("\r\n313\r\n")) << "the absence's benefit code";
+}
+
+TEST(KeduTool, BadCases)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("x.kdu"));
-    const test::DriverRun demo = runTool({QStringLiteral("demo"), out});
-    EXPECT_EQ(demo.exitCode, 3);
-    EXPECT_TRUE(demo.errors.startsWith(QStringLiteral("Jeszcze niedostępne: ")))
-        << demo.errors.toStdString();
-    EXPECT_FALSE(QFile::exists(out));
-
     const test::DriverRun missing = runTool({dir.filePath(QStringLiteral("brak.txt")), out});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_FALSE(missing.errors.isEmpty());
+    test::CaseFiles files;
+    const test::DriverRun bad
+        = runTool({files.write(QStringLiteral("rok=2018\nzly_klucz=1\n")), out});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_FALSE(bad.errors.isEmpty());
+    EXPECT_FALSE(QFile::exists(out));
     EXPECT_EQ(runTool({QStringLiteral("bloki")}).exitCode, 2);
 }
 

@@ -1,0 +1,76 @@
+#include "standins/platnik/platnikwindow.h"
+
+#include "standins/platnik/keducheck.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QVBoxLayout>
+
+namespace platnik {
+
+PlatnikWindow::PlatnikWindow(const QString& programName, const QStringList& arguments,
+    const QString& folder, QWidget* parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Program zastępczy programu Płatnik"));
+    auto* layout = new QVBoxLayout(this);
+    lblInfo = new QLabel(this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setWordWrap(true);
+    lblInfo->setText(
+        QStringLiteral("To jest program zastępczy, nie program Płatnik: niczego nie importuje, "
+                       "sprawdza tylko pliki KEDU.\n\nProgram: %1\nArgumenty: %2\nKatalog: %3")
+            .arg(programName,
+                arguments.isEmpty() ? QStringLiteral("(brak)") : arguments.join(QLatin1Char(' ')),
+                folder));
+    layout->addWidget(lblInfo);
+    btnOtworz = new QPushButton(QStringLiteral("&Otwórz plik KEDU..."), this);
+    btnOtworz->setObjectName(QStringLiteral("btnOtworz"));
+    layout->addWidget(btnOtworz);
+    tvDokumenty = new QTreeWidget(this);
+    tvDokumenty->setObjectName(QStringLiteral("tvDokumenty"));
+    tvDokumenty->setHeaderLabels({QStringLiteral("Dokument"), QStringLiteral("Wynik")});
+    layout->addWidget(tvDokumenty, 1);
+    lblWynik = new QLabel(this);
+    lblWynik->setObjectName(QStringLiteral("lblWynik"));
+    layout->addWidget(lblWynik);
+    connect(btnOtworz, &QPushButton::clicked, this, &PlatnikWindow::btnOtworzClick);
+    resize(700, 500);
+}
+
+void PlatnikWindow::btnOtworzClick()
+{
+    const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Plik KEDU"),
+        QString(), QStringLiteral("Pliki KEDU (*.kdu *.xml);;Wszystkie pliki (*)"));
+    if (!fileName.isEmpty())
+        openFile(fileName);
+}
+
+void PlatnikWindow::openFile(const QString& fileName)
+{
+    tvDokumenty->clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        lblWynik->setText(
+            QStringLiteral("Nie można odczytać pliku %1: %2").arg(fileName, file.errorString()));
+        return;
+    }
+    const CheckedFile checked = checkKedu(file.readAll());
+    for (const CheckedDocument& doc : checked.documents) {
+        auto* item = new QTreeWidgetItem(tvDokumenty,
+            {QStringLiteral("ZUS %1 nr %2").arg(doc.code).arg(doc.number),
+                doc.error.isEmpty() ? QStringLiteral("zgodny z układem KEDU") : doc.error});
+        for (const QString& person : doc.persons)
+            new QTreeWidgetItem(item, {person});
+    }
+    tvDokumenty->expandAll();
+    lblWynik->setText(checked.ok()
+            ? QStringLiteral("Plik %1: %2 dokumentów, wszystkie zgodne z układem KEDU.")
+                  .arg(fileName)
+                  .arg(checked.documents.size())
+            : QStringLiteral("Plik %1 ma błędy: %2")
+                  .arg(fileName,
+                      checked.error.isEmpty() ? QStringLiteral("zob. dokumenty") : checked.error));
+}
+
+} // namespace platnik
