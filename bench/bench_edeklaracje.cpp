@@ -104,7 +104,7 @@ int main(int argc, char** argv)
             rows.setParam(QStringLiteral("idp"), id);
             rows.open();
             const auto set = BuildEDeclarationFieldSet(
-                {4, 25, QStringLiteral("Deklaracja PIT-11")}, rows, ReadDeclarationFieldList(Kind));
+                {4, 25, QStringLiteral("Deklaracja PIT-11")}, rows, list);
             if (!library->PrepareDeclaration(set.get()))
                 ++refused;
         }

@@ -4,7 +4,8 @@
 #include "common/msgbox.h"
 #include "platform/db/dataset.h"
 
-#include <map>
+#include <algorithm>
+#include <vector>
 
 quint8 EDeclarationFieldFlag(DeclarationFieldType Type)
 {
@@ -30,7 +31,9 @@ quint8 EDeclarationFieldFlag(DeclarationFieldType Type)
 QwPtr<IQvDaneEDeklaracjiOdczyt> BuildEDeclarationFieldSet(
     const EDeclarationHeader& Header, db::Dataset& Values, const DeclarationDataList& Fields)
 {
-    std::map<int, QString> byPosition;
+    // The rows by position; a missing row stays null.
+    std::vector<QString> byPosition(Fields.size());
+    int count = 0;
     const db::Field& position = Values.fieldByName(QLatin1StringView("ID_Pola"));
     const db::Field& value = Values.fieldByName(QLatin1StringView("Wartosc"));
     for (Values.first(); !Values.eof(); Values.next()) {
@@ -41,19 +44,18 @@ QwPtr<IQvDaneEDeklaracjiOdczyt> BuildEDeclarationFieldSet(
                            .arg(Header.Title)
                            .arg(at)
                            .arg(Fields.size()));
-        byPosition[at] = value.asString();
+        byPosition[size_t(at)] = value.asString();
+        count = std::max(count, at + 1);
     }
-    const int count = byPosition.empty() ? 0 : byPosition.rbegin()->first + 1;
 
     QwPtr<IQvDaneEDeklaracjiZapis> writer;
     CreateDaneEDeklaracji(writer);
     writer->AddSet();
     writer->SetFieldCount(count + 2);
     for (int i = 0; i < count; ++i) {
-        const auto found = byPosition.find(i);
-        const bool empty = found == byPosition.end() || found->second.isEmpty();
+        const QString& text = byPosition[size_t(i)];
         writer->AddField(Fields[size_t(i)].Nazwa,
-            empty ? QVariant(QMetaType::fromType<QString>()) : QVariant(found->second),
+            text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text),
             EDeclarationFieldFlag(Fields[size_t(i)].Typ));
     }
     writer->AddField(QStringLiteral("Wersja"), Header.Wersja, tpeInteger);

@@ -5,7 +5,6 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/progressall.h"
-#include "declarations/edeklaracje/uqvladowaniedll.h"
 #include "platform/sys/process.h"
 
 #include <QClipboard>
@@ -44,7 +43,7 @@ void obtain(TQvDeclarationSender& sender, QFunctionPointer& address, QwPtr<Intf>
     const char* name, QwPtr<Intf>& out, QString& error)
 {
     out.reset();
-    QLibrary* library = sender.GetLibraryHandle();
+    TQvModuleHandle* library = sender.GetLibraryHandle();
     if (!library) {
         error = notLoaded(PortvelDllPath());
         return;
@@ -75,14 +74,13 @@ TQvDeclarationSender::~TQvDeclarationSender()
     DeklaracjeExport = nullptr;
     DeklaracjeIntf.reset();
     JpkIntf.reset();
-    if (LibraryHandle)
-        LibraryHandle->unload();
+    LibraryHandle.reset();
 }
 
-QLibrary* TQvDeclarationSender::GetLibraryHandle()
+TQvModuleHandle* TQvDeclarationSender::GetLibraryHandle()
 {
     if (!LibraryHandle)
-        LibraryHandle.reset(LoadPortvelDll());
+        LibraryHandle = LoadPortvelDll();
     return LibraryHandle.get();
 }
 

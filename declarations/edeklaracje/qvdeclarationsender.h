@@ -1,11 +1,11 @@
 #pragma once
 
+#include "declarations/edeklaracje/uqvladowaniedll.h"
 #include "declarations/edeklaracje/uqwdeklaracjeintf.h"
 #include "declarations/edeklaracje/uqwjpkpublishedintf.h"
 
 #include "platform/ui/waitcursor.h"
 
-#include <QLibrary>
 #include <QString>
 
 #include <memory>
@@ -33,7 +33,7 @@ public:
     TQvDeclarationSender& operator=(const TQvDeclarationSender&) = delete;
 
     // The loaded library, loading it when needed; nullptr when that fails.
-    QLibrary* GetLibraryHandle();
+    TQvModuleHandle* GetLibraryHandle();
     // Empty when the library or its export is missing.
     void GetDeklaracjeIntf(QwPtr<IQwDll_Deklaracje>& Intf);
     void GetJpkIntf(QwPtr<IQwDll_Jpk>& Intf);
@@ -62,7 +62,7 @@ public:
     // The test-system notice for the module set by SetLogin.
     QString TestEnvironmentNotice() const;
 
-    std::unique_ptr<QLibrary> LibraryHandle;
+    std::unique_ptr<TQvModuleHandle> LibraryHandle;
     QFunctionPointer JpkExport = nullptr;
     QFunctionPointer DeklaracjeExport = nullptr;
     QwPtr<IQwDll_Deklaracje> DeklaracjeIntf;

@@ -4,10 +4,26 @@
 #include "declarations/edeklaracje/uqwdeklaracjeintf.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 
-#include <memory>
+#include <dlfcn.h>
+
+TQvModuleHandle::TQvModuleHandle(void* handle, const QString& fileName)
+    : handle_(handle)
+    , fileName_(fileName)
+{
+}
+
+TQvModuleHandle::~TQvModuleHandle()
+{
+    dlclose(handle_);
+}
+
+QFunctionPointer TQvModuleHandle::resolve(const char* name) const
+{
+    return reinterpret_cast<QFunctionPointer>(dlsym(handle_, name));
+}
 
 QString PortvelDllPath()
 {
@@ -21,14 +37,14 @@ QString PortvelDllPath()
         QString::fromLatin1(PortvelLibraryFile)}));
 }
 
-QLibrary* LoadPortvelDll()
+std::unique_ptr<TQvModuleHandle> LoadPortvelDll()
 {
     const QString path = PortvelDllPath();
-    // QLibrary would try other prefixes and suffixes of a name it cannot find.
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return nullptr;
-    auto library = std::make_unique<QLibrary>(path);
-    if (!library->load())
+    // An absolute path: the dynamic linker searches nowhere else.
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
         return nullptr;
-    return library.release();
+    return std::make_unique<TQvModuleHandle>(handle, path);
 }

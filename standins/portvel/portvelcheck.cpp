@@ -75,9 +75,41 @@ bool validNipOrPesel(const QString& text)
 
 bool validAmount(const QString& text)
 {
-    static const QRegularExpression amount(
-        QStringLiteral("^-?(\\d{1,3}([ \\x{00A0}]\\d{3})+|\\d+)([.,]\\d{1,2})?$"));
-    return amount.match(text.trimmed()).hasMatch();
+    // Hand-written rather than a regular expression: the library checks
+    // every amount of every declaration it prepares.
+    const QString t = text.trimmed();
+    qsizetype i = t.startsWith(u'-') ? 1 : 0;
+    int digits = 0;
+    int group = -1; // digits since the last thousands blank; -1 before any
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            ++digits;
+            if (group >= 0)
+                ++group;
+            continue;
+        }
+        if (c == u' ' || c == QChar(0xA0)) {
+            if (digits == 0 || (group >= 0 && group != 3) || (group < 0 && digits > 3))
+                return false;
+            group = 0;
+            continue;
+        }
+        break;
+    }
+    if (digits == 0 || (group >= 0 && group != 3))
+        return false;
+    if (i == t.size())
+        return true;
+    if (t.at(i) != u',' && t.at(i) != u'.')
+        return false;
+    const qsizetype decimals = t.size() - i - 1;
+    if (decimals < 1 || decimals > 2)
+        return false;
+    for (++i; i < t.size(); ++i)
+        if (!t.at(i).isDigit() || t.at(i).unicode() >= 128)
+            return false;
+    return true;
 }
 
 bool validDate(const QString& text)
@@ -119,9 +151,17 @@ QStringList validate(const Declaration& declaration)
     static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
     if (!office.isEmpty() && !fourDigits.match(office).hasMatch())
         errors << QStringLiteral("Pole KOD_US: kod urzędu skarbowego musi mieć cztery cyfry.");
-    static const QRegularExpression integer(QStringLiteral("^-?\\d+$"));
-    static const QRegularExpression boolean(
-        QStringLiteral("^(True|False|1|0)$"), QRegularExpression::CaseInsensitiveOption);
+    const auto integer = [](const QString& t) {
+        bool ok = false;
+        t.toLongLong(&ok);
+        return ok;
+    };
+    const auto boolean = [](const QString& t) {
+        for (const char* word : {"True", "False", "1", "0"})
+            if (t.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
     for (const Field& f : declaration.fields) {
         if (f.value.isNull())
             continue;
@@ -132,7 +172,7 @@ QStringList validate(const Declaration& declaration)
         switch (f.flag) {
         case tpeInteger:
         case tpeWord:
-            bad = !integer.match(text).hasMatch();
+            bad = !integer(text);
             break;
         case tpeFloat:
             bad = !validAmount(text);
@@ -141,7 +181,7 @@ QStringList validate(const Declaration& declaration)
             bad = !validDate(text);
             break;
         case tpeBoolean:
-            bad = !boolean.match(text).hasMatch();
+            bad = !boolean(text);
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 #include "common/wydrukdialog.h"
 #include "data/dm1.h"
 #include "declarations/edeklaracje/uqwdeklaracjeintf.h"
+#include "declarations/pdf/pdfkit.h"
 #include "declarations/pdf/qvpdfdeklaracji.h"
 #include "declarations/pit11/edpit11_2016.h"
 #include "framework/brbank.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ protected:
         PrintPagesMode = 2;
         previousPrinter = SetCurrentPrinter(&printer);
         previousHandler = SetPrinterSetupHandler([this](QPrinter& p) {
-            p.setOutputFileName(dir.file(QStringLiteral("upo.pdf")));
+            p.setOutputFileName(dir.file(QStringLiteral("upo_%1.pdf").arg(++prints)));
             return true;
         });
     }
@@ -109,6 +109,7 @@ protected:
     PrinterSetupHandler previousHandler;
     quint8 previousMode = 0;
     int person = 0;
+    int prints = 0;
 };
 
 // Dokumenty › "Deklaracje PIT" › "PIT - 11": a PIT-11 of 2018 is added,
@@ -178,14 +179,25 @@ TEST_F(EDeclarationWalkTest, APit11IsSentCheckedExportedAndPrintedWithItsNumber)
     EXPECT_TRUE(text.contains(QStringLiteral("rodzaj=\"PIT-11\" wersja=\"25\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("<Pole nazwa=\"KOD_US\" typ=\"1\">1471</Pole>")));
 
+    // The printed pages are images: the last one, which holds NR_REF, differs
+    // from the same declaration printed without a reference number.
     browser.DBbankGrid->setCurrentRowMarked(true);
     browser.acnDrukujZNumeremUPO->trigger();
-    ASSERT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("upo.pdf"))));
-    QProcess pdftotext;
-    pdftotext.start(
-        QStringLiteral("pdftotext"), {dir.file(QStringLiteral("upo.pdf")), QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
-    EXPECT_TRUE(QString::fromUtf8(pdftotext.readAllStandardOutput()).contains(refId));
+    form->ssnYD().session().execSql(
+        QStringLiteral("UPDATE \"f0027Y&D\" SET refid = '' WHERE ID = :i"),
+        {{QStringLiteral("i"), id}}, FirmDbPath);
+    browser.DBbankGrid->dataset()->refresh();
+    browser.acnDrukujZNumeremUPO->trigger();
+    ASSERT_EQ(prints, 2);
+    const auto lastPage = [this](int print) {
+        PdfKit kit;
+        EXPECT_EQ(kit.LoadFromFile(dir.file(QStringLiteral("upo_%1.pdf").arg(print))), 1);
+        kit.SelectPage(kit.PageCount());
+        return kit.RenderPageToImage(72);
+    };
+    const QImage with = lastPage(1);
+    ASSERT_FALSE(with.isNull());
+    EXPECT_NE(with, lastPage(2));
 }
 
 } // namespace
