@@ -62,6 +62,7 @@ std::vector<PositionValue> DeclarationCalculation::ConvertOlderVersion(db::Datas
             // A stored value the position cannot hold leaves it empty.
         }
     }
+    CompleteOlderVersion();
     positions_.post();
     return Values();
 }

@@ -49,6 +49,9 @@ protected:
     virtual int OlderPosition(int n) const { return n; }
     // What a value stored by the edition before becomes in position n.
     virtual QVariant OlderValue(int n, const QVariant& stored) const;
+    // The positions the older layout did not have, set before the converted
+    // record is posted.
+    virtual void CompleteOlderVersion() { }
 
     db::Field& pos(int n) const;
 

@@ -419,17 +419,22 @@ void TfrmMyBrowse::buildComponents()
         QStringLiteral("Eksportuj do pliku XML e-Deklaracji"), "acnEksportujEDeklaracjeDoPliku");
     acnEksportujEDeklaracjeDoPliku->setToolTip(
         QStringLiteral("Wyeksportuj zaznaczoną deklarację do pliku XML na dysku komputera"));
-    const std::pair<QAction*, std::function<void(TfrmMyBrowse&)> RegisterBrowserLinks::*> actions[]
-        = {
-            {acnWyslijZCertyfikatem, &RegisterBrowserLinks::WyslijZCertyfikatem},
-            {acnPodpiszKwotaIWyslij, &RegisterBrowserLinks::PodpiszKwotaIWyslij},
-            {acnZweryfikuj, &RegisterBrowserLinks::Zweryfikuj},
-            {acnPobierzUPO, &RegisterBrowserLinks::PobierzUPO},
-            {acnDrukujZNumeremUPO, &RegisterBrowserLinks::DrukujZNumeremUPO},
-            {acnEksportujEDeklaracjeDoPliku, &RegisterBrowserLinks::EksportujEDeklaracjeDoPliku},
-        };
-    for (const auto& [a, link] : actions)
-        connect(a, &QAction::triggered, this, [this, link] { runLink(MyBrowseLinks.*link); });
+    const std::pair<QAction*, void (TfrmMyBrowse::*)()> actions[] = {
+        {acnWyslijZCertyfikatem, &TfrmMyBrowse::acnWyslijZCertyfikatemExecute},
+        {acnPodpiszKwotaIWyslij, &TfrmMyBrowse::acnPodpiszKwotaIWyslijExecute},
+        {acnZweryfikuj, &TfrmMyBrowse::acnZweryfikujExecute},
+        {acnPobierzUPO, &TfrmMyBrowse::acnPobierzUPOExecute},
+        {acnDrukujZNumeremUPO, &TfrmMyBrowse::acnDrukujZNumeremUPOExecute},
+        {acnEksportujEDeklaracjeDoPliku, &TfrmMyBrowse::acnEksportujEDeklaracjeDoPlikuExecute},
+    };
+    for (const auto& [a, handler] : actions)
+        connect(a, &QAction::triggered, this, [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (...) {
+                ui::handleException(std::current_exception());
+            }
+        });
 
     bpmEdeklaracje = new TQwButtonPopupMenu(this);
     bpmEdeklaracje->setObjectName(QStringLiteral("bpmEdeklaracje"));
@@ -445,7 +450,7 @@ void TfrmMyBrowse::buildComponents()
     Zamknij1 = PopupMenu1->addAction(QStringLiteral("&Zamknij"));
     PopupMenu1->addSeparator();
     Operacje1 = PopupMenu1->addMenu(QStringLiteral("Operacje"));
-    for (const auto& [a, link] : actions) {
+    for (const auto& [a, handler] : actions) {
         Operacje1->addAction(a);
         bpmEdeklaracje->addAction(a);
     }

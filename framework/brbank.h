@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/command.h"
+#include "declarations/edeklaracje/qvdeclarationsender.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/button.h"
@@ -22,18 +23,12 @@ namespace db {
 class Session;
 }
 
-// What the register browser hands to the units that own the e-declaration
-// sending: the six e-declaration actions and the filling of the template
-// menus. A missing entry tells the user, with a Polish message, that the
-// action is not available yet. The editors of the record actions are in the
-// table of framework/brentries.h.
+// What the register browser hands to the main window: the print with the
+// UPO number and the filling of the template menus. A missing entry tells the
+// user, with a Polish message, that the action is not available yet. The
+// editors of the record actions are in the table of framework/brentries.h.
 struct RegisterBrowserLinks {
-    std::function<void(TfrmMyBrowse&)> WyslijZCertyfikatem;
-    std::function<void(TfrmMyBrowse&)> PodpiszKwotaIWyslij;
-    std::function<void(TfrmMyBrowse&)> Zweryfikuj;
-    std::function<void(TfrmMyBrowse&)> PobierzUPO;
     std::function<void(TfrmMyBrowse&)> DrukujZNumeremUPO;
-    std::function<void(TfrmMyBrowse&)> EksportujEDeklaracjeDoPliku;
     // Adds one entry per template of the report class under each menu;
     // choosing one stores the template and runs onSelect. Without it the
     // print menus hold only their captioned item.
@@ -104,6 +99,9 @@ public:
 
     // The office chosen in the picker; empty until a choice.
     QString SelectedName;
+    // The e-declaration sender, created on first use and kept while the
+    // window lives.
+    std::unique_ptr<TQvDeclarationSender> Sender;
     int HelpContext = 0;
 
     void FormCreate();
@@ -146,6 +144,26 @@ public:
     bool DBbankGridDrawColumnCell(QPainter& painter, const QRect& rect, ui::CellParams& params);
     void srcBrowseDataChange();
 
+    // ---- e-declarations (the declaration kinds) ----
+    void acnWyslijZCertyfikatemExecute();
+    void acnPodpiszKwotaIWyslijExecute();
+    void acnZweryfikujExecute();
+    void acnPobierzUPOExecute();
+    void acnDrukujZNumeremUPOExecute();
+    void acnEksportujEDeklaracjeDoPlikuExecute();
+    // The window's sender, created on first use, with the login handed over
+    // on every call.
+    TQvDeclarationSender* GetSender();
+    // The firm option "Dane wysyłaj do systemu :" stands on "Testowego".
+    static bool IsTestEnvironment();
+    // The field set of the declaration at the grid's position.
+    QwPtr<IQvDaneEDeklaracjiOdczyt> BuildEDeclarationData();
+    // "Deklaracja PIT-11 pracownika <name>" for the grid's position.
+    QString DeclarationTitle() const;
+    // Sends the current declaration, or every marked one.
+    void SendEDeclarations(bool SignWithCertificate);
+    void CheckStatusOfCurrent();
+
     // "N" for true, "S" for false (work certificates from 2003); empty when
     // the value cannot be read.
     static QString TypRaportuDniaGetText(const db::Field& field, bool displayText);
@@ -175,6 +193,11 @@ private:
     void buildTree29();
     db::Dataset* gridDataset() const;
     void runLink(const std::function<void(TfrmMyBrowse&)>& link);
+    // Sends the declaration at the grid's position; a refusal goes into
+    // `errors` when given, else to the user at once.
+    void sendCurrent(bool SignWithCertificate, QStringList* errors);
+    // The header's state as the table holds it now.
+    QString storedState() const;
     void refreshGrid();
     void runZusEditors(int kind, const QList<int>& codes);
     // The checks that may keep a row from being deleted; true when it may go.

@@ -1,10 +1,12 @@
 #include "declarations/pdf/uqvydpiteditparentpdf.h"
 
+#include "admin/qvfirm.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "declarations/declarationform.h"
+#include "declarations/edeklaracje/qvdeclarationsender.h"
 #include "declarations/pit11/pit11pdfcalc.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
@@ -17,6 +19,25 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const QString MissingTaxOfficeCodeTail = QStringLiteral(
+    "Przed dodaniem deklaracji należy wypełnić to pole, aby później poprawnie wysłać "
+    "e-deklarację. Program nie uzupełnił tego pola automatycznie, ponieważ wybrany urząd "
+    "skarbowy ma taki sam kod pocztowy, co inny urząd.");
+
+// The stored code, else the sending library's for the postal code, else the
+// warning and an empty code.
+QString TaxOfficeCode(const QString& stored, const QString& postalCode, const QString& warning)
+{
+    if (!stored.isEmpty())
+        return stored;
+    QString code;
+    TQvDeclarationSender sender;
+    sender.GetTaxOfficeCode(postalCode.left(255), code);
+    if (code.isEmpty())
+        ShowWarning(warning);
+    return code;
+}
 
 QFrame* spacer(QWidget* parent, const char* name)
 {
@@ -118,6 +139,10 @@ void TfrmQvYdPitEditParentPDF::FormCreate()
     InitDeclarationDefaults();
     DmPrcGetDataSetMatrix();
     BuildDeclarationRecord(memDeklaracja, GetFieldList());
+    TQvDeclarationSender sender;
+    QString kinds;
+    sender.GetIdentityDocumentKinds(kinds);
+    IdentityKinds = SplitIdentityKinds(kinds);
 }
 
 void TfrmQvYdPitEditParentPDF::FormShow()
@@ -343,9 +368,56 @@ QString TfrmQvYdPitEditParentPDF::GetEmployeeTaxOfficeAddress()
     return Pit11TaxOfficeAddress(tblPersonRep);
 }
 
+QStringList SplitIdentityKinds(const QString& Text)
+{
+    return Text.isEmpty() ? QStringList() : Text.split(QLatin1Char(','));
+}
+
+QString TfrmQvYdPitEditParentPDF::GetFirmTaxOfficeAddress()
+{
+    if (!CurrentFirm)
+        return QStringLiteral(" , ");
+    const TQvFirm& f = *CurrentFirm;
+    return (f.USNazwa + QLatin1Char(' ') + f.USUlica + QLatin1Char(' ') + f.USDom).left(255)
+        + (QStringLiteral(", ") + f.USKodPocztowy + QLatin1Char(' ') + f.USMiasto).left(255);
+}
+
 QString TfrmQvYdPitEditParentPDF::GetEmployeeTaxOfficeCode()
 {
-    return tblPersonRep.fieldByName(QStringLiteral("KOD_US")).asString();
+    const auto text = [this](const char* name) {
+        return tblPersonRep.isActive() && !tblPersonRep.isEmpty()
+            ? tblPersonRep.fieldByName(QLatin1String(name)).asString()
+            : QString();
+    };
+    return TaxOfficeCode(text("KOD_US"), text("USKodPocztowy"),
+        QStringLiteral("Uwaga! ") + text("Nazwisko") + QLatin1Char(' ') + text("ImiePierwsze")
+            + QStringLiteral(" ma nieuzupełnione pole \"Kod US\" w danych urzędu skarbowego "
+                             "wybranego w kartotece pracownika. ")
+            + MissingTaxOfficeCodeTail);
+}
+
+QString TfrmQvYdPitEditParentPDF::GetFirmTaxOfficeCode()
+{
+    if (!CurrentFirm)
+        return {};
+    return TaxOfficeCode(CurrentFirm->KOD_US, CurrentFirm->USKodPocztowy,
+        QStringLiteral("Uwaga! ") + CurrentFirm->NazwaSkrocona
+            + QStringLiteral(" ma nieuzupełnione pole \"Kod US\" w danych urzędu skarbowego "
+                             "wybranego dla tej firmy. ")
+            + MissingTaxOfficeCodeTail);
+}
+
+void TfrmQvYdPitEditParentPDF::ShowIdentityKindHint()
+{
+    ShowInformationList(QStringLiteral("Należy uzupełnić pole \"Rodzaj numeru identyfikacyjnego "
+                                       "(dokumentu stwierdzającego tożsamość)\" jedną z "
+                                       "poniższych opcji:"),
+        IdentityKinds);
+}
+
+bool TfrmQvYdPitEditParentPDF::IsIdentityKind(const QString& Text) const
+{
+    return !Text.isEmpty() && IdentityKinds.contains(Text, Qt::CaseInsensitive);
 }
 
 void TfrmQvYdPitEditParentPDF::btnOKClick()

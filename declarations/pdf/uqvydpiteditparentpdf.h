@@ -34,6 +34,10 @@ protected:
     ~IQvYdDrukowalnaDekalracjaPdf() = default;
 };
 
+// The identity-document kinds of the sending library's comma-separated
+// list; items keep their inner and outer blanks.
+QStringList SplitIdentityKinds(const QString& Text);
+
 // The base of the declaration editors of the PDF era: the record built from
 // the form's field list, the official form with editors over its fields, the
 // value rows (one per field of the list, in list order), the form-version
@@ -102,9 +106,21 @@ public:
     void ShowPdf();
     // The employee card's tax office: name, street, house, ", " postal code, town.
     QString GetEmployeeTaxOfficeAddress();
-    // The card's "Kod US"; finding it by the office's postal code needs the
-    // e-declaration sender.
+    // The same of the current firm's tax office.
+    QString GetFirmTaxOfficeAddress();
+    // The card's (the firm's) "Kod US"; when it is empty, the sending
+    // library's code for the office's postal code; when that is empty too, a
+    // warning and an empty code.
     QString GetEmployeeTaxOfficeCode();
+    QString GetFirmTaxOfficeCode();
+    // Tells which identity-document kinds the form takes.
+    void ShowIdentityKindHint();
+    // Whether Text is one of IdentityKinds, in any case; an empty text is not.
+    bool IsIdentityKind(const QString& Text) const;
+
+    // The identity-document kinds the sending library names, read when the
+    // editor is created.
+    QStringList IdentityKinds;
 
     virtual TDeklaracjaPdfKind GetPdfKind() const = 0;
     virtual DeclarationDataList GetFieldList() const;

@@ -5,12 +5,15 @@
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/exceptions.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -154,6 +157,34 @@ void TfrmEditPIT11_2013::SetEditionConstants()
 {
     PositionCount = Pit11Calculation::PositionCount;
     DataVersion = 21;
+}
+
+void TfrmEditPIT11_2013::ConvertOlderVersion()
+{
+    if (EditSet->fieldByName(QStringLiteral("Ver")).asInteger() + 1 != DataVersion)
+        return;
+    if (!mmtDeklaracja.isActive())
+        mmtDeklaracja.open();
+    Pit11OlderLayout layout(mmtDeklaracja, DataVersion - 1);
+    const std::vector<PositionValue> rows = layout.ConvertOlderVersion(*ValueSet);
+    const QScopedValueRollback<bool> busy(Busy, true);
+    Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
+    db::Transaction transaction(*EditSet->session());
+    ValueSet->first();
+    while (!ValueSet->isEmpty() && !ValueSet->eof()) {
+        if (ValueSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() == Id)
+            ValueSet->deleteRecord();
+        else
+            ValueSet->next();
+    }
+    WriteDeclarationValues(*ValueSet, Id, rows);
+    if (!EditSet->isEditing())
+        DmPrcEdit();
+    EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(DataVersion);
+    DmPrcPost();
+    transaction.commit();
+    // The edit goes on with the header in edit state.
+    DmPrcEdit();
 }
 
 void TfrmEditPIT11_2013::BuildPositionFields()

@@ -38,6 +38,10 @@ public:
 
 protected:
     void SetEditionConstants() override;
+    // A declaration stored by the edition before (data version one lower) is
+    // rewritten in this edition's positions, and its header takes this
+    // edition's version; any other version is left to the version check.
+    void ConvertOlderVersion() override;
     void CalculateDeclaration(bool Recalculate) override;
     void ValueRowLoaded() override;
     void BuildPositionFields() override;

@@ -183,12 +183,14 @@ void TfrmEditPIT11_2016::CalculateDeclaration(bool Recalculate)
 
 void TfrmEditPIT11_2016::FieldValueChanged(const QString& FieldName, QWidget* Editor)
 {
-    Q_UNUSED(FieldName);
     Q_UNUSED(Editor);
     if (Busy || !memDeklaracja.isEditing())
         return;
     Busy = true;
     try {
+        if (FieldName == QLatin1String("P13")
+            && !IsIdentityKind(memDeklaracja.fieldByName(QStringLiteral("P13")).asString()))
+            ShowIdentityKindHint();
         UpdatePit11PdfDerived(memDeklaracja, GetPdfKind() == 27);
     } catch (...) {
         Busy = false;

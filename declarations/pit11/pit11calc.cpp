@@ -352,3 +352,46 @@ void Pit11Calculation::updateDerivedPositions(db::Dataset& positions)
     for (int n : {70, 71})
         pos(n).setAsCurrency(sys::Currency::fromLongDouble(RoundToDecimals(2, v(n).toDouble())));
 }
+
+Pit11OlderLayout::Pit11OlderLayout(db::Dataset& positions, int olderVersion)
+    : DeclarationCalculation(
+        positions, Pit11Calculation::PositionCount, &Pit11Calculation::PositionTag)
+    , olderVersion_(olderVersion)
+{
+}
+
+int Pit11OlderLayout::OlderPositionOf(int olderVersion, int n)
+{
+    if (olderVersion != 20)
+        return n;
+    if (n <= 9)
+        return n;
+    if (n <= 52)
+        return n + 10;
+    switch (n) {
+    case 53:
+        return 0;
+    case 54:
+        return 65;
+    case 55:
+        return 66;
+    case 56:
+        return 63;
+    case 57:
+        return 64;
+    default:
+        return n + 9;
+    }
+}
+
+int Pit11OlderLayout::OlderPosition(int n) const
+{
+    return OlderPositionOf(olderVersion_, n);
+}
+
+void Pit11OlderLayout::CompleteOlderVersion()
+{
+    // Row 8's income without 50 % costs had no position before.
+    if (olderVersion_ == 20)
+        pos(53).setAsFloat(0);
+}

@@ -84,3 +84,23 @@ private:
     QHash<int, int> contractTypes_; // contract id -> TypUmowy
     bool contractsRead_ = false;
 };
+
+// The value rows of a PIT-11 stored by the edition before, read into the
+// positions of the 2013 and 2014 editions: data version 20 (the 2011-2012
+// layout: the payer's address 10 to 19 dropped, row 8 regrouped, 53 := 0) or
+// 21 (the 2013 layout, the same numbers).
+class Pit11OlderLayout : public DeclarationCalculation {
+public:
+    Pit11OlderLayout(db::Dataset& positions, int olderVersion);
+
+    // Where position n of the 2013 numbering was stored under olderVersion;
+    // 0 when it was not.
+    static int OlderPositionOf(int olderVersion, int n);
+
+protected:
+    int OlderPosition(int n) const override;
+    void CompleteOlderVersion() override;
+
+private:
+    int olderVersion_;
+};

@@ -2,6 +2,7 @@
 
 #include "admin/qvlogin.h"
 #include "app/alltables.h"
+#include "declarations/edeklaracje/uqwdeklaracjeintf.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
@@ -228,6 +229,16 @@ InstallationBuild::InstallationBuild(const QString& root, const InstallationOpti
             throw AdminError(
                 QStringLiteral("Nie można umieścić programu administratora w folderze „%1”.")
                     .arg(target_.adminBin()));
+        // Our stand-in of the e-declaration sending library lies beside the
+        // program when it was built with it.
+        const QString portvel
+            = QFileInfo(program).absoluteDir().filePath(QString::fromLatin1(PortvelLibraryFile));
+        if (QFileInfo::exists(portvel)
+            && !QFile::link(
+                portvel, building_.adminBin() + u'/' + QString::fromLatin1(PortvelLibraryFile)))
+            throw AdminError(QStringLiteral(
+                "Nie można umieścić biblioteki wysyłki e-Deklaracji w folderze „%1”.")
+                                 .arg(target_.adminBin()));
     }
 }
 

@@ -58,7 +58,9 @@ struct InstallationOptions {
     // "TablePassword" under YD).
     bool writeRegistry = true;
     // When given, BIN/YA/QuvoYA becomes a link to this program file, so that the
-    // hand-over of the system finds the administration program where it looks.
+    // hand-over of the system finds the administration program where it looks;
+    // the stand-in sending library beside it, when there, is linked into BIN/YA
+    // as well.
     QString adminProgram{};
 };
 

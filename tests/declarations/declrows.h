@@ -19,6 +19,7 @@ inline int writePaidEmployee(db::Session& session, const QString& firm, int year
     const int id = int(test::makeEmployee(session, firm,
         {.nazwisko = QStringLiteral("Kowalski"),
             .more = {{QStringLiteral("USNazwa"), QStringLiteral("Urząd Skarbowy")},
+                {QStringLiteral("KOD_US"), QStringLiteral("1471")},
                 {QStringLiteral("PESEL"), QStringLiteral("80010112340")}}}));
     for (int m = 1; m <= 12; ++m) {
         test::insertRow(session, firm, QStringLiteral("f0012Y&D"),

@@ -202,8 +202,8 @@ TEST_F(Pit11EditorTest, VersionQuestion)
     };
     const Case cases[] = {
         {"same version opens", 2014, 22, ui::MsgButton::None, true, 1},
-        {"No keeps it and shows nothing", 2014, 21, ui::MsgButton::No, false, 1},
-        {"Yes makes it anew", 2014, 21, ui::MsgButton::Yes, true, 1},
+        {"No keeps it and shows nothing", 2014, 20, ui::MsgButton::No, false, 1},
+        {"Yes makes it anew", 2014, 20, ui::MsgButton::Yes, true, 1},
         {"year 2000 is not checked", 2000, 3, ui::MsgButton::None, true, 1},
     };
     for (const Case& c : cases) {
@@ -253,4 +253,51 @@ TEST_F(Pit11EditorTest, AMissingVersionRowEndsTheEditAndReleasesTheEditor)
     EXPECT_EQ(headers(), 1);
     EXPECT_EQ(DmPrcGetState(), db::DatasetState::Browse);
     EXPECT_EQ(headerId(), id);
+}
+
+// A declaration stored by the edition before is rewritten in the edition's
+// positions when it is opened, once; its header takes the edition's version.
+TEST_F(Pit11EditorTest, TheEditionBeforesValuesAreConvertedOnce)
+{
+    struct Case {
+        const char* name;
+        int year;
+        int ver;
+        std::vector<std::tuple<int, int, const char*>> old; // ID_Pola, Typ, Wartosc
+        std::vector<std::pair<int, const char*>> now; // position, stored text
+        int verAfter;
+    };
+    const Case cases[] = {
+        {"2013 from the 2011-2012 layout", 2013, 20,
+            {{1, 0, "1234563218"}, {9, 0, "Nowak"}, {12, 0, "Pomorskie"}, {20, 0, "80010112340"},
+                {63, 10, "1000"}, {64, 10, "200"}, {65, 10, "800"}, {66, 10, "30"},
+                {84, 0, "podpis"}},
+            {{1, "1234563218"}, {9, "Nowak"}, {10, "80010112340"}, {53, "0"}, {54, "800"},
+                {55, "30"}, {56, "1000"}, {57, "200"}, {75, "podpis"}, {2, ""}},
+            21},
+        {"2014 from the 2013 layout", 2014, 21, {{30, 10, "500"}, {53, 10, "70"}, {75, 0, "x"}},
+            {{30, "500"}, {53, "70"}, {75, "x"}}, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearDeclarations();
+        A_Rok = c.year;
+        dmPrx_St->ResetPreparedKind();
+        const int id = header(emp, c.ver, c.year);
+        for (const auto& [pola, typ, text] : c.old)
+            value(id, pola, typ, QString::fromUtf8(text));
+        standOnHeader(headerId());
+        test::ModalDriver modal;
+        modal.expect<TfrmEditPIT11_2013>([](TfrmEditPIT11_2013& f) { f.btnAnuluj->click(); });
+        OpenDeclarationForEdit(typPit11, c.year);
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_EQ(session
+                      ->scalar(QStringLiteral("SELECT Ver FROM \"f0027Y&D\" WHERE ID = :i"),
+                          {{QStringLiteral("i"), id}}, firm)
+                      .toInt(),
+            c.verAfter);
+        EXPECT_EQ(values(id), 75);
+        for (const auto& [position, text] : c.now)
+            EXPECT_EQ(stored(id, position), QString::fromUtf8(text)) << position;
+    }
 }

@@ -1,0 +1,203 @@
+#include "common/firmoptions.h"
+#include "common/msgbox.h"
+#include "common/wydrukdialog.h"
+#include "data/dm1.h"
+#include "declarations/edeklaracje/uqwdeklaracjeintf.h"
+#include "declarations/pdf/pdfkit.h"
+#include "declarations/pdf/qvpdfdeklaracji.h"
+#include "declarations/pit11/edpit11_2016.h"
+#include "framework/brbank.h"
+#include "hr/findperson.h"
+#include "payroll/forms/getrok.h"
+#include "platform/db/session.h"
+#include "platform/sys/process.h"
+#include "tests/declarations/declrows.h"
+#include "tests/mainwindow/shellfixture.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/ui_seams.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window of a firm working in December 2018, with the stand-in
+// sending library installed in the installation's BIN/YA and the firm set
+// to send to the test system; printing goes to PDF files.
+class EDeclarationWalkTest : public mwtest::ShellTest {
+protected:
+    EDeclarationWalkTest()
+        : program(QStringLiteral(ZENTARA_PROGRAM_FOLDER))
+    {
+    }
+    void SetUp() override
+    {
+        const QString library
+            = inst.root() + QStringLiteral("/BIN/YA/") + QString::fromLatin1(PortvelLibraryFile);
+        QDir().mkpath(QFileInfo(library).absolutePath());
+        ASSERT_TRUE(QFile::link(QStringLiteral(PORTVEL_LIBRARY), library));
+        {
+            test::ModalDriver modal;
+            modal.expect<TfrmGetRok>([this](TfrmGetRok& chooser) {
+                addRow(FirmDbPath, QStringLiteral("f0008Y&D"), {{QStringLiteral("Rok"), 2018}});
+                chooser.tblRok->refresh();
+                DM1->tblRokFirm->refresh();
+                ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2018));
+                chooser.btnWybierz->click();
+            });
+            startUp(2018, 12, 1);
+        }
+        form->show();
+        CurrentFirm->NIP = QStringLiteral("123-456-32-18");
+        CurrentFirmOptions.rgpSystemEdeklaracji = 0;
+        person = decltest::writePaidEmployee(form->ssnYD().session(), FirmDbPath, 2018);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(72);
+        previousMode = PrintPagesMode;
+        PrintPagesMode = 2;
+        previousPrinter = SetCurrentPrinter(&printer);
+        previousHandler = SetPrinterSetupHandler([this](QPrinter& p) {
+            p.setOutputFileName(dir.file(QStringLiteral("upo_%1.pdf").arg(++prints)));
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetCurrentPrinter(previousPrinter);
+        SetPrinterSetupHandler(previousHandler);
+        PrintPagesMode = previousMode;
+        if (frmMyBrowse)
+            frmMyBrowse->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVariant header(int id, const char* column)
+    {
+        return form->ssnYD().session().scalar(
+            QStringLiteral("SELECT %1 FROM \"f0027Y&D\" WHERE ID = :i").arg(QLatin1String(column)),
+            {{QStringLiteral("i"), id}}, FirmDbPath);
+    }
+    // Fills the stand-in library's signing dialog as soon as it shows.
+    static void signWhenAsked(const QMap<QString, QString>& edits)
+    {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, edits] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("dlgPodpisDeklaracji") && w->isVisible()) {
+                    timer->stop();
+                    timer->deleteLater();
+                    for (auto it = edits.cbegin(); it != edits.cend(); ++it)
+                        w->findChild<QLineEdit*>(it.key())->setText(it.value());
+                    w->findChild<QPushButton*>(QStringLiteral("btnPodpisz"))->click();
+                    return;
+                }
+        });
+        timer->start(5);
+    }
+
+    const ProgramFolderOverride program;
+    test::TempDir dir;
+    QPrinter printer{QPrinter::ScreenResolution};
+    QPrinter* previousPrinter = nullptr;
+    PrinterSetupHandler previousHandler;
+    quint8 previousMode = 0;
+    int person = 0;
+    int prints = 0;
+};
+
+// Dokumenty › "Deklaracje PIT" › "PIT - 11": a PIT-11 of 2018 is added,
+// signed with the amount and sent to the test system, its status checked,
+// its XML exported and the declaration printed with its reference number.
+TEST_F(EDeclarationWalkTest, APit11IsSentCheckedExportedAndPrintedWithItsNumber)
+{
+    auto* action = form->findChild<QAction*>(QStringLiteral("PIT113"));
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    ASSERT_NE(frmMyBrowse, nullptr);
+    TfrmMyBrowse& browser = *frmMyBrowse;
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmFindPerson>([this](TfrmFindPerson& picker) {
+            ASSERT_TRUE(picker.tblPerson.locate(QStringLiteral("Id"), person));
+            picker.btnWybierz->click();
+        });
+        modal.expect<TfrmEditPIT11_2016>([](TfrmEditPIT11_2016& f) {
+            EXPECT_EQ(f.IdentityKinds.size(), 4);
+            EXPECT_TRUE(f.IdentityKinds.contains(QStringLiteral("dowód osobisty")));
+            f.btnOK->click();
+        });
+        browser.btnDodaj->click();
+        ASSERT_EQ(modal.pending(), 0);
+    }
+    const int id = decltest::storedHeader(form->ssnYD().session(), FirmDbPath, typPit11, person);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(header(id, "Stan").toString(), StanyEDeklaracji[1]);
+    browser.DBbankGrid->dataset()->first();
+
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("ŚRODOWISKIEM TESTOWYM"));
+        signWhenAsked({{QStringLiteral("edtIdentyfikator"), QStringLiteral("80010112340")},
+            {QStringLiteral("edtImie"), QStringLiteral("Jan")},
+            {QStringLiteral("edtNazwisko"), QStringLiteral("Kowalski")},
+            {QStringLiteral("edtDataUrodzenia"), QStringLiteral("1980-01-01")},
+            {QStringLiteral("edtKwota"), QStringLiteral("36000,00")}});
+        browser.acnPodpiszKwotaIWyslij->trigger();
+    }
+    const QString refId = header(id, "refid").toString();
+    EXPECT_EQ(refId.size(), 32);
+    EXPECT_EQ(header(id, "Stan").toString(), StanyEDeklaracji[2]);
+    EXPECT_EQ(header(id, "wysylajacy").toString(), user->Identyfikator);
+    EXPECT_TRUE(QFileInfo::exists(inst.root() + QStringLiteral("/DATA/YA/bramka/testowe/") + refId
+        + QStringLiteral("/deklaracja.xml")));
+
+    browser.acnZweryfikuj->trigger();
+    EXPECT_EQ(header(id, "Stan").toString(), StanyEDeklaracji[5]);
+    EXPECT_EQ(header(id, "status").toInt(), 200);
+    EXPECT_EQ(browser.DBbankGrid->dataset()->fieldByName(QStringLiteral("Stan")).asString(),
+        StanyEDeklaracji[5]);
+
+    const QString xml = dir.file(QStringLiteral("pit11.xml"));
+    const SaveDialogHandler previous
+        = SetSaveDialogHandler([&](const SaveDialogRequest&) { return xml; });
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("wyeksportowana poprawnie"), ui::MsgButton::No);
+        browser.acnEksportujEDeklaracjeDoPliku->trigger();
+    }
+    SetSaveDialogHandler(previous);
+    QFile file(xml);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("rodzaj=\"PIT-11\" wersja=\"25\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<Pole nazwa=\"KOD_US\" typ=\"1\">1471</Pole>")));
+
+    // The printed pages are images: the last one, which holds NR_REF, differs
+    // from the same declaration printed without a reference number.
+    browser.DBbankGrid->setCurrentRowMarked(true);
+    browser.acnDrukujZNumeremUPO->trigger();
+    form->ssnYD().session().execSql(
+        QStringLiteral("UPDATE \"f0027Y&D\" SET refid = '' WHERE ID = :i"),
+        {{QStringLiteral("i"), id}}, FirmDbPath);
+    browser.DBbankGrid->dataset()->refresh();
+    browser.acnDrukujZNumeremUPO->trigger();
+    ASSERT_EQ(prints, 2);
+    const auto lastPage = [this](int print) {
+        PdfKit kit;
+        EXPECT_EQ(kit.LoadFromFile(dir.file(QStringLiteral("upo_%1.pdf").arg(print))), 1);
+        kit.SelectPage(kit.PageCount());
+        return kit.RenderPageToImage(72);
+    };
+    const QImage with = lastPage(1);
+    ASSERT_FALSE(with.isNull());
+    EXPECT_NE(with, lastPage(2));
+}
+
+} // namespace
