@@ -24,14 +24,14 @@ TPageLayout sheet(int page, int pageCount, const char* variant)
 
 TChoice purpose(int position)
 {
-    return {position, TChoiceRule::YesT, QString(),
+    return {position, TChoiceRule::Equals, QString(),
         {QStringLiteral("Cel_Zlozenia_TAK"), QStringLiteral("Cel_Zlozenia_NIE")},
         {QStringLiteral("1. złożenie informacji"), QStringLiteral("2. korekta informacji")}};
 }
 
 TChoice payer(int position)
 {
-    return {position, TChoiceRule::YesT, QString(),
+    return {position, TChoiceRule::Equals, QString(),
         {QStringLiteral("Fizyczny_Nie"), QStringLiteral("Fizyczny_tak")},
         {QStringLiteral("1. płatnik niebędący osobą fizyczną"),
             QStringLiteral("2. osoba fizyczna")}};
@@ -39,7 +39,7 @@ TChoice payer(int position)
 
 TChoice residence(int position)
 {
-    return {position, TChoiceRule::YesT, QString(),
+    return {position, TChoiceRule::Equals, QString(),
         {QStringLiteral("Rezydent_Tak"), QStringLiteral("Rezydent_Nie")},
         {QStringLiteral("1. nieograniczony obowiązek podatkowy (rezydent)"),
             QStringLiteral("2. ograniczony obowiązek podatkowy (nierezydent)")}};
@@ -57,10 +57,10 @@ TChoice costs(int position)
 
 TChoice pitR(int position)
 {
-    return {position, TChoiceRule::One,
+    return {position, TChoiceRule::Equals,
         QStringLiteral("Do ninejszej informacji dołączono informację PIT-R "),
         {QStringLiteral("qrlPIT_RTak"), QStringLiteral("qrlPIT_RNie")},
-        {QStringLiteral("1. tak"), QStringLiteral("2. nie")}};
+        {QStringLiteral("1. tak"), QStringLiteral("2. nie")}, QStringLiteral("1")};
 }
 
 // ---- 2006 (PIT-11/8B) ----

@@ -29,7 +29,7 @@ TPageLayout page1(const char* variant, bool datasetsInCreate)
     l.add("21", F::DateOrKept);
     l.captions = {{1, QStringLiteral("Numer Identyfikacji Podatkowej płatnika")},
         {4, QStringLiteral("Rok")}, {21, QStringLiteral("Data urodzenia")}};
-    l.choices = {{6, TChoiceRule::YesT, QStringLiteral("Rodzaj płatnika"),
+    l.choices = {{6, TChoiceRule::Equals, QStringLiteral("Rodzaj płatnika"),
         {QStringLiteral("Fizyczny_nie"), QStringLiteral("Fizyczny_tak")},
         {QStringLiteral("1 - płatnik nie będący osobą fizyczną"),
             QStringLiteral("2 - osoba fizyczna")}}};
@@ -51,10 +51,10 @@ TPageLayout page2(const char* variant, bool datasetsInCreate, int lastAmount, in
     l.positions.append({pitR + 3, F::DateOrKept});
     l.captions = {{pitR + 1, QStringLiteral("Imię")}, {pitR + 2, QStringLiteral("Nazwisko")},
         {pitR + 3, QStringLiteral("Data wypełnienia informacji")}};
-    l.choices = {{pitR, TChoiceRule::One,
+    l.choices = {{pitR, TChoiceRule::Equals,
         QStringLiteral("Do ninejszej informacji dołączono informację PIT-R "),
         {QStringLiteral("qrlPo95_1"), QStringLiteral("qrlPo95_2")},
-        {QStringLiteral("1. tak"), QStringLiteral("2. nie")}}};
+        {QStringLiteral("1. tak"), QStringLiteral("2. nie")}, QStringLiteral("1")}};
     l.shapes = PositionList(QStringLiteral("1-%1").arg(shapes).toLatin1().constData());
     l.imprintName = QStringLiteral("QRLabel49");
     return l;

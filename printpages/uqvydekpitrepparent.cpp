@@ -53,6 +53,10 @@ QString formatted(TPozFormat format, const QString& text)
             return sys::formatFloat(sys::parseDecimal(text), QStringLiteral("###,###,##0.00"));
         case TPozFormat::AmountNoZeros:
             return sys::formatFloat(sys::parseDecimal(text), QStringLiteral("###,###,##0.##"));
+        case TPozFormat::Whole:
+            return sys::formatFloat(sys::parseDecimal(text), QStringLiteral("##,###,##0"));
+        case TPozFormat::AmountZl:
+            return sys::formatFloat(sys::parseDecimal(text), QStringLiteral("###,###,##0.## zł"));
         case TPozFormat::DateOrEmpty:
         case TPozFormat::DateOrKept: {
             const QDate date = sys::parseDate(text);
@@ -105,6 +109,8 @@ TfrmQvYdDekPitRepParent::TfrmQvYdDekPitRepParent(const TfrmQvYdDekPitRepClass& p
         takeDatasets();
     if (layout_.hasData && layout_.shadingInCreate)
         applyShading();
+    if (layout_.onCreate)
+        layout_.onCreate(*this);
 }
 
 TfrmQvYdDekPitRepParent::~TfrmQvYdDekPitRepParent() = default;
@@ -132,14 +138,19 @@ void TfrmQvYdDekPitRepParent::draw()
     }
     const double titleLeft = std::max(x + 2, 52.0);
     double y = 0;
-    for (int i = 0; i < layout_.title.size(); ++i, y += 4.5)
-        addText(band, QStringLiteral("qrlTytul_%1").arg(i + 1),
-            {titleLeft, y, 150 - titleLeft, 4.5}, layout_.title[i], 8.5, true)
-            .alignment
-            = Qt::AlignHCenter | Qt::AlignTop;
-    for (int i = 0; i < layout_.notes.size(); ++i, y += 3.5)
-        addText(band, QStringLiteral("qrlUwaga_%1").arg(i + 1),
-            {titleLeft, y, 150 - titleLeft, 3.5}, layout_.notes[i], 6);
+    // A title line keeps to one line between the symbol and the page number.
+    const double titleWidth = 163 - titleLeft;
+    for (int i = 0; i < layout_.title.size(); ++i, y += 4.5) {
+        report::Label& line = addText(band, QStringLiteral("qrlTytul_%1").arg(i + 1),
+            {titleLeft, y, titleWidth, 4.5}, layout_.title[i], 8.5, true);
+        line.alignment = Qt::AlignHCenter | Qt::AlignTop;
+        line.wordWrap = false;
+    }
+    for (int i = 0; i < layout_.notes.size(); ++i, y += 7)
+        addText(band,
+            i < layout_.noteNames.size() ? layout_.noteNames[i]
+                                         : QStringLiteral("qrlUwaga_%1").arg(i + 1),
+            {titleLeft, y, titleWidth, 7}, layout_.notes[i], 6);
     addText(
         band, QStringLiteral("qrlStrona"), {165, 0, 12, 9}, QString::number(layout_.page), 15, true)
         .alignment
@@ -238,22 +249,26 @@ void TfrmQvYdDekPitRepParent::draw()
                 boxHeight - CaptionHeight - 0.6},
             QStringLiteral("qrlPoz_%1").arg(n), valueSize);
         const TPozFormat format = std::get<TPozFormat>(item.what);
-        if (format == TPozFormat::Amount || format == TPozFormat::AmountNoZeros)
+        if (format == TPozFormat::Amount || format == TPozFormat::AmountNoZeros
+            || format == TPozFormat::AmountZl || format == TPozFormat::Whole)
             value.alignment = Qt::AlignRight | Qt::AlignBottom;
         if (format != TPozFormat::Text)
             value.onPrint
                 = [format](report::TextElement&, QString& text) { text = formatted(format, text); };
     }
 
-    // The grey shapes: a strip left of the boxes, one part per shape.
-    const int shapes = int(layout_.shapes.size());
+    // The grey shapes: a strip left of the boxes, one part per shape, the
+    // ones that always print darker, at the top.
+    const int fixedCount = int(layout_.fixedShapes.size());
+    const int shapes = fixedCount + int(layout_.shapes.size());
     for (int i = 0; i < shapes; ++i) {
+        const bool fixed = i < fixedCount;
+        const int n = fixed ? layout_.fixedShapes[i] : layout_.shapes[i - fixedCount];
         const double part = (BodyBottom - HeadingHeight) / shapes;
-        report::Shape& grey = band.addShape(
-            layout_.shapePrefix + QString::number(layout_.shapes[i]),
+        report::Shape& grey = band.addShape(layout_.shapePrefix + QString::number(n),
             {0, HeadingHeight + i * part, StripWidth, part - 0.5}, report::Shape::Kind::Rectangle);
         grey.pen.width = 0;
-        grey.brush = {QColor(0xC8, 0xC8, 0xC8), Qt::SolidPattern};
+        grey.brush = {fixed ? QColor(180, 180, 180) : QColor(218, 218, 218), Qt::SolidPattern};
     }
 }
 
@@ -304,13 +319,15 @@ void TfrmQvYdDekPitRepParent::findHeader()
 void TfrmQvYdDekPitRepParent::markChoice(const TChoice& choice, const QString& value)
 {
     const int boxes = int(choice.boxNames.size());
+    bool isNumber = false;
+    const int number = value.toInt(&isNumber);
     int marked = -1;
     switch (choice.rule) {
-    case TChoiceRule::YesT:
-        marked = value == QLatin1String("T") ? 0 : 1;
+    case TChoiceRule::Equals:
+        marked = value == choice.compare ? 0 : 1;
         break;
-    case TChoiceRule::One:
-        marked = value == QLatin1String("1") ? 0 : 1;
+    case TChoiceRule::Single:
+        marked = value == choice.compare ? 0 : -1;
         break;
     case TChoiceRule::ZeroToThree:
         if (value == QLatin1String("0"))
@@ -320,6 +337,12 @@ void TfrmQvYdDekPitRepParent::markChoice(const TChoice& choice, const QString& v
             marked = value.toInt() - 1;
         else
             marked = boxes - 1;
+        break;
+    case TChoiceRule::Numbered:
+        marked = isNumber && number >= 1 && number <= boxes ? number - 1 : -1;
+        break;
+    case TChoiceRule::NumberedFirstByDefault:
+        marked = isNumber && number >= 2 && number <= boxes ? number - 1 : 0;
         break;
     }
     for (int b = 0; b < boxes; ++b) {

@@ -27,21 +27,30 @@ enum class TPozFormat : quint8 {
     DateOrKept, // a date in DATA_PIT; no date prints unchanged
     Amount, // "###,###,##0.00"; no number prints unchanged
     AmountNoZeros, // "###,###,##0.##"; no number prints unchanged
+    AmountZl, // "###,###,##0.## zł"; no number prints unchanged
+    Whole, // "##,###,##0"; no number prints unchanged
 };
 
 // How a choice position marks its boxes (box 1 first).
 enum class TChoiceRule : quint8 {
-    YesT, // "T" box 1, anything else box 2
+    Equals, // box 1 when the value is `compare` (exactly), box 2 otherwise
+    Single, // its one box when the value is `compare`
     ZeroToThree, // "0" none, "1" to "3" box 1 to 3, anything else the last box
-    One, // "1" box 1, anything else box 2
+    // The box of the value's number; a value that is no number of a box
+    // marks none.
+    Numbered,
+    // Boxes 2 to 5 by the value's number; any other value, one that is no
+    // number included, box 1.
+    NumberedFirstByDefault,
 };
 
 struct TChoice {
     int position = 0;
-    TChoiceRule rule = TChoiceRule::YesT;
+    TChoiceRule rule = TChoiceRule::Equals;
     QString title; // the question as the form prints it, without its number
     QStringList boxNames; // the "X" labels
     QStringList boxCaptions;
+    QString compare = QStringLiteral("T");
 };
 
 // The header a page searches for (step 4 of FormActivate).
@@ -66,7 +75,8 @@ struct TPageLayout {
     // edition and its page count, the form variant printed at the foot.
     QList<THeadingPart> symbol;
     QStringList title;
-    QStringList notes; // small print under the heading
+    QStringList notes; // small print under the heading (the legal basis)
+    QStringList noteNames; // their labels' names, by default "qrlUwaga_" and the line
     int page = 1;
     int pageCount = 1;
     QString variant;
@@ -81,6 +91,8 @@ struct TPageLayout {
     QString shapePrefix = QStringLiteral("qrsh_");
     QList<int> shapes;
     bool shadingInCreate = false;
+    // A darker grey shape that always prints, whatever the option.
+    QList<int> fixedShapes;
     // Value positions in ascending order with their print format, and the
     // choice positions.
     QList<QPair<int, TPozFormat>> positions;
@@ -90,7 +102,8 @@ struct TPageLayout {
     QHash<int, QString> captions;
     // The label that prints the imprint line.
     QString imprintName = QStringLiteral("lblRepMetrix");
-    // A further step of the family after the values.
+    // A further step of the family at creation, and after the values.
+    std::function<void(TfrmQvYdDekPitRepParent& page)> onCreate;
     std::function<void(TfrmQvYdDekPitRepParent& page)> afterValues;
 
     // Adds the positions of a list written as on the form ("1, 6, 8-21").

@@ -1,9 +1,15 @@
 #include "printpages/repp11.h"
+#include "printpages/repp2p12.h"
+#include "printpages/repp4.h"
+#include "printpages/repp40.h"
+#include "printpages/repp8a.h"
 #include "printpages/repp8b.h"
 #include "tests/printpages/pagefixture.h"
 #include "tests/support/reporttext.h"
 
 #include <gtest/gtest.h>
+
+#include <span>
 
 using namespace printpages;
 
@@ -17,6 +23,45 @@ const TfrmQvYdDekPitRepClass* const Pit11Pages[]
         &TfrmRepPIT11_2014_2, &TfrmRepPIT11_2015_1, &TfrmRepPIT11_2015_2, &TfrmRepPIT11_2015_3};
 const TfrmQvYdDekPitRepClass* const Pit8BPages[]
     = {&TfrmRepPIT8B_2002_1, &TfrmRepPIT8B_2002_2, &TfrmRepPIT8B_2003_1, &TfrmRepPIT8B_2003_2};
+
+const TfrmQvYdDekPitRepClass* const Pit40Pages[] = {&TfrmRepPIT40_2003_1, &TfrmRepPIT40_2003_2,
+    &TfrmRepPIT40_2003_3, &TfrmRepPIT40_2004_1, &TfrmRepPIT40_2004_2, &TfrmRepPIT40_2004_3,
+    &TfrmRepPIT40_2005_1, &TfrmRepPIT40_2005_2, &TfrmRepPIT40_2005_3, &TfrmRepPIT40_2006_1,
+    &TfrmRepPIT40_2006_2, &TfrmRepPIT40_2006_3, &TfrmRepPIT40_2007_1, &TfrmRepPIT40_2007_2,
+    &TfrmRepPIT40_2007_3, &TfrmRepPIT40_2008_1, &TfrmRepPIT40_2008_2, &TfrmRepPIT40_2008_3,
+    &TfrmRepPIT40_2011_1, &TfrmRepPIT40_2011_2, &TfrmRepPIT40_2011_3, &TfrmRepPIT40_2013_1,
+    &TfrmRepPIT40_2013_2, &TfrmRepPIT40_2013_3, &TfrmRepPIT40_2014_1, &TfrmRepPIT40_2014_2,
+    &TfrmRepPIT40_2014_3, &TfrmRepPIT40_2015_1, &TfrmRepPIT40_2015_2, &TfrmRepPIT40_2015_3};
+const TfrmQvYdDekPitRepClass* const Pit4Pages[] = {&TfrmRepPIT4_2006_1, &TfrmRepPIT4_2006_2,
+    &TfrmRepPIT4R_V1_1, &TfrmRepPIT4R_V1_2, &TfrmRepPIT4R_V1_3, &TfrmRepPIT4R_V1_4,
+    &TfrmRepPIT4R_V2_1, &TfrmRepPIT4R_V2_2, &TfrmRepPIT4R_V2_3, &TfrmRepPIT4R_V2_4,
+    &TfrmRepPIT4R_V3_1, &TfrmRepPIT4R_V3_2, &TfrmRepPIT4R_V3_3, &TfrmRepPIT4R_V3_4,
+    &TfrmRepPIT4R_V3a_1, &TfrmRepPIT4R_V3a_2, &TfrmRepPIT4R_V3a_3, &TfrmRepPIT4R_V3a_4,
+    &TfrmRepPIT4R_V4_1, &TfrmRepPIT4R_V4_2, &TfrmRepPIT4R_V4_3, &TfrmRepPIT4R_V4_4,
+    &TfrmRepPIT4R_V5_1, &TfrmRepPIT4R_V5_2, &TfrmRepPIT4R_V5_3, &TfrmRepPIT4R_V5_4};
+const TfrmQvYdDekPitRepClass* const Pit2Pages[]
+    = {&TfrmRepPIT2_2003, &TfrmRepPIT2_2004, &TfrmRepPIT2_2012, &TfrmRepPIT2_2013};
+const TfrmQvYdDekPitRepClass* const Pit12Pages[]
+    = {&TfrmRepPIT12_2004, &TfrmRepPIT12_2009, &TfrmRepPIT12_2012, &TfrmRepPIT12_2013};
+const TfrmQvYdDekPitRepClass* const Pit8APages[]
+    = {&TfrmRepPIT8a_2005_1, &TfrmRepPIT8A_2005_2, &TfrmRepPIT8a_2006_1, &TfrmRepPIT8A_2006_2,
+        &TfrmRepPIT8AR_V1_1, &TfrmRepPIT8AR_V1_2, &TfrmRepPIT8AR_V1_3, &TfrmRepPIT8AR_V1_4,
+        &TfrmRepPIT8AR_2011_1, &TfrmRepPIT8AR_2011_2, &TfrmRepPIT8AR_2011_3, &TfrmRepPIT8AR_2011_4,
+        &TfrmRepPIT8AR_2012_1, &TfrmRepPIT8AR_2012_2, &TfrmRepPIT8AR_2012_3, &TfrmRepPIT8AR_2012_4,
+        &TfrmRepPIT8AR_2013_1, &TfrmRepPIT8AR_2013_2, &TfrmRepPIT8AR_2013_3, &TfrmRepPIT8AR_2013_4,
+        &TfrmRepPIT8AR_2014_1, &TfrmRepPIT8AR_2014_2, &TfrmRepPIT8AR_2014_3, &TfrmRepPIT8AR_2014_4,
+        &TfrmRepPIT8AR_2015_1, &TfrmRepPIT8AR_2015_2, &TfrmRepPIT8AR_2015_3, &TfrmRepPIT8AR_2015_4};
+
+// Every page class of the package.
+std::vector<const TfrmQvYdDekPitRepClass*> allPages()
+{
+    std::vector<const TfrmQvYdDekPitRepClass*> all;
+    using Family = std::span<const TfrmQvYdDekPitRepClass* const>;
+    for (const Family family : {Family(Pit11Pages), Family(Pit8BPages), Family(Pit40Pages),
+             Family(Pit4Pages), Family(Pit2Pages), Family(Pit12Pages), Family(Pit8APages)})
+        all.insert(all.end(), family.begin(), family.end());
+    return all;
+}
 
 // A stored text per format and what it prints as.
 struct Sample {
@@ -34,6 +79,12 @@ Sample sampleFor(TPozFormat format, int n)
     case TPozFormat::AmountNoZeros:
         return {QString::number(n) + QStringLiteral("234"),
             QString::number(n) + QStringLiteral(" 234")};
+    case TPozFormat::AmountZl:
+        return {QString::number(n) + QStringLiteral("234,5"),
+            QString::number(n) + QStringLiteral(" 234,5 zł")};
+    case TPozFormat::Whole:
+        return {QString::number(n) + QStringLiteral("234,5"),
+            QString::number(n) + QStringLiteral(" 235")};
     case TPozFormat::DateOrEmpty:
     case TPozFormat::DateOrKept:
         return {QStringLiteral("%1-03-2007").arg(10 + n % 18),
@@ -83,6 +134,125 @@ TEST(Pit8BPages, EveryPositionPrintsItsValueInItsFormat)
     everyPositionPrints(std::begin(Pit8BPages), std::end(Pit8BPages), 3);
 }
 
+TEST(Pit4Pages, EveryPositionPrintsItsValueInItsFormat)
+{
+    everyPositionPrints(std::begin(Pit4Pages), std::end(Pit4Pages), 1);
+}
+
+// The legal basis of V3 and V3a follows the working year; the darker
+// rectangle over the tax office's boxes prints without the grey option.
+TEST(Pit4Pages, LegalBasisByYearAndTheFixedShape)
+{
+    const struct {
+        const TfrmQvYdDekPitRepClass* page;
+        int rok;
+        const char* basis;
+    } cases[] = {{&TfrmRepPIT4R_V3a_1, 2012, "z 2010 r. Nr 51, poz.307, z późn. zm."},
+        {&TfrmRepPIT4R_V3_1, 2010, "z 2000 r. Nr 14, poz.176, z późn. zm."},
+        {&TfrmRepPIT4R_V3_1, 2011, "z 2010 r. Nr 51, poz.307, z późn. zm."},
+        {&TfrmRepPIT4R_V1_1, 2012, "z 2000 r. Nr 14, poz.176, z późn. zm."},
+        {&TfrmRepPIT4R_V5_1, 2010, "(Dz. U. z 2012 r. poz. 361, z późn. zm.)"}};
+    for (const auto& c : cases) {
+        PageFixture f;
+        f.rok = c.rok;
+        f.standOn(f.addHeader(c.rok, 0, 1));
+        TfrmQvYdDekPitRepParent page(*c.page);
+        const report::Document document = f.print(page);
+        EXPECT_EQ(printed(document, QStringLiteral("qrlPodstawaL2")), QString::fromUtf8(c.basis))
+            << c.page->ClassName << " " << c.rok;
+    }
+    PageFixture f;
+    f.standOn(f.addHeader(2008, 0, 1));
+    TfrmQvYdDekPitRepParent page(TfrmRepPIT4R_V2_1);
+    const report::Document document = f.print(page);
+    EXPECT_TRUE(shown(document, QStringLiteral("qrsh_12")));
+    EXPECT_FALSE(shown(document, QStringLiteral("qrsh_11")));
+
+    // A zero on the currency labels of the 2006 page 2.
+    PageFixture g;
+    const int id = g.addHeader(2006, 0, 1, 1);
+    g.addValue(id, 44, QStringLiteral("0"));
+    g.addValue(id, 46, QStringLiteral("0"));
+    g.rok = 2006;
+    g.standOn(id);
+    TfrmQvYdDekPitRepParent p2(TfrmRepPIT4_2006_2);
+    const report::Document d2 = g.print(p2);
+    EXPECT_EQ(printed(d2, QStringLiteral("qrlPoz_44")), QStringLiteral("0 zł"));
+    EXPECT_EQ(printed(d2, QStringLiteral("qrlPoz_46")), QStringLiteral("0,00"));
+}
+
+TEST(Pit2Pit12Pages, EveryPositionPrintsItsValueInItsFormat)
+{
+    everyPositionPrints(std::begin(Pit2Pages), std::end(Pit2Pages), 6);
+    everyPositionPrints(std::begin(Pit12Pages), std::end(Pit12Pages), 7);
+}
+
+// PIT-12 names the working year in its request and takes its legal basis by
+// the year; a PIT-2 of 2003 keeps a date that is none, the later ones print
+// it empty; PIT-2 follows the grey option as it was when created.
+TEST(Pit2Pit12Pages, YearBasisDatesAndGrey)
+{
+    const struct {
+        int rok;
+        const char* basis;
+    } cases[] = {{2010, "(Dz.U. z 2000 r. Nr 14, poz.176 z późn. zm.),"},
+        {2011, "(Dz.U. z 2010 r. Nr 51, poz.307, z późn. zm.),"}};
+    for (const auto& c : cases) {
+        PageFixture f;
+        f.rok = c.rok;
+        f.standOn(f.addHeader(c.rok, f.person, 7));
+        TfrmQvYdDekPitRepParent page(TfrmRepPIT12_2009);
+        const report::Document document = f.print(page);
+        EXPECT_EQ(printed(document, QStringLiteral("qrlPodstawa")), QString::fromUtf8(c.basis));
+        EXPECT_EQ(printed(document, QStringLiteral("QRLabel61")),
+            QStringLiteral("w roku podatkowym %1, gdyż:").arg(c.rok));
+    }
+
+    for (const auto* pageClass : {&TfrmRepPIT2_2003, &TfrmRepPIT2_2004}) {
+        PageFixture f;
+        const int id = f.addHeader(f.rok, f.person, 6);
+        f.addValue(id, 4, QStringLiteral("nie data"));
+        f.addValue(id, 14, QStringLiteral("01-02-2003"));
+        f.standOn(id);
+        TfrmQvYdDekPitRepParent page(*pageClass);
+        f.grey = true;
+        const report::Document document = f.print(page);
+        EXPECT_EQ(printed(document, QStringLiteral("qrlPoz_4")),
+            pageClass == &TfrmRepPIT2_2003 ? QStringLiteral("nie data") : QString());
+        EXPECT_EQ(printed(document, QStringLiteral("qrlPoz_14")), QStringLiteral("01-02-2003"));
+        EXPECT_FALSE(shown(document, QStringLiteral("qrsTlo_1"))) << "grey was off at creation";
+    }
+}
+
+TEST(Pit8APages, EveryPositionPrintsItsValueInItsFormat)
+{
+    everyPositionPrints(std::begin(Pit8APages), std::end(Pit8APages), 2);
+}
+
+TEST(Pit8APages, LegalBasisByYear)
+{
+    const struct {
+        const TfrmQvYdDekPitRepClass* page;
+        int rok;
+        const char* journal;
+    } cases[] = {{&TfrmRepPIT8AR_V1_1, 2009, "Dz.U. z 2000 r. Nr 14, poz. 176,"},
+        {&TfrmRepPIT8AR_2012_1, 2012, "Dz.U. z 2010 r. Nr 51, poz.307,"},
+        {&TfrmRepPIT8AR_2015_1, 2016, "Dz. U. z 2012r. poz. 361,"}};
+    for (const auto& c : cases) {
+        PageFixture f;
+        f.rok = c.rok;
+        f.standOn(f.addHeader(c.rok, 0, 2));
+        TfrmQvYdDekPitRepParent page(*c.page);
+        const QString basis = printed(f.print(page), QStringLiteral("qrlPodstawa"));
+        EXPECT_TRUE(basis.endsWith(QString::fromUtf8(c.journal))) << basis.toStdString();
+    }
+}
+
+TEST(Pit40Pages, EveryPositionPrintsItsValueInItsFormat)
+{
+    everyPositionPrints(std::begin(Pit40Pages), std::end(Pit40Pages), 5);
+}
+
 TEST(PrintPages, ChoiceRulesMarkOneBox)
 {
     const struct {
@@ -110,6 +280,22 @@ TEST(PrintPages, ChoiceRulesMarkOneBox)
         {&TfrmRepPIT8B_2003_2, 71, "x", {"qrlPo95_1", "qrlPo95_2"}, "qrlPo95_2"},
         {&TfrmRepPIT8B_2003_1, 6, "T", {"Fizyczny_nie", "Fizyczny_tak"}, "Fizyczny_nie"},
         {&TfrmRepPIT8B_2003_1, 6, "N", {"Fizyczny_nie", "Fizyczny_tak"}, "Fizyczny_tak"},
+        {&TfrmRepPIT40_2004_1, 6, "N", {"Fizyczny_Nie", "Fizyczny_tak"}, "Fizyczny_tak"},
+        {&TfrmRepPIT40_2005_1, 6, "T", {"Fizyczny_Nie", "Fizyczny_tak"}, "Fizyczny_Nie"},
+        {&TfrmRepPIT40_2006_1, 6, "2", {"qrlPoz_6_1", "qrlPoz_6_2"}, "qrlPoz_6_2"},
+        {&TfrmRepPIT40_2006_1, 6, "", {"qrlPoz_6_1", "qrlPoz_6_2"}, "qrlPoz_6_2"},
+        {&TfrmRepPIT40_2013_1, 6, "1", {"qrlPoz_6_1", "qrlPoz_6_2"}, "qrlPoz_6_1"},
+        {&TfrmRepPIT40_2015_1, 9, "1", {"qrlPoz_9_1", "qrlPoz_9_2"}, "qrlPoz_9_1"},
+        {&TfrmRepPIT40_2015_1, 27, "1", {"qrlPoz_27"}, "qrlPoz_27"},
+        {&TfrmRepPIT40_2015_1, 27, "0", {"qrlPoz_27"}, nullptr},
+        {&TfrmRepPIT40_2003_1, 34, "1", {"qrlPoz_34"}, "qrlPoz_34"},
+        {&TfrmRepPIT4R_V5_1, 6, "T", {"qrlPoz_6_1", "qrlPoz_6_2"}, "qrlPoz_6_1"},
+        {&TfrmRepPIT4R_V1_1, 7, "", {"qrlPoz_7_1", "qrlPoz_7_2"}, "qrlPoz_7_2"},
+        {&TfrmRepPIT4_2006_1, 7, "T", {"Fizyczny_Nie", "Fizyczny_tak"}, "Fizyczny_Nie"},
+        {&TfrmRepPIT8a_2005_1, 7, "N", {"Fizyczny_Nie", "Fizyczny_tak"}, "Fizyczny_tak"},
+        {&TfrmRepPIT8AR_2013_1, 6, "2", {"qrlPoz_6_1", "qrlPoz_6_2"}, "qrlPoz_6_2"},
+        {&TfrmRepPIT8AR_2013_1, 6, nullptr, {"qrlPoz_6_1", "qrlPoz_6_2"}, "qrlPoz_6_2"},
+        {&TfrmRepPIT8AR_V1_1, 7, "1", {"qrlPoz_7_1", "qrlPoz_7_2"}, "qrlPoz_7_1"},
     };
     const QStringList costs = {"qrl35_poz1", "qrl35_poz2", "qrl35_poz3", "qrl35_poz4"};
     const struct {
@@ -127,7 +313,12 @@ TEST(PrintPages, ChoiceRulesMarkOneBox)
                          .toStdString());
         PageFixture f;
         f.kind = bkPity_11_Browse;
-        const int typ = QLatin1String(pageClass.ClassName).contains(QLatin1String("8B")) ? 3 : 4;
+        const QLatin1String name(pageClass.ClassName);
+        const int typ = name.contains(QLatin1String("8B")) ? 3
+            : name.contains(QLatin1String("8A"))           ? 2
+            : name.contains(QLatin1String("8a"))           ? 2
+            : name.contains(QLatin1String("PIT40"))        ? 5
+                                                           : 4;
         const int id = f.addHeader(f.rok, f.person, typ);
         if (stored)
             f.addValue(id, position, QString::fromLatin1(stored));
@@ -142,13 +333,33 @@ TEST(PrintPages, ChoiceRulesMarkOneBox)
         check(*c.page, c.position, c.stored, c.boxes, c.marked);
     for (const auto& c : costCases)
         check(TfrmRepPIT11_2008_1, 35, c.stored, costs, c.marked);
+
+    // The five boxes of the costs: the 2003 to 2005 editions mark box 1 for
+    // any value naming no other box, the later ones mark none.
+    const struct {
+        const TfrmQvYdDekPitRepClass* page;
+        int position;
+        bool firstByDefault;
+    } fivers[] = {{&TfrmRepPIT40_2003_2, 35, true}, {&TfrmRepPIT40_2005_2, 34, true},
+        {&TfrmRepPIT40_2006_2, 35, false}, {&TfrmRepPIT40_2008_2, 36, false},
+        {&TfrmRepPIT40_2013_1, 24, false}, {&TfrmRepPIT40_2015_1, 28, false}};
+    for (const auto& f : fivers) {
+        QStringList boxes;
+        for (int b = 1; b <= 5; ++b)
+            boxes << QStringLiteral("qrlPoz_%1_%2").arg(f.position).arg(b);
+        const QByteArray first = boxes[0].toLatin1();
+        const QByteArray third = boxes[2].toLatin1();
+        for (const char* stored : {"0", "6", "", "x", static_cast<const char*>(nullptr)})
+            check(
+                *f.page, f.position, stored, boxes, f.firstByDefault ? first.constData() : nullptr);
+        check(*f.page, f.position, "3", boxes, third.constData());
+        check(*f.page, f.position, "1", boxes, first.constData());
+    }
 }
 
 TEST(PrintPages, GreyShapesFollowTheOption)
 {
-    std::vector<const TfrmQvYdDekPitRepClass*> all(std::begin(Pit11Pages), std::end(Pit11Pages));
-    all.insert(all.end(), std::begin(Pit8BPages), std::end(Pit8BPages));
-    for (const TfrmQvYdDekPitRepClass* pageClass : all) {
+    for (const TfrmQvYdDekPitRepClass* pageClass : allPages()) {
         SCOPED_TRACE(pageClass->ClassName);
         const TPageLayout layout = pageClass->Describe();
         for (bool grey : {false, true}) {
@@ -285,10 +496,8 @@ TEST(PrintPages, Pit11Of2006StrikesOutTheOtherName)
 // boxes overlap.
 TEST(PrintPages, BoxesLieInsideTheSheetAndApart)
 {
-    std::vector<const TfrmQvYdDekPitRepClass*> all(std::begin(Pit11Pages), std::end(Pit11Pages));
-    all.insert(all.end(), std::begin(Pit8BPages), std::end(Pit8BPages));
     const QRectF sheet(0, 0, SheetWidth, SheetHeight);
-    for (const TfrmQvYdDekPitRepClass* pageClass : all) {
+    for (const TfrmQvYdDekPitRepClass* pageClass : allPages()) {
         SCOPED_TRACE(pageClass->ClassName);
         PageFixture f;
         TfrmQvYdDekPitRepParent page(*pageClass);
