@@ -258,6 +258,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildContractPrintMenus();
     buildFirmPopup();
     buildPersonItems();
+    buildPitItems();
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 
@@ -917,6 +918,7 @@ void TfrmMainForm::RefreshPeriod()
 {
     MiesiacLabel->setText(MonthNames[A_Miesiac]);
     lblRok->setText(QString::number(A_Rok));
+    UpdatePitMenuCaptions();
     emit periodRefreshed();
     if (DM1) {
         DM1->tblRokFirm->first();
@@ -1479,6 +1481,7 @@ void TfrmMainForm::FormActivate()
                 return;
         }
         lblRok->setText(QString::number(A_Rok));
+        UpdatePitMenuCaptions();
         if (!yearExists(A_Rok)) {
             YearChooserRequest request;
             request.mustChoose = true;
