@@ -1,6 +1,7 @@
 #include "common/wydrukdialog.h"
 #include "common/wydruku.h"
 #include "declarations/pit11/edpit11_2014.h"
+#include "declarations/pit40/edpit40_2014.h"
 #include "framework/brbank.h"
 #include "hr/browseperson.h"
 #include "mainwindow/mainzus.h"
@@ -16,6 +17,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -53,25 +56,31 @@ protected:
 
     db::Session& session() { return form->ssnYD().session(); }
 
+    // A declaration of 2014 of kind `typ` for a new employee (none for the
+    // firm's kinds), with value rows (position, text, Typ); its header ID.
+    int addDeclaration(TPitTyp typ, int ver, int person, const QString& name,
+        const QList<std::tuple<int, QString, int>>& values)
+    {
+        addRow(FirmDbPath, QStringLiteral("f0027Y&D"),
+            {{QStringLiteral("Rok"), 2014}, {QStringLiteral("Miesiac"), 12},
+                {QStringLiteral("Pracownik"), person}, {QStringLiteral("Typ"), int(typ)},
+                {QStringLiteral("Ver"), ver}, {QStringLiteral("ImieNazwisko"), name}});
+        const int id = decltest::storedHeader(session(), FirmDbPath, typ, person);
+        for (const auto& [n, text, kind] : values)
+            addRow(FirmDbPath, QStringLiteral("f0028Y&D"),
+                {{QStringLiteral("ID_Parent"), id}, {QStringLiteral("ID_Pola"), n},
+                    {QStringLiteral("Typ"), kind}, {QStringLiteral("Wartosc"), text}});
+        return id;
+    }
+
     // A PIT-11 of 2014 for a new employee: page 1 names him in position 8,
     // page 2 in position 73, and position 25 holds an amount.
     int addPit11(const QString& surname, int ver = 22)
     {
         const int person = int(test::makeEmployee(session(), FirmDbPath, {.nazwisko = surname}));
-        addRow(FirmDbPath, QStringLiteral("f0027Y&D"),
-            {{QStringLiteral("Rok"), 2014}, {QStringLiteral("Miesiac"), 12},
-                {QStringLiteral("Pracownik"), person}, {QStringLiteral("Typ"), 4},
-                {QStringLiteral("Ver"), ver},
-                {QStringLiteral("ImieNazwisko"), surname + QStringLiteral(" Jan")}});
-        const int id = decltest::storedHeader(session(), FirmDbPath, typPit11, person);
-        const auto value = [&](int n, const QString& text, int typ) {
-            addRow(FirmDbPath, QStringLiteral("f0028Y&D"),
-                {{QStringLiteral("ID_Parent"), id}, {QStringLiteral("ID_Pola"), n},
-                    {QStringLiteral("Typ"), typ}, {QStringLiteral("Wartosc"), text}});
-        };
-        value(8, QStringLiteral("P1-") + surname, 0);
-        value(73, QStringLiteral("P2-") + surname, 0);
-        value(25, QStringLiteral("1234,5"), 10);
+        addDeclaration(typPit11, ver, person, surname + QStringLiteral(" Jan"),
+            {{8, QStringLiteral("P1-") + surname, 0}, {73, QStringLiteral("P2-") + surname, 0},
+                {25, QStringLiteral("1234,5"), 10}});
         return person;
     }
 
@@ -104,7 +113,7 @@ protected:
         for (const QString& page : pages) {
             QString which = QStringLiteral("?");
             for (const QString& surname : surnames)
-                for (int p : {1, 2})
+                for (int p : {1, 2, 3})
                     if (page.contains(QStringLiteral("P%1-%2").arg(p).arg(surname)))
                         which = QStringLiteral("%1 %2").arg(surname).arg(p);
             found << which;
@@ -237,6 +246,117 @@ TEST_F(PitPrintWalkTest, CaptionsFollowTheWorkingYear)
     EXPECT_FALSE(register8b->isVisible());
     EXPECT_FALSE(form->PIT8B->isVisible());
     A_Rok = 2014;
+}
+
+// "Dokumenty" › "Deklaracje PIT" › "PIT - 40", two marked, the print
+// button: six pages, pages 1 to 3 of each declaration with its own values.
+TEST_F(PitPrintWalkTest, TheRegisterPrintsTwoMarkedPit40OnSixPages)
+{
+    QList<int> people;
+    for (const QString& surname : {QStringLiteral("Kowalski"), QStringLiteral("Nowak")}) {
+        const int person = int(test::makeEmployee(session(), FirmDbPath, {.nazwisko = surname}));
+        people << person;
+        addDeclaration(typPit40, 21, person, surname + QStringLiteral(" Jan"),
+            {{8, QStringLiteral("P1-") + surname, 0}, {60, QStringLiteral("P2-") + surname, 0},
+                {69, QStringLiteral("P3-") + surname, 0}, {25, QStringLiteral("5000"), 10},
+                {28, QStringLiteral("1234"), 10}});
+    }
+    form->findChild<QAction*>(QStringLiteral("PIT401"))->trigger();
+    ASSERT_NE(frmMyBrowse, nullptr);
+    for (int person : people)
+        markRow(*frmMyBrowse->DBbankGrid, QStringLiteral("Pracownik"), person);
+    PrintPagesMode = 2;
+    frmMyBrowse->rxsbPrint->click();
+    ASSERT_NE(frmWydruku, nullptr);
+    EXPECT_EQ(frmWydruku->PageCount(), 6);
+    const QStringList pages = printedPages();
+    EXPECT_EQ(identify(pages, {QStringLiteral("Kowalski"), QStringLiteral("Nowak")}),
+        (QStringList{"Kowalski 1", "Kowalski 2", "Kowalski 3", "Nowak 1", "Nowak 2", "Nowak 3"}));
+    EXPECT_TRUE(pages.value(1).contains(QStringLiteral("5 000,00")));
+    EXPECT_TRUE(pages.value(1).contains(QStringLiteral("1 234"))) << "whole złoty";
+    EXPECT_TRUE(pages.value(1).contains(QStringLiteral("(20)")));
+}
+
+// The employee register's "Druk PIT 40" for an employee without a PIT-40:
+// the year's editor opens for him, then the saved declaration prints.
+TEST_F(PitPrintWalkTest, TheEmployeeRegisterMakesTheMissingPit40AndPrintsIt)
+{
+    const int person = decltest::writePaidEmployee(session(), FirmDbPath, 2014);
+    // The tax scale of 2014 the editor computes by.
+    addRow(DictionaryDbPath, QStringLiteral("d0014Y&D"),
+        {{QStringLiteral("Rok"), 2014}, {QStringLiteral("Stopa_1"), 85528.0},
+            {QStringLiteral("Proc_1"), 18.0}, {QStringLiteral("Proc_2"), 32.0},
+            {QStringLiteral("PlusKwota_1"), -556.02}});
+    form->Pracownik->trigger();
+    ASSERT_NE(frmBrowsePerson, nullptr);
+    markRow(*frmBrowsePerson->DBPersonGrid, QStringLiteral("ID"), person);
+    PrintPagesMode = 2;
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEdPIT40_2014>([](TfrmEdPIT40_2014& f) { f.btnOK->click(); });
+        frmBrowsePerson->findChild<QAction*>(QStringLiteral("DrukPIT401"))->trigger();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    EXPECT_NE(decltest::storedHeader(session(), FirmDbPath, typPit40, person), 0);
+    ASSERT_NE(frmWydruku, nullptr);
+    EXPECT_EQ(frmWydruku->PageCount(), 3);
+    EXPECT_TRUE(printedPages().value(0).contains(QStringLiteral("Kowalski")));
+}
+
+// "&Zestawienia" › "&Firma" › "PIT - &4R": the year's PIT-4R on its four
+// pages, in every page order.
+TEST_F(PitPrintWalkTest, TheFirmMenuPrintsTheYearsPit4R)
+{
+    addDeclaration(typPit4R, 6, 0, QString(),
+        {{8, QStringLiteral("Firma testowa 1"), 0}, {45, QStringLiteral("R2"), 0},
+            {109, QStringLiteral("R3"), 0}, {170, QStringLiteral("R4"), 0}});
+    ASSERT_EQ(form->PIT4->text(), QStringLiteral("PIT - &4R"));
+    ASSERT_TRUE(form->Firma2->actions().contains(form->PIT4));
+    form->Firma2Click();
+    EXPECT_TRUE(form->PIT4->isEnabled());
+    for (const auto& [mode, count] : {std::pair{2, 4}, std::pair{0, 2}, std::pair{3, 4}}) {
+        PrintPagesMode = quint8(mode);
+        form->PIT4->trigger();
+        ASSERT_NE(frmWydruku, nullptr);
+        EXPECT_EQ(frmWydruku->PageCount(), count) << mode;
+    }
+    PrintPagesMode = 2;
+    form->PIT4->trigger();
+    const QStringList pages = printedPages();
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Firma testowa 1")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("R2")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("R3")));
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("R4")));
+    EXPECT_EQ(frmMyBrowse, nullptr) << "the register it opened is closed again";
+}
+
+// A form and year missing from the form-version table stops the print: the
+// employee register is back on its row with its controls enabled, and the
+// error names the table.
+TEST_F(PitPrintWalkTest, AMissingFormVersionStopsThePrintAndRestoresTheGrid)
+{
+    QList<int> people;
+    for (const QString& surname : {QStringLiteral("Kowalski"), QStringLiteral("Nowak")}) {
+        const int person = int(test::makeEmployee(session(), FirmDbPath, {.nazwisko = surname}));
+        people << person;
+        addDeclaration(typPit8B, 15, person, surname, {{7, surname, 0}});
+    }
+    form->Pracownik->trigger();
+    ASSERT_NE(frmBrowsePerson, nullptr);
+    ui::DbGrid& grid = *frmBrowsePerson->DBPersonGrid;
+    for (int person : people)
+        markRow(grid, QStringLiteral("ID"), person);
+    db::Dataset& rows = *grid.dataset();
+    rows.first();
+    const int standing = rows.fieldByName(QStringLiteral("ID")).asInteger();
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Błąd w danych o wersjach pitów"));
+    frmBrowsePerson->findChild<QAction*>(QStringLiteral("DrukPIT8B1"))->trigger();
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(rows.fieldByName(QStringLiteral("ID")).asInteger(), standing);
+    EXPECT_FALSE(rows.controlsDisabled());
+    EXPECT_EQ(grid.markedCount(), 2);
 }
 
 } // namespace
