@@ -59,10 +59,10 @@ protected:
     // A declaration of 2014 of kind `typ` for a new employee (none for the
     // firm's kinds), with value rows (position, text, Typ); its header ID.
     int addDeclaration(TPitTyp typ, int ver, int person, const QString& name,
-        const QList<std::tuple<int, QString, int>>& values)
+        const QList<std::tuple<int, QString, int>>& values, int rok = 2014)
     {
         addRow(FirmDbPath, QStringLiteral("f0027Y&D"),
-            {{QStringLiteral("Rok"), 2014}, {QStringLiteral("Miesiac"), 12},
+            {{QStringLiteral("Rok"), rok}, {QStringLiteral("Miesiac"), 12},
                 {QStringLiteral("Pracownik"), person}, {QStringLiteral("Typ"), int(typ)},
                 {QStringLiteral("Ver"), ver}, {QStringLiteral("ImieNazwisko"), name}});
         const int id = decltest::storedHeader(session(), FirmDbPath, typ, person);
@@ -357,6 +357,54 @@ TEST_F(PitPrintWalkTest, AMissingFormVersionStopsThePrintAndRestoresTheGrid)
     EXPECT_EQ(rows.fieldByName(QStringLiteral("ID")).asInteger(), standing);
     EXPECT_FALSE(rows.controlsDisabled());
     EXPECT_EQ(grid.markedCount(), 2);
+}
+
+// A PIT-2 is checked against the version its year's editor writes (5 for
+// 2014, which the form-version table does not list): it prints; one of an
+// older version is named and left out.
+TEST_F(PitPrintWalkTest, APit2IsCheckedAgainstItsEditorsVersion)
+{
+    const int current
+        = int(test::makeEmployee(session(), FirmDbPath, {.nazwisko = QStringLiteral("Kowalski")}));
+    const int older
+        = int(test::makeEmployee(session(), FirmDbPath, {.nazwisko = QStringLiteral("Stary")}));
+    addDeclaration(
+        typPit2, 5, current, QStringLiteral("Kowalski Jan"), {{2, QStringLiteral("Kowalski"), 0}});
+    addDeclaration(
+        typPit2, 4, older, QStringLiteral("Stary Jan"), {{2, QStringLiteral("Stary"), 0}});
+    form->findChild<QAction*>(QStringLiteral("PIT22"))->trigger();
+    ASSERT_NE(frmMyBrowse, nullptr);
+    for (int person : {current, older})
+        markRow(*frmMyBrowse->DBbankGrid, QStringLiteral("Pracownik"), person);
+    PrintPagesMode = 2;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Pracownik: Stary Jan"));
+    frmMyBrowse->rxsbPrint->click();
+    EXPECT_EQ(messages.pending(), 0);
+    ASSERT_NE(frmWydruku, nullptr);
+    const QStringList pages = printedPages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Kowalski")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("(4)"))) << "the 2013 edition";
+}
+
+// A kind and year the package has no pages for says so and opens no
+// preview.
+TEST_F(PitPrintWalkTest, NoPagesForTheYearIsSaid)
+{
+    A_Rok = 2004;
+    const int person
+        = int(test::makeEmployee(session(), FirmDbPath, {.nazwisko = QStringLiteral("Kowalski")}));
+    addDeclaration(typPit8B, 14, person, QStringLiteral("Kowalski Jan"), {}, 2004);
+    form->findChild<QAction*>(QStringLiteral("PIT8B1"))->trigger();
+    ASSERT_NE(frmMyBrowse, nullptr);
+    markRow(*frmMyBrowse->DBbankGrid, QStringLiteral("Pracownik"), person);
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Brak wzoru wydruku deklaracji PIT-8B za rok 2004."));
+    frmMyBrowse->rxsbPrint->click();
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(frmWydruku, nullptr);
+    A_Rok = 2014;
 }
 
 } // namespace
