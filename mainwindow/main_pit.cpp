@@ -505,8 +505,12 @@ void TfrmMainForm::PrintPit40Selected()
 
 void TfrmMainForm::PrintPit11Selected()
 {
+    if (!frmMyBrowse)
+        return;
+    const bool marked = frmMyBrowse->DBbankGrid->markedCount() > 0;
     PrintSelected(*this, Pit11, {PagesByMode, true, false, PerRowOrTwo}, true);
-    if (frmMyBrowse && frmMyBrowse->DBbankGrid->markedCount() == 0 && frmWydruku)
+    // Every declaration left out by the check: nothing to show.
+    if (marked && frmMyBrowse && frmMyBrowse->DBbankGrid->markedCount() == 0 && frmWydruku)
         ClosePreview();
 }
 

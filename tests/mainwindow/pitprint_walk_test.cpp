@@ -265,6 +265,22 @@ TEST_F(PitPrintWalkTest, TheRegisterPrintsTwoMarkedPit40OnSixPages)
     ASSERT_NE(frmMyBrowse, nullptr);
     for (int person : people)
         markRow(*frmMyBrowse->DBbankGrid, QStringLiteral("Pracownik"), person);
+    // The other page orders first: per declaration, odd pages before even.
+    const struct {
+        quint8 mode;
+        QStringList pages;
+    } orders[] = {
+        {0, {"Kowalski 2", "Nowak 2"}},
+        {1, {"Kowalski 1", "Kowalski 3", "Nowak 1", "Nowak 3"}},
+        {3, {"Kowalski 1", "Kowalski 3", "Kowalski 2", "Nowak 1", "Nowak 3", "Nowak 2"}},
+    };
+    for (const auto& order : orders) {
+        PrintPagesMode = order.mode;
+        frmMyBrowse->rxsbPrint->click();
+        EXPECT_EQ(identify(printedPages(), {QStringLiteral("Kowalski"), QStringLiteral("Nowak")}),
+            order.pages)
+            << int(order.mode);
+    }
     PrintPagesMode = 2;
     frmMyBrowse->rxsbPrint->click();
     ASSERT_NE(frmWydruku, nullptr);
