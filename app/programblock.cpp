@@ -23,6 +23,7 @@
 #include "framework/qw/qwapi.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainzus.h"
+#include "mainwindow/uqvydeklatacjeinit.h"
 #include "payroll/forms/parametry.h"
 #include "platform/db/session.h"
 #include "platform/sys/namedmutex.h"
@@ -156,6 +157,7 @@ int startAndRun()
     CurrentUserSettings.Load(
         UserSettings::SettingsFile(CurrentUser ? CurrentUser->Identyfikator : QString()));
     createDataModules();
+    ConnectDeklAppInter();
     frmMainForm->FormActivate();
     if (StopStartup)
         return exitError;

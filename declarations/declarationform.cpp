@@ -21,7 +21,7 @@ ui::Button* button(QWidget* parent, const char* name, const QString& caption, co
 
 } // namespace
 
-std::array<QPointer<ui::Form>, 10> PitPageForms;
+std::array<std::shared_ptr<printpages::TfrmQvYdDekPitRepParent>, 10> PitPageForms;
 
 DeclarationButtons MakeDeclarationButtons(QWidget* parent)
 {

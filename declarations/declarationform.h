@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -19,9 +20,13 @@ class Form;
 
 // What the declaration editors' forms share, whatever their base.
 
-// The page forms of the last old-style declaration printout; they live for
-// the whole run.
-extern std::array<QPointer<ui::Form>, 10> PitPageForms;
+namespace printpages {
+class TfrmQvYdDekPitRepParent;
+}
+
+// The page objects of the last printout of the older declaration editions
+// on the print package's pages, in page order; replaced by the next one.
+extern std::array<std::shared_ptr<printpages::TfrmQvYdDekPitRepParent>, 10> PitPageForms;
 
 // The confirm, cancel and recalculate buttons of an editor, children of
 // `parent`: "&Zatwierdź" closes with OK, "&Anuluj" with Cancel, "&Przelicz"

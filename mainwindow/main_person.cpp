@@ -89,6 +89,8 @@ void TfrmMainForm::ShowPersonReports(bool active)
 void TfrmMainForm::Pracownik1Popup()
 {
     Pracownik1->clear();
+    Pracownik1->addActions({acnRepPit_40, acnRepPit_2, acnRepPit_12, mniPIT_11, PIT8B});
+    Pracownik1->addSeparator();
     if (frmBrowsePerson)
         frmBrowsePerson->CopyPrintMenu(Pracownik1);
 }

@@ -118,6 +118,8 @@ void TfrmMainForm::Firma2Click()
     for (QAction* action : items)
         action->setEnabled(rows);
     PrzelewPodatku1->setEnabled(true);
+    PIT4->setEnabled(true);
+    PIT8A1->setEnabled(true);
     for (QAction* action : std::as_const(AlwaysEnabledListItems))
         action->setEnabled(true);
     // The PIT-8A transfer needs the working period's PIT-8A (from 2007 the

@@ -122,12 +122,6 @@ void TfrmMainForm::ConnectRtfDocuments()
                   menus += frmMainForm->PersonnelTemplateMenus(BrowseKind);
               FillRtfTemplateMenus(*kind, owner, menus, [onSelect](TExtMenuItem*) { onSelect(); });
           };
-    MyBrowseLinks.DrukujZNumeremUPO = [](TfrmMyBrowse& browser) {
-        const int typ = PitTypOfBrowseKind(TBrowseKind(BrowseKind));
-        if (typ == 0 || !PrintDeclarationsOnPdfForm(*browser.DBbankGrid, TPitTyp(typ), A_Rok, true))
-            ShowInformation(QStringLiteral("Wydruk z numerem UPO dotyczy deklaracji "
-                                           "wypełnianych na formularzu PDF (od roku 2015)."));
-    };
 }
 
 void TfrmMainForm::acnInneDokumentyExecute(const QList<int>& employees)

@@ -260,6 +260,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildFirmPopup();
     buildPersonItems();
     buildCardItems();
+    buildPitItems();
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 
@@ -919,6 +920,7 @@ void TfrmMainForm::RefreshPeriod()
 {
     MiesiacLabel->setText(MonthNames[A_Miesiac]);
     lblRok->setText(QString::number(A_Rok));
+    UpdatePitMenuCaptions();
     emit periodRefreshed();
     if (DM1) {
         DM1->tblRokFirm->first();
@@ -1481,6 +1483,7 @@ void TfrmMainForm::FormActivate()
                 return;
         }
         lblRok->setText(QString::number(A_Rok));
+        UpdatePitMenuCaptions();
         if (!yearExists(A_Rok)) {
             YearChooserRequest request;
             request.mustChoose = true;

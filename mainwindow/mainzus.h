@@ -514,6 +514,41 @@ public:
     // "Użytkownik : " + the user's name, cut to 53 characters.
     static QString UserPanelText(const QString& userName);
 
+    // Declaration printing (main_pit.cpp). The older editions print on the
+    // pages of the print package, kept in PitPageForms; the PDF era on the
+    // PDF form. "PIT - &4"/"PIT - 8&A" under "&Firma" print the firm's
+    // declaration of the working period; "PIT - &40", "PIT - &2",
+    // "PIT - &12", "PIT - &11" and "PIT - 8&B" head "&Pracownik" under
+    // "&Zestawienia" and print the declarations of the employees marked in
+    // the employee register.
+    QAction* PIT4 = nullptr;
+    QAction* PIT8A1 = nullptr;
+    QAction* acnRepPit_40 = nullptr;
+    QAction* acnRepPit_2 = nullptr;
+    QAction* acnRepPit_12 = nullptr;
+    QAction* mniPIT_11 = nullptr;
+    QAction* PIT8B = nullptr;
+    void buildPitItems();
+    // The year-dependent captions and the PIT-8B items, which go from 2007.
+    void UpdatePitMenuCaptions();
+    // Replaces the page set by the pages of a kind (printpages::TPitKind)
+    // for the working year; false when the package has none for it (the
+    // user has been told).
+    bool PrintPitPages(int Kind);
+    void PIT4Click();
+    void PIT8A1Click();
+    void PrintPit40Selected();
+    void PrintPit11Selected();
+    void PrintPit12Selected();
+    void PrintPit2Selected();
+    void PrintPit8BSelected();
+    void DrukujPitZNumeremUpo(int Kind);
+    void acnRepPit_40Execute();
+    void acnRepPit_2Execute();
+    void acnRepPit_12Execute();
+    void PrintPit11Employees();
+    void PrintPit8BEmployees();
+
     // RTF documents (main_rtf.cpp). The template comes from the template
     // menu item chosen (SzablonFileName); the records from the marked rows of
     // the register browser, or, for the other documents, from the employee

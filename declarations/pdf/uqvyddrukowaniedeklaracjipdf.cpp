@@ -140,10 +140,8 @@ bool PrintDeclarationsOnPdfForm(
         return false;
     TQvDrukowanieDeklaracjiPDF printing(DmPrcGetBrowseSrc(), DmPrcGetEditSrc());
     if (Typ == typPit4R || Typ == typPit8AR)
-        WithUpo ? printing.PrintCurrentWithUpo(Grid, Rok, Typ)
-                : printing.PrintCurrent(Grid, Rok, Typ);
-    else
-        WithUpo ? printing.PrintSelectedWithUpo(Grid, Rok, Typ, ByEmployee)
-                : printing.PrintSelected(Grid, Rok, Typ, ByEmployee);
-    return true;
+        return WithUpo ? printing.PrintCurrentWithUpo(Grid, Rok, Typ)
+                       : printing.PrintCurrent(Grid, Rok, Typ);
+    return WithUpo ? printing.PrintSelectedWithUpo(Grid, Rok, Typ, ByEmployee)
+                   : printing.PrintSelected(Grid, Rok, Typ, ByEmployee);
 }

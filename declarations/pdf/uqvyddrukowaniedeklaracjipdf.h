@@ -53,7 +53,7 @@ public:
 // header datasets, printed on the PDF form when the year is of the PDF era
 // (from 2015). Firm-level kinds (PIT-4R, PIT-8AR) print the grid's current
 // row, the others its marked rows (ByEmployee: the grid lists employees).
-// False when the year is before the PDF forms: the caller prints the older
-// way.
+// False when the year is before the PDF forms, or a declaration has no PDF
+// form (the service stops there): the caller prints the older way.
 bool PrintDeclarationsOnPdfForm(
     ui::DbGrid& Grid, TPitTyp Typ, int Rok, bool WithUpo, bool ByEmployee = false);

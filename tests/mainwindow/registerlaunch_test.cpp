@@ -86,7 +86,7 @@ TEST_F(RegisterLaunchTest, EachMenuItemOpensItsKindAndOneWindowServesThemInTurn)
     test::keepScreenshot(form, QStringLiteral("mainwindow_register"));
 }
 
-TEST_F(RegisterLaunchTest, ThePrintButtonRunsTheMainWindowsPrintoutOrSaysItIsNotThereYet)
+TEST_F(RegisterLaunchTest, ThePrintButtonRunsTheMainWindowsPrintout)
 {
     const struct {
         const char* item;
@@ -95,8 +95,8 @@ TEST_F(RegisterLaunchTest, ThePrintButtonRunsTheMainWindowsPrintoutOrSaysItIsNot
         {"tlbSwiadectwo", "dla których ma być wydrukowane świadectwo pracy"},
         {"tlbRozwiazanie", "dla którego ma być wydrukowane rozwiązanie umowy"},
         {"tlbWypowiedzenia", "dla którego ma być wydrukowane wypowiedzenie warunków."},
-        {"PIT42", "Ta funkcja nie jest jeszcze dostępna."},
-        {"PIT22", "Ta funkcja nie jest jeszcze dostępna."},
+        {"PIT113", "dla których ma być wydrukowana deklaracja PIT - 11."},
+        {"PIT22", "dla których ma być wydrukowana deklaracja PIT - 2."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);

@@ -6,6 +6,7 @@
 #include "data/dmprx_st.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainlinks.h"
+#include "mainwindow/uqvydeklatacjeinit.h"
 #include "payroll/forms/parametry.h"
 #include "platform/db/datasource.h"
 #include "platform/db/session.h"
@@ -155,6 +156,7 @@ void ShellTest::startUp(int rok, int miesiac, int dzial)
     dtmSQL->dtmSQLCreate();
     counter = std::make_unique<TDataModCount>();
     DataModCount = counter.get();
+    ConnectDeklAppInter();
     form->FormActivate();
 }
 

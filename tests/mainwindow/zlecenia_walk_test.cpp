@@ -344,18 +344,18 @@ TEST_F(ZleceniaWalkTest, FirmPopupFollowsThePayrollRows)
                 states << a->isEnabled();
         return states;
     };
-    // Without rows only the payout summary (which says so itself) and the
-    // year's accounting summary stay enabled.
+    // Without rows only the payout summary (which says so itself), the
+    // year's accounting summary and the firm's declarations stay enabled.
     form->Wy_FirmaPopup();
     EXPECT_EQ(enabled(),
-        (QList<bool>{
-            false, false, false, false, false, true, false, false, false, true, false, false}));
+        (QList<bool>{false, false, false, false, false, true, false, false, false, true, false,
+            false, true, true}));
     addRow(FirmDbPath, QStringLiteral("f0001Y&D"),
         {{QStringLiteral("Pracownik"), person}, {QStringLiteral("Rok"), 2004},
             {QStringLiteral("Miesiac"), 3}, {QStringLiteral("Dzial"), 1}});
     DM1->tblEtaty->refresh();
     form->Wy_FirmaPopup();
-    EXPECT_EQ(enabled(), QList<bool>(12, true));
+    EXPECT_EQ(enabled(), QList<bool>(14, true));
     // A copy prints as its menu item does, whatever the menu item's state.
     form->Firma2Click();
     EXPECT_FALSE(form->mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1->isEnabled());

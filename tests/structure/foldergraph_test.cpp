@@ -137,6 +137,22 @@ TEST(FolderGraph, SystemFoldersIncludeEachOtherWithoutACycle)
     EXPECT_TRUE(found.empty()) << describe(graph, found);
 }
 
+// The print pages are a library beside the program: they reach it only
+// through their callbacks, so they include the platform layers and
+// themselves, never a system folder.
+TEST(FolderGraph, PrintPagesIncludeNoSystemFolder)
+{
+    const QDir root(QString::fromUtf8(ZENTARA_SOURCE_DIR));
+    ASSERT_TRUE(root.exists(QStringLiteral("printpages")));
+    const QStringList folders = systemFolders() << QStringLiteral("printpages");
+    const FolderGraph graph = readFolderGraph(root, folders);
+    std::string found;
+    for (const auto& [target, files] : graph.at(QStringLiteral("printpages")))
+        found
+            += target.toStdString() + ": " + files.join(QStringLiteral(", ")).toStdString() + "\n";
+    EXPECT_TRUE(found.empty()) << "printpages includes\n" << found;
+}
+
 TEST(IncludedFolder, OnlyAQuotedIncludeOfAFolderNamesOne)
 {
     struct Case {
