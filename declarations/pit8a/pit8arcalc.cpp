@@ -109,6 +109,11 @@ const Pit8AREdition& Pit8AREditionOf(int edition)
     }
 }
 
+const Pit8AREdition& Pit8AREditionOfYear(int year)
+{
+    return Pit8AREditionOf(year >= 2007 && year <= 2010 ? 2007 : year);
+}
+
 void Pit8ARCalculation::AddPositionFields(db::Dataset& positions, const Pit8AREdition& edition)
 {
     ::AddPositionFields(positions, FieldCount, edition.positionTag);

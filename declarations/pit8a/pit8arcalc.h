@@ -37,8 +37,12 @@ struct Pit8AREdition {
     int lastRow15Position() const { return rowPosition(15, 12); }
 };
 
-// The editions by year of the form: 2007, 2011, 2012, 2013, 2014.
+// The editions by year of the form: 2007, 2011, 2012, 2013, 2014; another
+// raises "Nieobsługiwany rodzaj deklaracji.".
 const Pit8AREdition& Pit8AREditionOf(int edition);
+// The edition serving a working year from 2007 to 2014 (2007 to 2010 the 2007
+// form).
+const Pit8AREdition& Pit8AREditionOfYear(int year);
 
 // What the calculation reads besides its datasets and where it reports its
 // progress: the window passes the current firm, its options and the logged-in
