@@ -2,6 +2,7 @@
 
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
+#include "declarations/pit8b/edpit8b_2003.h"
 #include "declarations/uqvydfabrykapit.h"
 #include "framework/brbank.h"
 #include "framework/editdanekadrowe.h"
@@ -190,6 +191,27 @@ void editPrzyczyna(const EntryCall&)
     ShowEditPrzyczynaNieobecnosci();
 }
 
+// The PIT-8B editors of 2002 and 2003: plain forms, one per action.
+template <class Editor> void newPit8B(const EntryCall& call)
+{
+    ui::makeForm<Editor>(&call.browser)->NewDeclaration();
+}
+
+template <class Editor> void editPit8B(const EntryCall& call)
+{
+    ui::makeForm<Editor>(&call.browser)->EditDeclaration();
+}
+
+// A year for which the program has no editor of the register's form.
+void noEditor(const EntryCall& call)
+{
+    const QString form
+        = call.pitTyp == int(typPit8B) ? QStringLiteral("PIT-8B") : QStringLiteral("PIT-12");
+    ShowInformation(QStringLiteral("Program nie ma edytora deklaracji %1 dla roku %2.")
+                        .arg(form)
+                        .arg(call.rok));
+}
+
 void pit12Withdrawn(const EntryCall&)
 {
     ShowInformation(QStringLiteral("Deklaracja nie może zostać wystawiona. Wybrany formularz "
@@ -240,15 +262,21 @@ const RegisterEntry entries[] = {
     {bkPity_4_Browse, Edit, 0, anyYear, lastYear, 1, "OpenDeclarationForEdit", editDeclaration},
     {bkPity_8a_Browse, Add, 0, anyYear, lastYear, 2, "OpenNewDeclaration", newDeclaration},
     {bkPity_8a_Browse, Edit, 0, anyYear, lastYear, 2, "OpenDeclarationForEdit", editDeclaration},
-    {bkPity_8b_Browse, Add, 0, 2002, 2002, 0, "TfrmEditPIT8b_2002.NewDeclaration", nullptr},
-    {bkPity_8b_Browse, Add, 0, 2003, 2003, 0, "TfrmEditPIT8b_2003.NewDeclaration", nullptr},
+    {bkPity_8b_Browse, Add, 0, 2002, 2002, 0, "TfrmEditPIT8b_2002.NewDeclaration", newPit8B<TfrmEditPIT8b_2002>},
+    {bkPity_8b_Browse, Add, 0, 2003, 2003, 0, "TfrmEditPIT8b_2003.NewDeclaration", newPit8B<TfrmEditPIT8b_2003>},
     // The 2006 editor of PIT-11 also serves PIT-8B.
     {bkPity_8b_Browse, Add, 0, 2006, 2006, 4, "OpenNewDeclaration", newDeclaration},
-    {bkPity_8b_Browse, Edit, 0, 2002, 2002, 0, "TfrmEditPIT8b_2002.EditDeclaration", nullptr},
-    {bkPity_8b_Browse, Edit, 0, 2003, 2003, 0, "TfrmEditPIT8b_2003.EditDeclaration", nullptr},
+    {bkPity_8b_Browse, Add, 0, 2004, 2005, 3, "ShowInformation", noEditor},
+    {bkPity_8b_Browse, Add, 0, 2007, lastYear, 3, "ShowInformation", noEditor},
+    {bkPity_8b_Browse, Edit, 0, 2002, 2002, 0, "TfrmEditPIT8b_2002.EditDeclaration", editPit8B<TfrmEditPIT8b_2002>},
+    {bkPity_8b_Browse, Edit, 0, 2003, 2003, 0, "TfrmEditPIT8b_2003.EditDeclaration", editPit8B<TfrmEditPIT8b_2003>},
     {bkPity_8b_Browse, Edit, 0, 2006, 2006, 4, "OpenDeclarationForEdit", editDeclaration},
+    {bkPity_8b_Browse, Edit, 0, 2004, 2005, 3, "ShowInformation", noEditor},
+    {bkPity_8b_Browse, Edit, 0, 2007, lastYear, 3, "ShowInformation", noEditor},
     {bkPity_11_Browse, Add, 0, anyYear, lastYear, 4, "OpenNewDeclaration", newDeclaration},
     {bkPity_11_Browse, Edit, 0, anyYear, lastYear, 4, "OpenDeclarationForEdit", editDeclaration},
+    {bkPity_12_Browse, Add, 0, anyYear, 2003, 7, "ShowInformation", noEditor},
+    {bkPity_12_Browse, Edit, 0, anyYear, 2003, 7, "ShowInformation", noEditor},
     {bkPity_12_Browse, Add, 0, 2004, 2008, 0, "TfrmEditPIT12_2004.NewDeclaration", nullptr},
     {bkPity_12_Browse, Add, 0, 2009, 2011, 0, "TfrmEditPIT12_2009.NewDeclaration", nullptr},
     {bkPity_12_Browse, Add, 0, 2012, 2012, 0, "TfrmEditPIT12_2012.NewDeclaration", nullptr},
