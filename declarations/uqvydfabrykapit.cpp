@@ -5,6 +5,7 @@
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
 #include "declarations/pit11/pit11editions.h"
+#include "declarations/pit2/pit2editions.h"
 #include "declarations/pit40/edpit40_2014.h"
 #include "declarations/pit4r/edpit4r_v5.h"
 #include "declarations/pit8a/pit8aeditions.h"
@@ -22,6 +23,7 @@ QHash<QString, DeclarationEditorCreator>& registry()
         QHash<QString, DeclarationEditorCreator> made;
         RegisterPit11Editions(made);
         RegisterPit8AEditions(made);
+        RegisterPit2Editions(made);
         made.insert(
             QStringLiteral("TfrmEditPIT4R_V5"), [](TDeklaracjaPdfKind) -> IQvYdEdytorDeklaracji* {
                 return ui::createForm<TfrmEditPIT4R_V5>();
