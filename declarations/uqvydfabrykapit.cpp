@@ -5,8 +5,10 @@
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
 #include "declarations/pit11/pit11editions.h"
+#include "declarations/pit2/pit2editions.h"
 #include "declarations/pit40/edpit40_2014.h"
 #include "declarations/pit4r/edpit4r_v5.h"
+#include "declarations/pit8a/pit8aeditions.h"
 
 #include <QHash>
 
@@ -20,6 +22,8 @@ QHash<QString, DeclarationEditorCreator>& registry()
     static QHash<QString, DeclarationEditorCreator> creators = [] {
         QHash<QString, DeclarationEditorCreator> made;
         RegisterPit11Editions(made);
+        RegisterPit8AEditions(made);
+        RegisterPit2Editions(made);
         made.insert(
             QStringLiteral("TfrmEditPIT4R_V5"), [](TDeklaracjaPdfKind) -> IQvYdEdytorDeklaracji* {
                 return ui::createForm<TfrmEditPIT4R_V5>();

@@ -2,6 +2,10 @@
 
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
+#include "declarations/pit12/edpit12_2009.h"
+#include "declarations/pit12/edpit12_2012.h"
+#include "declarations/pit12/edpit12_2013.h"
+#include "declarations/pit8b/edpit8b_2003.h"
 #include "declarations/uqvydfabrykapit.h"
 #include "framework/brbank.h"
 #include "framework/editdanekadrowe.h"
@@ -190,6 +194,27 @@ void editPrzyczyna(const EntryCall&)
     ShowEditPrzyczynaNieobecnosci();
 }
 
+// The PIT-8B and PIT-12 editors: plain forms, one per action.
+template <class Editor> void newPlainDeclaration(const EntryCall& call)
+{
+    ui::makeForm<Editor>(&call.browser)->NewDeclaration();
+}
+
+template <class Editor> void editPlainDeclaration(const EntryCall& call)
+{
+    ui::makeForm<Editor>(&call.browser)->EditDeclaration();
+}
+
+// A year for which the program has no editor of the register's form.
+void noEditor(const EntryCall& call)
+{
+    const QString form
+        = call.pitTyp == int(typPit8B) ? QStringLiteral("PIT-8B") : QStringLiteral("PIT-12");
+    ShowInformation(QStringLiteral("Program nie ma edytora deklaracji %1 dla roku %2.")
+                        .arg(form)
+                        .arg(call.rok));
+}
+
 void pit12Withdrawn(const EntryCall&)
 {
     ShowInformation(QStringLiteral("Deklaracja nie może zostać wystawiona. Wybrany formularz "
@@ -240,24 +265,30 @@ const RegisterEntry entries[] = {
     {bkPity_4_Browse, Edit, 0, anyYear, lastYear, 1, "OpenDeclarationForEdit", editDeclaration},
     {bkPity_8a_Browse, Add, 0, anyYear, lastYear, 2, "OpenNewDeclaration", newDeclaration},
     {bkPity_8a_Browse, Edit, 0, anyYear, lastYear, 2, "OpenDeclarationForEdit", editDeclaration},
-    {bkPity_8b_Browse, Add, 0, 2002, 2002, 0, "TfrmEditPIT8b_2002.NewDeclaration", nullptr},
-    {bkPity_8b_Browse, Add, 0, 2003, 2003, 0, "TfrmEditPIT8b_2003.NewDeclaration", nullptr},
+    {bkPity_8b_Browse, Add, 0, 2002, 2002, 0, "TfrmEditPIT8b_2002.NewDeclaration", newPlainDeclaration<TfrmEditPIT8b_2002>},
+    {bkPity_8b_Browse, Add, 0, 2003, 2003, 0, "TfrmEditPIT8b_2003.NewDeclaration", newPlainDeclaration<TfrmEditPIT8b_2003>},
     // The 2006 editor of PIT-11 also serves PIT-8B.
     {bkPity_8b_Browse, Add, 0, 2006, 2006, 4, "OpenNewDeclaration", newDeclaration},
-    {bkPity_8b_Browse, Edit, 0, 2002, 2002, 0, "TfrmEditPIT8b_2002.EditDeclaration", nullptr},
-    {bkPity_8b_Browse, Edit, 0, 2003, 2003, 0, "TfrmEditPIT8b_2003.EditDeclaration", nullptr},
+    {bkPity_8b_Browse, Add, 0, 2004, 2005, 3, "ShowInformation", noEditor},
+    {bkPity_8b_Browse, Add, 0, 2007, lastYear, 3, "ShowInformation", noEditor},
+    {bkPity_8b_Browse, Edit, 0, 2002, 2002, 0, "TfrmEditPIT8b_2002.EditDeclaration", editPlainDeclaration<TfrmEditPIT8b_2002>},
+    {bkPity_8b_Browse, Edit, 0, 2003, 2003, 0, "TfrmEditPIT8b_2003.EditDeclaration", editPlainDeclaration<TfrmEditPIT8b_2003>},
     {bkPity_8b_Browse, Edit, 0, 2006, 2006, 4, "OpenDeclarationForEdit", editDeclaration},
+    {bkPity_8b_Browse, Edit, 0, 2004, 2005, 3, "ShowInformation", noEditor},
+    {bkPity_8b_Browse, Edit, 0, 2007, lastYear, 3, "ShowInformation", noEditor},
     {bkPity_11_Browse, Add, 0, anyYear, lastYear, 4, "OpenNewDeclaration", newDeclaration},
     {bkPity_11_Browse, Edit, 0, anyYear, lastYear, 4, "OpenDeclarationForEdit", editDeclaration},
-    {bkPity_12_Browse, Add, 0, 2004, 2008, 0, "TfrmEditPIT12_2004.NewDeclaration", nullptr},
-    {bkPity_12_Browse, Add, 0, 2009, 2011, 0, "TfrmEditPIT12_2009.NewDeclaration", nullptr},
-    {bkPity_12_Browse, Add, 0, 2012, 2012, 0, "TfrmEditPIT12_2012.NewDeclaration", nullptr},
-    {bkPity_12_Browse, Add, 0, 2013, 2016, 0, "TfrmEditPIT12_2013.NewDeclaration", nullptr},
+    {bkPity_12_Browse, Add, 0, anyYear, 2003, 7, "ShowInformation", noEditor},
+    {bkPity_12_Browse, Edit, 0, anyYear, 2003, 7, "ShowInformation", noEditor},
+    {bkPity_12_Browse, Add, 0, 2004, 2008, 0, "TfrmEditPIT12_2004.NewDeclaration", newPlainDeclaration<TfrmEditPIT12_2004>},
+    {bkPity_12_Browse, Add, 0, 2009, 2011, 0, "TfrmEditPIT12_2009.NewDeclaration", newPlainDeclaration<TfrmEditPIT12_2009>},
+    {bkPity_12_Browse, Add, 0, 2012, 2012, 0, "TfrmEditPIT12_2012.NewDeclaration", newPlainDeclaration<TfrmEditPIT12_2012>},
+    {bkPity_12_Browse, Add, 0, 2013, 2016, 0, "TfrmEditPIT12_2013.NewDeclaration", newPlainDeclaration<TfrmEditPIT12_2013>},
     {bkPity_12_Browse, Add, 0, 2017, lastYear, 0, "ShowInformation", pit12Withdrawn},
-    {bkPity_12_Browse, Edit, 0, 2004, 2008, 0, "TfrmEditPIT12_2004.EditDeclaration", nullptr},
-    {bkPity_12_Browse, Edit, 0, 2009, 2011, 0, "TfrmEditPIT12_2009.EditDeclaration", nullptr},
-    {bkPity_12_Browse, Edit, 0, 2012, 2012, 0, "TfrmEditPIT12_2012.EditDeclaration", nullptr},
-    {bkPity_12_Browse, Edit, 0, 2013, lastYear, 0, "TfrmEditPIT12_2013.EditDeclaration", nullptr},
+    {bkPity_12_Browse, Edit, 0, 2004, 2008, 0, "TfrmEditPIT12_2004.EditDeclaration", editPlainDeclaration<TfrmEditPIT12_2004>},
+    {bkPity_12_Browse, Edit, 0, 2009, 2011, 0, "TfrmEditPIT12_2009.EditDeclaration", editPlainDeclaration<TfrmEditPIT12_2009>},
+    {bkPity_12_Browse, Edit, 0, 2012, 2012, 0, "TfrmEditPIT12_2012.EditDeclaration", editPlainDeclaration<TfrmEditPIT12_2012>},
+    {bkPity_12_Browse, Edit, 0, 2013, lastYear, 0, "TfrmEditPIT12_2013.EditDeclaration", editPlainDeclaration<TfrmEditPIT12_2013>},
     {bkPity_40_Browse, Add, 0, anyYear, lastYear, 5, "OpenNewDeclaration", newDeclaration},
     {bkPity_40_Browse, Edit, 0, anyYear, lastYear, 5, "OpenDeclarationForEdit", editDeclaration},
     {bkZUS_ZglPlatnika_Browse, Add, 0, anyYear, lastYear, 0, "TfrmDlgAddZgloszeniaPl", newZusPayerDocument},

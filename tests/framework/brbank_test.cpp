@@ -404,10 +404,10 @@ TEST_F(BrowserTest, ClosingReleasesTheWindowAndAnEmptyEntryDoesNothing)
         EXPECT_EQ(b.DBbankGrid->dataset()->recordCount(), 1);
     }
     {
-        // A kind whose editor is not built yet: no editor and no message.
+        // An action the kind has no entry for: no editor and no message.
         test::ModalDriver editors;
         test::MessageResponder boxes;
-        RunRegisterEntry(FindRegisterEntry(bkPity_12_Browse, RecordAction::Add, 2004), b, A_Rok);
+        RunRegisterEntry(FindRegisterEntry(bkBrowseGrupy, RecordAction::Edit, 2004), b, A_Rok);
         EXPECT_TRUE(editors.shown().isEmpty());
         EXPECT_TRUE(boxes.shown().isEmpty());
         EXPECT_TRUE(b.btnDodaj->isEnabled());

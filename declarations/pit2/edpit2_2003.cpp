@@ -1,0 +1,337 @@
+#include "declarations/pit2/edpit2_2003.h"
+
+#include "admin/qvfirm.h"
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "data/dm_proc.h"
+#include "data/dmprc.h"
+#include "declarations/declarationform.h"
+#include "hr/findperson.h"
+#include "platform/db/datasource.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/error.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/exceptions.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int FormWidth = 735;
+constexpr int ScreenMargin = 70;
+
+QLabel* label(const QString& text, QWidget* parent, bool bold = false)
+{
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    if (bold) {
+        QFont font = l->font();
+        font.setBold(true);
+        l->setFont(font);
+    }
+    return l;
+}
+
+QString field(int n)
+{
+    return PositionFieldName(n);
+}
+
+} // namespace
+
+TfrmEditPIT2_2003::TfrmEditPIT2_2003(QWidget* owner)
+    : TfrmEditPIT2_2003(owner, 2003)
+{
+}
+
+TfrmEditPIT2_2003::TfrmEditPIT2_2003(QWidget* owner, int year)
+    : TQvOldPitParent(owner)
+    , calculation(mmtDeklaracja, Pit2EditionOf(year))
+{
+    setObjectName(QLatin1String(Edition().className).mid(1));
+    setWindowTitle(QStringLiteral("Deklaracja PIT-2"));
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowFlag(Qt::WindowSystemMenuHint, false);
+    setKeyPreview(true);
+    setPosition(ui::FormPosition::ScreenCenter);
+
+    srcDeklaracja = new db::DataSource(&mmtDeklaracja, this);
+    srcDeklaracja->setObjectName(QStringLiteral("srcDeklaracja"));
+    pgcPIT8b = new QTabWidget(this);
+    pgcPIT8b->setObjectName(QStringLiteral("pgcPIT8b"));
+    QRBand1 = new QScrollArea;
+    QRBand1->setObjectName(QStringLiteral("tbsPIT8b_1"));
+    QRBand1->setWidgetResizable(true);
+    QRBand1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QRBand1->setBackgroundRole(QPalette::Base);
+    pgcPIT8b->addTab(QRBand1, QStringLiteral("Strona &1"));
+    buildPage();
+
+    const DeclarationButtons buttonSet = MakeDeclarationButtons(this);
+    btnPrzelicz = buttonSet.recalculate;
+    btnPrzelicz->setText(QStringLiteral("&Odśwież"));
+    btnOK = buttonSet.ok;
+    btnAnuluj = buttonSet.cancel;
+    setTabOrder(btnPrzelicz, btnOK);
+    setTabOrder(btnOK, btnAnuluj);
+    setCancelButton(btnAnuluj);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnPrzelicz);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnuluj);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(pgcPIT8b, 1);
+    outer->addLayout(buttons);
+
+    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT2_2003::btnPrzeliczClick);
+    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT2_2003::btnOKClick);
+    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT2_2003::btnAnulujClick);
+    onCreate = [this] { FormCreate(); };
+    onShow = [this] { FormShow(); };
+    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
+}
+
+void TfrmEditPIT2_2003::buildPage()
+{
+    const Pit2Edition& e = Edition();
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    page->setBackgroundRole(QPalette::Base);
+    auto* column = new QVBoxLayout(page);
+    const auto captioned = [&](int n, const QString& caption) {
+        column->addWidget(label(QString::number(n) + QStringLiteral(". ") + caption, page));
+        QWidget* control = nullptr;
+        if (n == 1) {
+            auto* shown = new ui::DbText(page);
+            shown->setFrameShape(QFrame::Box);
+            shown->setDataSource(srcDeklaracja);
+            shown->setDataField(field(n));
+            shown->setObjectName(QStringLiteral("dbtPoz_1"));
+            control = shown;
+        } else {
+            auto* edit = new ui::DbEdit(page);
+            edit->setDataSource(srcDeklaracja);
+            edit->setDataField(field(n));
+            edit->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
+            edit->setProperty("Tag", Pit2Calculation::PositionTag(e, n));
+            control = edit;
+        }
+        dbePoz[size_t(n)] = control;
+        column->addWidget(control);
+    };
+    column->addWidget(label(QStringLiteral("PIT- 2"), page, true));
+    column->addWidget(label(QStringLiteral("OŚWIADCZENIE"), page, true));
+    column->addWidget(
+        label(QStringLiteral("Art. 32 ust. 3 ustawy o podatku dochodowym od osób fizycznych ")
+                + QString::fromUtf8(e.journal),
+            page));
+    column->addWidget(label(QStringLiteral("A. DANE PODATNIKA"), page, true));
+    captioned(1,
+        e.peselFirst ? QStringLiteral("Identyfikator podatkowy NIP / numer PESEL")
+                     : QStringLiteral("Identyfikator podatkowy NIP"));
+    captioned(2, QStringLiteral("Nazwisko"));
+    captioned(3, QStringLiteral("Pierwsze imię"));
+    captioned(4, QStringLiteral("Data urodzenia"));
+    if (e.positionCount == 15) {
+        static const char* const address[9] = {"Województwo", "Powiat", "Gmina", "Ulica", "Nr domu",
+            "Nr lokalu", "Miejscowość", "Kod pocztowy", "Poczta"};
+        for (int i = 0; i < 9; ++i)
+            captioned(5 + i, QString::fromUtf8(address[i]));
+    }
+    column->addWidget(label(QStringLiteral("B. OŚWIADCZENIE"), page, true));
+    captioned(e.positionCount - 1, QStringLiteral("Data wypełnienia"));
+    captioned(e.positionCount, QStringLiteral("(nazwa pełna zakładu pracy)"));
+    column->addWidget(label(QStringLiteral("PIT-2 ") + QString::fromUtf8(e.label), page));
+    column->addStretch(1);
+    QRBand1->setWidget(page);
+}
+
+void TfrmEditPIT2_2003::FormCreate()
+{
+    FindPersonMode = fpmPIT2;
+    QRBand1->verticalScrollBar()->setValue(0);
+    QRBand1->horizontalScrollBar()->setValue(0);
+    BrowseSet = DmPrcGetBrowseSrc();
+    EditSet = DmPrcGetEditSrc();
+    if (!BrowseSet || !EditSet)
+        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-2."));
+    BrowseSet->open();
+    EditSet->open();
+    DmPrcGetDataSetMatrix();
+    ValuesDataSet = DataSetMatrix[0];
+    EmployeesDataSet = DataSetMatrix[1];
+    if (!ValuesDataSet || !EmployeesDataSet)
+        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-2."));
+    EmployeesDataSet->open();
+    Pit2Calculation::AddPositionFields(mmtDeklaracja, Edition());
+    mmtDeklaracja.open();
+}
+
+void TfrmEditPIT2_2003::FormShow()
+{
+    if (const QScreen* screen = QApplication::primaryScreen())
+        resize(FormWidth, screen->geometry().height() - ScreenMargin);
+    if (btnOK->isEnabled())
+        btnOK->setFocus();
+}
+
+void TfrmEditPIT2_2003::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    HandleFormKeyDown(*this, Key, Shift, escControl);
+}
+
+// ---- interface --------------------------------------------------------------------
+
+void TfrmEditPIT2_2003::NewDeclaration()
+{
+    FindPersonMode = fpmPIT2;
+    const std::optional<int> chosen = TfrmFindPerson::ChooseForDeclaration(fpmPIT2);
+    if (chosen)
+        NewDeclarationForEmployee(*chosen);
+}
+
+void TfrmEditPIT2_2003::positionEmployee()
+{
+    EmployeesDataSet->refresh();
+    EmployeesDataSet->locate(QStringLiteral("ID"), EmployeeId);
+}
+
+void TfrmEditPIT2_2003::NewDeclarationForEmployee(int Employee)
+{
+    EmployeeId = Employee;
+    BrowseSet->refresh();
+    if (BrowseSet->locate(QStringLiteral("ROK;PRACOWNIK;TYP"), {A_Rok, Employee, int(typPit2)})) {
+        EditDeclaration();
+        return;
+    }
+    positionEmployee();
+    DmPrcAppend();
+    // An error while the statement is set up is reported by the caller; the
+    // pending header goes with it.
+    try {
+        EditSet->fieldByName(QStringLiteral("Nazwa"))
+            .setAsString(QStringLiteral("Deklaracja PIT - 2"));
+        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(A_Miesiac);
+        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
+        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
+        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit2);
+        EditSet->fieldByName(QStringLiteral("Pracownik")).setAsInteger(Employee);
+        EditSet->fieldByName(QStringLiteral("ImieNazwisko"))
+            .setAsString(EmployeeNameText(*EmployeesDataSet));
+        if (mmtDeklaracja.isEditing())
+            mmtDeklaracja.cancel();
+        mmtDeklaracja.emptyTable();
+        mmtDeklaracja.append();
+        Id = 0;
+        if (!ValuesDataSet->isActive())
+            ValuesDataSet->open();
+        CalculateDeclaration();
+        showModal();
+    } catch (...) {
+        dropPendingHeader();
+        throw;
+    }
+    dropPendingHeader();
+}
+
+void TfrmEditPIT2_2003::EditDeclaration()
+{
+    Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
+    EmployeeId = BrowseSet->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    try {
+        positionEmployee();
+        DmPrcEdit();
+        if (ValuesDataSet->isActive())
+            ValuesDataSet->close();
+        ValuesDataSet->open();
+        const int ver = EditSet->fieldByName(QStringLiteral("Ver")).asInteger();
+        std::vector<PositionValue> rows;
+        if (calculation.ConvertStored(*ValuesDataSet, ver, *EmployeesDataSet, rows)) {
+            db::Transaction transaction(*EditSet->session());
+            ValuesDataSet->first();
+            while (!ValuesDataSet->isEmpty() && !ValuesDataSet->eof()) {
+                if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() == Id)
+                    ValuesDataSet->deleteRecord();
+                else
+                    ValuesDataSet->next();
+            }
+            WriteDeclarationValues(*ValuesDataSet, Id, rows);
+            EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
+            DmPrcPost();
+            transaction.commit();
+            DmPrcEdit();
+        } else if (ver != Edition().ver && Edition().year == 2004 && ver == 2) {
+            // The 2004 form keeps the positions of the 2003 one: the number only.
+            EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
+        }
+        loadValues();
+        showModal();
+    } catch (...) {
+        dropPendingHeader();
+        throw;
+    }
+    dropPendingHeader();
+}
+
+void TfrmEditPIT2_2003::loadValues()
+{
+    if (mmtDeklaracja.isEditing())
+        mmtDeklaracja.cancel();
+    mmtDeklaracja.emptyTable();
+    mmtDeklaracja.append();
+    for (ValuesDataSet->first(); !ValuesDataSet->eof(); ValuesDataSet->next()) {
+        const int idPola = ValuesDataSet->fieldByName(QStringLiteral("ID_Pola")).asInteger();
+        if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() != Id || idPola < 1
+            || idPola > Edition().positionCount)
+            continue;
+        const db::Field& typField = ValuesDataSet->fieldByName(QStringLiteral("Typ"));
+        QVariant value;
+        if (!ReadWartosc(typField.isNull() ? WartoscText : typField.asInteger(),
+                ValuesDataSet->fieldByName(QStringLiteral("Wartosc")).asString(), value))
+            continue;
+        try {
+            mmtDeklaracja.fieldByName(field(idPola)).setValue(value);
+        } catch (const sys::Error&) {
+            // A stored value the position cannot hold leaves it empty.
+        }
+    }
+}
+
+void TfrmEditPIT2_2003::dropPendingHeader()
+{
+    DropPendingDeclaration(mmtDeklaracja, EditSet);
+}
+
+void TfrmEditPIT2_2003::CalculateDeclaration()
+{
+    positionEmployee();
+    calculation.CalculateDeclaration(
+        *EmployeesDataSet, sys::today(), CurrentFirm ? CurrentFirm->NazwaPelna : QString());
+}
+
+void TfrmEditPIT2_2003::btnPrzeliczClick()
+{
+    if (!mmtDeklaracja.isEditing())
+        mmtDeklaracja.edit();
+    CalculateDeclaration();
+}
+
+void TfrmEditPIT2_2003::btnOKClick()
+{
+    SaveFromEditor(
+        *this, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet,
+        [this] { return calculation.Values(); }, Id);
+}
+
+void TfrmEditPIT2_2003::btnAnulujClick()
+{
+    DmPrcCancel();
+}

@@ -1,0 +1,147 @@
+#include "declarations/pit2/pit2calc.h"
+
+#include "common/msgbox.h"
+#include "common/texthelpers.h"
+#include "platform/db/dataset.h"
+
+#include <QScopedValueRollback>
+
+namespace {
+
+constexpr Pit2Edition Editions[] = {
+    {"TfrmEditPIT2_2003", 2003, 2, 15, false, "(1)",
+        "(Dz. U. z 2000 r.Nr 14, poz 1766 z późn. zm),"},
+    {"TfrmEditPIT2_2004", 2004, 3, 15, false, "(2)",
+        "(Dz.U. z 2010 r. Nr 51, poz.307, z późn. zm.),"},
+    {"TfrmEditPIT2_2012", 2012, 4, 15, true, "(3)",
+        "(Dz.U. z 2010 r. Nr 51, poz.307, z późn. zm.),"},
+    {"TfrmEditPit2_2013", 2013, 5, 6, true, "(4)", "(Dz.U. z 2012 r. poz. 361, z późn. zm.),"},
+};
+
+template <int I> int tagOf(int n)
+{
+    return Pit2Calculation::PositionTag(Editions[I], n);
+}
+
+using TagFunction = int (*)(int);
+constexpr TagFunction Tags[] = {&tagOf<0>, &tagOf<1>, &tagOf<2>, &tagOf<3>};
+
+TagFunction tagFunction(const Pit2Edition& edition)
+{
+    return Tags[&edition - Editions];
+}
+
+QString text(const db::Dataset& set, const char* name)
+{
+    return set.fieldByName(QLatin1String(name)).asString();
+}
+
+// A stored layout with the date of birth missing: 1 to 3, then 4 to 14.
+constexpr int WithoutBirthDate = 1;
+
+} // namespace
+
+const Pit2Edition& Pit2EditionOf(int year)
+{
+    for (const Pit2Edition& e : Editions)
+        if (e.year == year)
+            return e;
+    RaiseError(QStringLiteral("Nieobsługiwany rodzaj deklaracji."));
+}
+
+int Pit2Calculation::PositionTag(const Pit2Edition& edition, int n)
+{
+    return n == 4 || n == edition.positionCount - 1 ? 20 : 0;
+}
+
+void Pit2Calculation::AddPositionFields(db::Dataset& positions, const Pit2Edition& edition)
+{
+    ::AddPositionFields(positions, edition.positionCount, tagFunction(edition));
+}
+
+Pit2Calculation::Pit2Calculation(db::Dataset& positions, const Pit2Edition& edition)
+    : DeclarationCalculation(positions, edition.positionCount, tagFunction(edition))
+    , edition_(edition)
+{
+}
+
+void Pit2Calculation::CalculateDeclaration(
+    db::Dataset& person, const QDate& today, const QString& firmName)
+{
+    const QScopedValueRollback<bool> busy(busy_, true);
+    if (!person.isEmpty()) {
+        if (edition_.peselFirst) {
+            const QString pesel = text(person, "PESEL");
+            pos(1).setAsString(
+                RemoveAll(pesel.isEmpty() ? text(person, "NIP") : pesel, QStringLiteral("-")));
+        } else {
+            pos(1).setAsString(text(person, "NIP"));
+        }
+        pos(2).setAsString(text(person, "Nazwisko"));
+        pos(3).setAsString(text(person, "ImiePierwsze"));
+        const db::Field& born = person.fieldByName(QStringLiteral("DataUrodzenia"));
+        if (born.isNull())
+            pos(4).clear();
+        else
+            pos(4).setAsDate(born.asDate());
+        if (edition_.positionCount == 15) {
+            // Character 20 of the card's options: the residence address is
+            // the one to use.
+            const QString options = text(person, "OpcjePerson");
+            const bool residence = options.size() >= 20 && options.at(19) != QLatin1Char('0');
+            static const char* const home[9] = {"Wojewodztwo", "Powiat", "Dzielnica", "Ulica",
+                "NumerDomu", "NumerLokalu", "Miejscowosc", "KodPocztowy", "Poczta"};
+            static const char* const lived[9] = {"ZamieszWojewodztwo", "ZamieszPowiat",
+                "ZamieszDzielnica", "ZamieszUlica", "ZamieszNumerDomu", "ZamieszNumerLokalu",
+                "ZamieszMiejscowosc", "ZamieszKodPocztowy", "ZamieszPoczta"};
+            for (int i = 0; i < 9; ++i)
+                pos(5 + i).setAsString(text(person, residence ? lived[i] : home[i]));
+        }
+    }
+    pos(edition_.positionCount - 1).setAsDate(today);
+    pos(edition_.positionCount).setAsString(firmName);
+}
+
+int Pit2Calculation::OlderPosition(int n) const
+{
+    if (convertingVer_ == WithoutBirthDate) {
+        if (edition_.positionCount == 6) // the date of filling and the payer at 13 and 14
+            return n <= 3 ? n : n == 4 ? -1 : n + 8;
+        return n <= 3 ? n : n == 4 ? -1 : n - 1;
+    }
+    // The 15-position layout: into the six positions the date of filling
+    // and the payer come from 14 and 15.
+    if (edition_.positionCount == 6 && n >= 5)
+        return n + 9;
+    return n;
+}
+
+QVariant Pit2Calculation::OlderValue(int n, const QVariant& stored) const
+{
+    if (n == 1 && convertingVer_ != WithoutBirthDate && edition_.peselFirst)
+        return RemoveAll(stored.toString(), QStringLiteral("-"));
+    return stored;
+}
+
+bool Pit2Calculation::ConvertStored(
+    db::Dataset& values, int ver, db::Dataset& person, std::vector<PositionValue>& rows)
+{
+    const int y = edition_.year;
+    const bool withoutBirthDate = (y == 2003 && ver < 2) || (y != 2003 && ver == 1);
+    const bool olderLayout = (y == 2012 && ver == 3) || (y == 2013 && (ver == 3 || ver == 4));
+    if (!withoutBirthDate && !olderLayout)
+        return false;
+    const QScopedValueRollback<int> converting(convertingVer_, withoutBirthDate ? 1 : ver);
+    ConvertOlderVersion(values);
+    if (withoutBirthDate && !person.isEmpty()) {
+        positions_.edit();
+        const db::Field& born = person.fieldByName(QStringLiteral("DataUrodzenia"));
+        if (!born.isNull())
+            pos(4).setAsDate(born.asDate());
+        if (edition_.peselFirst && y == 2013)
+            pos(1).setAsString(RemoveAll(pos(1).asString(), QStringLiteral("-")));
+        positions_.post();
+    }
+    rows = Values();
+    return true;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "declarations/uqvydfabrykapit.h"
+
+#include <QHash>
+
+// Registers the creators of the PIT-2 editor classes of the older forms with
+// the declaration factory's registry.
+void RegisterPit2Editions(QHash<QString, DeclarationEditorCreator>& registry);

@@ -1,0 +1,430 @@
+#include "declarations/pit8a/edpit8a_2005.h"
+
+#include "admin/qvfirm.h"
+#include "admin/qvuser.h"
+#include "common/firmoptions.h"
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "data/dm_proc.h"
+#include "data/dmprc.h"
+#include "declarations/declarationform.h"
+#include "platform/db/datasource.h"
+#include "platform/db/querydataset.h"
+#include "platform/sys/error.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/exceptions.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("Deklaracja PIT-8a");
+const QString FormName = QStringLiteral("PIT-8A");
+
+constexpr int FormWidth = 795;
+constexpr int ScreenMargin = 70;
+
+QLabel* label(const QString& text, QWidget* parent, bool bold = false)
+{
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    if (bold) {
+        QFont font = l->font();
+        font.setBold(true);
+        l->setFont(font);
+    }
+    return l;
+}
+
+QString field(int n)
+{
+    return PositionFieldName(n);
+}
+
+bool timely()
+{
+    return CurrentFirmOptions.chbTerminoweOplacaniePodatku;
+}
+
+} // namespace
+
+TfrmEditPIT8A_2005::TfrmEditPIT8A_2005(QWidget* owner)
+    : TfrmEditPIT8A_2005(owner, 2005)
+{
+}
+
+TfrmEditPIT8A_2005::TfrmEditPIT8A_2005(QWidget* owner, int edition)
+    : TQvOldPitParent(owner)
+    , calculation(mmtDeklaracja, Pit8AEditionOf(edition))
+{
+    setObjectName(QLatin1String(Edition().className).mid(1));
+    setWindowTitle(Caption);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowFlag(Qt::WindowSystemMenuHint, false);
+    setKeyPreview(true);
+    setPosition(ui::FormPosition::ScreenCenter);
+
+    dsDeklaracja = new db::DataSource(&mmtDeklaracja, this);
+    dsDeklaracja->setObjectName(QStringLiteral("dsDeklaracja"));
+
+    pgcPIT8a = new QTabWidget(this);
+    pgcPIT8a->setObjectName(QStringLiteral("pgcPIT8a"));
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new QScrollArea;
+        box->setObjectName(QStringLiteral("tbsPIT11_") + QString::number(i + 1));
+        box->setWidgetResizable(true);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setBackgroundRole(QPalette::Base);
+        QRBand[size_t(i)] = box;
+        pgcPIT8a->addTab(box, QStringLiteral("Strona &") + QString::number(i + 1));
+    }
+    buildPages();
+
+    const DeclarationButtons buttonSet = MakeDeclarationButtons(this);
+    btnPrzelicz = buttonSet.recalculate;
+    btnOK = buttonSet.ok;
+    btnAnuluj = buttonSet.cancel;
+    setTabOrder(btnPrzelicz, btnOK);
+    setTabOrder(btnOK, btnAnuluj);
+    setCancelButton(btnAnuluj);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnPrzelicz);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnuluj);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(pgcPIT8a, 1);
+    outer->addLayout(buttons);
+
+    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT8A_2005::btnPrzeliczClick);
+    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT8A_2005::btnOKClick);
+    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT8A_2005::btnAnulujClick);
+    // A base, a rate, a tax or the remuneration renews what follows from it as
+    // soon as its edit commits it to the record.
+    connect(dsDeklaracja, &db::DataSource::dataChanged, this, [this](db::Field* changed) {
+        if (changed && changed->name().startsWith(QStringLiteral("Poz_")))
+            positionChanged(changed->name().mid(4).toInt());
+    });
+    onCreate = [this] { FormCreate(); };
+    onShow = [this] { FormShow(); };
+    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
+}
+
+// ---- layout -----------------------------------------------------------------------
+
+void TfrmEditPIT8A_2005::buildPages()
+{
+    std::array<QGridLayout*, 2> grids{};
+    std::array<QWidget*, 2> pages{};
+    for (size_t i = 0; i < 2; ++i) {
+        pages[i] = new QWidget;
+        pages[i]->setAutoFillBackground(true);
+        pages[i]->setBackgroundRole(QPalette::Base);
+        grids[i] = new QGridLayout(pages[i]);
+        for (int column = 0; column < 3; ++column)
+            grids[i]->setColumnStretch(column, 1);
+    }
+    const auto next = [&](int page) { return grids[size_t(page)]->rowCount(); };
+    const auto whole
+        = [&](int page, QWidget* w) { grids[size_t(page)]->addWidget(w, next(page), 0, 1, 3); };
+    const auto text = [&](int page, const QString& t, bool bold = false) {
+        whole(page, label(t, pages[size_t(page)], bold));
+    };
+    const auto edit = [&](int n, QWidget* parent) -> QWidget* {
+        QWidget* control = nullptr;
+        if (n == 1 || n == 4 || n == 5) {
+            auto* shown = new ui::DbText(parent);
+            shown->setDataSource(dsDeklaracja);
+            shown->setDataField(field(n));
+            shown->setFrameShape(QFrame::Box);
+            control = shown;
+        } else {
+            auto* e = new ui::DbEdit(parent);
+            e->setDataSource(dsDeklaracja);
+            e->setDataField(field(n));
+            if (Pit8ACalculation::IsBase(n))
+                e->installEventFilter(this);
+            if (n == 51)
+                e->setEnabled(false);
+            control = e;
+        }
+        control->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
+        control->setProperty("Tag", Pit8ACalculation::PositionTag(n));
+        dbePoz[size_t(n)] = control;
+        return control;
+    };
+    const auto captioned = [&](int page, int n, const QString& caption) {
+        QWidget* box = new QWidget(pages[size_t(page)]);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(label(QString::number(n) + QStringLiteral(". ") + caption, box));
+        column->addWidget(edit(n, box));
+        whole(page, box);
+    };
+
+    text(0, QStringLiteral("PIT-8A"), true);
+    text(0, QStringLiteral("DEKLARACJA O ZRYCZAŁTOWANYM\nPODATKU DOCHODOWYM"), true);
+    text(0,
+        QStringLiteral("Art. 42 ust. 1 ustawy z dnia  26 lipca 1991r. o podatku dochodowym od "
+                       "osób fizycznych (Dz. U. z 2000 r.Nr 14, poz. 176"));
+    captioned(0, 1, QStringLiteral("Identyfikator podatkowy NIP płatnika"));
+    captioned(0, 4, QStringLiteral("Miesiąc"));
+    captioned(0, 5, QStringLiteral("Rok"));
+    captioned(0, 6, QStringLiteral("Urząd skarbowy, do którego adresowana jest deklaracja"));
+    DBRadbePoz_7 = new ui::DbRadioGroup(QStringLiteral("7. Rodzaj płatnika"), pages[0]);
+    DBRadbePoz_7->setObjectName(QStringLiteral("DBRadbePoz_7"));
+    DBRadbePoz_7->setItems({QStringLiteral("1. płatnik niebędący osobą fizyczną"),
+        QStringLiteral("2. osoba fizyczna")});
+    DBRadbePoz_7->setValues({QStringLiteral("T"), QStringLiteral("N")});
+    DBRadbePoz_7->setColumns(2);
+    DBRadbePoz_7->setDataSource(dsDeklaracja);
+    DBRadbePoz_7->setDataField(field(7));
+    DBRadbePoz_7->setProperty("Tag", 0);
+    dbePoz[7] = DBRadbePoz_7;
+    whole(0, DBRadbePoz_7);
+    captioned(0, 8, QStringLiteral("Nazwa pełna / Nazwisko, pierwsze imię, data urodzenia"));
+    static const char* const address[10] = {"Kraj", "Województwo", "Powiat", "Gmina", "Ulica",
+        "Nr domu", "Nr lokalu", "Miejscowość", "Kod pocztowy", "Poczta"};
+    for (int i = 0; i < 10; ++i)
+        captioned(0, 9 + i, QString::fromUtf8(address[i]));
+
+    text(1, QStringLiteral("C. ZRYCZAŁTOWANY PODATEK"), true);
+    {
+        const int row = next(1);
+        grids[1]->addWidget(label(QStringLiteral("Podstawa"), pages[1], true), row, 0);
+        grids[1]->addWidget(label(QStringLiteral("Stawka (%)"), pages[1], true), row, 1);
+        grids[1]->addWidget(label(QStringLiteral("Podatek"), pages[1], true), row, 2);
+    }
+    static constexpr int rows[13][3] = {{19, 0, 20}, {21, 0, 22}, {23, 0, 24}, {25, 0, 26},
+        {27, 28, 29}, {30, 31, 32}, {33, 34, 35}, {36, 37, 38}, {39, 40, 41}, {42, 0, 43},
+        {44, 0, 45}, {46, 0, 47}, {48, 49, 50}};
+    for (int r = 0; r < 13; ++r) {
+        text(1, QStringLiteral("Wiersz ") + QString::number(r + 1));
+        const int line = next(1);
+        for (int c = 0; c < 3; ++c) {
+            const int n = rows[r][c];
+            if (!n)
+                continue;
+            auto* cell = new QWidget(pages[1]);
+            auto* column = new QVBoxLayout(cell);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(label(QString::number(n) + QLatin1Char('.'), cell));
+            column->addWidget(edit(n, cell));
+            grids[1]->addWidget(cell, line, c);
+        }
+    }
+    captioned(1, 51, QStringLiteral("Suma zryczałtowanego podatku"));
+    captioned(1, 52, QStringLiteral("Wynagrodzenie z tytułu terminowego wpłacania podatku"));
+    captioned(1, 53, QStringLiteral("Kwota do wpłaty"));
+    text(1, QStringLiteral("D. DANE IDENTYFIKACYJNE OSOBY WYPEŁNIAJĄCEJ DEKLARACJĘ"), true);
+    captioned(1, 54, QStringLiteral("Imię"));
+    captioned(1, 55, QStringLiteral("Nazwisko"));
+    for (size_t i = 0; i < 2; ++i) {
+        grids[i]->setRowStretch(next(int(i)), 1);
+        text(int(i), QStringLiteral("PIT-8A   ") + QString::number(i + 1) + QStringLiteral("/2"));
+        QRBand[i]->setWidget(pages[i]);
+    }
+}
+
+// ---- life cycle -------------------------------------------------------------------
+
+void TfrmEditPIT8A_2005::FormCreate()
+{
+    pgcPIT8a->setCurrentIndex(0);
+    for (QScrollArea* box : QRBand) {
+        box->verticalScrollBar()->setValue(0);
+        box->horizontalScrollBar()->setValue(0);
+    }
+    Pit8ACalculation::AddPositionFields(mmtDeklaracja);
+    mmtDeklaracja.open();
+    BrowseSet = DmPrcGetBrowseSrc();
+    EditSet = DmPrcGetEditSrc();
+    if (!BrowseSet || !EditSet)
+        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-8A."));
+    BrowseSet->open();
+    EditSet->open();
+    DmPrcGetDataSetMatrix();
+    ValuesDataSet = DataSetMatrix[0];
+    ContractsDataSet = DataSetMatrix[1];
+    BillsDataSet = DataSetMatrix[2];
+    calculation.setBusy(false);
+}
+
+void TfrmEditPIT8A_2005::FormShow()
+{
+    if (const QScreen* screen = QApplication::primaryScreen())
+        resize(FormWidth, screen->geometry().height() - ScreenMargin);
+    if (btnOK->isEnabled())
+        btnOK->setFocus();
+}
+
+void TfrmEditPIT8A_2005::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    HandleFormKeyDown(*this, Key, Shift, escControl);
+}
+
+bool TfrmEditPIT8A_2005::eventFilter(QObject* watched, QEvent* event)
+{
+    // The edit commits its text in its own focus-out handling, after this
+    // filter: the base is rounded once that is done.
+    if (event->type() == QEvent::FocusOut) {
+        const int n = watched->objectName().mid(7).toInt();
+        QMetaObject::invokeMethod(
+            this, ui::guarded([this, n] { dbePoz_19Exit(n); }), Qt::QueuedConnection);
+    }
+    return TQvOldPitParent::eventFilter(watched, event);
+}
+
+void TfrmEditPIT8A_2005::positionChanged(int n)
+{
+    if (Pit8ACalculation::IsBase(n) || Pit8ACalculation::IsRate(n))
+        calculation.BaseChanged(n, timely());
+    else if (Pit8ACalculation::IsTax(n) || n == 52)
+        calculation.TaxChanged(timely());
+}
+
+void TfrmEditPIT8A_2005::dbePoz_19Exit(int n)
+{
+    if (mmtDeklaracja.isEditing())
+        calculation.BaseLeft(n, timely());
+}
+
+// ---- interface --------------------------------------------------------------------
+
+void TfrmEditPIT8A_2005::NewDeclaration()
+{
+    NewDeclarationForMonth(A_Miesiac);
+}
+
+void TfrmEditPIT8A_2005::NewDeclarationForMonth(int Month)
+{
+    calculation.setBusy(false);
+    DeclarationMonth = qint16(Month);
+    // One declaration per month: an existing one is opened instead.
+    BrowseSet->refresh();
+    if (BrowseSet->locate(QStringLiteral("MIESIAC;ROK;TYP"), {Month, A_Rok, int(typPit8AR)})) {
+        EditDeclaration();
+        return;
+    }
+    DmPrcAppend();
+    try {
+        EditSet->fieldByName(QStringLiteral("Nazwa"))
+            .setAsString(QStringLiteral("Deklaracja PIT - 8a"));
+        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(Month);
+        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
+        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
+        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit8AR);
+        if (mmtDeklaracja.isEditing())
+            mmtDeklaracja.cancel();
+        mmtDeklaracja.emptyTable();
+        mmtDeklaracja.append();
+        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
+        if (!ValuesDataSet->isActive())
+            ValuesDataSet->open();
+        CalculateDeclaration();
+        showModal();
+    } catch (...) {
+        dropPendingHeader();
+        throw;
+    }
+    dropPendingHeader();
+}
+
+void TfrmEditPIT8A_2005::EditDeclaration()
+{
+    calculation.setBusy(true);
+    Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
+    DeclarationMonth = qint16(BrowseSet->fieldByName(QStringLiteral("Miesiac")).asInteger());
+    try {
+        DmPrcEdit();
+        if (ValuesDataSet->isActive())
+            ValuesDataSet->close();
+        ValuesDataSet->open();
+        if (!VersionFits(FormName, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet, Id,
+                [this](int month) { NewDeclarationForMonth(month); })) {
+            calculation.setBusy(false);
+            return;
+        }
+        loadValues();
+        calculation.setBusy(false);
+        showModal();
+    } catch (...) {
+        calculation.setBusy(false);
+        dropPendingHeader();
+        throw;
+    }
+    dropPendingHeader();
+}
+
+void TfrmEditPIT8A_2005::loadValues()
+{
+    if (mmtDeklaracja.isEditing())
+        mmtDeklaracja.cancel();
+    mmtDeklaracja.emptyTable();
+    mmtDeklaracja.append();
+    for (ValuesDataSet->first(); !ValuesDataSet->eof(); ValuesDataSet->next()) {
+        const int idPola = ValuesDataSet->fieldByName(QStringLiteral("ID_Pola")).asInteger();
+        if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() != Id || idPola < 1
+            || idPola > Pit8ACalculation::PositionCount)
+            continue;
+        const db::Field& typField = ValuesDataSet->fieldByName(QStringLiteral("Typ"));
+        QVariant value;
+        if (!ReadWartosc(typField.isNull() ? WartoscText : typField.asInteger(),
+                ValuesDataSet->fieldByName(QStringLiteral("Wartosc")).asString(), value))
+            continue;
+        try {
+            mmtDeklaracja.fieldByName(field(idPola)).setValue(value);
+        } catch (const sys::Error&) {
+            // A stored value the position cannot hold leaves it empty.
+        }
+    }
+}
+
+void TfrmEditPIT8A_2005::dropPendingHeader()
+{
+    DropPendingDeclaration(mmtDeklaracja, EditSet);
+}
+
+// ---- calculation ------------------------------------------------------------------
+
+void TfrmEditPIT8A_2005::CalculateDeclaration()
+{
+    auto* bills = dynamic_cast<db::QueryDataset*>(BillsDataSet);
+    if (!bills || !ContractsDataSet)
+        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-8A."));
+    Pit8ARContext context;
+    context.firm = CurrentFirm;
+    context.options = &CurrentFirmOptions;
+    context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
+    calculation.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(),
+        EditSet->fieldByName(QStringLiteral("Miesiac")).asInteger(), *ContractsDataSet, *bills,
+        context);
+}
+
+void TfrmEditPIT8A_2005::btnPrzeliczClick()
+{
+    if (!mmtDeklaracja.isEditing())
+        mmtDeklaracja.edit();
+    CalculateDeclaration();
+}
+
+// ---- save -------------------------------------------------------------------------
+
+void TfrmEditPIT8A_2005::btnOKClick()
+{
+    SaveFromEditor(
+        *this, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet,
+        [this] { return calculation.Values(); }, Id);
+}
+
+void TfrmEditPIT8A_2005::btnAnulujClick()
+{
+    DmPrcCancel();
+}

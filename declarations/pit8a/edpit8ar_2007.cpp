@@ -1,0 +1,537 @@
+#include "declarations/pit8a/edpit8ar_2007.h"
+
+#include "admin/qvfirm.h"
+#include "admin/qvuser.h"
+#include "common/firmoptions.h"
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "common/progressall.h"
+#include "data/dm_proc.h"
+#include "data/dmprc.h"
+#include "declarations/declarationform.h"
+#include "platform/db/datasource.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/error.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/waitcursor.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("Deklaracja PIT-8AR");
+const QString FormName = QStringLiteral("PIT-8A");
+
+constexpr int FormWidth = 799;
+constexpr int ScreenMargin = 70;
+
+const char* const Months[12]
+    = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+
+const QString PodstawaCaption
+    = QStringLiteral("Art. 42 ust. 1a ustawy z dnia  26 lipca 1991r. o podatku dochodowym od "
+                     "osób fizycznych (%PODSTAWA% ");
+const QString Podstawa2000 = QStringLiteral("Dz. U. z 2000 r.Nr 14, poz. 176 z późn.");
+const QString Podstawa2010 = QStringLiteral("Dz.U. z 2010 r. Nr 51, poz.307, z późn.");
+
+// The legal basis of page 1 of the edition writing `ver` in the working year.
+QString podstawa(int ver, int year)
+{
+    if (ver >= 20)
+        return QStringLiteral("Art. 42 ust. 1a ustawy z dnia  26 lipca 1991r. o podatku "
+                              "dochodowym od osób fizycznych (Dz. U. z 2012r. poz. 361, z późn. "
+                              "zm.),");
+    const bool newer = ver == 18 ? year > 2011 : year > 2010;
+    return QString(PodstawaCaption)
+        .replace(QStringLiteral("%PODSTAWA%"), newer ? Podstawa2010 : Podstawa2000);
+}
+
+QLabel* label(const QString& text, QWidget* parent, bool bold = false)
+{
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    if (bold) {
+        QFont font = l->font();
+        font.setBold(true);
+        l->setFont(font);
+    }
+    return l;
+}
+
+QString field(int n)
+{
+    return PositionFieldName(n);
+}
+
+// One box of a choice pair: clicking the checked box leaves it checked,
+// clicking the other moves the mark (the field holds the checked box's code).
+class PairBox : public ui::DbCheckBox {
+public:
+    using ui::DbCheckBox::DbCheckBox;
+
+protected:
+    void nextCheckState() override
+    {
+        if (!isChecked())
+            ui::DbCheckBox::nextCheckState();
+    }
+};
+
+} // namespace
+
+TfrmEditPIT8AR_2007::TfrmEditPIT8AR_2007(QWidget* owner)
+    : TfrmEditPIT8AR_2007(owner, 2007)
+{
+}
+
+TfrmEditPIT8AR_2007::TfrmEditPIT8AR_2007(QWidget* owner, int edition)
+    : TQvOldPitParent(owner)
+    , calculation(mmtDeklaracja, Pit8AREditionOf(edition))
+{
+    setObjectName(QLatin1String(Edition().className).mid(1));
+    setWindowTitle(Caption);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowFlag(Qt::WindowSystemMenuHint, false);
+    setKeyPreview(true);
+    setPosition(ui::FormPosition::ScreenCenter);
+
+    dsDeklaracja = new db::DataSource(&mmtDeklaracja, this);
+    dsDeklaracja->setObjectName(QStringLiteral("dsDeklaracja"));
+
+    pgcPIT8a = new QTabWidget(this);
+    pgcPIT8a->setObjectName(QStringLiteral("pgcPIT8a"));
+    for (int i = 0; i < 4; ++i) {
+        auto* box = new QScrollArea;
+        box->setObjectName(QStringLiteral("tbsPIT8AR_") + QString::number(i + 1));
+        box->setWidgetResizable(true);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setBackgroundRole(QPalette::Base);
+        QRBand[size_t(i)] = box;
+        pgcPIT8a->addTab(box, QStringLiteral("Strona &") + QString::number(i + 1));
+    }
+    buildPages();
+
+    const DeclarationButtons buttonSet = MakeDeclarationButtons(this);
+    btnPrzelicz = buttonSet.recalculate;
+    btnOK = buttonSet.ok;
+    btnAnuluj = buttonSet.cancel;
+    setTabOrder(btnPrzelicz, btnOK);
+    setTabOrder(btnOK, btnAnuluj);
+    setCancelButton(btnAnuluj);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnPrzelicz);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnuluj);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(pgcPIT8a, 1);
+    outer->addLayout(buttons);
+
+    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT8AR_2007::btnPrzeliczClick);
+    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT8AR_2007::btnOKClick);
+    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT8AR_2007::btnAnulujClick);
+    ui::on(dbePoz_5Button, &QPushButton::clicked, this, &TfrmEditPIT8AR_2007::dbePoz_5ButtonClick);
+    // A month's amount renews the sums as soon as its edit commits it to the
+    // record (on leaving the edit or Enter).
+    connect(dsDeklaracja, &db::DataSource::dataChanged, this, [this](db::Field* changed) {
+        if (!changed)
+            return;
+        const QString name = changed->name();
+        if (name.startsWith(QStringLiteral("Poz_")))
+            dbePoz_Position_Exit_Or_Change(name.mid(4).toInt());
+    });
+    onCreate = [this] { FormCreate(); };
+    onShow = [this] { FormShow(); };
+    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
+}
+
+// ---- layout -----------------------------------------------------------------------
+
+void TfrmEditPIT8AR_2007::buildPages()
+{
+    const Pit8AREdition& e = Edition();
+    std::array<QGridLayout*, 4> grids{};
+    std::array<QWidget*, 4> pages{};
+    for (size_t i = 0; i < 4; ++i) {
+        pages[i] = new QWidget;
+        pages[i]->setAutoFillBackground(true);
+        pages[i]->setBackgroundRole(QPalette::Base);
+        grids[i] = new QGridLayout(pages[i]);
+        for (int column = 0; column < 6; ++column)
+            grids[i]->setColumnStretch(column, 1);
+    }
+    const auto next = [&](int page) { return grids[size_t(page)]->rowCount(); };
+    const auto whole
+        = [&](int page, QWidget* w) { grids[size_t(page)]->addWidget(w, next(page), 0, 1, 6); };
+    const auto text = [&](int page, const QString& t, bool bold = false) {
+        QLabel* l = label(t, pages[size_t(page)], bold);
+        whole(page, l);
+        return l;
+    };
+    // The page of position n: 42 (layout A) or 44 positions on page 1, 72 on
+    // pages 2 and 3, the rest on page 4.
+    const int firstPage = e.addressLayout ? 42 : 44;
+    const auto pageOf = [&](int n) {
+        if (n <= firstPage)
+            return 0;
+        if (n <= firstPage + 72)
+            return 1;
+        return n <= firstPage + 144 ? 2 : 3;
+    };
+    const auto edit = [&](int n, QWidget* parent) -> QWidget* {
+        QWidget* control = nullptr;
+        if (n == 1 || n == 4) {
+            auto* shown = new ui::DbText(parent);
+            shown->setDataSource(dsDeklaracja);
+            shown->setDataField(field(n));
+            shown->setFrameShape(QFrame::Box);
+            control = shown;
+        } else {
+            auto* edit = new ui::DbEdit(parent);
+            edit->setDataSource(dsDeklaracja);
+            edit->setDataField(field(n));
+            control = edit;
+        }
+        control->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
+        control->setProperty("Tag", e.positionTag(n));
+        dbePoz[size_t(n)] = control;
+        return control;
+    };
+    const auto captioned = [&](int page, int n, const QString& caption) {
+        QWidget* box = new QWidget(pages[size_t(page)]);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(label(QString::number(n) + QStringLiteral(". ") + caption, box));
+        QWidget* control = edit(n, box);
+        column->addWidget(control);
+        whole(page, box);
+        return control;
+    };
+    const auto pair = [&](int n, const QString& caption, const QString& first,
+                          const QString& second, ui::DbCheckBox*& one, ui::DbCheckBox*& two) {
+        text(0, QString::number(n) + QStringLiteral(". ") + caption);
+        const int row = next(0);
+        one = new PairBox(QStringLiteral("1. ") + first, pages[0]);
+        two = new PairBox(QStringLiteral("2. ") + second, pages[0]);
+        one->setObjectName(QStringLiteral("dbePoz_%1_1").arg(n));
+        two->setObjectName(QStringLiteral("dbePoz_%1_2").arg(n));
+        one->setValueChecked(QStringLiteral("1"));
+        one->setValueUnchecked(QStringLiteral("2"));
+        two->setValueChecked(QStringLiteral("2"));
+        two->setValueUnchecked(QStringLiteral("1"));
+        for (ui::DbCheckBox* box : {one, two}) {
+            box->setDataSource(dsDeklaracja);
+            box->setDataField(field(n));
+        }
+        grids[0]->addWidget(one, row, 0, 1, 3);
+        grids[0]->addWidget(two, row, 3, 1, 3);
+    };
+
+    // Page 1: the payer.
+    text(0, QStringLiteral("PIT-8AR"), true);
+    text(0, QStringLiteral("DEKLARACJA ROCZNA O ZRYCZAŁTOWANYM PODATKU DOCHODOWYM"), true);
+    qrlPodstawa = text(0, PodstawaCaption);
+    qrlPodstawa->setObjectName(QStringLiteral("qrlPodstawa"));
+    captioned(0, 1, QStringLiteral("Identyfikator podatkowy NIP płatnika"));
+    captioned(0, 4, QStringLiteral("Rok"));
+    text(0, QStringLiteral("A. MIEJSCE I CEL SKŁADANIA DEKLARACJI"), true);
+    {
+        QWidget* box = new QWidget(pages[0]);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* caption = label(
+            QStringLiteral("5. Urząd skarbowy, do którego adresowana jest deklaracja"), box);
+        auto* column = new QVBoxLayout;
+        column->addWidget(caption);
+        column->addWidget(edit(5, box));
+        row->addLayout(column, 1);
+        dbePoz_5Button = new QPushButton(QStringLiteral("..."), box);
+        dbePoz_5Button->setObjectName(QStringLiteral("dbePoz_5Button"));
+        row->addWidget(dbePoz_5Button, 0, Qt::AlignBottom);
+        whole(0, box);
+    }
+    pair(6, QStringLiteral("Cel złożenia formularza"), QStringLiteral("złożenie deklaracji"),
+        QStringLiteral("korekta deklaracji"), dbePoz_6_1, dbePoz_6_2);
+    text(0, QStringLiteral("B. DANE IDENTYFIKACYJNE PŁATNIKA"), true);
+    pair(7, QStringLiteral("Rodzaj płatnika"), QStringLiteral("płatnik niebędący osobą fizyczną"),
+        QStringLiteral("osoba fizyczna"), dbePoz_7_1, dbePoz_7_2);
+    captioned(0, 8, QStringLiteral("Nazwa pełna, REGON / Nazwisko, pierwsze imię, data urodzenia"));
+    if (e.addressLayout) {
+        static const char* const address[10] = {"Kraj", "Województwo", "Powiat", "Gmina", "Ulica",
+            "Nr domu", "Nr lokalu", "Miejscowość", "Kod pocztowy", "Poczta"};
+        text(0, QStringLiteral("ADRES SIEDZIBY / ADRES ZAMIESZKANIA"), true);
+        for (int i = 0; i < 10; ++i)
+            captioned(0, 9 + i, QString::fromUtf8(address[i]));
+    }
+    text(0, QStringLiteral("C. ZESTAWIENIE KWOT ZRYCZAŁTOWANEGO PODATKU ZA POSZCZEGÓLNE MIESIĄCE"),
+        true);
+
+    // The sixteen rows of section C, six months a line.
+    for (int r = 1; r <= 16; ++r) {
+        const int first = e.rowPosition(r, 1);
+        const int page = pageOf(first);
+        QWidget* parent = pages[size_t(page)];
+        text(page, QStringLiteral("Wiersz ") + QString::number(r), r >= 14);
+        for (int start = 0; start < 12; start += 6) {
+            const int row = next(page);
+            for (int i = start; i < start + 6; ++i) {
+                const int n = first + i;
+                auto* cell = new QWidget(parent);
+                auto* column = new QVBoxLayout(cell);
+                column->setContentsMargins(0, 0, 0, 0);
+                column->addWidget(label(QString::fromLatin1(Months[i]) + QStringLiteral("   ")
+                        + QString::number(n) + QLatin1Char('.'),
+                    cell));
+                column->addWidget(edit(n, cell));
+                grids[size_t(page)]->addWidget(cell, row, i - start);
+            }
+        }
+    }
+
+    text(3, QStringLiteral("D. DANE IDENTYFIKACYJNE OSOBY WYPEŁNIAJĄCEJ DEKLARACJĘ"), true);
+    captioned(3, e.signerPosition(), QStringLiteral("Imię"));
+    captioned(3, e.signerPosition() + 1, QStringLiteral("Nazwisko"));
+    for (size_t i = 0; i < 4; ++i) {
+        grids[i]->setRowStretch(next(int(i)), 1);
+        text(int(i), QStringLiteral("PIT-8AR   ") + QString::number(i + 1) + QStringLiteral("/4"));
+        QRBand[i]->setWidget(pages[i]);
+    }
+}
+
+// ---- life cycle -------------------------------------------------------------------
+
+void TfrmEditPIT8AR_2007::FormCreate()
+{
+    pgcPIT8a->setCurrentIndex(0);
+    for (QScrollArea* box : QRBand) {
+        box->verticalScrollBar()->setValue(0);
+        box->horizontalScrollBar()->setValue(0);
+    }
+    Pit8ARCalculation::AddPositionFields(mmtDeklaracja, Edition());
+    if (Edition().groszeRows)
+        for (int n = 1; n <= Pit8ARCalculation::FieldCount; ++n)
+            if (Edition().positionTag(n) == WartoscCurrency)
+                mmtDeklaracja.fieldByName(field(n)).setDisplayFormat(QStringLiteral("#0.00"));
+    mmtDeklaracja.open();
+    BrowseSet = DmPrcGetBrowseSrc();
+    EditSet = DmPrcGetEditSrc();
+    if (!BrowseSet || !EditSet)
+        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-8AR."));
+    BrowseSet->open();
+    EditSet->open();
+    DmPrcGetDataSetMatrix();
+    ValuesDataSet = DataSetMatrix[0];
+    ContractsDataSet = DataSetMatrix[1];
+    BillsDataSet = DataSetMatrix[2];
+    calculation.setBusy(false);
+}
+
+void TfrmEditPIT8AR_2007::FormShow()
+{
+    if (const QScreen* screen = QApplication::primaryScreen())
+        resize(FormWidth, screen->geometry().height() - ScreenMargin);
+    qrlPodstawa->setText(podstawa(Edition().ver, A_Rok));
+    if (btnOK->isEnabled())
+        btnOK->setFocus();
+}
+
+void TfrmEditPIT8AR_2007::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    HandleFormKeyDown(*this, Key, Shift, escControl);
+}
+
+// ---- interface --------------------------------------------------------------------
+
+bool TfrmEditPIT8AR_2007::keyedByYear() const
+{
+    return A_Rok >= Edition().yearlyFrom;
+}
+
+void TfrmEditPIT8AR_2007::NewDeclaration()
+{
+    NewDeclarationForMonth(A_Miesiac);
+}
+
+void TfrmEditPIT8AR_2007::NewDeclarationForMonth(int Month)
+{
+    calculation.setBusy(false);
+    DeclarationMonth = qint16(Month);
+    // One declaration per key: an existing one is opened instead.
+    BrowseSet->refresh();
+    const bool found = keyedByYear()
+        ? BrowseSet->locate(QStringLiteral("ROK;TYP"), {A_Rok, int(typPit8AR)})
+        : BrowseSet->locate(QStringLiteral("MIESIAC;ROK;TYP"), {Month, A_Rok, int(typPit8AR)});
+    if (found) {
+        EditDeclaration();
+        return;
+    }
+    DmPrcAppend();
+    try {
+        EditSet->fieldByName(QStringLiteral("Nazwa"))
+            .setAsString(keyedByYear() ? QStringLiteral("Deklaracja PIT - 8AR")
+                                       : QStringLiteral("Deklaracja PIT - 8a"));
+        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(Month);
+        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
+        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
+        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit8AR);
+        if (mmtDeklaracja.isEditing())
+            mmtDeklaracja.cancel();
+        mmtDeklaracja.emptyTable();
+        mmtDeklaracja.append();
+        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
+        if (!ValuesDataSet->isActive())
+            ValuesDataSet->open();
+        CalculateDeclaration();
+        showModal();
+    } catch (...) {
+        dropPendingHeader();
+        throw;
+    }
+    dropPendingHeader();
+}
+
+void TfrmEditPIT8AR_2007::EditDeclaration()
+{
+    calculation.setBusy(true);
+    Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
+    DeclarationMonth = qint16(BrowseSet->fieldByName(QStringLiteral("Miesiac")).asInteger());
+    try {
+        DmPrcEdit();
+        if (ValuesDataSet->isActive())
+            ValuesDataSet->close();
+        ValuesDataSet->open();
+        if (Edition().olderVer != 0
+            && EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == Edition().olderVer)
+            ConvertOlderVersion();
+        if (!VersionFits(FormName, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet, Id,
+                [this](int month) { NewDeclarationForMonth(month); })) {
+            calculation.setBusy(false);
+            return;
+        }
+        loadValues();
+        calculation.setBusy(false);
+        showModal();
+    } catch (...) {
+        calculation.setBusy(false);
+        dropPendingHeader();
+        throw;
+    }
+    dropPendingHeader();
+}
+
+void TfrmEditPIT8AR_2007::loadValues()
+{
+    if (mmtDeklaracja.isEditing())
+        mmtDeklaracja.cancel();
+    mmtDeklaracja.emptyTable();
+    mmtDeklaracja.append();
+    for (ValuesDataSet->first(); !ValuesDataSet->eof(); ValuesDataSet->next()) {
+        const int idPola = ValuesDataSet->fieldByName(QStringLiteral("ID_Pola")).asInteger();
+        if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() != Id || idPola < 1
+            || idPola > Pit8ARCalculation::FieldCount)
+            continue;
+        const db::Field& typField = ValuesDataSet->fieldByName(QStringLiteral("Typ"));
+        QVariant value;
+        if (!ReadWartosc(typField.isNull() ? WartoscText : typField.asInteger(),
+                ValuesDataSet->fieldByName(QStringLiteral("Wartosc")).asString(), value))
+            continue;
+        try {
+            mmtDeklaracja.fieldByName(field(idPola)).setValue(value);
+        } catch (const sys::Error&) {
+            // A stored value the position cannot hold leaves it empty.
+        }
+    }
+}
+
+void TfrmEditPIT8AR_2007::ConvertOlderVersion()
+{
+    const std::vector<PositionValue> rows = calculation.ConvertOlderVersion(*ValuesDataSet);
+    calculation.setBusy(true);
+    Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
+    db::Transaction transaction(*EditSet->session());
+    ValuesDataSet->last();
+    while (!ValuesDataSet->isEmpty() && !ValuesDataSet->bof()) {
+        if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() == Id)
+            ValuesDataSet->deleteRecord();
+        else
+            ValuesDataSet->prior();
+        if (ValuesDataSet->isEmpty())
+            break;
+    }
+    WriteDeclarationValues(*ValuesDataSet, Id, rows);
+    if (!EditSet->isEditing())
+        DmPrcEdit();
+    EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
+    DmPrcPost();
+    transaction.commit();
+    // The rest of the edit works on the header in edit state.
+    DmPrcEdit();
+}
+
+void TfrmEditPIT8AR_2007::dropPendingHeader()
+{
+    DropPendingDeclaration(mmtDeklaracja, EditSet);
+}
+
+// ---- calculation ------------------------------------------------------------------
+
+void TfrmEditPIT8AR_2007::CalculateDeclaration()
+{
+    auto* bills = dynamic_cast<db::QueryDataset*>(BillsDataSet);
+    if (!bills || !ContractsDataSet)
+        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-8AR."));
+    Pit8ARContext context;
+    context.firm = CurrentFirm;
+    context.options = &CurrentFirmOptions;
+    context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
+    UseCalculationProgress(context, this);
+    calculation.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(),
+        *ContractsDataSet, *bills, context);
+}
+
+void TfrmEditPIT8AR_2007::dbePoz_Position_Exit_Or_Change(int n)
+{
+    calculation.PositionChanged(n);
+}
+
+void TfrmEditPIT8AR_2007::btnPrzeliczClick()
+{
+    const ui::WaitCursor wait;
+    if (!mmtDeklaracja.isEditing())
+        mmtDeklaracja.edit();
+    CalculateDeclaration();
+}
+
+void TfrmEditPIT8AR_2007::dbePoz_5ButtonClick()
+{
+    if (!CurrentFirm)
+        return;
+    if (!mmtDeklaracja.isEditing())
+        mmtDeklaracja.edit();
+    calculation.FillTaxOffice(*CurrentFirm);
+}
+
+// ---- save -------------------------------------------------------------------------
+
+void TfrmEditPIT8AR_2007::btnOKClick()
+{
+    const ui::WaitCursor wait;
+    SaveFromEditor(
+        *this, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet,
+        [this] { return calculation.Values(); }, Id);
+}
+
+void TfrmEditPIT8AR_2007::btnAnulujClick()
+{
+    DmPrcCancel();
+}

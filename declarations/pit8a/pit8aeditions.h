@@ -1,0 +1,9 @@
+#pragma once
+
+#include "declarations/uqvydfabrykapit.h"
+
+#include <QHash>
+
+// Registers the creators of the PIT-8A and PIT-8AR editor classes with the
+// declaration factory's registry.
+void RegisterPit8AEditions(QHash<QString, DeclarationEditorCreator>& registry);

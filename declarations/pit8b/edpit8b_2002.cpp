@@ -1,0 +1,466 @@
+#include "declarations/pit8b/edpit8b_2002.h"
+
+#include "admin/qvfirm.h"
+#include "admin/qvuser.h"
+#include "common/firmoptions.h"
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "common/progressall.h"
+#include "data/dm_proc.h"
+#include "data/dmprc.h"
+#include "declarations/declarationform.h"
+#include "hr/findperson.h"
+#include "platform/db/datasource.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/error.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/exceptions.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("Deklaracja PIT-8b");
+const QString FormName = QStringLiteral("PIT-8B");
+
+constexpr int FormWidth = 817;
+constexpr int ScreenMargin = 70;
+
+QLabel* label(const QString& text, QWidget* parent, bool bold = false)
+{
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    if (bold) {
+        QFont font = l->font();
+        font.setBold(true);
+        l->setFont(font);
+    }
+    return l;
+}
+
+QString field(int n)
+{
+    return PositionFieldName(n);
+}
+
+} // namespace
+
+TfrmEditPIT8b_2002::TfrmEditPIT8b_2002(QWidget* owner)
+    : TfrmEditPIT8b_2002(owner, 2002)
+{
+}
+
+TfrmEditPIT8b_2002::TfrmEditPIT8b_2002(QWidget* owner, int edition)
+    : ui::Form(owner)
+    , calculation(mmtDeklaracja, Pit8BEditionOf(edition))
+{
+    setObjectName(QLatin1String(Edition().className).mid(1));
+    setWindowTitle(Caption);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowFlag(Qt::WindowSystemMenuHint, false);
+    setKeyPreview(true);
+    setPosition(ui::FormPosition::ScreenCenter);
+
+    dsDeklaracja = new db::DataSource(&mmtDeklaracja, this);
+    dsDeklaracja->setObjectName(QStringLiteral("dsDeklaracja"));
+    tblPersonRep.setTableName(QStringLiteral("f0003Y&D.DB"));
+    tblPersonRep.onFilterRecord = [this](db::Dataset& ds) {
+        return ds.fieldByName(QStringLiteral("Id")).asInteger() == EmployeeId;
+    };
+    tblPersonRep.setFiltered(true);
+
+    pgcPIT8b = new QTabWidget(this);
+    pgcPIT8b->setObjectName(QStringLiteral("pgcPIT8b"));
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new QScrollArea;
+        box->setWidgetResizable(true);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setBackgroundRole(QPalette::Base);
+        QRBand[size_t(i)] = box;
+        pgcPIT8b->addTab(box, QStringLiteral("Strona &") + QString::number(i + 1));
+    }
+    buildPages();
+
+    const DeclarationButtons buttonSet = MakeDeclarationButtons(this);
+    btnPrzelicz = buttonSet.recalculate;
+    btnOK = buttonSet.ok;
+    btnAnuluj = buttonSet.cancel;
+    setTabOrder(btnPrzelicz, btnOK);
+    setTabOrder(btnOK, btnAnuluj);
+    setCancelButton(btnAnuluj);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnPrzelicz);
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnAnuluj);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(pgcPIT8b, 1);
+    outer->addLayout(buttons);
+
+    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT8b_2002::btnPrzeliczClick);
+    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT8b_2002::btnOKClick);
+    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT8b_2002::btnAnulujClick);
+    // dsDeklaracjaDataChange: every change of the record renews the totals.
+    connect(dsDeklaracja, &db::DataSource::dataChanged, this, [this](db::Field*) {
+        calculation.RecalculateTotals(CurrentFirmOptions.chbTerminoweOplacaniePodatku);
+    });
+    onCreate = [this] { FormCreate(); };
+    onShow = [this] { FormShow(); };
+    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
+}
+
+// ---- layout -----------------------------------------------------------------------
+
+void TfrmEditPIT8b_2002::buildPages()
+{
+    const Pit8BEdition& e = Edition();
+    std::array<QGridLayout*, 2> grids{};
+    std::array<QWidget*, 2> pages{};
+    for (size_t i = 0; i < 2; ++i) {
+        pages[i] = new QWidget;
+        pages[i]->setAutoFillBackground(true);
+        pages[i]->setBackgroundRole(QPalette::Base);
+        grids[i] = new QGridLayout(pages[i]);
+        for (int column = 0; column < 4; ++column)
+            grids[i]->setColumnStretch(column, 1);
+    }
+    const auto next = [&](int page) { return grids[size_t(page)]->rowCount(); };
+    const auto whole
+        = [&](int page, QWidget* w) { grids[size_t(page)]->addWidget(w, next(page), 0, 1, 4); };
+    const auto text = [&](int page, const QString& t, bool bold = false) {
+        whole(page, label(t, pages[size_t(page)], bold));
+    };
+    const auto choice = [&](int page, int n, const QString& caption, const QStringList& items,
+                            const QStringList& values) {
+        auto* group = new ui::DbRadioGroup(caption, pages[size_t(page)]);
+        group->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
+        group->setProperty("Tag", 0);
+        group->setItems(items);
+        group->setValues(values);
+        group->setColumns(2);
+        group->setDataSource(dsDeklaracja);
+        group->setDataField(field(n));
+        dbePoz[size_t(n)] = group;
+        whole(page, group);
+    };
+    const auto edit = [&](int n, QWidget* parent) -> QWidget* {
+        QWidget* control = nullptr;
+        if (n == 1 || n == 4) {
+            auto* shown = new ui::DbText(parent);
+            shown->setDataSource(dsDeklaracja);
+            shown->setDataField(field(n));
+            shown->setFrameShape(QFrame::Box);
+            control = shown;
+        } else {
+            auto* box = new ui::DbEdit(parent);
+            box->setDataSource(dsDeklaracja);
+            box->setDataField(field(n));
+            control = box;
+        }
+        control->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
+        control->setProperty("Tag", Pit8BCalculation::PositionTag(e, n));
+        dbePoz[size_t(n)] = control;
+        return control;
+    };
+    const auto captioned = [&](int page, int n, const QString& caption) {
+        QWidget* box = new QWidget(pages[size_t(page)]);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(label(QString::number(n) + QStringLiteral(". ") + caption, box));
+        column->addWidget(edit(n, box));
+        whole(page, box);
+    };
+
+    text(0, QStringLiteral("PIT-8B"), true);
+    captioned(0, 1, QStringLiteral("Identyfikator podatkowy NIP płatnika"));
+    captioned(0, 4, QStringLiteral("Rok"));
+    captioned(0, 5, QStringLiteral("Urząd skarbowy"));
+    choice(0, 6, QStringLiteral("6. Rodzaj płatnika"),
+        {QStringLiteral("1. płatnik nie będący osobą fizyczną"),
+            QStringLiteral("2. osoba fizyczna")},
+        {QStringLiteral("T"), QStringLiteral("N")});
+    captioned(0, 7, QStringLiteral("Nazwa pełna / Nazwisko, pierwsze imię, data urodzenia"));
+    static const char* const payer[10] = {"Kraj", "Województwo", "Powiat", "Gmina", "Ulica",
+        "Nr domu", "Nr lokalu", "Miejscowość", "Kod pocztowy", "Poczta"};
+    for (int i = 0; i < 10; ++i)
+        captioned(0, 8 + i, QString::fromUtf8(payer[i]));
+    captioned(0, 18, QStringLiteral("Identyfikator podatkowy NIP"));
+    captioned(0, 19, QStringLiteral("Nazwisko"));
+    captioned(0, 20, QStringLiteral("Pierwsze imię"));
+    captioned(0, 21, QStringLiteral("Data urodzenia"));
+    static const char* const home[10] = {"Kraj", "Województwo", "Powiat", "Gmina", "Ulica",
+        "Nr domu", "Nr lokalu", "Miejscowość", "Kod pocztowy", "Poczta"};
+    for (int i = 0; i < 10; ++i)
+        captioned(0, 22 + i, QString::fromUtf8(home[i]));
+
+    // Section D.1 as a table: przychód, koszty, dochód, zaliczka.
+    {
+        const int row = next(1);
+        const char* const heads[4] = {"Przychód", "Koszty", "Dochód", "Zaliczka"};
+        for (int c = 0; c < 4; ++c)
+            grids[1]->addWidget(label(QString::fromUtf8(heads[c]), pages[1], true), row, c);
+    }
+    std::vector<Pit8BRow> rows(e.typeRows.begin(), e.typeRows.end());
+    rows.push_back(e.managerial);
+    rows.push_back(e.total);
+    std::sort(rows.begin(), rows.end(),
+        [](const Pit8BRow& a, const Pit8BRow& b) { return a.przychod < b.przychod; });
+    for (const Pit8BRow& r : rows) {
+        const int line = next(1);
+        const int cells[4] = {r.przychod, r.koszty, r.dochod, r.zaliczka};
+        for (int c = 0; c < 4; ++c) {
+            if (!cells[c])
+                continue;
+            auto* cell = new QWidget(pages[1]);
+            auto* column = new QVBoxLayout(cell);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(label(QString::number(cells[c]) + QLatin1Char('.'), cell));
+            column->addWidget(edit(cells[c], cell));
+            grids[1]->addWidget(cell, line, c);
+        }
+    }
+    for (int n = e.total.zaliczka + 1; n <= e.lastAmount; ++n)
+        captioned(1, n, QString());
+    choice(1, e.attachment, QString::number(e.attachment) + QStringLiteral(". Załączniki"),
+        e.year == 2002 ? QStringList{QStringLiteral("1. tak"), QStringLiteral("2. nie")}
+                       : QStringList{QStringLiteral("1. Tak"), QStringLiteral("2. Nie")},
+        {QStringLiteral("1"), QStringLiteral("2")});
+    captioned(1, e.attachment + 1, QStringLiteral("Imię"));
+    captioned(1, e.attachment + 2, QStringLiteral("Nazwisko"));
+    captioned(1, e.positionCount, QStringLiteral("Data wypełnienia"));
+    for (size_t i = 0; i < 2; ++i) {
+        grids[i]->setRowStretch(next(int(i)), 1);
+        QRBand[i]->setWidget(pages[i]);
+    }
+}
+
+// ---- life cycle -------------------------------------------------------------------
+
+void TfrmEditPIT8b_2002::FormCreate()
+{
+    pgcPIT8b->setCurrentIndex(0);
+    for (QScrollArea* box : QRBand) {
+        box->verticalScrollBar()->setValue(0);
+        box->horizontalScrollBar()->setValue(0);
+    }
+    Pit8BCalculation::AddPositionFields(mmtDeklaracja, Edition());
+    mmtDeklaracja.open();
+    BrowseSet = DmPrcGetBrowseSrc();
+    EditSet = DmPrcGetEditSrc();
+    if (!BrowseSet || !EditSet)
+        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-8B."));
+    BrowseSet->open();
+    EditSet->open();
+    DmPrcGetDataSetMatrix();
+    ValuesDataSet = DataSetMatrix[0];
+    ContractsDataSet = DataSetMatrix[1];
+    BillsDataSet = DataSetMatrix[2];
+    tblPersonRep.setSession(EditSet->session());
+    tblPersonRep.setFolder(FirmDbPath);
+    calculation.setBusy(false);
+}
+
+void TfrmEditPIT8b_2002::FormShow()
+{
+    if (const QScreen* screen = QApplication::primaryScreen())
+        resize(FormWidth, screen->geometry().height() - ScreenMargin);
+    if (btnOK->isEnabled())
+        btnOK->setFocus();
+}
+
+void TfrmEditPIT8b_2002::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    HandleFormKeyDown(*this, Key, Shift, escControl);
+}
+
+// ---- entries ----------------------------------------------------------------------
+
+void TfrmEditPIT8b_2002::NewDeclaration()
+{
+    NewDeclarationForMonth(A_Miesiac);
+}
+
+void TfrmEditPIT8b_2002::NewDeclarationForMonth(int Month)
+{
+    const std::optional<int> chosen = TfrmFindPerson::ChooseForDeclaration(TFindPersonMode(0));
+    if (chosen)
+        newForEmployee(*chosen, Month);
+}
+
+void TfrmEditPIT8b_2002::NewDeclarationForEmployee(int Employee)
+{
+    newForEmployee(Employee, A_Miesiac);
+}
+
+void TfrmEditPIT8b_2002::newForEmployee(int Employee, int Month)
+{
+    calculation.setBusy(false);
+    EmployeeId = Employee;
+    BrowseSet->refresh();
+    if (BrowseSet->locate(QStringLiteral("ROK;PRACOWNIK;TYP"), {A_Rok, Employee, int(typPit8B)})) {
+        EditDeclaration();
+        return;
+    }
+    DmPrcAppend();
+    try {
+        EditSet->fieldByName(QStringLiteral("Nazwa"))
+            .setAsString(QStringLiteral("Deklaracja PIT - 8b"));
+        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(Month);
+        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
+        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
+        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit8B);
+        EditSet->fieldByName(QStringLiteral("Pracownik")).setAsInteger(Employee);
+        if (mmtDeklaracja.isEditing())
+            mmtDeklaracja.cancel();
+        mmtDeklaracja.emptyTable();
+        mmtDeklaracja.append();
+        HeaderId = 0;
+        if (!ValuesDataSet->isActive())
+            ValuesDataSet->open();
+        CalculateDeclaration();
+        EditSet->fieldByName(QStringLiteral("ImieNazwisko"))
+            .setAsString(EmployeeNameText(tblPersonRep));
+        showModal();
+    } catch (...) {
+        dropPendingHeader();
+        throw;
+    }
+    dropPendingHeader();
+}
+
+void TfrmEditPIT8b_2002::EditDeclaration()
+{
+    calculation.setBusy(true);
+    HeaderId = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
+    EmployeeId = BrowseSet->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    try {
+        DmPrcEdit();
+        if (ValuesDataSet->isActive())
+            ValuesDataSet->close();
+        ValuesDataSet->open();
+        std::vector<PositionValue> rows;
+        int newVer = 0;
+        if (calculation.ConvertStored(*ValuesDataSet,
+                EditSet->fieldByName(QStringLiteral("Ver")).asInteger(), rows, newVer)) {
+            db::Transaction transaction(*EditSet->session());
+            ValuesDataSet->first();
+            while (!ValuesDataSet->isEmpty() && !ValuesDataSet->eof()) {
+                if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() == HeaderId)
+                    ValuesDataSet->deleteRecord();
+                else
+                    ValuesDataSet->next();
+            }
+            WriteDeclarationValues(*ValuesDataSet, HeaderId, rows);
+            if (!EditSet->isEditing())
+                DmPrcEdit();
+            EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(newVer);
+            DmPrcPost();
+            transaction.commit();
+            DmPrcEdit();
+        }
+        if (!VersionFits(FormName, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet, HeaderId,
+                [this](int month) { NewDeclarationForMonth(month); })) {
+            calculation.setBusy(false);
+            return;
+        }
+        loadValues();
+        calculation.setBusy(false);
+        showModal();
+    } catch (...) {
+        calculation.setBusy(false);
+        dropPendingHeader();
+        throw;
+    }
+    dropPendingHeader();
+}
+
+void TfrmEditPIT8b_2002::loadValues()
+{
+    if (mmtDeklaracja.isEditing())
+        mmtDeklaracja.cancel();
+    mmtDeklaracja.emptyTable();
+    mmtDeklaracja.append();
+    for (ValuesDataSet->first(); !ValuesDataSet->eof(); ValuesDataSet->next()) {
+        const int idPola = ValuesDataSet->fieldByName(QStringLiteral("ID_Pola")).asInteger();
+        if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() != HeaderId
+            || idPola < 1 || idPola > Edition().positionCount)
+            continue;
+        const db::Field& typField = ValuesDataSet->fieldByName(QStringLiteral("Typ"));
+        QVariant value;
+        if (!ReadWartosc(typField.isNull() ? WartoscText : typField.asInteger(),
+                ValuesDataSet->fieldByName(QStringLiteral("Wartosc")).asString(), value))
+            continue;
+        try {
+            mmtDeklaracja.fieldByName(field(idPola)).setValue(value);
+        } catch (const sys::Error&) {
+            // A stored value the position cannot hold leaves it empty.
+        }
+    }
+}
+
+void TfrmEditPIT8b_2002::dropPendingHeader()
+{
+    DropPendingDeclaration(mmtDeklaracja, EditSet);
+}
+
+// ---- calculation ------------------------------------------------------------------
+
+void TfrmEditPIT8b_2002::CalculateDeclaration()
+{
+    auto* bills = dynamic_cast<db::QueryDataset*>(BillsDataSet);
+    if (!bills || !ContractsDataSet)
+        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-8B."));
+    tblPersonRep.close();
+    tblPersonRep.setFolder(FirmDbPath);
+    tblPersonRep.open();
+    tblPersonRep.first();
+    bills->close();
+    bills->setParam(QStringLiteral("aDataMin"), QDate(A_Rok, 1, 1));
+    bills->setParam(QStringLiteral("aDataMax"), QDate(A_Rok, 12, 31));
+    bills->setParam(QStringLiteral("aPracownik"), EmployeeId);
+    bills->open();
+
+    Pit8BContext context;
+    context.firm = CurrentFirm;
+    context.options = &CurrentFirmOptions;
+    context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
+    context.today = sys::today();
+    UseCalculationProgress(context, this);
+    const QString progressCaption = QString::fromUtf8(Edition().progressCaption);
+    context.progressStart = [this, progressCaption](int max) {
+        StartCalculationProgress(this, max);
+        frmProgressAll->setWindowTitle(progressCaption);
+        frmProgressAll->lbInfo->setText(progressCaption);
+    };
+    calculation.CalculateDeclaration(A_Rok, tblPersonRep, *ContractsDataSet, *bills, context);
+}
+
+void TfrmEditPIT8b_2002::btnPrzeliczClick()
+{
+    if (!mmtDeklaracja.isEditing())
+        mmtDeklaracja.edit();
+    CalculateDeclaration();
+}
+
+// ---- save -------------------------------------------------------------------------
+
+void TfrmEditPIT8b_2002::btnOKClick()
+{
+    SaveFromEditor(
+        *this, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet,
+        [this] { return calculation.Values(); }, HeaderId);
+}
+
+void TfrmEditPIT8b_2002::btnAnulujClick()
+{
+    DmPrcCancel();
+}
