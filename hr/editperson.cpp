@@ -23,6 +23,7 @@
 #include "hr/family.h"
 #include "hr/persondocs.h"
 #include "hr/personrecord.h"
+#include "hr/personterminarz.h"
 #include "hr/seniority.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -353,9 +354,12 @@ void TfrmEditPerson::buildComponents()
     buildBilans();
     buildRodzina();
     personDocs = new PersonDocs(*this, tsZatrudnienie);
+    personTerminarz = new PersonTerminarz(*this, tsTerminarz);
     ui::connectGuarded(pgcPerson, &QTabWidget::currentChanged, this, [this](int) {
         if (pgcPerson->currentWidget() == tsZatrudnienie)
             personDocs->Enter();
+        else if (pgcPerson->currentWidget() == tsTerminarz)
+            personTerminarz->pnlTermMainEnter();
     });
     layout->addWidget(pgcPerson, 1);
 
@@ -967,6 +971,7 @@ void TfrmEditPerson::FormActivate()
     RadioButton2->setChecked(true);
     RebuildAbsenceView();
     UpdateButtons();
+    personTerminarz->initTerminarz();
 }
 
 void TfrmEditPerson::UpdateButtons()

@@ -27,6 +27,7 @@
 
 class CalendarChart;
 class PersonDocs;
+class PersonTerminarz;
 class ThreeMonthGrid;
 // The employee card: the modal dialog in which an employee record
 // (f0003Y&D) and its settings of the working year (f0023Y&D, the data
@@ -117,6 +118,8 @@ public:
     QWidget* tsTerminarz;
     // "Zatrudnienie": the employee's employment documents.
     PersonDocs* personDocs = nullptr;
+    // "Terminarz": the employee's reminders.
+    PersonTerminarz* personTerminarz = nullptr;
 
     // "Dane personalne".
     ui::DbEdit* edNazwisko;

@@ -255,6 +255,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildPersonnelPrintMenus();
     ConnectRtfDocuments();
     buildYearsItems();
+    buildHrItems();
     buildContractPrintMenus();
     buildFirmPopup();
     buildPersonItems();
@@ -1610,13 +1611,16 @@ bool TfrmMainForm::OpenFirm(const FirmContext& previous)
         options->free();
     }
     frmParametry = ui::createForm<TfrmParametry>();
+    FollowOptionsForReminders();
     return true;
 }
 
 void TfrmMainForm::ReadFirmOptions()
 {
-    if (!frmParametry)
+    if (!frmParametry) {
         frmParametry = ui::createForm<TfrmParametry>();
+        FollowOptionsForReminders();
+    }
     frmParametry->LoadFirmIni();
     if (frmParametry->MustShow()) {
         frmParametry->showModal();

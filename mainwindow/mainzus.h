@@ -438,6 +438,17 @@ public:
     void Zest_PracClick();
     // Pracownik1 and Zest_Prac for an active register, Pracownik2 otherwise.
     void ShowPersonReports(bool active);
+    // Reminders and their kinds (main_hrterm.cpp): "&Terminarz" under
+    // "&Kartoteki" and "Definicje terminów" under its "Inne" open
+    // frmBrFTerminarz and frmBrDTerminarz, or bring them to the front. An
+    // open reminders browser takes the new fonts and day count when the firm
+    // options close (FollowOptionsForReminders, run for each options form).
+    QAction* FTerminarz1 = nullptr;
+    QAction* DTerminarz1 = nullptr;
+    void buildHrItems();
+    void FollowOptionsForReminders();
+    void FTerminarzClick();
+    void DTerminarzClick();
     void ClosePreview();
     void ShowPreview();
     void Kaskada1Click();
