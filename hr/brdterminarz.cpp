@@ -62,6 +62,8 @@ TfrmBrDTerminarz::TfrmBrDTerminarz(QWidget* owner)
 
 TfrmBrDTerminarz::~TfrmBrDTerminarz()
 {
+    if (frmBrDTerminarz == this)
+        frmBrDTerminarz = nullptr;
     tblDTerminarz.close();
 }
 

@@ -141,6 +141,8 @@ TfrmBrFTerminarz::TfrmBrFTerminarz(QWidget* owner)
 
 TfrmBrFTerminarz::~TfrmBrFTerminarz()
 {
+    if (frmBrFTerminarz == this)
+        frmBrFTerminarz = nullptr;
     tblFTerminarz.close();
     tblDTerminarz.close();
 }

@@ -449,6 +449,15 @@ public:
     void FollowOptionsForReminders();
     void FTerminarzClick();
     void DTerminarzClick();
+    // Business owners (main_hrterm.cpp): "&Właściciel" under "&Kartoteki"
+    // and "Minimalne podstawy ZUS" under its "Inne", each with its tool
+    // button, open frmBrWlasciciele and frmBrPodstUbezpDlaWlascicieli.
+    QAction* miWlasciciel = nullptr;
+    QAction* tbtWlasciciel = nullptr;
+    QAction* mItemMinimalnepodstawyZUS = nullptr;
+    QAction* tbtMinimalnePodstawy = nullptr;
+    void miWlascicielClick();
+    void mItemMinimalnepodstawyZUSClick();
     void ClosePreview();
     void ShowPreview();
     void Kaskada1Click();
