@@ -16,12 +16,14 @@
 #include "hr/brnieobecnosc.h"
 #include "hr/calcstazowe.h"
 #include "hr/dlgbank.h"
+#include "hr/dlgkodpracy.h"
 #include "hr/dlgurlopy.h"
 #include "hr/dlgus.h"
 #include "hr/editkrewni.h"
 #include "hr/editnieobecnosc.h"
 #include "hr/family.h"
 #include "hr/persondocs.h"
+#include "hr/personochrona.h"
 #include "hr/personrecord.h"
 #include "hr/personterminarz.h"
 #include "hr/seniority.h"
@@ -360,6 +362,8 @@ void TfrmEditPerson::buildComponents()
             personDocs->Enter();
         else if (pgcPerson->currentWidget() == tsTerminarz)
             personTerminarz->pnlTermMainEnter();
+        else if (pgcPerson->currentWidget() == tsOchrona)
+            personOchrona->Enter();
     });
     layout->addWidget(pgcPerson, 1);
 
@@ -601,7 +605,10 @@ QWidget* TfrmEditPerson::buildDanePodstawowe()
     g->addWidget(cbxUczen, g->rowCount(), 0, 1, 2);
     edKodZawodu = edit(info, "edKodZawodu", QStringLiteral("KodWykonywanegoZawodu"), 80);
     edKodPracy = edit(info, "edKodPracy", QStringLiteral("KodPracy"), 60);
-    row(g, QStringLiteral("Kod wykonywa. zawodu / Kod pracy :"), {edKodZawodu, edKodPracy});
+    btnKodPracy = pickButton(info, "btnKodPracy");
+    ui::on(btnKodPracy, &QToolButton::clicked, this, &TfrmEditPerson::pickKodPracy);
+    row(g, QStringLiteral("Kod wykonywa. zawodu / Kod pracy :"),
+        {edKodZawodu, edKodPracy, btnKodPracy});
     edKodKasy = edit(info, "edKodKasy", QStringLiteral("KodKasyChorych"), 50);
     btnKodKasy = pickButton(info, "btnKodKasy");
     pmKasy = ui::named(new QMenu(info), "pmKasy");
@@ -781,7 +788,9 @@ QWidget* TfrmEditPerson::buildOchrona()
         QStringLiteral("OchronaDanych_Sprz1"));
     g->addWidget(cbOchronaSprz, g->rowCount(), 0, 1, 2);
     g->addWidget(cbOchronaSprz1, g->rowCount(), 0, 1, 2);
-    g->setRowStretch(g->rowCount(), 1);
+    personOchrona = new PersonOchrona(*this, p);
+    g->addWidget(personOchrona, g->rowCount(), 0, 1, 2);
+    g->setRowStretch(g->rowCount() - 1, 1);
     return p;
 }
 
@@ -1133,6 +1142,18 @@ void TfrmEditPerson::pickKodTytulu()
     if (!tblPerson->isEditing())
         tblPerson->edit();
     kod.setAsString(picker->KodTytulu);
+}
+
+void TfrmEditPerson::pickKodPracy()
+{
+    auto dialog = ui::makeForm<TfrmDlgKodPracy>();
+    db::Field& kod = tblPerson->fieldByName(QStringLiteral("KodPracy"));
+    if (!kod.isNull())
+        dialog->KodPracy = kod.asInteger();
+    dialog->showModal();
+    if (!tblPerson->isEditing())
+        tblPerson->edit();
+    kod.setAsInteger(dialog->KodPracy);
 }
 
 void TfrmEditPerson::SzukajUSClick()
