@@ -143,8 +143,10 @@ int startAndRun()
 
     previousExceptionHandler = ui::setExceptionHandler(
         [](std::exception_ptr error) { frmMainForm->AppException(error); });
-    if (!frmParametry)
+    if (!frmParametry) {
         frmParametry = ui::createForm<TfrmParametry>();
+        frmMainForm->FollowOptionsForReminders();
+    }
     frmMainForm->LoadSession();
     if (StopStartup || ApplicationTerminated())
         return exitError;

@@ -13,6 +13,7 @@
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "data/reopen.h"
+#include "hr/edfterminarz.h"
 #include "hr/editperson.h"
 #include "hr/pokazpracownikow.h"
 #include "platform/db/session.h"
@@ -33,6 +34,11 @@ PersonRegisterLinks PersonLinks = [] {
     PersonRegisterLinks links;
     links.CreateCalendarsForGrid
         = [](ui::DbGrid& grid) { TfrmDialogKalndarze::CreateForGrid(grid); };
+    links.EditTerminarz = [](db::MemoryDataset& persons) {
+        const ui::FormPtr<TedFTerrminarz> editor(
+            TedFTerrminarz::CreateFor(nullptr, 0, &persons, nullptr, nullptr));
+        editor->showModal();
+    };
     return links;
 }();
 

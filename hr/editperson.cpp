@@ -16,13 +16,16 @@
 #include "hr/brnieobecnosc.h"
 #include "hr/calcstazowe.h"
 #include "hr/dlgbank.h"
+#include "hr/dlgkodpracy.h"
 #include "hr/dlgurlopy.h"
 #include "hr/dlgus.h"
 #include "hr/editkrewni.h"
 #include "hr/editnieobecnosc.h"
 #include "hr/family.h"
 #include "hr/persondocs.h"
+#include "hr/personochrona.h"
 #include "hr/personrecord.h"
+#include "hr/personterminarz.h"
 #include "hr/seniority.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -353,9 +356,14 @@ void TfrmEditPerson::buildComponents()
     buildBilans();
     buildRodzina();
     personDocs = new PersonDocs(*this, tsZatrudnienie);
+    personTerminarz = new PersonTerminarz(*this, tsTerminarz);
     ui::connectGuarded(pgcPerson, &QTabWidget::currentChanged, this, [this](int) {
         if (pgcPerson->currentWidget() == tsZatrudnienie)
             personDocs->Enter();
+        else if (pgcPerson->currentWidget() == tsTerminarz)
+            personTerminarz->pnlTermMainEnter();
+        else if (pgcPerson->currentWidget() == tsOchrona)
+            personOchrona->Enter();
     });
     layout->addWidget(pgcPerson, 1);
 
@@ -597,7 +605,10 @@ QWidget* TfrmEditPerson::buildDanePodstawowe()
     g->addWidget(cbxUczen, g->rowCount(), 0, 1, 2);
     edKodZawodu = edit(info, "edKodZawodu", QStringLiteral("KodWykonywanegoZawodu"), 80);
     edKodPracy = edit(info, "edKodPracy", QStringLiteral("KodPracy"), 60);
-    row(g, QStringLiteral("Kod wykonywa. zawodu / Kod pracy :"), {edKodZawodu, edKodPracy});
+    btnKodPracy = pickButton(info, "btnKodPracy");
+    ui::on(btnKodPracy, &QToolButton::clicked, this, &TfrmEditPerson::pickKodPracy);
+    row(g, QStringLiteral("Kod wykonywa. zawodu / Kod pracy :"),
+        {edKodZawodu, edKodPracy, btnKodPracy});
     edKodKasy = edit(info, "edKodKasy", QStringLiteral("KodKasyChorych"), 50);
     btnKodKasy = pickButton(info, "btnKodKasy");
     pmKasy = ui::named(new QMenu(info), "pmKasy");
@@ -777,7 +788,9 @@ QWidget* TfrmEditPerson::buildOchrona()
         QStringLiteral("OchronaDanych_Sprz1"));
     g->addWidget(cbOchronaSprz, g->rowCount(), 0, 1, 2);
     g->addWidget(cbOchronaSprz1, g->rowCount(), 0, 1, 2);
-    g->setRowStretch(g->rowCount(), 1);
+    personOchrona = new PersonOchrona(*this, p);
+    g->addWidget(personOchrona, g->rowCount(), 0, 1, 2);
+    g->setRowStretch(g->rowCount() - 1, 1);
     return p;
 }
 
@@ -967,6 +980,7 @@ void TfrmEditPerson::FormActivate()
     RadioButton2->setChecked(true);
     RebuildAbsenceView();
     UpdateButtons();
+    personTerminarz->initTerminarz();
 }
 
 void TfrmEditPerson::UpdateButtons()
@@ -1128,6 +1142,18 @@ void TfrmEditPerson::pickKodTytulu()
     if (!tblPerson->isEditing())
         tblPerson->edit();
     kod.setAsString(picker->KodTytulu);
+}
+
+void TfrmEditPerson::pickKodPracy()
+{
+    auto dialog = ui::makeForm<TfrmDlgKodPracy>();
+    db::Field& kod = tblPerson->fieldByName(QStringLiteral("KodPracy"));
+    if (!kod.isNull())
+        dialog->KodPracy = kod.asInteger();
+    dialog->showModal();
+    if (!tblPerson->isEditing())
+        tblPerson->edit();
+    kod.setAsInteger(dialog->KodPracy);
 }
 
 void TfrmEditPerson::SzukajUSClick()

@@ -27,6 +27,8 @@
 
 class CalendarChart;
 class PersonDocs;
+class PersonTerminarz;
+class PersonOchrona;
 class ThreeMonthGrid;
 // The employee card: the modal dialog in which an employee record
 // (f0003Y&D) and its settings of the working year (f0023Y&D, the data
@@ -117,6 +119,10 @@ public:
     QWidget* tsTerminarz;
     // "Zatrudnienie": the employee's employment documents.
     PersonDocs* personDocs = nullptr;
+    // "Terminarz": the employee's reminders.
+    PersonTerminarz* personTerminarz = nullptr;
+    // "Ochrona danych": the register of disclosures.
+    PersonOchrona* personOchrona = nullptr;
 
     // "Dane personalne".
     ui::DbEdit* edNazwisko;
@@ -161,6 +167,8 @@ public:
     QCheckBox* cbxUczen;
     ui::DbEdit* edKodZawodu;
     ui::DbEdit* edKodPracy;
+    QToolButton* btnKodPracy; // the work-code dialog
+    void pickKodPracy();
     ui::DbEdit* edKodKasy;
     QToolButton* btnKodKasy;
     QMenu* pmKasy;

@@ -256,6 +256,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildPersonnelPrintMenus();
     ConnectRtfDocuments();
     buildYearsItems();
+    buildHrItems();
     buildContractPrintMenus();
     buildFirmPopup();
     buildPersonItems();
@@ -1615,13 +1616,16 @@ bool TfrmMainForm::OpenFirm(const FirmContext& previous)
         options->free();
     }
     frmParametry = ui::createForm<TfrmParametry>();
+    FollowOptionsForReminders();
     return true;
 }
 
 void TfrmMainForm::ReadFirmOptions()
 {
-    if (!frmParametry)
+    if (!frmParametry) {
         frmParametry = ui::createForm<TfrmParametry>();
+        FollowOptionsForReminders();
+    }
     frmParametry->LoadFirmIni();
     if (frmParametry->MustShow()) {
         frmParametry->showModal();

@@ -480,6 +480,26 @@ public:
     void Zest_PracClick();
     // Pracownik1 and Zest_Prac for an active register, Pracownik2 otherwise.
     void ShowPersonReports(bool active);
+    // Reminders and their kinds (main_hrterm.cpp): "&Terminarz" under
+    // "&Kartoteki" and "Definicje terminów" under its "Inne" open
+    // frmBrFTerminarz and frmBrDTerminarz, or bring them to the front. An
+    // open reminders browser takes the new fonts and day count when the firm
+    // options close (FollowOptionsForReminders, run for each options form).
+    QAction* FTerminarz1 = nullptr;
+    QAction* DTerminarz1 = nullptr;
+    void buildHrItems();
+    void FollowOptionsForReminders();
+    void FTerminarzClick();
+    void DTerminarzClick();
+    // Business owners (main_hrterm.cpp): "&Właściciel" under "&Kartoteki"
+    // and "Minimalne podstawy ZUS" under its "Inne", each with its tool
+    // button, open frmBrWlasciciele and frmBrPodstUbezpDlaWlascicieli.
+    QAction* miWlasciciel = nullptr;
+    QAction* tbtWlasciciel = nullptr;
+    QAction* mItemMinimalnepodstawyZUS = nullptr;
+    QAction* tbtMinimalnePodstawy = nullptr;
+    void miWlascicielClick();
+    void mItemMinimalnepodstawyZUSClick();
     void ClosePreview();
     void ShowPreview();
     void Kaskada1Click();

@@ -2,6 +2,7 @@
 #include "common/qvfilterbutton.h"
 #include "common/usersettings.h"
 #include "hr/browseperson.h"
+#include "hr/edfterminarz.h"
 #include "hr/pokazpracownikow.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/registry.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -465,6 +467,8 @@ TEST_F(RegisterTest, PersonsForRemindersComeFromTheMarksOrTheCurrentRow)
     const qint64 c = person("Cichy");
     TfrmBrowsePerson& r = browser();
     QList<QList<QVariant>> handed;
+    const auto installed = PersonLinks.EditTerminarz;
+    const auto restore = qScopeGuard([&installed] { PersonLinks.EditTerminarz = installed; });
     PersonLinks.EditTerminarz = [&](db::MemoryDataset& persons) {
         persons.first();
         while (!persons.eof()) {
@@ -513,7 +517,6 @@ TEST_F(RegisterTest, LaunchersWithoutTheirTargetSayTheyAreNotAvailable)
     const Case cases[] = {
         {"DrukPIT111", "Druk PIT 11"},
         {"Zbiorcza3", "Umowy zlecenia i o dzieło"},
-        {"Termin1", "+Termin"},
     };
     for (const Case& c : cases) {
         QAction* item = b.findChild<QAction*>(QLatin1String(c.name));
@@ -551,7 +554,12 @@ TEST_F(RegisterTest, LaunchersWithoutTheirTargetSayTheyAreNotAvailable)
     b.findChild<QAction*>(QStringLiteral("DrukPIT111"))->trigger();
     b.WydrukiKopia->findChild<QAction*>(QStringLiteral("DrukPIT111Kopia"))->trigger();
     EXPECT_EQ(pit11, 2);
-    // "Kalendarze" has its dialog from the start.
+    // "+Termin" and "Kalendarze" have their windows from the start.
+    {
+        test::ModalDriver driver;
+        driver.expect<TedFTerrminarz>([](TedFTerrminarz&) { return ModalResult::Cancel; });
+        b.findChild<QAction*>(QStringLiteral("Termin1"))->trigger();
+    }
     {
         test::ModalDriver driver;
         driver.expect<TfrmDialogKalndarze>(

@@ -1,0 +1,108 @@
+#include "hr/brdterminarz.h"
+#include "hr/brfterminarz.h"
+#include "hr/brpodstubezp.h"
+#include "hr/brwlasciciele.h"
+#include "mainwindow/mainzus.h"
+#include "payroll/forms/parametry.h"
+#include "platform/db/repair.h"
+#include "platform/ui/exceptions.h"
+
+#include <QStyle>
+
+void TfrmMainForm::buildHrItems()
+{
+    FTerminarz1 = Wprowadzanie1->addAction(QStringLiteral("&Terminarz"));
+    FTerminarz1->setObjectName(QStringLiteral("FTerminarz1"));
+    connect(FTerminarz1, &QAction::triggered, this, ui::guarded([this] { FTerminarzClick(); }));
+    DTerminarz1 = Inne1->addAction(QStringLiteral("Definicje terminów"));
+    DTerminarz1->setObjectName(QStringLiteral("DTerminarz1"));
+    connect(DTerminarz1, &QAction::triggered, this, ui::guarded([this] { DTerminarzClick(); }));
+
+    miWlasciciel = Wprowadzanie1->addAction(QStringLiteral("&Właściciel"));
+    miWlasciciel->setObjectName(QStringLiteral("miWlasciciel"));
+    connect(miWlasciciel, &QAction::triggered, this, ui::guarded([this] { miWlascicielClick(); }));
+    tbtWlasciciel = addTool(tbrKartoteki, QStringLiteral("tbtWlasciciel"), QString(),
+        QStringLiteral("Właściciel"), QStyle::SP_DirIcon);
+    connect(tbtWlasciciel, &QAction::triggered, this, ui::guarded([this] { miWlascicielClick(); }));
+    mItemMinimalnepodstawyZUS = Inne1->addAction(QStringLiteral("Minimalne podstawy ZUS"));
+    mItemMinimalnepodstawyZUS->setObjectName(QStringLiteral("mItemMinimalnepodstawyZUS"));
+    connect(mItemMinimalnepodstawyZUS, &QAction::triggered, this,
+        ui::guarded([this] { mItemMinimalnepodstawyZUSClick(); }));
+    tbtMinimalnePodstawy = addTool(tbrKartoteki, QStringLiteral("tbtMinimalnePodstawy"), QString(),
+        QStringLiteral("Minimalne podstawy ZUS"), QStyle::SP_DirIcon);
+    connect(tbtMinimalnePodstawy, &QAction::triggered, this,
+        ui::guarded([this] { mItemMinimalnepodstawyZUSClick(); }));
+}
+
+void TfrmMainForm::FollowOptionsForReminders()
+{
+    if (!frmParametry)
+        return;
+    connect(frmParametry, &TfrmParametry::closedForReminders, this, ui::guarded([] {
+        // The browser refreshes itself at its next activation anyway.
+        if (frmBrFTerminarz)
+            db::ignoreOrdinaryErrors([] { frmBrFTerminarz->FormActivate(); });
+    }));
+}
+
+void TfrmMainForm::FTerminarzClick()
+{
+    if (MdiChildCount() == 0)
+        pctLogo->hide();
+    if (frmBrFTerminarz) {
+        frmBrFTerminarz->bringToFront();
+        return;
+    }
+    frmBrFTerminarz = createWired<TfrmBrFTerminarz>([this](TfrmBrFTerminarz& browser) {
+        connect(
+            &browser, &TfrmBrFTerminarz::closed, this, [this] { CloseBrowser(frmBrFTerminarz); });
+        ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrFTerminarz::FormActivate);
+    });
+}
+
+void TfrmMainForm::DTerminarzClick()
+{
+    if (MdiChildCount() == 0)
+        pctLogo->hide();
+    if (frmBrDTerminarz) {
+        frmBrDTerminarz->bringToFront();
+        return;
+    }
+    frmBrDTerminarz = createWired<TfrmBrDTerminarz>([this](TfrmBrDTerminarz& browser) {
+        connect(
+            &browser, &TfrmBrDTerminarz::closed, this, [this] { CloseBrowser(frmBrDTerminarz); });
+        ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrDTerminarz::FormActivate);
+    });
+}
+
+void TfrmMainForm::miWlascicielClick()
+{
+    if (MdiChildCount() == 0)
+        pctLogo->hide();
+    if (frmBrWlasciciele) {
+        frmBrWlasciciele->bringToFront();
+        return;
+    }
+    frmBrWlasciciele = createWired<TfrmBrWlasciciele>([this](TfrmBrWlasciciele& browser) {
+        connect(
+            &browser, &TfrmBrWlasciciele::closed, this, [this] { CloseBrowser(frmBrWlasciciele); });
+        ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrWlasciciele::FormActivate);
+    });
+}
+
+void TfrmMainForm::mItemMinimalnepodstawyZUSClick()
+{
+    if (MdiChildCount() == 0)
+        pctLogo->hide();
+    if (frmBrPodstUbezpDlaWlascicieli) {
+        frmBrPodstUbezpDlaWlascicieli->bringToFront();
+        return;
+    }
+    frmBrPodstUbezpDlaWlascicieli = createWired<TfrmBrPodstUbezpDlaWlascicieli>(
+        [this](TfrmBrPodstUbezpDlaWlascicieli& browser) {
+            connect(&browser, &TfrmBrPodstUbezpDlaWlascicieli::closed, this,
+                [this] { CloseBrowser(frmBrPodstUbezpDlaWlascicieli); });
+            ui::on(this, &TfrmMainForm::firmReopened, &browser,
+                &TfrmBrPodstUbezpDlaWlascicieli::FormActivate);
+        });
+}
