@@ -40,6 +40,9 @@ void TQvDaneEDeklaracji::SetFieldCount(int Count)
 void TQvDaneEDeklaracji::AddField(const QString& Name, const QVariant& Value, quint8 Flag)
 {
     TQvZestawPolDeklaracji& set = Zestawy.back();
+    // A field beyond the announced count is kept rather than written past the set.
+    if (size_t(set.IndeksZapisu) >= set.Pola.size())
+        set.Pola.resize(size_t(set.IndeksZapisu) + 1);
     set.Pola[size_t(set.IndeksZapisu)] = {Name, Value, Flag};
     ++set.IndeksZapisu;
 }
@@ -52,19 +55,30 @@ bool TQvDaneEDeklaracji::NextSet()
 
 void TQvDaneEDeklaracji::FirstField()
 {
-    Zestawy[size_t(BiezacyZestaw)].IndeksOdczytu = 0;
+    if (BiezacyZestaw >= 0 && BiezacyZestaw < int(Zestawy.size()))
+        Zestawy[size_t(BiezacyZestaw)].IndeksOdczytu = 0;
 }
 
 bool TQvDaneEDeklaracji::NextField()
 {
+    if (BiezacyZestaw < 0 || BiezacyZestaw >= int(Zestawy.size()))
+        return false;
     TQvZestawPolDeklaracji& set = Zestawy[size_t(BiezacyZestaw)];
-    ++set.IndeksOdczytu;
+    if (set.IndeksOdczytu < int(set.Pola.size()))
+        ++set.IndeksOdczytu;
     return set.IndeksOdczytu < int(set.Pola.size());
 }
 
-TQvPoleDeklaracji& TQvDaneEDeklaracji::readSlot()
+// Reading before the first set or past the last field gives an empty field,
+// never memory outside the sets.
+const TQvPoleDeklaracji& TQvDaneEDeklaracji::readSlot() const
 {
-    TQvZestawPolDeklaracji& set = Zestawy[size_t(BiezacyZestaw)];
+    static const TQvPoleDeklaracji none{};
+    if (BiezacyZestaw < 0 || BiezacyZestaw >= int(Zestawy.size()))
+        return none;
+    const TQvZestawPolDeklaracji& set = Zestawy[size_t(BiezacyZestaw)];
+    if (set.IndeksOdczytu < 0 || set.IndeksOdczytu >= int(set.Pola.size()))
+        return none;
     return set.Pola[size_t(set.IndeksOdczytu)];
 }
 

@@ -98,7 +98,7 @@ public:
     int BiezacyZestaw = -1;
 
 private:
-    TQvPoleDeklaracji& readSlot();
+    const TQvPoleDeklaracji& readSlot() const;
     std::atomic<int> refCount_{0};
 };
 
