@@ -79,6 +79,20 @@ Dataset::~Dataset()
         session_->unregisterDataset(this);
 }
 
+std::function<void()> Dataset::reloadAction() const
+{
+    return [self = std::weak_ptr<Dataset*>(self_)] {
+        const std::shared_ptr<Dataset*> alive = self.lock();
+        if (!alive)
+            return;
+        Dataset& dataset = **alive;
+        if (dataset.isEditing())
+            dataset.cancel();
+        dataset.refreshCurrentRow();
+        dataset.edit();
+    };
+}
+
 QString Dataset::quotedName() const
 {
     return name_.isEmpty() ? QStringLiteral("(bez nazwy)") : name_;

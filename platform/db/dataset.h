@@ -360,6 +360,9 @@ protected:
     QString quotedName() const;
     void checkActive() const;
     void checkInactive(const char* what) const;
+    // Cancels the edit, reads the current row again and edits it anew: what a
+    // refused save offers. The action outlives the dataset harmlessly.
+    std::function<void()> reloadAction() const;
 
 private:
     friend class Field;
@@ -398,6 +401,8 @@ private:
     int insertOffsetRow(int row) const;
 
     QString name_;
+    // Points at the dataset while it exists, for actions that may run later.
+    std::shared_ptr<Dataset*> self_ = std::make_shared<Dataset*>(this);
     int tag_ = 0;
     Session* session_ = nullptr;
     QString folder_;

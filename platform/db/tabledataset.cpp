@@ -775,7 +775,7 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
                 const RowPtr stored = select.step() ? c.readRow(select) : nullptr;
                 select.reset();
                 if (stored && stored->values != asRead->values)
-                    throw RowChangedError(ref_.name);
+                    throw RowChangedError(ref_.name, reloadAction());
             }
             if (update) {
                 sql = update->sql;
@@ -826,6 +826,9 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
             c.insert[withKey] = &c.statement(connection, c.insertSql[withKey]);
         }
         sql = c.insertSql[withKey];
+        // The row inserted is read as of the count before the insert, so that
+        // a later save of it is checked like the save of a row read.
+        const qint64 version = c.dataVersion(connection);
         engine::Statement& statement = *c.insert[withKey];
         statement.reset();
         int index = 1;
@@ -838,6 +841,7 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
         row.id = id;
         if (c.autoIncSlot >= 0)
             row.values[size_t(c.autoIncSlot)] = int(id);
+        row.original = std::make_shared<const std::vector<QVariant>>(1, QVariant(version));
         auto stored = std::make_shared<Row>(row);
         stored->calculatedGeneration = 0;
         const int at = kind == PostKind::Append ? int(c.keys.size())

@@ -23,7 +23,8 @@ enum class RegistryScope { CurrentUser, LocalMachine };
 // case-insensitively and keep the case they were first written with. A key exists as
 // soon as it or one of its subkeys was created.
 //
-// No data is cached: every read sees the file as it is now, and every write locks the
+// A file is parsed once and again only when its size, time or inode changed, so every
+// read sees the file as it is now without parsing it per access; every write locks the
 // file, reads it again, changes it and replaces it through a temporary file, so processes
 // writing the same scope at the same time do not lose each other's values.
 //

@@ -1,6 +1,7 @@
 #include "platform/ui/exceptions.h"
 
 #include "platform/db/error.h"
+#include "platform/db/rowchanged.h"
 #include "platform/sys/error.h"
 #include "platform/ui/messagebox.h"
 
@@ -12,6 +13,28 @@ ExceptionHandler& installedHandler()
 {
     static ExceptionHandler handler;
     return handler;
+}
+
+// The user chooses between the other workstation's row and the values typed,
+// which stay in the window for a later save.
+void offerReload(const db::RowChangedError& changed)
+{
+    MessageBoxRequest box;
+    box.caption = QStringLiteral("Dane zmienione na innym stanowisku");
+    box.text = QStringLiteral(
+        "Dane zostały w międzyczasie zmienione na innym stanowisku i nie mogą zostać "
+        "zapisane.\n\nCzy wczytać dane zapisane na innym stanowisku? Wpisane wartości "
+        "zostaną wtedy utracone; „Nie” pozostawia je w oknie.");
+    box.icon = MsgIcon::Warning;
+    box.buttons = MsgButtons::YesNo;
+    box.defaultIndex = 1;
+    if (messageBox(box) != MsgButton::Yes)
+        return;
+    try {
+        changed.reload();
+    } catch (...) {
+        handleException(std::current_exception());
+    }
 }
 
 } // namespace
@@ -42,8 +65,14 @@ void handleException(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const db::SilentAbort&) {
         return;
+    } catch (const db::RowChangedError& changed) {
+        if (changed.canReload()) {
+            offerReload(changed);
+            return;
+        }
     } catch (...) {
-        // Only the silent abort is told apart here; every other error is shown below.
+        // Only the silent abort and a save refused for another workstation's
+        // change are told apart here; every other error is shown below.
     }
     if (const ExceptionHandler& handler = installedHandler()) {
         handler(error);

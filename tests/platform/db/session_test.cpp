@@ -138,6 +138,49 @@ TEST_F(SessionTest, ARowChangedByAnotherWorkstationSinceItsEditIsNotOverwritten)
     EXPECT_NO_THROW(again->post());
     EXPECT_EQ(stored(), "Nowak");
 
+    // The refusal's reload takes the stored row and goes on editing it.
+    theirs.refresh();
+    ASSERT_TRUE(theirs.locate("Id", 1));
+    theirs.edit();
+    theirs.fieldByName("Nazwisko").setAsString("Kowal");
+    theirs.post();
+    mine->edit();
+    mine->fieldByName("Nazwisko").setAsString("Nowakowski");
+    try {
+        mine->post();
+        FAIL() << "overwrote another workstation's change";
+    } catch (const db::RowChangedError& changed) {
+        ASSERT_TRUE(changed.canReload());
+        changed.reload();
+    }
+    EXPECT_TRUE(mine->isEditing());
+    EXPECT_EQ(mine->fieldByName("Nazwisko").asString(), "Kowal");
+    mine->fieldByName("Nazwisko").setAsString("Nowakowski");
+    mine->post();
+    EXPECT_EQ(stored(), "Nowakowski");
+
+    // A row this workstation inserted is checked like a row it read.
+    mine->append();
+    mine->fieldByName("Nazwisko").setAsString("Wiśniewska");
+    mine->post();
+    const int added = mine->fieldByName("Id").asInteger();
+    theirs.refresh();
+    ASSERT_TRUE(theirs.locate("Id", added));
+    theirs.edit();
+    theirs.fieldByName("Nazwisko").setAsString("Wiśniewski");
+    theirs.post();
+    mine->edit();
+    mine->fieldByName("Nazwisko").setAsString("Zielińska");
+    std::function<void()> reloadLater;
+    try {
+        mine->post();
+        FAIL() << "overwrote another workstation's change of an inserted row";
+    } catch (const db::RowChangedError& changed) {
+        reloadLater = [changed] { changed.reload(); };
+    }
+    mine->cancel();
+    ASSERT_TRUE(mine->locate("Id", 1));
+
     // A row deleted elsewhere still says so.
     theirs.refresh();
     ASSERT_TRUE(theirs.locate("Id", 1));
@@ -152,6 +195,12 @@ TEST_F(SessionTest, ARowChangedByAnotherWorkstationSinceItsEditIsNotOverwritten)
     } catch (const DatabaseError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("usunięty")));
     }
+
+    // Reloading after the dataset is gone does nothing.
+    mine->cancel();
+    again.reset();
+    mine.reset();
+    reloadLater();
 }
 
 // Another workstation holds the write lock past the wait: the save says so in

@@ -1,4 +1,5 @@
 #include "platform/db/error.h"
+#include "platform/db/rowchanged.h"
 #include "platform/sys/error.h"
 #include "platform/ui/button.h"
 #include "platform/ui/exceptions.h"
@@ -369,6 +370,32 @@ TEST(FormErrors, ErrorInAHandlerReachesTheUserAsAMessage)
 
     ui::guarded([] { throw db::SilentAbort(); })();
     EXPECT_EQ(boxes.shown().size(), 1) << "a silent abort shows nothing";
+}
+
+// A save refused for another workstation's change is a choice, not an error:
+// "Tak" takes the stored row, "Nie" keeps what was typed.
+TEST(FormErrors, ASaveRefusedForAnotherWorkstationsChangeOffersToReload)
+{
+    int reloads = 0;
+    const auto refuse
+        = [&] { throw db::RowChangedError(QStringLiteral("f0003"), [&] { ++reloads; }); };
+    test::MessageResponder boxes;
+    boxes.expect(
+        QStringLiteral("Czy wczytać dane zapisane na innym stanowisku?"), ui::MsgButton::No);
+    ui::guarded(refuse)();
+    EXPECT_EQ(reloads, 0);
+    boxes.expect(
+        QStringLiteral("Czy wczytać dane zapisane na innym stanowisku?"), ui::MsgButton::Yes);
+    ui::guarded(refuse)();
+    EXPECT_EQ(reloads, 1);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown().first().buttons, ui::MsgButtons::YesNo);
+    EXPECT_EQ(boxes.shown().first().defaultButton(), ui::MsgButton::No);
+
+    // Without a way to reload it is shown as the error it is.
+    boxes.expect(QStringLiteral("zmienione na innym stanowisku"));
+    ui::guarded([] { throw db::RowChangedError(QStringLiteral("f0003")); })();
+    EXPECT_EQ(boxes.shown().last().caption, QStringLiteral("Błąd"));
 }
 
 TEST(FormErrors, OnConnectsMemberHandlersWithFewerArguments)
