@@ -424,7 +424,8 @@ public:
     // The minimum wage in force on the first day of the working month: the
     // newest row of the dictionary dated not after it (the last entered of
     // one date). Nullopt when there is none; a table that cannot be read
-    // throws, for each caller treats a missing wage its own way.
+    // throws, for each caller treats a missing wage its own way. A wage set in
+    // an earlier year than the working one is used and reported (1109).
     std::optional<sys::Currency> WynagrodzenieMinimalneWMocy();
     // The grossing-up factor in percent, four decimals.
     sys::Currency WspolczynnikBrutto();

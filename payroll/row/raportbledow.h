@@ -62,6 +62,11 @@ inline constexpr Blad BrakStopyKasyChorych{
 inline constexpr Blad BrakWynagrodzeniaMinimalnego{1107,
     "Obliczając podstawę zasiłku chorobowego nie znaleziono wynagrodzenia minimalnego dla %s; "
     "przyjęto wartość domyślną %.2f zł"};
+// A wage of an earlier year is still the one in force, but a later year than the
+// program carries needs its own typed in: the row is reported, not computed silently.
+inline constexpr Blad BrakWynagrodzeniaMinimalnegoNaRok{1109,
+    "Błąd! Brak kwoty wynagrodzenia minimalnego na rok %d; ostatnia wprowadzona obowiązuje od "
+    "%s. Kwotę definiuje się w Kartoteki | Inne | Dane stałe."};
 inline constexpr Blad BrakOkresuDoSredniej{
     2000, "Błąd! Brak danych o okresie do średniej za nieobecność."};
 // The report says where the missing calendar is made, for a user who has never made one.

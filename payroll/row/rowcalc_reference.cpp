@@ -175,13 +175,21 @@ std::optional<sys::Currency> PayrollRowCalc::WynagrodzenieMinimalneWMocy()
 {
     db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
         QStringLiteral(
-            "SELECT Kwota FROM \"d0019Y&D\" WHERE Data <= ? ORDER BY Data DESC, Id DESC"),
+            "SELECT Kwota, Data FROM \"d0019Y&D\" WHERE Data <= ? ORDER BY Data DESC, Id DESC"),
         DictionaryDbPath));
     select.reset();
     db::bindValue(select, 1, QDate(A_Rok, A_Miesiac, 1));
-    return pierwszyWiersz(select, [](db::engine::Statement& wiersz) {
-        return sys::Currency::fromDouble(wiersz.columnFloat(0));
+    const auto wiersz = pierwszyWiersz(select, [](db::engine::Statement& w) {
+        return std::pair(sys::Currency::fromDouble(w.columnFloat(0)),
+            db::readColumn(w, 1, db::FieldType::Date).toDate());
     });
+    if (!wiersz)
+        return std::nullopt;
+    const auto& [kwota, od] = *wiersz;
+    if (od.isValid() && od.year() < A_Rok)
+        AddBladFmt(bledy::BrakWynagrodzeniaMinimalnegoNaRok,
+            {A_Rok, od.toString(QStringLiteral("dd-MM-yyyy"))});
+    return kwota;
 }
 
 sys::Currency PayrollRowCalc::MinimalneWynagrodzenie()

@@ -66,6 +66,7 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
     test::MessageResponder responder;
     responder.expect(QStringLiteral("Proszę uzupełnić roczną kwotę ograniczenia podstawy "
                                     "wymiaru składek na ubezpieczenia emerytalne i rentowe."));
+    responder.expect(QStringLiteral("Brak wartości \"Składka na kasę chor.\" na rok 2025."));
     responder.expect(QStringLiteral("Utworzono 1 kalendarzy pracowników."));
     test::ModalDriver driver;
     driver.expect<TfrmGetRok>([](TfrmGetRok& chooser) {
@@ -134,9 +135,17 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
         wizard.btnDalej->click();
         wizard.btnDalej->click();
         ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgKoniec);
-        // The year's health rate is empty too: the user fills it as well.
-        wizard.tblStale.edit();
-        wizard.tblStale.fieldByName(QStringLiteral("StopaKasaChorych")).setAsFloat(9);
+        // The year's health rate is empty too: "Zakończ" sends the user to it,
+        // who types it in as well.
+        wizard.btnAnuluj->click();
+        ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgZus);
+        auto* health = wizard.findChild<ui::DbEdit*>(QStringLiteral("dbeStopaKasaChorych"));
+        ASSERT_NE(health, nullptr);
+        EXPECT_EQ(wizard.focusWidget(), health);
+        test::typeText(health, QStringLiteral("9"));
+        wizard.btnDalej->click();
+        wizard.btnDalej->click();
+        ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgKoniec);
         wizard.btnAnuluj->click();
     });
     form->ZmianaRoku1->trigger();
@@ -155,7 +164,8 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
 
     const QString dictionary = DictionaryDbPath;
     EXPECT_EQ(count(QStringLiteral("d0013Y&D"),
-                  QStringLiteral("Rok = 2025 AND Kwota30Ub = 250000 AND WsplEkwiwalentu = 20.92 "
+                  QStringLiteral("Rok = 2025 AND Kwota30Ub = 250000 AND StopaKasaChorych = 9 "
+                                 "AND WsplEkwiwalentu = 20.92 "
                                  "AND ZlecenieMinStawkaGodz = 14.7 AND ZaliczkaPodZleceniowy = 18"),
                   dictionary),
         1);

@@ -149,6 +149,16 @@ TEST_F(ReferenceTest, MinimumWageInForceAndTheMinimumSicknessBase)
         QStringLiteral("|1107|Obliczając podstawę zasiłku chorobowego nie znaleziono wynagrodzenia "
                        "minimalnego dla 01-12-2007; przyjęto wartość domyślną 899,10 zł")))
         << linie().first().toStdString();
+
+    // A later year than any wage entered: the last one is used, and the row
+    // is reported so that the year's own wage gets typed in.
+    okres(2010, 1);
+    EXPECT_EQ(calc->MinimalneWynagrodzenie(), Currency::fromInt(2500));
+    const QString wszystkie = linie().join(QLatin1Char('\n'));
+    EXPECT_TRUE(wszystkie.contains(
+        QStringLiteral("|1109|Błąd! Brak kwoty wynagrodzenia minimalnego na rok 2010; ostatnia "
+                       "wprowadzona obowiązuje od 02-03-2009.")))
+        << wszystkie.toStdString();
 }
 
 TEST_F(ReferenceTest, AWorkingTimeThatIsGoneCountsAsWhole)
