@@ -1,6 +1,6 @@
 #include "framework/sheet/leavedatasets.h"
 
-#include "platform/db/schema.h"
+#include "platform/db/field.h"
 
 namespace {
 
@@ -92,14 +92,14 @@ const MissingColumn Missing[] = {
     {"Podat_pit40Doplata", db::FieldType::Money},
 };
 
-void addColumns(db::Dataset& dataset, const QString& table, const char* const* names, int count)
+void addColumns(
+    db::Dataset& dataset, const db::Dataset* source, const char* const* names, int count)
 {
-    const db::TableDef* def = db::Catalogue::global().find(table);
     for (int i = 0; i < count; ++i) {
         const QString name = QLatin1String(names[i]);
-        const db::ColumnDef* column = def ? def->findColumn(name) : nullptr;
-        db::FieldType type = column ? column->type : db::FieldType::String;
-        int size = column ? column->size : 0;
+        const db::Field* column = source ? source->findField(name) : nullptr;
+        db::FieldType type = column ? column->type() : db::FieldType::String;
+        int size = column ? column->size() : 0;
         if (!column) {
             for (const MissingColumn& m : Missing) {
                 if (name == QLatin1String(m.name))
@@ -138,14 +138,14 @@ void DefineDodatkiDef(db::Dataset& mtDodatkiDef)
         addField(mtDodatkiDef, flag, db::FieldType::Boolean);
 }
 
-void DefineOsoby(db::Dataset& mtOsoby)
+void DefineOsoby(db::Dataset& mtOsoby, const db::Dataset* employees)
 {
-    addColumns(mtOsoby, QStringLiteral("f0003Y&D"), PersonFields, int(std::size(PersonFields)));
+    addColumns(mtOsoby, employees, PersonFields, int(std::size(PersonFields)));
 }
 
-void DefineEtaty(db::Dataset& mtEtaty)
+void DefineEtaty(db::Dataset& mtEtaty, const db::Dataset* payrollRows)
 {
-    addColumns(mtEtaty, QStringLiteral("f0001Y&D"), PayrollFields, int(std::size(PayrollFields)));
+    addColumns(mtEtaty, payrollRows, PayrollFields, int(std::size(PayrollFields)));
     for (const char* prefix : {"DoUrlopu", "DodStaly"}) {
         for (int i = 1; i <= 10; ++i)
             mtEtaty.addField(db::FieldDef::data(
