@@ -34,6 +34,20 @@ QString safeForFileName(QString text)
 
 } // namespace
 
+std::vector<std::pair<int, int>> TfrmExpDoUrlopBo::copyPlan(
+    const db::Dataset& source, const db::Dataset& dest)
+{
+    std::vector<std::pair<int, int>> plan;
+    for (int i = 0; i < dest.fieldCount(); ++i) {
+        const db::Field& target = dest.field(i);
+        if (target.isCalculated())
+            continue;
+        if (const db::Field* from = source.findField(target.name()))
+            plan.emplace_back(i, from->index());
+    }
+    return plan;
+}
+
 bool CountsAsWorkedDay(int absenceCode)
 {
     return absenceCode == 0 || absenceCode == 11 || absenceCode == 21
@@ -260,6 +274,7 @@ QString TfrmExpDoUrlopBo::PrepareBatch(const QString& Caption, int N)
             d->close();
         }
     }
+    payrollCopy_.clear();
     db::Session* session = firmSession();
     for (db::QueryDataset* q : {&qryOsoba, &qryEtaty, &qryKalendarz, &qryWyjatki, &tblDodatki}) {
         q->close();
@@ -338,8 +353,16 @@ QString TfrmExpDoUrlopBo::PrepareBatch(const QString& Caption, int N)
             qryEtaty.setParam(QStringLiteral("miesiac"),
                 mtOkresy.fieldByName(QStringLiteral("Miesiac")).asInteger());
             qryEtaty.open();
-            for (qryEtaty.first(); !qryEtaty.eof(); qryEtaty.next())
-                TSheet::CopyRecord(&qryEtaty, &mtEtaty);
+            if (payrollCopy_.empty())
+                payrollCopy_ = copyPlan(qryEtaty, mtEtaty);
+            for (qryEtaty.first(); !qryEtaty.eof(); qryEtaty.next()) {
+                // TSheet::CopyRecord by a plan made once: the query's columns
+                // keep their order from one opening to the next.
+                mtEtaty.append();
+                for (const auto& [to, from] : payrollCopy_)
+                    mtEtaty.field(to).setValue(qryEtaty.field(from).value());
+                mtEtaty.post();
+            }
             StepProgressAll(progress);
         }
         persons_->next();
@@ -352,10 +375,25 @@ QString TfrmExpDoUrlopBo::PrepareBatch(const QString& Caption, int N)
 void TfrmExpDoUrlopBo::computeDerived()
 {
     db::Dataset& row = mtEtaty;
-    const auto field = [&row](const QString& name) -> db::Field& { return row.fieldByName(name); };
-    const int person = int(field(QStringLiteral("Pracownik")).asInteger());
-    const QDate monthStart(int(field(QStringLiteral("Rok")).asInteger()),
-        int(field(QStringLiteral("Miesiac")).asInteger()), 1);
+    if (!derived_.hours) {
+        const auto field = [&row](const QString& name) { return &row.fieldByName(name); };
+        derived_.person = field(QStringLiteral("Pracownik"));
+        derived_.year = field(QStringLiteral("Rok"));
+        derived_.month = field(QStringLiteral("Miesiac"));
+        derived_.overtime50 = field(QStringLiteral("Nadliczbowe50Ilosc"));
+        derived_.overtime100 = field(QStringLiteral("Nadliczbowe100Ilosc"));
+        derived_.options = field(QStringLiteral("OpcjeEtatow"));
+        derived_.days = field(QStringLiteral("DniPracy"));
+        derived_.dayHours = field(QStringLiteral("CzasPracy"));
+        derived_.norm = field(QStringLiteral("NormatywnaLiczbaGodzin"));
+        derived_.hours = field(QStringLiteral("LiczbaGodzinPrzepracowanych"));
+        for (int i = 0; i < 10; ++i) {
+            derived_.doUrlopu[size_t(i)] = field(QStringLiteral("DoUrlopu%1").arg(i + 1));
+            derived_.dodStaly[size_t(i)] = field(QStringLiteral("DodStaly%1").arg(i + 1));
+        }
+    }
+    const int person = int(derived_.person->asInteger());
+    const QDate monthStart(int(derived_.year->asInteger()), int(derived_.month->asInteger()), 1);
     double hours = 0;
     if (monthStart.isValid()) {
         const QDateTime start(monthStart, QTime(0, 0));
@@ -367,10 +405,11 @@ void TfrmExpDoUrlopBo::computeDerived()
             qryKalendarz.setParam(QStringLiteral("aDateStart"), start);
             qryKalendarz.setParam(QStringLiteral("aDateEnd"), end);
             qryKalendarz.open();
+            db::Field& in = qryKalendarz.fieldByName(QStringLiteral("TimeIn"));
+            db::Field& out = qryKalendarz.fieldByName(QStringLiteral("TimeOut"));
+            db::Field& type = qryKalendarz.fieldByName(QStringLiteral("TypDnia"));
             for (qryKalendarz.first(); !qryKalendarz.eof(); qryKalendarz.next())
-                calendar.append({qryKalendarz.fieldByName(QStringLiteral("TimeIn")).asDateTime(),
-                    qryKalendarz.fieldByName(QStringLiteral("TimeOut")).asDateTime(),
-                    int(qryKalendarz.fieldByName(QStringLiteral("TypDnia")).asInteger())});
+                calendar.append({in.asDateTime(), out.asDateTime(), int(type.asInteger())});
         } catch (const std::exception&) {
             RaiseError(QStringLiteral("Uszkodzony kalendarz pracownika"));
         }
@@ -386,20 +425,17 @@ void TfrmExpDoUrlopBo::computeDerived()
                 int(qryWyjatki.fieldByName(QStringLiteral("TypDnia")).asInteger())});
         hours = LeaveWorkedHours(monthStart, calendar, absences);
     }
-    field(QStringLiteral("LiczbaGodzinPrzepracowanych"))
-        .setAsFloat(hours + field(QStringLiteral("Nadliczbowe50Ilosc")).asFloat()
-            + field(QStringLiteral("Nadliczbowe100Ilosc")).asFloat());
+    derived_.hours->setAsFloat(
+        hours + derived_.overtime50->asFloat() + derived_.overtime100->asFloat());
     // Position 70 + N of the options: '0' puts item N into the leave basis;
     // a text too short leaves the flag False.
-    const QString options = field(QStringLiteral("OpcjeEtatow")).asString();
+    const QString options = derived_.options->asString();
     for (int i = 1; i <= 10; ++i)
-        field(QStringLiteral("DoUrlopu%1").arg(i))
-            .setAsBoolean(options.size() >= 70 + i && options.at(69 + i) == QLatin1Char('0'));
-    field(QStringLiteral("NormatywnaLiczbaGodzin"))
-        .setAsFloat(field(QStringLiteral("DniPracy")).asFloat()
-            * field(QStringLiteral("CzasPracy")).asFloat());
-    for (int i = 1; i <= 10; ++i) {
-        if (staly_[size_t(i - 1)] >= 0)
-            field(QStringLiteral("DodStaly%1").arg(i)).setAsBoolean(staly_[size_t(i - 1)] == 1);
+        derived_.doUrlopu[size_t(i - 1)]->setAsBoolean(
+            options.size() >= 70 + i && options.at(69 + i) == QLatin1Char('0'));
+    derived_.norm->setAsFloat(derived_.days->asFloat() * derived_.dayHours->asFloat());
+    for (int i = 0; i < 10; ++i) {
+        if (staly_[size_t(i)] >= 0)
+            derived_.dodStaly[size_t(i)]->setAsBoolean(staly_[size_t(i)] == 1);
     }
 }

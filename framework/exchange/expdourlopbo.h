@@ -10,6 +10,8 @@
 #include <QSpinBox>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 // One calendar day of an employee and one absence, as the hours of the
 // leave export read them.
@@ -79,6 +81,9 @@ public:
     void btnFileNameClick();
 
 private:
+    // (dest, source) field indexes of the fields both have by name.
+    static std::vector<std::pair<int, int>> copyPlan(
+        const db::Dataset& source, const db::Dataset& dest);
     void computeDerived();
     void closeData();
 
@@ -91,4 +96,20 @@ private:
     // DodStaly1..10 of the batch from the addition items: -1 where no item
     // has that number (the flag stays null), else 0 or 1.
     std::array<int, 10> staly_{};
+    std::vector<std::pair<int, int>> payrollCopy_;
+    // The payroll copy's fields the derived values read and write.
+    struct DerivedFields {
+        db::Field* person = nullptr;
+        db::Field* year = nullptr;
+        db::Field* month = nullptr;
+        db::Field* overtime50 = nullptr;
+        db::Field* overtime100 = nullptr;
+        db::Field* options = nullptr;
+        db::Field* days = nullptr;
+        db::Field* dayHours = nullptr;
+        db::Field* norm = nullptr;
+        db::Field* hours = nullptr;
+        std::array<db::Field*, 10> doUrlopu{};
+        std::array<db::Field*, 10> dodStaly{};
+    } derived_;
 };
