@@ -13,6 +13,7 @@
 #include "tests/support/xlsxreadback.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -267,8 +268,11 @@ TEST(LeaveExport, OneWorkbookWithHoursFlagsAndFormula)
     EXPECT_TRUE(dialog.mtOsoby.fieldByName(QStringLiteral("IDFK")).isNull());
     EXPECT_EQ(dialog.mtOkresy.recordCount(), 12);
 
-    const test::XlsxReadBack book(
-        f.out.file(QStringLiteral("Urlopy((1)(Adamski-Jankowski)).xlsx")));
+    const QString written = f.out.file(QStringLiteral("Urlopy((1)(Adamski-Jankowski)).xlsx"));
+    // Kept beside the screenshots for a person to open in a spreadsheet program.
+    if (const QString keep = qEnvironmentVariable("ZENTARA_SCREENSHOT_DIR"); !keep.isEmpty())
+        QFile::copy(written, QDir(keep).filePath(QStringLiteral("leave_export.xlsx")));
+    const test::XlsxReadBack book(written);
     ASSERT_TRUE(book.ok()) << book.error().toStdString();
     EXPECT_EQ(book.text("A1"), QStringLiteral("Export składników do podst. urlopu wypoczynkowego"));
     EXPECT_TRUE(book.merges().contains(QStringLiteral("A1:X1")));
