@@ -62,6 +62,9 @@ enum class Command {
     YearlyWorkingTime,
     // The leave card of all the marked employees in one report.
     LeaveCard,
+    // The export of the leave-basis data of the employees the register
+    // handed over (its persons table) to spreadsheet workbooks.
+    LeaveBasisExport,
     // The ZUS contributions of each marked employee by list and bill, and
     // those collected from him month by month.
     EmployeeZusStatement,

@@ -771,10 +771,6 @@ void TfrmBrowsePerson::ExpDoUrlopBoClick()
     db::Dataset& persons = *DM1->tblPerson;
     if (!persons.isActive() || persons.isEmpty())
         return;
-    if (!PersonLinks.ExportDoUrlopBo) {
-        notAvailable(ExpDoUrlopBo1->text());
-        return;
-    }
     {
         const ui::WaitCursor busy;
         FillPersons();
@@ -785,11 +781,8 @@ void TfrmBrowsePerson::ExpDoUrlopBoClick()
         mtPersons.close();
         --BusyCount;
     });
-    try {
-        PersonLinks.ExportDoUrlopBo(mtPersons);
-    } catch (const std::exception& error) {
-        RaiseError(QStringLiteral("Błąd operacji eksportu. ") + QString::fromUtf8(error.what()));
-    }
+    // The export reads mtPersons while the command runs.
+    emit commandRequested(Command::LeaveBasisExport);
     activate();
 }
 

@@ -31,9 +31,6 @@ struct PersonRegisterLinks {
     // "&+Termin": the reminder editor "Kartoteki - Prosty Terminarz" shown
     // modally for the persons.
     std::function<void(db::MemoryDataset& persons)> EditTerminarz;
-    // "Export składników do podst. urlopu wypoczynkowego": the export dialog
-    // given the persons (SetPersons) and shown modally.
-    std::function<void(db::MemoryDataset& persons)> ExportDoUrlopBo;
     // "Kalendarze": the dialog "Tworzenie kalendarzy" created for the grid
     // (it works on the marked employees), shown modally and released.
     std::function<void(ui::DbGrid& grid)> CreateCalendarsForGrid;

@@ -1,5 +1,7 @@
 #include "common/bigbrowsers.h"
+#include "common/msgbox.h"
 #include "framework/brbank.h"
+#include "framework/exchange/expdourlopbo.h"
 #include "hr/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/ui/exceptions.h"
@@ -34,6 +36,21 @@ void TfrmMainForm::buildPersonItems()
         [this] { acnInneDokumentyExecute(MarkedEmployees()); });
     commandAction(Command::EarningsCertificate, "acnZestawZaswiadczenie",
         [this] { acnZestawZaswiadczenieExecute(MarkedEmployees()); });
+    commandAction(Command::LeaveBasisExport, "acnExpDoUrlopBo", [this] { ExpDoUrlopBoExecute(); });
+}
+
+void TfrmMainForm::ExpDoUrlopBoExecute()
+{
+    if (!frmBrowsePerson)
+        return;
+    std::unique_ptr<TfrmExpDoUrlopBo> dialog;
+    try {
+        dialog = std::make_unique<TfrmExpDoUrlopBo>(this);
+        dialog->SetPersons(&frmBrowsePerson->mtPersons);
+    } catch (const std::exception& error) {
+        RaiseError(QStringLiteral("Błąd operacji eksportu. ") + QString::fromUtf8(error.what()));
+    }
+    dialog->showModal();
 }
 
 void TfrmMainForm::PracownikClick()

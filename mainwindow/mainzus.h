@@ -593,6 +593,8 @@ public:
     // The main window's template menus of a document kind; empty for others.
     QList<QMenu*> PersonnelTemplateMenus(int kind) const;
     void acnInneDokumentyExecute(const QList<int>& employees);
+    // The leave-basis export of the persons the employee register handed over.
+    void ExpDoUrlopBoExecute();
     // The certificate of earnings of the one employee marked.
     void acnZestawZaswiadczenieExecute(const QList<int>& employees);
     void PenaA41Click();

@@ -8,6 +8,7 @@
 #include "standins/admin/newfirm.h"
 
 #include "calendar/calendarpattern.h"
+#include "framework/sheet/xlstst.h"
 #include "payroll/year/newyear.h"
 #include "payroll/year/newyearvalues.h"
 #include "platform/db/session.h"
@@ -127,8 +128,9 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
         seedBuiltInReasons(store.paths().dictionary());
         seedFullTimeNorm(store.paths().dictionary());
         // One ready template per document kind, so the print menus offer
-        // something on the first start.
+        // something on the first start, and the leave export's spreadsheet template.
         InstallDefaultTemplates(build.building().moduleBin());
+        InstallSheetTemplate(build.building().moduleBin());
     }
     build.complete();
     return DemoResult::Created;

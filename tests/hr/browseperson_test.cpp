@@ -577,7 +577,7 @@ TEST_F(RegisterTest, EmptyListLaunchersDoNothing)
     TfrmBrowsePerson& b = browser();
     int calls = 0;
     PersonLinks.EditTerminarz = [&](db::MemoryDataset&) { ++calls; };
-    PersonLinks.ExportDoUrlopBo = [&](db::MemoryDataset&) { ++calls; };
+    QObject::connect(&b, &TfrmBrowsePerson::commandRequested, &b, [&](Command) { ++calls; });
     PersonLinks.CreateCalendarsForGrid = [&](ui::DbGrid&) { ++calls; };
     b.TerminClick();
     b.ExpDoUrlopBoClick();
@@ -597,21 +597,23 @@ TEST_F(RegisterTest, EmptyListLaunchersDoNothing)
     EXPECT_EQ(BusyCount, 0);
 }
 
-TEST_F(RegisterTest, ExportFailureIsReportedAndLeavesNothingBehind)
+// The export runs as a command while the persons table holds the employees
+// handed over; afterwards nothing of it is left.
+TEST_F(RegisterTest, ExportCommandSeesThePersonsAndLeavesNothingBehind)
 {
     person("Kowalski");
     TfrmBrowsePerson& b = browser();
-    int before = BusyCount;
-    PersonLinks.ExportDoUrlopBo = [](db::MemoryDataset& persons) {
-        EXPECT_EQ(persons.recordCount(), 1);
-        throw std::runtime_error("brak pliku");
-    };
-    try {
-        b.ExpDoUrlopBoClick();
-        ADD_FAILURE() << "no error";
-    } catch (const std::exception& error) {
-        EXPECT_EQ(QString::fromUtf8(error.what()), text("Błąd operacji eksportu. brak pliku"));
-    }
+    const int before = BusyCount;
+    QList<Command> asked;
+    int persons = 0;
+    QObject::connect(&b, &TfrmBrowsePerson::commandRequested, &b, [&](Command command) {
+        asked.append(command);
+        persons = b.mtPersons.recordCount();
+        EXPECT_EQ(BusyCount, before + 1);
+    });
+    b.ExpDoUrlopBoClick();
+    EXPECT_EQ(asked, QList<Command>{Command::LeaveBasisExport});
+    EXPECT_EQ(persons, 1);
     EXPECT_EQ(BusyCount, before);
     EXPECT_FALSE(b.mtPersons.isActive());
 }
