@@ -12,6 +12,7 @@
 #include "payroll/year/newyearvalues.h"
 #include "platform/db/session.h"
 #include "rtf/reprtfrep.h"
+#include "zus/kedu/kedureaders.h"
 
 #include <QDate>
 #include <QStandardPaths>
@@ -129,6 +130,7 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
         // One ready template per document kind, so the print menus offer
         // something on the first start.
         InstallDefaultTemplates(build.building().moduleBin());
+        InstallKeduTransformations(build.building().moduleBin());
     }
     build.complete();
     return DemoResult::Created;
