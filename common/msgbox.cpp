@@ -498,3 +498,34 @@ OpenDialogHandler SetOpenDialogHandler(OpenDialogHandler handler)
 {
     return std::exchange(openDialogHandler(), std::move(handler));
 }
+
+namespace {
+
+OpenFilesDialogHandler& openFilesDialogHandler()
+{
+    static OpenFilesDialogHandler handler;
+    return handler;
+}
+
+} // namespace
+
+QStringList ExecuteOpenFilesDialog(const OpenDialogRequest& request)
+{
+    if (const OpenFilesDialogHandler& handler = openFilesDialogHandler())
+        return handler(request);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        qFatal("open dialog shown on the offscreen platform with no handler: %s",
+            qPrintable(request.title));
+    QFileDialog dialog(nullptr, request.title, QString(), qtFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setDefaultSuffix(request.defaultExt);
+    if (dialog.exec() == QDialog::Accepted)
+        return dialog.selectedFiles();
+    return {};
+}
+
+OpenFilesDialogHandler SetOpenFilesDialogHandler(OpenFilesDialogHandler handler)
+{
+    return std::exchange(openFilesDialogHandler(), std::move(handler));
+}

@@ -143,3 +143,7 @@ struct OpenDialogRequest {
 QString ExecuteOpenDialog(const OpenDialogRequest& request);
 using OpenDialogHandler = std::function<QString(const OpenDialogRequest&)>;
 OpenDialogHandler SetOpenDialogHandler(OpenDialogHandler handler);
+// The same dialog choosing several existing files at once; none when cancelled.
+QStringList ExecuteOpenFilesDialog(const OpenDialogRequest& request);
+using OpenFilesDialogHandler = std::function<QStringList(const OpenDialogRequest&)>;
+OpenFilesDialogHandler SetOpenFilesDialogHandler(OpenFilesDialogHandler handler);

@@ -46,6 +46,8 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
 #include "zus/kedu/expdopla.h"
+#include "zus/kedu_import/importkedudm.h"
+#include "zus/kedu_import/keduimportwizard.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -1760,6 +1762,21 @@ void TfrmMainForm::EksportdanychdoProgramuPatnika1Click()
     frmExportDoPlatnika->showModal();
 }
 
+void TfrmMainForm::DanezdokumentwzgoszeniowychZUSZUA1Click(bool BrowseOnly)
+{
+    ImportKEDUDm = new TImportKEDUDm;
+    TKEDUImportWizard* wizard = nullptr;
+    const auto release = qScopeGuard([&wizard] {
+        if (wizard)
+            wizard->free();
+        delete ImportKEDUDm;
+        ImportKEDUDm = nullptr;
+    });
+    wizard = ui::createForm<TKEDUImportWizard>(this);
+    wizard->BrowseOnly = BrowseOnly;
+    wizard->showModal();
+}
+
 void TfrmMainForm::buildRegisterLaunchers()
 {
     struct Launcher {
@@ -1842,6 +1859,16 @@ void TfrmMainForm::buildRegisterLaunchers()
     ui::on(addTool(tlbPlatnikZUS, QStringLiteral("tbtEksportdanychdoProgramuPatnika"), QString(),
                QStringLiteral("Eksport do Programu Płatnika "), QStyle::SP_ArrowRight),
         &QAction::triggered, this, &TfrmMainForm::EksportdanychdoProgramuPatnika1Click);
+    DanezdokumentwZUS1 = ZUSPatnik1->addMenu(QStringLiteral("Dane dokumentów ZUS (*.kdu)"));
+    DanezdokumentwZUS1->setObjectName(QStringLiteral("DanezdokumentwZUS1"));
+    ImportKEDU1 = DanezdokumentwZUS1->addAction(QStringLiteral("Import"));
+    ImportKEDU1->setObjectName(QStringLiteral("ImportKEDU1"));
+    ui::connectGuarded(ImportKEDU1, &QAction::triggered, this,
+        [this] { DanezdokumentwzgoszeniowychZUSZUA1Click(false); });
+    PrzegladanieImportuKEDU1 = DanezdokumentwZUS1->addAction(QStringLiteral("Przeglądanie imp."));
+    PrzegladanieImportuKEDU1->setObjectName(QStringLiteral("PrzegladanieImportuKEDU1"));
+    ui::connectGuarded(PrzegladanieImportuKEDU1, &QAction::triggered, this,
+        [this] { DanezdokumentwzgoszeniowychZUSZUA1Click(true); });
     acnNarzedzia_Slownik = Narzdzia2->addAction(QStringLiteral("Słownik kadrowy"));
     acnNarzedzia_Slownik->setObjectName(QStringLiteral("acnNarzedzia_Slownik"));
     acnNarzedzia_Slownik->setVisible(false);

@@ -116,6 +116,9 @@ public:
     QMenu* Wydruki1; // "&Zestawienia"
     QMenu* ZUSPatnik1; // "ZU&S Płatnik"
     QAction* EksportdanychdoProgramuPatnika1; // "&Eksport danych do Programu Płatnika"
+    QMenu* DanezdokumentwZUS1; // "Dane dokumentów ZUS (*.kdu)"
+    QAction* ImportKEDU1; // "Import"
+    QAction* PrzegladanieImportuKEDU1; // "Przeglądanie imp."
     QMenu* Narzdzia2; // "Narzędzia"
     QMenu* Uytkownicy2; // "&Użytkownik"
     QMenu* Administrator; // "&Administrator"
@@ -648,6 +651,9 @@ private:
     void buildRegisterLaunchers();
     // The export of ZUS documents to the payer program, modal.
     void EksportdanychdoProgramuPatnika1Click();
+    // The import of KEDU files (or, browsing, its history), modal: the
+    // import's data module and the wizard live only while it runs.
+    void DanezdokumentwzgoszeniowychZUSZUA1Click(bool BrowseOnly);
     // Creates a window as ui::createForm does, with `wire` connecting it
     // between its constructor and its creation: an MDI child is shown and
     // activated as it is created, and that first activation must already

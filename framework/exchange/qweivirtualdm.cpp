@@ -1,6 +1,6 @@
 #include "framework/exchange/qweivirtualdm.h"
 
-#include "framework/qw/qwaggregobject.h"
+#include "common/qw/qwaggregobject.h"
 
 TQwEIVirtualDM::TQwEIVirtualDM(QObject* owner)
     : QObject(owner)

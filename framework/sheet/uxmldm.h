@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/qw/qzxmlvirtualdatasetadapter.h"
+#include "common/qw/qzxmlvirtualdatasetadapter.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 

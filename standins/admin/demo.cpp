@@ -13,6 +13,7 @@
 #include "payroll/year/newyearvalues.h"
 #include "platform/db/session.h"
 #include "rtf/reprtfrep.h"
+#include "zus/kedu/kedureaders.h"
 
 #include <QDate>
 #include <QStandardPaths>
@@ -128,9 +129,11 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
         seedBuiltInReasons(store.paths().dictionary());
         seedFullTimeNorm(store.paths().dictionary());
         // One ready template per document kind, so the print menus offer
-        // something on the first start, and the leave export's spreadsheet template.
+        // something on the first start, the leave export's spreadsheet template
+        // and the KEDU readers' transformations.
         InstallDefaultTemplates(build.building().moduleBin());
         InstallSheetTemplate(build.building().moduleBin());
+        InstallKeduTransformations(build.building().moduleBin());
     }
     build.complete();
     return DemoResult::Created;

@@ -5,6 +5,7 @@
 
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
+#include "zus/kedu_import/importkedudm.h"
 
 #include <QDir>
 
@@ -47,6 +48,7 @@ void seedNewFirmRows(AdminStore& store, int firmId)
             }
         }
     }
+    SeedKeduImportDictionaries(session, folder);
     transaction.commit();
 }
 

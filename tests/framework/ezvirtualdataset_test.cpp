@@ -1,4 +1,4 @@
-#include "framework/qw/ezvirtualdataset.h"
+#include "common/qw/ezvirtualdataset.h"
 
 #include "platform/db/datasource.h"
 

@@ -1,5 +1,5 @@
-#include "framework/qw/qwaggregobject.h"
-#include "framework/qw/qwapi.h"
+#include "common/qw/qwaggregobject.h"
+#include "common/qw/qwapi.h"
 
 #include "common/globvar.h"
 #include "tests/support/sandbox.h"

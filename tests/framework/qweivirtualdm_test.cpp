@@ -1,7 +1,7 @@
 #include "framework/exchange/qweivirtualdm.h"
 
-#include "framework/qw/qwaggregobject.h"
-#include "framework/qw/qzxmlvirtualdatasetadapter.h"
+#include "common/qw/qwaggregobject.h"
+#include "common/qw/qzxmlvirtualdatasetadapter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/qw/qwsortedtree.h"
+#include "common/qw/qwsortedtree.h"
 
 #include <gtest/gtest.h>
 

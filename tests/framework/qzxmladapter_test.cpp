@@ -1,4 +1,4 @@
-#include "framework/qw/qzxmlvirtualdatasetadapter.h"
+#include "common/qw/qzxmlvirtualdatasetadapter.h"
 
 #include "tests/support/sandbox.h"
 #include "tests/support/ui_seams.h"

@@ -1,4 +1,4 @@
-#include "framework/qw/qwinterfaces.h"
+#include "common/qw/qwinterfaces.h"
 
 #include <atomic>
 

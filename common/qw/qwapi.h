@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/qw/qwinterfaces.h"
+#include "common/qw/qwinterfaces.h"
 
 // The process-wide service registry. Components register factories under the
 // GUID of the service they offer; clients ask for a GUID and cast what they

@@ -1,7 +1,7 @@
-#include "framework/qw/qwaggregobject.h"
+#include "common/qw/qwaggregobject.h"
 
 #include "common/msgbox.h"
-#include "framework/qw/qwapi.h"
+#include "common/qw/qwapi.h"
 
 #include <QCoreApplication>
 

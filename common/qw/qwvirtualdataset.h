@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/qw/ezvirtualdataset.h"
-#include "framework/qw/qwinterfaces.h"
+#include "common/qw/ezvirtualdataset.h"
+#include "common/qw/qwinterfaces.h"
 #include "platform/xml/document.h"
 
 #include <QHash>

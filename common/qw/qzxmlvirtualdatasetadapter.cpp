@@ -1,4 +1,4 @@
-#include "framework/qw/qzxmlvirtualdatasetadapter.h"
+#include "common/qw/qzxmlvirtualdatasetadapter.h"
 
 #include "common/msgbox.h"
 #include "platform/sys/clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/qw/qwvirtualdataset.h"
+#include "common/qw/qwvirtualdataset.h"
 #include "platform/xml/schema.h"
 
 #include <QBuffer>

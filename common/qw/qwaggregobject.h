@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/qw/qwinterfaces.h"
+#include "common/qw/qwinterfaces.h"
 #include "platform/sys/error.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
-#include "framework/qw/qwapi.h"
+#include "common/qw/qwapi.h"
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "framework/qw/qwsortedtree.h"
+#include "common/qw/qwsortedtree.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/qw/qwaggregobject.h"
+#include "common/qw/qwaggregobject.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "framework/qw/qwvirtualdataset.h"
+#include "common/qw/qwvirtualdataset.h"
 
 TQwVirtualDataset::TQwVirtualDataset(const QString& name)
     : TEzArrayDataset(name)

@@ -1,0 +1,121 @@
+// The import of KEDU files without windows: a file of 10,000 ZUA documents
+// written by the program's writer, loaded, transformed, copied into the
+// interface tables, analysed and transferred into 10,000 new employees. Prints
+// each stage's seconds (target: the whole import under 60 s) and the transfer
+// against plain inserts of the same 10,000 card rows (target at most 10).
+#include "bench/bigfirm.h"
+#include "bench/stopwatch.h"
+#include "common/globvar.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+#include "zus/kedu/exkedu.h"
+#include "zus/kedu/kedureaders.h"
+#include "zus/kedu_import/keduimport.h"
+
+#include <QApplication>
+#include <QDate>
+#include <cstdio>
+
+using bench::seconds;
+
+namespace {
+
+constexpr int Documents = 10000;
+const QString PayerNip = QStringLiteral("1234567890");
+const QString PayerRegon = QStringLiteral("123456789");
+
+QString pesel(int i)
+{
+    return QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0'));
+}
+
+void writeFile(const QString& fileName)
+{
+    using namespace kedu;
+    KeduStartVersionA();
+    for (int i = 1; i <= Documents; ++i) {
+        KeduRecord doc(TKeduDocKind::ZUA);
+        FillFieldFlag(doc.block(QStringLiteral("DOZUA")).field(1), true);
+        KeduBlock& dipl = doc.block(QStringLiteral("DIPL"));
+        FillFieldUpper(PayerNip, dipl.field(1));
+        FillFieldUpper(PayerRegon, dipl.field(2));
+        KeduBlock& dau = doc.block(QStringLiteral("DAU"));
+        FillFieldUpper(pesel(i), dau.field(1));
+        FillFieldUpper(QStringLiteral("1"), dau.field(3));
+        FillFieldUpper(QStringLiteral("ABC%1").arg(i, 6, 10, QLatin1Char('0')), dau.field(4));
+        FillFieldUpper(QStringLiteral("Gęsiak %1").arg(i), dau.field(5));
+        FillFieldUpper(QStringLiteral("Łucja"), dau.field(6));
+        FillFieldDateValue(dau.field(7), QDate(1980, 1, 1).addDays(i));
+        FillFieldDateValue(doc.block(QStringLiteral("DOWP")).field(2), QDate(2018, 3, 1));
+        KeduBlock& azmo = doc.block(QStringLiteral("AZMO"));
+        FillFieldUpper(QStringLiteral("00950"), azmo.field(1));
+        FillFieldUpper(QStringLiteral("Miasto"), azmo.field(2));
+        FillFieldUpper(QStringLiteral("Ulica"), azmo.field(4));
+        FillFieldUpper(QString::number(i % 100 + 1), azmo.field(5));
+        FillFieldDateValue(doc.block(QStringLiteral("OPL1")).field(1), QDate(2018, 3, 31));
+        WriteKeduZUA(doc);
+    }
+    KeduFinishVersionA(fileName);
+}
+
+double rawInserts(db::Session& session)
+{
+    return seconds([&] {
+        db::Transaction transaction(session);
+        for (int i = 1; i <= Documents; ++i)
+            session.execSql(
+                QStringLiteral("INSERT INTO \"f0003Y&D\" (Etat, Zlecenie, Archiwum, Pesel, "
+                               "DowodOsobisty, Nazwisko, ImiePierwsze, DataUrodzenia, "
+                               "DataZatrudnienia, KodPocztowy, Miejscowosc, Ulica, NumerDomu) "
+                               "VALUES (1, 0, 0, :p, :d, :n, 'ŁUCJA', :b, '2018-03-01', "
+                               "'00-950', 'MIASTO', 'ULICA', :h)"),
+                {{QStringLiteral("p"), pesel(Documents + i)},
+                    {QStringLiteral("d"), QStringLiteral("ABC%1").arg(i, 6, 10, QLatin1Char('0'))},
+                    {QStringLiteral("n"), QStringLiteral("GĘSIAK %1").arg(i)},
+                    {QStringLiteral("b"), QDate(1980, 1, 1).addDays(i)},
+                    {QStringLiteral("h"), QString::number(i % 100 + 1)}},
+                FirmDbPath);
+        transaction.commit();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::TemporaryFirm firm;
+    ModuleBinPath = firm.dir.filePath(QStringLiteral("bin"));
+    InstallKeduTransformations(ModuleBinPath);
+    const QString file = firm.dir.filePath(QStringLiteral("zua.kdu"));
+    const double written = seconds([&] { writeFile(file); });
+
+    TImportKEDUDm dm;
+    TKeduImport import(dm);
+    import.StartImport(QStringLiteral("bench [BENCH]"), PayerNip, PayerRegon);
+    import.AddFiles({file});
+    std::unique_ptr<TQwYdCustomKEDU> reader = import.CreateKeduReader(QStringLiteral("ZUA"));
+    bool ok = true;
+    const double load = seconds([&] { ok = reader->LoadKEDUFile(file, {}) && ok; });
+    const double transform = seconds([&] { ok = reader->TransformAndLoad() && ok; });
+    const double interfaceTables = seconds(
+        [&] { ok = import.TransferZuaDocuments(*reader, QStringLiteral("ZUA=zua.kdu")) && ok; });
+    const double analysis = seconds([&] { ok = import.AnalysePersons() && ok; });
+    const double transfer = seconds([&] { import.TransferToEmployees(); });
+    const int employees
+        = firm.session.scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0003Y&D\""), {}, FirmDbPath)
+              .toInt();
+    const double raw = rawInserts(firm.session);
+    const double total = load + transform + interfaceTables + analysis + transfer;
+
+    std::printf("file of %d ZUA documents written in %.2f s\n", Documents, written);
+    std::printf("load %.2f s\ntransform %.2f s\ninterface tables %.2f s\nanalysis %.2f s\n"
+                "transfer %.2f s (%d employees)\n",
+        load, transform, interfaceTables, analysis, transfer, employees);
+    std::printf("whole import %.2f s (target < 60)\n", total);
+    std::printf("raw insert of %d card rows %.2f s; transfer ratio %.1f (target <= 10)\n",
+        Documents, raw, transfer / raw);
+    return ok && employees == Documents ? 0 : 1;
+}

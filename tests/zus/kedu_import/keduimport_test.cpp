@@ -1,0 +1,453 @@
+#include "zus/kedu_import/keduimport.h"
+
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "platform/db/session.h"
+#include "tests/fixture/globals.h"
+#include "tests/fixture/rows.h"
+#include "tests/fixture/sessionfirm.h"
+#include "tests/support/sandbox.h"
+#include "tests/zus/kedufiles.h"
+
+#include <QFile>
+#include <QScopedValueRollback>
+#include <gtest/gtest.h>
+
+namespace {
+
+using zustest::ZuaPerson;
+
+QString u(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+ZuaPerson person(const char* pesel, const char* surname, const char* nip = "")
+{
+    ZuaPerson p;
+    p.pesel = QString::fromLatin1(pesel);
+    p.nip = QString::fromLatin1(nip);
+    p.surname = u(surname);
+    p.firstName = QStringLiteral("Jan");
+    return p;
+}
+
+// A firm with the import's data module, the transformations in the program
+// folder and an import of type 1 started by "Jan [JAN]" for NIP 1234567890,
+// REGON 123456789.
+class KeduImportTest : public ::testing::Test {
+protected:
+    test::GlobalsSnapshot globals;
+    test::SessionFirm firm{2018, 3, 0};
+    test::TempDir dir;
+    std::unique_ptr<TImportKEDUDm> dm;
+    std::unique_ptr<TKeduImport> import;
+    QStringList log;
+
+    KeduImportTest()
+    {
+        ModuleBinPath = dir.path();
+        InstallKeduTransformations(dir.path());
+        dm = std::make_unique<TImportKEDUDm>();
+        import = std::make_unique<TKeduImport>(*dm);
+        import->onAnalysisLog = [this](const QString& line) { log << line;
+    };
+    import->onTransferLog = [this](const QString& line) { log << line;
+};
+import->StartImport(
+    QStringLiteral("Jan [JAN]"), QStringLiteral("1234567890"), QStringLiteral("123456789"));
+dm->tblKEDUImports.edit();
+dm->tblKEDUImports.fieldByName(QStringLiteral("IMPORT_TYPE_ID")).setAsInteger(1);
+dm->tblKEDUImports.post();
+import->SetImportStage(2);
+} // namespace
+
+QString file(const char* name, const std::vector<kedu::KeduRecord>& documents)
+{
+    const QString path = dir.file(QString::fromLatin1(name));
+    zustest::writeKeduFile(path, documents);
+    return path;
+}
+
+void analyse(const QStringList& files)
+{
+    EXPECT_TRUE(import->AddFiles(files).isEmpty());
+    import->RunAnalysis();
+}
+
+// Column values of the import's persons by LINIA_ID.
+QStringList column(const char* name)
+{
+    QStringList values;
+    db::TableDataset& persons = dm->tblKEDUImportEmplys;
+    persons.refresh();
+    for (persons.first(); !persons.eof(); persons.next())
+        values << persons.fieldByName(QString::fromLatin1(name)).asString();
+    return values;
+}
+
+QStringList fileStates()
+{
+    QStringList states;
+    db::TableDataset& files = dm->tblKEDUImportFiles;
+    files.refresh();
+    for (files.first(); !files.eof(); files.next())
+        states << files.fieldByName(QStringLiteral("FILE_STATS_ID")).asString();
+    return states;
+}
+
+QVariant employee(const char* column, const QString& pesel)
+{
+    return firm.session().scalar(
+        QStringLiteral("SELECT %1 FROM \"f0003Y&D\" WHERE Pesel = :p").arg(QLatin1String(column)),
+        {{QStringLiteral("p"), pesel}}, firm.firm());
+}
+
+int employees()
+{
+    return firm.session()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0003Y&D\""), {}, firm.firm())
+        .toInt();
+}
+}
+;
+
+} // namespace
+
+TEST_F(KeduImportTest, StageCodesFollowTheHighestBit)
+{
+    const std::pair<quint8, const char*> codes[] = {{1, "010"}, {3, "020"}, {7, "030"}, {15, "040"},
+        {31, "050"}, {63, "060"}, {127, "071"}, {191, "070"}, {0, ""}};
+    for (const auto& [bits, code] : codes) {
+        EXPECT_EQ(TKeduImport::StageStatusCode(bits), QLatin1String(code));
+        if (bits) {
+            import->Stages = 0;
+            import->StageFromStatus(QLatin1String(code));
+            EXPECT_EQ(import->Stages, bits) << code;
+        }
+    }
+    import->Stages = 5;
+    import->StageFromStatus(QStringLiteral("099"));
+    EXPECT_EQ(import->Stages, 5) << "an unknown code changes nothing";
+    EXPECT_EQ(import->ImportStatus(), "020");
+    import->BrowseOnly = true;
+    import->SetImportStage(8);
+    EXPECT_EQ(import->ImportStatus(), "020") << "browsing writes nothing";
+}
+
+TEST_F(KeduImportTest, DisplayTextsAndTheRuleOfTheRowToImport)
+{
+    db::Field& status = dm->tblKEDUImports.fieldByName(QStringLiteral("IMPORT_STATUS"));
+    EXPECT_EQ(status.displayText(), u("[020] Wybrany typ importu"));
+    firm.session().execSql(
+        QStringLiteral("DELETE FROM \"DICT_KEDU_IMPORT_STATS\" WHERE STATUS = '020'"), {},
+        firm.firm());
+    EXPECT_EQ(status.displayText(), "020");
+
+    const QString path = dir.file(QStringLiteral("a.kdu"));
+    import->AddFiles({path});
+    db::TableDataset& files = dm->tblKEDUImportFiles;
+    EXPECT_EQ(files.fieldByName(QStringLiteral("FILE")).asString(), "a.kdu");
+    EXPECT_EQ(files.fieldByName(QStringLiteral("PATH")).asString(), dir.path() + u'/');
+    EXPECT_EQ(files.fieldByName(QStringLiteral("KEDU_DOC")).asString(), "ZUA");
+    for (const auto& [state, shown] :
+        {std::pair<const char*, const char*>{"ZT", "[ZT] Załadowany i przetransformowany "},
+            {"XX", "[XX]"}}) {
+        files.edit();
+        files.fieldByName(QStringLiteral("FILE_STATS_ID")).setAsString(QLatin1String(state));
+        files.post();
+        EXPECT_EQ(files.fieldByName(QStringLiteral("FILE_STATS_ID")).displayText(), u(shown));
+    }
+
+    // REF_LINIA_ID: the row's own line only when it represents both its groups
+    // and neither identifier is in the register.
+    const struct {
+        int refPesel;
+        int refNip;
+        const char* jest;
+        int expected;
+    } rows[] = {{5, 5, "", 5}, {5, 5, "NIP", 0}, {5, 5, "PESEL;", 0}, {3, 5, "", 0}, {5, 4, "", 0}};
+    db::TableDataset& persons = dm->tblKEDUImportEmplys_Analisis;
+    persons.append();
+    persons.fieldByName(QStringLiteral("IMPORT_ID")).setAsInteger(import->ImportId());
+    persons.fieldByName(QStringLiteral("LINIA_ID")).setAsInteger(5);
+    persons.post();
+    for (const auto& r : rows) {
+        persons.edit();
+        persons.fieldByName(QStringLiteral("REF_PESEL")).setAsInteger(r.refPesel);
+        persons.fieldByName(QStringLiteral("REF_NIP")).setAsInteger(r.refNip);
+        persons.fieldByName(QStringLiteral("JEST_W_QUVO")).setAsString(QLatin1String(r.jest));
+        persons.post();
+        EXPECT_EQ(persons.fieldByName(QStringLiteral("REF_LINIA_ID")).asInteger(), r.expected)
+            << r.refPesel << " " << r.refNip << " " << r.jest;
+    }
+}
+
+TEST_F(KeduImportTest, AnotherImportMovesTheFilePersonAndAddressCursors)
+{
+    analyse({file("a.kdu", {zustest::zuaRecord(person("80010212345", "Nowak"))})});
+    const int first = import->ImportId();
+    TKeduImport second(*dm);
+    second.StartImport(QStringLiteral("Jan [JAN]"), QStringLiteral("1234567890"), {});
+    EXPECT_TRUE(dm->tblKEDUImportFiles.isEmpty());
+    EXPECT_TRUE(dm->tblKEDUImportEmplys.isEmpty());
+    EXPECT_TRUE(dm->tblKEDYImportEmplysAddresses.isEmpty());
+    ASSERT_TRUE(dm->tblKEDUImports.locate(QStringLiteral("IMPORT_ID"), first));
+    EXPECT_EQ(dm->tblKEDUImportFiles.recordCount(), 1);
+    EXPECT_EQ(dm->tblKEDUImportEmplys.recordCount(), 1);
+    EXPECT_EQ(dm->tblKEDYImportEmplysAddresses.recordCount(), 3);
+}
+
+// The payer of each document is checked against the import's NIP and REGON;
+// only documents that agree bring their person.
+TEST_F(KeduImportTest, DocumentsOfAnotherPayerAreSkipped)
+{
+    const struct {
+        const char* nip;
+        const char* regon;
+        const char* spr;
+    } payers[] = {
+        {"1234567890", "123456789", ""},
+        {"1111111111", "123456789", "ZŁY NIP"},
+        {"1111111111", "111111111", "ZŁY NIP; ZŁY REGON"},
+        {"", "", "ZŁY NIP; ZŁY REGON"},
+    };
+    std::vector<kedu::KeduRecord> docs;
+    for (const auto& p : payers) {
+        ZuaPerson insured = person("80010212345", "Nowak");
+        insured.payerNip = QLatin1String(p.nip);
+        insured.payerRegon = QLatin1String(p.regon);
+        docs.push_back(zustest::zuaRecord(insured));
+    }
+    analyse({file("a.kdu", docs)});
+    EXPECT_EQ(column("LINIA_ID"), QStringList{"1"});
+    ASSERT_EQ(import->Readers.size(), 1u);
+    EXPECT_EQ(import->Readers[0].entry, "ZUA=a.kdu");
+    TQwVirtualDataset& read = import->Readers[0].reader->KEDUDOC;
+    int i = 0;
+    for (read.first(); !read.eof(); read.next())
+        EXPECT_EQ(read.fieldByName(QStringLiteral("SPR")).asString(), u(payers[i++].spr));
+    EXPECT_TRUE(log.contains(u("NIP nie jest zgodny")));
+    EXPECT_TRUE(log.contains(u("REGON nie jest zgodny")));
+    EXPECT_EQ(log.count(u("Dane zostaną pominięte")), 3);
+    EXPECT_EQ(fileStates(), QStringList{"ZT"});
+    EXPECT_EQ(import->VerifyPayer({QStringLiteral(" 1234567890 "), QStringLiteral("123456789")}),
+        PayerCheck::Agrees);
+}
+
+TEST_F(KeduImportTest, FirmNipWithDashesIsComparedAsDigits)
+{
+    dm->tblKEDUImports.edit();
+    dm->tblKEDUImports.fieldByName(QStringLiteral("IMPORT_COMPANY_NIP"))
+        .setAsString(QStringLiteral("123-456-78-90").remove(u'-'));
+    dm->tblKEDUImports.post();
+    EXPECT_EQ(import->VerifyPayer({QStringLiteral("1234567890"), QStringLiteral("123456789")}),
+        PayerCheck::Agrees);
+}
+
+// Three documents of one PESEL in two files: the first is to be imported, the
+// choice moves the mark; a shared NIP needs the choice by NIP as well.
+TEST_F(KeduImportTest, RowsOfOnePersonAreGroupedAndTheChoiceMovesTheMark)
+{
+    analyse({file("a.kdu",
+                 {zustest::zuaRecord(person("80010212345", "Nowak", "5555555555")),
+                     zustest::zuaRecord(person("80010212345", "Nowak", "5555555555"))}),
+        file("b.kdu", {zustest::zuaRecord(person("80010212345", "Nowak", "5555555555"))})});
+    EXPECT_EQ(column("REF_PESEL"), (QStringList{"1", "1", "1"}));
+    EXPECT_EQ(column("REF_LINIA_ID"), (QStringList{"1", "0", "0"}));
+    EXPECT_EQ(column("IMPORT_DOC"), (QStringList{"ZUA=a.kdu", "ZUA=a.kdu", "ZUA=b.kdu"}));
+
+    ASSERT_TRUE(dm->tblKEDUImportEmplys.locate(QStringLiteral("LINIA_ID"), 3));
+    EXPECT_EQ(import->ChooseToImport(TKeduImport::TGroupBy::Pesel), TKeduImport::TChoice::Chosen);
+    EXPECT_EQ(column("REF_PESEL"), (QStringList{"3", "3", "3"}));
+    EXPECT_EQ(column("REF_LINIA_ID"), (QStringList{"0", "0", "0"})) << "still not its NIP group's";
+    ASSERT_TRUE(dm->tblKEDUImportEmplys.locate(QStringLiteral("LINIA_ID"), 3));
+    EXPECT_EQ(import->ChooseToImport(TKeduImport::TGroupBy::Nip), TKeduImport::TChoice::Chosen);
+    EXPECT_EQ(column("REF_LINIA_ID"), (QStringList{"0", "0", "3"}));
+    EXPECT_EQ(
+        import->ChooseToImport(TKeduImport::TGroupBy::Pesel), TKeduImport::TChoice::AlreadyChosen);
+
+    import->SetPersonView(1);
+    const TKeduImport::Counts counts = import->RecountPersons();
+    EXPECT_EQ(counts.all, 3);
+    EXPECT_EQ(counts.toImport, 1);
+    EXPECT_EQ(counts.shown, 1);
+    EXPECT_EQ(counts.shownToImport, 1);
+    import->SetPersonView(3);
+    EXPECT_EQ(import->RecountPersons().shown, 3);
+}
+
+TEST_F(KeduImportTest, PersonsInTheRegisterAndWithoutIdentifiers)
+{
+    test::insertRow(firm.session(), firm.firm(), QStringLiteral("f0003Y&D"),
+        {{QStringLiteral("Pesel"), QStringLiteral("80010212345")},
+            {QStringLiteral("Nazwisko"), QStringLiteral("Obecny")}});
+    analyse({file("a.kdu",
+        {zustest::zuaRecord(person("80010212345", "Obecny")),
+            zustest::zuaRecord(person("80010212345", "Obecny")),
+            zustest::zuaRecord(person("", "Bezimienny")),
+            zustest::zuaRecord(person("", "Bezimienny"))})});
+    EXPECT_EQ(column("JEST_W_QUVO"), (QStringList{"PESEL;", "PESEL;", "", ""}));
+    EXPECT_EQ(column("REF_LINIA_ID"), (QStringList{"0", "0", "3", "4"}));
+    ASSERT_TRUE(dm->tblKEDUImportEmplys.locate(QStringLiteral("LINIA_ID"), 2));
+    EXPECT_EQ(
+        import->ChooseToImport(TKeduImport::TGroupBy::Pesel), TKeduImport::TChoice::InRegister);
+
+    import->TransferToEmployees();
+    EXPECT_EQ(employees(), 3);
+    EXPECT_EQ(import->ImportStatus(), "071");
+    EXPECT_TRUE(log.contains(u("Liczba zaimportowanych pracowników: 2")));
+}
+
+// The employee made from a person row: identity card only for kind 1, the
+// postal code formatted only when it is five digits, dates that are no dates
+// left empty, letters in a PESEL kept, long texts cut.
+TEST_F(KeduImportTest, TransferFillsTheEmployeeCard)
+{
+    ZuaPerson card = person("8001021234A", "Kowalska-Wiśniewska & Córka Długonazwiskowa");
+    card.documentKind = QStringLiteral("1");
+    card.documentNumber = QStringLiteral("ABC123456");
+    card.sex = QStringLiteral("K");
+    card.birth = QDate(1980, 1, 2);
+    card.insuredFrom = QDate(2018, 3, 1);
+    card.postCode = QStringLiteral("00950");
+    card.town = u("Łódź");
+    card.educationCode = QStringLiteral("05");
+    card.letterBox = QStringLiteral("12345");
+    ZuaPerson passport = person("81010212345", "Nowak");
+    passport.documentKind = QStringLiteral("2");
+    passport.documentNumber = QStringLiteral("XY1234567");
+    passport.sex = QStringLiteral("M");
+    passport.postCode = QStringLiteral("0095");
+    analyse({file("a.kdu", {zustest::zuaRecord(card), zustest::zuaRecord(passport)})});
+    // A date that is no date, as a payer program may write it.
+    firm.session().execSql(QStringLiteral("UPDATE \"KEDU_IMPORT_EMPLYS\" SET DATA_OD_OBOW_UBEZP = "
+                                          "'31022018' WHERE LINIA_ID = 2"),
+        {}, firm.firm());
+
+    import->TransferToEmployees();
+    const QString a = QStringLiteral("8001021234A");
+    const QString b = QStringLiteral("81010212345");
+    EXPECT_EQ(employee("DowodOsobisty", a).toString(), "ABC123456");
+    EXPECT_FALSE(employee("DowodOsobisty", b).isValid());
+    EXPECT_EQ(employee("Nazwisko", a).toString(), u("KOWALSKA-WIŚNIEWSKA & CÓRKA DŁ"));
+    EXPECT_EQ(employee("KodPocztowy", a).toString(), "00-950");
+    EXPECT_EQ(employee("KodPocztowy", b).toString(), "0095");
+    EXPECT_EQ(employee("Miejscowosc", a).toString(), u("ŁÓDŹ"));
+    EXPECT_FALSE(employee("ZamieszKodPocztowy", a).isValid()) << "an empty code stays empty";
+    EXPECT_EQ(employee("KorensSkrytkaPocz", a).toString(), "12345");
+    EXPECT_EQ(employee("DataUrodzenia", a).toString(), "1980-01-02");
+    EXPECT_EQ(employee("DataZatrudnienia", a).toString(), "2018-03-01");
+    EXPECT_FALSE(employee("DataZatrudnienia", b).isValid());
+    EXPECT_FALSE(employee("DataUrodzenia", b).isValid());
+    EXPECT_EQ(employee("Plec", a).toInt(), 0);
+    EXPECT_EQ(employee("Plec", b).toInt(), 1);
+    EXPECT_EQ(employee("Wyksztalcenie", a).toInt(), 5);
+    EXPECT_EQ(employee("Etat", a).toInt(), 1);
+    const QStringList marks = column("STATSSTR");
+    EXPECT_EQ(marks[0], QStringLiteral("ID QUVO [%1]").arg(employee("Id", a).toInt()));
+    EXPECT_EQ(column("ZAIMPORTOWANY")[1], employee("Id", b).toString());
+    EXPECT_TRUE(log.contains(u("W kartotece pracowników zostały dodane nowe osoby.")));
+
+    import->TransferToEmployees();
+    EXPECT_EQ(employees(), 2) << "the transfer runs once";
+}
+
+TEST_F(KeduImportTest, DatesAndPostCodes)
+{
+    const std::pair<const char*, QDate> dates[] = {{"01032018", QDate(2018, 3, 1)},
+        {"31022018", QDate()}, {"", QDate()}, {"0103201", QDate()}, {"ab032018", QDate()}};
+    for (const auto& [text, date] : dates)
+        EXPECT_EQ(TKeduImport::ParseKeduDate(QLatin1String(text)).value_or(QDate()), date) << text;
+    const std::pair<const char*, const char*> codes[]
+        = {{"00950", "00-950"}, {"", ""}, {"0095", "0095"}, {"00-95", "00-95"}, {"0095A", "0095A"}};
+    for (const auto& [code, shown] : codes)
+        EXPECT_EQ(TKeduImport::FormatPostCode(QLatin1String(code)), QLatin1String(shown));
+    EXPECT_EQ(TKeduImport::ReplaceAll(
+                  QStringLiteral("%BIN%/a/%BIN%"), QStringLiteral("%BIN%"), QStringLiteral("/x")),
+        "/x/a//x");
+}
+
+TEST_F(KeduImportTest, NobodyToImportStillEndsTheImport)
+{
+    import->TransferToEmployees();
+    EXPECT_EQ(import->ImportStatus(), "071");
+    EXPECT_TRUE(log.contains(u("Import zakończony")));
+    EXPECT_TRUE(log.contains(u("Liczba zaimportowanych pracowników: 0")));
+    EXPECT_FALSE(log.contains(u("W kartotece pracowników zostały dodane nowe osoby.")));
+}
+
+// Files that are no KEDU, an RCA file and a skipped file: logged with their
+// states, the analysis goes on and only the ZUA file brings persons.
+TEST_F(KeduImportTest, BadFilesAreLoggedAndTheAnalysisGoesOn)
+{
+    const QString bad = dir.file(QStringLiteral("zly.kdu"));
+    zustest::writeBytes(bad, QByteArray("\x89PNG\r\n\0\0binary", 14));
+    const QString truncated = dir.file(QStringLiteral("obciety.kdu"));
+    zustest::writeBytes(truncated, "<KEDU><ZUSZUA.DP><ZUSZUA><DAU>8001");
+    const QString rca = file("rca.kdu", {zustest::rcaRecord({QStringLiteral("Nowak")})});
+    const QString skipped = file("pominiety.kdu", {zustest::zuaRecord(person("1", "X"))});
+    const QString zua = file("zua.kdu", {zustest::zuaRecord(person("80010212345", "Nowak"))});
+    EXPECT_TRUE(import->AddFiles({bad, truncated, rca, skipped, zua}).isEmpty());
+    db::TableDataset& files = dm->tblKEDUImportFiles;
+    ASSERT_TRUE(files.locate(QStringLiteral("IMPORT_FILE_PATH"), rca));
+    files.edit();
+    files.fieldByName(QStringLiteral("KEDU_DOC")).setAsString(QStringLiteral("RCA"));
+    files.post();
+    ASSERT_TRUE(files.locate(QStringLiteral("IMPORT_FILE_PATH"), skipped));
+    import->SetCurrentFileState(QStringLiteral("I"), QStringLiteral("P"));
+    import->RunAnalysis();
+    EXPECT_EQ(fileStates(), (QStringList{"ZB", "ZB", "ZT", "P", "ZT"}));
+    EXPECT_EQ(column("PESEL"), QStringList{"80010212345"});
+    EXPECT_TRUE(log.contains(u("Pominięty; ozn. P")));
+    EXPECT_TRUE(log.contains(u("Błąd ładowania pliku %1 do interpretera KEDU").arg(bad)));
+    ASSERT_EQ(import->Readers.size(), 2u);
+    EXPECT_EQ(import->Readers[0].entry, "RCA=rca.kdu");
+}
+
+TEST_F(KeduImportTest, AMissingTransformationOrTheDraEndsTheAnalysis)
+{
+    const QString zua = file("zua.kdu", {zustest::zuaRecord(person("80010212345", "Nowak"))});
+    import->AddFiles({zua});
+    QFile::remove(dir.file(QStringLiteral("KEDU2ZUA.xsl")));
+    try {
+        import->RunAnalysis();
+        ADD_FAILURE() << "analysed without a transformation";
+    } catch (const PlainError& e) {
+        EXPECT_EQ(e.message(), u("W podanej lokalizacji nie ma transformaty "));
+    }
+    EXPECT_EQ(fileStates(), QStringList{"I"});
+    EXPECT_EQ(import->ImportStatus(), "030");
+
+    firm.session().execSql(QStringLiteral("INSERT INTO \"DICT_KEDU_IMPORT_DOCS\" (IMPORT_ID, "
+                                          "NAZWA_DOK_KEDU, SCIEZKA_TRANSFORMATY) VALUES (1, 'DRA', "
+                                          ":path)"),
+        {{QStringLiteral("path"), dir.file(QStringLiteral("KEDU2RCA.xsl"))}}, firm.firm());
+    dm->tblDKEDUImportDocs.refresh();
+    db::TableDataset& files = dm->tblKEDUImportFiles;
+    files.edit();
+    files.fieldByName(QStringLiteral("KEDU_DOC")).setAsString(QStringLiteral("DRA"));
+    files.post();
+    try {
+        import->RunAnalysis();
+        ADD_FAILURE() << "a DRA was transformed";
+    } catch (const PlainError& e) {
+        EXPECT_EQ(e.message(), "Nie istnieje transformata KEDU2DRA");
+    }
+}
+
+TEST_F(KeduImportTest, FilesAreListedOnceByNameAndLongPathsAreRefused)
+{
+    const QString a = file("a.kdu", {zustest::zuaRecord(person("1", "X"))});
+    QDir(dir.path()).mkdir(QStringLiteral("inny"));
+    const QString sameName = dir.file(QStringLiteral("inny/a.kdu"));
+    const QString longPath = dir.path() + u'/' + QString(260, u'x') + QStringLiteral(".kdu");
+    EXPECT_EQ(import->AddFiles({a, a, sameName, longPath}), QStringList{longPath});
+    EXPECT_EQ(import->FileCount(), 1);
+    EXPECT_EQ(import->ImportStatus(), "030");
+    EXPECT_TRUE(import->HasStage(4));
+    import->RemoveFile();
+    EXPECT_EQ(import->FileCount(), 0);
+    EXPECT_FALSE(import->HasStage(4));
+    EXPECT_EQ(import->ImportStatus(), "030") << "the stored code stays";
+}

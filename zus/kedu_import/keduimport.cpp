@@ -1,0 +1,868 @@
+#include "zus/kedu_import/keduimport.h"
+
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "platform/db/error.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/clock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+const QString Pesel = QStringLiteral("PESEL");
+const QString Nip = QStringLiteral("NIP");
+const QString LiniaId = QStringLiteral("LINIA_ID");
+const QString RefLiniaId = QStringLiteral("REF_LINIA_ID");
+const QString RefPesel = QStringLiteral("REF_PESEL");
+const QString RefNip = QStringLiteral("REF_NIP");
+const QString JestWQuvo = QStringLiteral("JEST_W_QUVO");
+
+QString s(db::Dataset& dataset, const QString& name)
+{
+    return dataset.fieldByName(name).asString();
+}
+
+int n(db::Dataset& dataset, const QString& name)
+{
+    return dataset.fieldByName(name).asInteger();
+}
+
+QString message(const std::exception& e)
+{
+    if (const auto* error = dynamic_cast<const sys::Error*>(&e))
+        return error->message();
+    return QString::fromUtf8(e.what());
+}
+
+QString fileNameOf(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(u'\\')) + 1;
+    return path.mid(cut);
+}
+
+struct StageCode {
+    quint8 bit;
+    const char* code;
+    quint8 stages;
+};
+
+// Highest bit first.
+const StageCode StageCodes[] = {
+    {128, "070", 191},
+    {64, "071", 127},
+    {32, "060", 63},
+    {16, "050", 31},
+    {8, "040", 15},
+    {4, "030", 7},
+    {2, "020", 3},
+    {1, "010", 1},
+};
+
+// The employee columns of one address kind, in the order ULICA, NR_DOMU,
+// NR_LOKALU, MIEJSCOWOSC, KOD_POCZTOWY, NR_TELEFONU; then GMINA's column and
+// the fax's (empty: not copied).
+struct AddressColumns {
+    const char* kind;
+    const char* prefix;
+    const char* district;
+    const char* fax;
+};
+
+const AddressColumns Addresses[] = {
+    {"M", "", "Dzielnica", "Faks"},
+    {"Z", "Zamiesz", "ZamieszDzielnica", nullptr},
+    {"K", "Korens", "KorensDzielnica", nullptr},
+};
+
+} // namespace
+
+TKeduImport::TKeduImport(TImportKEDUDm& dm)
+    : dm_(dm)
+{
+    addressQuery_.setSession(&dm.session());
+    addressQuery_.setFolder(FirmDbPath);
+    addressQuery_.setSql({QStringLiteral("SELECT TYP_ADRESU, GMINA, ULICA, NR_DOMU, NR_LOKALU, "
+                                         "MIEJSCOWOSC, KOD_POCZTOWY, NR_TELEFONU, NR_FAKSU, EMAIL, "
+                                         "SKRYTKA_POCZT"),
+        QStringLiteral("FROM \"KEDU_IMPORT_EMPLYS_ADDRESSES\""),
+        QStringLiteral("WHERE IMPORT_ID = :id AND LINE_ID = :line")});
+}
+
+TKeduImport::~TKeduImport() = default;
+
+void TKeduImport::analysisLog(const QString& line)
+{
+    if (onAnalysisLog)
+        onAnalysisLog(line);
+}
+
+void TKeduImport::transferLog(const QString& line)
+{
+    if (onTransferLog)
+        onTransferLog(line);
+}
+
+void TKeduImport::progressMaximum(int maximum)
+{
+    progress_ = 0;
+    if (onProgressMaximum)
+        onProgressMaximum(maximum);
+}
+
+void TKeduImport::progress(int position)
+{
+    progress_ = position;
+    if (onProgress)
+        onProgress(position);
+}
+
+void TKeduImport::status(int panel, const QString& text)
+{
+    if (onStatus)
+        onStatus(panel, text);
+}
+
+void TKeduImport::idle()
+{
+    if (onIdle)
+        onIdle();
+}
+
+QString TKeduImport::ImportStatus() const
+{
+    return dm_.tblKEDUImports.fieldByName(QStringLiteral("IMPORT_STATUS")).asString();
+}
+
+int TKeduImport::ImportId() const
+{
+    return dm_.tblKEDUImports.fieldByName(QStringLiteral("IMPORT_ID")).asInteger();
+}
+
+// ---- stages ----
+
+QString TKeduImport::StageStatusCode(quint8 Bits)
+{
+    for (const StageCode& stage : StageCodes)
+        if (Bits & stage.bit)
+            return QString::fromLatin1(stage.code);
+    return {};
+}
+
+void TKeduImport::StageFromStatus(const QString& Code)
+{
+    for (const StageCode& stage : StageCodes)
+        if (Code == QLatin1String(stage.code))
+            Stages = stage.stages;
+}
+
+void TKeduImport::SetImportStage(quint8 Bit)
+{
+    if (BrowseOnly)
+        return;
+    db::TableDataset& imports = dm_.tblKEDUImports;
+    try {
+        imports.edit();
+        imports.fieldByName(QStringLiteral("IMPORT_STATUS")).setAsString(StageStatusCode(Bit));
+        imports.post();
+        imports.refreshCurrentRow();
+        Stages |= Bit;
+    } catch (const std::exception&) {
+        // A stage that cannot be stored is not reached; the wizard goes on.
+        if (imports.state() != db::DatasetState::Browse)
+            imports.cancel();
+    }
+}
+
+void TKeduImport::StartImport(
+    const QString& UserText, const QString& FirmNip, const QString& FirmRegon)
+{
+    db::TableDataset& imports = dm_.tblKEDUImports;
+    imports.append();
+    imports.fieldByName(QStringLiteral("IMPORT_DATE")).setAsDate(sys::today());
+    imports.fieldByName(QStringLiteral("USER_NAME")).setAsString(UserText);
+    imports.fieldByName(QStringLiteral("IMPORT_COMPANY_NIP")).setAsString(FirmNip);
+    imports.fieldByName(QStringLiteral("IMPORT_COMPANY_REGON")).setAsString(FirmRegon);
+    imports.fieldByName(QStringLiteral("IMPORT_STATUS")).setAsString(QStringLiteral("010"));
+    imports.post();
+    Stages = 1;
+}
+
+// ---- files ----
+
+bool TKeduImport::IsFileListed(const QString& FileName)
+{
+    db::TableDataset& files = dm_.tblKEDUImportFiles;
+    const QString name = fileNameOf(FileName);
+    const db::Bookmark here = files.bookmark();
+    bool listed = false;
+    files.disableControls();
+    for (files.first(); !files.eof() && !listed; files.next())
+        listed = fileNameOf(s(files, QStringLiteral("IMPORT_FILE_PATH"))) == name;
+    if (files.bookmarkValid(here))
+        files.gotoBookmark(here);
+    files.enableControls();
+    return listed;
+}
+
+int TKeduImport::FileCount()
+{
+    return dm_.tblKEDUImportFiles.recordCount();
+}
+
+QStringList TKeduImport::AddFiles(const QStringList& FileNames)
+{
+    QStringList refused;
+    db::TableDataset& docs = dm_.tblDKEDUImportDocs;
+    db::TableDataset& files = dm_.tblKEDUImportFiles;
+    for (const QString& name : FileNames)
+        if (QDir::toNativeSeparators(name).size() > MaxImportFilePath)
+            refused << name;
+    for (docs.first(); !docs.eof(); docs.next()) {
+        for (const QString& name : FileNames) {
+            if (refused.contains(name) || IsFileListed(name))
+                continue;
+            files.append();
+            files.fieldByName(QStringLiteral("IMPORT_ID")).setAsInteger(ImportId());
+            files.fieldByName(QStringLiteral("KEDU_DOC"))
+                .setAsString(s(docs, QStringLiteral("NAZWA_DOK_KEDU")));
+            files.fieldByName(QStringLiteral("IMPORT_FILE_PATH")).setAsString(name);
+            files.fieldByName(QStringLiteral("FILE_STATS_ID")).setAsString(QStringLiteral("I"));
+            files.post();
+        }
+    }
+    if (FileCount() > 0)
+        SetImportStage(4);
+    return refused;
+}
+
+void TKeduImport::RemoveFile()
+{
+    db::TableDataset& files = dm_.tblKEDUImportFiles;
+    if (!files.isEmpty())
+        files.deleteRecord();
+    if (files.isEmpty())
+        Stages &= quint8(~4);
+}
+
+void TKeduImport::SetCurrentFileState(const QString& From, const QString& To)
+{
+    db::TableDataset& files = dm_.tblKEDUImportFiles;
+    if (files.isEmpty() || s(files, QStringLiteral("FILE_STATS_ID")) != From)
+        return;
+    files.edit();
+    files.fieldByName(QStringLiteral("FILE_STATS_ID")).setAsString(To);
+    files.post();
+}
+
+// ---- analysis ----
+
+QString TKeduImport::ReplaceAll(QString Text, const QString& Pattern, const QString& Replacement)
+{
+    if (Pattern.isEmpty() || Replacement.contains(Pattern))
+        return Text.replace(Pattern, Replacement);
+    while (Text.contains(Pattern))
+        Text.replace(Pattern, Replacement);
+    return Text;
+}
+
+QString TKeduImport::GetTransformPath(const QString& Code)
+{
+    try {
+        const QVariant path = dm_.tblDKEDUImportDocs.lookup(
+            QStringLiteral("NAZWA_DOK_KEDU"), {Code}, QStringLiteral("SCIEZKA_TRANSFORMATY"));
+        if (!path.isValid())
+            return {};
+        return QDir::cleanPath(QDir::fromNativeSeparators(
+            ReplaceAll(path.toString(), QStringLiteral("%BIN%"), ModuleBinPath)));
+    } catch (const db::DatabaseError&) {
+        return {};
+    }
+}
+
+std::unique_ptr<TQwYdCustomKEDU> TKeduImport::CreateKeduReader(const QString& Code)
+{
+    std::unique_ptr<TQwYdCustomKEDU> reader;
+    if (Code == QLatin1String("DRA"))
+        reader = std::make_unique<TKEDU_DRA>();
+    else if (Code == QLatin1String("RSA"))
+        reader = std::make_unique<TKEDU_RSA>();
+    else if (Code == QLatin1String("RZA"))
+        reader = std::make_unique<TKEDU_RZA>();
+    else if (Code == QLatin1String("ZUA"))
+        reader = std::make_unique<TKEDU_ZUA>();
+    else if (Code == QLatin1String("RCA"))
+        reader = std::make_unique<TKEDU_RCA>();
+    if (!reader)
+        return nullptr;
+    reader->SetTransformFile(GetTransformPath(Code));
+    reader->Open();
+    return reader;
+}
+
+void TKeduImport::RunAnalysis()
+{
+    struct Finally {
+        TKeduImport& self;
+        ~Finally()
+        {
+            self.status(1, {});
+            self.progress(0);
+        }
+    } finally{*this};
+    Readers.clear();
+    db::TableDataset& files = dm_.tblKEDUImportFiles;
+    const int count = files.recordCount();
+    progressMaximum(2 * count);
+    int number = 0;
+    for (files.first(); !files.eof(); files.next()) {
+        ++number;
+        progress(progress_ + 1);
+        const QString path = s(files, QStringLiteral("IMPORT_FILE_PATH"));
+        const QString name = fileNameOf(path);
+        status(0, QStringLiteral("Plik: %1 z %2").arg(number).arg(count));
+        analysisLog(QStringLiteral("Analizwowany plik: %1").arg(path));
+        status(1, QStringLiteral("Analizwowany plik: %1").arg(name));
+        const QString state = s(files, QStringLiteral("FILE_STATS_ID"));
+        if (state != QLatin1String("I")) {
+            analysisLog(QStringLiteral("Pominięty; ozn. %1").arg(state));
+        } else {
+            const QString code = s(files, QStringLiteral("KEDU_DOC"));
+            analysisLog(
+                QStringLiteral("Transformacja dokumentów do %1 z analizowanego pliku").arg(code));
+            std::unique_ptr<TQwYdCustomKEDU> reader = CreateKeduReader(code);
+            if (!reader) {
+                analysisLog(QStringLiteral("Błąd tworzenia interpretera dokumentów KEDU"));
+            } else {
+                const QString copy = SavePreparedXml ? path + QStringLiteral(".xml") : QString();
+                QString newState;
+                if (reader->LoadKEDUFile(path, copy)) {
+                    newState = QStringLiteral("Z");
+                    if (!LogFileName.isEmpty())
+                        reader->OpenLog(LogFileName);
+                    if (reader->TransformAndLoad()) {
+                        newState = QStringLiteral("ZT");
+                        const QString entry = QStringLiteral("%1=%2").arg(code, name);
+                        analysisLog(QStringLiteral("Wynik transformaty w %1").arg(entry));
+                        TQwYdCustomKEDU& kept = *reader;
+                        Readers.push_back({entry, std::move(reader)});
+                        TransferDocuments(kept, entry);
+                    } else {
+                        analysisLog(QStringLiteral("Błąd wykonania transformaty KEDU"));
+                        newState = QStringLiteral("TB");
+                    }
+                } else {
+                    analysisLog(
+                        QStringLiteral("Błąd ładowania pliku %1 do interpretera KEDU").arg(path));
+                    newState = QStringLiteral("ZB");
+                }
+                files.edit();
+                files.fieldByName(QStringLiteral("FILE_STATS_ID")).setAsString(newState);
+                files.post();
+            }
+        }
+        analysisLog(QString());
+        progress(progress_ + 1);
+        idle();
+    }
+    AnalysePersons();
+}
+
+bool TKeduImport::TransferDocuments(TQwYdCustomKEDU& Reader, const QString& Entry)
+{
+    if (Reader.kind() == TKeduReaderKind::ZUA)
+        return TransferZuaDocuments(Reader, Entry);
+    return true;
+}
+
+int TKeduImport::VerifyPayer(const TPlatnikInfo& Info)
+{
+    db::TableDataset& imports = dm_.tblKEDUImports;
+    const QString nip = s(imports, QStringLiteral("IMPORT_COMPANY_NIP"));
+    const QString regon = s(imports, QStringLiteral("IMPORT_COMPANY_REGON"));
+    int bits = 0;
+    if (!nip.isEmpty() && nip != Info.NIP.trimmed())
+        bits |= PayerCheck::WrongNip;
+    if (!regon.isEmpty() && regon != Info.REGON.trimmed())
+        bits |= PayerCheck::WrongRegon;
+    return bits ? bits : PayerCheck::Agrees;
+}
+
+bool TKeduImport::TransferZuaDocuments(TQwYdCustomKEDU& Reader, const QString& Entry)
+{
+    const QString zua = QStringLiteral("ZUA");
+    db::Session& session = dm_.session();
+    db::TableDataset& persons = dm_.tblKEDUImportEmplys_Analisis;
+    // The whole file in one transaction, each document in its own savepoint:
+    // a document is copied whole or not at all.
+    db::Transaction file(session);
+    try {
+        analysisLog(QStringLiteral("Transfer dokumentów %1 do tabel interfejsowych").arg(zua));
+        Reader.Root.edit();
+        Reader.Root.fieldByName(QStringLiteral("DATE"))
+            .setAsString(sys::today().toString(QStringLiteral("ddMMyyyy")));
+        Reader.Root.fieldByName(QStringLiteral("USER"))
+            .setAsString(s(dm_.tblKEDUImports, QStringLiteral("USER_NAME")));
+        Reader.Root.post();
+        TQwVirtualDataset& docs = Reader.KEDUDOC;
+        analysisLog(QStringLiteral("Liczba dokumentów %1: %2 ").arg(zua).arg(docs.recordCount()));
+        const auto block = [&](const char* name) -> TQwVirtualDataset& {
+            return Reader.GetDataset(QString::fromLatin1(name));
+        };
+        TQwVirtualDataset& dipl = block("2. ZUA02DIPL");
+        TQwVirtualDataset& dau = block("2. ZUA03DAU");
+        TQwVirtualDataset& deoz = block("2. ZUA04DEOZ");
+        TQwVirtualDataset& tyub = block("2. ZUA05TYUB");
+        TQwVirtualDataset& dowp = block("2. ZUA06DOWP");
+        TQwVirtualDataset& iodz = block("2. ZUA10IODZ");
+        TQwVirtualDataset& dokc = block("2. ZUA11DOKC");
+        const std::pair<const char*, TQwVirtualDataset*> addresses[]
+            = {{"M", &block("2. ZUA12AZMO")}, {"Z", &block("2. ZUA13ADZA")},
+                {"K", &block("2. ZUA14ADKB")}};
+        const int importId = ImportId();
+        for (docs.first(); !docs.eof(); docs.next()) {
+            analysisLog(QStringLiteral("Dokument %1").arg(s(docs, QStringLiteral("DOCNO"))));
+            analysisLog(QStringLiteral("Weryfikacja płatnika"));
+            const int result = VerifyPayer({s(dipl, Nip), s(dipl, QStringLiteral("REGON"))});
+            docs.edit();
+            if (result & PayerCheck::WrongNip)
+                docs.fieldByName(QStringLiteral("SPR")).setAsString(QStringLiteral("ZŁY NIP"));
+            if (result & PayerCheck::WrongRegon) {
+                QString check = s(docs, QStringLiteral("SPR"));
+                if (!check.isEmpty())
+                    check += QStringLiteral("; ");
+                docs.fieldByName(QStringLiteral("SPR"))
+                    .setAsString(check + QStringLiteral("ZŁY REGON"));
+            }
+            docs.post();
+            if (result & PayerCheck::WrongNip)
+                analysisLog(QStringLiteral("NIP nie jest zgodny"));
+            if (result & PayerCheck::WrongRegon)
+                analysisLog(QStringLiteral("REGON nie jest zgodny"));
+            if (result != PayerCheck::Agrees) {
+                analysisLog(QStringLiteral("Dane zostaną pominięte"));
+                continue;
+            }
+            analysisLog(QStringLiteral("Dane zgodne, przenoszenie danych do interfejsu"));
+            db::Transaction document(session);
+            const int line = LineCounter + 1;
+            persons.append();
+            const auto put = [&](const char* column, TQwVirtualDataset& from, const char* field) {
+                persons.fieldByName(QString::fromLatin1(column))
+                    .setAsString(s(from, QString::fromLatin1(field)).trimmed());
+            };
+            persons.fieldByName(QStringLiteral("IMPORT_ID")).setAsInteger(importId);
+            persons.fieldByName(LiniaId).setAsInteger(line);
+            persons.fieldByName(QStringLiteral("IMPORT_DOC")).setAsString(Entry);
+            put("PESEL", dau, "PESEL");
+            put("NIP", dau, "NIP");
+            put("RODZ_DOKUMENTU", dau, "RODZ_DOKUMENTU");
+            put("NUMER_DOKUMENTU", dau, "NUMER_DOKUMENTU");
+            put("NAZWISKO", dau, "NAZWISKO");
+            put("IMIE", dau, "IMIE_PIERWSZE");
+            put("DATA_URODZENIA", dau, "DATA_UR");
+            put("DRUGIE_IMIE", deoz, "IMIE_DRUGIE");
+            put("NAZWISKO_RODOWE", deoz, "NAZWISKO_RODOWE");
+            put("OBYWATELSTWO", deoz, "OBYWATELSTWO");
+            put("PLEC", deoz, "PLEC");
+            put("KOD_TYT_UBEZPIECZENIA", tyub, "KOD_TYT_UBEZP");
+            put("DATA_OD_OBOW_UBEZP", dowp, "DATA_OBOW_UBEZP");
+            put("KOD_ST_NIEZD_DO_PRCY", iodz, "KOD_NIEZDOL_PRCY");
+            put("KOD_ZAWODU", iodz, "KOD_WYK_ZAWODU");
+            put("KOD_WYKSZTALCENIA", iodz, "KOD_WYKSZTALC");
+            put("KOD_KASY_CH", dokc, "KOD_KASY");
+            put("NAZWA_KASY_CH", dokc, "NAZWA_KASY");
+            persons.post();
+            for (const auto& [kind, address] : addresses) {
+                QVariantMap row{{QStringLiteral("kind"), QString::fromLatin1(kind)},
+                    {QStringLiteral("import"), importId}, {QStringLiteral("line"), line}};
+                const bool letters = QLatin1String(kind) == QLatin1String("K");
+                const auto value = [&](const char* field) -> QVariant {
+                    const db::Field* f = address->findField(QString::fromLatin1(field));
+                    const QString text = f ? f->asString().trimmed() : QString();
+                    return text.isEmpty() ? QVariant() : QVariant(text);
+                };
+                for (const char* field : {"KOD_POCZTOWY", "MIEJSCOWOSC", "GMINA", "ULICA",
+                         "NR_DOMU", "NR_LOKALU", "NR_TELEFONU", "NR_FAKSU", "EMAIL"})
+                    row.insert(QString::fromLatin1(field), value(field));
+                row.insert(QStringLiteral("SKRYTKA_POCZT"),
+                    letters ? value("SKRYTKA_POCZTOWA") : QVariant());
+                session.execSql(
+                    QStringLiteral("INSERT INTO \"KEDU_IMPORT_EMPLYS_ADDRESSES\" (TYP_ADRESU, "
+                                   "IMPORT_ID, LINE_ID, KOD_POCZTOWY, MIEJSCOWOSC, GMINA, ULICA, "
+                                   "NR_DOMU, NR_LOKALU, NR_TELEFONU, NR_FAKSU, EMAIL, "
+                                   "SKRYTKA_POCZT) VALUES (:kind, :import, :line, "
+                                   "substr(:KOD_POCZTOWY, 1, 5), substr(:MIEJSCOWOSC, 1, 26), "
+                                   "substr(:GMINA, 1, 26), substr(:ULICA, 1, 30), "
+                                   "substr(:NR_DOMU, 1, 7), substr(:NR_LOKALU, 1, 7), "
+                                   "substr(:NR_TELEFONU, 1, 12), substr(:NR_FAKSU, 1, 12), "
+                                   "substr(:EMAIL, 1, 30), substr(:SKRYTKA_POCZT, 1, 5))"),
+                    row, FirmDbPath);
+            }
+            document.commit();
+            LineCounter = line;
+            analysisLog(QStringLiteral("Dane przekopiowane do tabel interfejsowych"));
+        }
+        file.commit();
+        return true;
+    } catch (const std::exception& e) {
+        if (persons.state() != db::DatasetState::Browse)
+            persons.cancel();
+        analysisLog(QStringLiteral("Błąd: %1 ").arg(message(e)));
+        file.commit();
+        persons.refresh();
+        return false;
+    }
+}
+
+bool TKeduImport::AnalysePersons()
+{
+    analysisLog(QStringLiteral("Analiza dokumentów ZUA w tab. interf."));
+    db::TableDataset& persons = dm_.tblKEDUImportEmplys_Analisis;
+    bool ok = true;
+    try {
+        db::Transaction transaction(dm_.session());
+        persons.refresh();
+        progressMaximum(persons.recordCount());
+        // The first row of each identifier represents its group; whether the
+        // identifier is in the register is asked once per identifier.
+        QHash<QString, int> firstOfPesel;
+        QHash<QString, int> firstOfNip;
+        QHash<QString, bool> peselKnown;
+        QHash<QString, bool> nipKnown;
+        const auto known = [&](QHash<QString, bool>& cache, const char* column, const QString& id) {
+            auto it = cache.find(id);
+            if (it == cache.end()) {
+                // Answered by the register's index of that column.
+                const QVariant hit = dm_.session().scalar(
+                    QStringLiteral("SELECT 1 FROM \"f0003Y&D\" WHERE %1 = :id LIMIT 1")
+                        .arg(QLatin1String(column)),
+                    {{QStringLiteral("id"), id}}, FirmDbPath);
+                it = cache.insert(id, hit.isValid());
+            }
+            return it.value();
+        };
+        int step = 0;
+        persons.disableControls();
+        for (persons.first(); !persons.eof(); persons.next()) {
+            const int line = n(persons, LiniaId);
+            const QString pesel = s(persons, Pesel);
+            const QString nip = s(persons, Nip);
+            int refPesel = line;
+            int refNip = line;
+            QString found;
+            if (!pesel.isEmpty()) {
+                refPesel = firstOfPesel.value(pesel, line);
+                firstOfPesel.insert(pesel, refPesel);
+                if (known(peselKnown, "Pesel", pesel))
+                    found = QStringLiteral("PESEL;");
+            }
+            if (!nip.isEmpty()) {
+                refNip = firstOfNip.value(nip, line);
+                firstOfNip.insert(nip, refNip);
+                if (known(nipKnown, "NIP", nip))
+                    found += QStringLiteral("NIP");
+            }
+            persons.edit();
+            persons.fieldByName(RefPesel).setAsInteger(refPesel);
+            persons.fieldByName(RefNip).setAsInteger(refNip);
+            persons.fieldByName(JestWQuvo).setAsString(found);
+            persons.post();
+            progress(++step);
+        }
+        persons.enableControls();
+        transaction.commit();
+    } catch (const std::exception& e) {
+        persons.enableControls();
+        if (persons.state() != db::DatasetState::Browse)
+            persons.cancel();
+        analysisLog(QStringLiteral("Błąd: %1").arg(message(e)));
+        ok = false;
+    }
+    dm_.tblKEDUImportEmplys.refresh();
+    analysisLog(QStringLiteral("Analiza ZUA zakończona"));
+    progress(0);
+    return ok;
+}
+
+// ---- persons ----
+
+void TKeduImport::ShowAllPersons()
+{
+    db::TableDataset& persons = dm_.tblKEDUImportEmplys;
+    persons.onFilterRecord = nullptr;
+    persons.setFiltered(false);
+}
+
+void TKeduImport::SetPersonView(int View)
+{
+    db::TableDataset& persons = dm_.tblKEDUImportEmplys;
+    const int line = persons.isEmpty() ? 0 : n(persons, LiniaId);
+    const int refNip = persons.isEmpty() ? 0 : n(persons, RefNip);
+    const int refPesel = persons.isEmpty() ? 0 : n(persons, RefPesel);
+    ShowAllPersons();
+    PersonView = View;
+    if (View == 1) {
+        persons.onFilterRecord = &TImportKEDUDm::tblKEDUImportEmplysFilterRecord;
+    } else if (View == 2) {
+        persons.onFilterRecord
+            = [refNip](db::Dataset& d) { return d.fieldByName(RefNip).asInteger() == refNip; };
+    } else if (View == 3) {
+        persons.onFilterRecord = [refPesel](db::Dataset& d) {
+            return d.fieldByName(RefPesel).asInteger() == refPesel;
+        };
+    }
+    if (View != 0)
+        persons.setFiltered(true);
+    if (line)
+        persons.locate(LiniaId, line);
+}
+
+void TKeduImport::ReapplyPersonView()
+{
+    SetPersonView(PersonView);
+}
+
+TKeduImport::Counts TKeduImport::RecountPersons()
+{
+    Counts counts;
+    const int importId = ImportId();
+    db::Session& session = dm_.session();
+    const QVariantMap id{{QStringLiteral("id"), importId}};
+    counts.all = session
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM \"KEDU_IMPORT_EMPLYS\" WHERE "
+                                            "IMPORT_ID = :id"),
+                         id, FirmDbPath)
+                     .toInt();
+    counts.toImport = session
+                          .scalar(QStringLiteral("SELECT COUNT(*) FROM \"KEDU_IMPORT_EMPLYS\" "
+                                                 "WHERE IMPORT_ID = :id AND REF_LINIA_ID = "
+                                                 "LINIA_ID"),
+                              id, FirmDbPath)
+                          .toInt();
+    db::TableDataset& persons = dm_.tblKEDUImportEmplys;
+    if (!persons.filtered()) {
+        counts.shown = counts.all;
+        counts.shownToImport = counts.toImport;
+        return counts;
+    }
+    const db::Bookmark here = persons.isEmpty() ? db::Bookmark() : persons.bookmark();
+    persons.disableControls();
+    for (persons.first(); !persons.eof(); persons.next()) {
+        ++counts.shown;
+        if (TImportKEDUDm::tblKEDUImportEmplysFilterRecord(persons))
+            ++counts.shownToImport;
+    }
+    if (persons.bookmarkValid(here))
+        persons.gotoBookmark(here);
+    persons.enableControls();
+    return counts;
+}
+
+TKeduImport::TChoice TKeduImport::ChooseToImport(TGroupBy By)
+{
+    db::TableDataset& view = dm_.tblKEDUImportEmplys;
+    const int line = view.isEmpty() ? 0 : n(view, LiniaId);
+    ShowAllPersons();
+    if (!line || !view.locate(LiniaId, line))
+        return TChoice::AlreadyChosen;
+    if (n(view, RefLiniaId) == line)
+        return TChoice::AlreadyChosen;
+    if (!s(view, JestWQuvo).isEmpty())
+        return TChoice::InRegister;
+    const QString column = By == TGroupBy::Pesel ? RefPesel : RefNip;
+    const int group = n(view, column);
+    db::TableDataset& persons = dm_.tblKEDUImportEmplys_Analisis;
+    {
+        db::Transaction transaction(dm_.session());
+        persons.refresh();
+        persons.disableControls();
+        for (persons.first(); !persons.eof(); persons.next()) {
+            if (n(persons, column) != group)
+                continue;
+            persons.edit();
+            persons.fieldByName(column).setAsInteger(line);
+            persons.post();
+        }
+        persons.enableControls();
+        transaction.commit();
+    }
+    view.refresh();
+    ReapplyPersonView();
+    view.locate(LiniaId, line);
+    return TChoice::Chosen;
+}
+
+// ---- transfer ----
+
+std::optional<QDate> TKeduImport::ParseKeduDate(const QString& Text)
+{
+    if (Text.size() < 8)
+        return std::nullopt;
+    bool okDay = false;
+    bool okMonth = false;
+    bool okYear = false;
+    const int day = Text.mid(0, 2).toInt(&okDay);
+    const int month = Text.mid(2, 2).toInt(&okMonth);
+    const int year = Text.mid(4, 4).toInt(&okYear);
+    if (!okDay || !okMonth || !okYear)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+QString TKeduImport::FormatPostCode(const QString& Code)
+{
+    if (Code.size() == 5
+        && std::all_of(Code.begin(), Code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return Code.left(2) + QLatin1Char('-') + Code.mid(2);
+    return Code;
+}
+
+void TKeduImport::transferPerson(db::Dataset& person)
+{
+    db::TableDataset& employees = dm_.tblQuvoEmplys;
+    const auto set = [&](const char* column, const QVariant& value) {
+        employees.fieldByName(QString::fromLatin1(column)).setValue(value);
+    };
+    const auto text = [&](const char* column) { return s(person, QString::fromLatin1(column)); };
+    employees.append();
+    set("Etat", true);
+    set("Zlecenie", false);
+    set("Archiwum", false);
+    set("NIP", text("NIP"));
+    if (text("RODZ_DOKUMENTU") == QLatin1String("1"))
+        set("DowodOsobisty", text("NUMER_DOKUMENTU"));
+    set("Pesel", text("PESEL"));
+    set("Nazwisko", text("NAZWISKO"));
+    set("ImiePierwsze", text("IMIE"));
+    set("ImieDrugie", text("DRUGIE_IMIE"));
+    set("NazwiskoRodowe", text("NAZWISKO_RODOWE"));
+    set("Plec", text("PLEC") == QLatin1String("M"));
+    set("Obywatelstwo", text("OBYWATELSTWO"));
+    if (const auto birth = ParseKeduDate(text("DATA_URODZENIA")))
+        set("DataUrodzenia", *birth);
+    if (const auto from = ParseKeduDate(text("DATA_OD_OBOW_UBEZP")))
+        set("DataZatrudnienia", *from);
+    bool numeric = false;
+    const int education = text("KOD_WYKSZTALCENIA").toInt(&numeric);
+    if (numeric)
+        set("Wyksztalcenie", education);
+    set("KodTytuluUbezpiecz", text("KOD_TYT_UBEZPIECZENIA"));
+    set("KodNiepelnosprawnosci", text("KOD_ST_NIEZD_DO_PRCY"));
+    set("NazwaKasyChorych", text("NAZWA_KASY_CH"));
+    set("KodKasyChorych", text("KOD_KASY_CH"));
+    set("KodWykonywanegoZawodu", text("KOD_ZAWODU"));
+
+    addressQuery_.paramByName(QStringLiteral("id")).value = n(person, QStringLiteral("IMPORT_ID"));
+    addressQuery_.paramByName(QStringLiteral("line")).value = n(person, LiniaId);
+    addressQuery_.close();
+    addressQuery_.open();
+    std::vector<std::vector<QVariant>> rows;
+    for (addressQuery_.first(); !addressQuery_.eof(); addressQuery_.next()) {
+        std::vector<QVariant> row;
+        for (int i = 0; i < addressQuery_.fieldCount(); ++i)
+            row.push_back(addressQuery_.field(i).value());
+        rows.push_back(std::move(row));
+    }
+    addressQuery_.close();
+    for (const std::vector<QVariant>& row : rows) {
+        const QString kind = row[0].toString();
+        for (const AddressColumns& columns : Addresses) {
+            if (kind != QLatin1String(columns.kind))
+                continue;
+            const QString p = QString::fromLatin1(columns.prefix);
+            const auto put = [&](const QString& column, const QVariant& value) {
+                employees.fieldByName(column).setValue(
+                    value.toString().isEmpty() ? QVariant() : value);
+            };
+            put(QString::fromLatin1(columns.district), row[1]);
+            put(p + QStringLiteral("Ulica"), row[2]);
+            put(p + QStringLiteral("NumerDomu"), row[3]);
+            put(p + QStringLiteral("NumerLokalu"), row[4]);
+            put(p + QStringLiteral("Miejscowosc"), row[5]);
+            put(p + QStringLiteral("KodPocztowy"), FormatPostCode(row[6].toString()));
+            put(p + QStringLiteral("Telefon"), row[7]);
+            if (columns.fax)
+                put(QString::fromLatin1(columns.fax), row[8]);
+            if (kind == QLatin1String("K")) {
+                put(QStringLiteral("KorensEMail"), row[9]);
+                put(QStringLiteral("KorensSkrytkaPocz"), row[10]);
+            }
+        }
+    }
+    employees.post();
+}
+
+void TKeduImport::TransferToEmployees()
+{
+    if (HasStage(64))
+        return;
+    db::TableDataset& persons = dm_.tblKEDUImportEmplys_Analisis;
+    db::TableDataset& employees = dm_.tblQuvoEmplys;
+    transferLog(QStringLiteral("Kopiowanie danych z dokumentów ZUA do systemu QUVO"));
+    ShowAllPersons();
+    int count = 0;
+    try {
+        db::Transaction stage(dm_.session());
+        persons.refresh();
+        progressMaximum(2 * persons.recordCount());
+        persons.disableControls();
+        for (persons.first(); !persons.eof(); persons.next()) {
+            progress(progress_ + 1);
+            if (s(persons, JestWQuvo).isEmpty() && n(persons, RefLiniaId) == n(persons, LiniaId)) {
+                ++count;
+                // The employee and its mark on the person row together or not at all.
+                try {
+                    db::Transaction person(dm_.session());
+                    transferPerson(persons);
+                    const int id = employees.fieldByName(QStringLiteral("Id")).asInteger();
+                    persons.edit();
+                    persons.fieldByName(QStringLiteral("ZAIMPORTOWANY")).setAsInteger(id);
+                    persons.fieldByName(QStringLiteral("STATSSTR"))
+                        .setAsString(QStringLiteral("ID QUVO [%1]").arg(id));
+                    persons.post();
+                    person.commit();
+                } catch (const std::exception& e) {
+                    --count;
+                    if (employees.state() != db::DatasetState::Browse)
+                        employees.cancel();
+                    if (persons.state() != db::DatasetState::Browse)
+                        persons.cancel();
+                    employees.refresh();
+                    persons.refreshCurrentRow();
+                    const QString line = QStringLiteral("Rekord pominięty [%1]").arg(message(e));
+                    persons.edit();
+                    persons.fieldByName(QStringLiteral("STATSSTR")).setAsString(line);
+                    persons.post();
+                    transferLog(line);
+                }
+            }
+            progress(progress_ + 1);
+            idle();
+        }
+        persons.enableControls();
+        stage.commit();
+    } catch (const std::exception& e) {
+        persons.enableControls();
+        transferLog(QStringLiteral("Błąd: %1").arg(message(e)));
+    }
+    SetImportStage(64);
+    transferLog(QStringLiteral("Import zakończony"));
+    transferLog(QStringLiteral("Liczba zaimportowanych pracowników: %1").arg(count));
+    if (count > 0) {
+        transferLog(QStringLiteral("W kartotece pracowników zostały dodane nowe osoby."));
+        transferLog(QStringLiteral("Dane znalezione w plikach zostały zaimportowane."));
+        transferLog(QStringLiteral("Dane te wymagają uzupełnienia bezpośrednio w kartotece "
+                                   "pracownika (np. wymiar czasu pracy, wysokość wynagrodzenia)."));
+    }
+    progress(0);
+    dm_.tblKEDUImportEmplys.refresh();
+    ReapplyPersonView();
+}
