@@ -183,6 +183,26 @@ TEST_F(ContractBrowserTest, ContractWithBillsIsNotDeleted)
     EXPECT_EQ(ids(), (QList<int>{withBill}));
 }
 
+TEST_F(ContractBrowserTest, BillsThatCannotBeSummedSaySo)
+{
+    start();
+    const int p = contractor();
+    const int huge = firm->addContract(p, {{QStringLiteral("NumerUmowy"), QStringLiteral("A")}});
+    const int usual = firm->addContract(p, {{QStringLiteral("NumerUmowy"), QStringLiteral("B")}});
+    // Two bills whose sum leaves the range of the amounts.
+    for (const char* number : {"1", "2"})
+        firm->addBill(huge,
+            {{QStringLiteral("Pracownik"), p}, {QStringLiteral("NumerRachunku"), number},
+                {QStringLiteral("Przychod"), 900000000000000.0}});
+    firm->addBill(usual, {{QStringLiteral("Pracownik"), p}, {QStringLiteral("Przychod"), 100}});
+    TfrmBrowseZlec& w = open();
+    ASSERT_TRUE(w.qryZlecenia->locate(QStringLiteral("Id"), huge));
+    EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("Błąd wyliczeń"));
+    // Moving on shows the next contract's sum.
+    ASSERT_TRUE(w.qryZlecenia->locate(QStringLiteral("Id"), usual));
+    EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("100,00 zł"));
+}
+
 TEST_F(ContractBrowserTest, AddingAContractRebuildsAndStandsOnIt)
 {
     start();
