@@ -6,15 +6,22 @@
 // entered as a user would, and it is saved without windows. Prints every
 // column of the saved bill in table order as "Column=value", then
 // NarastEmerytRentowo=, SkladkaPracodawcy=, Costs50Sum= and one
-// "komunikat=text" line per message the editor would show. Exit 0 after the
-// save, 2 with a message for a bad case, 1 for any other failure.
+// "komunikat=text" line per message the editor would show. With
+// "wydruk=FILE" the saved bill's printout ("&Rachunek") is written to FILE as
+// a PDF. Exit 0 after the save, 2 with a message for a bad case, 1 for any
+// other failure.
 #include "contracts/billcalc.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
+#include "contracts/reprachunek.h"
+#include "data/dm_proc.h"
+#include "data/dmprx_st.h"
 #include "hr/opcje.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
+#include "platform/report/render.h"
+#include "platform/sys/error.h"
 #include "tests/fixture/billfixture.h"
 #include "tests/fixture/casefile.h"
 
@@ -58,7 +65,7 @@ const QHash<QString, QString>& defaults()
         {QStringLiteral("przelew"), QStringLiteral("0")}, {QStringLiteral("przelew_kwota"), {}},
         {QStringLiteral("potracenie"), QStringLiteral("0")},
         {QStringLiteral("vat"), QStringLiteral("0")}, {QStringLiteral("godziny"), {}},
-        {QStringLiteral("min_stawka"), {}}};
+        {QStringLiteral("min_stawka"), {}}, {QStringLiteral("wydruk"), {}}};
     return keys;
 }
 
@@ -84,6 +91,24 @@ const char* costsColumn(int type)
     static const char* const columns[] = {"KosztyZlecenie", "KosztyArtystyczna", "KosztySpoleczna",
         "KosztyBieglych", "KosztyUdzialy", "KosztyPrawaAut"};
     return type >= 0 && type <= 5 ? columns[type] : nullptr;
+}
+
+// The bill `id`'s printout as the bill browser's "&Rachunek" prints it.
+void writeBillPdf(int id, const QString& file)
+{
+    DataSetMatrix.fill(nullptr);
+    TdmPrx_St module;
+    dmPrx_St = &module;
+    if (CurrentFirm)
+        Key_Firma = CurrentFirm->Numer;
+    TfrmRepRachunek form;
+    db::Dataset& bills = form.Bills();
+    if (!bills.isActive())
+        bills.open();
+    if (!bills.locate(QStringLiteral("id"), id))
+        throw sys::Error(QStringLiteral("Nie znaleziono zapisanego rachunku %1.").arg(id));
+    form.FormActivate();
+    report::writePdf(form.QuickRep1.prepare(), file);
 }
 
 int run(const test::CaseFile& c)
@@ -146,6 +171,7 @@ int run(const test::CaseFile& c)
     auto bills = firm.table(QStringLiteral("FRach_YD"));
     contract->locate(QStringLiteral("Id"), contractId);
     QStringList messages;
+    int savedId = 0;
     {
         BillCalc calc(*bills, *contract);
         calc.PrepareAppend();
@@ -207,6 +233,7 @@ int run(const test::CaseFile& c)
 
         bills->refresh();
         bills->last();
+        savedId = int(bills->fieldByName(QStringLiteral("Id")).asInteger());
         for (int i = 0; i < bills->fieldCount(); ++i) {
             const db::Field& field = bills->field(i);
             print(field.name() + QLatin1Char('=') + test::fieldText(field));
@@ -218,6 +245,8 @@ int run(const test::CaseFile& c)
     }
     for (const QString& message : messages)
         print(QStringLiteral("komunikat=") + message);
+    if (c.given("wydruk"))
+        writeBillPdf(savedId, c.text("wydruk"));
     return 0;
 }
 
@@ -226,5 +255,5 @@ int run(const test::CaseFile& c)
 int main(int argc, char** argv)
 {
     return test::RunCaseDriver(
-        argc, argv, "billcalc", [](const QString& path) { return run(readCase(path)); });
+        argc, argv, "billcalc", [](const QString& path) { return run(readCase(path)); }, true);
 }

@@ -49,11 +49,13 @@ enum class Command {
     EarningsCertificate,
     // The employee register's cards of its marked employees: the yearly
     // salary card; the tax cards collective of payroll income, of other
-    // income and as a grid of months.
+    // income and as a grid of months; the tax card of civil-law contract
+    // income.
     SalaryCard,
     CollectiveTaxCard,
     OtherIncomeTaxCard,
     MonthGridTaxCard,
+    ContractTaxCard,
     // The sickness benefit card and the family benefit card.
     SicknessBenefitCard,
     FamilyBenefitCard,
@@ -69,6 +71,8 @@ enum class Command {
     // those collected from him month by month.
     EmployeeZusStatement,
     CollectedZusStatement,
+    // What the firm keeps about each marked employee, one report each.
+    StoredPersonalData,
     // The register browser's printouts over its marked rows, and the export
     // to the ZUS payer program.
     PrintPit2,

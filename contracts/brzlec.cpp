@@ -6,6 +6,7 @@
 #include "common/gridsearch.h"
 #include "common/msgbox.h"
 #include "common/qvfilterbutton.h"
+#include "contracts/billinfo.h"
 #include "contracts/editzlec.h"
 #include "contracts/zlecenie.h"
 #include "data/dm_proc.h"
@@ -18,6 +19,7 @@
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/error.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dbgrid.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/waitcursor.h"
 
 #include <QDir>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -179,10 +182,22 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->addWidget(grdRachunki);
     auto* info = new QHBoxLayout;
-    info->addWidget(new QLabel(QStringLiteral("Suma rach. :"), side));
-    lblSumaRach = new QLabel(side);
+    QGroupBox* contractInfo = BillInfoPanel(QStringLiteral("INFORMACJE DO UMOWY"), dsrBrowse,
+        {{"Data :", "Dataod"}, {"Wartość :", "Przychod"}}, side);
+    contractInfo->setObjectName(QStringLiteral("pnlInfoUmowa"));
+    lblSumaRach = new QLabel(contractInfo);
     lblSumaRach->setObjectName(QStringLiteral("lblSumaRach"));
-    info->addWidget(lblSumaRach);
+    lblSumaRach->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    static_cast<QFormLayout*>(contractInfo->layout())
+        ->addRow(QStringLiteral("Suma rach. :"), lblSumaRach);
+    info->addWidget(contractInfo, 0, Qt::AlignTop);
+    QGroupBox* billInfo = BillInfoPanel(QStringLiteral("INFORMACJE DO RACHUNKU"), dsBills,
+        {{"Koszty :", "Koszty"}, {"Dochód :", "Dochod"}, {"Podatek :", "Podatek"},
+            {"Netto :", "Netto"}, {"Składki ZUS :", "SumaZUS"}, {"Przelew :", "Przelew"},
+            {"Wypłata :", "Wyplata"}},
+        side);
+    billInfo->setObjectName(QStringLiteral("pnlInfoRachunek"));
+    info->addWidget(billInfo);
     sideLayout->addLayout(info);
     pnlClient->layout()->addWidget(splitter);
 
@@ -679,12 +694,20 @@ void TfrmBrowseZlec::ContractScrolled()
     if (tblRachunki->isActive() && qryZlecenia->isActive() && !qryZlecenia->isEmpty()) {
         lblImieNazwisko->setText(
             qryZlecenia->fieldByName(QStringLiteral("ImieNazwisko")).asString());
-        const QVariant total = qryZlecenia->session()->scalar(
-            QStringLiteral("SELECT COALESCE(SUM(CAST(ROUND(Przychod * 10000) AS INTEGER)), 0) "
-                           "FROM \"FRach_YD\" WHERE IdUmowy = :aId"),
-            {{QStringLiteral("aId"), qryZlecenia->fieldByName(QStringLiteral("Id")).value()}},
-            FirmDbPath);
-        sum = Currency::fromRaw(total.toLongLong());
+        try {
+            const QVariant total = qryZlecenia->session()->scalar(
+                QStringLiteral("SELECT COALESCE(SUM(CAST(ROUND(Przychod * 10000) AS INTEGER)), 0) "
+                               "FROM \"FRach_YD\" WHERE IdUmowy = :aId"),
+                {{QStringLiteral("aId"), qryZlecenia->fieldByName(QStringLiteral("Id")).value()}},
+                FirmDbPath);
+            sum = Currency::fromRaw(total.toLongLong());
+        } catch (const sys::Error&) {
+            // A sum that cannot be read says so in its place; moving through
+            // the contracts goes on.
+            lblSumaRach->setText(QStringLiteral("Błąd wyliczeń"));
+            grdRachunki->clearMarks();
+            return;
+        }
     }
     lblSumaRach->setText(sys::formatCurr(sum, QStringLiteral("###,###,##0.00 zł")));
     grdRachunki->clearMarks();

@@ -4,6 +4,7 @@
 #include "common/focuswatch.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "contracts/billinfo.h"
 #include "contracts/edrach.h"
 #include "contracts/sltresciumow.h"
 #include "data/dm1.h"
@@ -182,7 +183,17 @@ TfrmEditZlec::TfrmEditZlec(QWidget* owner)
             {"ZUS", "KWOTA ZUS"}, {"Przelew", "PRZELEW"}, {"Wyplata", "WYPŁATA"}};
     for (const auto& [field, title] : columns)
         grdRachunki->addColumn(QLatin1String(field), QString::fromUtf8(title));
-    billsPage->addWidget(grdRachunki);
+    auto* billsRow = new QHBoxLayout;
+    billsRow->addWidget(grdRachunki, 1);
+    pnlInfoRachunek = BillInfoPanel(QStringLiteral("INFORMACJE O RACHUNKU"), dsRachunki,
+        {{"Nr rachunku :", "NumerRachunkuUser"}, {"Data :", "DataRachunku"},
+            {"Przychód :", "Przychod"}, {"Koszty :", "Koszty"}, {"Dochód :", "Dochod"},
+            {"Podatek :", "Podatek"}, {"Składki ZUS :", "SumaZUS"}, {"Netto :", "Netto"},
+            {"Przelew :", "Przelew"}, {"Wypłata :", "Wyplata"}},
+        tsRachunki);
+    pnlInfoRachunek->setObjectName(QStringLiteral("pnlInfoRachunek"));
+    billsRow->addWidget(pnlInfoRachunek);
+    billsPage->addLayout(billsRow);
     lblRachunek = new QLabel(tsRachunki);
     lblRachunek->setObjectName(QStringLiteral("lblRachunek"));
     lblSumaRachunkow = new QLabel(tsRachunki);
@@ -203,6 +214,23 @@ TfrmEditZlec::TfrmEditZlec(QWidget* owner)
     for (QPushButton* button : {btnDodaj, btnEdycja, btnUsun})
         billButtons->addWidget(button);
     billsPage->addLayout(billButtons);
+    pmRachunki = new QMenu(grdRachunki);
+    pmRachunki->setObjectName(QStringLiteral("pmRachunki"));
+    const auto item = [](QMenu* menu, const char* name, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    mnuEdycja = item(pmRachunki, "mnuEdycja", QStringLiteral("&Edycja"));
+    mnuDodaj = item(pmRachunki, "mnuDodaj", QStringLiteral("&Dodaj"));
+    mnuUsun = item(pmRachunki, "mnuUsun", QStringLiteral("&Usuń"));
+    pmRachunki->addSeparator();
+    QMenu* selection = pmRachunki->addMenu(QStringLiteral("Selekcja"));
+    mnuZaznaczWszystko = item(selection, "mnuZaznaczWszystko", QStringLiteral("Zaznacz wszystko"));
+    mnuZaznaczWszystko->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnuOdznaczWszystko = item(selection, "mnuOdznaczWszystko", QStringLiteral("Odznacz wszystko"));
+    mnuOdznaczWszystko->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    grdRachunki->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto* bottom = new QHBoxLayout;
     btnDalej = new QPushButton(QStringLiteral("Dalej"), this);
@@ -235,6 +263,19 @@ TfrmEditZlec::TfrmEditZlec(QWidget* owner)
     ui::on(btnDodaj, &QPushButton::clicked, this, &TfrmEditZlec::btnDodajClick);
     ui::on(btnEdycja, &QPushButton::clicked, this, &TfrmEditZlec::btnEdycjaClick);
     ui::on(btnUsun, &QPushButton::clicked, this, &TfrmEditZlec::btnUsunClick);
+    ui::on(mnuEdycja, &QAction::triggered, this, &TfrmEditZlec::btnEdycjaClick);
+    ui::on(mnuDodaj, &QAction::triggered, this, &TfrmEditZlec::btnDodajClick);
+    ui::on(mnuUsun, &QAction::triggered, this, &TfrmEditZlec::btnUsunClick);
+    QObject::connect(
+        mnuZaznaczWszystko, &QAction::triggered, this, [this] { grdRachunki->markAll(); });
+    QObject::connect(
+        mnuOdznaczWszystko, &QAction::triggered, this, [this] { grdRachunki->clearMarks(); });
+    ui::on(pmRachunki, &QMenu::aboutToShow, this, &TfrmEditZlec::pmRachunkiPopup);
+    QObject::connect(grdRachunki, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { pmRachunki->popup(grdRachunki->viewport()->mapToGlobal(at)); });
+    grdRachunki->onKeyDown
+        = [this](int& key, Qt::KeyboardModifiers shift) { grdRachunkiKeyDown(key, shift); };
+    grdRachunki->onDblClick = ui::guarded([this] { grdRachunkiDblClick(); });
     QObject::connect(memTextUmowy, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = memTextUmowy->toPlainText();
         if (text.size() > TextUmowyMaxLength)
@@ -669,6 +710,56 @@ void TfrmEditZlec::btnUsunClick()
     }
     UpdateBillButtons();
     CalcBillsSum();
+}
+
+void TfrmEditZlec::pmRachunkiPopup()
+{
+    mnuEdycja->setEnabled(btnEdycja->isEnabled());
+    mnuDodaj->setEnabled(btnDodaj->isEnabled());
+    mnuUsun->setEnabled(btnUsun->isEnabled());
+}
+
+void TfrmEditZlec::grdRachunkiKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    const bool ctrl = shift & Qt::ControlModifier;
+    const int pressed = key;
+    key = 0;
+    switch (pressed) {
+    case Qt::Key_Insert:
+        if (btnDodaj->isEnabled())
+            ui::guarded([this] { btnDodajClick(); })();
+        return;
+    case Qt::Key_F2:
+        if (btnEdycja->isEnabled())
+            ui::guarded([this] { btnEdycjaClick(); })();
+        return;
+    case Qt::Key_Delete:
+        if (!ctrl && btnUsun->isEnabled())
+            ui::guarded([this] { btnUsunClick(); })();
+        return;
+    case Qt::Key_Space:
+        grdRachunki->toggleCurrentRowMark();
+        bills_->next();
+        return;
+    case Qt::Key_A:
+    case Qt::Key_O:
+        if (ctrl) {
+            (pressed == Qt::Key_A ? mnuZaznaczWszystko : mnuOdznaczWszystko)->trigger();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    key = pressed;
+}
+
+void TfrmEditZlec::grdRachunkiDblClick()
+{
+    if (bills_->isActive() && !bills_->isEmpty())
+        btnEdycjaClick();
+    else
+        btnDodajClick();
 }
 
 void TfrmEditZlec::btnTrescUmowyClick()

@@ -4,9 +4,12 @@
 #include "platform/sys/currency.h"
 #include "platform/ui/form.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -92,6 +95,16 @@ public:
     QCheckBox* cbxFEP; // 32
     QPushButton* btnWybierz;
     ui::DbGrid* grdRachunki;
+    // The bills grid's pop-up: "&Edycja", "&Dodaj", "&Usuń" as the buttons
+    // are when it opens, and "Selekcja".
+    QMenu* pmRachunki;
+    QAction* mnuEdycja;
+    QAction* mnuDodaj;
+    QAction* mnuUsun;
+    QAction* mnuZaznaczWszystko;
+    QAction* mnuOdznaczWszystko;
+    // "INFORMACJE O RACHUNKU": the current bill's amounts.
+    QGroupBox* pnlInfoRachunek;
     QLabel* lblSumaRachunkow;
     QLabel* lblRachunek;
     QPushButton* btnDodaj;
@@ -116,6 +129,11 @@ public:
     void btnUsunClick();
     void CalcBillsSum();
     void UpdateBillButtons();
+    // Insert adds, F2 edits, Delete deletes (each as its button allows);
+    // Space marks and moves on; Ctrl+Delete does nothing.
+    void grdRachunkiKeyDown(int& key, Qt::KeyboardModifiers shift);
+    void grdRachunkiDblClick();
+    void pmRachunkiPopup();
 
 private:
     // Writes the employee `personId` into the contract: his Id, name and

@@ -428,6 +428,8 @@ void TfrmEdRach::FormActivate()
 {
     if (!prepared_)
         return;
+    bills_.fieldByName(QStringLiteral("SkladkaZUS"))
+        .setDisplayFormat(QStringLiteral("###,###,##0.00 zł"));
     pgcRachunek->setCurrentWidget(tsRachunek);
     const int type = bills_.fieldByName(QStringLiteral("SkladkaZUSTyp")).asInteger();
     if (type != zusChoice_ && type >= 0 && type <= 2) {

@@ -394,8 +394,8 @@ void TfrmBrowsePerson::buildPrintMenu()
     KartaPodatkowa1->setObjectName(QStringLiteral("KartaPodatkowa1"));
     command(KartaPodatkowa1, "Zbiorcza1", QStringLiteral("Wynagrodzenia Etatowe"),
         Command::CollectiveTaxCard);
-    launcher(KartaPodatkowa1, "Zbiorcza3", QStringLiteral("Umowy zlecenia i o dzieło"),
-        &L::acnZestawPracKartaWynZbiorcczaZlec);
+    command(KartaPodatkowa1, "Zbiorcza3", QStringLiteral("Umowy zlecenia i o dzieło"),
+        Command::ContractTaxCard);
     InnePrzychody1 = command(KartaPodatkowa1, "InnePrzychody1", QStringLiteral("Inne Przychody"),
         Command::OtherIncomeTaxCard);
     // The month-grid card is kept out of sight.
@@ -416,8 +416,8 @@ void TfrmBrowsePerson::buildPrintMenu()
     command(ewidencja, "Miesiczna2", QStringLiteral("Miesięczna"), Command::MonthlyWorkingTime);
     command(ewidencja, "Roczna1", QStringLiteral("&Roczna"), Command::YearlyWorkingTime);
     command(w, "Kartotekaurlopowa1", QStringLiteral("Karta Urlopowa"), Command::LeaveCard);
-    launcher(w, "Danepracownikawsystemie1", QStringLiteral("Przechowywane dane pracownika"),
-        &L::Danepracownikawsystemie1Click);
+    command(w, "Danepracownikawsystemie1", QStringLiteral("Przechowywane dane pracownika"),
+        Command::StoredPersonalData);
     Przelew1 = w->addAction(QStringLiteral("&Przelewy wynagrodzeń"));
     Przelew1->setObjectName(QStringLiteral("Przelew1"));
     connect(Przelew1, &QAction::triggered, this,

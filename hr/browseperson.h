@@ -26,8 +26,6 @@ struct PersonRegisterLinks {
     std::function<void()> acnRepPit_40Execute; // "Druk PIT 40"
     std::function<void()> acnRepPit_2Execute; // "Druk PIT 2"
     std::function<void()> acnRepPit_12Execute; // "Druk PIT 12"
-    std::function<void()> acnZestawPracKartaWynZbiorcczaZlec; // "Umowy zlecenia i o dzieło"
-    std::function<void()> Danepracownikawsystemie1Click; // "Przechowywane dane pracownika"
     // "&+Termin": the reminder editor "Kartoteki - Prosty Terminarz" shown
     // modally for the persons.
     std::function<void(db::MemoryDataset& persons)> EditTerminarz;

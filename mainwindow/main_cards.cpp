@@ -14,6 +14,8 @@
 #include "reports/repkrpodat.h"
 #include "reports/repkrpodat2zb.h"
 #include "reports/repkrpodatzb.h"
+#include "reports/repkrpodatzbzlec.h"
+#include "reports/replispgiod.h"
 #include "reports/repurlopy.h"
 #include "reports/repwyna.h"
 #include "reports/repzestskladek.h"
@@ -72,6 +74,8 @@ void TfrmMainForm::buildCardItems()
         Command::SalaryCard, "acnKartaWynagrodzen", [this] { KartotekaPracownika1Click(); });
     commandAction(Command::CollectiveTaxCard, "acnZestawPracKartaWynZbiorczaEtat",
         [this] { acnZestawPracKartaWynZbiorczaEtatExecute(); });
+    commandAction(Command::ContractTaxCard, "acnZestawPracKartaWynZbiorcczaZlec",
+        [this] { acnZestawPracKartaWynZbiorcczaZlecExecute(); });
     commandAction(
         Command::OtherIncomeTaxCard, "acnInnePrzychody", [this] { InnePrzychody1Click(); });
     commandAction(Command::MonthGridTaxCard, "acnKartaPodatkowaMiesiace",
@@ -87,6 +91,8 @@ void TfrmMainForm::buildCardItems()
         [this] { Zestawienie_skadekZUSClick(); });
     commandAction(Command::CollectedZusStatement, "acnZestawieniePobranychSkladekZUS",
         [this] { ZestawieniepobranychskadekZUS1Click(); });
+    commandAction(Command::StoredPersonalData, "acnDanepracownikawsystemie",
+        [this] { Danepracownikawsystemie1Click(); });
 }
 
 namespace {
@@ -117,6 +123,11 @@ void TfrmMainForm::KartotekaPracownika1Click()
 void TfrmMainForm::acnZestawPracKartaWynZbiorczaEtatExecute()
 {
     printCard<TfrmRepKartaPodatZbiorcza>(*this, QStringLiteral("Karta Podatkowa"));
+}
+
+void TfrmMainForm::acnZestawPracKartaWynZbiorcczaZlecExecute()
+{
+    printCard<TfrmRepKartaPodatZbiorczaZlec>(*this, QStringLiteral("Karta Podatkowa"));
 }
 
 void TfrmMainForm::InnePrzychody1Click()
@@ -200,5 +211,29 @@ void TfrmMainForm::ZestawiwnieskadekZUSzLP1Click()
     statement.FormActivate();
     frmWydruku->AddReport(statement.QuickRep1);
     frmWydruku->EndProgress();
+    frmWydruku->ShowPages();
+}
+
+void TfrmMainForm::Danepracownikawsystemie1Click()
+{
+    const QList<int> marked = MarkedEmployees();
+    if (marked.isEmpty()) {
+        ShowInformation(
+            QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowane "
+                           "Zestawienie.\r\n\r\nZaznaczyć pracownika można przy użyciu klawisza "
+                           "Spacji lub \r\nz wcisniętym klawiszem Ctrl i klikając lewym klawiszem "
+                           "myszy\r\nna nazwisku pracownika."));
+        return;
+    }
+    ShowPreview();
+    if (CurrentFirm)
+        Key_Firma = CurrentFirm->Numer;
+    // A fresh report for each employee: the family members' and the
+    // disclosures' lines change the layout they print on.
+    for (const int id : marked) {
+        TfrmRepListaPracownikowGIDO report;
+        report.PreparePracownik(id);
+        frmWydruku->AddReport(report.QuickRep1);
+    }
     frmWydruku->ShowPages();
 }

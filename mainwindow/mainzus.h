@@ -425,6 +425,8 @@ public:
     void buildCardItems();
     void KartotekaPracownika1Click();
     void acnZestawPracKartaWynZbiorczaEtatExecute();
+    void acnZestawPracKartaWynZbiorcczaZlecExecute();
+    void Danepracownikawsystemie1Click();
     void InnePrzychody1Click();
     void KartotekaPodatkowa1Click();
     void KartotekaZasikowa1Click();

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #ifdef BILLCALC_PATH
 
@@ -76,6 +80,36 @@ TEST(BillDriver, IncomeAboveTheContractIsRefusedWithTheEditorsMessage)
     EXPECT_EQ(values.value(QStringLiteral("Przychod")), QStringLiteral("1000.0000"));
     EXPECT_TRUE(values.value(QStringLiteral("komunikat"))
                     .startsWith(QStringLiteral("Podana wartość przychodu przekracza")));
+}
+
+TEST(BillDriver, TheSavedBillPrintsToAPdf)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("rachunek.pdf"));
+    test::CaseFiles files;
+    const test::DriverRun run = runDriver(files.write(
+        QStringLiteral("rok=2018\nmiesiac=3\nprzychod=1234.56\nzus=0\nwydruk=%1\n").arg(pdf)));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QHash<QString, QString> values = run.values();
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 234,56"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("dwieście trzydzieści cztery"))) << text.toStdString();
+    // The amount paid out, as the saved bill holds it.
+    const QString paid = values.value(QStringLiteral("Wyplata"));
+    ASSERT_FALSE(paid.isEmpty());
+    EXPECT_TRUE(
+        text.contains(QString(paid.left(paid.indexOf(QLatin1Char('.')) + 3))
+                          .replace(QLatin1Char('.'), QLatin1Char(','))
+                          .replace(QRegularExpression(QStringLiteral("(\\d)(?=(\\d{3})+,)")),
+                              QStringLiteral("\\1 "))))
+        << paid.toStdString() << "\n"
+        << text.toStdString();
 }
 
 } // namespace

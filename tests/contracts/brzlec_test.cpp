@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QSettings>
@@ -149,10 +151,21 @@ TEST_F(ContractBrowserTest, ContractWithBillsIsNotDeleted)
     const int without = firm->addContract(p, {{QStringLiteral("NumerUmowy"), QStringLiteral("B")}});
     firm->addBill(withBill,
         {{QStringLiteral("Pracownik"), p}, {QStringLiteral("NumerRachunku"), QStringLiteral("1")},
-            {QStringLiteral("Przychod"), 250}});
+            {QStringLiteral("Przychod"), 250}, {QStringLiteral("Koszty"), 50}});
     TfrmBrowseZlec& w = open();
     ASSERT_TRUE(w.qryZlecenia->locate(QStringLiteral("Id"), withBill));
     EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("250,00 zł"));
+    // The panels beside the bills follow the current contract and bill.
+    const auto label = [&w](const char* panel, const char* name) {
+        auto* box = w.findChild<QGroupBox*>(QLatin1String(panel));
+        return box ? box->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+    };
+    ASSERT_NE(label("pnlInfoUmowa", "dbtPrzychod"), nullptr);
+    EXPECT_EQ(label("pnlInfoUmowa", "dbtPrzychod")->text(),
+        w.qryZlecenia->fieldByName(QStringLiteral("Przychod")).displayText());
+    ASSERT_NE(label("pnlInfoRachunek", "dbtKoszty"), nullptr);
+    EXPECT_TRUE(label("pnlInfoRachunek", "dbtKoszty")->text().startsWith(QStringLiteral("50")))
+        << label("pnlInfoRachunek", "dbtKoszty")->text().toStdString();
     test::keepScreenshot(&w, QStringLiteral("przegladarka_umow"));
     {
         test::MessageResponder boxes;
@@ -168,6 +181,26 @@ TEST_F(ContractBrowserTest, ContractWithBillsIsNotDeleted)
         w.btnUsunClick();
     }
     EXPECT_EQ(ids(), (QList<int>{withBill}));
+}
+
+TEST_F(ContractBrowserTest, BillsThatCannotBeSummedSaySo)
+{
+    start();
+    const int p = contractor();
+    const int huge = firm->addContract(p, {{QStringLiteral("NumerUmowy"), QStringLiteral("A")}});
+    const int usual = firm->addContract(p, {{QStringLiteral("NumerUmowy"), QStringLiteral("B")}});
+    // Two bills whose sum leaves the range of the amounts.
+    for (const char* number : {"1", "2"})
+        firm->addBill(huge,
+            {{QStringLiteral("Pracownik"), p}, {QStringLiteral("NumerRachunku"), number},
+                {QStringLiteral("Przychod"), 900000000000000.0}});
+    firm->addBill(usual, {{QStringLiteral("Pracownik"), p}, {QStringLiteral("Przychod"), 100}});
+    TfrmBrowseZlec& w = open();
+    ASSERT_TRUE(w.qryZlecenia->locate(QStringLiteral("Id"), huge));
+    EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("Błąd wyliczeń"));
+    // Moving on shows the next contract's sum.
+    ASSERT_TRUE(w.qryZlecenia->locate(QStringLiteral("Id"), usual));
+    EXPECT_EQ(w.lblSumaRach->text(), QStringLiteral("100,00 zł"));
 }
 
 TEST_F(ContractBrowserTest, AddingAContractRebuildsAndStandsOnIt)

@@ -7,11 +7,13 @@
 #include "hr/opcje.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/numericedit.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
 #include <QApplication>
+#include <QTest>
 
 using billtest::zl;
 
@@ -245,6 +247,80 @@ TEST_F(ContractEditorTest, BillsAreAddedEditedAndDeletedFromTheBillsTab)
     EXPECT_TRUE(editor->Bills()->isEmpty());
     EXPECT_EQ(editor->BillsSum(), zl(0));
     EXPECT_FALSE(editor->btnUsun->isEnabled());
+}
+
+TEST_F(ContractEditorTest, TheBillsGridKeysAndPopupActAsTheButtonsAllow)
+{
+    start();
+    const int id = storedContract(
+        {{QStringLiteral("Przychod"), 1000}, {QStringLiteral("DataDo"), QDate(2024, 3, 31)}});
+    ASSERT_TRUE(editor->PrepareEdit(id));
+    editor->ZusRateSetId = firm->year(2024).rateSet;
+    activate();
+    editor->pgcZlecenie->setCurrentWidget(editor->tsRachunki);
+    ui::DbGrid* grid = editor->grdRachunki;
+    int opened = 0;
+    test::ModalDriver modal;
+    const auto bill = [&](bool save) {
+        modal.expect<TfrmEdRach>([&opened, save](TfrmEdRach& b) {
+            ++opened;
+            if (save) {
+                b.calc().Recalculate(false);
+                b.btnOK->click();
+            }
+            return save ? ui::ModalResult::Yes : ui::ModalResult::Cancel;
+        });
+    };
+    // A double click on the empty grid adds.
+    bill(true);
+    grid->onDblClick();
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(editor->Bills()->recordCount(), 1);
+    // The panel shows the current bill.
+    const auto* income = editor->pnlInfoRachunek->findChild<QLabel*>(QStringLiteral("dbtPrzychod"));
+    ASSERT_NE(income, nullptr);
+    EXPECT_EQ(
+        income->text(), editor->Bills()->fieldByName(QStringLiteral("Przychod")).displayText());
+    EXPECT_FALSE(income->text().isEmpty());
+
+    // The contract is billed in full: "&Dodaj" is off, in the pop-up too, and
+    // Insert does nothing.
+    ASSERT_FALSE(editor->btnDodaj->isEnabled());
+    emit editor->pmRachunki->aboutToShow();
+    EXPECT_FALSE(editor->mnuDodaj->isEnabled());
+    EXPECT_TRUE(editor->mnuEdycja->isEnabled());
+    EXPECT_TRUE(editor->mnuUsun->isEnabled());
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(opened, 1);
+    // F2 and a double click on a bill edit it.
+    bill(false);
+    QTest::keyClick(grid, Qt::Key_F2);
+    bill(false);
+    grid->onDblClick();
+    EXPECT_EQ(opened, 3);
+    // Space marks and moves on; Ctrl+A and Ctrl+O mark and clear all.
+    editor->Bills()->first();
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(grid->markedCount(), 1);
+    QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(grid->markedCount(), 0);
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(grid->markedCount(), 1);
+    // Ctrl+Delete does nothing; Delete asks.
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane "), ui::MsgButton::No);
+        QTest::keyClick(grid, Qt::Key_Delete);
+    }
+    EXPECT_EQ(editor->Bills()->recordCount(), 1);
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Czy na pewno chcesz skasować dane "), ui::MsgButton::Yes);
+        editor->mnuUsun->trigger();
+    }
+    EXPECT_TRUE(editor->Bills()->isEmpty());
+    test::keepScreenshot(editor.get(), QStringLiteral("umowa_rachunki_panel"));
 }
 
 TEST_F(ContractEditorTest, BillOfANewContractWithoutContractorIsRefused)

@@ -69,6 +69,7 @@ TEST_F(BillEditorTest, NewBillStartsNotSubjectToZusWithTheAmountHidden)
     EXPECT_TRUE(f.edtSkladkaZUS->isVisible());
     type(f.edtPrzychod, QStringLiteral("1000"));
     EXPECT_EQ(money("SkladkaZUS"), zl(137.10));
+    EXPECT_EQ(f.edtSkladkaZUS->text(), QStringLiteral("137,10 zł"));
     EXPECT_EQ(f.lblSumaPracodawcy->text(), sys::formatMoney(zl(180.60)));
     test::keepScreenshot(&f, QStringLiteral("rachunek_rachunek"));
     f.btnDalej->click();

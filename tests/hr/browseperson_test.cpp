@@ -516,7 +516,6 @@ TEST_F(RegisterTest, LaunchersWithoutTheirTargetSayTheyAreNotAvailable)
     };
     const Case cases[] = {
         {"DrukPIT111", "Druk PIT 11"},
-        {"Zbiorcza3", "Umowy zlecenia i o dzieło"},
     };
     for (const Case& c : cases) {
         QAction* item = b.findChild<QAction*>(QLatin1String(c.name));
@@ -535,13 +534,14 @@ TEST_F(RegisterTest, LaunchersWithoutTheirTargetSayTheyAreNotAvailable)
     } commands[] = {{"ListaPracownikw1", Command::EmployeeList},
         {"Miesiczna1", Command::MonthlyAttendanceList},
         {"KartotekaPracownika1", Command::SalaryCard}, {"Zbiorcza1", Command::CollectiveTaxCard},
-        {"InnePrzychody1", Command::OtherIncomeTaxCard},
+        {"Zbiorcza3", Command::ContractTaxCard}, {"InnePrzychody1", Command::OtherIncomeTaxCard},
         {"ListaPodstawowa1", Command::MonthGridTaxCard},
         {"KartotekaZasikowa1", Command::SicknessBenefitCard},
         {"budetowa1", Command::FamilyBenefitCard}, {"Miesiczna2", Command::MonthlyWorkingTime},
         {"Roczna1", Command::YearlyWorkingTime}, {"Kartotekaurlopowa1", Command::LeaveCard},
         {"Zestawienie_skadekZUS", Command::EmployeeZusStatement},
-        {"ZestawieniepobranychskadekZUS1", Command::CollectedZusStatement}};
+        {"ZestawieniepobranychskadekZUS1", Command::CollectedZusStatement},
+        {"Danepracownikawsystemie1", Command::StoredPersonalData}};
     QList<Command> expected;
     for (const auto& c : commands) {
         b.findChild<QAction*>(QLatin1String(c.item))->trigger();

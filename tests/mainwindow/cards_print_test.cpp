@@ -89,6 +89,9 @@ TEST_F(CardsPrintTest, EveryCardPrintsForTheMarkedEmployeesInMarkingOrder)
             {QStringLiteral("KARTA PODATKOWA"), QStringLiteral("Wynagrodzenia :"),
                 QStringLiteral("Dochód jako różnica"), QStringLiteral("NIP: NIP-3")}},
         {"ListaPodstawowa1", 3, {QStringLiteral("KARTA PODATKOWA"), QStringLiteral("9 (1-(2+3))")}},
+        {"Zbiorcza3", 3,
+            {QStringLiteral("KARTA PODATKOWA UMOWY ZLECENIA I O DZIEŁO"),
+                QStringLiteral("11 (2-(3+4))"), QStringLiteral("ogółem")}},
         {"InnePrzychody1", 3,
             {QStringLiteral("Inne przychody :"), QStringLiteral("Świadczenie urlopowe"),
                 QStringLiteral("Ogółem")}},
@@ -106,6 +109,9 @@ TEST_F(CardsPrintTest, EveryCardPrintsForTheMarkedEmployeesInMarkingOrder)
             {QStringLiteral("ZESTAWIENIE SKŁADEK ZUS"), QStringLiteral("2004 ROK")}},
         {"ZestawieniepobranychskadekZUS1", 3,
             {QStringLiteral("Składka pracodawcy"), QStringLiteral("podstawowa")}},
+        {"Danepracownikawsystemie1", 3,
+            {QStringLiteral("Informacja o danych przechowywanych w systemie"),
+                QStringLiteral("NIP : NIP-3"), QStringLiteral("8. Czy pracownik wniósł sprzeciw")}},
     };
     test::TempDir dir;
     for (const Card& c : cards) {
@@ -198,9 +204,9 @@ TEST_F(CardsPrintTest, NothingMarkedAsksForAMark)
         const char* item;
         const char* name;
     } items[] = {{"KartotekaPracownika1", "Karta Wynagrodzeń"}, {"Zbiorcza1", "Karta Podatkowa"},
-        {"InnePrzychody1", "Karta Podatkowa"}, {"ListaPodstawowa1", "Karta Podatkowa"},
-        {"KartotekaZasikowa1", "Karta Zasiłkowa"}, {"budetowa1", "Karta Zasiłkowa"},
-        {"Miesiczna2", "miesięczna Ewidencja Czasu Pracy"},
+        {"Zbiorcza3", "Karta Podatkowa"}, {"InnePrzychody1", "Karta Podatkowa"},
+        {"ListaPodstawowa1", "Karta Podatkowa"}, {"KartotekaZasikowa1", "Karta Zasiłkowa"},
+        {"budetowa1", "Karta Zasiłkowa"}, {"Miesiczna2", "miesięczna Ewidencja Czasu Pracy"},
         {"Roczna1", "roczna Ewidencja Czasu Pracy"}, {"Kartotekaurlopowa1", "Karta Urlopowa"},
         {"Zestawienie_skadekZUS", "Zestawienie Składek ZUS"}};
     for (const auto& item : items) {
@@ -216,6 +222,40 @@ TEST_F(CardsPrintTest, NothingMarkedAsksForAMark)
                                 "Zestawienie\r\rZaznaczyć pracownika"));
     frmBrowsePerson->findChild<QAction*>(QStringLiteral("ZestawieniepobranychskadekZUS1"))
         ->trigger();
+    test::MessageResponder stored;
+    stored.expect(QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowane "
+                                 "Zestawienie.\r\n\r\nZaznaczyć pracownika"));
+    frmBrowsePerson->findChild<QAction*>(QStringLiteral("Danepracownikawsystemie1"))->trigger();
+}
+
+TEST_F(CardsPrintTest, TheContractTaxCardPrintsTheBillsOfTheMarkedContractor)
+{
+    const QString folder = inst.firmFolder(firmId);
+    addRow(folder, QStringLiteral("FZlec"),
+        {{QStringLiteral("Id"), 1}, {QStringLiteral("Pracownik"), 2},
+            {QStringLiteral("TypUmowy"), 1}});
+    for (const auto& [day, amount] : {std::pair{5, 1200.0}, std::pair{20, 300.5}})
+        addRow(folder, QStringLiteral("FRach_YD"),
+            {{QStringLiteral("IdUmowy"), 1}, {QStringLiteral("Pracownik"), 2},
+                {QStringLiteral("DataRachunku"), QDate(2004, 2, day)},
+                {QStringLiteral("Przychod"), amount}, {QStringLiteral("Dochod"), amount / 2},
+                {QStringLiteral("Podatek"), 19}});
+    mark({2});
+    // "&Pracownik" under "&Zestawienia" › "&Karta Podatkowa".
+    form->Pracownik1Popup();
+    QAction* item = form->Pracownik1->findChild<QAction*>(QStringLiteral("Zbiorcza3Kopia"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    ASSERT_EQ(frmWydruku->PageCount(), 1);
+    test::TempDir dir;
+    const QString file = dir.file(QStringLiteral("zlecenia.pdf"));
+    mwtest::printPreviewToPdf(file);
+    const QString text = mwtest::flat(mwtest::pdfText(file));
+    for (const char* part : {"KARTA PODATKOWA UMOWY ZLECENIA I O DZIEŁO", "Nowak", "ROK 2004",
+             "II Podstaw. 1 500,50 zł", "750,25", "38,00", "1 500,50 0,00 0,00 750,25 0,00 38,00",
+             "ogółem"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
 }
 
 TEST_F(CardsPrintTest, AFailedPreparationEndsThePrintWithTheRegisterOnItsRow)
