@@ -254,6 +254,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildPanels();
     buildRegisterLaunchers();
     buildPersonnelPrintMenus();
+    buildExchangeMenu();
     ConnectRtfDocuments();
     buildYearsItems();
     buildHrItems();
