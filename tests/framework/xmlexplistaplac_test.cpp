@@ -157,7 +157,7 @@ public:
                 responder.expect(box);
             dialog->bbnOKClick();
             // The bars as the export left them.
-            if (dialog->pgr1->isVisible())
+            if (!dialog->pgr1->isHidden())
                 test::keepScreenshot(dialog.get(), QStringLiteral("xmleksport"));
         }
         EXPECT_EQ(dialog->modalResult(), ui::ModalResult::OK);
