@@ -21,6 +21,7 @@
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
+#include "framework/exchange/qwexportimport.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/uqvydeklatacjeinit.h"
@@ -237,8 +238,16 @@ int RunProgramBlock()
     // The service registry lives from before the first service registers
     // until after every early exit and the shut-down.
     struct ServiceRegistry {
-        ServiceRegistry() { CreateQwApi(); }
-        ~ServiceRegistry() { ReleaseQwApi(); }
+        ServiceRegistry()
+        {
+            CreateQwApi();
+            RegisterExportImportService();
+        }
+        ~ServiceRegistry()
+        {
+            UnregisterExportImportService();
+            ReleaseQwApi();
+        }
         ServiceRegistry(const ServiceRegistry&) = delete;
         ServiceRegistry& operator=(const ServiceRegistry&) = delete;
     } serviceRegistry;

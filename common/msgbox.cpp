@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -464,6 +465,14 @@ QString ExecuteSaveDialog(const SaveDialogRequest& request)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(request.defaultExt);
+        // A name typed without an extension takes the one of the filter chosen
+        // when that filter names a single extension.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, &request](const QString& filter) {
+                static const QRegularExpression single(QStringLiteral("\\(\\*\\.(\\w+)\\)$"));
+                const QRegularExpressionMatch match = single.match(filter);
+                dialog.setDefaultSuffix(match.hasMatch() ? match.captured(1) : request.defaultExt);
+            });
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().constFirst();

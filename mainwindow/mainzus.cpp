@@ -256,6 +256,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildPanels();
     buildRegisterLaunchers();
     buildPersonnelPrintMenus();
+    buildExchangeMenu();
     ConnectRtfDocuments();
     buildYearsItems();
     buildHrItems();

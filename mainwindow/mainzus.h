@@ -594,6 +594,14 @@ public:
     QMenu* Wy_kadr = nullptr;
     QList<PersonnelDocumentMenus> PersonnelDocuments;
     void buildPersonnelPrintMenus();
+    // Narzędzia > "Wymiana danych" > "Eksport" > "&Lista płac i rachunki":
+    // with RightZlecView and RightEtatView the XML export dialog, modal;
+    // otherwise the message about both rights.
+    QMenu* Wymianadanych1 = nullptr;
+    QMenu* Eksport1 = nullptr;
+    QAction* Listapacirachunki1 = nullptr;
+    void buildExchangeMenu();
+    void Listapacirachunki1Click();
     void Kadrowe1Click();
     // The main window's template menus of a document kind; empty for others.
     QList<QMenu*> PersonnelTemplateMenus(int kind) const;

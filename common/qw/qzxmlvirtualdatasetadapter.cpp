@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 QString typeName(db::FieldType type)
@@ -66,6 +68,17 @@ const QString DefaultSaveError = QStringLiteral(
 // A failed save, whatever its cause.
 struct SaveFailure { };
 
+// The container a path names below `from`. A path that is one element name
+// (the usual case) is found without an XPath evaluation, which costs a
+// context per call and would dominate a long export.
+xml::Node containerAt(const xml::Node& from, const QString& path)
+{
+    const bool plainName = !path.isEmpty() && std::all_of(path.begin(), path.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_' || c == u'-';
+    });
+    return plainName ? from.firstChildElement(path) : from.selectFirst(path);
+}
+
 } // namespace
 
 TQzXMLVirtualDataSetAdapter::TQzXMLVirtualDataSetAdapter()
@@ -121,7 +134,7 @@ xml::Node TQzXMLVirtualDataSetAdapter::container(TQwVirtualDataset& DataSet)
     xml::Node node = DataDoc_.node();
     xml::Node found;
     for (const TQzMasterDatasetInfo& info : std::as_const(chain)) {
-        const xml::Node masterContainer = node.selectFirst(info.RootElementName);
+        const xml::Node masterContainer = containerAt(node, info.RootElementName);
         if (masterContainer.isNull() || info.RecIndex < 0) {
             node = xml::Node();
             break;
@@ -134,7 +147,7 @@ xml::Node TQzXMLVirtualDataSetAdapter::container(TQwVirtualDataset& DataSet)
         node = rows[info.RecIndex];
     }
     if (!node.isNull())
-        found = node.selectFirst(DataSet.RootElementName);
+        found = containerAt(node, DataSet.RootElementName);
     containers_.insert(&DataSet, {DataSet.RootElementName, masterRows, found});
     return found;
 }
@@ -209,7 +222,9 @@ void TQzXMLVirtualDataSetAdapter::PostData(TQwVirtualDataset& DataSet, int Index
             } else {
                 rows = DataDoc_.createDocumentElement(DataSet.RootElementName);
             }
-            changed();
+            // A new container changes no row list; only the answers "no
+            // container" given before may now be wrong.
+            forgetMissingContainers();
         }
         element = rows.appendElement(DataSet.ElementName);
         // Rows are appended one by one in a long export: the index grows with them.
@@ -221,7 +236,9 @@ void TQzXMLVirtualDataSetAdapter::PostData(TQwVirtualDataset& DataSet, int Index
             throw db::DatabaseError(
                 QStringLiteral("Zbiór '%1' nie ma wiersza %2").arg(DataSet.name()).arg(Index));
     }
+    const bool added = DataSet.state() == db::DatasetState::Insert;
     QStringList names;
+    names.reserve(DataSet.fieldCount());
     for (int i = 0; i < DataSet.fieldCount(); ++i) {
         const db::Field& field = DataSet.field(i);
         names.append(field.name());
@@ -235,7 +252,8 @@ void TQzXMLVirtualDataSetAdapter::PostData(TQwVirtualDataset& DataSet, int Index
             child.setText(text);
         }
     }
-    if (DataSet.StoreInAttributes()) {
+    // A new row holds no attribute besides the fields'.
+    if (DataSet.StoreInAttributes() && !added) {
         const QStringList attributes = element.attributeNames();
         for (qsizetype i = attributes.size() - 1; i >= 0; --i) {
             if (!names.contains(attributes[i], Qt::CaseInsensitive))

@@ -95,6 +95,11 @@ private:
         rowIndex_.clear();
         containers_.clear();
     }
+    void forgetMissingContainers()
+    {
+        for (auto hit = containers_.begin(); hit != containers_.end();)
+            hit = hit->node.isNull() ? containers_.erase(hit) : std::next(hit);
+    }
 
     void stepStart(const QString& header);
     void stepEnd(const QString& endLine);

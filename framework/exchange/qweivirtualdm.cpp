@@ -46,3 +46,19 @@ db::Dataset* TQwEIVirtualDM::GetDataset(quint8 Index)
 {
     return Index == 0 ? &vdstMainData : nullptr;
 }
+
+void TQwEIVirtualDM::DefineFields(TQwVirtualDataset& dataset, const QString& container,
+    std::initializer_list<TQwLayoutField> fields)
+{
+    dataset.RootElementName = container;
+    if (dataset.ElementName.isEmpty())
+        dataset.ElementName = QStringLiteral("WIERSZ");
+    for (const TQwLayoutField& field : fields) {
+        const QString name = QString::fromLatin1(field.Name);
+        dataset.addField(field.Calculated ? db::FieldDef::calculated(name, field.Type, field.Width)
+                                          : db::FieldDef::data(name, field.Type, field.Width));
+        dataset.SetFieldTag(name, field.Required ? 1 : 0);
+        if (!field.Description.isEmpty())
+            dataset.SetFieldDescription(name, field.Description);
+    }
+}

@@ -4,6 +4,20 @@
 
 #include <QObject>
 
+#include <initializer_list>
+
+// One field of a record layout as the exchange file describes it: its type,
+// its width (strings), whether the reader must find a value and what it holds.
+struct TQwLayoutField {
+    const char* Name;
+    db::FieldType Type;
+    int Width;
+    bool Required;
+    QString Description;
+    // Never given a value: its attribute stays empty.
+    bool Calculated = false;
+};
+
 // The base of the exchange file's record layouts: a data module of virtual
 // datasets that are hung under the run's header row, share its adapter, open
 // together and are reached by index. Descendants give vdstMainData its
@@ -38,6 +52,10 @@ public:
 
 protected:
     void setDatasetCount(quint8 count) { datasetCount_ = count; }
+    // Gives dataset its container and its fields in this order, each with
+    // its width, required tag and description for the METADANE block.
+    static void DefineFields(TQwVirtualDataset& dataset, const QString& container,
+        std::initializer_list<TQwLayoutField> fields);
 
 private:
     quint8 datasetCount_ = 1;

@@ -4,13 +4,19 @@
 #include "platform/sys/error.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <QTextDocument>
 
+#include <tiffio.h>
+
 #include <cmath>
+#include <cstdio>
 
 namespace report {
 
@@ -265,6 +271,51 @@ void writePdf(const Document& document, const QString& fileName, const QList<int
     }
     if (!painter.end())
         throw sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
+}
+
+void writeTiff(const Document& document, const QString& fileName, double dpi)
+{
+    const auto failed = [&fileName] {
+        return sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
+    };
+    // The pages go to a file beside the target, renamed over it when complete.
+    QTemporaryFile temporary(QFileInfo(fileName).absolutePath() + QStringLiteral("/XXXXXX.tif"));
+    if (fileName.isEmpty() || QDir::isRelativePath(fileName) || !temporary.open())
+        throw failed();
+    temporary.close();
+    TIFF* tiff = TIFFOpen(QFile::encodeName(temporary.fileName()).constData(), "w");
+    if (!tiff)
+        throw failed();
+    bool ok = true;
+    const int count = document.pageCount();
+    for (int n = 0; n < count && ok; ++n) {
+        const QImage image
+            = pageImage(document.pages.at(n), dpi).convertToFormat(QImage::Format_RGB888);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, quint32(image.width()));
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, quint32(image.height()));
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(dpi));
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(dpi));
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(tiff, TIFFTAG_PAGENUMBER, quint16(n), quint16(count));
+        for (int y = 0; y < image.height() && ok; ++y)
+            ok = TIFFWriteScanline(tiff, const_cast<uchar*>(image.constScanLine(y)), quint32(y), 0)
+                == 1;
+        ok = ok && TIFFWriteDirectory(tiff) == 1;
+    }
+    TIFFClose(tiff);
+    if (!ok
+        || std::rename(QFile::encodeName(temporary.fileName()).constData(),
+               QFile::encodeName(fileName).constData())
+            != 0)
+        throw failed();
+    temporary.setAutoRemove(false);
 }
 
 QList<PrintJob> planPrintJobs(const Document& document, const QList<bool>& selected)

@@ -29,6 +29,11 @@ QImage pageImage(const Page& page, double dpi);
 // own size and orientation. Throws sys::Error when the file can't be written.
 void writePdf(const Document& document, const QString& fileName, const QList<int>& pages = {});
 
+// Writes every page as one image of `dpi` dots per inch into a TIFF file of
+// as many pages; the old file is replaced only when the new one is complete.
+// Throws sys::Error when the file can't be written.
+void writeTiff(const Document& document, const QString& fileName, double dpi);
+
 // One printer job: pages of the same orientation that follow each other.
 struct PrintJob {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;

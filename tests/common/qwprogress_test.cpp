@@ -1,0 +1,387 @@
+#include "common/msgbox.h"
+#include "common/uqwprogressbar.h"
+#include "common/uqwprogressform.h"
+#include "common/uqwprogressreportform.h"
+#include "platform/xml/document.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QMetaObject>
+#include <gtest/gtest.h>
+
+#include <tiffio.h>
+
+namespace {
+
+const bool seamsInstalled = (test::installUiSeams(), true);
+
+QImage picture(TQwProgressBar& bar)
+{
+    return bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A horizontal bar of 102 × 20 without an edge, so the inner rectangle is
+// the whole control and blocks are 2 * 20 / 3 + 2 = 15 pixels apart.
+std::unique_ptr<TQwProgressBar> plainBar(TQwPBStyle style)
+{
+    auto bar = std::make_unique<TQwProgressBar>();
+    bar->SetOrientation(TQwPBOrientation::orHorizontal);
+    bar->SetBevelOuter(TQwPbBevelOuter::bvNone);
+    bar->SetStyle(style);
+    bar->SetBeginColor(Qt::red);
+    bar->resize(102, 20);
+    return bar;
+}
+
+TEST(TQwProgressBar, NewBarAsDesigned)
+{
+    TQwProgressBar bar;
+    EXPECT_EQ(bar.size(), QSize(150, 16));
+    EXPECT_EQ(bar.Min(), 0);
+    EXPECT_EQ(bar.Max(), 100);
+    EXPECT_EQ(bar.Step(), 10);
+    EXPECT_EQ(bar.Orientation(), TQwPBOrientation::orVertical);
+    EXPECT_EQ(bar.Style(), TQwPBStyle::sRectangles);
+    EXPECT_EQ(bar.BevelOuter(), TQwPbBevelOuter::bvLowered);
+    EXPECT_EQ(bar.BeginColor(), QColor(0, 0, 128));
+    EXPECT_FALSE(bar.ShowText());
+}
+
+TEST(TQwProgressBar, RangeNeverCrossesAndTextFollowsIt)
+{
+    TQwProgressBar bar;
+    bar.SetMax(150);
+    bar.SetMin(50);
+    bar.SetPosition(100);
+    EXPECT_EQ(bar.Text(), QStringLiteral("50 %"));
+    bar.SetMax(40); // below Min: refused
+    EXPECT_EQ(bar.Max(), 150);
+    bar.SetMin(200); // above Max: refused
+    EXPECT_EQ(bar.Min(), 50);
+    bar.SetPosition(51); // 1 / 100
+    EXPECT_EQ(bar.Text(), QStringLiteral("1 %"));
+    bar.SetMax(58); // 1 / 8 = 12.5: halves go to the even neighbour
+    EXPECT_EQ(bar.Text(), QStringLiteral("12 %"));
+    bar.SetShowTextStyle(TQwPbShowTextStyle::stsPosition);
+    EXPECT_EQ(bar.Text(), QStringLiteral("51"));
+}
+
+TEST(TQwProgressBar, PositionAtMinDrawsNoBar)
+{
+    auto bar = plainBar(TQwPBStyle::sSolid);
+    bar->SetShowText(true);
+    EXPECT_TRUE(bar->BarRect().isEmpty());
+    const QImage image = picture(*bar);
+    for (int x = 0; x < image.width(); x += 5)
+        EXPECT_NE(QColor(image.pixel(x, 1)), QColor(Qt::red)) << x;
+    bar->SetPosition(50);
+    EXPECT_EQ(bar->BarRect(), QRect(0, 0, 51, 20));
+    EXPECT_EQ(QColor(picture(*bar).pixel(10, 1)), QColor(Qt::red));
+}
+
+TEST(TQwProgressBar, LastPartialBlockOnlyAtMax)
+{
+    auto bar = plainBar(TQwPBStyle::sRectangles);
+    bar->SetPosition(99); // bar right edge at 100: the last whole block ends at 87
+    QImage image = picture(*bar);
+    EXPECT_EQ(QColor(image.pixel(80, 5)), QColor(Qt::red));
+    EXPECT_NE(QColor(image.pixel(95, 5)), QColor(Qt::red));
+    bar->SetPosition(100);
+    image = picture(*bar);
+    EXPECT_EQ(QColor(image.pixel(95, 5)), QColor(Qt::red));
+    // Two pixels stay empty between blocks.
+    EXPECT_NE(QColor(image.pixel(13, 5)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(12, 5)), QColor(Qt::red));
+}
+
+TEST(TQwProgressBar, PicturesAddTheLastGlyphOnlyAtMaxExactly)
+{
+    auto bar = plainBar(TQwPBStyle::sPictures);
+    QImage glyph(10, 16, QImage::Format_RGB32);
+    glyph.fill(Qt::blue);
+    bar->SetGlyph(glyph);
+    EXPECT_EQ(bar->height(), 20) << "a horizontal bar takes the glyph's height + 4";
+    bar->SetPosition(95); // glyphs over 0..89, none at 90
+    EXPECT_EQ(QColor(picture(*bar).pixel(85, 5)), QColor(Qt::blue));
+    EXPECT_NE(QColor(picture(*bar).pixel(94, 5)), QColor(Qt::blue));
+    bar->SetPosition(100); // glyphs over 0..99 and, at Max exactly, one more at 100
+    EXPECT_EQ(QColor(picture(*bar).pixel(101, 5)), QColor(Qt::blue));
+    bar->SetPosition(120); // beyond Max: the same glyphs without the extra one
+    EXPECT_EQ(QColor(picture(*bar).pixel(94, 5)), QColor(Qt::blue));
+    EXPECT_NE(QColor(picture(*bar).pixel(101, 5)), QColor(Qt::blue));
+}
+
+TEST(TQwProgressBar, BlendAndChangedStrip)
+{
+    EXPECT_EQ(BlendColor(QColor(0, 0, 0), QColor(255, 100, 10), 1, 2), QColor(127, 50, 5));
+    EXPECT_EQ(BlendColor(QColor(200, 0, 0), QColor(0, 0, 0), 1, 3), QColor(133, 0, 0));
+    auto bar = plainBar(TQwPBStyle::sSolid);
+    bar->SetPosition(40);
+    // From P(20) - 2 to P(40) + 2 over the whole height.
+    EXPECT_EQ(bar->BarChangeRect(20), QRect(QPoint(18, 0), QPoint(41, 19)));
+    bar->SetStyle(TQwPBStyle::sRectangles);
+    EXPECT_EQ(bar->BarChangeRect(20), QRect(QPoint(3, 0), QPoint(56, 19)));
+}
+
+// ---- the progress window ----
+
+TEST(TQwProgressForm, NothingWithoutWindow)
+{
+    TQwProgressForm progress;
+    EXPECT_FALSE(progress.StepIt());
+    EXPECT_FALSE(progress.SetPositionBis(3));
+    progress.StopBis();
+    progress.Stop();
+    EXPECT_EQ(progress.Window(), nullptr);
+    EXPECT_FALSE(progress.IsShown());
+}
+
+TEST(TQwProgressForm, RangesAndSteps)
+{
+    TQwProgressForm progress;
+    progress.SetOpis(QStringLiteral("Eksport list płac"));
+    progress.Start(5, 5);
+    ASSERT_TRUE(progress.IsShown());
+    TFrmQwProgress& w = *progress.Window();
+    EXPECT_TRUE(w.objectName().startsWith(QStringLiteral("FrmSuwak")));
+    EXPECT_EQ(w.lblopis->text(), QStringLiteral("Eksport list płac"));
+    EXPECT_EQ(w.ProgressBar->Min(), 5);
+    EXPECT_EQ(w.ProgressBar->Max(), 6);
+
+    progress.Start(0, 3);
+    const QString shown[]
+        = {QStringLiteral("33 %"), QStringLiteral("67 %"), QStringLiteral("100 %")};
+    for (const QString& text : shown) {
+        EXPECT_FALSE(progress.StepIt());
+        EXPECT_EQ(w.ProgressBar->Text(), text);
+    }
+    // Above Max: shows 100 % and remembers Max, so the next step asks Max + 1.
+    progress.Start(0, 10);
+    progress.SetPosition(25);
+    EXPECT_EQ(w.ProgressBar->Position(), 10);
+    progress.StepIt();
+    EXPECT_EQ(w.ProgressBar->Position(), 10);
+    progress.Stop();
+    EXPECT_EQ(progress.Window(), nullptr);
+}
+
+TEST(TQwProgressForm, HeightsAndRows)
+{
+    struct Case {
+        bool abort;
+        bool report;
+        bool bis;
+        int height;
+    };
+    const Case cases[] = {
+        {false, false, false, 101},
+        {true, false, false, 125},
+        {false, true, false, 125},
+        {false, false, true, 165},
+        {true, false, true, 189},
+    };
+    for (const Case& c : cases) {
+        TQwProgressForm progress;
+        progress.SetMoznaPrzerwac(c.abort);
+        progress.SetTworzRaport(c.report);
+        progress.SetKiedyPokazacRaport(TQwProgressPokazanieRaportu::pprPokazNaZadanie);
+        progress.Start(0, 10);
+        if (c.bis)
+            progress.StartBis(0, 4);
+        TFrmQwProgress& w = *progress.Window();
+        EXPECT_EQ(w.height(), c.height) << c.abort << c.report << c.bis;
+        EXPECT_EQ(w.dxlcgButton->isVisible(), c.abort || c.report);
+        EXPECT_EQ(w.btnPrzerwij->isVisible(), c.abort);
+        EXPECT_EQ(w.cbxShowReport->isVisible(), c.report);
+        EXPECT_EQ(w.dxlcgProgressBis->isVisible(), c.bis);
+        progress.Stop();
+    }
+}
+
+TEST(TQwProgressForm, StopBisHonoursTheLock)
+{
+    TQwProgressForm progress;
+    progress.Start(0, 10);
+    progress.SetOpisBis(QStringLiteral("Pracownicy"));
+    progress.StartBis(0, 4);
+    TFrmQwProgress& w = *progress.Window();
+    EXPECT_EQ(w.lblOpisBis->text(), QStringLiteral("Pracownicy"));
+    EXPECT_FALSE(progress.StepItBis());
+    EXPECT_EQ(w.ProgressBarBis->Text(), QStringLiteral("25 %"));
+    progress.SetBlokadaStopBis(true);
+    progress.StopBis();
+    EXPECT_TRUE(w.dxlcgProgressBis->isVisible());
+    progress.SetBlokadaStopBis(false);
+    progress.StopBis();
+    EXPECT_FALSE(w.dxlcgProgressBis->isVisible());
+    EXPECT_EQ(w.height(), 101);
+    progress.Stop();
+}
+
+TEST(TQwProgressForm, AbortSeenFromTheStepThatDeliversIt)
+{
+    TQwProgressForm progress;
+    progress.SetMoznaPrzerwac(true);
+    progress.Start(0, 100);
+    TFrmQwProgress* w = progress.Window();
+    EXPECT_FALSE(progress.StepIt());
+    // The click waits in the queue until a step lets events through.
+    QMetaObject::invokeMethod(w->btnPrzerwij, &QPushButton::click, Qt::QueuedConnection);
+    EXPECT_TRUE(progress.StepIt());
+    EXPECT_TRUE(progress.StepIt());
+    // Neither the user nor Alt+F4 closes the window; only Stop does.
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    progress.Start(0, 100);
+    EXPECT_FALSE(progress.StepIt()) << "a new start clears the abort";
+    progress.Stop();
+}
+
+TEST(TQwProgressForm, ReportWindowFollowsItsCheckBox)
+{
+    TQwProgressForm progress;
+    progress.SetTworzRaport(true);
+    progress.Start(0, 10);
+    TFrmQwProgress& w = *progress.Window();
+    ASSERT_TRUE(w.cbxShowReport->isChecked()) << "pprPokazNaStarcie opens it at Start";
+    TFrmQwProgressReport* report = w.ReportWindow();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->width(), w.width());
+    EXPECT_EQ(report->frameGeometry().top(), w.frameGeometry().bottom() + 1);
+    EXPECT_TRUE(report->close());
+    EXPECT_FALSE(w.cbxShowReport->isChecked());
+    w.cbxShowReport->click();
+    EXPECT_EQ(w.ReportWindow(), report);
+    EXPECT_TRUE(report->isVisible());
+    w.mdRaport.append();
+    w.mdRaport.fieldByName(QStringLiteral("TYP")).setValue(3);
+    w.mdRaport.fieldByName(QStringLiteral("OPIS")).setValue(QStringLiteral("Brak pliku"));
+    w.mdRaport.post();
+    test::keepScreenshot(&w, QStringLiteral("qwprogress"));
+    test::keepScreenshot(report, QStringLiteral("qwprogressreport"));
+    progress.Stop();
+}
+
+// ---- the report's exports ----
+
+class QwReportExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rows.addField(db::FieldDef::data(QStringLiteral("TYP"), db::FieldType::Integer));
+        rows.addField(db::FieldDef::data(QStringLiteral("OPIS"), db::FieldType::String, 255));
+        rows.open();
+        add(1, QStringLiteral("Rozpoczęto eksport"));
+        add(3, QStringLiteral("Błąd zapisu <pliku> & \"kopii\""));
+        add(9, QStringLiteral("Koniec"));
+    }
+    void add(int typ, const QString& opis)
+    {
+        rows.append();
+        rows.fieldByName(QStringLiteral("TYP")).setValue(typ);
+        rows.fieldByName(QStringLiteral("OPIS")).setValue(opis);
+        rows.post();
+    }
+    static QByteArray bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    db::MemoryDataset rows;
+    test::TempDir dir;
+};
+
+TEST_F(QwReportExport, PagesCarryRowsAndFooter)
+{
+    for (int i = 0; i < 60; ++i)
+        add(2, QStringLiteral("Ostrzeżenie numer %1").arg(i));
+    rows.setRecNo(2);
+    const report::Document document = QwReportDocument(rows);
+    EXPECT_EQ(rows.recNo(), 2);
+    ASSERT_GE(document.pageCount(), 2);
+    const report::Page& first = document.pages.first();
+    EXPECT_EQ(first.orientation, QPageLayout::Landscape);
+    QStringList texts;
+    for (const report::Item& item : first.items)
+        texts << item.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("Błąd")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Rozpoczęto eksport")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Inny")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("[Strona 1 ze stron %1]").arg(document.pageCount())));
+}
+
+TEST_F(QwReportExport, EveryFormatThroughTheWindow)
+{
+    struct Case {
+        const char* typed;
+        const char* written;
+        const char* starts;
+    };
+    // The dialog gives the extension of the filter chosen; the format follows it.
+    const Case cases[] = {
+        {"raport.dat", "raport.txt", "Typ\tOpis\r\nInformacja\tRozpocz"},
+        {"raport.htm", "raport.html", "<!DOCTYPE html>"},
+        {"raport.xml", "raport.xml", "<?xml"},
+        {"raport.pdf", "raport.pdf", "%PDF"},
+        {"raport.rtf", "raport.rtf", "{\\rtf"},
+        {"raport.tif", "raport.tif", "II*"},
+    };
+    ui::FormPtr<TFrmQwProgressReport> window = ui::makeForm<TFrmQwProgressReport>();
+    window->SetData(rows);
+    for (const Case& c : cases) {
+        const SaveDialogHandler previous
+            = SetSaveDialogHandler([&](const SaveDialogRequest& request) {
+                  EXPECT_EQ(request.title, QStringLiteral("Eksport do zbioru tekstowego"));
+                  EXPECT_TRUE(request.filter.endsWith(QStringLiteral("Pliki TIFF|*.TIF")));
+                  return dir.file(QString::fromLatin1(c.typed));
+              });
+        const QString written = dir.file(QString::fromLatin1(c.written));
+        {
+            test::MessageResponder boxes;
+            boxes.expect(
+                QStringLiteral("Eksport do zbioru \"%1\" został zakończony.").arg(written));
+            window->ExportClick();
+        }
+        SetSaveDialogHandler(previous);
+        EXPECT_TRUE(bytes(written).startsWith(c.starts)) << c.written;
+    }
+    // The text file is windows-1250 with the type names.
+    EXPECT_TRUE(bytes(dir.file(QStringLiteral("raport.txt")))
+                    .contains(QByteArray("B\xB3\xB9"
+                                         "d\tB\xB3\xB9"
+                                         "d zapisu")));
+    xml::Document read;
+    ASSERT_TRUE(read.loadFile(dir.file(QStringLiteral("raport.xml"))));
+    EXPECT_EQ(read.documentElement().select(QStringLiteral("WIERSZ")).size(), 3);
+    EXPECT_EQ(read.documentElement().child(1).attribute(QStringLiteral("OPIS")),
+        QStringLiteral("Błąd zapisu <pliku> & \"kopii\""));
+    EXPECT_TRUE(
+        bytes(dir.file(QStringLiteral("raport.html"))).contains("Błąd zapisu &lt;pliku&gt; &amp;"));
+    TIFF* tiff
+        = TIFFOpen(QFile::encodeName(dir.file(QStringLiteral("raport.tif"))).constData(), "r");
+    ASSERT_NE(tiff, nullptr);
+    EXPECT_EQ(TIFFNumberOfDirectories(tiff), 1);
+    TIFFClose(tiff);
+}
+
+TEST_F(QwReportExport, FailureIsSilentAndCancelWritesNothing)
+{
+    ui::FormPtr<TFrmQwProgressReport> window = ui::makeForm<TFrmQwProgressReport>();
+    window->SetData(rows);
+    const SaveDialogHandler previous = SetSaveDialogHandler(
+        [&](const SaveDialogRequest&) { return dir.file(QStringLiteral("brak/raport.txt")); });
+    test::MessageResponder boxes; // no box at all
+    window->ExportClick();
+    SetSaveDialogHandler([](const SaveDialogRequest&) { return QString(); });
+    window->ExportClick();
+    SetSaveDialogHandler(previous);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("brak/raport.txt"))));
+}
+
+} // namespace
