@@ -59,8 +59,6 @@ void TfrmMainForm::buildShellItems()
         {Pomoc1, nullptr, &OProgramie1, "OProgramie1", "O Programie ...",
             &TfrmMainForm::OProgramie1Click},
     };
-    Administrator->insertSeparator(NowaFirma1);
-    Narzdzia2->insertSeparator(KoniecProgramu1);
     ZUSPatnik1->addSeparator();
     Pomoc1->addSeparator();
     for (const Row& r : rows) {
@@ -70,7 +68,9 @@ void TfrmMainForm::buildShellItems()
         ui::on(action, &QAction::triggered, this, r.handler);
         *r.item = action;
     }
+    Administrator->insertSeparator(NowaFirma1);
     Administrator->insertSeparator(Naprawaniepowizanychrekordw1);
+    Narzdzia2->insertSeparator(KoniecProgramu1);
     Naprawaniepowizanychrekordw1->setVisible(ServiceSwitch(QCoreApplication::arguments()));
     Kalendarz1->setEnabled(false);
 
@@ -97,14 +97,13 @@ void TfrmMainForm::buildShellItems()
         {tlbPlatnikZUS, "ToolButton8", "", "Uruchomienie programu Płatnik II ZUS",
             QStyle::SP_MediaSeekForward, &TfrmMainForm::ToolButton8Click},
     };
-    QAction* before = tbrMain->actions().isEmpty() ? nullptr : tbrMain->actions().constLast();
     for (const Tool& t : tools) {
         QAction* action = addTool(t.bar, QLatin1String(t.name), QString::fromUtf8(t.caption),
             QString::fromUtf8(t.hint), t.icon);
         // "Koniec Programu" stays the last button of the main bar.
-        if (t.bar == tbrMain && before) {
+        if (t.bar == tbrMain) {
             t.bar->removeAction(action);
-            t.bar->insertAction(before, action);
+            t.bar->insertAction(tbtKoniec, action);
             if (QWidget* button = t.bar->widgetForAction(action))
                 button->setObjectName(QLatin1String(t.name));
         }

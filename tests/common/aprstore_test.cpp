@@ -203,6 +203,7 @@ TEST_F(StoreTest, AFailedWriteThrowsAndLeavesTheOldFileWhole)
     store().Save();
     const QString before = fileText();
     store().IniFileName = dir.file(QStringLiteral("brak/frmTest.ini"));
+    store().Restore();
     EXPECT_THROW(store().Save(), sys::Error);
     EXPECT_FALSE(store().Saved());
     EXPECT_EQ(fileText(), before);

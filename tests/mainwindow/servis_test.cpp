@@ -36,9 +36,9 @@ TEST(RepairNames, TheNameSplitsAtItsLastBlank)
     }
 }
 
-class RepairTest : public mwtest::ShellTest {
+class ServiceRepairTest : public mwtest::ShellTest {
 protected:
-    RepairTest()
+    ServiceRepairTest()
     {
         startUp();
         form->show();
@@ -78,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(RepairTest, AContractOfADeletedEmployeeGoesToTheCardOfTheSameName)
+TEST_F(ServiceRepairTest, AContractOfADeletedEmployeeGoesToTheCardOfTheSameName)
 {
     const int lost = contract(99, QStringLiteral("Kowalska Anna Maria"));
     const int nameless = contract(98, QStringLiteral("Nowak"));
@@ -128,7 +128,7 @@ TEST_F(RepairTest, AContractOfADeletedEmployeeGoesToTheCardOfTheSameName)
     EXPECT_EQ(employeeOf("FZlec", kept), 8);
 }
 
-TEST_F(RepairTest, PayrollRowsOfTheFoundCardsAreReLinked)
+TEST_F(ServiceRepairTest, PayrollRowsOfTheFoundCardsAreReLinked)
 {
     const int row = int(test::insertRow(session(), FirmDbPath, QStringLiteral("f0001Y&D"),
         {{QStringLiteral("Rok"), 2004}, {QStringLiteral("Miesiac"), 3},

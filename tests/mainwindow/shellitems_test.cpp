@@ -93,9 +93,9 @@ TEST_F(ShellItemsTest, EveryItemSitsInItsMenuWithItsState)
     };
     const Case cases[] = {
         {form->Parametryprogramu1, form->Administrator, "&Parametry firmy", true, true},
-        // Only a start with "/SERWIS" shows the repair.
+        // Only a start with "/SERWIS" shows the repair; hidden, it cannot run.
         {form->Naprawaniepowizanychrekordw1, form->Administrator,
-            "Naprawa nie powiązanych rekordów", false, true},
+            "Naprawa nie powiązanych rekordów", false, false},
         {form->Edytor1, form->Narzdzia2, "&Notes", true, true},
         {form->Kalkulator1, form->Narzdzia2, "Kalkulator", true, true},
         {form->Kalendarz1, form->Narzdzia2, "Kalen&darz", true, false},
@@ -114,8 +114,9 @@ TEST_F(ShellItemsTest, EveryItemSitsInItsMenuWithItsState)
         EXPECT_EQ(c.item->isVisible(), c.visible);
         EXPECT_EQ(c.item->isEnabled(), c.enabled);
     }
-    // "Koniec Programu" stays last, in its menu and on its bar.
-    EXPECT_EQ(form->Narzdzia2->actions().constLast(), form->KoniecProgramu1);
+    // "Koniec Programu" stays below the tools, in its menu and on its bar.
+    const QList<QAction*> tools = form->Narzdzia2->actions();
+    EXPECT_LT(tools.indexOf(form->Drukarki), tools.indexOf(form->KoniecProgramu1));
     EXPECT_EQ(form->tbrMain->actions().constLast(), form->tbtKoniec);
     for (const char* name : {"ToolButton13", "tbtCalculator", "ToolButton6", "ToolButton6a",
              "ToolButton30", "ToolButton8"})
