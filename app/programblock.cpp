@@ -24,6 +24,7 @@
 #include "framework/exchange/qwexportimport.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainzus.h"
+#include "mainwindow/splash.h"
 #include "mainwindow/uqvydeklatacjeinit.h"
 #include "payroll/forms/parametry.h"
 #include "platform/db/session.h"
@@ -152,9 +153,16 @@ int startAndRun()
     if (StopStartup || ApplicationTerminated())
         return exitError;
 
+    // The splash stays while the options and the data modules load; it would
+    // stand over the options dialog, so it steps aside while that is open.
+    ui::FormPtr<TSplashForm1> splash(ui::createForm<TSplashForm1>());
+    splash->ShowNow(CurrentFirm ? CurrentFirm->NazwaPelna : QString());
     frmParametry->LoadFirmIni();
-    if (frmParametry->MustShow())
+    if (frmParametry->MustShow()) {
+        splash->hide();
         frmParametry->showModal();
+        splash->ShowNow(CurrentFirm ? CurrentFirm->NazwaPelna : QString());
+    }
 
     CurrentUserSettings = UserSettings();
     CurrentUserSettings.Load(
@@ -162,6 +170,7 @@ int startAndRun()
     createDataModules();
     ConnectDeklAppInter();
     frmMainForm->FormActivate();
+    splash.reset();
     if (StopStartup)
         return exitError;
     if (ApplicationTerminated())

@@ -494,7 +494,9 @@ QString ExecuteOpenDialog(const OpenDialogRequest& request)
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         qFatal("open dialog shown on the offscreen platform with no handler: %s",
             qPrintable(request.title));
-    QFileDialog dialog(nullptr, request.title, QString(), qtFilter(request.filter));
+    QFileDialog dialog(nullptr, request.title, request.initialDir, qtFilter(request.filter));
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultExt);

@@ -136,6 +136,8 @@ struct OpenDialogRequest {
     QString title;
     QString defaultExt; // without the dot
     QString filter;
+    QString fileName = {}; // proposed name
+    QString initialDir = {}; // empty: the dialog's own choice
 };
 // The chosen file, empty when cancelled. Tests answer through a handler
 // (installing returns the previous one; an empty handler puts back the

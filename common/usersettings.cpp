@@ -1,6 +1,10 @@
 #include "common/usersettings.h"
 
 #include "common/globvar.h"
+#include "common/msgbox.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <QDir>
 #include <QSettings>
@@ -20,7 +24,7 @@ constexpr std::pair<const char*, QString UserSettings::*> Keys[] = {
 
 } // namespace
 
-QString UserSettings::SettingsFile(const QString& identifier)
+QString UserSettings::CleanIdentifier(const QString& identifier)
 {
     QString name = identifier.trimmed();
     for (QChar& c : name) {
@@ -28,12 +32,23 @@ QString UserSettings::SettingsFile(const QString& identifier)
             || c == QLatin1Char('.') || c.category() == QChar::Other_Control)
             c = QLatin1Char('_');
     }
-    return QDir(FirmDbPath).filePath(name + QStringLiteral(".ini"));
+    return name;
+}
+
+QString UserSettings::SettingsFile(const QString& identifier)
+{
+    return QDir(FirmDbPath).filePath(CleanIdentifier(identifier) + QStringLiteral(".ini"));
 }
 
 void UserSettings::Load(const QString& file)
 {
     FileName = file;
+    if (!QFileInfo::exists(file)) {
+        QFile created(file);
+        // A file that cannot be created reads as empty: the values stay.
+        if (!created.open(QIODevice::WriteOnly))
+            return;
+    }
     QSettings ini(file, QSettings::IniFormat);
     ini.beginGroup(Section);
     for (const auto& [key, member] : Keys)
@@ -41,13 +56,23 @@ void UserSettings::Load(const QString& file)
             this->*member = ini.value(QLatin1String(key)).toString();
 }
 
-void UserSettings::Save() const
+bool UserSettings::Save() const
 {
     if (FileName.isEmpty())
-        return;
+        return true;
     QSettings ini(FileName, QSettings::IniFormat);
     ini.remove(Section);
     ini.beginGroup(Section);
     for (const auto& [key, member] : Keys)
         ini.setValue(QLatin1String(key), this->*member);
+    ini.endGroup();
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+void UserSettings::SaveUserSettings() const
+{
+    if (!Save())
+        ShowInformation(
+            QStringLiteral("Uwaga !!! Wystąpił błąd podczas zapisu do pliku parametrów."));
 }

@@ -25,12 +25,20 @@ struct UserSettings {
     // of the folder (separators, drive colons, dots) become "_", so the file
     // always lies in the firm folder itself.
     static QString SettingsFile(const QString& identifier);
+    // The identifier as a file or folder name: separators, drive colons,
+    // dots and control characters become "_", so it never leads elsewhere.
+    static QString CleanIdentifier(const QString& identifier);
 
     // Reads the values `file` holds (a value it lacks stays as it is) and
-    // keeps the file for Save.
+    // keeps the file for Save. A missing file is created empty; a file that
+    // cannot be created or read leaves the values as they are.
     void Load(const QString& file);
     // Writes the section of FileName anew; nothing while FileName is empty.
-    void Save() const;
+    // False when the file could not be written.
+    bool Save() const;
+    // Save, and when it fails the information box "Uwaga !!! Wystąpił błąd
+    // podczas zapisu do pliku parametrów."; the program goes on.
+    void SaveUserSettings() const;
 };
 
 // The settings of the logged-in user: loaded by the start-up after the

@@ -1,5 +1,6 @@
 #include "contracts/brzlec.h"
 
+#include "admin/formprofile.h"
 #include "admin/qvuser.h"
 #include "common/globvar.h"
 #include "common/gridexport.h"
@@ -355,7 +356,7 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
 
     if (CurrentUser && !CurrentUser->Identyfikator.isEmpty()) {
         const QString ident = CurrentUser->Identyfikator;
-        Settings.IniFileName = OpenFormProfile(ident, QStringLiteral("YD"), ident);
+        OpenFormProfile(ident, mYD, ident, Settings.IniFileName);
         Settings.IniSection = QStringLiteral("Browse zlecenia");
         Settings.add(
             QStringLiteral("QvFilterButton1.Tag"), [this] { return QString::number(FilterMode); },
@@ -390,7 +391,7 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
                 return grdRachunki->isEnabled() ? QStringLiteral("True") : QStringLiteral("False");
             },
             [this](const QString& v) { grdRachunki->setEnabled(v != QLatin1String("False")); });
-        Settings.Active = true;
+        Settings.SetActive(true);
         Settings.Restore();
     }
 
@@ -806,8 +807,14 @@ void TfrmBrowseZlec::QvFilterButton1Click()
 
 void TfrmBrowseZlec::FormClose(ui::CloseAction& action)
 {
-    if (Settings.Active)
-        Settings.Save();
+    if (Settings.Active()) {
+        // The browser closes whatever the save met; the error is shown.
+        try {
+            Settings.Save();
+        } catch (const std::exception&) {
+            ui::handleException(std::current_exception());
+        }
+    }
     FormDeactivate();
     tblRachunki->close();
     tblRachunki->setMasterSource(nullptr);

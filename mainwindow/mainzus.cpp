@@ -28,6 +28,7 @@
 #include "mainwindow/helpviewer.h"
 #include "mainwindow/mainlinks.h"
 #include "mainwindow/month.h"
+#include "mainwindow/splash.h"
 #include "payroll/forms/getrok.h"
 #include "payroll/forms/parametry.h"
 #include "payroll/lists/skladniki.h"
@@ -128,32 +129,6 @@ void processMessages()
 
 // The property that carries a control's quick-help context.
 const char* const fastHelpProperty = "fastHelpContext";
-
-// The publisher's emblem of the logo panel: a blue tile with the program's
-// initial and a rising bar chart.
-QPixmap logoEmblem()
-{
-    QPixmap pixmap(96, 96);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient tile(0, 0, 0, 96);
-    tile.setColorAt(0, QColor(30, 110, 190));
-    tile.setColorAt(1, QColor(0, 60, 120));
-    painter.setBrush(tile);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(2, 2, 92, 92), 16, 16);
-    painter.setBrush(QColor(255, 255, 255, 90));
-    for (int i = 0; i < 4; ++i) {
-        const int height = 14 + i * 12;
-        painter.drawRect(QRectF(16 + i * 17, 82 - height, 12, height));
-    }
-    QFont font(QStringLiteral("DejaVu Sans"), 40, QFont::Bold);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(0, 0, 96, 90), Qt::AlignCenter, QStringLiteral("Z"));
-    return pixmap;
-}
 
 QLabel* captionLabel(const QString& text, QWidget* parent)
 {
@@ -265,6 +240,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildPersonItems();
     buildCardItems();
     buildPitItems();
+    buildShellItems();
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 
@@ -1172,7 +1148,7 @@ void TfrmMainForm::FormClose(ui::CloseAction& action)
         if (Panellogo2->isChecked())
             pctLogo->show();
         SaveSession();
-        CurrentUserSettings.Save();
+        CurrentUserSettings.SaveUserSettings();
         processMessages();
     } catch (...) {
         ui::handleException(std::current_exception());

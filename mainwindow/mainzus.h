@@ -517,6 +517,42 @@ public:
     void KoniecProgramu1Click();
     void tbtKoniecClick();
 
+    // The shell's own items (main_shell.cpp): the firm options, About, the
+    // service repair (only when the program was started with "/SERWIS"), the
+    // print settings and the printer, and the outside programs: notepad,
+    // calculator, calendar and the payer programs, each through
+    // sys::StartOutsideProgram.
+    QAction* Parametryprogramu1 = nullptr; // "&Parametry firmy"
+    QAction* Naprawaniepowizanychrekordw1 = nullptr; // "Naprawa nie powiązanych rekordów"
+    QAction* Edytor1 = nullptr; // "&Notes"
+    QAction* Kalkulator1 = nullptr; // "Kalkulator"
+    QAction* Kalendarz1 = nullptr; // "Kalen&darz", disabled
+    QAction* Drukarki = nullptr; // "&Drukarki ..."
+    QAction* UruchomienieProgramuPatnika1 = nullptr; // "&Uruchomienie Programu Płatnika"
+    QAction* UruchomienieProgramuPatnika51 = nullptr; // "Uruchomienie Programu Płatnik 5"
+    QAction* OProgramie1 = nullptr; // "O Programie ..."
+    // The program's arguments (the program first) ask for the service items.
+    static bool ServiceSwitch(const QStringList& arguments);
+    void buildShellItems();
+    void Parametryprogramu1Click();
+    void OProgramie1Click();
+    void Naprawaniepowizanychrekordw1Click();
+    // The print settings with "Drukuj" disabled: only the options are set.
+    void ToolButton6Click();
+    void DrukarkiClick();
+    // Starts an outside program; "Nie można uruchomić programu "<name>"."
+    // when nothing plays its part or it did not start.
+    void StartProgram(const QString& name);
+    void Edytor1Click();
+    void Kalkulator1Click();
+    void Kalendarz1Click();
+    void ToolButton30Click();
+    // "p2.exe" in the folder of the option edPathToPlatnik2; when it is not
+    // there the user is asked for it until a file of that name (in any case)
+    // is chosen or the dialog is cancelled; the chosen path becomes the
+    // option and "firm.ini" is saved.
+    void ToolButton8Click();
+
     // Exceptions, repair, help and hints.
     void AppException(std::exception_ptr E);
     void ReadDbiErrorCode(int engineCode);

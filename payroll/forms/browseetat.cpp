@@ -1,6 +1,9 @@
 #include "payroll/forms/browseetat.h"
 
+#include "admin/formprofile.h"
+#include "admin/qvuser.h"
 #include "common/bigbrowsers.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/gridexport.h"
 #include "common/gridsearch.h"
@@ -210,11 +213,11 @@ TfrmBrowseEtat::TfrmBrowseEtat(QWidget* owner, EtatRowEditor editor)
     GridSearch1 = new TGridSearch(pnlTop);
     tool(GridSearch1, "GridSearch1", QStringLiteral("Szukanie w kolumnie tabeli (Ctrl+S)"));
     GridSearch1->setGrid(grdBrowse);
-    GridColumns
-        = tool(new QToolButton(pnlTop), "GridColumns", QStringLiteral("Edycja kolumn (Ctrl+K)"));
-    GridColumns->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    // The column editor is not part of the program yet.
-    GridColumns->setEnabled(false);
+    GridColumns = new TGridColumns(pnlTop);
+    tool(GridColumns, "GridColumns", QStringLiteral("Edycja kolumn (Ctrl+K)"));
+    GridLayout = new TAutoPropertiesStore(this);
+    GridLayout->setObjectName(QStringLiteral("GridLayout"));
+    GridLayout->IniSection = QStringLiteral("TfrmBrowseEtat");
     btnWydruki = tool(new QToolButton(pnlTop), "btnWydruki", QString());
     btnWydruki->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     btnWydruki->setPopupMode(QToolButton::InstantPopup);
@@ -423,6 +426,19 @@ void TfrmBrowseEtat::FormCreate()
     BrowseKind = bkUnKnow;
     UstawRozmiarOkna();
     PrepareBrowse();
+    // The designed columns are the editor's default layout; the user's own
+    // come from the profile.
+    GridColumns->SetGrid(grdBrowse);
+    if (CurrentFirmOptions.cbxGridDisplyOpt) {
+        GridColumns->setAutoRaise(false);
+        GridColumns->setToolTip(QString());
+        GridLayout->Items.add(grdBrowse, {QStringLiteral("Columns")});
+        if (CurrentUser)
+            OpenFormProfile(CurrentUser->Identyfikator, mYD, objectName(), GridLayout->IniFileName,
+                -1, -1, GridLayout);
+    } else {
+        GridColumns->setEnabled(false);
+    }
     dtmSQL->FilterMonth();
     UpdateButtons();
 }
@@ -463,6 +479,15 @@ void TfrmBrowseEtat::FormActivate()
 
 void TfrmBrowseEtat::FormClose(ui::CloseAction& action)
 {
+    if (CurrentFirmOptions.cbxGridDisplyOpt && GridLayout->Active() && !GridLayout->Saved()) {
+        // The window closes whatever the save met; the error is shown.
+        try {
+            const ui::WaitCursor wait;
+            GridLayout->Save();
+        } catch (const std::exception&) {
+            ui::handleException(std::current_exception());
+        }
+    }
     action = ui::CloseAction::Free;
     emit closed();
 }
@@ -687,6 +712,13 @@ void TfrmBrowseEtat::gridKeyDown(int& key, Qt::KeyboardModifiers shift)
     case Qt::Key_F3:
         key = 0;
         GridSearch1->Click();
+        break;
+    case Qt::Key_K:
+        if (shift.testFlag(Qt::ControlModifier)) {
+            key = 0;
+            if (GridColumns->isEnabled())
+                GridColumns->click();
+        }
         break;
     default:
         break;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/aprstore.h"
 #include "common/baseforms.h"
 #include "common/command.h"
+#include "common/gridcolumns.h"
 #include "payroll/forms/edetat.h"
 #include "payroll/row/raportbledow.h"
 
@@ -61,7 +63,10 @@ public:
     ui::Button* bbnPrzekopuj; // "&Kopiuj "
     QToolButton* SpeedButton3; // "Eksport do pliku tekstowego"
     TGridSearch* GridSearch1; // "Szukanie w kolumnie tabeli (Ctrl+S)"
-    QToolButton* GridColumns; // "Edycja kolumn (Ctrl+K)"
+    TGridColumns* GridColumns; // "Edycja kolumn (Ctrl+K)"
+    // The grid's columns in the user's profile of this form, while the firm
+    // option cbxGridDisplyOpt lets the user choose them.
+    TAutoPropertiesStore* GridLayout;
     QToolButton* btnWydruki; // the print drop-down
     QMenu* PopupMenu1;
     QAction* Edycja1;

@@ -347,32 +347,18 @@ TEST_F(ContractBrowserTest, FilterSettingsAreKeptInTheUsersProfile)
 
     // A date that does not read becomes today.
     {
-        QSettings ini(file, QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Browse zlecenia/dtpOd.Date"), QStringLiteral("31.02.2024"));
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(ini.readAll());
+        ini.close();
+        text.replace(
+            QStringLiteral("dtpOd.Date=2024-01-01"), QStringLiteral("dtpOd.Date=31.02.2024"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(text.toUtf8());
     }
     sys::FixedClock clock(QDate(2024, 3, 15));
     EXPECT_EQ(open().RangeOd, QDate(2024, 3, 15));
     CurrentUser = nullptr;
-}
-
-} // namespace
-
-namespace {
-
-TEST(FormProfile, FolderByUserModuleFirmAndYear)
-{
-    test::GlobalsSnapshot globals;
-    QTemporaryDir root;
-    RootPath = root.path();
-    EXPECT_EQ(OpenFormProfile(QStringLiteral("ABC"), QStringLiteral("YD"), QStringLiteral("frmX")),
-        root.path() + QStringLiteral("/Profiles/ABC/YD/frmX.ini"));
-    EXPECT_TRUE(QDir(root.path() + QStringLiteral("/Profiles/ABC/YD")).exists());
-    EXPECT_EQ(OpenFormProfile(
-                  QStringLiteral("ABC"), QStringLiteral("YD"), QStringLiteral("frmX"), 2019, 7),
-        root.path() + QStringLiteral("/Profiles/ABC/YD/F00007/2019/frmX.ini"));
-    EXPECT_EQ(
-        OpenFormProfile(QStringLiteral("ABC"), QStringLiteral("YD"), QStringLiteral("frmX"), -1, 7),
-        root.path() + QStringLiteral("/Profiles/ABC/YD/F00007/frmX.ini"));
 }
 
 } // namespace

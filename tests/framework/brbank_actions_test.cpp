@@ -480,3 +480,30 @@ TEST_F(BrowserTest, PayerAndReportDialogsStartOnTheirFirstChoices)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BrowserTest, ADocumentWithoutItsEditorSaysSoAndCreatesNothing)
+{
+    // The payer's registration has no editor yet: its choice stops before
+    // any document exists, and so does editing one.
+    test::ModalDriver driver;
+    driver.expect<TfrmDlgAddZgloszeniaPl>([](TfrmDlgAddZgloszeniaPl& f) {
+        f.rdbZPA->setChecked(true);
+        f.bbnOK->click();
+    });
+    test::MessageResponder boxes;
+    boxes.expect(QStringLiteral("Ta funkcja nie jest jeszcze dostępna."));
+    open(bkZUS_ZglPlatnika_Browse).btnDodaj->click();
+    EXPECT_EQ(driver.pending(), 0);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(count(firm, QStringLiteral("f0021Y&D")), 0);
+
+    boxes.expect(QStringLiteral("Ta funkcja nie jest jeszcze dostępna."));
+    TfrmMyBrowse& b = open(bkZUS_ZglPlatnika_Browse);
+    RunRegisterEntry(
+        FindRegisterEntry(bkZUS_ZglPlatnika_Browse, RecordAction::Edit, 2004, 11), b, 2004);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+} // namespace

@@ -1,4 +1,6 @@
 #include "common/bigbrowsers.h"
+#include "common/columnseditor.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/wydruku.h"
 #include "data/dm1.h"
@@ -14,12 +16,14 @@
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/reporttext.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,6 +248,48 @@ TEST_F(EtatWalkTest, ARowIsAddedChosenLockedAndDeleted)
     browser.bbtUsun->click();
     EXPECT_TRUE(names().isEmpty());
     browser.bbtAnuluj->click();
+    flushDeletes();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EtatWalkTest, AColumnTheUserHidesStaysHiddenWhenTheBrowserOpensAgain)
+{
+    startUp(2004, 3, 1);
+    addList(3);
+    addPayrollRow(3, QStringLiteral("Kowalski Jan"));
+    form->show();
+    form->P1->trigger();
+    ASSERT_NE(frmBrowseEtat, nullptr);
+    EXPECT_FALSE(frmBrowseEtat->GridColumns->isEnabled()) << "the firm option is off";
+    frmBrowseEtat->bbtAnuluj->click();
+    flushDeletes();
+
+    CurrentFirmOptions.cbxGridDisplyOpt = true;
+    form->P1->trigger();
+    ASSERT_NE(frmBrowseEtat, nullptr);
+    ASSERT_TRUE(frmBrowseEtat->GridColumns->isEnabled());
+    const QString first = frmBrowseEtat->grdBrowse->datasetModel()->definedColumn(0).fieldName();
+    test::ModalDriver driver;
+    driver.expect<TfrmColumnsEditor>([](TfrmColumnsEditor& editor) {
+        editor.clbKolumny->item(0)->setCheckState(Qt::Unchecked);
+        editor.btnOK->click();
+    });
+    frmBrowseEtat->grdBrowse->setFocus();
+    QTest::keyClick(frmBrowseEtat->grdBrowse, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(driver.pending(), 0);
+    EXPECT_FALSE(frmBrowseEtat->grdBrowse->datasetModel()->definedColumn(0).isVisible());
+    frmBrowseEtat->bbtAnuluj->click();
+    flushDeletes();
+
+    form->P1->trigger();
+    ASSERT_NE(frmBrowseEtat, nullptr);
+    ui::GridColumn& column = frmBrowseEtat->grdBrowse->datasetModel()->definedColumn(0);
+    EXPECT_EQ(column.fieldName(), first);
+    EXPECT_FALSE(column.isVisible());
+    frmBrowseEtat->bbtAnuluj->click();
     flushDeletes();
 }
 

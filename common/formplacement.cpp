@@ -1,0 +1,83 @@
+#include "common/formplacement.h"
+
+#include "common/aprstore.h"
+
+namespace {
+
+// The placement lines go through the property store's INI handling, as a
+// store without components whose values are the form's geometry.
+void bind(TAutoPropertiesStore& store, QWidget& form, const QString& file)
+{
+    store.IniFileName = file;
+    store.IniSection = QStringLiteral("Placement");
+    const auto number = [&form](int (QRect::*part)() const) {
+        return [&form, part] { return QString::number((form.geometry().*part)()); };
+    };
+    struct Geometry {
+        int left = 0, top = 0, width = 0, height = 0;
+        bool ok = true;
+    };
+    auto read = std::make_shared<Geometry>();
+    read->left = form.geometry().left();
+    read->top = form.geometry().top();
+    read->width = form.width();
+    read->height = form.height();
+    const auto take = [read](int& target) {
+        return [read, &target](const QString& text) {
+            bool ok = false;
+            const int value = text.toInt(&ok);
+            if (ok)
+                target = value;
+        };
+    };
+    store.add(QStringLiteral("Left"), number(&QRect::left), take(read->left));
+    store.add(QStringLiteral("Top"), number(&QRect::top), take(read->top));
+    store.add(QStringLiteral("Width"), number(&QRect::width), take(read->width));
+    store.add(QStringLiteral("Height"), number(&QRect::height), take(read->height));
+    store.add(
+        QStringLiteral("State"),
+        [&form] {
+            if (form.windowState() & Qt::WindowMinimized)
+                return QStringLiteral("1");
+            if (form.windowState() & Qt::WindowMaximized)
+                return QStringLiteral("2");
+            return QStringLiteral("0");
+        },
+        [&form](const QString& text) {
+            if (text == QLatin1String("1"))
+                form.setWindowState(Qt::WindowMinimized);
+            else if (text == QLatin1String("2"))
+                form.setWindowState(Qt::WindowMaximized);
+            else if (text == QLatin1String("0"))
+                form.setWindowState(Qt::WindowNoState);
+        });
+    store.OnAfterRestore = [&form, read] {
+        if (read->width > 0 && read->height > 0)
+            form.setGeometry(read->left, read->top, read->width, read->height);
+    };
+}
+
+} // namespace
+
+TFormPlacement::TFormPlacement(QWidget* form)
+    : form_(form)
+{
+}
+
+void TFormPlacement::RestoreFormPlacement()
+{
+    if (!form_ || IniFileName.isEmpty())
+        return;
+    TAutoPropertiesStore store;
+    bind(store, *form_, IniFileName);
+    store.Restore();
+}
+
+void TFormPlacement::SaveFormPlacement()
+{
+    if (!form_ || IniFileName.isEmpty())
+        return;
+    TAutoPropertiesStore store;
+    bind(store, *form_, IniFileName);
+    store.Save();
+}

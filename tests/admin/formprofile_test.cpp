@@ -1,0 +1,104 @@
+#include "admin/formprofile.h"
+
+#include "common/aprstore.h"
+#include "common/formplacement.h"
+#include "tests/fixture/installation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString registryRoot(int module)
+{
+    TQvRegistry reader;
+    reader.ReadModuleEntries(module);
+    return reader.ModuleEntry(module, ekRootPath);
+}
+
+TEST(FormProfile, TheFolderFollowsUserModuleFirmAndYearAndNeverLeavesTheProfiles)
+{
+    test::Installation inst;
+    const QString root = registryRoot(mYD);
+    ASSERT_FALSE(root.isEmpty());
+    struct Case {
+        const char* user;
+        int year;
+        int firm;
+        const char* folder; // below the module's root
+    };
+    const Case cases[] = {
+        {"ABC", -1, -1, "Profiles/ABC/YD"},
+        {"ABC", 2019, 7, "Profiles/ABC/YD/F00007/2019"},
+        {"ABC", -1, 7, "Profiles/ABC/YD/F00007"},
+        // A year needs a firm folder to go into.
+        {"ABC", 2019, -1, "Profiles/ABC/YD"},
+        {"../../etc", -1, -1, "Profiles/______etc/YD"},
+        {"C:\\x/y", -1, -1, "Profiles/C__x_y/YD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        QString file;
+        OpenFormProfile(
+            QString::fromUtf8(c.user), mYD, QStringLiteral("frmX"), file, c.year, c.firm);
+        const QString folder = QDir(root).filePath(QString::fromUtf8(c.folder));
+        EXPECT_EQ(file, folder + QStringLiteral("/frmX.ini"));
+        EXPECT_TRUE(QDir(folder).exists());
+    }
+}
+
+TEST(FormProfile, TheStoreAndThePlacementArePointedAtTheFileAndRestored)
+{
+    test::Installation inst;
+    QWidget form;
+    form.setObjectName(QStringLiteral("frmX"));
+    auto* label = new QLabel(QStringLiteral("przed"), &form);
+    label->setObjectName(QStringLiteral("lblA"));
+    form.setGeometry(10, 20, 300, 200);
+    QString file;
+    {
+        TAutoPropertiesStore store(&form);
+        store.Items.add(label, {QStringLiteral("Caption")});
+        TFormPlacement placement(&form);
+        OpenFormProfile(
+            QStringLiteral("ABC"), mYD, QStringLiteral("frmX"), file, -1, -1, &store, &placement);
+        EXPECT_EQ(store.IniFileName, file);
+        EXPECT_TRUE(store.Active());
+        EXPECT_EQ(placement.IniFileName, file);
+        label->setText(QStringLiteral("Zażółć \"gęślą\" = jaźń"));
+        form.setGeometry(30, 40, 320, 210);
+        store.Save();
+        placement.SaveFormPlacement();
+    }
+    label->setText(QStringLiteral("po"));
+    form.setGeometry(0, 0, 100, 100);
+    TAutoPropertiesStore store(&form);
+    store.Items.add(label, {QStringLiteral("Caption")});
+    TFormPlacement placement(&form);
+    QString again;
+    OpenFormProfile(
+        QStringLiteral("ABC"), mYD, QStringLiteral("frmX"), again, -1, -1, &store, &placement);
+    EXPECT_EQ(again, file);
+    EXPECT_EQ(label->text(), QStringLiteral("Zażółć \"gęślą\" = jaźń"));
+    EXPECT_EQ(form.geometry(), QRect(30, 40, 320, 210));
+}
+
+TEST(QwRegistry, AKindOutsideThePathsLeavesTheValueAndAModuleWithoutAKeyIsEmpty)
+{
+    test::Installation inst;
+    TQwRegistry registry;
+    registry.SetShowErrors(evNone);
+    EXPECT_TRUE(registry.Check());
+    QString value = QStringLiteral("bez zmian");
+    registry.GetModuleEntry(mYD, 3, value);
+    EXPECT_EQ(value, QStringLiteral("bez zmian"));
+    registry.GetModuleEntry(12, ekRootPath, value);
+    EXPECT_EQ(value, QString());
+    registry.GetModuleEntry(mYD, ekRootPath, value);
+    EXPECT_EQ(value, registryRoot(mYD));
+}
+
+} // namespace
