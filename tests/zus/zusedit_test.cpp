@@ -16,6 +16,7 @@
 #include "tests/support/ui_seams.h"
 #include "zus/dlgaddzus.h"
 #include "zus/edraport.h"
+#include "zus/edzglpl.h"
 #include "zus/edzglub.h"
 #include "zus/zusfill.h"
 
@@ -442,6 +443,86 @@ TEST_F(ZusEditTest, VerificationStopsAtTheFirstFailingCheckAndTheUserDecides)
 } // namespace
 
 namespace {
+
+// ---- payer registrations ----
+
+// ZIPA and ZWPA keep the payer's identification and the date of filling: a
+// new one is preset with its kind and period only and posted without a
+// verification; an edit opens the register's current row, not the first.
+TEST_F(ZusEditTest, PayerIdentificationDocumentsAreAddedAndTheCurrentOneEdited)
+{
+    open();
+    BrowseKind = bkZUS_ZglPlatnika_Browse;
+    const auto document = [this](int typ, const char* nip) {
+        return int(addFirmRow(QStringLiteral("f0021Y&D"),
+            {{QStringLiteral("TypDeklaracji"), typ}, {QStringLiteral("Rok"), 2005},
+                {QStringLiteral("Miesiac"), 5}, {QStringLiteral("NIP"), QLatin1String(nip)}}));
+    };
+    const int first = document(13, "1111111111");
+    const int second = document(14, "2222222222");
+    const auto column = [this](int idKey, const char* name) {
+        return yd->scalar(QStringLiteral("SELECT \"%1\" FROM \"f0021Y&D\" WHERE ID_KEY = :k")
+                              .arg(QLatin1String(name)),
+            {{QStringLiteral("k"), idKey}}, firm);
+    };
+    db::Dataset* browse = DmPrcGetBrowseSrc();
+    browse->open();
+    ASSERT_TRUE(browse->locate(QStringLiteral("ID_KEY"), second));
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditFZgloszenieZWPA>([](TfrmEditFZgloszenieZWPA& f) {
+            EXPECT_EQ(f.pnlInformacji->text(), QStringLiteral("Deklaracja ZWPA"));
+            EXPECT_EQ(f.pgcMain->tabText(1), QStringLiteral("V - VI"));
+            EXPECT_EQ(f.edtNIP->text(), QStringLiteral("2222222222"));
+            f.doc().fieldByName(QStringLiteral("DataWypelnienia")).setAsDate(QDate(2005, 5, 31));
+            test::keepScreenshot(&f, QStringLiteral("zwpa-1"));
+            f.btnOK->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZWPA>()->ShowEdit();
+    }
+    EXPECT_EQ(column(second, "DataWypelnienia").toDate(), QDate(2005, 5, 31));
+    EXPECT_TRUE(column(first, "DataWypelnienia").isNull());
+
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditFZgloszenieZIPA>([](TfrmEditFZgloszenieZIPA& f) {
+            EXPECT_EQ(f.pnlInformacji->text(), QStringLiteral("Deklaracja ZIPA"));
+            EXPECT_TRUE(f.edtNIP->text().isEmpty());
+            f.doc().fieldByName(QStringLiteral("NIP")).setAsString(QStringLiteral("3333333333"));
+            f.btnOK->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZIPA>()->ShowAdd();
+    }
+    const QVariant made = yd->scalar(
+        QStringLiteral("SELECT ID_KEY FROM \"f0021Y&D\" WHERE NIP = '3333333333'"), {}, firm);
+    ASSERT_TRUE(made.isValid());
+    EXPECT_EQ(column(made.toInt(), "TypDeklaracji").toInt(), 13);
+    EXPECT_EQ(column(made.toInt(), "Rok").toInt(), 2005);
+    EXPECT_EQ(column(made.toInt(), "Miesiac").toInt(), 5);
+
+    // An edit cancelled unchanged asks nothing; a changed new one asks, and
+    // Yes stores nothing.
+    ASSERT_TRUE(browse->locate(QStringLiteral("ID_KEY"), first));
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditFZgloszenieZIPA>([](TfrmEditFZgloszenieZIPA& f) {
+            EXPECT_EQ(f.edtNIP->text(), QStringLiteral("1111111111"));
+            f.btnAnuluj->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZIPA>()->ShowEdit();
+    }
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes);
+        modal.expect<TfrmEditFZgloszenieZWPA>([](TfrmEditFZgloszenieZWPA& f) {
+            f.doc().fieldByName(QStringLiteral("NIP")).setAsString(QStringLiteral("4444444444"));
+            f.btnAnuluj->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZWPA>()->ShowAdd();
+    }
+    EXPECT_EQ(yd->scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0021Y&D\""), {}, firm).toInt(), 3);
+}
 
 TEST(ZusNewDocumentDialogs, PreselectFromTheKindArraysAndKeepGroupsFromFamilies)
 {
