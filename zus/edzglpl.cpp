@@ -1,9 +1,84 @@
 #include "zus/edzglpl.h"
 
+#include "common/msgbox.h"
+#include "data/dm_proc.h"
+#include "data/dmprc.h"
+#include "platform/db/dataset.h"
+#include "platform/sys/error.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dateedit.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/numericedit.h"
 #include "zus/edzglub.h"
 
 #include <QLabel>
+
+namespace {
+
+// The instruction texts of the identification boxes, as the official form's
+// instruction words them.
+const QString IdentificationNip = QStringLiteral(
+    "II. DANE IDENTYFIKACYJNE PŁATNIKA SKŁADEK\r\nW polu 01 - należy wpisać NIP (Numer "
+    "Identyfikacji Podatkowej) nadawany płatnikowi\r\nprzez urząd skarbowy, nie oddzielając "
+    "kreską poszczególnych członów.");
+const QString IdentificationPesel = QStringLiteral(
+    "II. DANE IDENTYFIKACYJNE PŁATNIKA SKŁADEK\r\nW polu 02 - należy wpisać PESEL - numer "
+    "ewidencyjny nadawany przez Rządowe Centrum\r\nInformatyczne Powszechnego Elektronicznego "
+    "Systemu Ewidencji Ludności.");
+const QString IdentificationRegon = QStringLiteral(
+    "II. DANE IDENTYFIKACYJNE PŁATNIKA SKŁADEK\r\nW polu 03 - należy wpisać REGON (numer "
+    "nadawany przez Główny Urząd Statystyczny i\r\newidencjonowany w rejestrze podmiotów "
+    "gospodarki narodowej).");
+const QString IdentificationDocumentKind = QStringLiteral(
+    "II. DANE IDENTYFIKACYJNE PŁATNIKA SKŁADEK\r\nPole 04 - wypełnia płatnik składek, "
+    "który\r\nnie posiada numerów identyfikacyjnych - NIP, REGON, PESEL.\r\n\r\nW "
+    "zależności od rodzaju dokumentu należy wpisać :\r\n1 - w przypadku dowodu "
+    "osobistego,\r\n2 - w przypadku paszportu");
+const QString IdentificationDocumentSeries = QStringLiteral(
+    "II. DANE IDENTYFIKACYJNE PŁATNIKA SKŁADEK\r\nPole 05 - wypełnia płatnik składek, "
+    "który\r\nnie posiada numerów identyfikacyjnych - NIP, REGON, PESEL.\r\n\r\nNależy "
+    "wpisać serię i numer dowodu osobistego lub paszportu.");
+const QString IdentificationShortName = QStringLiteral(
+    "II. DANE IDENTYFIKACYJNE PŁATNIKA SKŁADEK\r\nW polu 06 - należy wpisać nazwę skróconą "
+    "płatnika jaka została podana\r\nprzy zgłoszeniu do odpowiedniego organu rejestrowego "
+    "albo podczas\r\nrejestracji w KRUPGN REGON. Jeżeli płatnik nie posiada nazwy skróconej, "
+    "to\r\nzobligowany jest do jej utworzenia i konsekwentnego podawania na\r\nwszystkich "
+    "dokumentach przesyłanych do ZUS. Utworzona nazwa\r\npowinna składać się maksymalnie z 31 "
+    "znaków i nie zawierać znaków\r\ninnych niż litery i cyfry.");
+const QString IdentificationSurname = QStringLiteral(
+    "II. DANE IDENTYFIKACYJNE PŁATNIKA SKŁADEK\r\nW polu 07 - należy wpisać nazwisko "
+    "(poszczególne człony nazwiska oddzielić kreską).");
+const QString IdentificationFirstName = QStringLiteral(
+    "II. DANE IDENTYFIKACYJNE PŁATNIKA SKŁADEK\r\nW polu 08 - należy wpisać imię (pierwsze).");
+const QString IdentificationBirthDate = QStringLiteral(
+    "II. DANE IDENTYFIKACYJNE PŁATNIKA SKŁADEK\r\nW polu 09 - należy wpisać datę urodzenia "
+    "(rok/miesiąc/dzień).");
+
+// The nine identification boxes of section II on `b`, typed in upper case
+// when `upper`; the controls in box order.
+std::vector<QWidget*> identification(ZusPageBuilder& b, bool upper)
+{
+    b.section(QStringLiteral("II. Dane identyfikacyjne płatnika składek"));
+    std::vector<QWidget*> boxes;
+    const auto text = [&](const QString& caption, const char* column) {
+        ui::DbEdit* edit = b.edit(caption, column);
+        if (upper)
+            edit->setCharCase(ui::CharCase::Upper);
+        boxes.push_back(edit);
+    };
+    text(QStringLiteral("01. NIP (bez kresek) :"), "NIP");
+    text(QStringLiteral("02. REGON :"), "REGON");
+    text(QStringLiteral("03. PESEL :"), "PESEL");
+    boxes.push_back(b.number(QStringLiteral("04. Rodzaj dokumentu :"), "TypDokumentu"));
+    text(QStringLiteral("05. Seria i numer dokumentu :"), "SeriaDokumentu");
+    text(QStringLiteral("06. Nazwa skrócona :"), "NazwaSkrocona");
+    text(QStringLiteral("07. Nazwisko :"), "Nazwisko");
+    text(QStringLiteral("08. Imię :"), "ImiePierwsze");
+    boxes.push_back(b.date(QStringLiteral("09. Data urodzenia :"), "DataUrodz"));
+    return boxes;
+}
+
+} // namespace
 
 ZusPayerIdentificationForm::ZusPayerIdentificationForm(QWidget* owner, const QString& caption,
     TZusDocType type, const QString& datePage, const QString& dateCaption)
@@ -12,16 +87,7 @@ ZusPayerIdentificationForm::ZusPayerIdentificationForm(QWidget* owner, const QSt
 {
     {
         ZusPageBuilder b(addPage(QStringLiteral("I - II")), dsEdit);
-        b.section(QStringLiteral("II. Dane identyfikacyjne płatnika składek"));
-        edtNIP = b.edit(QStringLiteral("01. NIP (bez kresek) :"), "NIP");
-        b.edit(QStringLiteral("02. REGON :"), "REGON");
-        b.edit(QStringLiteral("03. PESEL :"), "PESEL");
-        b.number(QStringLiteral("04. Rodzaj dokumentu :"), "TypDokumentu");
-        b.edit(QStringLiteral("05. Seria i numer dokumentu :"), "SeriaDokumentu");
-        b.edit(QStringLiteral("06. Nazwa skrócona :"), "NazwaSkrocona");
-        b.edit(QStringLiteral("07. Nazwisko :"), "Nazwisko");
-        b.edit(QStringLiteral("08. Imię :"), "ImiePierwsze");
-        b.date(QStringLiteral("09. Data urodzenia :"), "DataUrodz");
+        edtNIP = static_cast<ui::DbEdit*>(identification(b, false).front());
     }
     {
         ZusPageBuilder b(addPage(datePage), dsEdit);
@@ -63,4 +129,169 @@ TfrmEditFZgloszenieZWPA::TfrmEditFZgloszenieZWPA(QWidget* owner)
 {
     setObjectName(QStringLiteral("frmEditFZgloszenieZWPA"));
     pnlInformacji->setText(QStringLiteral("Deklaracja ZWPA"));
+}
+
+// ---- ZBA ----
+
+TfrmEditFZgloszenieZBA::TfrmEditFZgloszenieZBA(QWidget* owner)
+    : ZusDocumentForm(owner,
+        QStringLiteral("Edycja danych o numerach bankowych płatnika skladek ZUS ZBA"),
+        SubRows::BrowseSlot)
+{
+    setObjectName(QStringLiteral("frmEditFZgloszenieZBA"));
+    pnlInformacji->setText(QStringLiteral("Deklaracja ZBA"));
+    QWidget* first = addPage(QStringLiteral("   II"));
+    std::vector<QWidget*> boxes;
+    {
+        ZusPageBuilder b(first, dsEdit);
+        boxes = identification(b, true);
+        edtNIP = static_cast<ui::DbEdit*>(boxes.front());
+    }
+    tbsRachunki = addPage(QStringLiteral("III - IV"));
+    addSubRowList(tbsRachunki,
+        {{QStringLiteral("NumerRachunkuBankowego"), QStringLiteral("NUMER RACHUNKU BANKOWEGO")}},
+        true, false);
+    {
+        ZusPageBuilder b(addPage(QStringLiteral("   IV")), dsEdit);
+        b.date(QStringLiteral("01. Data wypełnienia :"), "DataWypelnienia");
+    }
+
+    const auto text = [this](const char* column) {
+        return [this, column] { return ZusMissingText(doc(), QLatin1String(column)); };
+    };
+    // An identity document stands in for NIP, REGON and PESEL.
+    const auto document = [this] {
+        return !ZusMissingText(doc(), QStringLiteral("TypDokumentu"))
+            || !ZusMissingText(doc(), QStringLiteral("SeriaDokumentu"));
+    };
+    const auto withoutDocument = [document](std::function<bool()> missing) {
+        return [document, missing] { return !document() && missing(); };
+    };
+    const auto withDocument = [document](std::function<bool()> missing) {
+        return [document, missing] { return document() && missing(); };
+    };
+    checks_.add(withoutDocument(text("NIP")), first, boxes[0], IdentificationNip)
+        .add(withoutDocument(text("REGON")), first, boxes[1], IdentificationRegon)
+        .add(withoutDocument(text("PESEL")), first, boxes[2], IdentificationPesel)
+        .add(withDocument(text("TypDokumentu")), first, boxes[3], IdentificationDocumentKind)
+        .add(withDocument(text("SeriaDokumentu")), first, boxes[4], IdentificationDocumentSeries)
+        .add(text("NazwaSkrocona"), first, boxes[5], IdentificationShortName)
+        .add(text("Nazwisko"), first, boxes[6], IdentificationSurname)
+        .add(text("ImiePierwsze"), first, boxes[7], IdentificationFirstName)
+        .add([this] { return ZusMissingDate(doc(), QStringLiteral("DataUrodz")); }, first, boxes[8],
+            IdentificationBirthDate)
+        .add([this] { return !HasSubRows(); }, tbsRachunki, btnDodaj,
+            QStringLiteral(
+                "Uwaga !!! Zgłoszenie musi posiadać przynajmniej jeden rachunek bankowy."));
+    onClose = [this](ui::CloseAction&) {
+        if (db::Dataset* rows = subRows())
+            rows->close();
+    };
+}
+
+ui::ModalResult TfrmEditFZgloszenieZBA::ShowAdd()
+{
+    BeginPosted(TZusDocType::ZBA);
+    return showModal();
+}
+
+ui::ModalResult TfrmEditFZgloszenieZBA::ShowEdit()
+{
+    BeginEdit();
+    return showModal();
+}
+
+QWidget* TfrmEditFZgloszenieZBA::FirstFocus() const
+{
+    return edtNIP;
+}
+
+void TfrmEditFZgloszenieZBA::Save()
+{
+    if (!VerifiedSave(checks_, ZusVerifyQuestion::OkCancel))
+        return;
+    PostDocument();
+    setModalResult(ui::ModalResult::OK);
+}
+
+void TfrmEditFZgloszenieZBA::Cancel()
+{
+    if (!ConfirmCancel())
+        return;
+    if (!HasSubRows()) {
+        if (AskConfirmation(QStringLiteral("Uwaga !!! Zgłoszenie nie posiada żadnego adres "
+                                           "siedziby.\rAnulowanie spowoduje usunięcie całego "
+                                           "dokumentu.\r\rCzy usunąć dokument ZBA"),
+                2)
+            != ui::MsgButton::Yes)
+            return;
+        try {
+            RemoveDocument();
+        } catch (const sys::Error&) {
+            // The register shows what the table holds; nothing more to undo.
+        }
+    }
+    DmPrcCancel();
+    setModalResult(ui::ModalResult::Cancel);
+}
+
+void TfrmEditFZgloszenieZBA::DodajClick()
+{
+    ui::makeForm<TfrmEditFRachBankowe>(this)->ShowAdd();
+    ShowSubRows();
+}
+
+void TfrmEditFZgloszenieZBA::EdycjaClick()
+{
+    if (!HasSubRows())
+        return;
+    ui::makeForm<TfrmEditFRachBankowe>(this)->ShowEdit();
+    ShowSubRows();
+}
+
+void TfrmEditFZgloszenieZBA::UsunClick()
+{
+    db::Dataset* rows = subRows();
+    if (!rows || !HasSubRows())
+        return;
+    if (AskConfirmation(QStringLiteral("Czy usunąć wskazany rachunek bankowy ?"), 2)
+        != ui::MsgButton::Yes)
+        return;
+    try {
+        rows->deleteRecord();
+    } catch (const sys::Error&) {
+        // The list shows what the table holds after a failed delete.
+    }
+    ShowSubRows();
+}
+
+// ---- bank account ----
+
+TfrmEditFRachBankowe::TfrmEditFRachBankowe(QWidget* owner)
+    : ZusSubRowForm(owner, QString())
+{
+    setObjectName(QStringLiteral("frmEditFRachBankowe"));
+    ZusPageBuilder b(addPage(QStringLiteral("   III")), dsSub);
+    b.section(QStringLiteral("III Informacja o rachunkach bankowych płatnika składek "));
+    b.number(
+        QStringLiteral("01. Nowy rachunek (1) / zamknięcie rachunku (2) :"), "TypZmianaKorekta");
+    b.edit(QStringLiteral("02. Numer rachunku :"), "NumerRachunkuBankowego")
+        ->setCharCase(ui::CharCase::Upper);
+}
+
+ui::ModalResult TfrmEditFRachBankowe::ShowAdd()
+{
+    BeginAdd(ZusSubRowCode::ZbaBankAccount);
+    return showModal();
+}
+
+ui::ModalResult TfrmEditFRachBankowe::ShowEdit()
+{
+    BeginEdit(*DataSetMatrix[0]);
+    return showModal();
+}
+
+QString TfrmEditFRachBankowe::Heading() const
+{
+    return QStringLiteral("Informacja o dodatkowym rachunku bankowym");
 }

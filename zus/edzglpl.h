@@ -41,3 +41,47 @@ class TfrmEditFZgloszenieZWPA : public ZusPayerIdentificationForm {
 public:
     explicit TfrmEditFZgloszenieZWPA(QWidget* owner = nullptr);
 };
+
+// ZBA: the payer's identification, its bank accounts as sub-rows (code 55)
+// and the date of filling. A new one is stored at once so that its accounts
+// have a parent; "&Zatwierdź" verifies and lets the user save with errors;
+// "&Anuluj" always asks, and a document without an account goes only when
+// the user agrees to remove it.
+class TfrmEditFZgloszenieZBA : public ZusDocumentForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmEditFZgloszenieZBA(QWidget* owner = nullptr);
+
+    ui::ModalResult ShowAdd();
+    ui::ModalResult ShowEdit();
+
+    QWidget* tbsRachunki; // "III - IV"
+    ui::DbEdit* edtNIP;
+
+    void DodajClick() override;
+    void EdycjaClick() override;
+    void UsunClick() override;
+
+protected:
+    void Save() override;
+    void Cancel() override;
+    QWidget* FirstFocus() const override;
+
+private:
+    ZusVerification checks_;
+};
+
+// A bank account of a ZBA (sub-row code 55): new or closed, and its number.
+class TfrmEditFRachBankowe : public ZusSubRowForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmEditFRachBankowe(QWidget* owner = nullptr);
+
+    ui::ModalResult ShowAdd();
+    ui::ModalResult ShowEdit();
+
+protected:
+    QString Heading() const override;
+};

@@ -524,6 +524,105 @@ TEST_F(ZusEditTest, PayerIdentificationDocumentsAreAddedAndTheCurrentOneEdited)
     EXPECT_EQ(yd->scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0021Y&D\""), {}, firm).toInt(), 3);
 }
 
+// A ZBA is stored when it is begun; its save stops on the first missing
+// identification box, then on the missing account, and the user decides;
+// its accounts are added and removed in the list; cancelled without an
+// account it goes only when the user agrees.
+TEST_F(ZusEditTest, ZbaNeedsItsIdentificationAndAnAccount)
+{
+    open();
+    BrowseKind = bkZUS_ZglPlatnika_Browse;
+    const auto documents = [this](const char* where) {
+        return yd
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0021Y&D\" WHERE %1")
+                         .arg(QLatin1String(where)),
+                {}, firm)
+            .toInt();
+    };
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("W polu 02 - należy wpisać PESEL"))
+            .expect(QStringLiteral("Deklaracja zawiera błędy."), MsgButton::Cancel)
+            .expect(QStringLiteral("przynajmniej jeden rachunek bankowy."))
+            .expect(QStringLiteral("Deklaracja zawiera błędy."), MsgButton::Cancel);
+        modal.expect<TfrmEditFZgloszenieZBA>([&](TfrmEditFZgloszenieZBA& f) {
+            EXPECT_EQ(documents("TypDeklaracji = 15"), 1) << "stored when begun";
+            EXPECT_EQ(f.edtNIP->text(), QStringLiteral("1234567890"));
+            f.btnOK->click();
+            EXPECT_EQ(f.modalResult(), ModalResult::None);
+            EXPECT_EQ(f.pgcMain->currentIndex(), 0);
+            db::Dataset& d = f.doc();
+            d.fieldByName(QStringLiteral("PESEL")).setAsString(QStringLiteral("70050612345"));
+            d.fieldByName(QStringLiteral("Nazwisko")).setAsString(QStringLiteral("KOWALSKI"));
+            d.fieldByName(QStringLiteral("ImiePierwsze")).setAsString(QStringLiteral("JAN"));
+            d.fieldByName(QStringLiteral("DataUrodz")).setAsDate(QDate(1970, 5, 6));
+            f.btnOK->click();
+            EXPECT_EQ(f.pgcMain->currentWidget(), f.tbsRachunki);
+            EXPECT_FALSE(f.btnEdycja->isEnabled());
+            test::keepScreenshot(&f, QStringLiteral("zba-2"));
+            modal.expect<TfrmEditFRachBankowe>([](TfrmEditFRachBankowe& a) {
+                EXPECT_EQ(a.pnlInformacji->text(),
+                    QStringLiteral("Informacja o dodatkowym rachunku bankowym"));
+                a.row()
+                    .fieldByName(QStringLiteral("NumerRachunkuBankowego"))
+                    .setAsString(QStringLiteral("11001109 1234567"));
+                a.btnOK->click();
+            });
+            f.btnDodaj->click();
+            EXPECT_TRUE(f.btnEdycja->isEnabled());
+            f.btnOK->click();
+            EXPECT_EQ(f.modalResult(), ModalResult::OK);
+        });
+        ui::makeForm<TfrmEditFZgloszenieZBA>()->ShowAdd();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(documents("TypDeklaracji = 15 AND PESEL = '70050612345'"), 1);
+    EXPECT_EQ(documents("TypDeklaracji = 55 AND NumerRachunkuBankowego = '11001109 1234567'"), 1);
+
+    // A new one cancelled without an account: No keeps it open, Yes removes it.
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes)
+            .expect(QStringLiteral("Czy usunąć dokument ZBA"), MsgButton::No)
+            .expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes)
+            .expect(QStringLiteral("Czy usunąć dokument ZBA"), MsgButton::Yes);
+        modal.expect<TfrmEditFZgloszenieZBA>([](TfrmEditFZgloszenieZBA& f) {
+            f.btnAnuluj->click();
+            EXPECT_EQ(f.modalResult(), ModalResult::None);
+            f.btnAnuluj->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZBA>()->ShowAdd();
+    }
+    EXPECT_EQ(documents("TypDeklaracji = 15"), 1);
+
+    // The stored one: its account removed on Yes.
+    db::Dataset* browse = DmPrcGetBrowseSrc();
+    browse->close();
+    browse->open();
+    ASSERT_TRUE(browse->locate(QStringLiteral("TypDeklaracji"), 15));
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Czy usunąć wskazany rachunek bankowy ?"), MsgButton::Yes)
+            .expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes)
+            .expect(QStringLiteral("Czy usunąć dokument ZBA"), MsgButton::No)
+            .expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes)
+            .expect(QStringLiteral("Czy usunąć dokument ZBA"), MsgButton::Yes);
+        modal.expect<TfrmEditFZgloszenieZBA>([](TfrmEditFZgloszenieZBA& f) {
+            EXPECT_TRUE(f.btnEdycja->isEnabled());
+            f.btnUsun->click();
+            EXPECT_FALSE(f.btnEdycja->isEnabled());
+            f.btnAnuluj->click();
+            f.btnAnuluj->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZBA>()->ShowEdit();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(documents("TypDeklaracji IN (15, 55)"), 0);
+}
+
 TEST(ZusNewDocumentDialogs, PreselectFromTheKindArraysAndKeepGroupsFromFamilies)
 {
     const QScopedValueRollback registrations(ZglUbezpFilter);
