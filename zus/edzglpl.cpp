@@ -131,15 +131,13 @@ TfrmEditFZgloszenieZWPA::TfrmEditFZgloszenieZWPA(QWidget* owner)
     pnlInformacji->setText(QStringLiteral("Deklaracja ZWPA"));
 }
 
-// ---- ZBA ----
+// ---- ZBA and ZAA ----
 
-TfrmEditFZgloszenieZBA::TfrmEditFZgloszenieZBA(QWidget* owner)
-    : ZusDocumentForm(owner,
-        QStringLiteral("Edycja danych o numerach bankowych płatnika skladek ZUS ZBA"),
-        SubRows::BrowseSlot)
+ZusPayerListForm::ZusPayerListForm(QWidget* owner, Kind kind)
+    : ZusDocumentForm(owner, kind.caption, SubRows::BrowseSlot)
+    , kind_(std::move(kind))
 {
-    setObjectName(QStringLiteral("frmEditFZgloszenieZBA"));
-    pnlInformacji->setText(QStringLiteral("Deklaracja ZBA"));
+    pnlInformacji->setText(kind_.heading);
     QWidget* first = addPage(QStringLiteral("   II"));
     std::vector<QWidget*> boxes;
     {
@@ -147,10 +145,8 @@ TfrmEditFZgloszenieZBA::TfrmEditFZgloszenieZBA(QWidget* owner)
         boxes = identification(b, true);
         edtNIP = static_cast<ui::DbEdit*>(boxes.front());
     }
-    tbsRachunki = addPage(QStringLiteral("III - IV"));
-    addSubRowList(tbsRachunki,
-        {{QStringLiteral("NumerRachunkuBankowego"), QStringLiteral("NUMER RACHUNKU BANKOWEGO")}},
-        true, false);
+    tbsLista = addPage(kind_.listPage);
+    addSubRowList(tbsLista, kind_.columns, true, false);
     {
         ZusPageBuilder b(addPage(QStringLiteral("   IV")), dsEdit);
         b.date(QStringLiteral("01. Data wypełnienia :"), "DataWypelnienia");
@@ -180,33 +176,31 @@ TfrmEditFZgloszenieZBA::TfrmEditFZgloszenieZBA(QWidget* owner)
         .add(text("ImiePierwsze"), first, boxes[7], IdentificationFirstName)
         .add([this] { return ZusMissingDate(doc(), QStringLiteral("DataUrodz")); }, first, boxes[8],
             IdentificationBirthDate)
-        .add([this] { return !HasSubRows(); }, tbsRachunki, btnDodaj,
-            QStringLiteral(
-                "Uwaga !!! Zgłoszenie musi posiadać przynajmniej jeden rachunek bankowy."));
+        .add([this] { return !HasSubRows(); }, tbsLista, btnDodaj, kind_.missingText);
     onClose = [this](ui::CloseAction&) {
         if (db::Dataset* rows = subRows())
             rows->close();
     };
 }
 
-ui::ModalResult TfrmEditFZgloszenieZBA::ShowAdd()
+ui::ModalResult ZusPayerListForm::ShowAdd()
 {
-    BeginPosted(TZusDocType::ZBA);
+    BeginPosted(kind_.type);
     return showModal();
 }
 
-ui::ModalResult TfrmEditFZgloszenieZBA::ShowEdit()
+ui::ModalResult ZusPayerListForm::ShowEdit()
 {
     BeginEdit();
     return showModal();
 }
 
-QWidget* TfrmEditFZgloszenieZBA::FirstFocus() const
+QWidget* ZusPayerListForm::FirstFocus() const
 {
     return edtNIP;
 }
 
-void TfrmEditFZgloszenieZBA::Save()
+void ZusPayerListForm::Save()
 {
     if (!VerifiedSave(checks_, ZusVerifyQuestion::OkCancel))
         return;
@@ -214,14 +208,15 @@ void TfrmEditFZgloszenieZBA::Save()
     setModalResult(ui::ModalResult::OK);
 }
 
-void TfrmEditFZgloszenieZBA::Cancel()
+void ZusPayerListForm::Cancel()
 {
     if (!ConfirmCancel())
         return;
     if (!HasSubRows()) {
         if (AskConfirmation(QStringLiteral("Uwaga !!! Zgłoszenie nie posiada żadnego adres "
                                            "siedziby.\rAnulowanie spowoduje usunięcie całego "
-                                           "dokumentu.\r\rCzy usunąć dokument ZBA"),
+                                           "dokumentu.\r\rCzy usunąć dokument ")
+                    + kind_.name,
                 2)
             != ui::MsgButton::Yes)
             return;
@@ -235,27 +230,26 @@ void TfrmEditFZgloszenieZBA::Cancel()
     setModalResult(ui::ModalResult::Cancel);
 }
 
-void TfrmEditFZgloszenieZBA::DodajClick()
+void ZusPayerListForm::DodajClick()
 {
-    ui::makeForm<TfrmEditFRachBankowe>(this)->ShowAdd();
+    EditSubRow(true);
     ShowSubRows();
 }
 
-void TfrmEditFZgloszenieZBA::EdycjaClick()
+void ZusPayerListForm::EdycjaClick()
 {
     if (!HasSubRows())
         return;
-    ui::makeForm<TfrmEditFRachBankowe>(this)->ShowEdit();
+    EditSubRow(false);
     ShowSubRows();
 }
 
-void TfrmEditFZgloszenieZBA::UsunClick()
+void ZusPayerListForm::UsunClick()
 {
     db::Dataset* rows = subRows();
     if (!rows || !HasSubRows())
         return;
-    if (AskConfirmation(QStringLiteral("Czy usunąć wskazany rachunek bankowy ?"), 2)
-        != ui::MsgButton::Yes)
+    if (AskConfirmation(kind_.deleteQuestion, 2) != ui::MsgButton::Yes)
         return;
     try {
         rows->deleteRecord();
@@ -263,6 +257,58 @@ void TfrmEditFZgloszenieZBA::UsunClick()
         // The list shows what the table holds after a failed delete.
     }
     ShowSubRows();
+}
+
+TfrmEditFZgloszenieZBA::TfrmEditFZgloszenieZBA(QWidget* owner)
+    : ZusPayerListForm(owner,
+        {TZusDocType::ZBA,
+            QStringLiteral("Edycja danych o numerach bankowych płatnika skladek ZUS ZBA"),
+            QStringLiteral("Deklaracja ZBA"), QStringLiteral("III - IV"),
+            {{QStringLiteral("NumerRachunkuBankowego"),
+                QStringLiteral("NUMER RACHUNKU BANKOWEGO")}},
+            QStringLiteral(
+                "Uwaga !!! Zgłoszenie musi posiadać przynajmniej jeden rachunek bankowy."),
+            QStringLiteral("Czy usunąć wskazany rachunek bankowy ?"), QStringLiteral("ZBA")})
+{
+    setObjectName(QStringLiteral("frmEditFZgloszenieZBA"));
+}
+
+void TfrmEditFZgloszenieZBA::EditSubRow(bool add)
+{
+    auto account = ui::makeForm<TfrmEditFRachBankowe>(this);
+    if (add)
+        account->ShowAdd();
+    else
+        account->ShowEdit();
+}
+
+TfrmEditFZgloszenieZAA::TfrmEditFZgloszenieZAA(QWidget* owner)
+    : ZusPayerListForm(owner,
+        {TZusDocType::ZAA,
+            QStringLiteral("Edycja danych o adresach prowadzenia dział, przez płatnika skladek "
+                           "ZUS ZAA"),
+            QStringLiteral("Deklaracja ZAA"), QStringLiteral("   III"),
+            {{QStringLiteral("AdresSiedzibaKodPocztowy"), QStringLiteral("KOD POCZ.")},
+                {QStringLiteral("AdresSiedzibaMiejscowosc"), QStringLiteral("MIEJSCOWOŚĆ")},
+                {QStringLiteral("AdresSiedzibaUlica"), QStringLiteral("ULICA")},
+                {QStringLiteral("AdresSiedzibaGmina"), QStringLiteral("GMINA")},
+                {QStringLiteral("AdresSiedzibaNrDomu"), QStringLiteral("NR. DOMU")},
+                {QStringLiteral("AdresSiedzibaNrLokalu"), QStringLiteral("NR. LOK.")},
+                {QStringLiteral("AdresSiedzibaNrTele"), QStringLiteral("TELEFON")},
+                {QStringLiteral("AdresSiedzibaNrFax"), QStringLiteral("FAX")}},
+            QStringLiteral("Uwaga !!! Zgłoszenie musi posiadać przynajmniej jeden adres siedziby."),
+            QStringLiteral("Czy usunąć wskazany adres siedziby ?"), QStringLiteral("ZAA")})
+{
+    setObjectName(QStringLiteral("frmEditFZgloszenieZAA"));
+}
+
+void TfrmEditFZgloszenieZAA::EditSubRow(bool add)
+{
+    auto address = ui::makeForm<TfrmEditFAdresyPlatnika>(this);
+    if (add)
+        address->ShowAdd();
+    else
+        address->ShowEdit();
 }
 
 // ---- bank account ----
@@ -294,4 +340,43 @@ ui::ModalResult TfrmEditFRachBankowe::ShowEdit()
 QString TfrmEditFRachBankowe::Heading() const
 {
     return QStringLiteral("Informacja o dodatkowym rachunku bankowym");
+}
+
+// ---- business address ----
+
+TfrmEditFAdresyPlatnika::TfrmEditFAdresyPlatnika(QWidget* owner)
+    : ZusSubRowForm(owner, QStringLiteral("Adres prowadzenia działalnośći przez płatnika składek"))
+{
+    setObjectName(QStringLiteral("frmEditFAdresyPlatnika"));
+    ZusPageBuilder b(addPage(QStringLiteral("   III")), dsSub);
+    b.section(QStringLiteral("III Adres prowadzenia działalności przez płatnika składek"));
+    b.number(QStringLiteral("01. Nowy adres (1) / zakończenie prowadzenia działalności pod "
+                            "adresem (2) :"),
+        "TypZmianaKorekta");
+    const std::pair<const char*, const char*> boxes[] = {
+        {"02. Kod pocztowy :", "AdresSiedzibaKodPocztowy"},
+        {"03. Miejscowość :", "AdresSiedzibaMiejscowosc"}, {"04. Gmina :", "AdresSiedzibaGmina"},
+        {"05. Ulica :", "AdresSiedzibaUlica"}, {"06. Numer domu :", "AdresSiedzibaNrDomu"},
+        {"07. Numer lokalu :", "AdresSiedzibaNrLokalu"},
+        {"08. Numer telefonu :", "AdresSiedzibaNrTele"},
+        {"09. Numer faksu :", "AdresSiedzibaNrFax"}};
+    for (const auto& [caption, column] : boxes)
+        b.edit(QString::fromUtf8(caption), column)->setCharCase(ui::CharCase::Upper);
+}
+
+ui::ModalResult TfrmEditFAdresyPlatnika::ShowAdd()
+{
+    BeginAdd(ZusSubRowCode::ZaaBusinessAddress);
+    return showModal();
+}
+
+ui::ModalResult TfrmEditFAdresyPlatnika::ShowEdit()
+{
+    BeginEdit(*DataSetMatrix[0]);
+    return showModal();
+}
+
+QString TfrmEditFAdresyPlatnika::Heading() const
+{
+    return QStringLiteral("Adres prowadzenia działalności gospodarczej");
 }

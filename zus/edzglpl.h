@@ -42,21 +42,31 @@ public:
     explicit TfrmEditFZgloszenieZWPA(QWidget* owner = nullptr);
 };
 
-// ZBA: the payer's identification, its bank accounts as sub-rows (code 55)
-// and the date of filling. A new one is stored at once so that its accounts
-// have a parent; "&Zatwierdź" verifies and lets the user save with errors;
-// "&Anuluj" always asks, and a document without an account goes only when
-// the user agrees to remove it.
-class TfrmEditFZgloszenieZBA : public ZusDocumentForm {
+// ZBA and ZAA: the payer's identification, a list of sub-rows (bank accounts,
+// business addresses) and the date of filling. A new one is stored at once
+// so that its sub-rows have a parent; "&Zatwierdź" verifies and lets the
+// user save with errors; "&Anuluj" always asks, and a document without a
+// sub-row goes only when the user agrees to remove it.
+class ZusPayerListForm : public ZusDocumentForm {
     Q_OBJECT
 
 public:
-    explicit TfrmEditFZgloszenieZBA(QWidget* owner = nullptr);
+    // What differs between the two documents.
+    struct Kind {
+        TZusDocType type;
+        QString caption, heading, listPage;
+        std::vector<std::pair<QString, QString>> columns; // field, title
+        QString missingText; // the verification's last check
+        QString deleteQuestion;
+        QString name; // "ZBA", "ZAA"
+    };
+
+    ZusPayerListForm(QWidget* owner, Kind kind);
 
     ui::ModalResult ShowAdd();
     ui::ModalResult ShowEdit();
 
-    QWidget* tbsRachunki; // "III - IV"
+    QWidget* tbsLista; // the page of the list
     ui::DbEdit* edtNIP;
 
     void DodajClick() override;
@@ -64,12 +74,36 @@ public:
     void UsunClick() override;
 
 protected:
+    // The sub-row editor's new row or edit of the list's current row.
+    virtual void EditSubRow(bool add) = 0;
+
     void Save() override;
     void Cancel() override;
     QWidget* FirstFocus() const override;
 
 private:
+    Kind kind_;
     ZusVerification checks_;
+};
+
+class TfrmEditFZgloszenieZBA : public ZusPayerListForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmEditFZgloszenieZBA(QWidget* owner = nullptr);
+
+protected:
+    void EditSubRow(bool add) override;
+};
+
+class TfrmEditFZgloszenieZAA : public ZusPayerListForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmEditFZgloszenieZAA(QWidget* owner = nullptr);
+
+protected:
+    void EditSubRow(bool add) override;
 };
 
 // A bank account of a ZBA (sub-row code 55): new or closed, and its number.
@@ -78,6 +112,21 @@ class TfrmEditFRachBankowe : public ZusSubRowForm {
 
 public:
     explicit TfrmEditFRachBankowe(QWidget* owner = nullptr);
+
+    ui::ModalResult ShowAdd();
+    ui::ModalResult ShowEdit();
+
+protected:
+    QString Heading() const override;
+};
+
+// A business address of a ZAA (sub-row code 56): new or ended, and the
+// address.
+class TfrmEditFAdresyPlatnika : public ZusSubRowForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmEditFAdresyPlatnika(QWidget* owner = nullptr);
 
     ui::ModalResult ShowAdd();
     ui::ModalResult ShowEdit();

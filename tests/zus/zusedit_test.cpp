@@ -558,7 +558,7 @@ TEST_F(ZusEditTest, ZbaNeedsItsIdentificationAndAnAccount)
             d.fieldByName(QStringLiteral("ImiePierwsze")).setAsString(QStringLiteral("JAN"));
             d.fieldByName(QStringLiteral("DataUrodz")).setAsDate(QDate(1970, 5, 6));
             f.btnOK->click();
-            EXPECT_EQ(f.pgcMain->currentWidget(), f.tbsRachunki);
+            EXPECT_EQ(f.pgcMain->currentWidget(), f.tbsLista);
             EXPECT_FALSE(f.btnEdycja->isEnabled());
             test::keepScreenshot(&f, QStringLiteral("zba-2"));
             modal.expect<TfrmEditFRachBankowe>([](TfrmEditFRachBankowe& a) {
@@ -621,6 +621,56 @@ TEST_F(ZusEditTest, ZbaNeedsItsIdentificationAndAnAccount)
         EXPECT_EQ(messages.pending(), 0);
     }
     EXPECT_EQ(documents("TypDeklaracji IN (15, 55)"), 0);
+}
+
+// A ZAA asks for an address on its save; cancelled after one address was
+// added it stays with its address.
+TEST_F(ZusEditTest, ZaaCancelledWithAnAddressStays)
+{
+    open();
+    BrowseKind = bkZUS_ZglPlatnika_Browse;
+    currentFirm.Rodzaj = 1;
+    const auto documents = [this](const char* where) {
+        return yd
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0021Y&D\" WHERE %1")
+                         .arg(QLatin1String(where)),
+                {}, firm)
+            .toInt();
+    };
+    test::ModalDriver modal;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("W polu 02 - należy wpisać PESEL"))
+        .expect(QStringLiteral("Deklaracja zawiera błędy."), MsgButton::Cancel)
+        .expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes);
+    modal.expect<TfrmEditFZgloszenieZAA>([&](TfrmEditFZgloszenieZAA& f) {
+        EXPECT_EQ(f.pnlInformacji->text(), QStringLiteral("Deklaracja ZAA"));
+        EXPECT_EQ(f.pgcMain->tabText(1), QStringLiteral("   III"));
+        f.btnOK->click();
+        modal.expect<TfrmEditFAdresyPlatnika>([](TfrmEditFAdresyPlatnika& a) {
+            EXPECT_EQ(a.windowTitle(),
+                QStringLiteral("Adres prowadzenia działalnośći przez płatnika składek"));
+            a.row()
+                .fieldByName(QStringLiteral("AdresSiedzibaMiejscowosc"))
+                .setAsString(QStringLiteral("GDAŃSK"));
+            a.btnOK->click();
+        });
+        f.pgcMain->setCurrentWidget(f.tbsLista);
+        f.btnDodaj->click();
+        EXPECT_TRUE(f.btnEdycja->isEnabled());
+        f.btnAnuluj->click();
+        EXPECT_EQ(f.modalResult(), ModalResult::Cancel);
+    });
+    ui::makeForm<TfrmEditFZgloszenieZAA>()->ShowAdd();
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(documents("TypDeklaracji = 16"), 1);
+    EXPECT_EQ(documents("TypDeklaracji = 56"), 1);
+    EXPECT_EQ(
+        yd->scalar(
+              QStringLiteral(
+                  "SELECT AdresSiedzibaMiejscowosc FROM \"f0021Y&D\" WHERE TypDeklaracji = 56"),
+              {}, firm)
+            .toString(),
+        QStringLiteral("GDAŃSK"));
 }
 
 TEST(ZusNewDocumentDialogs, PreselectFromTheKindArraysAndKeepGroupsFromFamilies)
