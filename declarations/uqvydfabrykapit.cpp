@@ -308,10 +308,9 @@ TDeklaracjaPdfKind PdfKindFromWersja(TPitTyp Typ, int Wersja)
 
 namespace {
 
-void runDriver(TPitTyp typ, int rok, const std::function<void(IQvYdEdytorDeklaracji&)>& action)
+void runEditor(
+    IQvYdEdytorDeklaracji* editor, const std::function<void(IQvYdEdytorDeklaracji&)>& action)
 {
-    IQvYdEdytorDeklaracji* editor = nullptr;
-    CreateDeclarationEditor(typ, rok, editor);
     if (!editor)
         return;
     try {
@@ -327,6 +326,13 @@ void runDriver(TPitTyp typ, int rok, const std::function<void(IQvYdEdytorDeklara
     editor->Release();
 }
 
+void runDriver(TPitTyp typ, int rok, const std::function<void(IQvYdEdytorDeklaracji&)>& action)
+{
+    IQvYdEdytorDeklaracji* editor = nullptr;
+    CreateDeclarationEditor(typ, rok, editor);
+    runEditor(editor, action);
+}
+
 } // namespace
 
 void OpenNewDeclaration(TPitTyp Typ, int Rok)
@@ -339,6 +345,15 @@ void OpenNewDeclarationForEmployee(TPitTyp Typ, int Rok, int EmployeeId)
     runDriver(Typ, Rok, [EmployeeId](IQvYdEdytorDeklaracji& editor) {
         editor.NewDeclarationForEmployee(EmployeeId);
     });
+}
+
+void OpenNewPit8BForEmployee(int Rok, int EmployeeId)
+{
+    if (Rok <= 2005)
+        return;
+    runEditor(CreateEditorByClassName(QStringLiteral("TfrmEditPIT11_2006"), 0),
+        [EmployeeId](
+            IQvYdEdytorDeklaracji& editor) { editor.NewDeclarationForEmployee(EmployeeId); });
 }
 
 void OpenDeclarationForEdit(TPitTyp Typ, int Rok)

@@ -96,6 +96,11 @@ TDeklaracjaPdfKind PdfKindFromWersja(TPitTyp Typ, int Wersja);
 // to the caller.
 void OpenNewDeclaration(TPitTyp Typ, int Rok);
 void OpenNewDeclarationForEmployee(TPitTyp Typ, int Rok, int EmployeeId);
+// The PIT-8B of an employee for a year after 2005, which no factory class
+// makes: the combined PIT-11/8B edition of 2006 makes it; the caller sets
+// BrowseKind 11 (the employee's existing PIT-8B is edited instead). Earlier
+// years: nothing.
+void OpenNewPit8BForEmployee(int Rok, int EmployeeId);
 // After an edit in which a correction was issued the header's sending data are
 // reset, so the corrected declaration counts as not sent.
 void OpenDeclarationForEdit(TPitTyp Typ, int Rok);

@@ -23,6 +23,7 @@
 #include "hr/edwypwar.h"
 #include "platform/ui/form.h"
 #include "zus/edraport.h"
+#include "zus/edzglpl.h"
 #include "zus/edzglub.h"
 
 #include <iterator>
@@ -294,16 +295,16 @@ const RegisterEntry entries[] = {
     {bkZUS_ZglPlatnika_Browse, Add, 0, anyYear, lastYear, 0, "TfrmDlgAddZgloszeniaPl", newZusPayerDocument},
     {bkZUS_ZglPlatnika_Browse, Add, 11, anyYear, lastYear, 0, "TfrmEditFZgloszenieZPA.ShowAdd", nullptr},
     {bkZUS_ZglPlatnika_Browse, Add, 12, anyYear, lastYear, 0, "TfrmEditFZgloszenieZFA.ShowAdd", nullptr},
-    {bkZUS_ZglPlatnika_Browse, Add, 13, anyYear, lastYear, 0, "TfrmEditFZgloszenieZIPA.ShowAdd", nullptr},
-    {bkZUS_ZglPlatnika_Browse, Add, 14, anyYear, lastYear, 0, "TfrmEditFZgloszenieZWPA.ShowAdd", nullptr},
-    {bkZUS_ZglPlatnika_Browse, Add, 15, anyYear, lastYear, 0, "TfrmEditFZgloszenieZBA.ShowAdd", nullptr},
-    {bkZUS_ZglPlatnika_Browse, Add, 16, anyYear, lastYear, 0, "TfrmEditFZgloszenieZAA.ShowAdd", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Add, 13, anyYear, lastYear, 0, "TfrmEditFZgloszenieZIPA.ShowAdd", addZusDocument<TfrmEditFZgloszenieZIPA>},
+    {bkZUS_ZglPlatnika_Browse, Add, 14, anyYear, lastYear, 0, "TfrmEditFZgloszenieZWPA.ShowAdd", addZusDocument<TfrmEditFZgloszenieZWPA>},
+    {bkZUS_ZglPlatnika_Browse, Add, 15, anyYear, lastYear, 0, "TfrmEditFZgloszenieZBA.ShowAdd", addZusDocument<TfrmEditFZgloszenieZBA>},
+    {bkZUS_ZglPlatnika_Browse, Add, 16, anyYear, lastYear, 0, "TfrmEditFZgloszenieZAA.ShowAdd", addZusDocument<TfrmEditFZgloszenieZAA>},
     {bkZUS_ZglPlatnika_Browse, Edit, 11, anyYear, lastYear, 0, "TfrmEditFZgloszenieZPA.ShowEdit", nullptr},
     {bkZUS_ZglPlatnika_Browse, Edit, 12, anyYear, lastYear, 0, "TfrmEditFZgloszenieZFA.ShowEdit", nullptr},
-    {bkZUS_ZglPlatnika_Browse, Edit, 13, anyYear, lastYear, 0, "TfrmEditFZgloszenieZIPA.ShowEdit", nullptr},
-    {bkZUS_ZglPlatnika_Browse, Edit, 14, anyYear, lastYear, 0, "TfrmEditFZgloszenieZWPA.ShowEdit", nullptr},
-    {bkZUS_ZglPlatnika_Browse, Edit, 15, anyYear, lastYear, 0, "TfrmEditFZgloszenieZBA.ShowEdit", nullptr},
-    {bkZUS_ZglPlatnika_Browse, Edit, 16, anyYear, lastYear, 0, "TfrmEditFZgloszenieZAA.ShowEdit", nullptr},
+    {bkZUS_ZglPlatnika_Browse, Edit, 13, anyYear, lastYear, 0, "TfrmEditFZgloszenieZIPA.ShowEdit", editZusDocument<TfrmEditFZgloszenieZIPA>},
+    {bkZUS_ZglPlatnika_Browse, Edit, 14, anyYear, lastYear, 0, "TfrmEditFZgloszenieZWPA.ShowEdit", editZusDocument<TfrmEditFZgloszenieZWPA>},
+    {bkZUS_ZglPlatnika_Browse, Edit, 15, anyYear, lastYear, 0, "TfrmEditFZgloszenieZBA.ShowEdit", editZusDocument<TfrmEditFZgloszenieZBA>},
+    {bkZUS_ZglPlatnika_Browse, Edit, 16, anyYear, lastYear, 0, "TfrmEditFZgloszenieZAA.ShowEdit", editZusDocument<TfrmEditFZgloszenieZAA>},
     {bkZUS_ZglUbezp_Browse, Add, 0, anyYear, lastYear, 0, "TfrmDlgAddZgloszeniaUS", newZusInsuredDocument},
     {bkZUS_ZglUbezp_Browse, Add, 1, anyYear, lastYear, 0, "TfrmEditFZgloszenieZUA.ShowAdd", addZusDocument<TfrmEditFZgloszenieZUA>},
     {bkZUS_ZglUbezp_Browse, Add, 2, anyYear, lastYear, 0, "TfrmEditFZgloszenieZZA.ShowAdd", addZusDocument<TfrmEditFZgloszenieZZA>},

@@ -609,7 +609,10 @@ void EnsureDeclarations(
                 grid.setCurrentRowMarked(false);
             continue;
         }
-        OpenNewDeclarationForEmployee(kind.typ, A_Rok, person);
+        if (kind.typ == typPit8B)
+            OpenNewPit8BForEmployee(A_Rok, person);
+        else
+            OpenNewDeclarationForEmployee(kind.typ, A_Rok, person);
         BrowseKind = kind.browse;
         db::Dataset& again = HeaderSet();
         again.refresh();

@@ -4,6 +4,6 @@
 
 #include <QHash>
 
-// Registers the creators of the PIT-11 editor classes built so far with the
+// Registers the creators of every PIT-11 editor class with the
 // declaration factory's registry.
 void RegisterPit11Editions(QHash<QString, DeclarationEditorCreator>& registry);

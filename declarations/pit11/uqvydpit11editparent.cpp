@@ -148,23 +148,27 @@ void TfrmQvYdPit11EditParent::positionEmployee()
     tblPersonRep.locate(QStringLiteral("ID"), EmployeeId);
 }
 
+TfrmQvYdPit11EditParent::NewHeader TfrmQvYdPit11EditParent::newHeader(bool) const
+{
+    return {typPit11, QStringLiteral("Deklaracja PIT - 11"), BrowseKind == bkPity_11_Browse};
+}
+
 void TfrmQvYdPit11EditParent::newForEmployee(int month, bool forGivenEmployee)
 {
+    const NewHeader made = newHeader(forGivenEmployee);
     // Another workstation may have made the employee's declaration meanwhile.
     BrowseSet->refresh();
-    if (BrowseKind == bkPity_11_Browse
-        && BrowseSet->locate(HeaderKey, {A_Rok, EmployeeId, int(typPit11)})) {
+    if (made.lookFirst && BrowseSet->locate(HeaderKey, {A_Rok, EmployeeId, int(made.typ)})) {
         EditDeclaration();
         return;
     }
     DmPrcAppend();
     try {
-        EditSet->fieldByName(QStringLiteral("Nazwa"))
-            .setAsString(QStringLiteral("Deklaracja PIT - 11"));
+        EditSet->fieldByName(QStringLiteral("Nazwa")).setAsString(made.name);
         EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(month);
         EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
         EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(DataVersion);
-        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit11);
+        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(made.typ);
         EditSet->fieldByName(QStringLiteral("Pracownik")).setAsInteger(EmployeeId);
         Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
         positionEmployee();
@@ -178,7 +182,7 @@ void TfrmQvYdPit11EditParent::newForEmployee(int month, bool forGivenEmployee)
         EditSet->fieldByName(QStringLiteral("ImieNazwisko"))
             .setAsString(EmployeeNameText(tblPersonRep));
         if (forGivenEmployee)
-            BrowseKind = bkPity_11_Browse;
+            BrowseKind = made.typ == typPit8B ? bkPity_8b_Browse : bkPity_11_Browse;
         showModal();
         Recalculating = true;
     } catch (...) {

@@ -42,6 +42,16 @@ public:
     void EditDeclaration() override;
 
 protected:
+    // What a new declaration's header is under the current BrowseKind: its
+    // code, its Nazwa, and whether the employee's header of that code is
+    // looked for first (and edited when found). The PIT-11 register's own.
+    struct NewHeader {
+        TPitTyp typ;
+        QString name;
+        bool lookFirst;
+    };
+    virtual NewHeader newHeader(bool forGivenEmployee) const;
+
     virtual void BuildPositionFields();
     // After each stored value row is copied in; ValueSet stands on the row.
     virtual void ValueRowLoaded() { }
@@ -59,7 +69,9 @@ protected:
 
 private:
     // Steps shared by the two ways of making a new declaration: edits an
-    // existing header of the employee, or appends one and shows the form.
+    // existing header of the employee, or appends one and shows the form;
+    // for a given employee the register of the header's code is the
+    // BrowseKind again before the display.
     void newForEmployee(int month, bool forGivenEmployee);
     std::vector<PositionValue> positionValues() const;
     // Drops what a new or edited declaration left unsaved.

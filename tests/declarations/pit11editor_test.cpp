@@ -266,6 +266,7 @@ TEST_F(Pit11EditorTest, TheEditionBeforesValuesAreConvertedOnce)
         std::vector<std::tuple<int, int, const char*>> old; // ID_Pola, Typ, Wartosc
         std::vector<std::pair<int, const char*>> now; // position, stored text
         int verAfter;
+        int rows; // value rows after the conversion
     };
     const Case cases[] = {
         {"2013 from the 2011-2012 layout", 2013, 20,
@@ -274,9 +275,20 @@ TEST_F(Pit11EditorTest, TheEditionBeforesValuesAreConvertedOnce)
                 {84, 0, "podpis"}},
             {{1, "1234563218"}, {9, "Nowak"}, {10, "80010112340"}, {53, "0"}, {54, "800"},
                 {55, "30"}, {56, "1000"}, {57, "200"}, {75, "podpis"}, {2, ""}},
-            21},
+            21, 75},
         {"2014 from the 2013 layout", 2014, 21, {{30, 10, "500"}, {53, 10, "70"}, {75, 0, "x"}},
-            {{30, "500"}, {53, "70"}, {75, "x"}}, 22},
+            {{30, "500"}, {53, "70"}, {75, "x"}}, 22, 75},
+        {"2011 from one payer position, a natural person: the name moves to 9", 2011, 19,
+            {{7, 0, "N"}, {8, 0, "Nowak, Anna"}, {9, 0, "Polska"}, {18, 0, "Sopot"},
+                {19, 0, "123-456-78-90"}, {22, 20, "01-01-1980"}, {23, 0, "80010112340"},
+                {24, 0, "Kraj"}, {35, 10, "1500"}, {83, 0, "Nowak"}, {84, 0, "podpis"}},
+            {{7, "N"}, {8, ""}, {9, "Nowak, Anna"}, {10, "Polska"}, {19, "Sopot"},
+                {20, "123-456-78-90"}, {23, "01-01-1980"}, {24, "Kraj"}, {35, "1500"},
+                {83, "Nowak"}},
+            20, 83},
+        {"2012 from one payer position, a legal person: the name stays in 8", 2012, 19,
+            {{7, 0, "T"}, {8, 0, "Firma, REGON: 1"}, {10, 0, "Pomorskie"}, {84, 0, "podpis"}},
+            {{8, "Firma, REGON: 1"}, {9, ""}, {11, "Pomorskie"}}, 20, 83},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,7 +300,7 @@ TEST_F(Pit11EditorTest, TheEditionBeforesValuesAreConvertedOnce)
             value(id, pola, typ, QString::fromUtf8(text));
         standOnHeader(headerId());
         test::ModalDriver modal;
-        modal.expect<TfrmEditPIT11_2013>([](TfrmEditPIT11_2013& f) { f.btnAnuluj->click(); });
+        modal.expect<Pit11EditionForm>([](Pit11EditionForm& f) { f.btnAnuluj->click(); });
         OpenDeclarationForEdit(typPit11, c.year);
         EXPECT_EQ(modal.pending(), 0);
         EXPECT_EQ(session
@@ -296,7 +308,8 @@ TEST_F(Pit11EditorTest, TheEditionBeforesValuesAreConvertedOnce)
                           {{QStringLiteral("i"), id}}, firm)
                       .toInt(),
             c.verAfter);
-        EXPECT_EQ(values(id), 75);
+        EXPECT_EQ(values(id), c.rows);
+        EXPECT_EQ(stored(id, 84), QString()) << "nothing written beyond the converted rows";
         for (const auto& [position, text] : c.now)
             EXPECT_EQ(stored(id, position), QString::fromUtf8(text)) << position;
     }

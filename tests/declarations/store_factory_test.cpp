@@ -210,14 +210,26 @@ TEST_F(Store, FactoryCreatorsByKindAndTheEndOfThePit40)
     EXPECT_EQ(editor->GetId(), 0);
     EXPECT_EQ(dynamic_cast<TfrmQvYdPit11EditParent*>(editor)->DataVersion, 22);
     dynamic_cast<ui::Form*>(editor)->free();
-    CreatePit11Editor(2013, editor);
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(dynamic_cast<ui::Form*>(editor)->className(), QStringLiteral("TfrmEditPIT11_2013"));
-    EXPECT_EQ(dynamic_cast<TfrmQvYdPit11EditParent*>(editor)->DataVersion, 21);
-    EXPECT_EQ(dynamic_cast<TfrmQvYdPit11EditParent*>(editor)->PositionCount, 75);
-    dynamic_cast<ui::Form*>(editor)->free();
-    CreatePit11Editor(2012, editor);
-    EXPECT_EQ(editor, nullptr) << "an edition nobody registered yet makes no editor";
+    struct Edition {
+        int year;
+        const char* className;
+        int dataVersion;
+        int positionCount;
+    };
+    const Edition editions[] = {{2005, "TfrmEditPIT11_2006", 15, 81},
+        {2006, "TfrmEditPIT11_2006", 15, 81}, {2007, "TfrmEditPIT11_2007", 16, 87},
+        {2008, "TfrmEditPIT11_2008", 17, 87}, {2009, "TfrmEditPIT11_2009", 18, 84},
+        {2010, "TfrmEditPIT11_2009", 18, 84}, {2011, "TfrmEditPIT11_2011_2012", 20, 84},
+        {2012, "TfrmEditPIT11_2011_2012", 20, 84}, {2013, "TfrmEditPIT11_2013", 21, 75}};
+    for (const Edition& e : editions) {
+        SCOPED_TRACE(e.year);
+        CreatePit11Editor(e.year, editor);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(dynamic_cast<ui::Form*>(editor)->className(), QLatin1String(e.className));
+        EXPECT_EQ(dynamic_cast<TfrmQvYdPit11EditParent*>(editor)->DataVersion, e.dataVersion);
+        EXPECT_EQ(dynamic_cast<TfrmQvYdPit11EditParent*>(editor)->PositionCount, e.positionCount);
+        dynamic_cast<ui::Form*>(editor)->free();
+    }
 
     test::MessageResponder messages;
     messages.expect(QStringLiteral("Deklaracja nie może zostać wystawiona. Wybrany formularz "

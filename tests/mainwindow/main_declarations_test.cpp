@@ -150,6 +150,60 @@ TEST_F(DeclarationWalkTest, APit11IsAddedFromTheRegisterAndReopenedWithTheUsersE
     EXPECT_EQ(headers(typPit11), 1);
 }
 
+// "PIT - 11", "&Dodaj" in the years of the older editions: each computes the
+// employee's year in its own positions and stores its data version; 2006's
+// combined form is named so.
+TEST_F(DeclarationWalkTest, APit11OfAnOlderEditionIsAddedFromTheRegister)
+{
+    struct Case {
+        int year;
+        const char* className;
+        int income, advance; // row 1's positions
+        const char* name;
+        int ver;
+        int rows;
+    };
+    const Case cases[] = {
+        {2010, "TfrmEditPIT11_2009", 36, 40, "Deklaracja PIT - 11", 18, 84},
+        {2006, "TfrmEditPIT11_2006", 34, 37, "Deklaracja PIT - 11/8B", 15, 81},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        A_Rok = c.year;
+        person = decltest::writePaidEmployee(form->ssnYD().session(), FirmDbPath, c.year);
+        TfrmMyBrowse& browser = open("PIT113");
+        {
+            test::ModalDriver modal;
+            choosePerson(modal);
+            modal.expect<Pit11EditionForm>([&c](Pit11EditionForm& f) {
+                EXPECT_EQ(f.metaObject()->className(), QLatin1String(c.className));
+                EXPECT_TRUE(f.costTypeBoxes[0]->isChecked());
+                EXPECT_EQ(f.dbePoz[size_t(c.income)]->text(), QStringLiteral("36 000,00"));
+                f.btnOK->click();
+            });
+            browser.btnDodaj->click();
+            EXPECT_EQ(modal.pending(), 0);
+        }
+        const int id
+            = decltest::storedHeader(form->ssnYD().session(), FirmDbPath, typPit11, person);
+        ASSERT_NE(id, 0);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT Nazwa || ';' || Ver FROM \"f0027Y&D\" WHERE ID = :i"),
+                {{QStringLiteral("i"), id}})
+                .toString(),
+            QStringLiteral("%1;%2").arg(QLatin1String(c.name)).arg(c.ver));
+        EXPECT_EQ(decltest::storedPosition(form->ssnYD().session(), FirmDbPath, id, c.advance),
+            QStringLiteral("2400"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0028Y&D\" WHERE ID_Parent = :i"),
+                      {{QStringLiteral("i"), id}})
+                      .toInt(),
+            c.rows);
+        browser.close();
+        flushDeletes();
+    }
+    A_Rok = 2014;
+}
+
 // "PIT - 4", "&Dodaj" in 2014: the firm's PIT-4R computed from the year's
 // rows; a corrected January advance carries into the sums, is saved, and
 // "&Edycja" shows it as stored, not computed again.

@@ -1,5 +1,6 @@
 #include "common/wydrukdialog.h"
 #include "common/wydruku.h"
+#include "declarations/pit11/edpit11_2006.h"
 #include "declarations/pit11/edpit11_2014.h"
 #include "declarations/pit40/edpit40_2014.h"
 #include "framework/brbank.h"
@@ -219,6 +220,36 @@ TEST_F(PitPrintWalkTest, TheEmployeeRegisterMakesTheMissingPit11AndPrintsIt)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Kowalski"))) << pages[0].toStdString();
     EXPECT_TRUE(pages[1].contains(QStringLiteral("(21)")));
+}
+
+// In 2006 the employee register's "PIT - 8B" makes the missing PIT-8B with
+// the combined PIT-11/8B edition and prints it on that edition's pages.
+TEST_F(PitPrintWalkTest, TheEmployeeRegisterMakesTheMissingPit8BOf2006AndPrintsIt)
+{
+    A_Rok = 2006;
+    const int person
+        = int(test::makeEmployee(session(), FirmDbPath, {.nazwisko = QStringLiteral("Kowalski")}));
+    form->Pracownik->trigger();
+    ASSERT_NE(frmBrowsePerson, nullptr);
+    markRow(*frmBrowsePerson->DBPersonGrid, QStringLiteral("ID"), person);
+    PrintPagesMode = 2;
+    {
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Brak informacji o urzędzie skarbowym w kartotece "
+                                       "pracownika Jan Kowalski."));
+        test::ModalDriver modal;
+        modal.expect<TfrmEditPIT11_2006>([](TfrmEditPIT11_2006& f) {
+            EXPECT_TRUE(f.lb_PIT11->font().strikeOut());
+            f.btnOK->click();
+        });
+        frmBrowsePerson->findChild<QAction*>(QStringLiteral("DrukPIT8B1"))->trigger();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    EXPECT_NE(decltest::storedHeader(session(), FirmDbPath, typPit8B, person), 0);
+    EXPECT_EQ(decltest::storedHeader(session(), FirmDbPath, typPit11, person), 0);
+    ASSERT_NE(frmWydruku, nullptr);
+    EXPECT_EQ(frmWydruku->PageCount(), 2);
+    A_Rok = 2014;
 }
 
 // The firm-level items read as the yearly returns from 2007, and the PIT-8B

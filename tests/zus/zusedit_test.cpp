@@ -16,6 +16,7 @@
 #include "tests/support/ui_seams.h"
 #include "zus/dlgaddzus.h"
 #include "zus/edraport.h"
+#include "zus/edzglpl.h"
 #include "zus/edzglub.h"
 #include "zus/zusfill.h"
 
@@ -442,6 +443,235 @@ TEST_F(ZusEditTest, VerificationStopsAtTheFirstFailingCheckAndTheUserDecides)
 } // namespace
 
 namespace {
+
+// ---- payer registrations ----
+
+// ZIPA and ZWPA keep the payer's identification and the date of filling: a
+// new one is preset with its kind and period only and posted without a
+// verification; an edit opens the register's current row, not the first.
+TEST_F(ZusEditTest, PayerIdentificationDocumentsAreAddedAndTheCurrentOneEdited)
+{
+    open();
+    BrowseKind = bkZUS_ZglPlatnika_Browse;
+    const auto document = [this](int typ, const char* nip) {
+        return int(addFirmRow(QStringLiteral("f0021Y&D"),
+            {{QStringLiteral("TypDeklaracji"), typ}, {QStringLiteral("Rok"), 2005},
+                {QStringLiteral("Miesiac"), 5}, {QStringLiteral("NIP"), QLatin1String(nip)}}));
+    };
+    const int first = document(13, "1111111111");
+    const int second = document(14, "2222222222");
+    const auto column = [this](int idKey, const char* name) {
+        return yd->scalar(QStringLiteral("SELECT \"%1\" FROM \"f0021Y&D\" WHERE ID_KEY = :k")
+                              .arg(QLatin1String(name)),
+            {{QStringLiteral("k"), idKey}}, firm);
+    };
+    db::Dataset* browse = DmPrcGetBrowseSrc();
+    browse->open();
+    ASSERT_TRUE(browse->locate(QStringLiteral("ID_KEY"), second));
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditFZgloszenieZWPA>([](TfrmEditFZgloszenieZWPA& f) {
+            EXPECT_EQ(f.pnlInformacji->text(), QStringLiteral("Deklaracja ZWPA"));
+            EXPECT_EQ(f.pgcMain->tabText(1), QStringLiteral("V - VI"));
+            EXPECT_EQ(f.edtNIP->text(), QStringLiteral("2222222222"));
+            f.doc().fieldByName(QStringLiteral("DataWypelnienia")).setAsDate(QDate(2005, 5, 31));
+            test::keepScreenshot(&f, QStringLiteral("zwpa-1"));
+            f.btnOK->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZWPA>()->ShowEdit();
+    }
+    EXPECT_EQ(column(second, "DataWypelnienia").toDate(), QDate(2005, 5, 31));
+    EXPECT_TRUE(column(first, "DataWypelnienia").isNull());
+
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditFZgloszenieZIPA>([](TfrmEditFZgloszenieZIPA& f) {
+            EXPECT_EQ(f.pnlInformacji->text(), QStringLiteral("Deklaracja ZIPA"));
+            EXPECT_TRUE(f.edtNIP->text().isEmpty());
+            f.doc().fieldByName(QStringLiteral("NIP")).setAsString(QStringLiteral("3333333333"));
+            f.btnOK->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZIPA>()->ShowAdd();
+    }
+    const QVariant made = yd->scalar(
+        QStringLiteral("SELECT ID_KEY FROM \"f0021Y&D\" WHERE NIP = '3333333333'"), {}, firm);
+    ASSERT_TRUE(made.isValid());
+    EXPECT_EQ(column(made.toInt(), "TypDeklaracji").toInt(), 13);
+    EXPECT_EQ(column(made.toInt(), "Rok").toInt(), 2005);
+    EXPECT_EQ(column(made.toInt(), "Miesiac").toInt(), 5);
+
+    // An edit cancelled unchanged asks nothing; a changed new one asks, and
+    // Yes stores nothing.
+    ASSERT_TRUE(browse->locate(QStringLiteral("ID_KEY"), first));
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditFZgloszenieZIPA>([](TfrmEditFZgloszenieZIPA& f) {
+            EXPECT_EQ(f.edtNIP->text(), QStringLiteral("1111111111"));
+            f.btnAnuluj->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZIPA>()->ShowEdit();
+    }
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes);
+        modal.expect<TfrmEditFZgloszenieZWPA>([](TfrmEditFZgloszenieZWPA& f) {
+            f.doc().fieldByName(QStringLiteral("NIP")).setAsString(QStringLiteral("4444444444"));
+            f.btnAnuluj->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZWPA>()->ShowAdd();
+    }
+    EXPECT_EQ(yd->scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0021Y&D\""), {}, firm).toInt(), 3);
+}
+
+// A ZBA is stored when it is begun; its save stops on the first missing
+// identification box, then on the missing account, and the user decides;
+// its accounts are added and removed in the list; cancelled without an
+// account it goes only when the user agrees.
+TEST_F(ZusEditTest, ZbaNeedsItsIdentificationAndAnAccount)
+{
+    open();
+    BrowseKind = bkZUS_ZglPlatnika_Browse;
+    const auto documents = [this](const char* where) {
+        return yd
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0021Y&D\" WHERE %1")
+                         .arg(QLatin1String(where)),
+                {}, firm)
+            .toInt();
+    };
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("W polu 02 - należy wpisać PESEL"))
+            .expect(QStringLiteral("Deklaracja zawiera błędy."), MsgButton::Cancel)
+            .expect(QStringLiteral("przynajmniej jeden rachunek bankowy."))
+            .expect(QStringLiteral("Deklaracja zawiera błędy."), MsgButton::Cancel);
+        modal.expect<TfrmEditFZgloszenieZBA>([&](TfrmEditFZgloszenieZBA& f) {
+            EXPECT_EQ(documents("TypDeklaracji = 15"), 1) << "stored when begun";
+            EXPECT_EQ(f.edtNIP->text(), QStringLiteral("1234567890"));
+            f.btnOK->click();
+            EXPECT_EQ(f.modalResult(), ModalResult::None);
+            EXPECT_EQ(f.pgcMain->currentIndex(), 0);
+            db::Dataset& d = f.doc();
+            d.fieldByName(QStringLiteral("PESEL")).setAsString(QStringLiteral("70050612345"));
+            d.fieldByName(QStringLiteral("Nazwisko")).setAsString(QStringLiteral("KOWALSKI"));
+            d.fieldByName(QStringLiteral("ImiePierwsze")).setAsString(QStringLiteral("JAN"));
+            d.fieldByName(QStringLiteral("DataUrodz")).setAsDate(QDate(1970, 5, 6));
+            f.btnOK->click();
+            EXPECT_EQ(f.pgcMain->currentWidget(), f.tbsLista);
+            EXPECT_FALSE(f.btnEdycja->isEnabled());
+            test::keepScreenshot(&f, QStringLiteral("zba-2"));
+            modal.expect<TfrmEditFRachBankowe>([](TfrmEditFRachBankowe& a) {
+                EXPECT_EQ(a.pnlInformacji->text(),
+                    QStringLiteral("Informacja o dodatkowym rachunku bankowym"));
+                a.row()
+                    .fieldByName(QStringLiteral("NumerRachunkuBankowego"))
+                    .setAsString(QStringLiteral("11001109 1234567"));
+                a.btnOK->click();
+            });
+            f.btnDodaj->click();
+            EXPECT_TRUE(f.btnEdycja->isEnabled());
+            f.btnOK->click();
+            EXPECT_EQ(f.modalResult(), ModalResult::OK);
+        });
+        ui::makeForm<TfrmEditFZgloszenieZBA>()->ShowAdd();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(documents("TypDeklaracji = 15 AND PESEL = '70050612345'"), 1);
+    EXPECT_EQ(documents("TypDeklaracji = 55 AND NumerRachunkuBankowego = '11001109 1234567'"), 1);
+
+    // A new one cancelled without an account: No keeps it open, Yes removes it.
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes)
+            .expect(QStringLiteral("Czy usunąć dokument ZBA"), MsgButton::No)
+            .expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes)
+            .expect(QStringLiteral("Czy usunąć dokument ZBA"), MsgButton::Yes);
+        modal.expect<TfrmEditFZgloszenieZBA>([](TfrmEditFZgloszenieZBA& f) {
+            f.btnAnuluj->click();
+            EXPECT_EQ(f.modalResult(), ModalResult::None);
+            f.btnAnuluj->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZBA>()->ShowAdd();
+    }
+    EXPECT_EQ(documents("TypDeklaracji = 15"), 1);
+
+    // The stored one: its account removed on Yes.
+    db::Dataset* browse = DmPrcGetBrowseSrc();
+    browse->close();
+    browse->open();
+    ASSERT_TRUE(browse->locate(QStringLiteral("TypDeklaracji"), 15));
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Czy usunąć wskazany rachunek bankowy ?"), MsgButton::Yes)
+            .expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes)
+            .expect(QStringLiteral("Czy usunąć dokument ZBA"), MsgButton::No)
+            .expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes)
+            .expect(QStringLiteral("Czy usunąć dokument ZBA"), MsgButton::Yes);
+        modal.expect<TfrmEditFZgloszenieZBA>([](TfrmEditFZgloszenieZBA& f) {
+            EXPECT_TRUE(f.btnEdycja->isEnabled());
+            f.btnUsun->click();
+            EXPECT_FALSE(f.btnEdycja->isEnabled());
+            f.btnAnuluj->click();
+            f.btnAnuluj->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZBA>()->ShowEdit();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(documents("TypDeklaracji IN (15, 55)"), 0);
+}
+
+// A ZAA asks for an address on its save; cancelled after one address was
+// added it stays with its address.
+TEST_F(ZusEditTest, ZaaCancelledWithAnAddressStays)
+{
+    open();
+    BrowseKind = bkZUS_ZglPlatnika_Browse;
+    currentFirm.Rodzaj = 1;
+    const auto documents = [this](const char* where) {
+        return yd
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0021Y&D\" WHERE %1")
+                         .arg(QLatin1String(where)),
+                {}, firm)
+            .toInt();
+    };
+    test::ModalDriver modal;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("W polu 02 - należy wpisać PESEL"))
+        .expect(QStringLiteral("Deklaracja zawiera błędy."), MsgButton::Cancel)
+        .expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes);
+    modal.expect<TfrmEditFZgloszenieZAA>([&](TfrmEditFZgloszenieZAA& f) {
+        EXPECT_EQ(f.pnlInformacji->text(), QStringLiteral("Deklaracja ZAA"));
+        EXPECT_EQ(f.pgcMain->tabText(1), QStringLiteral("   III"));
+        f.btnOK->click();
+        modal.expect<TfrmEditFAdresyPlatnika>([](TfrmEditFAdresyPlatnika& a) {
+            EXPECT_EQ(a.windowTitle(),
+                QStringLiteral("Adres prowadzenia działalnośći przez płatnika składek"));
+            a.row()
+                .fieldByName(QStringLiteral("AdresSiedzibaMiejscowosc"))
+                .setAsString(QStringLiteral("GDAŃSK"));
+            a.btnOK->click();
+        });
+        f.pgcMain->setCurrentWidget(f.tbsLista);
+        f.btnDodaj->click();
+        EXPECT_TRUE(f.btnEdycja->isEnabled());
+        f.btnAnuluj->click();
+        EXPECT_EQ(f.modalResult(), ModalResult::Cancel);
+    });
+    ui::makeForm<TfrmEditFZgloszenieZAA>()->ShowAdd();
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(documents("TypDeklaracji = 16"), 1);
+    EXPECT_EQ(documents("TypDeklaracji = 56"), 1);
+    EXPECT_EQ(
+        yd->scalar(
+              QStringLiteral(
+                  "SELECT AdresSiedzibaMiejscowosc FROM \"f0021Y&D\" WHERE TypDeklaracji = 56"),
+              {}, firm)
+            .toString(),
+        QStringLiteral("GDAŃSK"));
+}
 
 TEST(ZusNewDocumentDialogs, PreselectFromTheKindArraysAndKeepGroupsFromFamilies)
 {
