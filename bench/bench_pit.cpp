@@ -307,9 +307,10 @@ int main(int argc, char** argv)
     const auto employees = temporary.employees();
     db::TableDataset& person = *employees;
     db::MemoryDataset pit40;
-    Pit40Calculation::AddPositionFields(pit40);
+    const Pit40Edition& edition = Pit40EditionOfYear(Year);
+    Pit40Calculation::AddPositionFields(pit40, edition);
     pit40.open();
-    Pit40Calculation pit40Calculation(pit40);
+    Pit40Calculation pit40Calculation(pit40, edition);
     Pit40Context pit40Context;
     pit40Context.options = &options;
     std::vector<double> runs;
