@@ -9,6 +9,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -351,12 +352,23 @@ TEST_F(Pit40EditorTest, EveryEditionMakesSavesAndReopensItsDeclaration)
         int positions;
         int olderVer;
         int costGroup;
+        const char* mark; // on the page footers
+        const char* legalBasis; // a part of it
     };
-    const Case cases[]
-        = {{2004, "TfrmEdPIT40_2004", 14, 82, 0, 34}, {2005, "TfrmEdPIT40_2005", 15, 78, 0, 34},
-            {2006, "TfrmEdPIT40_2006", 16, 83, 0, 35}, {2007, "TfrmEdPIT40_2007", 17, 85, 0, 36},
-            {2009, "TfrmEdPIT40_2008", 18, 86, 0, 36}, {2012, "TfrmEdPIT40_2011", 19, 84, 18, 34},
-            {2013, "TfrmEdPIT40_2013", 20, 75, 19, 24}, {2014, "TfrmEdPIT40_2014", 21, 75, 20, 24}};
+    const char* const Of2000 = "(Dz. U. z 2000 r.Nr 14, poz 176 z późn. zm),";
+    const Case cases[] = {{2004, "TfrmEdPIT40_2004", 14, 82, 0, 34, "(12)", Of2000},
+        {2005, "TfrmEdPIT40_2005", 15, 78, 0, 34, "(13)", Of2000},
+        {2006, "TfrmEdPIT40_2006", 16, 83, 0, 35, "(14)", Of2000},
+        {2007, "TfrmEdPIT40_2007", 17, 85, 0, 36, "(15)", Of2000},
+        {2009, "TfrmEdPIT40_2008", 18, 86, 0, 36, "(16)", Of2000},
+        {2012, "TfrmEdPIT40_2011", 19, 84, 18, 34, "(17)",
+            "(Dz. U. z 2010 r.Nr 51, poz.307 z późn. zm.),"},
+        {2013, "TfrmEdPIT40_2013", 20, 75, 19, 24, "(19)",
+            "Art. 37 ustawy z dnia 26 lipca 1991r. o podatku dochodowym od osób fizycznych (Dz. "
+            "U. z 2012 r.poz.361 z późn. zm.),"},
+        {2014, "TfrmEdPIT40_2014", 21, 75, 20, 24, "(20)",
+            "Art. 37 ust. 1 ustawy z dnia 26 lipca 1991r. o podatku dochodowym od osób "
+            "fizycznych (Dz. U. z 2012 r.poz. 361 z późn. zm.),"}};
     const auto ver = [this] {
         return session->scalar(QStringLiteral("SELECT Ver FROM \"f0027Y&D\""), {}, firm).toInt();
     };
@@ -384,6 +396,14 @@ TEST_F(Pit40EditorTest, EveryEditionMakesSavesAndReopensItsDeclaration)
                 EXPECT_EQ(f.className(), QLatin1String(c.form));
                 EXPECT_EQ(f.pgcPIT11->count(), 3);
                 EXPECT_EQ(field(f, 4), QString::number(c.year));
+                QStringList texts;
+                for (const QLabel* label : f.findChildren<QLabel*>())
+                    texts << label->text();
+                EXPECT_TRUE(
+                    texts.join(QLatin1Char('\n')).contains(QString::fromUtf8(c.legalBasis)));
+                EXPECT_EQ(
+                    texts.filter(QStringLiteral("PIT- 40 %1").arg(QLatin1String(c.mark))).size(),
+                    3);
                 for (int page : {0, 1, 2}) {
                     f.pgcPIT11->setCurrentIndex(page);
                     test::keepScreenshot(
