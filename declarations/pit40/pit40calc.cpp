@@ -597,17 +597,6 @@ bool Pit40Edition::sumsOnExit(int n) const
     return false;
 }
 
-const std::vector<const Pit40Edition*>& Pit40Editions()
-{
-    static const std::vector<const Pit40Edition*> all = [] {
-        std::vector<const Pit40Edition*> list;
-        for (const Pit40Edition& e : Editions)
-            list.push_back(&e);
-        return list;
-    }();
-    return all;
-}
-
 const Pit40Edition& Pit40EditionOf(const QString& className)
 {
     for (const Pit40Edition& e : Editions) {

@@ -161,8 +161,6 @@ constexpr int Pit40ZeroPosition = -1;
 const Pit40Edition& Pit40EditionOf(const QString& className);
 // The edition serving a working year from 2004 to 2014.
 const Pit40Edition& Pit40EditionOfYear(int year);
-// Every edition, oldest first.
-const std::vector<const Pit40Edition*>& Pit40Editions();
 
 // The employer's annual computation of one employee's income tax in one
 // edition's numbering, over one record of `positions` with the fields
