@@ -4,7 +4,8 @@
 // a month later, and 20,000 bills of 2,000 civil-law contracts dated in the declared
 // year; all written directly in one transaction. Then the firm's PIT-4R of the
 // year is computed without a window, as "add" does, and one employee's PIT-40
-// after it. Prints the seconds of each run and checks the positions against
+// after it; then every employee's PIT-40 of 2008 is computed and saved in one
+// transaction. Prints the seconds of each run and checks the positions against
 // the totals kept while the rows were written (exit 1 when one differs).
 #include "app/alltables.h"
 #include "bench/bigfirm.h"
@@ -40,6 +41,8 @@ constexpr int Contracts = 2000;
 constexpr int BillsPerContract = 10;
 constexpr int Pit4RRuns = 3;
 constexpr int Pit40Runs = 20;
+// Every employee's PIT-40 of this year (the 2008 edition) in one batch.
+constexpr int Pit40BatchYear = 2008;
 
 // Amounts are whole grosze here, so the totals the declarations must reach are
 // exact sums kept while writing.
@@ -82,9 +85,11 @@ Expected writeFirm(db::Session& session, const QString& firm, const QString& dic
     };
 
     auto scale = prepare("INSERT INTO \"d0014Y&D\" (Rok, Stopa_1, Stopa_2, Proc_1, Proc_2, Proc_3, "
-                         "PlusKwota_1) VALUES (?, 85528, 85528, 18, 32, 32, -556.02)",
+                         "PlusKwota_1) VALUES (?, 85528, 85528, 18, 32, 32, -556.02), (?, 85528, "
+                         "85528, 18, 32, 32, -556.02)",
         dictionary);
     scale->bindInteger(1, Year);
+    scale->bindInteger(2, Pit40BatchYear);
     scale->step();
 
     // A month is paid on the 10th of the next month; every third month also
@@ -307,9 +312,10 @@ int main(int argc, char** argv)
     const auto employees = temporary.employees();
     db::TableDataset& person = *employees;
     db::MemoryDataset pit40;
-    Pit40Calculation::AddPositionFields(pit40);
+    const Pit40Edition& edition = Pit40EditionOfYear(Year);
+    Pit40Calculation::AddPositionFields(pit40, edition);
     pit40.open();
-    Pit40Calculation pit40Calculation(pit40);
+    Pit40Calculation pit40Calculation(pit40, edition);
     Pit40Context pit40Context;
     pit40Context.options = &options;
     std::vector<double> runs;
@@ -342,6 +348,54 @@ int main(int argc, char** argv)
                 "poniżej 50 ms)\n",
         runs.front() * 1000, median(runs) * 1000,
         *std::max_element(runs.begin(), runs.end()) * 1000, Pit40Runs);
+
+    // Every employee's PIT-40 of the batch year computed as "add" does and
+    // saved with its value rows, all in one transaction.
+    A_Rok = Pit40BatchYear;
+    const Pit40Edition& batchEdition = Pit40EditionOfYear(Pit40BatchYear);
+    db::MemoryDataset batch;
+    Pit40Calculation::AddPositionFields(batch, batchEdition);
+    batch.open();
+    Pit40Calculation batchCalculation(batch, batchEdition);
+    db::Dataset& headers = *DmPrcGetEditSrc();
+    db::Dataset& values = *DataSetMatrix[0];
+    headers.open();
+    values.open();
+    const double batchSeconds = bench::seconds([&] {
+        const Pit40TaxScale scale = Pit40TaxScale::OfYear(scales, Pit40BatchYear);
+        db::Transaction transaction(session);
+        for (person.first(); !person.eof(); person.next()) {
+            headers.append();
+            headers.fieldByName(QStringLiteral("Nazwa"))
+                .setAsString(QStringLiteral("Deklaracja PIT - 40"));
+            headers.fieldByName(QStringLiteral("Rok")).setAsInteger(Pit40BatchYear);
+            headers.fieldByName(QStringLiteral("Miesiac")).setAsInteger(12);
+            headers.fieldByName(QStringLiteral("Typ")).setAsInteger(typPit40);
+            headers.fieldByName(QStringLiteral("Ver")).setAsInteger(batchEdition.ver);
+            headers.fieldByName(QStringLiteral("Pracownik"))
+                .setAsInteger(person.fieldByName(QStringLiteral("Id")).asInteger());
+            batch.emptyTable();
+            batch.append();
+            batchCalculation.CalculateDeclaration(
+                Pit40BatchYear, person, *rows, contracts, *bills, scale, pit40Context);
+            batch.post();
+            headers.post();
+            WriteDeclarationValues(values, headers.fieldByName(QStringLiteral("ID")).asInteger(),
+                batchCalculation.Values());
+        }
+        transaction.commit();
+    });
+    const int declarations
+        = session
+              .scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0027Y&D\" WHERE Typ = 5 AND Rok = "
+                                     ":rok"),
+                  {{QStringLiteral("rok"), Pit40BatchYear}})
+              .toInt();
+    const int valueRows
+        = session.scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0028Y&D\"")).toInt();
+    std::printf("PIT-40 %d: %d deklaracji, %d wierszy wartości w %.1f s (cel: poniżej 60 s)\n",
+        Pit40BatchYear, declarations, valueRows, batchSeconds);
+    ok = ok && declarations == Employees && valueRows == Employees * batchEdition.positionCount;
     dmPrx_St = nullptr;
     return ok ? 0 : 1;
 }

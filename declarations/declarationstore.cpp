@@ -18,6 +18,22 @@ constexpr int LastYearWithoutVersions = 2000;
 
 const QString DatePattern = QStringLiteral("dd-mm-yyyy");
 
+// Every row of header `id` in the value set, whatever set of headers the set
+// is filtered to: the rows of the others stay.
+void deleteValueRows(db::Dataset& values, int id)
+{
+    if (!values.isActive())
+        values.open();
+    values.first();
+    while (!values.isEmpty() && !values.eof()) {
+        if (values.fieldByName(QStringLiteral("ID_Parent")).asInteger() != id) {
+            values.next();
+            continue;
+        }
+        values.deleteRecord();
+    }
+}
+
 } // namespace
 
 const QString VersionMismatchQuestion = QStringLiteral(
@@ -77,20 +93,16 @@ void DeleteDeclaration(db::Dataset& header, db::Dataset& values)
     if (header.isEditing())
         header.cancel();
     db::Transaction transaction(*session);
-    const int id = header.fieldByName(QStringLiteral("ID")).asInteger();
-    if (!values.isActive())
-        values.open();
-    values.first();
-    while (!values.isEmpty() && !values.eof()) {
-        // A value set filtered to another header must not lose that header's rows.
-        if (values.fieldByName(QStringLiteral("ID_Parent")).asInteger() != id) {
-            values.next();
-            continue;
-        }
-        values.deleteRecord();
-    }
+    deleteValueRows(values, header.fieldByName(QStringLiteral("ID")).asInteger());
     header.deleteRecord();
     transaction.commit();
+}
+
+void ReplaceDeclarationValues(
+    db::Dataset& values, int idParent, const std::vector<PositionValue>& positions)
+{
+    deleteValueRows(values, idParent);
+    WriteDeclarationValues(values, idParent, positions);
 }
 
 void WriteDeclarationValues(

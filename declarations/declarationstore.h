@@ -100,6 +100,12 @@ struct PositionValue {
 void WriteDeclarationValues(
     db::Dataset& values, int idParent, const std::vector<PositionValue>& positions);
 
+// A converted declaration's rows: every row of header `idParent` in `values`
+// is deleted, whatever its position, then `positions` are written. The caller
+// holds the transaction.
+void ReplaceDeclarationValues(
+    db::Dataset& values, int idParent, const std::vector<PositionValue>& positions);
+
 // The confirm button of an editor: in one transaction posts the header
 // `header` stands on through the register's data module (when it is being
 // edited), writes the positions under its ID into `valueRows` and ends the

@@ -6,7 +6,7 @@
 #include "data/dmprx_st.h"
 #include "declarations/pit11/pit11editions.h"
 #include "declarations/pit2/pit2editions.h"
-#include "declarations/pit40/edpit40_2014.h"
+#include "declarations/pit40/pit40editions.h"
 #include "declarations/pit4r/edpit4r_v5.h"
 #include "declarations/pit8a/pit8aeditions.h"
 
@@ -24,13 +24,10 @@ QHash<QString, DeclarationEditorCreator>& registry()
         RegisterPit11Editions(made);
         RegisterPit8AEditions(made);
         RegisterPit2Editions(made);
+        RegisterPit40Editions(made);
         made.insert(
             QStringLiteral("TfrmEditPIT4R_V5"), [](TDeklaracjaPdfKind) -> IQvYdEdytorDeklaracji* {
                 return ui::createForm<TfrmEditPIT4R_V5>();
-            });
-        made.insert(
-            QStringLiteral("TfrmEdPIT40_2014"), [](TDeklaracjaPdfKind) -> IQvYdEdytorDeklaracji* {
-                return ui::createForm<TfrmEdPIT40_2014>();
             });
         return made;
     }();

@@ -10,6 +10,7 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "declarations/declarationform.h"
+#include "declarations/pit40/pit40pages.h"
 #include "hr/findperson.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/transaction.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/exceptions.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,80 +38,6 @@ constexpr int ScreenMargin = 50;
 // The width of an amount's edit, so that part F's four columns fit the page.
 constexpr int AmountWidth = 125;
 
-// Captions of the positions with a control of their own outside part F.
-struct Caption {
-    int n;
-    const char* text;
-};
-
-const Caption FirstPage[] = {
-    {4, "4. Rok"},
-    {5, "5. Urzad skarbowy, do którego adresowany jest formularz"},
-    {8, "8. Nazwa pełna, REGON * / Nazwisko, pierwsze imię, data urodzenia **"},
-    {9, "9. Identyfikator podatkowy NIP / numer PESEL (niepotrzebne skreślić)"},
-    {11, "11. Nazwisko"},
-    {12, "12. Pierwsze imię"},
-    {10, "10. Data urodzenia (dzień - miesiąc - rok)"},
-    {13, "13. Kraj"},
-    {14, "14. Województwo"},
-    {15, "15. Powiat"},
-    {16, "16. Gmina"},
-    {17, "17. Ulica"},
-    {18, "18. Nr domu"},
-    {19, "19. Nr lokalu"},
-    {20, "20. Miejscowość"},
-    {21, "21. Kod pocztowy"},
-    {22, "22. Poczta"},
-};
-
-const Caption ThirdPage[] = {
-    {57, "Składki na ubezpieczenia społeczne"},
-    {58, "w tym zagraniczne, o których mowa w art. 26 ust. 1 pkt 2a ustawy"},
-    {59, "Zwrot nienależnie pobranych świadczeń"},
-    {60, "60. Podać rodzaj:"},
-    {61, "Inne odliczenia od dochodu,"},
-    {62, "Podstawa obliczenia podatku (po zaokrągleniu do pełnych złotych)"},
-    {63, "Obliczony podatek - zgodnie z art.27 ustawy"},
-    {64, "Doliczenie do podatku"},
-    {65, "Podatek"},
-    {66, "Składki na ubezpieczenie zdrowotne"},
-    {67, "w tym zagraniczne, o których mowa w art. 27b ust. 1 pkt 2 ustawy"},
-    {68, "Kwota składek z poz. 66, możliwa do odliczenia w roku podatkowym"},
-    {69, "69. Podać rodzaj:"},
-    {70, "Inne odliczenia od podatku,"},
-    {71, "Podatek należny (po zaokrągleniu do pełnych złotych)"},
-    {72,
-        "Różnica pomiędzy podatkiem należnym a sumą zaliczek pobranych przez płatnika - DO "
-        "ZAPŁATY  4)"},
-    {73,
-        "Różnica pomiędzy sumą zaliczek pobranych przez płatnika a podatkiem należnym - "
-        "NADPŁATA  5)"},
-    {74, "74. Imię"},
-    {75, "75. Nazwisko"},
-};
-
-// Part F: a row's caption and its positions in the columns b, c, d and e
-// (0 where the row has no such column).
-struct PartFRow {
-    const char* caption;
-    int b, c, d, e;
-};
-
-const PartFRow PartF[] = {
-    {"1. Należności ze stosunku: pracy,", 25, 26, 27, 28},
-    {"W poz.29 należy wykazać przychody, do", 29, 30, 0, 0},
-    {"2. Należności z tytułu członkostwa w rolniczej", 31, 0, 32, 33},
-    {"3. Emerytury - renty zagraniczne", 34, 0, 35, 36},
-    {"4. Należności za pracę przypadające", 37, 0, 38, 39},
-    {"5. Działalność wykonywana osobiście,", 40, 41, 42, 43},
-    {"6. Prawa autorskie i inne prawa, o których", 44, 0, 45, 46},
-    {"W poz. 47 należy wykazać przychody, do których zastosowano 50% koszty uzyskania "
-     "przychodów na podstawie art. 22 ust. 9 pkt 1-3 ustawy",
-        47, 48, 0, 0},
-    {"7. Inne źródła, niewymienione w wierszach", 49, 50, 51, 52},
-    {"8. RAZEM", 53, 54, 55, 56},
-};
-
 QLabel* label(const QString& text, QWidget* parent, bool heading = false)
 {
     auto* l = new QLabel(text, parent);
@@ -128,6 +56,7 @@ QWidget* page(QGridLayout*& grid)
     p->setAutoFillBackground(true);
     p->setBackgroundRole(QPalette::Base);
     grid = new QGridLayout(p);
+    grid->setColumnStretch(0, 1);
     return p;
 }
 
@@ -151,15 +80,34 @@ QScrollArea* scrollBox(QTabWidget* pages, const char* tabName, const char* boxNa
     return box;
 }
 
-QString footer(int page)
+// The positions the 2004 and 2005 forms compute only: the incomes and totals
+// of part F, the tax, the health contribution and the results.
+bool computedOnly(const Pit40Edition& e, int n)
 {
-    return QStringLiteral("PIT- 40 (20)   %1/3").arg(page);
+    if (!e.costRadio)
+        return false;
+    for (const Pit40Row* row : e.rows()) {
+        if (n == row->d || (row == &e.total && (n == row->b || n == row->c || n == row->e)))
+            return true;
+    }
+    for (int role : {e.taxTotal, e.health, e.toPay, e.overpaid, e.leftToPay, e.leftOverpaid}) {
+        if (n == role)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 TfrmEdPIT40_2014::TfrmEdPIT40_2014(QWidget* owner)
+    : TfrmEdPIT40_2014(owner, Pit40EditionOf(QStringLiteral("TfrmEdPIT40_2014")))
+{
+}
+
+TfrmEdPIT40_2014::TfrmEdPIT40_2014(QWidget* owner, const Pit40Edition& edition)
     : TQvOldPitParent(owner)
+    , dbePoz(size_t(edition.positionCount + 1), nullptr)
+    , calculation_(mmtDeklaracja, edition)
 {
     setWindowTitle(QStringLiteral("Deklaracja PIT-40"));
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -175,182 +123,7 @@ TfrmEdPIT40_2014::TfrmEdPIT40_2014(QWidget* owner)
     dsMaster = new db::DataSource(&tblPersonRep, this);
     dsMaster->setObjectName(QStringLiteral("dsMaster"));
 
-    const auto edit = [this](int n, QWidget* parent, const char* name = "dbePoz_") {
-        auto* e = new ui::DbEdit(parent);
-        e->setObjectName(QLatin1String(name) + QString::number(n));
-        e->setProperty("Tag", Pit40Calculation::PositionTag(n));
-        e->setDataSource(dsDeklaracja);
-        e->setDataField(Pit40Calculation::PositionName(n));
-        if (Pit40Calculation::PositionTag(n) == WartoscCurrency)
-            e->setFixedWidth(AmountWidth);
-        return e;
-    };
-    const auto box = [this](const char* name, const QString& caption, int n, const QString& checked,
-                         const QString& unchecked, QWidget* parent) {
-        auto* b = new ui::DbCheckBox(caption, parent);
-        b->setObjectName(QLatin1String(name));
-        b->setDataSource(dsDeklaracja);
-        b->setDataField(Pit40Calculation::PositionName(n));
-        b->setValueChecked(checked);
-        b->setValueUnchecked(unchecked);
-        return b;
-    };
-
-    // ---- page 1: parts A to E ----
-    QGridLayout* grid1;
-    QWidget* page1 = page(grid1);
-    grid1->setColumnStretch(1, 1);
-    int row = 0;
-    grid1->addWidget(label(QStringLiteral("ROCZNE OBLICZENIE PODATKU OD DOCHODU\nUZYSKANEGO PRZEZ "
-                                          "PODATNIKA\nW ROKU PODATKOWYM"),
-                         page1, true),
-        row++, 0, 1, 2);
-    grid1->addWidget(
-        label(QStringLiteral("1. Identyfikator podatkowy NIP płatnika"), page1), row, 0);
-    dbtPoz_1 = new ui::DbText(page1);
-    dbtPoz_1->setObjectName(QStringLiteral("dbtPoz_1"));
-    dbtPoz_1->setDataSource(dsDeklaracja);
-    dbtPoz_1->setDataField(Pit40Calculation::PositionName(1));
-    grid1->addWidget(dbtPoz_1, row++, 1);
-    grid1->addWidget(
-        label(QStringLiteral("Podstawa prawna: Art. 37 ust. 1 ustawy z dnia 26 lipca 1991r. o "
-                             "podatku dochodowym od osób fizycznych (Dz. U. z 2012 r.poz. 361 z "
-                             "późn. zm.),"),
-            page1),
-        row++, 0, 1, 2);
-    grid1->addWidget(
-        label(QStringLiteral("Termin składania: Do końca lutego roku następującego po roku "
-                             "podatkowym - wyłącznie dla PIT-40 składanego urzędowi skarbowemu za "
-                             "pomocą"),
-            page1),
-        row++, 0, 1, 2);
-    const auto heading = [&](const char* text) {
-        grid1->addWidget(label(QString::fromUtf8(text), page1, true), row++, 0, 1, 2);
-    };
-    const auto positionRow = [&](int n, const char* text) {
-        grid1->addWidget(label(QString::fromUtf8(text), page1), row, 0);
-        dbePoz[size_t(n)] = edit(n, page1);
-        grid1->addWidget(dbePoz[size_t(n)], row++, 1);
-    };
-    heading("A. MIEJSCE I CEL SKŁADANIA FORMULARZA");
-    for (const Caption& c : FirstPage) {
-        if (c.n == 8)
-            heading("B. DANE IDENTYFIKACYJNE PŁATNIKA");
-        if (c.n == 9)
-            heading("C. DANE PODATNIKA");
-        if (c.n == 9)
-            heading("C.1. DANE IDENTYFIKACYJNE");
-        if (c.n == 13)
-            heading("C.2. ADRES ZAMIESZKANIA");
-        positionRow(c.n, c.text);
-        if (c.n == 5) {
-            grid1->addWidget(
-                label(QStringLiteral("6. Cel złożenia formularza (zaznaczyć właściwy kwadrat):"),
-                    page1),
-                row, 0);
-            auto* six = new QWidget(page1);
-            auto* sixRow = new QHBoxLayout(six);
-            sixRow->setContentsMargins(0, 0, 0, 0);
-            dbePoz_6_1 = box("dbePoz_6_1", QStringLiteral("1. złożenie formularza"), 6,
-                QStringLiteral("1"), QStringLiteral("2"), six);
-            dbePoz_6_2 = box("dbePoz_6_2", QStringLiteral("2. korekta formularza  1)"), 6,
-                QStringLiteral("2"), QStringLiteral("1"), six);
-            sixRow->addWidget(dbePoz_6_1);
-            sixRow->addWidget(dbePoz_6_2);
-            grid1->addWidget(six, row++, 1);
-            grid1->addWidget(
-                label(QStringLiteral("7. Rodzaj płatnika (zaznaczyć właściwy kwadrat)"), page1),
-                row, 0);
-            auto* seven = new QWidget(page1);
-            auto* sevenRow = new QHBoxLayout(seven);
-            sevenRow->setContentsMargins(0, 0, 0, 0);
-            dbePoz_7_1 = box("dbePoz_7_1", QStringLiteral("1. płatnik niebędący osobą fizyczną"), 7,
-                QStringLiteral("1"), QStringLiteral("2"), seven);
-            dbePoz_7_2 = box("dbePoz_7_2", QStringLiteral("2. osoba fizyczna"), 7,
-                QStringLiteral("2"), QStringLiteral("1"), seven);
-            sevenRow->addWidget(dbePoz_7_1);
-            sevenRow->addWidget(dbePoz_7_2);
-            grid1->addWidget(seven, row++, 1);
-        }
-    }
-    heading("D. INFORMACJA O ZAŁĄCZNIKU");
-    grid1->addWidget(label(QStringLiteral("23."), page1), row, 0);
-    dbePoz_23 = box(
-        "dbePoz_23", QStringLiteral("PIT-R"), 23, QStringLiteral("1"), QStringLiteral("0"), page1);
-    grid1->addWidget(dbePoz_23, row++, 1);
-    heading("E. INFORMACJA O KOSZTACH UZYSKANIA PRZYCHODÓW");
-    grid1->addWidget(label(QStringLiteral("24. Koszty uzyskania przychodów, wykazane z poz. 26, "
-                                          "zostały uwzględnione do wysokości przysługującej "
-                                          "podatnikowi (zaznaczyć właściwy kwadrat):"),
-                         page1),
-        row++, 0, 1, 2);
-    const char* const costTexts[5] = {"1. z jednego stosunku pracy (stosunków",
-        "2. z więcej niż jednego stosunku pracy", "3. z jednego stosunku pracy (stosunków",
-        "4. z więcej niż jednego stosunku pracy", "5. na podstawie wydatków faktycznie"};
-    for (int k = 1; k <= 5; ++k) {
-        QStringList others;
-        for (int j = 1; j <= 5; ++j) {
-            if (j != k)
-                others << QString::number(j);
-        }
-        const QByteArray name = "dbePoz_24_" + QByteArray::number(k);
-        dbePoz_24[size_t(k - 1)] = box(name.constData(), QString::fromUtf8(costTexts[k - 1]), 24,
-            QString::number(k), others.join(QLatin1Char(';')), page1);
-        grid1->addWidget(dbePoz_24[size_t(k - 1)], row++, 0, 1, 2);
-    }
-    grid1->addWidget(label(footer(1), page1), row++, 0, 1, 2, Qt::AlignRight);
-    grid1->setRowStretch(row, 1);
-
-    // ---- page 2: part F ----
-    QGridLayout* grid2;
-    QWidget* page2 = page(grid2);
-    grid2->setColumnStretch(0, 1);
-    grid2->addWidget(label(QStringLiteral("F. DOCHODY PODATNIKA I ZALICZKA POBRANA PRZEZ PŁATNIKA"),
-                         page2, true),
-        0, 0, 1, 5);
-    const char* const columns[4]
-        = {"Przychód", "Koszty uzyskania", "Dochód\n(b - c)", "Zaliczka pobrana"};
-    for (int c = 0; c < 4; ++c)
-        grid2->addWidget(label(QString::fromUtf8(columns[c]), page2, true), 1, c + 1);
-    row = 2;
-    for (const PartFRow& f : PartF) {
-        grid2->addWidget(label(QString::fromUtf8(f.caption), page2), row, 0);
-        const int cells[4] = {f.b, f.c, f.d, f.e};
-        for (int c = 0; c < 4; ++c) {
-            if (cells[c] == 0)
-                continue;
-            dbePoz[size_t(cells[c])] = edit(cells[c], page2);
-            grid2->addWidget(dbePoz[size_t(cells[c])], row, c + 1);
-        }
-        ++row;
-    }
-    grid2->addWidget(label(footer(2), page2), row++, 0, 1, 5, Qt::AlignRight);
-    grid2->setRowStretch(row, 1);
-
-    // ---- page 3: parts G to J ----
-    QGridLayout* grid3;
-    QWidget* page3 = page(grid3);
-    grid3->setColumnStretch(0, 1);
-    row = 0;
-    for (const Caption& c : ThirdPage) {
-        grid3->addWidget(label(QString::fromUtf8(c.text), page3), row, 0);
-        ui::DbEdit* e = c.n == 60 ? (debPoz_60 = edit(60, page3, "debPoz_")) : edit(c.n, page3);
-        if (c.n != 60)
-            dbePoz[size_t(c.n)] = e;
-        grid3->addWidget(e, row++, 1);
-    }
-    grid3->addWidget(label(QStringLiteral("Pouczenie"), page3, true), row++, 0, 1, 2);
-    grid3->addWidget(label(footer(3), page3), row++, 0, 1, 2, Qt::AlignRight);
-    grid3->setRowStretch(row, 1);
-
-    pgcPIT11 = new QTabWidget(this);
-    pgcPIT11->setObjectName(QStringLiteral("pgcPIT11"));
-    sbxPIT11str1 = scrollBox(
-        pgcPIT11, "tbsPIT11_1", "sbxPIT11str1", QStringLiteral("Strona &1"), page1, tbsPIT11_1);
-    sbxPIT11str2 = scrollBox(
-        pgcPIT11, "tbsPIT11_2", "sbxPIT11str2", QStringLiteral("Strona &2"), page2, tbsPIT11_2);
-    sbxPIT11str3 = scrollBox(
-        pgcPIT11, "tbsTrzecia", "sbxPIT11str3", QStringLiteral("Strona &3"), page3, tbsTrzecia);
+    buildPages();
 
     auto* buttons = new QWidget(this);
     const DeclarationButtons buttonSet = MakeDeclarationButtons(buttons);
@@ -369,21 +142,6 @@ TfrmEdPIT40_2014::TfrmEdPIT40_2014(QWidget* owner)
     outer->addWidget(pgcPIT11, 1);
     outer->addWidget(buttons);
 
-    // The exit handlers run once the left control has written its field.
-    for (int n = 25; n <= 56; ++n) {
-        ui::DbEdit* e = dbePoz[size_t(n)];
-        connect(e, &ui::MaskEdit::valueCommitted, this,
-            ui::guarded([this, e] { dbePoz_36_62_Exit(e); }), Qt::QueuedConnection);
-    }
-    for (int n = 57; n <= Pit40Calculation::PositionCount; ++n)
-        if (Pit40Calculation::SumsOnlyOnExit(n))
-            connect(dbePoz[size_t(n)], &ui::MaskEdit::valueCommitted, this,
-                ui::guarded([this] { ObliczSumyOnExit(); }), Qt::QueuedConnection);
-    for (ui::DbCheckBox* b : {dbePoz_6_1, dbePoz_6_2, dbePoz_7_1, dbePoz_7_2})
-        ui::connectGuarded(b, &QCheckBox::clicked, this, [this, b] { dbePoz_CheckBox_Click(b); });
-    for (ui::DbCheckBox* b : dbePoz_24)
-        ui::connectGuarded(b, &QCheckBox::clicked, this, [this, b] { dbePoz_CheckBox_Click(b); });
-
     ui::on(btnOK, &QPushButton::clicked, this, &TfrmEdPIT40_2014::btnOKClick);
     ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEdPIT40_2014::btnAnulujClick);
     ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEdPIT40_2014::btnPrzeliczClick);
@@ -394,6 +152,212 @@ TfrmEdPIT40_2014::TfrmEdPIT40_2014(QWidget* owner)
     };
 }
 
+void TfrmEdPIT40_2014::buildPages()
+{
+    const Pit40Edition& e = Edition();
+    const Pit40Form& form = Pit40FormOf(e);
+
+    const auto edit = [this, &e](int n, QWidget* parent) {
+        auto* ed = new ui::DbEdit(parent);
+        const bool kind = n == e.otherKind;
+        ed->setObjectName(
+            (kind ? QStringLiteral("debPoz_") : QStringLiteral("dbePoz_")) + QString::number(n));
+        ed->setProperty("Tag", kind ? 0 : e.positionTag(n));
+        ed->setDataSource(dsDeklaracja);
+        ed->setDataField(Pit40Calculation::PositionName(n));
+        if (e.isCurrency(n))
+            ed->setFixedWidth(AmountWidth);
+        if (n == 4 || computedOnly(e, n))
+            ed->setReadOnly(true);
+        // The exits run once the edit has written its field (eventFilter).
+        if (calculation_.HasExitRule(n))
+            ed->installEventFilter(this);
+        dbePoz[size_t(n)] = ed;
+        return ed;
+    };
+    const auto box = [this](const QString& name, const QString& caption, int n,
+                         const QString& checked, const QString& unchecked, QWidget* parent) {
+        auto* b = new ui::DbCheckBox(caption, parent);
+        b->setObjectName(name);
+        b->setDataSource(dsDeklaracja);
+        b->setDataField(Pit40Calculation::PositionName(n));
+        b->setValueChecked(checked);
+        b->setValueUnchecked(unchecked);
+        return b;
+    };
+
+    std::array<QWidget*, 3> pages{};
+    int pageNo = 0;
+    QGridLayout* grid = nullptr;
+    int row = 0;
+    const auto footer = [&] {
+        grid->addWidget(label(QStringLiteral("PIT- 40 %1   %2/3").arg(form.mark).arg(pageNo + 1),
+                            pages[size_t(pageNo)]),
+            row++, 0, 1, 2, Qt::AlignRight);
+        grid->setRowStretch(row, 1);
+    };
+    pages[0] = page(grid);
+    for (const Pit40Item& item : form.items) {
+        QWidget* p = pages[size_t(pageNo)];
+        const QStringList parts = item.text.split(QLatin1Char('|'));
+        switch (item.kind) {
+        case Pit40Item::Heading:
+            grid->addWidget(label(item.text, p, true), row++, 0, 1, 2);
+            break;
+        case Pit40Item::Note:
+            grid->addWidget(label(item.text, p), row++, 0, 1, 2);
+            break;
+        case Pit40Item::Position:
+            grid->addWidget(label(item.text, p), row, 0);
+            if (item.n == 1) {
+                dbtPoz_1 = new ui::DbText(p);
+                dbtPoz_1->setObjectName(QStringLiteral("dbtPoz_1"));
+                dbtPoz_1->setDataSource(dsDeklaracja);
+                dbtPoz_1->setDataField(Pit40Calculation::PositionName(1));
+                grid->addWidget(dbtPoz_1, row++, 1);
+            } else {
+                grid->addWidget(edit(item.n, p), row++, 1);
+            }
+            break;
+        case Pit40Item::Boxes: {
+            // Box k stores k; unchecked, it lists the others.
+            const int count = int(parts.size()) - 1;
+            auto* holder = new QWidget(p);
+            QBoxLayout* line = count == 2 ? static_cast<QBoxLayout*>(new QHBoxLayout(holder))
+                                          : new QVBoxLayout(holder);
+            line->setContentsMargins(0, 0, 0, 0);
+            for (int k = 1; k <= count; ++k) {
+                QStringList others;
+                for (int j = 1; j <= count; ++j) {
+                    if (j != k)
+                        others << QString::number(j);
+                }
+                ui::DbCheckBox* b = box(QStringLiteral("dbePoz_%1_%2").arg(item.n).arg(k),
+                    parts.at(k), item.n, QString::number(k), others.join(QLatin1Char(';')), holder);
+                line->addWidget(b);
+                ui::connectGuarded(
+                    b, &QCheckBox::clicked, this, [this, b] { dbePoz_CheckBox_Click(b); });
+                if (item.n == e.purpose)
+                    (k == 1 ? dbePoz_6_1 : dbePoz_6_2) = b;
+                else if (item.n == e.payerKind)
+                    (k == 1 ? dbePoz_7_1 : dbePoz_7_2) = b;
+                else if (item.n == e.costGroup)
+                    costBoxes[size_t(k - 1)] = b;
+            }
+            if (count == 2) {
+                grid->addWidget(label(parts.at(0), p), row, 0);
+                grid->addWidget(holder, row++, 1);
+            } else {
+                grid->addWidget(label(parts.at(0), p), row++, 0, 1, 2);
+                grid->addWidget(holder, row++, 0, 1, 2);
+            }
+            break;
+        }
+        case Pit40Item::Box: {
+            grid->addWidget(label(parts.at(0), p), row, 0);
+            ui::DbCheckBox* b = box(QStringLiteral("dbePoz_%1").arg(item.n), parts.at(1), item.n,
+                QStringLiteral("1"), QStringLiteral("0"), p);
+            (item.n == e.nip3Box ? nip3Box : pitRBox) = b;
+            grid->addWidget(b, row++, 1);
+            break;
+        }
+        case Pit40Item::PayerKindRadio:
+            payerKindGroup = new ui::DbRadioGroup(parts.at(0), p);
+            payerKindGroup->setObjectName(QStringLiteral("dbePoz_%1").arg(item.n));
+            payerKindGroup->setItems(parts.mid(1));
+            payerKindGroup->setValues({QStringLiteral("T"), QStringLiteral("N")});
+            payerKindGroup->setColumns(2);
+            payerKindGroup->setDataSource(dsDeklaracja);
+            payerKindGroup->setDataField(Pit40Calculation::PositionName(item.n));
+            grid->addWidget(payerKindGroup, row++, 0, 1, 2);
+            break;
+        case Pit40Item::CostRadio: {
+            grid->addWidget(label(parts.at(0), p), row++, 0, 1, 2);
+            // One parent: the buttons exclude each other by themselves.
+            auto* holder = new QWidget(p);
+            auto* column = new QVBoxLayout(holder);
+            column->setContentsMargins(0, 0, 0, 0);
+            for (int k = 1; k <= 5; ++k) {
+                auto* r = new QRadioButton(parts.value(k), holder);
+                r->setObjectName(k == 1 ? QStringLiteral("dbePoz_%1").arg(item.n)
+                                        : QStringLiteral("dbePoz_%1_%2").arg(item.n).arg(k));
+                if (k == 1) {
+                    r->setProperty("Tag", WartoscInteger);
+                    r->setChecked(true);
+                }
+                costRadios[size_t(k - 1)] = r;
+                column->addWidget(r);
+            }
+            grid->addWidget(holder, row++, 0, 1, 2);
+            break;
+        }
+        case Pit40Item::PartF: {
+            grid->addWidget(label(form.partFHeading, p, true), row++, 0, 1, 2);
+            auto* table = new QWidget(p);
+            auto* f = new QGridLayout(table);
+            f->setContentsMargins(0, 0, 0, 0);
+            f->setColumnStretch(0, 1);
+            for (int c = 0; c < 4; ++c)
+                f->addWidget(label(form.columns.value(c), table, true), 0, c + 1);
+            int fRow = 1;
+            const auto rows = e.rows();
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const Pit40Row& cells = *rows[r];
+                if (!cells.b)
+                    continue;
+                f->addWidget(label(form.rowCaptions.value(int(r)), table), fRow, 0);
+                const int ns[4] = {cells.b, cells.c, cells.d, cells.e};
+                for (int c = 0; c < 4; ++c) {
+                    if (ns[c])
+                        f->addWidget(edit(ns[c], table), fRow, c + 1);
+                }
+                ++fRow;
+            }
+            grid->addWidget(table, row++, 0, 1, 2);
+            break;
+        }
+        case Pit40Item::NextPage:
+            footer();
+            ++pageNo;
+            pages[size_t(pageNo)] = page(grid);
+            row = 0;
+            break;
+        }
+    }
+    footer();
+
+    pgcPIT11 = new QTabWidget(this);
+    pgcPIT11->setObjectName(QStringLiteral("pgcPIT11"));
+    sbxPIT11str1 = scrollBox(
+        pgcPIT11, "tbsPIT11_1", "sbxPIT11str1", QStringLiteral("Strona &1"), pages[0], tbsPIT11_1);
+    sbxPIT11str2 = scrollBox(
+        pgcPIT11, "tbsPIT11_2", "sbxPIT11str2", QStringLiteral("Strona &2"), pages[1], tbsPIT11_2);
+    sbxPIT11str3 = scrollBox(
+        pgcPIT11, "tbsTrzecia", "sbxPIT11str3", QStringLiteral("Strona &3"), pages[2], tbsTrzecia);
+}
+
+bool TfrmEdPIT40_2014::eventFilter(QObject* watched, QEvent* event)
+{
+    // The edit commits its text in its own focus-out handling, after this
+    // filter: the exit rules run once that is done, whether the text changed
+    // or not.
+    if (event->type() == QEvent::FocusOut) {
+        QPointer<QObject> edit(watched);
+        QMetaObject::invokeMethod(this, ui::guarded([this, edit] {
+            if (!edit)
+                return;
+            bool isNumber = false;
+            const int n = edit->objectName().mid(7).toInt(&isNumber);
+            if (isNumber && Edition().partFExit(n))
+                dbePoz_36_62_Exit(edit);
+            else
+                ObliczSumyOnExit();
+        }),
+            Qt::QueuedConnection);
+    }
+    return TQvOldPitParent::eventFilter(watched, event);
+}
+
 void TfrmEdPIT40_2014::FormCreate()
 {
     pgcPIT11->setCurrentIndex(0);
@@ -401,9 +365,9 @@ void TfrmEdPIT40_2014::FormCreate()
         b->horizontalScrollBar()->setValue(0);
         b->verticalScrollBar()->setValue(0);
     }
-    Pit40Calculation::AddPositionFields(mmtDeklaracja);
-    for (int n = 1; n <= Pit40Calculation::PositionCount; ++n) {
-        if (Pit40Calculation::PositionTag(n) == WartoscCurrency)
+    Pit40Calculation::AddPositionFields(mmtDeklaracja, Edition());
+    for (int n = 1; n <= Edition().positionCount; ++n) {
+        if (Edition().isCurrency(n))
             mmtDeklaracja.fieldByName(Pit40Calculation::PositionName(n))
                 .setDisplayFormat(QStringLiteral("#,##0.00"));
     }
@@ -487,7 +451,7 @@ void TfrmEdPIT40_2014::newForEmployee(int month)
         EditSet->fieldByName(QStringLiteral("Nazwa")).setAsString(HeaderName);
         EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(month);
         EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Pit40Calculation::Ver);
+        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
         EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit40);
         EditSet->fieldByName(QStringLiteral("Pracownik")).setAsInteger(EmployeeId);
         Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
@@ -520,17 +484,15 @@ void TfrmEdPIT40_2014::EditDeclaration()
         if (ValuesSet->isActive())
             ValuesSet->close();
         ValuesSet->open();
-        if (EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == Pit40Calculation::OlderVer)
+        if (Edition().olderVer
+            && EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == Edition().olderVer)
             ConvertOlderVersion();
         if (!VersionFits(QStringLiteral("PIT-40"), mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet,
                 Id, [this](int month) { NewDeclarationForMonth(month); }))
             return;
         positionEmployee();
         calculation_.Load(*ValuesSet);
-        db::Field& costType = mmtDeklaracja.fieldByName(Pit40Calculation::PositionName(24));
-        const int code = costType.asString().toInt();
-        if (costType.isNull() || code < 1 || code > 5)
-            costType.setAsString(QStringLiteral("1"));
+        showCostGroup();
         showModal();
     } catch (...) {
         dropPendingHeader();
@@ -543,19 +505,10 @@ void TfrmEdPIT40_2014::ConvertOlderVersion()
 {
     const std::vector<PositionValue> values = calculation_.ConvertOlderVersion(*ValuesSet);
     db::Transaction transaction(*EditSet->session());
-    ValuesSet->last();
-    while (!ValuesSet->isEmpty() && !ValuesSet->bof()) {
-        // The value set may hold another header's rows; those stay.
-        if (ValuesSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() == Id)
-            ValuesSet->deleteRecord();
-        if (ValuesSet->isEmpty())
-            break;
-        ValuesSet->prior();
-    }
-    WriteDeclarationValues(*ValuesSet, Id, values);
+    ReplaceDeclarationValues(*ValuesSet, Id, values);
     if (!EditSet->isEditing())
         DmPrcEdit();
-    EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Pit40Calculation::Ver);
+    EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
     DmPrcPost();
     transaction.commit();
     DmPrcEdit();
@@ -614,10 +567,11 @@ void TfrmEdPIT40_2014::dbePoz_CheckBox_Click(QObject* Sender)
     if (!clicked || !mmtDeklaracja.isEditing())
         return;
     const QString field = clicked->dataField();
-    bool* guard = field == QLatin1String("Poz_6") ? &InPoz6Click
-        : field == QLatin1String("Poz_7")         ? &InPoz7Click
-        : field == QLatin1String("Poz_24")        ? &InPoz24Click
-                                                  : nullptr;
+    const int n = field.mid(4).toInt();
+    bool* guard = n == Edition().purpose ? &InPoz6Click
+        : n == Edition().payerKind       ? &InPoz7Click
+        : n == Edition().costGroup       ? &InCostGroupClick
+                                         : nullptr;
     if (!guard || *guard)
         return;
     const QScopedValueRollback<bool> inClick(*guard, true);
@@ -629,22 +583,47 @@ void TfrmEdPIT40_2014::dbePoz_CheckBox_Click(QObject* Sender)
 
 void TfrmEdPIT40_2014::btnOKClick()
 {
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.post();
-    db::Field& costType = mmtDeklaracja.fieldByName(Pit40Calculation::PositionName(24));
-    if (!costType.isNull()) {
-        int code = 5;
-        for (int k = 4; k >= 1; --k) {
-            if (dbePoz_24[size_t(k - 1)]->isChecked())
-                code = k;
-        }
-        mmtDeklaracja.edit();
-        costType.setAsString(QString::number(code));
-        mmtDeklaracja.post();
-    }
+    takeCostGroup();
     SaveFromEditor(
         *this, mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet,
         [this] { return calculation_.Values(); }, Id);
+}
+
+void TfrmEdPIT40_2014::showCostGroup()
+{
+    const Pit40Edition& e = Edition();
+    db::Field& group = mmtDeklaracja.fieldByName(Pit40Calculation::PositionName(e.costGroup));
+    const int code = group.isNull() ? 0 : group.asString().toInt();
+    if (e.costRadio) {
+        costRadios[size_t(code >= 2 && code <= 5 ? code - 1 : 0)]->setChecked(true);
+        return;
+    }
+    // The boxes show the field; the 2006 form keeps what its boxes wrote.
+    if (e.costKeptByBoxes && (code < 1 || code > 5))
+        group.setAsString(QStringLiteral("1"));
+}
+
+void TfrmEdPIT40_2014::takeCostGroup()
+{
+    const Pit40Edition& e = Edition();
+    if (mmtDeklaracja.isEditing())
+        mmtDeklaracja.post();
+    db::Field& group = mmtDeklaracja.fieldByName(Pit40Calculation::PositionName(e.costGroup));
+    if (!e.costRadio && (!e.costKeptByBoxes || group.isNull()))
+        return;
+    int code = 5;
+    for (int k = 4; k >= 1; --k) {
+        const bool checked = e.costRadio ? costRadios[size_t(k - 1)]->isChecked()
+                                         : costBoxes[size_t(k - 1)]->isChecked();
+        if (checked)
+            code = k;
+    }
+    mmtDeklaracja.edit();
+    if (e.costRadio)
+        group.setAsInteger(code);
+    else
+        group.setAsString(QString::number(code));
+    mmtDeklaracja.post();
 }
 
 void TfrmEdPIT40_2014::btnAnulujClick()

@@ -8,20 +8,24 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dbcontrols.h"
 
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <array>
+#include <vector>
 
-// The PIT-40 of 2014 (official form PIT-40 (20)): the employer's annual
-// computation of one employee's income tax, stored as a header of Typ 5 and
-// Ver 21 with one value row per position. The form binds its controls to the
-// position record and leaves every rule to Pit40Calculation; the tax scale is
-// read for the declaration's year at every calculation, so that no
-// declaration is computed on another year's scale.
+// The PIT-40 of 2014 (official form PIT-40 (20)) and the base of the older
+// editions, which differ only by their row of the edition table and their
+// form: the employer's annual computation of one employee's income tax,
+// stored as a header of Typ 5 with one value row per position. The form is
+// built from the edition's pages, binds its controls to the position record
+// and leaves every rule to Pit40Calculation; the tax scale is read for the
+// declaration's year at every calculation, so that no declaration is
+// computed on another year's scale.
 //
 // A new declaration that is not confirmed (cancelled, or its calculation
 // stopped) leaves no header behind; saving writes the header and its value
-// rows in one transaction.
+// rows in one transaction, and so does converting an older layout.
 class TfrmEdPIT40_2014 : public TQvOldPitParent {
     Q_OBJECT
 
@@ -32,6 +36,8 @@ public:
     void NewDeclarationForMonth(int Month) override;
     void NewDeclarationForEmployee(int EmployeeId) override;
     void EditDeclaration() override;
+
+    const Pit40Edition& Edition() const { return calculation_.edition(); }
 
     db::MemoryDataset mmtDeklaracja{QStringLiteral("mmtDeklaracja")};
     db::DataSource* dsDeklaracja;
@@ -49,23 +55,32 @@ public:
     ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
     ui::Button* btnPrzelicz; // "&Przelicz", computes again, does not close
 
-    // Index n holds the edit "dbePoz_" + n; nullptr where the position has
-    // no such edit (1, 2, 3, 6, 7, 23, 24 and 60).
-    std::array<ui::DbEdit*, Pit40Calculation::PositionCount + 1> dbePoz{};
+    // Index n holds the edit of position n ("dbePoz_" + n; the first kind of
+    // the other deductions "debPoz_" + n); nullptr where the position has no
+    // edit (1, 2, 3 and the boxes).
+    std::vector<ui::DbEdit*> dbePoz;
     ui::DbText* dbtPoz_1;
-    ui::DbEdit* debPoz_60;
-    ui::DbCheckBox* dbePoz_6_1;
-    ui::DbCheckBox* dbePoz_6_2;
-    ui::DbCheckBox* dbePoz_7_1;
-    ui::DbCheckBox* dbePoz_7_2;
-    ui::DbCheckBox* dbePoz_23;
-    std::array<ui::DbCheckBox*, 5> dbePoz_24{}; // dbePoz_24_1 .. dbePoz_24_5
+    // The purpose and payer-kind boxes (none in the 2004 and 2005 forms).
+    ui::DbCheckBox* dbePoz_6_1 = nullptr;
+    ui::DbCheckBox* dbePoz_6_2 = nullptr;
+    ui::DbCheckBox* dbePoz_7_1 = nullptr;
+    ui::DbCheckBox* dbePoz_7_2 = nullptr;
+    // The attachment boxes; nullptr where the form has none.
+    ui::DbCheckBox* nip3Box = nullptr; // "zgłoszenie NIP-3"
+    ui::DbCheckBox* pitRBox = nullptr; // "PIT-R"
+    // The five boxes of the costs of earning, in the order of their values.
+    std::array<ui::DbCheckBox*, 5> costBoxes{};
+    // 2004 and 2005: the payer's kind as a radio group bound to position 6,
+    // the costs of earning as unbound radio buttons ("dbePoz_34",
+    // "dbePoz_34_2" to "dbePoz_34_5").
+    ui::DbRadioGroup* payerKindGroup = nullptr;
+    std::array<QRadioButton*, 5> costRadios{};
 
     int EmployeeId = 0;
     // Re-entry guards of the check boxes' click rule.
     bool InPoz6Click = false;
     bool InPoz7Click = false;
-    bool InPoz24Click = false;
+    bool InCostGroupClick = false;
 
     db::Dataset* BrowseSet = nullptr;
     db::Dataset* EditSet = nullptr;
@@ -90,14 +105,18 @@ public:
     void ConvertOlderVersion();
 
 protected:
+    TfrmEdPIT40_2014(QWidget* owner, const Pit40Edition& edition);
+
     void FormCreate();
     void FormShow();
     void btnOKClick();
     void btnAnulujClick();
     void btnPrzeliczClick();
     bool tblPersonRepFilterRecord(db::Dataset& DataSet);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildPages();
     Pit40TaxScale taxScale() const;
     // Appends a header for EmployeeId, computes and shows it, or edits the
     // employee's existing declaration of the year.
@@ -105,6 +124,9 @@ private:
     void positionEmployee();
     // Drops what a new or edited declaration left unsaved.
     void dropPendingHeader();
+    // The costs of earning between the position and its boxes.
+    void showCostGroup();
+    void takeCostGroup();
 
-    Pit40Calculation calculation_{mmtDeklaracja};
+    Pit40Calculation calculation_;
 };

@@ -23,11 +23,11 @@ public:
     using test::FirmTest::firm;
     void TestBody() override { }
 
-    Pit40Test()
-        : calc(positions)
+    explicit Pit40Test(const char* edition = "TfrmEdPIT40_2014")
+        : calc(positions, Pit40EditionOf(QLatin1String(edition)))
     {
         BrowseKind = bkPity_40_Browse;
-        Pit40Calculation::AddPositionFields(positions);
+        Pit40Calculation::AddPositionFields(positions, calc.edition());
         positions.open();
         positions.append();
         filterEmployee(person, who);
@@ -354,4 +354,196 @@ TEST(Pit40Store, ConversionLoadAndValues)
     EXPECT_EQ(t.shown(25), "1234.50");
     EXPECT_EQ(t.pos(10).asDate(), QDate(1980, 2, 1));
     EXPECT_FALSE(t.calc.busy());
+}
+
+// The editions side by side, from the edge cases of their forms: each case
+// makes one installation with the scale of 2014 under the edition's year,
+// sets up the firm, the employee's card and rows, computes and compares.
+TEST(Pit40Editions, EachEditionFillsItsOwnPositions)
+{
+    struct Case {
+        const char* edition;
+        const char* name;
+        std::function<void(Pit40Test&, int employee)> setUp;
+        std::map<int, QString> expected;
+    };
+    // A row of 3000.00 with a holiday benefit of 1000.00 taxed 190.00 of
+    // its 400.00 advance.
+    const auto holiday = [](Pit40Test& t, int e) {
+        const int year = t.calc.edition().year;
+        t.list(year, 3, QDate(year, 3, 31));
+        t.row(e, 3,
+            {{"Przychod", 3000}, {"SwiadczenieUrlop", 1000}, {"ZaliczkaSwiadczUrlp", 190},
+                {"Podatek", 400}},
+            year);
+    };
+    const auto payer = [](int rodzaj) {
+        return [rodzaj](Pit40Test& t, int) {
+            TQvFirm& f = t.firmRecord;
+            f.Rodzaj = rodzaj;
+            f.Nazwisko = QStringLiteral("Zając");
+            f.ImiePierwsze = QStringLiteral("Ewa");
+            f.DataUrodzenia = QDate(1970, 5, 4);
+            f.PESEL = QStringLiteral("70050412345");
+            f.Panstwo = QStringLiteral("Polska");
+            f.Poczta = QStringLiteral("Kraków");
+            f.Wlasc_Panstwo = QStringLiteral("Czechy");
+            f.Wlasc_Poczta = QStringLiteral("Praga");
+        };
+    };
+    const auto dashedIds = [](Pit40Test& t, int e) {
+        t.session->execSql(QStringLiteral("UPDATE \"f0003Y&D\" SET PESEL = '800-101-12340', "
+                                          "NIP = '123-45-67-819' WHERE Id = :id"),
+            {{QStringLiteral("id"), e}}, t.firm);
+    };
+    const Case cases[] = {
+        {"TfrmEdPIT40_2014", "the holiday benefit in row 1", holiday,
+            {{25, "4000.00"}, {28, "400.00"}, {49, "0.00"}, {52, "0.00"}}},
+        {"TfrmEdPIT40_2007", "the holiday benefit in row 1", holiday,
+            {{37, "4000.00"}, {39, "4000.00"}, {40, "400.00"}, {60, "0.00"}}},
+        {"TfrmEdPIT40_2006", "the holiday benefit and its advance in row 7", holiday,
+            {{36, "3000.00"}, {39, "210.00"}, {59, "1000.00"}, {61, "1000.00"}, {62, "190.00"},
+                {66, "400.00"}}},
+        {"TfrmEdPIT40_2004", "the holiday benefit and its advance in row 7", holiday,
+            {{35, "3000.00"}, {38, "210.00"}, {58, "1000.00"}, {60, "1000.00"}, {61, "190.00"},
+                {65, "400.00"}}},
+        {"TfrmEdPIT40_2011", "a natural person: owner's line and address, NIP without dashes",
+            payer(1),
+            {{1, "1234563218"}, {7, "2"}, {8, "Zając, Ewa, 04-05-1970"}, {9, "Czechy"},
+                {18, "Praga"}, {33, "0"}, {34, "1"}}},
+        {"TfrmEdPIT40_2008", "a natural person's line ends with the PESEL; NIP as stored", payer(1),
+            {{1, "123-456-32-18"}, {8, "Zając, Ewa, 04-05-1970, 70050412345"}, {9, "Czechy"},
+                {34, "0"}, {35, "0"}, {36, "1"}}},
+        {"TfrmEdPIT40_2007", "Rodzaj 0: the full name, REGON and the seat", payer(0),
+            {{7, "1"}, {8, "Firma testowa, 123456785"}, {9, "Polska"}, {18, "Kraków"}}},
+        {"TfrmEdPIT40_2006", "Rodzaj 0: the full name alone", payer(0),
+            {{8, "Firma testowa"}, {9, "Polska"}}},
+        {"TfrmEdPIT40_2004", "Rodzaj 2: T, the full name, the owner's address", payer(2),
+            {{6, "T"}, {7, "Firma testowa"}, {8, "Czechy"}, {17, "Praga"}, {32, "0"}, {33, "0"}}},
+        {"TfrmEdPIT40_2005", "Rodzaj 1: N and the owner's line", payer(1),
+            {{6, "N"}, {7, "Zając, Ewa, 04-05-1970"}, {8, "Czechy"}}},
+        {"TfrmEdPIT40_2011", "the PESEL without dashes", dashedIds, {{19, "80010112340"}}},
+        {"TfrmEdPIT40_2008", "NIP and PESEL as stored", dashedIds,
+            {{19, "123-45-67-819"}, {23, "800-101-12340"}, {20, "Nowak"}}},
+        {"TfrmEdPIT40_2005", "the NIP as stored", dashedIds,
+            {{18, "123-45-67-819"}, {19, "Nowak"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edition) + ": " + c.name);
+        Pit40Test t(c.edition);
+        const int year = t.calc.edition().year;
+        t.scaleRow(year, 1000, 2000, 10, 20, 30, -50);
+        const int e = t.employee(QStringLiteral("Nowak"),
+            {{QStringLiteral("PESEL"), QStringLiteral("80010112340")},
+                {QStringLiteral("Kraj"), QStringLiteral("Polska")}});
+        c.setUp(t, e);
+        t.calculate(e, year);
+        for (const auto& [n, value] : c.expected)
+            EXPECT_EQ(t.shown(n), value) << "P" << n;
+        EXPECT_EQ(int(t.positions.fieldCount()), t.calc.edition().positionCount);
+    }
+}
+
+// The sums of each edition on the scale of the fixture (1000 at 10 %, 2000 at
+// 20 %, 30 % above, less 50), from what the user typed.
+TEST(Pit40Editions, EachEditionSumsByItsOwnRules)
+{
+    struct Case {
+        const char* edition;
+        const char* name;
+        std::map<int, const char*> entered;
+        std::map<int, QString> expected;
+    };
+    const Case cases[] = {
+        {"TfrmEdPIT40_2004", "the tax due to tens of grosze", {{70, "1234.56"}},
+            {{71, "1234.56"}, {74, "1234.60"}, {75, "1234.60"}}},
+        {"TfrmEdPIT40_2004", "1234.44 to 1234.40", {{70, "1234.44"}}, {{74, "1234.40"}}},
+        {"TfrmEdPIT40_2005", "the tax due to the złoty", {{70, "1234.56"}}, {{74, "1235.00"}}},
+        {"TfrmEdPIT40_2005", "1234.44 to 1234", {{70, "1234.44"}}, {{74, "1234.00"}}},
+        {"TfrmEdPIT40_2005", "a negative tax due is 0", {{70, "-20"}, {38, "5"}},
+            {{74, "0.00"}, {76, "5.00"}}},
+        {"TfrmEdPIT40_2004", "the settlement may go negative",
+            {{70, "100"}, {77, "150"}, {38, "40"}, {79, "1"}},
+            {{75, "60.00"}, {78, "-90.00"}, {76, "0.00"}, {80, "-1.00"}}},
+        {"TfrmEdPIT40_2006", "300.00 Doliczenie lowers the tax", {{38, "1500"}, {73, "300"}},
+            {{65, "1500.00"}, {71, "1500.00"}, {72, "150.00"}, {74, "-150.00"}}},
+        {"TfrmEdPIT40_2007", "300.00 Doliczenie raises the tax", {{39, "1500"}, {74, "300"}},
+            {{66, "1500.00"}, {72, "1500.00"}, {73, "150.00"}, {75, "450.00"}}},
+        {"TfrmEdPIT40_2007", "a child relief above the tax: a negative tax due",
+            {{39, "1500"}, {78, "200"}, {40, "10"}}, {{81, "-50.00"}, {82, "0.00"}, {83, "60.00"}}},
+        {"TfrmEdPIT40_2011", "the base less contributions and deductions",
+            {{37, "2000"}, {66, "400"}, {68, "50"}, {70, "50.40"}},
+            {{71, "1500.00"}, {72, "150.00"}}},
+        {"TfrmEdPIT40_2008", "the same two positions later",
+            {{39, "2000"}, {68, "400"}, {70, "50"}, {72, "50.40"}},
+            {{73, "1500.00"}, {74, "150.00"}}},
+        {"TfrmEdPIT40_2013", "health deducted up to the tax",
+            {{27, "1500"}, {66, "300"}, {28, "50"}},
+            {{65, "150.00"}, {68, "150.00"}, {73, "50.00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edition) + ": " + c.name);
+        Pit40Test t(c.edition);
+        t.scaleRow(t.calc.edition().year, 1000, 2000, 10, 20, 30, -50);
+        for (const auto& [n, amount] : c.entered)
+            t.set(n, amount);
+        t.calc.CalculateSums(t.scale(t.calc.edition().year));
+        for (const auto& [n, value] : c.expected)
+            EXPECT_EQ(t.shown(n), value) << "P" << n;
+    }
+}
+
+// A stored older layout in the new numbering: every edition that converts
+// one, with positions moved, dropped and new.
+TEST(Pit40Editions, ConversionsMoveThePositions)
+{
+    struct Stored {
+        int n;
+        QVariant typ;
+        const char* text;
+    };
+    struct Case {
+        const char* edition;
+        std::vector<Stored> stored;
+        std::map<int, QString> expected;
+        std::vector<int> empty;
+    };
+    const Case cases[] = {
+        {"TfrmEdPIT40_2013",
+            {{1, 0, "123-456-32-18"}, {9, 0, "Polska"}, {19, 0, "80010112340"}, {53, 10, "7"},
+                {54, 10, "500"}, {55, 10, "200"}, {56, 10, "300"}, {57, 10, "45"},
+                {84, 0, "Nowak"}},
+            {{1, "1234563218"}, {9, "80010112340"}, {43, "7.00"}, {44, "0.00"}, {45, "300.00"},
+                {46, "45.00"}, {47, "500.00"}, {48, "200.00"}, {75, "Nowak"}},
+            {10, 74}},
+        {"TfrmEdPIT40_2011",
+            {{1, 0, "123-456-32-18"}, {19, 0, "123-45-67-819"}, {20, 0, "Nowak"}, {21, 0, "Jan"},
+                {22, QVariant(), "01-02-1980"}, {23, 0, "80010112340"}, {24, 0, "Polska"},
+                {34, 0, "1"}, {35, 0, "1"}, {36, 0, "4"}, {37, 10, "1234,5"}, {86, 0, "Kowalski"}},
+            {{1, "1234563218"}, {19, "1234567819"}, {21, "Nowak"}, {22, "Jan"}, {23, "Polska"},
+                {33, "1"}, {34, "4"}, {35, "1234.50"}, {84, "Kowalski"}},
+            {83}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edition);
+        Pit40Test t(c.edition);
+        db::MemoryDataset values;
+        values.addField(db::FieldDef::data(QStringLiteral("ID_Pola"), db::FieldType::Integer));
+        values.addField(db::FieldDef::data(QStringLiteral("Typ"), db::FieldType::Integer));
+        values.addField(db::FieldDef::data(QStringLiteral("Wartosc"), db::FieldType::String, 255));
+        values.open();
+        for (const Stored& row : c.stored) {
+            values.append();
+            values.fieldByName(QStringLiteral("ID_Pola")).setAsInteger(row.n);
+            values.fieldByName(QStringLiteral("Typ")).setValue(row.typ);
+            values.fieldByName(QStringLiteral("Wartosc")).setAsString(QString::fromUtf8(row.text));
+            values.post();
+        }
+        const std::vector<PositionValue> rows = t.calc.ConvertOlderVersion(values);
+        EXPECT_EQ(int(rows.size()), t.calc.edition().positionCount);
+        for (const auto& [n, value] : c.expected)
+            EXPECT_EQ(t.shown(n), value) << "P" << n;
+        for (int n : c.empty)
+            EXPECT_TRUE(t.pos(n).isNull()) << "P" << n;
+    }
 }

@@ -9,6 +9,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -70,7 +71,7 @@ public:
     // user does; the exit handlers run queued.
     static void typeAndLeave(Form& f, int n, const QString& text, QWidget* next)
     {
-        QWidget* edit = n == 60 ? f.debPoz_60 : f.dbePoz[size_t(n)];
+        QWidget* edit = f.dbePoz[size_t(n)];
         f.pgcPIT11->setCurrentIndex(n <= 24 ? 0 : n <= 56 ? 1 : 2);
         edit->setFocus();
         static_cast<ui::DbEdit*>(edit)->selectAll();
@@ -109,7 +110,7 @@ TEST_F(Pit40EditorTest, NewForEmployeeComputesSavesAndEditReopensUnrecalculated)
             EXPECT_EQ(field(f, 72), QStringLiteral("7650"));
             EXPECT_TRUE(f.dbePoz_6_1->isChecked());
             EXPECT_TRUE(f.dbePoz_7_1->isChecked());
-            EXPECT_TRUE(f.dbePoz_24[0]->isChecked());
+            EXPECT_TRUE(f.costBoxes[0]->isChecked());
             for (int page : {0, 1, 2}) {
                 f.pgcPIT11->setCurrentIndex(page);
                 test::keepScreenshot(&f, QStringLiteral("pit40_2014_strona%1").arg(page + 1));
@@ -256,13 +257,13 @@ TEST_F(Pit40EditorTest, CheckBoxesKeepOneMarkPerPosition)
         EXPECT_EQ(field(f, 7), QStringLiteral("2"));
         EXPECT_FALSE(f.dbePoz_7_1->isChecked());
         for (int k : {3, 3, 5, 1}) {
-            f.dbePoz_24[size_t(k - 1)]->click();
+            f.costBoxes[size_t(k - 1)]->click();
             EXPECT_EQ(field(f, 24), QString::number(k));
             for (int j = 1; j <= 5; ++j)
-                EXPECT_EQ(f.dbePoz_24[size_t(j - 1)]->isChecked(), j == k) << k << j;
+                EXPECT_EQ(f.costBoxes[size_t(j - 1)]->isChecked(), j == k) << k << j;
         }
-        f.dbePoz_24[3]->click();
-        f.dbePoz_23->click();
+        f.costBoxes[3]->click();
+        f.pitRBox->click();
         EXPECT_EQ(field(f, 23), QStringLiteral("1"));
         f.btnOK->click();
     });
@@ -279,11 +280,18 @@ TEST_F(Pit40EditorTest, LeavingAPositionRecomputesExactlyWhatItsHandlerCovers)
     test::ModalDriver modal;
     modal.expect<Form>([](Form& f) {
         // 61 and 70 have no handler: their change counts from the next exit.
-        typeAndLeave(f, 61, QStringLiteral("1000"), f.dbePoz[64]);
+        typeAndLeave(f, 61, QStringLiteral("1000"), f.dbePoz[60]);
         EXPECT_EQ(field(f, 62), QStringLiteral("34665"));
-        typeAndLeave(f, 70, QStringLiteral("50"), f.dbePoz[64]);
+        typeAndLeave(f, 70, QStringLiteral("50"), f.dbePoz[69]);
         EXPECT_EQ(field(f, 71), QStringLiteral("10050"));
-        // 57 recomputes the sums, now with 61 and 70.
+        // Leaving a handled position recomputes even when its text stays.
+        f.dbePoz[64]->setFocus();
+        f.dbePoz[69]->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field(f, 62), QStringLiteral("33665"));
+        // 100 − 50 + 200 + 31665 × 30 % = 9749.5; less 70's 50
+        EXPECT_EQ(field(f, 71), QStringLiteral("9700"));
+        // 57 recomputes the sums too.
         typeAndLeave(f, 57, QStringLiteral("665"), f.dbePoz[64]);
         EXPECT_EQ(field(f, 62), QStringLiteral("33000"));
         // 100 − 50 + 200 + 31000 × 30 % = 9550; less 70
@@ -328,4 +336,120 @@ TEST_F(Pit40EditorTest, AMissingContractStopsANewDeclarationAndLeavesNoHeader)
 TEST_F(Pit40EditorTest, AFailedSaveStoresNothingKeepsTheFormOpenAndASecondSaveWorks)
 {
     checkFailedSaveThenSave<Form>(typPit40, emp, &Form::ValuesSet);
+}
+
+// Every edition through the factory of its years: a new declaration shows
+// its three pages and is saved with the edition's Ver and one row per
+// position; the stored costs of earning 4 reopen on their fourth box or
+// button and are saved again; an older layout the edition converts is
+// rewritten on opening and keeps the new Ver after "&Anuluj".
+TEST_F(Pit40EditorTest, EveryEditionMakesSavesAndReopensItsDeclaration)
+{
+    struct Case {
+        int year;
+        const char* form;
+        int ver;
+        int positions;
+        int olderVer;
+        int costGroup;
+        const char* mark; // on the page footers
+        const char* legalBasis; // a part of it
+    };
+    const char* const Of2000 = "(Dz. U. z 2000 r.Nr 14, poz 176 z późn. zm),";
+    const Case cases[] = {{2004, "TfrmEdPIT40_2004", 14, 82, 0, 34, "(12)", Of2000},
+        {2005, "TfrmEdPIT40_2005", 15, 78, 0, 34, "(13)", Of2000},
+        {2006, "TfrmEdPIT40_2006", 16, 83, 0, 35, "(14)", Of2000},
+        {2007, "TfrmEdPIT40_2007", 17, 85, 0, 36, "(15)", Of2000},
+        {2009, "TfrmEdPIT40_2008", 18, 86, 0, 36, "(16)", Of2000},
+        {2012, "TfrmEdPIT40_2011", 19, 84, 18, 34, "(17)",
+            "(Dz. U. z 2010 r.Nr 51, poz.307 z późn. zm.),"},
+        {2013, "TfrmEdPIT40_2013", 20, 75, 19, 24, "(19)",
+            "Art. 37 ustawy z dnia 26 lipca 1991r. o podatku dochodowym od osób fizycznych (Dz. "
+            "U. z 2012 r.poz.361 z późn. zm.),"},
+        {2014, "TfrmEdPIT40_2014", 21, 75, 20, 24, "(20)",
+            "Art. 37 ust. 1 ustawy z dnia 26 lipca 1991r. o podatku dochodowym od osób "
+            "fizycznych (Dz. U. z 2012 r.poz. 361 z późn. zm.),"}};
+    const auto ver = [this] {
+        return session->scalar(QStringLiteral("SELECT Ver FROM \"f0027Y&D\""), {}, firm).toInt();
+    };
+    for (const Case& c : cases) {
+        if (c.year != 2014)
+            addDictionaryRow(QStringLiteral("d0014Y&D"),
+                {{QStringLiteral("ROK"), c.year}, {QStringLiteral("Stopa_1"), 1000.0},
+                    {QStringLiteral("Stopa_2"), 2000.0}, {QStringLiteral("Proc_1"), 10.0},
+                    {QStringLiteral("Proc_2"), 20.0}, {QStringLiteral("Proc_3"), 30.0},
+                    {QStringLiteral("PlusKwota_1"), -50.0}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        clearDeclarations();
+        A_Rok = c.year;
+        // The register filters its headers by the year when its kind changes,
+        // as a change of the working year brings it back.
+        BrowseKind = bkPity_4_Browse;
+        DmPrcGetBrowseSrc();
+        BrowseKind = bkPity_40_Browse;
+        DmPrcGetBrowseSrc();
+        {
+            test::ModalDriver modal;
+            modal.expect<Form>([&c](Form& f) {
+                EXPECT_EQ(f.className(), QLatin1String(c.form));
+                EXPECT_EQ(f.pgcPIT11->count(), 3);
+                EXPECT_EQ(field(f, 4), QString::number(c.year));
+                QStringList texts;
+                for (const QLabel* label : f.findChildren<QLabel*>())
+                    texts << label->text();
+                EXPECT_TRUE(
+                    texts.join(QLatin1Char('\n')).contains(QString::fromUtf8(c.legalBasis)));
+                EXPECT_EQ(
+                    texts.filter(QStringLiteral("PIT- 40 %1").arg(QLatin1String(c.mark))).size(),
+                    3);
+                for (int page : {0, 1, 2}) {
+                    f.pgcPIT11->setCurrentIndex(page);
+                    test::keepScreenshot(
+                        &f, QStringLiteral("pit40_%1_strona%2").arg(c.year).arg(page + 1));
+                }
+                f.btnOK->click();
+            });
+            OpenNewDeclarationForEmployee(typPit40, c.year, emp);
+            EXPECT_EQ(modal.pending(), 0);
+        }
+        const int id = headerId();
+        EXPECT_EQ(ver(), c.ver);
+        EXPECT_EQ(values(id), c.positions);
+        EXPECT_EQ(stored(id, c.costGroup), QStringLiteral("1"));
+
+        session->execSql(QStringLiteral("UPDATE \"f0028Y&D\" SET Wartosc = '4' WHERE ID_Pola = "
+                                        ":n"),
+            {{QStringLiteral("n"), c.costGroup}}, firm);
+        standOnHeader(id);
+        {
+            test::ModalDriver modal;
+            modal.expect<Form>([](Form& f) {
+                if (f.Edition().costRadio) {
+                    EXPECT_TRUE(f.costRadios[3]->isChecked());
+                    EXPECT_FALSE(f.costRadios[0]->isChecked());
+                } else {
+                    EXPECT_TRUE(f.costBoxes[3]->isChecked());
+                }
+                f.btnOK->click();
+            });
+            OpenDeclarationForEdit(typPit40, c.year);
+        }
+        EXPECT_EQ(stored(id, c.costGroup), QStringLiteral("4"));
+        EXPECT_EQ(headers(), 1);
+
+        if (c.olderVer) {
+            session->execSql(QStringLiteral("UPDATE \"f0027Y&D\" SET Ver = :v"),
+                {{QStringLiteral("v"), c.olderVer}}, firm);
+            value(id, 200, 0, QStringLiteral("pozycja dawnego układu"));
+            standOnHeader(id);
+            test::ModalDriver modal;
+            modal.expect<Form>([](Form& f) { f.btnAnuluj->click(); });
+            OpenDeclarationForEdit(typPit40, c.year);
+            EXPECT_EQ(ver(), c.ver);
+            EXPECT_EQ(values(id), c.positions) << "no row of the older layout is left";
+        }
+    }
+    A_Rok = 2014;
 }

@@ -5,6 +5,8 @@
 #include "platform/sys/currency.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,30 +18,60 @@ struct Left {
 };
 
 // Leaving a position recomputes the sums only where its control has an exit
-// rule: a stale total shows which positions ran it.
+// rule: a stale total shows which positions ran it. The exit sets of every
+// PIT-40 edition, as their forms bind their handlers.
 TEST(PositionLeft, Pit40RecomputesOnlyAfterPositionsWithAnExitRule)
 {
-    db::MemoryDataset positions;
-    Pit40Calculation::AddPositionFields(positions);
-    positions.open();
-    positions.append();
-    Pit40Calculation calculation(positions);
+    struct Edition {
+        const char* name;
+        int revenue; // row 1's revenue
+        int total; // the total of the revenues
+        std::vector<int> handled, unhandled;
+    };
+    const Edition editions[] = {
+        {"TfrmEdPIT40_2014", 25, 53, {25, 56, 57, 58, 59, 62, 63, 64, 66, 67, 68, 71},
+            {4, 24, 60, 61, 65, 69, 70, 72, 73, 74, 75}},
+        {"TfrmEdPIT40_2013", 25, 53, {25, 48, 56, 57, 62, 68, 71}, {60, 61, 65, 70, 72}},
+        {"TfrmEdPIT40_2011", 35, 62, {35, 65, 66, 67, 68, 71, 72, 73, 75, 76, 77, 80},
+            {34, 69, 70, 74, 78, 79, 81, 82, 83, 84}},
+        {"TfrmEdPIT40_2008", 37, 64, {37, 67, 68, 69, 70, 73, 74, 75, 77, 78, 79, 82},
+            {36, 71, 72, 76, 80, 81, 83, 84, 85, 86}},
+        {"TfrmEdPIT40_2007", 37, 64, {37, 67, 68, 69, 72, 73, 74, 76, 77, 78, 81},
+            {70, 71, 75, 79, 80, 82, 83, 84, 85}},
+        {"TfrmEdPIT40_2006", 36, 63, {36, 62, 67, 68, 71, 72, 73, 75, 76, 79},
+            {63, 64, 65, 66, 69, 70, 74, 77, 78, 80, 81}},
+        {"TfrmEdPIT40_2005", 35, 62, {35, 61, 66, 67, 68, 69, 70, 72, 73, 74},
+            {34, 62, 65, 71, 75, 76, 77, 78}},
+        {"TfrmEdPIT40_2004", 35, 62, {35, 61, 66, 67, 68, 69, 70, 72, 73, 74, 77, 79},
+            {62, 65, 71, 75, 76, 78, 80, 81, 82}},
+    };
     Pit40TaxScale scale;
     scale.stopa1 = 85528;
     scale.stopa2 = 1000000000;
     scale.proc1 = 18;
     scale.proc2 = 32;
     scale.plusKwota1 = Currency::fromDouble(-556.02);
-    const Left cases[] = {{25, true}, {56, true}, {57, true}, {59, true}, {62, true}, {64, true},
-        {66, true}, {68, true}, {71, true}, {4, false}, {24, false}, {60, false}, {61, false},
-        {65, false}, {69, false}, {70, false}, {72, false}, {74, false}};
-    for (const Left& c : cases) {
-        SCOPED_TRACE(c.n);
-        positions.fieldByName(QStringLiteral("Poz_25")).setAsCurrency(Currency::fromInt(1000));
-        positions.fieldByName(QStringLiteral("Poz_53")).setAsCurrency(Currency::fromInt(1));
-        calculation.PositionLeft(c.n, scale);
-        EXPECT_EQ(positions.fieldByName(QStringLiteral("Poz_53")).asCurrency(),
-            Currency::fromInt(c.recomputes ? 1000 : 1));
+    for (const Edition& e : editions) {
+        db::MemoryDataset positions;
+        const Pit40Edition& edition = Pit40EditionOf(QLatin1String(e.name));
+        Pit40Calculation::AddPositionFields(positions, edition);
+        positions.open();
+        positions.append();
+        Pit40Calculation calculation(positions, edition);
+        for (bool handled : {true, false}) {
+            for (int n : handled ? e.handled : e.unhandled) {
+                SCOPED_TRACE(std::string(e.name) + " P" + std::to_string(n));
+                positions.fieldByName(Pit40Calculation::PositionName(e.revenue))
+                    .setAsCurrency(Currency::fromInt(1000));
+                positions.fieldByName(Pit40Calculation::PositionName(e.total))
+                    .setAsCurrency(Currency::fromInt(1));
+                calculation.PositionLeft(n, scale);
+                EXPECT_EQ(calculation.HasExitRule(n), handled);
+                EXPECT_EQ(
+                    positions.fieldByName(Pit40Calculation::PositionName(e.total)).asCurrency(),
+                    Currency::fromInt(handled ? 1000 : 1));
+            }
+        }
     }
 }
 
