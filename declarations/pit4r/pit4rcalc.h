@@ -1,6 +1,7 @@
 #pragma once
 
 #include "declarations/declarationcalculation.h"
+#include "platform/sys/currency.h"
 
 #include <QString>
 #include <functional>
@@ -25,6 +26,29 @@ struct Pit4RContext {
     std::function<void()> progressStep; // twice a month
     std::function<void()> progressEnd; // also after an error
 };
+
+// One month of the firm's payroll rows and bills as every PIT-4R edition
+// sums it, each sum rounded to grosze as it grows.
+struct Pit4RMonthSums {
+    int taxpayers = 0; // employees with a row of Przychod > 0, each once
+    sys::Currency tax; // Podatek + PodatekPodat_19
+    sys::Currency surcharge; // Podat_pit40Doplata
+    sys::Currency overpaid; // Podat_pit40NadplataZal + Podat_pit40NadplataGot
+    sys::Currency activityBills; // contracts of types 0-5, 7 and 8
+    sys::Currency otherBills; // contracts of type 6
+};
+
+// The month loop of every PIT-4R edition: for each month of `year` the
+// payroll rows of the lists first issued in it and the bills dated in it,
+// summed and handed to `write`. A bill whose option 32 is set (flat-rate
+// income) and the contract types 9 to 12 count nowhere; with
+// `pit8AFrom2004` a type-7 bill counts only when dated from 2004 on. A bill
+// whose contract does not exist raises "Brak umowy zlecenia do rachunku"; the
+// months written until then stay written. `progressStep` (when set) runs twice
+// a month.
+void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contracts,
+    db::QueryDataset& bills, bool pit8AFrom2004, const std::function<void()>& progressStep,
+    const std::function<void(int month, const Pit4RMonthSums& sums)>& write);
 
 // The firm's annual return of the income-tax advances withheld, in the
 // numbering of the 2014 form (171 positions), over one record of `positions`
