@@ -1,4 +1,5 @@
 #include "declarations/pdf/pdfdeclarationdata.h"
+#include "declarations/pdf/qvdeclararationpreview.h"
 #include "declarations/pit4r/edpit4r_v6.h"
 #include "declarations/pit4r/edpit4r_v7.h"
 #include "declarations/pit4r/edpit4r_v8.h"
@@ -13,6 +14,7 @@
 #include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QLineEdit>
 
 namespace {
@@ -102,6 +104,50 @@ TEST_F(Pit4RPdfListTest, FieldListsOfTheKindsAreFrozen)
             if (r.Typ == DeclarationFieldType::Float) {
                 EXPECT_EQ(r.Format, QStringLiteral("#,##0.00")) << r.Nazwa.toStdString();
             }
+        }
+    }
+}
+
+TEST_F(Pit4RPdfListTest, FilledStandInFormsPrintTheirFieldsWithPolishLetters)
+{
+    const QString payer = QStringLiteral("Źrebiec, Łucja Żółć, 04-03-1970");
+    for (TDeklaracjaPdfKind kind : {10, 11, 21, 26}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(CheckDeclarationForm(kind), QString());
+        db::MemoryDataset record{QStringLiteral("memDeklaracja")};
+        BuildDeclarationRecord(record, ReadDeclarationFieldList(kind));
+        record.open();
+        record.append();
+        record.fieldByName(QStringLiteral("P8")).setAsString(payer);
+        record.fieldByName(QStringLiteral("P6_1")).setAsBoolean(true);
+        record.fieldByName(QStringLiteral("P33")).setAsFloat(1234.5);
+        db::DataSource source(&record);
+        TQvPdfDeklaracji descriptor;
+        descriptor.Kind = kind;
+        descriptor.Source = &source;
+        TQvDeclararationPreview preview;
+        ASSERT_TRUE(preview.LoadMainDocument(kind, descriptor.DocumentId));
+        preview.ApplyDisplayFormats(descriptor);
+        preview.Pdf.SelectDocument(descriptor.DocumentId);
+        preview.FillFormFields(&record, QString());
+        const test::TempDir dir;
+        const QString file = dir.file(QStringLiteral("wypelniony.pdf"));
+        ASSERT_TRUE(preview.Pdf.SaveToFile(file));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        ASSERT_TRUE(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(payer)) << text.left(1500).toStdString();
+        const QString shown = record.fieldByName(QStringLiteral("P33")).displayText();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("1")) && shown.endsWith(QStringLiteral("234,50")))
+            << shown.toStdString();
+        EXPECT_TRUE(text.contains(shown)) << "the amount in its format";
+        EXPECT_TRUE(text.contains(QStringLiteral("FORMULARZ ZASTĘPCZY")));
+        EXPECT_EQ(text.count(QLatin1Char('\f')), preview.Pdf.PageCount());
+        for (int page = 1; page <= preview.Pdf.PageCount(); ++page) {
+            preview.Pdf.SelectPage(page);
+            test::keepImage(preview.Pdf.RenderPageToImage(150),
+                QStringLiteral("formularz_%1_strona%2").arg(kind).arg(page));
         }
     }
 }
