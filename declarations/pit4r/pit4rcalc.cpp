@@ -5,6 +5,7 @@
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "common/texthelpers.h"
+#include "declarations/uqvydfabrykapit.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/currency.h"
@@ -130,6 +131,46 @@ void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contra
 
         write(m, {int(taxpayers.size()), monthTax, surcharge, credited + cash, activity, other});
     }
+}
+
+const Pit4REdition& Pit4REditionOfYear(int year)
+{
+    static const Pit4REdition editions[] = {
+        {2013, 5, 4, QStringLiteral("(4)"),
+            QStringLiteral("1. Zaliczki na podatek obliczone przez płatników, o których mowa w "
+                           "art.31 i art.42e ust.1, od dochodów"),
+            QStringLiteral("1. płatnik nie będący osobą fizyczną"), QStringLiteral("Kwota podatku"),
+            QStringLiteral("Od sumy kwot za poszczególne miesiące z wiersza 3, 5, 6, 9 i 10 "
+                           "należy odpowiednio odjąć sumę kwot z wierszy 4, 7 i 8."),
+            QStringLiteral("Kwoty do wpłaty *)"),
+            {QStringLiteral("174. Identyfikator urzędnika przyjmującego formularz"),
+                QStringLiteral("175. Podpis urzędnika przyjmującego formularz"),
+                QStringLiteral("Objaśnienia"),
+                QStringLiteral("2) Ilekroć w deklaracji jest mowa o urzędzie skarbowym - oznacza "
+                               "to urząd skarbowy, którym kieruje właściwy dla płatnika\n"
+                               "naczelnik urzędu skarbowego."),
+                QStringLiteral("3) Zgodnie z art.81 Ordynacji podatkowej płatnik może skorygować "
+                               "złożoną deklarację przez złożenie deklaracji korygującej          "
+                               "wraz z dołączonym pisemnym uzasadnieniem przyczyn korekty."),
+                QStringLiteral("*) Pouczenie"),
+                QStringLiteral("Ilekroć w deklaracji jest mowa o Ordynacji podatkowej - oznacza "
+                               "to ustawę z dnia 29 sierpnia 1997 r. - Ordynacja podatkowa "
+                               "(Dz.U. z 2012 r. poz. 749, z późn. zm.).")}},
+        {2014, 6, 4, QStringLiteral("(5)"),
+            QStringLiteral("1. Zaliczki na podatek obliczone przez płatników, o których mowa w "
+                           "art.31 i art.42e ust.1 ustawy, od dochodów wymienionych w tych "
+                           "przepisach"),
+            QStringLiteral("1. płatnik niebędący osobą fizyczną"), QStringLiteral("Kwoty podatku"),
+            QStringLiteral("Od sumy kwot za poszczególne miesiące z wierszy 3, 5, 6, 9 i 10 należy "
+                           "odpowiednio odjąć sumę kwot z wierszy 4, 7 i 8. Jeżeli różnica w "
+                           "danym miesiącu jest liczbą ujemną, należy wpisać 0."),
+            QStringLiteral("Kwoty do wpłaty"), {QStringLiteral("173.   174.   175.")}},
+    };
+    for (const Pit4REdition& edition : editions) {
+        if (edition.year == year)
+            return edition;
+    }
+    RaiseError(MissingEditorMessage(typPit4R, year));
 }
 
 int Pit4RCalculation::PositionTag(int n)

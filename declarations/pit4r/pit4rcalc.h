@@ -4,6 +4,7 @@
 #include "platform/sys/currency.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace db {
@@ -50,8 +51,26 @@ void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contra
     db::QueryDataset& bills, bool pit8AFrom2004, const std::function<void()>& progressStep,
     const std::function<void(int month, const Pit4RMonthSums& sums)>& write);
 
+// An edition of the older PIT-4R form on the 171 positions of 2013 and 2014:
+// the header's Ver, the Ver of the 2011-2012 layout it converts, and the
+// printed texts in which the editions differ.
+struct Pit4REdition {
+    int year = 0;
+    int ver = 0;
+    int olderVer = 0;
+    QString mark; // in the page footers, "(5)"
+    QString row1; // the heading of row 1
+    QString companyChoice; // the first choice of position 7
+    QString row8Label; // the column label of row 8
+    QString row11Note; // the note under row 11
+    QString row13Label; // the column label of row 13
+    QStringList lastPage; // the lines after the signer
+};
+// The edition of 2013 or 2014; any other year raises an error.
+const Pit4REdition& Pit4REditionOfYear(int year);
+
 // The firm's annual return of the income-tax advances withheld, in the
-// numbering of the 2014 form (171 positions), over one record of `positions`
+// numbering of the 2013 and 2014 forms (171 positions), over one record of `positions`
 // with the fields "Poz_1" to "Poz_171" typed by PositionTag. It converts
 // declarations stored in the 2011-2012 layout (Ver 4, the payer's address at
 // 9 to 18): 1 to 8 as they are, n from 9 to 171 from the stored n + 10.
@@ -62,9 +81,6 @@ void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contra
 class Pit4RCalculation : public DeclarationCalculation {
 public:
     static constexpr int PositionCount = 171;
-    // The header's Ver of the 2014 edition and of the 2011-2012 layout it converts.
-    static constexpr int Ver = 6;
-    static constexpr int OlderVer = 4;
 
     // The Tag of position n's control, from which the field type and the value
     // row's Typ come: 40 the taxpayer counts, 10 the amounts of the month grids,

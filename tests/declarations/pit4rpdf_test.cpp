@@ -14,8 +14,8 @@
 #include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QLineEdit>
+#include <QProcess>
 
 namespace {
 
@@ -139,7 +139,8 @@ TEST_F(Pit4RPdfListTest, FilledStandInFormsPrintTheirFieldsWithPolishLetters)
         const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
         EXPECT_TRUE(text.contains(payer)) << text.left(1500).toStdString();
         const QString shown = record.fieldByName(QStringLiteral("P33")).displayText();
-        EXPECT_TRUE(shown.startsWith(QStringLiteral("1")) && shown.endsWith(QStringLiteral("234,50")))
+        EXPECT_TRUE(
+            shown.startsWith(QStringLiteral("1")) && shown.endsWith(QStringLiteral("234,50")))
             << shown.toStdString();
         EXPECT_TRUE(text.contains(shown)) << "the amount in its format";
         EXPECT_TRUE(text.contains(QStringLiteral("FORMULARZ ZASTĘPCZY")));
