@@ -7,6 +7,9 @@
 // after it; then every employee's PIT-40 of 2008 is computed and saved in one
 // transaction. Prints the seconds of each run and checks the positions against
 // the totals kept while the rows were written (exit 1 when one differs).
+// The PIT-4R on the PDF forms of kinds 11 (2015-2017) and 26 (from 2018) is
+// computed over the same year's rows and set against a raw read of the rows
+// and bills of its twelve windows.
 #include "app/alltables.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
@@ -15,8 +18,10 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
+#include "declarations/pdf/pdfdeclarationdata.h"
 #include "declarations/pit40/pit40calc.h"
 #include "declarations/pit4r/pit4rcalc.h"
+#include "declarations/pit4r/pit4rpdfcalc.h"
 #include "platform/db/engine.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
@@ -251,6 +256,67 @@ bool checkPit4R(const db::Dataset& positions, const Expected& expected)
     return ok;
 }
 
+// The month fields of a PDF edition against the totals written.
+bool checkPit4RPdf(
+    const db::Dataset& record, const Pit4RPdfEdition& edition, const Expected& expected)
+{
+    bool ok = true;
+    const auto check = [&](int n, qint64 want, const db::Field& field) {
+        const qint64 got
+            = field.type() == db::FieldType::Integer ? field.asInteger() : grosze(field);
+        if (want != got) {
+            std::printf(
+                "P%d (rodzaj %d): oczekiwano %lld, jest %lld\n", n, edition.kind, want, got);
+            ok = false;
+        }
+    };
+    const auto field = [&](int n) -> const db::Field& {
+        return record.fieldByName(QStringLiteral("P%1").arg(n));
+    };
+    for (int m = 1; m <= 12; ++m) {
+        const int countAt = m <= 6 ? m + 8 : m + 14;
+        const int taxAt = m <= 6 ? m + 14 : m + 20;
+        check(countAt, expected.taxpayers[m], field(countAt));
+        check(taxAt, expected.monthTax[m], field(taxAt));
+        check(edition.activityBillsAt + m, expected.row9[m], field(edition.activityBillsAt + m));
+        check(edition.otherBillsAt + m, expected.row10[m], field(edition.otherBillsAt + m));
+    }
+    return ok;
+}
+
+// A raw read of what the PIT-4R reads: the payroll rows of the lists issued
+// in each month's window and the bills dated in it, through the engine.
+// `checksum` gets the sum of the first columns read.
+double rawYearRead(db::Session& session, const QString& firm, double& checksum)
+{
+    db::engine::Connection& connection = session.connection();
+    auto rows = connection.prepare(session.resolveSql(
+        QStringLiteral("SELECT r.Pracownik, r.Przychod, r.Podatek, r.PodatekPodat_19, "
+                       "r.Podat_pit40Doplata, r.Podat_pit40NadplataZal, r.Podat_pit40NadplataGot "
+                       "FROM \"f0001Y&D\" r JOIN \"f0012Y&D\" l ON l.Rok = r.Rok AND l.Miesiac = "
+                       "r.Miesiac WHERE l.DataWystawienia >= ? AND l.DataWystawienia < ?"),
+        firm));
+    auto bills = connection.prepare(session.resolveSql(
+        QStringLiteral("SELECT IdUmowy, Podatek, OpcjeZlec, DataRachunku FROM \"FRach_YD\" WHERE "
+                       "DataRachunku >= ? AND DataRachunku < ?"),
+        firm));
+    checksum = 0;
+    return bench::seconds([&] {
+        for (int m = 1; m <= 12; ++m) {
+            const QString from = QDate(Year, m, 1).toString(Qt::ISODate);
+            const QString to
+                = (m == 12 ? QDate(Year + 1, 1, 1) : QDate(Year, m + 1, 1)).toString(Qt::ISODate);
+            for (auto* query : {rows.get(), bills.get()}) {
+                query->reset();
+                query->bindText(1, from);
+                query->bindText(2, to);
+                while (query->step())
+                    checksum += query->columnFloat(0);
+            }
+        }
+    });
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -301,6 +367,40 @@ int main(int argc, char** argv)
         std::printf("PIT-4R %d: %.3f s, procesor %.3f s (cel: wyraźnie poniżej 5 s)\n", run,
             seconds, double(std::clock() - cpu) / CLOCKS_PER_SEC);
         ok = checkPit4R(pit4r, expected) && ok;
+    }
+
+    // The PDF editions over the same year's windows.
+    const ProgramFolderOverride forms(QStringLiteral(ZENTARA_PROGRAM_FOLDER));
+    double checksum = 0;
+    const std::clock_t rawCpu = std::clock();
+    const double raw = rawYearRead(session, FirmDbPath, checksum);
+    std::printf("odczyt surowy wierszy i rachunków roku: %.3f s, procesor %.3f s (suma kontrolna "
+                "%.0f)\n",
+        raw, double(std::clock() - rawCpu) / CLOCKS_PER_SEC, checksum);
+    for (TDeklaracjaPdfKind kind : {11, 26}) {
+        const Pit4RPdfEdition& edition = Pit4RPdfEditionOfKind(kind);
+        db::MemoryDataset record;
+        BuildDeclarationRecord(record, ReadDeclarationFieldList(kind));
+        record.open();
+        record.append();
+        Pit4RPdfCalculation calculation(record, edition);
+        calculation.startNew();
+        Pit4RPdfContext context;
+        context.options = &options;
+        context.workingYear = Year;
+        auto* rows = dynamic_cast<db::QueryDataset*>(DataSetMatrix[1]);
+        auto* bills = dynamic_cast<db::QueryDataset*>(DataSetMatrix[3]);
+        const std::clock_t cpu = std::clock();
+        const double seconds = bench::seconds([&] {
+            calculation.CalculateDeclaration(Year, *rows, *DataSetMatrix[2], *bills, context);
+            calculation.FieldValueChanged(QString(), false);
+        });
+        std::printf("PIT-4R formularz rodzaju %d: procesor %.3f s\n", kind,
+            double(std::clock() - cpu) / CLOCKS_PER_SEC);
+        std::printf(
+            "PIT-4R formularz rodzaju %d: %.3f s, %.1f× odczytu surowego (cel: najwyżej 2×)\n",
+            kind, seconds, seconds / raw);
+        ok = checkPit4RPdf(record, edition, expected) && ok;
     }
 
     BrowseKind = bkPity_40_Browse;

@@ -9,6 +9,7 @@
 // corrected, saved and reopened. Exit 0 after the save and the reopening, 2
 // with a message for a bad case, 1 for any other failure (its "blad=" lines
 // are printed).
+#include "declarations/pdf/qvpdfdeklaracji.h"
 #include "tests/fixture/casefile.h"
 #include "tests/fixture/pitdrivers.h"
 
@@ -24,6 +25,8 @@ constexpr const char* Name = "pit4r";
 
 int main(int argc, char** argv)
 {
+    // The PDF forms of the years from 2015 lie next to the program.
+    const ProgramFolderOverride forms(QStringLiteral(ZENTARA_PROGRAM_FOLDER));
     return test::RunCaseDriver(argc, argv, Name, [](const QString& path) {
         const test::DriverOutput out = test::PitDeclDriver(Kind, path).run();
         for (const QString& line : out.lines)

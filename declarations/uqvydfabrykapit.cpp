@@ -8,6 +8,7 @@
 #include "declarations/pit2/pit2editions.h"
 #include "declarations/pit40/pit40editions.h"
 #include "declarations/pit4r/edpit4r_v5.h"
+#include "declarations/pit4r/pit4reditions.h"
 #include "declarations/pit8a/pit8aeditions.h"
 
 #include <QHash>
@@ -25,6 +26,7 @@ QHash<QString, DeclarationEditorCreator>& registry()
         RegisterPit8AEditions(made);
         RegisterPit2Editions(made);
         RegisterPit40Editions(made);
+        RegisterPit4REditions(made);
         made.insert(
             QStringLiteral("TfrmEditPIT4R_V5"), [](TDeklaracjaPdfKind) -> IQvYdEdytorDeklaracji* {
                 return ui::createForm<TfrmEditPIT4R_V5>();
@@ -303,6 +305,35 @@ TDeklaracjaPdfKind PdfKindFromWersja(TPitTyp Typ, int Wersja)
 
 // ---- drivers ----------------------------------------------------------------------
 
+QString MissingEditorMessage(TPitTyp Typ, int Rok)
+{
+    QString form;
+    switch (Typ) {
+    case typPit4R:
+        form = QStringLiteral("PIT-4");
+        break;
+    case typPit8AR:
+        form = QStringLiteral("PIT-8A");
+        break;
+    case typPit11:
+        form = QStringLiteral("PIT-11");
+        break;
+    case typPit40:
+        form = QStringLiteral("PIT-40");
+        break;
+    case typPit2:
+        form = QStringLiteral("PIT-2");
+        break;
+    case typPit8B:
+        form = QStringLiteral("PIT-8B");
+        break;
+    case typPit12:
+        form = QStringLiteral("PIT-12");
+        break;
+    }
+    return QStringLiteral("Brak formularza deklaracji %1 dla roku %2.").arg(form).arg(Rok);
+}
+
 namespace {
 
 void runEditor(
@@ -327,6 +358,12 @@ void runDriver(TPitTyp typ, int rok, const std::function<void(IQvYdEdytorDeklara
 {
     IQvYdEdytorDeklaracji* editor = nullptr;
     CreateDeclarationEditor(typ, rok, editor);
+    if (!editor) {
+        // After 2016 the PIT-40's factory has told the user already.
+        if (typ != typPit40 || rok <= 2016)
+            ShowInformation(MissingEditorMessage(typ, rok));
+        return;
+    }
     runEditor(editor, action);
 }
 

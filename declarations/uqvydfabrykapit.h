@@ -88,12 +88,16 @@ void CreatePdfDeclarationEditor(TDeklaracjaPdfKind Kind, IQvYdEdytorDeklaracji*&
 int WersjaFromVer(TPitTyp Typ, int Ver);
 TDeklaracjaPdfKind PdfKindFromWersja(TPitTyp Typ, int Wersja);
 
+// The information the register's Add and Edit give in a year whose form of
+// the type has no editor ("Brak formularza deklaracji PIT-4 dla roku 2005.").
+QString MissingEditorMessage(TPitTyp Typ, int Rok);
+
 // The drivers of the register browser's Add and Edit buttons and of the main
 // window. The caller sets BrowseKind to the declaration's register kind first.
-// Each creates the editor for Typ and Rok (nothing happens when there is
-// none), hands it the header datasets of the kind and FirmDbPath, runs its
-// action and releases it, also when the action fails; the error then goes on
-// to the caller.
+// Each creates the editor for Typ and Rok (when there is none, the user is
+// told so: MissingEditorMessage, or the PIT-40's own message after 2016), hands it the header
+// datasets of the kind and FirmDbPath, runs its action and releases it, also when the action fails;
+// the error then goes on to the caller.
 void OpenNewDeclaration(TPitTyp Typ, int Rok);
 void OpenNewDeclarationForEmployee(TPitTyp Typ, int Rok, int EmployeeId);
 // The PIT-8B of an employee for a year after 2005, which no factory class

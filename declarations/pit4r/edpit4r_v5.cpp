@@ -62,7 +62,13 @@ QString field(int n)
 } // namespace
 
 TfrmEditPIT4R_V5::TfrmEditPIT4R_V5(QWidget* owner)
+    : TfrmEditPIT4R_V5(owner, Pit4REditionOfYear(2014))
+{
+}
+
+TfrmEditPIT4R_V5::TfrmEditPIT4R_V5(QWidget* owner, const Pit4REdition& edition)
     : TQvOldPitParent(owner)
+    , edition_(edition)
 {
     setWindowTitle(Title);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -206,7 +212,8 @@ void TfrmEditPIT4R_V5::buildPages()
     const auto footer = [&](int page) {
         grids[size_t(page)]->setRowStretch(next(page), 1);
         text(page,
-            QStringLiteral("PIT-4R(5)   ") + QString::number(page + 1) + QStringLiteral("/4"));
+            QStringLiteral("PIT-4R") + edition_.mark + QStringLiteral("   ")
+                + QString::number(page + 1) + QStringLiteral("/4"));
     };
 
     // Page 1: the payer and rows 1 and 2.
@@ -224,17 +231,15 @@ void TfrmEditPIT4R_V5::buildPages()
     dbePoz_6 = choice(0, 6, QStringLiteral("6. Cel złożenia formulaza"),
         QStringLiteral("1. złożenie deklaracji"), QStringLiteral("2. korekta deklaracji 3)"));
     text(0, QStringLiteral("B. DANE IDENTYFIKACYJNE PŁATNIKA"), true);
-    dbePoz_7 = choice(0, 7, QStringLiteral("7. Rodzaj płatnika"),
-        QStringLiteral("1. płatnik niebędący osobą fizyczną"), QStringLiteral("2. osoba fizyczna"));
+    dbePoz_7 = choice(0, 7, QStringLiteral("7. Rodzaj płatnika"), edition_.companyChoice,
+        QStringLiteral("2. osoba fizyczna"));
     captioned(0, 8,
         QStringLiteral("8. Nazwa pełna, REGON* / Nazwisko, pierwsze imię, data urodzenia **"));
     text(0,
         QStringLiteral("C. WYKAZ NALEŻNYCH ZALICZEK NA PODATEK DOCHODOWY ZA POSZCZEGÓLNE "
                        "MIESIĄCE ROKU PODATKOWEGO"),
         true);
-    text(0,
-        QStringLiteral("1. Zaliczki na podatek obliczone przez płatników, o których mowa w art.31 "
-                       "i art.42e ust.1 ustawy, od dochodów wymienionych w tych przepisach"));
+    text(0, edition_.row1);
     months(0, QStringLiteral("Liczba podatników"), 9, 1, 6);
     months(0, QStringLiteral("Należne zaliczki"), 15, 1, 6);
     months(0, QStringLiteral("Liczba podatników"), 21, 7, 6);
@@ -268,7 +273,7 @@ void TfrmEditPIT4R_V5::buildPages()
     text(1,
         QStringLiteral("8. Pobrany podatek, przekazany na PFRON oraz zakładowy fundusz "
                        "rehabilitacji osób niepełnosprawnych albo zakładowy fundusz aktywności"));
-    months(1, QStringLiteral("Kwoty podatku"), 97, 1, 12);
+    months(1, edition_.row8Label, 97, 1, 12);
     footer(1);
 
     // Page 3: rows 9 to 13.
@@ -283,10 +288,7 @@ void TfrmEditPIT4R_V5::buildPages()
     text(2,
         QStringLiteral("11. Pobrany podatek do przekazania do urzędu skarbowego za poszczególne "
                        "miesiące roku podatkowego"));
-    text(2,
-        QStringLiteral("Od sumy kwot za poszczególne miesiące z wierszy 3, 5, 6, 9 i 10 należy "
-                       "odpowiednio odjąć sumę kwot z wierszy 4, 7 i 8. Jeżeli różnica w danym "
-                       "miesiącu jest liczbą ujemną, należy wpisać 0."));
+    text(2, edition_.row11Note);
     months(2, QStringLiteral("Kwoty podatku"), 133, 1, 12);
     text(2,
         QStringLiteral("12. Wynagrodzenie z tytułu terminowego wpłacania podatku dochodowego za "
@@ -298,7 +300,7 @@ void TfrmEditPIT4R_V5::buildPages()
         QStringLiteral("Od kwot za poszczególne miesiące z wiersza 11 należy odpowiednio odjąć "
                        "kwoty z wiersza 12. Jeżeli różnica w danym miesiącu jest liczbą ujemną, "
                        "należy wpisać 0."));
-    months(2, QStringLiteral("Kwoty do wpłaty"), 157, 1, 12);
+    months(2, edition_.row13Label, 157, 1, 12);
     footer(2);
 
     // Page 4: the explanation and the signer.
@@ -322,7 +324,8 @@ void TfrmEditPIT4R_V5::buildPages()
     captioned(3, 171, QStringLiteral("171. Nazwisko"));
     text(3, QStringLiteral("172. Podpis i pieczątka"));
     text(3, QStringLiteral("F. ADNOTACJE URZĘDU SKARBOWEGO"), true);
-    text(3, QStringLiteral("173.   174.   175."));
+    for (const QString& line : edition_.lastPage)
+        text(3, line);
     footer(3);
 
     for (size_t i = 0; i < 4; ++i)
@@ -402,7 +405,7 @@ void TfrmEditPIT4R_V5::NewDeclarationForMonth(int Month)
         EditSet->fieldByName(QStringLiteral("Nazwa")).setAsString(Title);
         EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(Month);
         EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Pit4RCalculation::Ver);
+        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(edition_.ver);
         EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit4R);
         if (mmtDeklaracja.isEditing())
             mmtDeklaracja.cancel();
@@ -431,7 +434,7 @@ void TfrmEditPIT4R_V5::EditDeclaration()
         if (ValuesSet->isActive())
             ValuesSet->close();
         ValuesSet->open();
-        if (EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == Pit4RCalculation::OlderVer)
+        if (EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == edition_.olderVer)
             ConvertOlderVersion();
         // The 2006 and earlier years name the monthly PIT-4.
         const QString formName = A_Rok <= 2006 ? QStringLiteral("PIT-4") : QStringLiteral("PIT-4R");
@@ -507,7 +510,7 @@ void TfrmEditPIT4R_V5::ConvertOlderVersion()
     WriteDeclarationValues(*ValuesSet, Id, rows);
     if (!EditSet->isEditing())
         DmPrcEdit();
-    EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Pit4RCalculation::Ver);
+    EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(edition_.ver);
     DmPrcPost();
     transaction.commit();
     // The rest of the edit works on the header in edit state.

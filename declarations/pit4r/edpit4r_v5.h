@@ -18,8 +18,9 @@ class DbRadioGroup;
 class DbMemo;
 } // namespace ui
 
-// The firm's PIT-4R of 2014 (official form PIT-4R (5)), header Ver 6: one
-// record of 171 positions over four pages. The calculation, the sums and the
+// The firm's PIT-4R of 2014 (official form PIT-4R (5)), header Ver 6, and
+// through its edition row of 2013 (form (4), Ver 5): one record of 171
+// positions over four pages. The calculation, the sums and the
 // conversion of the 2011-2012 layout are Pit4RCalculation's; the form binds
 // its controls to the record, drives the header and stores the value rows.
 //
@@ -70,6 +71,9 @@ public:
     void btnAnulujClick();
 
 protected:
+    // The form of another edition on the same positions.
+    TfrmEditPIT4R_V5(QWidget* owner, const Pit4REdition& edition);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -82,6 +86,7 @@ private:
     void dropPendingHeader();
     void buildPages();
 
+    const Pit4REdition& edition_;
     Pit4RCalculation calculation{mmtDeklaracja};
     QPointer<QWidget> escControl;
 };

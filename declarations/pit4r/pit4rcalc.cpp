@@ -5,6 +5,7 @@
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "common/texthelpers.h"
+#include "declarations/uqvydfabrykapit.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/currency.h"
@@ -70,6 +71,107 @@ BillRow billRow(int typUmowy, const QDate& dataRachunku)
 }
 
 } // namespace
+
+void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contracts,
+    db::QueryDataset& bills, bool pit8AFrom2004, const std::function<void()>& progressStep,
+    const std::function<void(int month, const Pit4RMonthSums& sums)>& write)
+{
+    const QHash<int, int> contractTypes = DeclarationCalculation::ContractTypes(contracts);
+    QSet<QString> taxpayers;
+    for (int m = 1; m <= 12; ++m) {
+        const QDate from(year, m, 1);
+        const QDate to = m == 12 ? QDate(year + 1, 1, 1) : QDate(year, m + 1, 1);
+        for (db::QueryDataset* query : {&payrollRows, &bills}) {
+            query->close();
+            query->setParam(QStringLiteral("aDataMin"), from);
+            query->setParam(QStringLiteral("aDataMax"), to);
+            query->open();
+        }
+
+        taxpayers.clear();
+        sys::Currency surcharge, credited, cash, monthTax, activity, other;
+        for (payrollRows.first(); !payrollRows.eof(); payrollRows.next()) {
+            surcharge = round2(surcharge + money(payrollRows, "Podat_pit40Doplata"));
+            credited = round2(credited + money(payrollRows, "Podat_pit40NadplataZal"));
+            cash = round2(cash + money(payrollRows, "Podat_pit40NadplataGot"));
+            monthTax = round2(monthTax
+                + round2(money(payrollRows, "Podatek") + money(payrollRows, "PodatekPodat_19")));
+            if (money(payrollRows, "Przychod") > sys::Currency())
+                taxpayers.insert(payrollRows.fieldByName(QStringLiteral("Pracownik")).asString());
+        }
+        if (progressStep)
+            progressStep();
+
+        for (bills.first(); !bills.eof(); bills.next()) {
+            const auto type
+                = contractTypes.constFind(bills.fieldByName(QStringLiteral("IdUmowy")).asInteger());
+            if (type == contractTypes.constEnd())
+                RaiseError(QStringLiteral("Brak umowy zlecenia do rachunku"));
+            if (flagSet(
+                    bills.fieldByName(QStringLiteral("OpcjeZlec")).asString(), FlatTaxedBillFlag))
+                continue;
+            const sys::Currency tax = round2(money(bills, "Podatek"));
+            // Without the date test a type-7 bill counts whatever its date.
+            const QDate dated = pit8AFrom2004
+                ? bills.fieldByName(QStringLiteral("DataRachunku")).asDate()
+                : Pit8AFrom;
+            switch (billRow(type.value(), dated)) {
+            case BillRow::Row9:
+                activity = round2(activity) + tax;
+                break;
+            case BillRow::Row10:
+                other = round2(other) + tax;
+                break;
+            case BillRow::None:
+                break;
+            }
+        }
+        if (progressStep)
+            progressStep();
+
+        write(m, {int(taxpayers.size()), monthTax, surcharge, credited + cash, activity, other});
+    }
+}
+
+const Pit4REdition& Pit4REditionOfYear(int year)
+{
+    static const Pit4REdition editions[] = {
+        {2013, 5, 4, QStringLiteral("(4)"),
+            QStringLiteral("1. Zaliczki na podatek obliczone przez płatników, o których mowa w "
+                           "art.31 i art.42e ust.1, od dochodów"),
+            QStringLiteral("1. płatnik nie będący osobą fizyczną"), QStringLiteral("Kwota podatku"),
+            QStringLiteral("Od sumy kwot za poszczególne miesiące z wiersza 3, 5, 6, 9 i 10 "
+                           "należy odpowiednio odjąć sumę kwot z wierszy 4, 7 i 8."),
+            QStringLiteral("Kwoty do wpłaty *)"),
+            {QStringLiteral("174. Identyfikator urzędnika przyjmującego formularz"),
+                QStringLiteral("175. Podpis urzędnika przyjmującego formularz"),
+                QStringLiteral("Objaśnienia"),
+                QStringLiteral("2) Ilekroć w deklaracji jest mowa o urzędzie skarbowym - oznacza "
+                               "to urząd skarbowy, którym kieruje właściwy dla płatnika\n"
+                               "naczelnik urzędu skarbowego."),
+                QStringLiteral("3) Zgodnie z art.81 Ordynacji podatkowej płatnik może skorygować "
+                               "złożoną deklarację przez złożenie deklaracji korygującej          "
+                               "wraz z dołączonym pisemnym uzasadnieniem przyczyn korekty."),
+                QStringLiteral("*) Pouczenie"),
+                QStringLiteral("Ilekroć w deklaracji jest mowa o Ordynacji podatkowej - oznacza "
+                               "to ustawę z dnia 29 sierpnia 1997 r. - Ordynacja podatkowa "
+                               "(Dz.U. z 2012 r. poz. 749, z późn. zm.).")}},
+        {2014, 6, 4, QStringLiteral("(5)"),
+            QStringLiteral("1. Zaliczki na podatek obliczone przez płatników, o których mowa w "
+                           "art.31 i art.42e ust.1 ustawy, od dochodów wymienionych w tych "
+                           "przepisach"),
+            QStringLiteral("1. płatnik niebędący osobą fizyczną"), QStringLiteral("Kwoty podatku"),
+            QStringLiteral("Od sumy kwot za poszczególne miesiące z wierszy 3, 5, 6, 9 i 10 należy "
+                           "odpowiednio odjąć sumę kwot z wierszy 4, 7 i 8. Jeżeli różnica w "
+                           "danym miesiącu jest liczbą ujemną, należy wpisać 0."),
+            QStringLiteral("Kwoty do wpłaty"), {QStringLiteral("173.   174.   175.")}},
+    };
+    for (const Pit4REdition& edition : editions) {
+        if (edition.year == year)
+            return edition;
+    }
+    RaiseError(MissingEditorMessage(typPit4R, year));
+}
 
 int Pit4RCalculation::PositionTag(int n)
 {
@@ -142,71 +244,21 @@ void Pit4RCalculation::CalculateDeclaration(int year, db::QueryDataset& payrollR
 
     ClearMonthlyPositions();
 
-    const QHash<int, int> contractTypes = ContractTypes(contracts);
-
     const auto add
         = [this](int n, sys::Currency value) { pos(n).setAsCurrency(pos(n).asCurrency() + value); };
-
-    QSet<QString> taxpayers;
-    for (int m = 1; m <= 12; ++m) {
-        const QDate from(year, m, 1);
-        const QDate to = m == 12 ? QDate(year + 1, 1, 1) : QDate(year, m + 1, 1);
-        for (db::QueryDataset* query : {&payrollRows, &bills}) {
-            query->close();
-            query->setParam(QStringLiteral("aDataMin"), from);
-            query->setParam(QStringLiteral("aDataMax"), to);
-            query->open();
-        }
-
-        taxpayers.clear();
-        sys::Currency surcharge, credited, cash, monthTax, row9, row10;
-        for (payrollRows.first(); !payrollRows.eof(); payrollRows.next()) {
-            surcharge = round2(surcharge + money(payrollRows, "Podat_pit40Doplata"));
-            credited = round2(credited + money(payrollRows, "Podat_pit40NadplataZal"));
-            cash = round2(cash + money(payrollRows, "Podat_pit40NadplataGot"));
-            monthTax = round2(monthTax
-                + round2(money(payrollRows, "Podatek") + money(payrollRows, "PodatekPodat_19")));
-            if (money(payrollRows, "Przychod") > sys::Currency())
-                taxpayers.insert(payrollRows.fieldByName(QStringLiteral("Pracownik")).asString());
-        }
-        if (context.progressStep)
-            context.progressStep();
-
-        for (bills.first(); !bills.eof(); bills.next()) {
-            const auto type
-                = contractTypes.constFind(bills.fieldByName(QStringLiteral("IdUmowy")).asInteger());
-            if (type == contractTypes.constEnd())
-                RaiseError(QStringLiteral("Brak umowy zlecenia do rachunku"));
-            if (flagSet(
-                    bills.fieldByName(QStringLiteral("OpcjeZlec")).asString(), FlatTaxedBillFlag))
-                continue;
-            const sys::Currency tax = round2(money(bills, "Podatek"));
-            switch (
-                billRow(type.value(), bills.fieldByName(QStringLiteral("DataRachunku")).asDate())) {
-            case BillRow::Row9:
-                row9 = round2(row9) + tax;
-                break;
-            case BillRow::Row10:
-                row10 = round2(row10) + tax;
-                break;
-            case BillRow::None:
-                break;
-            }
-        }
-        if (context.progressStep)
-            context.progressStep();
-
-        const int countAt = m <= 6 ? m + 8 : m + 14;
-        const int taxAt = m <= 6 ? m + 14 : m + 20;
-        pos(countAt).setAsInteger(pos(countAt).asInteger() + int(taxpayers.size()));
-        add(taxAt, monthTax);
-        // Row 6 has the months January to April only.
-        if (m <= 4)
-            add(m + 80, surcharge);
-        add(m + 84, credited + cash);
-        add(m + 108, row9);
-        add(m + 120, row10);
-    }
+    SumPit4RMonths(year, payrollRows, contracts, bills, true, context.progressStep,
+        [&](int m, const Pit4RMonthSums& sums) {
+            const int countAt = m <= 6 ? m + 8 : m + 14;
+            const int taxAt = m <= 6 ? m + 14 : m + 20;
+            pos(countAt).setAsInteger(pos(countAt).asInteger() + sums.taxpayers);
+            add(taxAt, sums.tax);
+            // Row 6 has the months January to April only.
+            if (m <= 4)
+                add(m + 80, sums.surcharge);
+            add(m + 84, sums.overpaid);
+            add(m + 108, sums.activityBills);
+            add(m + 120, sums.otherBills);
+        });
 
     fillPayer(context);
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "declarations/declarationcalculation.h"
+#include "platform/sys/currency.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace db {
@@ -26,8 +28,49 @@ struct Pit4RContext {
     std::function<void()> progressEnd; // also after an error
 };
 
+// One month of the firm's payroll rows and bills as every PIT-4R edition
+// sums it, each sum rounded to grosze as it grows.
+struct Pit4RMonthSums {
+    int taxpayers = 0; // employees with a row of Przychod > 0, each once
+    sys::Currency tax; // Podatek + PodatekPodat_19
+    sys::Currency surcharge; // Podat_pit40Doplata
+    sys::Currency overpaid; // Podat_pit40NadplataZal + Podat_pit40NadplataGot
+    sys::Currency activityBills; // contracts of types 0-5, 7 and 8
+    sys::Currency otherBills; // contracts of type 6
+};
+
+// The month loop of every PIT-4R edition: for each month of `year` the
+// payroll rows of the lists first issued in it and the bills dated in it,
+// summed and handed to `write`. A bill whose option 32 is set (flat-rate
+// income) and the contract types 9 to 12 count nowhere; with
+// `pit8AFrom2004` a type-7 bill counts only when dated from 2004 on. A bill
+// whose contract does not exist raises "Brak umowy zlecenia do rachunku"; the
+// months written until then stay written. `progressStep` (when set) runs twice
+// a month.
+void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contracts,
+    db::QueryDataset& bills, bool pit8AFrom2004, const std::function<void()>& progressStep,
+    const std::function<void(int month, const Pit4RMonthSums& sums)>& write);
+
+// An edition of the older PIT-4R form on the 171 positions of 2013 and 2014:
+// the header's Ver, the Ver of the 2011-2012 layout it converts, and the
+// printed texts in which the editions differ.
+struct Pit4REdition {
+    int year = 0;
+    int ver = 0;
+    int olderVer = 0;
+    QString mark; // in the page footers, "(5)"
+    QString row1; // the heading of row 1
+    QString companyChoice; // the first choice of position 7
+    QString row8Label; // the column label of row 8
+    QString row11Note; // the note under row 11
+    QString row13Label; // the column label of row 13
+    QStringList lastPage; // the lines after the signer
+};
+// The edition of 2013 or 2014; any other year raises an error.
+const Pit4REdition& Pit4REditionOfYear(int year);
+
 // The firm's annual return of the income-tax advances withheld, in the
-// numbering of the 2014 form (171 positions), over one record of `positions`
+// numbering of the 2013 and 2014 forms (171 positions), over one record of `positions`
 // with the fields "Poz_1" to "Poz_171" typed by PositionTag. It converts
 // declarations stored in the 2011-2012 layout (Ver 4, the payer's address at
 // 9 to 18): 1 to 8 as they are, n from 9 to 171 from the stored n + 10.
@@ -38,9 +81,6 @@ struct Pit4RContext {
 class Pit4RCalculation : public DeclarationCalculation {
 public:
     static constexpr int PositionCount = 171;
-    // The header's Ver of the 2014 edition and of the 2011-2012 layout it converts.
-    static constexpr int Ver = 6;
-    static constexpr int OlderVer = 4;
 
     // The Tag of position n's control, from which the field type and the value
     // row's Typ come: 40 the taxpayer counts, 10 the amounts of the month grids,

@@ -1,3 +1,4 @@
+#include "declarations/pit4r/edpit4r_v4.h"
 #include "declarations/pit4r/edpit4r_v5.h"
 #include "declarations/uqvydfabrykapit.h"
 #include "declfixture.h"
@@ -9,6 +10,7 @@
 #include "tests/support/ui_seams.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -23,11 +25,11 @@ public:
         emp = paidEmployee();
     }
 
-    int pit4Header(int ver)
+    int pit4Header(int ver, int year = 2014)
     {
         return int(addFirmRow(QStringLiteral("f0027Y&D"),
             {{QStringLiteral("Nazwa"), QStringLiteral("Deklaracja PIT-4R")},
-                {QStringLiteral("Rok"), 2014}, {QStringLiteral("Miesiac"), 12},
+                {QStringLiteral("Rok"), year}, {QStringLiteral("Miesiac"), 12},
                 {QStringLiteral("Typ"), int(typPit4R)}, {QStringLiteral("Ver"), ver}}));
     }
 
@@ -65,7 +67,7 @@ public:
 
 } // namespace
 
-TEST_F(Pit4REditorTest, TheFactoryMakesTheEditorFor2014Only)
+TEST_F(Pit4REditorTest, TheFactoryMakesThe2014EditorFor2014)
 {
     IQvYdEdytorDeklaracji* editor = nullptr;
     CreatePit4Editor(2014, editor);
@@ -91,7 +93,7 @@ TEST_F(Pit4REditorTest, TheFactoryMakesTheEditorFor2014Only)
     }
     editor->Release();
     CreatePit4Editor(2013, editor);
-    EXPECT_EQ(dynamic_cast<TfrmEditPIT4R_V5*>(editor), nullptr);
+    EXPECT_NE(dynamic_cast<TfrmEditPIT4R_V4*>(editor), nullptr) << "2013 has its own edition";
     if (editor)
         editor->Release();
 }
@@ -328,4 +330,54 @@ TEST_F(Pit4REditorTest, AMissingContractStopsANewDeclarationLeavingNothingAndRec
     });
     OpenDeclarationForEdit(typPit4R, 2014);
     EXPECT_EQ(values(id), 1);
+}
+
+// The 2013 edition: the 2014 editor with its own texts and Ver 5; it converts
+// the 2011-2012 layout as 2014 does and asks about a 2014 declaration.
+TEST_F(Pit4REditorTest, The2013EditionConvertsVer4IntoVer5AndAsksAboutVer6)
+{
+    A_Rok = 2013;
+    IQvYdEdytorDeklaracji* editor = nullptr;
+    CreatePit4Editor(2013, editor);
+    auto* v4 = dynamic_cast<TfrmEditPIT4R_V4*>(editor);
+    ASSERT_NE(v4, nullptr);
+    EXPECT_EQ(
+        v4->dbePoz_7->items().value(0), QStringLiteral("1. płatnik nie będący osobą fizyczną"));
+    bool footer = false;
+    for (const QLabel* label : v4->findChildren<QLabel*>())
+        footer = footer || label->text() == QStringLiteral("PIT-4R(4)   4/4");
+    EXPECT_TRUE(footer) << "the pages carry the form's mark";
+    editor->Release();
+
+    const int id = pit4Header(4, 2013);
+    value(id, 8, 0, QStringLiteral("Firma"));
+    value(id, 19, 40, QStringLiteral("3"));
+    value(id, 181, 0, QStringLiteral("Nowak"));
+    standOnHeader(id);
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditPIT4R_V4>([](TfrmEditPIT4R_V4& f) {
+            EXPECT_EQ(pos(f, 8), QStringLiteral("Firma"));
+            EXPECT_EQ(pos(f, 9), QStringLiteral("3"));
+            EXPECT_EQ(pos(f, 171), QStringLiteral("Nowak"));
+            for (int page = 0; page < 4; ++page) {
+                f.pgcPit4->setCurrentIndex(page);
+                test::keepScreenshot(&f, QStringLiteral("pit4r_2013_strona%1").arg(page + 1));
+            }
+            f.btnAnuluj->click();
+        });
+        OpenDeclarationForEdit(typPit4R, 2013);
+    }
+    EXPECT_EQ(headerText(), QStringLiteral("Deklaracja PIT-4R;5;1;2013;12"))
+        << "stored converted although cancelled";
+    EXPECT_EQ(values(id), 171);
+
+    clearDeclarations();
+    const int newer = pit4Header(6, 2013);
+    standOnHeader(newer);
+    test::MessageResponder messages;
+    messages.expect(
+        QStringLiteral("Wersja danych niezgodna z aktualnym formularzem."), ui::MsgButton::No);
+    OpenDeclarationForEdit(typPit4R, 2013);
+    EXPECT_EQ(headerId(), newer) << "kept as it was";
 }

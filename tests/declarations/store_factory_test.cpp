@@ -320,7 +320,17 @@ TEST_F(DriverTest, EachDriverRunsItsActionAndReleases)
     OpenNewDeclaration(typPit4R, 2014);
     OpenNewDeclarationForEmployee(typPit4R, 2014, 7);
     OpenDeclarationForEdit(typPit4R, 2014);
-    OpenNewDeclaration(typPit4R, 2005); // no edition: nothing
+    {
+        // A year without an edition says so and makes nothing.
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Brak formularza deklaracji PIT-4 dla roku 2005."));
+        OpenNewDeclaration(typPit4R, 2005);
+        messages.expect(QStringLiteral("Brak formularza deklaracji PIT-40 dla roku 2003."));
+        OpenDeclarationForEdit(typPit40, 2003);
+        // After 2016 the PIT-40 gives its own message, once.
+        messages.expect(QStringLiteral("Deklaracja nie może zostać wystawiona."));
+        OpenNewDeclaration(typPit40, 2017);
+    }
     EXPECT_EQ(fake.calls,
         (QStringList{"SetDataSources", "OpenDataSets", "NewDeclaration", "Release",
             "SetDataSources", "OpenDataSets", "NewDeclarationForEmployee 7", "Release",

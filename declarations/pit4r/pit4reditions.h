@@ -1,0 +1,9 @@
+#pragma once
+
+#include "declarations/uqvydfabrykapit.h"
+
+#include <QHash>
+
+// Registers the creators of the PIT-4R editor classes of 2013 and of the PDF
+// forms with the declaration factory's registry.
+void RegisterPit4REditions(QHash<QString, DeclarationEditorCreator>& registry);
