@@ -487,10 +487,11 @@ SaveDialogHandler SetSaveDialogHandler(SaveDialogHandler handler)
     return std::exchange(saveDialogHandler(), std::move(handler));
 }
 
-QString ExecuteOpenDialog(const OpenDialogRequest& request)
+namespace {
+
+// The program's open dialog, for one existing file or several.
+QStringList runOpenDialog(const OpenDialogRequest& request, QFileDialog::FileMode mode)
 {
-    if (const OpenDialogHandler& handler = openDialogHandler())
-        return handler(request);
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         qFatal("open dialog shown on the offscreen platform with no handler: %s",
             qPrintable(request.title));
@@ -498,11 +499,21 @@ QString ExecuteOpenDialog(const OpenDialogRequest& request)
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(mode);
     dialog.setDefaultSuffix(request.defaultExt);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        return dialog.selectedFiles().constFirst();
+    if (dialog.exec() == QDialog::Accepted)
+        return dialog.selectedFiles();
     return {};
+}
+
+} // namespace
+
+QString ExecuteOpenDialog(const OpenDialogRequest& request)
+{
+    if (const OpenDialogHandler& handler = openDialogHandler())
+        return handler(request);
+    const QStringList chosen = runOpenDialog(request, QFileDialog::ExistingFile);
+    return chosen.isEmpty() ? QString() : chosen.constFirst();
 }
 
 OpenDialogHandler SetOpenDialogHandler(OpenDialogHandler handler)
@@ -524,16 +535,7 @@ QStringList ExecuteOpenFilesDialog(const OpenDialogRequest& request)
 {
     if (const OpenFilesDialogHandler& handler = openFilesDialogHandler())
         return handler(request);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        qFatal("open dialog shown on the offscreen platform with no handler: %s",
-            qPrintable(request.title));
-    QFileDialog dialog(nullptr, request.title, QString(), qtFilter(request.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setDefaultSuffix(request.defaultExt);
-    if (dialog.exec() == QDialog::Accepted)
-        return dialog.selectedFiles();
-    return {};
+    return runOpenDialog(request, QFileDialog::ExistingFiles);
 }
 
 OpenFilesDialogHandler SetOpenFilesDialogHandler(OpenFilesDialogHandler handler)
