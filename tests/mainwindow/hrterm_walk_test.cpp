@@ -250,11 +250,14 @@ TEST_F(HrTermWalkTest, GroupReportFromItsAction)
     employee(1, "ADAMSKI");
     employee(2, "BOREK");
     const auto row = [this](const QVariantMap& values) {
-        return addRow(FirmDbPath, QStringLiteral("F0019Y&D"), values);
+        addRow(FirmDbPath, QStringLiteral("F0019Y&D"), values);
     };
-    const qint64 group = row({{"Nazwa", "Szkolenia"}, {"Typ", 1}, {"IDPracownika", -1}});
-    const qint64 sub = row({{"Who_Parent", group}, {"Nazwa", "BHP"}, {"IDPracownika", -2}});
-    const qint64 value = row({{"Who_Parent", group}, {"Nazwa", "Okresowe"}, {"IDPracownika", -3}});
+    const int group = 1;
+    const int sub = 2;
+    const int value = 3;
+    row({{"ID", group}, {"Nazwa", "Szkolenia"}, {"Typ", 1}, {"IDPracownika", -1}});
+    row({{"ID", sub}, {"Who_Parent", group}, {"Nazwa", "BHP"}, {"IDPracownika", -2}});
+    row({{"ID", value}, {"Who_Parent", group}, {"Nazwa", "Okresowe"}, {"IDPracownika", -3}});
     for (const int person : {1, 2})
         row({{"Who_Parent", group}, {"Nazwa", "BHP"}, {"IDPracownika", person},
             {"ID_Wartosci", sub}, {"ID_Dodaaatkowe", value}});
