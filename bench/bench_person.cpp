@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -261,9 +263,14 @@ void RemindersOfOneKind(benchmark::State& state)
     double rawDated = 0;
     const QDate from(2024, 3, 1);
     const QDate to(2024, 5, 31);
+    // The browser is an MDI window of a main window.
+    QMainWindow window;
+    auto* area = new QMdiArea;
+    window.setCentralWidget(area);
+    ui::setMdiArea(area);
+    window.resize(1000, 700);
     for (auto _ : state) {
-        TfrmBrFTerminarz browser;
-        browser.resize(1000, 700);
+        TfrmBrFTerminarz& browser = *ui::createForm<TfrmBrFTerminarz>();
         const auto paint = [&] { benchmark::DoNotOptimize(browser.dbTerminsGrid->grab()); };
         plain = seconds([&] {
             browser.dblTypTerm->setCurrentIndex(browser.dblTypTerm->findData(kind));
@@ -300,8 +307,10 @@ void RemindersOfOneKind(benchmark::State& state)
                                           "data_termin BETWEEN :od AND :do ORDER BY data_termin"),
             {{QStringLiteral("k"), kind}, {QStringLiteral("od"), from},
                 {QStringLiteral("do"), to}});
+        browser.free();
         state.SetIterationTime(plain + dated);
     }
+    ui::setMdiArea(nullptr);
     state.counters["ratio_kind"] = plain / raw;
     state.counters["ratio_dated"] = dated / rawDated;
     std::printf("reminders of one kind of 100,000: %.1f ms, %.1fx the raw read; with the date "

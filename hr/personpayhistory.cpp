@@ -246,7 +246,8 @@ PersonZlecenia::PersonZlecenia(TfrmEditPerson& card, QWidget* page)
     dbgRachunki->addColumn(QStringLiteral("DataRachunku"), QStringLiteral("DATA RACH."), 80);
     dbgRachunki->addColumn(QStringLiteral("NumerRachunkuUser"), QStringLiteral("NR UMOWY"), 80);
     dbgRachunki->addColumn(QStringLiteral("NazwaUmowy"), QStringLiteral("NAZWA UMOWY"), 160);
-    dbgRachunki->addColumn(QStringLiteral("TypUmowy"), QStringLiteral("TYP UMOWY"), 110);
+    dbgRachunki->addColumn(QStringLiteral("TypUmowy"), QStringLiteral("TYP UMOWY"), 110)
+        .setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     moneyColumns(*dbgRachunki,
         {{"Przychod", "PRZYCHÓD"}, {"SkladkaZUS", "SKŁADKA ZUS"}, {"Koszty", "KOSZTY"},
             {"Dochod", "DOCHÓD"}, {"Podatek", "PODATEK"}, {"Netto", "NETTO"},

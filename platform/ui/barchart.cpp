@@ -62,7 +62,7 @@ void BarChart::paintEvent(QPaintEvent* /*event*/)
     p.setPen(palette().color(QPalette::Text));
     p.drawLine(area.left(), zero, area.right(), zero);
 
-    const QLocale locale;
+    const QLocale locale(QLocale::Polish, QLocale::Poland);
     const int slot = area.width() / static_cast<int>(bars_.size());
     const int width = std::max(2, slot * 2 / 3);
     for (int i = 0; i < bars_.size(); ++i) {

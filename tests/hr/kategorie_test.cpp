@@ -224,6 +224,9 @@ TEST_F(KategorieTest, TheCardTabPlacesTheEmployeeInAGroup)
         tab.BitBtn9->click();
         EXPECT_EQ(
             count(QStringLiteral("F0019Y&D"), QStringLiteral("IDPracownika = %1").arg(adamski)), 2);
+        // The tab is hidden in the card; shown for the picture only.
+        f.pgcPerson->setTabVisible(f.pgcPerson->indexOf(f.tsInne), true);
+        f.pgcPerson->setCurrentWidget(f.tsInne);
         test::keepScreenshot(&f, QStringLiteral("TfrmEditPerson_Inne"));
 
         // "&Usuń" asks first.

@@ -1,6 +1,7 @@
 #include "tests/hr/cardfixture.h"
 
 #include "hr/personpayhistory.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ TEST_F(PayHistoryTest, EtatyTotalsOnlyTheEmployeesRowsOfTheYearAndTheChartFollow
             EXPECT_EQ(tab.DBChart1->bars().size(), 2);
             EXPECT_DOUBLE_EQ(tab.DBChart1->bars().value(1).value, second) << title;
         }
+        test::keepScreenshot(&f, QStringLiteral("TfrmEditPerson_Etaty"));
         EXPECT_EQ(tab.qEtaty.fieldByName(QStringLiteral("Miesiac")).asInteger(), 1)
             << "the walk returns to the row it started from";
         return ModalResult::Cancel;
@@ -124,6 +126,7 @@ TEST_F(PayHistoryTest, PraceZleconeListsTheBillsDatedInTheYearWithTheirContracts
             text("63,00 zł"), text("13,71 zł"), text("523,29 zł"), text("2,50 zł")};
         for (int i = 0; i < expected.size(); ++i)
             EXPECT_EQ(tab.pnlSumy->text(i), expected[i]) << i;
+        test::keepScreenshot(&f, QStringLiteral("TfrmEditPerson_PraceZlecone"));
         return ModalResult::Cancel;
     });
 }
