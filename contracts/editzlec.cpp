@@ -4,6 +4,7 @@
 #include "common/focuswatch.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "common/tytuub.h"
 #include "contracts/billinfo.h"
 #include "contracts/edrach.h"
 #include "contracts/sltresciumow.h"
@@ -121,6 +122,11 @@ TfrmEditZlec::TfrmEditZlec(QWidget* owner)
     grid->addWidget(edtCyklikaRachunku, row++, 2);
     edtKodTytulu = bound(new ui::DbEdit(tsUmowa), "edtKodTytulu", dsZlecenie, "KodTyTuluUbezp");
     addRow(QStringLiteral("Kod tytułu ubezpieczenia :"), edtKodTytulu);
+    btnKodTytulu = new QPushButton(QStringLiteral("..."), tsUmowa);
+    btnKodTytulu->setObjectName(QStringLiteral("btnKodTytulu"));
+    btnKodTytulu->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(btnKodTytulu, row - 1, 2, Qt::AlignLeft);
+    ui::on(btnKodTytulu, &QPushButton::clicked, this, &TfrmEditZlec::btnKodTytuluClick);
     edtReprezentA = bound(new ui::DbEdit(tsUmowa), "edtReprezentA", dsZlecenie, "ReprezentA");
     addRow(QStringLiteral("Reprezentowanym przez (a) :"), edtReprezentA, 2);
     edtReprezentB = bound(new ui::DbEdit(tsUmowa), "edtReprezentB", dsZlecenie, "ReprezentB");
@@ -760,6 +766,11 @@ void TfrmEditZlec::grdRachunkiDblClick()
         btnEdycjaClick();
     else
         btnDodajClick();
+}
+
+void TfrmEditZlec::btnKodTytuluClick()
+{
+    PickInsuranceTitle(contract_->fieldByName(QStringLiteral("KodTyTuluUbezp")));
 }
 
 void TfrmEditZlec::btnTrescUmowyClick()

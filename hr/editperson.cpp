@@ -1145,14 +1145,7 @@ void TfrmEditPerson::storeCode(const QString& field, const QVariant& value)
 
 void TfrmEditPerson::pickKodTytulu()
 {
-    auto picker = ui::makeForm<TfrmDlgTytulUbezpiecz>();
-    db::Field& kod = tblPerson->fieldByName(QStringLiteral("KodTytuluUbezpiecz"));
-    if (!kod.asString().isEmpty())
-        picker->KodTytulu = kod.asString();
-    picker->showModal();
-    if (!tblPerson->isEditing())
-        tblPerson->edit();
-    kod.setAsString(picker->KodTytulu);
+    PickInsuranceTitle(tblPerson->fieldByName(QStringLiteral("KodTytuluUbezpiecz")));
 }
 
 void TfrmEditPerson::pickKodPracy()
