@@ -644,6 +644,7 @@ void TfrmEditZlec::btnDodajClick()
     }
     StoreOpcjeZlec();
     auto editor = ui::makeForm<TfrmEdRach>(*billsEdit_, *contract_, this);
+    connect(editor.get(), &TfrmEdRach::helpRequested, this, &TfrmEditZlec::helpRequested);
     if (contract_->state() == db::DatasetState::Insert) {
         storeType();
         contract_->post();
@@ -682,6 +683,7 @@ void TfrmEditZlec::btnEdycjaClick()
         return;
     const db::Bookmark current = bills_->bookmark();
     auto editor = ui::makeForm<TfrmEdRach>(*billsEdit_, *contract_, this);
+    connect(editor.get(), &TfrmEdRach::helpRequested, this, &TfrmEditZlec::helpRequested);
     editor->calc().EditedBillNumber
         = bills_->fieldByName(QStringLiteral("NumerRachunku")).asString();
     CalcBillsSum();

@@ -163,6 +163,10 @@ private:
     FocusWatch* focus_;
     sys::Currency billsSum_;
     sys::Currency SavedPrzychod;
+
+signals:
+    // F1 in the bill editor: the main window shows the topic.
+    void helpRequested(int context);
 };
 
 // The open editor while the browser shows it; nullptr otherwise.
