@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace {
@@ -17,6 +18,17 @@ bool keyLess(const QVariant& a, const QVariant& b)
 {
     return TDBTreeViewVrm::CompareNodes(a, b) < 0;
 }
+
+class BoldTopLevel : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.parent().isValid())
+            option->font.setBold(true);
+    }
+};
 
 } // namespace
 
@@ -43,6 +55,11 @@ TDBTreeViewVrm::TDBTreeViewVrm(QWidget* parent)
     setPalette(p);
     connect(this, &QTreeWidget::currentItemChanged, this,
         [this](QTreeWidgetItem* node) { nodeChosen(node); });
+}
+
+void TDBTreeViewVrm::setTopLevelBold()
+{
+    setItemDelegate(new BoldTopLevel(this));
 }
 
 TDBTreeViewVrm::~TDBTreeViewVrm()

@@ -43,6 +43,8 @@ public:
     void RebuildTree();
     void SelectCurrentRecord();
     void FullExpand() { expandAll(); }
+    // Draws the top-level nodes in bold.
+    void setTopLevelBold();
     // Orders two sort values: texts by the locale's case-sensitive
     // comparison, other values by value.
     static int CompareNodes(const QVariant& a, const QVariant& b);

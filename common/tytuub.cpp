@@ -1,6 +1,8 @@
 #include "common/tytuub.h"
 
 #include "common/msgbox.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
 
@@ -225,4 +227,16 @@ void TfrmDlgTytulUbezpiecz::bbnOKClick()
     if (edTytul->text() == QLatin1String("0000"))
         ShowInformation(QStringLiteral("Nie został wybrany, żaden kod tytułu ubezpieczenia."));
     KodTytulu = edTytul->text() + edEmerytura->text() + edNiepelnosprawnosc->text();
+}
+
+void PickInsuranceTitle(db::Field& code)
+{
+    auto picker = ui::makeForm<TfrmDlgTytulUbezpiecz>();
+    if (!code.asString().isEmpty())
+        picker->KodTytulu = code.asString();
+    picker->showModal();
+    db::Dataset& row = code.dataset();
+    if (!row.isEditing())
+        row.edit();
+    code.setAsString(picker->KodTytulu);
 }

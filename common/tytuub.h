@@ -6,6 +6,10 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+namespace db {
+class Field;
+}
+
 // The picker of the six-character ZUS insurance-title code "Kod tytułu
 // ubezpieczenia": the title (four digits: group and code within it) from a
 // tree, the established pension right and the degree of disability from two
@@ -30,6 +34,10 @@ public:
     void bbnOKClick();
     void tvTytulyChange(QTreeWidgetItem* item);
 };
+
+// Shows the picker over the code stored in `code` (when there is one) and
+// writes the code it returns back, putting the row into edit when it is not.
+void PickInsuranceTitle(db::Field& code);
 
 // The tree's groups and their title codes: group text, then the texts of
 // its title nodes. Every text begins with its two-digit code.

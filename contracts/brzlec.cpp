@@ -720,6 +720,7 @@ void TfrmBrowseZlec::btnDodajClick()
         return;
     {
         auto editor = ui::makeForm<TfrmEditZlec>(this);
+        connect(editor.get(), &TfrmEditZlec::helpRequested, this, &TfrmBrowseZlec::helpRequested);
         editor->setWindowTitle(QStringLiteral("Wprowadzanie danych umowy zlecenia"));
         editor->lblCaption->clear();
         editor->ShowAdd();
@@ -741,6 +742,7 @@ void TfrmBrowseZlec::btnEdycjaClick()
     const int id = qryZlecenia->fieldByName(QStringLiteral("Id")).asInteger();
     {
         auto editor = ui::makeForm<TfrmEditZlec>(this);
+        connect(editor.get(), &TfrmEditZlec::helpRequested, this, &TfrmBrowseZlec::helpRequested);
         editor->setWindowTitle(QStringLiteral("Poprawianie danych umowy zlecenia"));
         editor->lblCaption->setText(
             qryZlecenia->fieldByName(QStringLiteral("ImieNazwisko")).asString());

@@ -150,6 +150,8 @@ signals:
     // A print command over the marked contracts or bills (a template item
     // sets SzablonFileName first).
     void commandRequested(Command command);
+    // F1 in a bill editor: the main window shows the topic.
+    void helpRequested(int context);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,10 +3,12 @@
 #include "common/globvar.h"
 #include "contracts/typumowy.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,6 +46,8 @@ TfrmDialogWyZlecone::TfrmDialogWyZlecone(QWidget* owner)
     dteOkresOd->setDate(first);
     dteOkresDo->setDate(first.addMonths(1).addDays(-1));
     frmTypUmowy->SetYear(A_Rok);
+    ui::connectGuarded(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+        [this] { emit helpRequested(147); });
 }
 
 TfrmDialogWyZleconeTyp::TfrmDialogWyZleconeTyp(QWidget* owner)

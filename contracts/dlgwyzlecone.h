@@ -22,6 +22,10 @@ public:
     TfrmTypUmowy* frmTypUmowy;
     // "Sortowanie": 0 "wg daty rachunku", 1 "wg nazwiska".
     ui::RadioGroup* rgrpSortowanie;
+
+signals:
+    // F1: the main window shows topic 147.
+    void helpRequested(int context);
 };
 
 // The same for the sums by department of the working month: the types alone.

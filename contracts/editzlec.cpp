@@ -4,6 +4,7 @@
 #include "common/focuswatch.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "common/tytuub.h"
 #include "contracts/billinfo.h"
 #include "contracts/edrach.h"
 #include "contracts/sltresciumow.h"
@@ -121,6 +122,11 @@ TfrmEditZlec::TfrmEditZlec(QWidget* owner)
     grid->addWidget(edtCyklikaRachunku, row++, 2);
     edtKodTytulu = bound(new ui::DbEdit(tsUmowa), "edtKodTytulu", dsZlecenie, "KodTyTuluUbezp");
     addRow(QStringLiteral("Kod tytułu ubezpieczenia :"), edtKodTytulu);
+    btnKodTytulu = new QPushButton(QStringLiteral("..."), tsUmowa);
+    btnKodTytulu->setObjectName(QStringLiteral("btnKodTytulu"));
+    btnKodTytulu->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(btnKodTytulu, row - 1, 2, Qt::AlignLeft);
+    ui::on(btnKodTytulu, &QPushButton::clicked, this, &TfrmEditZlec::btnKodTytuluClick);
     edtReprezentA = bound(new ui::DbEdit(tsUmowa), "edtReprezentA", dsZlecenie, "ReprezentA");
     addRow(QStringLiteral("Reprezentowanym przez (a) :"), edtReprezentA, 2);
     edtReprezentB = bound(new ui::DbEdit(tsUmowa), "edtReprezentB", dsZlecenie, "ReprezentB");
@@ -638,6 +644,7 @@ void TfrmEditZlec::btnDodajClick()
     }
     StoreOpcjeZlec();
     auto editor = ui::makeForm<TfrmEdRach>(*billsEdit_, *contract_, this);
+    connect(editor.get(), &TfrmEdRach::helpRequested, this, &TfrmEditZlec::helpRequested);
     if (contract_->state() == db::DatasetState::Insert) {
         storeType();
         contract_->post();
@@ -676,6 +683,7 @@ void TfrmEditZlec::btnEdycjaClick()
         return;
     const db::Bookmark current = bills_->bookmark();
     auto editor = ui::makeForm<TfrmEdRach>(*billsEdit_, *contract_, this);
+    connect(editor.get(), &TfrmEdRach::helpRequested, this, &TfrmEditZlec::helpRequested);
     editor->calc().EditedBillNumber
         = bills_->fieldByName(QStringLiteral("NumerRachunku")).asString();
     CalcBillsSum();
@@ -760,6 +768,11 @@ void TfrmEditZlec::grdRachunkiDblClick()
         btnEdycjaClick();
     else
         btnDodajClick();
+}
+
+void TfrmEditZlec::btnKodTytuluClick()
+{
+    PickInsuranceTitle(contract_->fieldByName(QStringLiteral("KodTyTuluUbezp")));
 }
 
 void TfrmEditZlec::btnTrescUmowyClick()

@@ -87,6 +87,9 @@ public:
     ui::DbMemo* memTextUmowy;
     // Beside the text: the contract-text picker, whose entry replaces the
     // whole text.
+    // The insurance-title picker over "Kod tytułu ubezpieczenia".
+    QPushButton* btnKodTytulu;
+    void btnKodTytuluClick();
     QPushButton* btnTrescUmowy;
     void btnTrescUmowyClick();
     QRadioButton* rbZgloszenie[3]; // positions 1 to 3
@@ -160,6 +163,10 @@ private:
     FocusWatch* focus_;
     sys::Currency billsSum_;
     sys::Currency SavedPrzychod;
+
+signals:
+    // F1 in the bill editor: the main window shows the topic.
+    void helpRequested(int context);
 };
 
 // The open editor while the browser shows it; nullptr otherwise.

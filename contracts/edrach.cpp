@@ -13,9 +13,11 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/numericedit.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using sys::Currency;
@@ -252,6 +254,8 @@ TfrmEdRach::TfrmEdRach(db::Dataset& bills, db::Dataset& contract, QWidget* owner
     // ---- tab "Ubezpieczenie zdrowotne" ----
     tsZdrowotne = new QWidget;
     pgcRachunek->addTab(tsZdrowotne, QStringLiteral("Ubezpieczenie zdrowotne"));
+    ui::connectGuarded(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+        [this] { emit helpRequested(HelpContextNow()); });
     auto* healthPage = new QVBoxLayout(tsZdrowotne);
     auto* health
         = new QGroupBox(QStringLiteral(" Składki na ubezpieczenie zdrowotne: "), tsZdrowotne);
@@ -752,4 +756,15 @@ void TfrmEdRach::btnAnulujClick()
         }
     }
     setModalResult(ui::ModalResult::Cancel);
+}
+
+int TfrmEdRach::HelpContextNow() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    const std::pair<const QWidget*, int> tabs[]
+        = {{tsRachunek, 66}, {tsZUS, 67}, {tsZdrowotne, 68}};
+    for (const auto& [tab, context] : tabs)
+        if (focus && (focus == tab || tab->isAncestorOf(focus)))
+            return context;
+    return 65;
 }

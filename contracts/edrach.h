@@ -170,4 +170,13 @@ private:
     bool prepared_ = false;
     int zusChoice_ = -1;
     QList<int> rateSetIds_;
+
+public:
+    // The help topic of F1: the tab holding the focus ("Rachunek" 66, "ZUS"
+    // 67, "Ubezpieczenie zdrowotne" 68), else the window's 65.
+    int HelpContextNow() const;
+
+signals:
+    // F1: the main window shows the topic.
+    void helpRequested(int context);
 };

@@ -27,7 +27,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <cmath>
 #include <optional>
@@ -288,17 +287,6 @@ QToolButton* toolButton(
 }
 
 // Draws the top-level nodes of the groups tree in bold.
-class BoldTopLevel : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!index.parent().isValid())
-            option->font.setBold(true);
-    }
-};
-
 } // namespace
 
 TfrmMyBrowse::TfrmMyBrowse(QWidget* owner)
@@ -646,7 +634,7 @@ void TfrmMyBrowse::buildTree29()
     tvGrupy->setFieldsList(QStringLiteral("Nazwa"));
     tvGrupy->setFieldSort(QStringLiteral("Nazwa"));
     tvGrupy->setFont(DBbankGrid->font());
-    tvGrupy->setItemDelegate(new BoldTopLevel(tvGrupy));
+    tvGrupy->setTopLevelBold();
     splitter->addWidget(tvGrupy);
     auto* right = new QWidget;
     auto* v = new QVBoxLayout(right);

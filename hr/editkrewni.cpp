@@ -10,6 +10,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/editablecolor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
 
@@ -25,10 +26,7 @@ void paintEnabled(QWidget* widget, bool enabled)
     widget->setEnabled(enabled);
     if (qobject_cast<QLabel*>(widget))
         return;
-    QPalette palette = widget->palette();
-    palette.setColor(
-        QPalette::Base, QApplication::palette().color(enabled ? QPalette::Base : QPalette::Button));
-    widget->setPalette(palette);
+    ui::paintEditable(widget, enabled);
 }
 
 } // namespace

@@ -23,7 +23,9 @@
 #include "hr/editnieobecnosc.h"
 #include "hr/family.h"
 #include "hr/persondocs.h"
+#include "hr/personinne.h"
 #include "hr/personochrona.h"
+#include "hr/personpayhistory.h"
 #include "hr/personrecord.h"
 #include "hr/personterminarz.h"
 #include "hr/seniority.h"
@@ -31,6 +33,7 @@
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/formats.h"
+#include "platform/ui/editablecolor.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
 
@@ -101,14 +104,6 @@ QToolButton* pickButton(QWidget* parent, const char* name)
     button->setText(QStringLiteral("..."));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-void paintEditable(QWidget* edit, bool editable)
-{
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base,
-        QApplication::palette().color(editable ? QPalette::Base : QPalette::Button));
-    edit->setPalette(palette);
 }
 
 } // namespace
@@ -357,6 +352,9 @@ void TfrmEditPerson::buildComponents()
     buildRodzina();
     personDocs = new PersonDocs(*this, tsZatrudnienie);
     personTerminarz = new PersonTerminarz(*this, tsTerminarz);
+    personEtaty = new PersonEtaty(*this, tsEtaty);
+    personZlecenia = new PersonZlecenia(*this, tsZlecenia);
+    personInne = new PersonInne(*this, tsInne);
     ui::connectGuarded(pgcPerson, &QTabWidget::currentChanged, this, [this](int) {
         if (pgcPerson->currentWidget() == tsZatrudnienie)
             personDocs->Enter();
@@ -364,6 +362,12 @@ void TfrmEditPerson::buildComponents()
             personTerminarz->pnlTermMainEnter();
         else if (pgcPerson->currentWidget() == tsOchrona)
             personOchrona->Enter();
+        else if (pgcPerson->currentWidget() == tsEtaty)
+            personEtaty->Enter();
+        else if (pgcPerson->currentWidget() == tsZlecenia)
+            personZlecenia->Enter();
+        else if (pgcPerson->currentWidget() == tsInne)
+            personInne->tbsInneShow();
     });
     layout->addWidget(pgcPerson, 1);
 
@@ -810,6 +814,11 @@ void TfrmEditPerson::FormCreate()
     pgcAdres->setCurrentIndex(0);
 }
 
+int TfrmEditPerson::PersonId() const
+{
+    return tblPerson->isActive() ? tblPerson->fieldByName(QStringLiteral("Id")).asInteger() : 0;
+}
+
 void TfrmEditPerson::openPerson()
 {
     tblPerson->close();
@@ -930,6 +939,8 @@ void TfrmEditPerson::FormActivate()
     FirstActivation = false;
     if (first)
         showTab(tsDanePersonalne);
+    personInne->lblGrupa->clear();
+    personInne->lblWartosc->clear();
     if (!tblPerson->isActive())
         return;
     db::Field& opcje = tblPerson->fieldByName(QStringLiteral("OpcjePerson"));
@@ -1001,7 +1012,7 @@ void TfrmEditPerson::SetupFixedItems()
         auto bind = [](ui::DbEdit* e, bool fixed, const QString& field) {
             e->setEnabled(fixed);
             e->setDataField(fixed ? field : QString());
-            paintEditable(e, fixed);
+            ui::paintEditable(e, fixed);
         };
         bind(edDodat[size_t(i - 1)], addition.Staly && !addition.Stazowy,
             QStringLiteral("Dodat_%1").arg(i));
@@ -1134,14 +1145,7 @@ void TfrmEditPerson::storeCode(const QString& field, const QVariant& value)
 
 void TfrmEditPerson::pickKodTytulu()
 {
-    auto picker = ui::makeForm<TfrmDlgTytulUbezpiecz>();
-    db::Field& kod = tblPerson->fieldByName(QStringLiteral("KodTytuluUbezpiecz"));
-    if (!kod.asString().isEmpty())
-        picker->KodTytulu = kod.asString();
-    picker->showModal();
-    if (!tblPerson->isEditing())
-        tblPerson->edit();
-    kod.setAsString(picker->KodTytulu);
+    PickInsuranceTitle(tblPerson->fieldByName(QStringLiteral("KodTytuluUbezpiecz")));
 }
 
 void TfrmEditPerson::pickKodPracy()
@@ -2110,7 +2114,7 @@ void TfrmEditPerson::LoadSeniorityControls()
     for (QWidget* w : std::initializer_list<QWidget*>{deDataBilansuOtwarcia, edStazPrzedIlMies,
              edStazPrzedIlProc, edStazPrzedKwota, edStazMaxProc_Poza, edStazPoIlMies,
              edStazPoIlProc, edStazPoKwota, edStazMaxProc})
-        paintEditable(w, w->isEnabled());
+        ui::paintEditable(w, w->isEnabled());
 }
 
 void TfrmEditPerson::ShowSeniority()

@@ -29,6 +29,9 @@ class CalendarChart;
 class PersonDocs;
 class PersonTerminarz;
 class PersonOchrona;
+class PersonEtaty;
+class PersonInne;
+class PersonZlecenia;
 class ThreeMonthGrid;
 // The employee card: the modal dialog in which an employee record
 // (f0003Y&D) and its settings of the working year (f0023Y&D, the data
@@ -54,6 +57,8 @@ public:
     // modally. An employee no longer in the table, or a source that names
     // none, is reported and no card is shown.
     void ShowEdit(QChar Source);
+    // The Id of the card's employee; 0 for a new one not yet saved.
+    int PersonId() const;
     // Before a dependent record (0 calendar, 1 employment documents, 2
     // family members, 3 leave) is added: a new employee never saved is
     // posted after the user agrees. False when the user refuses or may not
@@ -123,6 +128,9 @@ public:
     PersonTerminarz* personTerminarz = nullptr;
     // "Ochrona danych": the register of disclosures.
     PersonOchrona* personOchrona = nullptr;
+    PersonEtaty* personEtaty = nullptr;
+    PersonInne* personInne = nullptr;
+    PersonZlecenia* personZlecenia = nullptr;
 
     // "Dane personalne".
     ui::DbEdit* edNazwisko;

@@ -377,14 +377,7 @@ void TfrmEdWlasciciel::btnPoprzedniMcClick()
 
 void TfrmEdWlasciciel::RxDBComboEdit1ButtonClick()
 {
-    auto picker = ui::makeForm<TfrmDlgTytulUbezpiecz>();
-    db::Field& kod = tblWlasciciel.fieldByName(QStringLiteral("KodTytuluUbezpiecz"));
-    if (!kod.asString().isEmpty())
-        picker->KodTytulu = kod.asString();
-    picker->showModal();
-    if (!tblWlasciciel.isEditing())
-        tblWlasciciel.edit();
-    kod.setAsString(picker->KodTytulu);
+    PickInsuranceTitle(tblWlasciciel.fieldByName(QStringLiteral("KodTytuluUbezpiecz")));
 }
 
 void TfrmEdWlasciciel::btnOKClick()

@@ -68,12 +68,6 @@ PersonOchrona::~PersonOchrona()
     tblOchronaDanych_ed.close();
 }
 
-int PersonOchrona::personId() const
-{
-    db::Dataset& person = *card_.tblPerson;
-    return person.isActive() ? person.fieldByName(QStringLiteral("Id")).asInteger() : 0;
-}
-
 void PersonOchrona::Enter()
 {
     if (!tblOchronaDanych_ed.isActive())
@@ -81,7 +75,8 @@ void PersonOchrona::Enter()
     tblOchronaDanych_br.close();
     tblOchronaDanych_br.setFolder(FirmDbPath);
     // The filter holds a number only: the employee's Id.
-    tblOchronaDanych_br.setFilter(QStringLiteral("ID_pracownika = ") + QString::number(personId()));
+    tblOchronaDanych_br.setFilter(
+        QStringLiteral("ID_pracownika = ") + QString::number(card_.PersonId()));
     tblOchronaDanych_br.setFiltered(true);
     tblOchronaDanych_br.open();
     UpdateButtons();
@@ -109,7 +104,7 @@ void PersonOchrona::runEditor()
 
 void PersonOchrona::btnOchronaDanychDodajClick()
 {
-    if (personId() == 0) {
+    if (card_.PersonId() == 0) {
         ShowInformation(QStringLiteral(
             "Uwaga !!! Nowy pracownik proszę najpierw zapisać dane nowego pracownika i powrócić "
             "do edycji danych osobowych pracownika."));
@@ -118,7 +113,7 @@ void PersonOchrona::btnOchronaDanychDodajClick()
     if (!tblOchronaDanych_ed.isActive())
         Enter();
     tblOchronaDanych_ed.append();
-    tblOchronaDanych_ed.fieldByName(QStringLiteral("ID_pracownika")).setAsInteger(personId());
+    tblOchronaDanych_ed.fieldByName(QStringLiteral("ID_pracownika")).setAsInteger(card_.PersonId());
     runEditor();
 }
 

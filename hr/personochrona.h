@@ -35,7 +35,6 @@ public:
     void btnOchronaDanychUsunClick();
 
 private:
-    int personId() const;
     // Shows the editor over the edit table's pending row: posts on Yes.
     void runEditor();
 

@@ -102,21 +102,13 @@ PersonTerminarz::~PersonTerminarz()
     mtPerson.close();
 }
 
-int PersonTerminarz::personId() const
-{
-    db::Dataset& person = *card_.tblPerson;
-    if (!person.isActive())
-        return 0;
-    return person.fieldByName(QStringLiteral("Id")).asInteger();
-}
-
 void PersonTerminarz::initTerminarz()
 {
     Fonts.load(0);
     tblTerminarz.close();
     tblTerminarz.setFolder(FirmDbPath);
     // The filter holds a number only: the employee's Id.
-    tblTerminarz.setFilter(QStringLiteral("id_osoba = ") + QString::number(personId()));
+    tblTerminarz.setFilter(QStringLiteral("id_osoba = ") + QString::number(card_.PersonId()));
     tblTerminarz.setFiltered(true);
     tblTerminarz.open();
 }
@@ -124,7 +116,7 @@ void PersonTerminarz::initTerminarz()
 void PersonTerminarz::UpdateButtons()
 {
     const bool any = tblTerminarz.isActive() && !tblTerminarz.isEmpty();
-    btnDodaj->setEnabled(personId() > 0);
+    btnDodaj->setEnabled(card_.PersonId() > 0);
     Dodaj1->setEnabled(btnDodaj->isEnabled());
     btnEdycja->setEnabled(any);
     btnUsun->setEnabled(any);
@@ -143,7 +135,7 @@ bool PersonTerminarz::PrepareTermKinds(bool edit)
     std::optional<QString> only;
     if (edit)
         only = tblTerminarz.fieldByName(QStringLiteral("id_termin")).asString();
-    if (LoadTermKinds(mtTermKinds, personId(), only) > 0)
+    if (LoadTermKinds(mtTermKinds, card_.PersonId(), only) > 0)
         return true;
     if (edit)
         ShowError(QStringLiteral(
@@ -168,7 +160,7 @@ void PersonTerminarz::btnDodajClick(bool edit)
             tblTerminarz.refresh();
     });
     mtPerson.append();
-    mtPerson.fieldByName(QStringLiteral("id_osoba")).setAsInteger(personId());
+    mtPerson.fieldByName(QStringLiteral("id_osoba")).setAsInteger(card_.PersonId());
     mtPerson.fieldByName(QStringLiteral("imie"))
         .setAsString(person.fieldByName(QStringLiteral("ImiePierwsze")).asString());
     mtPerson.fieldByName(QStringLiteral("nazwisko"))

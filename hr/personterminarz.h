@@ -54,7 +54,5 @@ public:
     void dbTerminsGridGetCellParams(ui::CellParams& params);
 
 private:
-    int personId() const;
-
     TfrmEditPerson& card_;
 };

@@ -1,9 +1,13 @@
 #include "mainwindow/mainzus.h"
 
+#include "admin/qvfirm.h"
 #include "common/globvar.h"
+#include "common/wydruku.h"
 #include "data/dm_proc.h"
 #include "framework/brbank.h"
 #include "hr/browseperson.h"
+#include "hr/dlgrapgrupy.h"
+#include "hr/repzestawgrupy.h"
 #include "platform/ui/exceptions.h"
 
 #include <QMenu>
@@ -64,6 +68,11 @@ void TfrmMainForm::buildPersonnelPrintMenus()
         group.pointers.front()->setObjectName(QLatin1String(d.pointerName));
         PersonnelDocuments.append(group);
     }
+    acnZestawieniaGrupy = Kadrowe1->addAction(QStringLiteral("Raporty grupowe"));
+    acnZestawieniaGrupy->setObjectName(QStringLiteral("acnZestawieniaGrupy"));
+    acnZestawieniaGrupy->setVisible(false);
+    ui::connectGuarded(
+        acnZestawieniaGrupy, &QAction::triggered, this, [this] { acnZestawieniaGrupyExecute(); });
     for (QMenu* menu : {Kadrowe1, Wy_kadr})
         connect(menu, &QMenu::aboutToShow, this, ui::guarded([this] { Kadrowe1Click(); }));
     QAction* tool = addTool(tbrZestawienia, QStringLiteral("tbtWy_kadr"),
@@ -92,6 +101,22 @@ void TfrmMainForm::Kadrowe1Click()
         for (QMenu* print : group.print)
             print->menuAction()->setVisible(printing);
     }
+}
+
+void TfrmMainForm::acnZestawieniaGrupyExecute()
+{
+    TfrmRepZestawGrupy report;
+    {
+        const ui::FormPtr<TfrmDlgRapGrupy> dialog = ui::makeForm<TfrmDlgRapGrupy>(this);
+        if (dialog->showModal() != ui::ModalResult::OK)
+            return;
+        report.PrepareQuery(dialog->Choice());
+    }
+    if (CurrentFirm)
+        Key_Firma = CurrentFirm->Numer;
+    ShowPreview();
+    frmWydruku->AddReport(report.QuickRep1);
+    frmWydruku->ShowPages();
 }
 
 QList<QMenu*> TfrmMainForm::PersonnelTemplateMenus(int kind) const

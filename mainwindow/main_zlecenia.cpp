@@ -144,6 +144,8 @@ void TfrmMainForm::Zlecenia1Click()
         browser.AddTemplateItems({UmowaZlecenie}, {Umowaodzieo1});
         connect(&browser, &TfrmBrowseZlec::activeChanged, this, &TfrmMainForm::ShowContractPrints);
         connect(&browser, &TfrmBrowseZlec::commandRequested, this, &TfrmMainForm::RunCommand);
+        connect(&browser, &TfrmBrowseZlec::helpRequested, this,
+            ui::guarded([this](int context) { FormHelp(context); }));
         connect(&browser, &TfrmBrowseZlec::closed, this, &TfrmMainForm::CloseZlec);
         ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrowseZlec::RefreshPeriod);
         connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
@@ -277,6 +279,8 @@ void TfrmMainForm::Zestawienietabelkowe1Click()
     TfrmRepZestZlecen form;
     {
         const ui::FormPtr<TfrmDialogWyZlecone> dialog = ui::makeForm<TfrmDialogWyZlecone>(this);
+        connect(dialog.get(), &TfrmDialogWyZlecone::helpRequested, this,
+            ui::guarded([this](int context) { FormHelp(context); }));
         if (dialog->showModal() != ui::ModalResult::Yes)
             return;
         form.DataOd = dialog->dteOkresOd->date();

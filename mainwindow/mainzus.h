@@ -630,6 +630,10 @@ public:
     QMenu* Wy_kadr = nullptr;
     QList<PersonnelDocumentMenus> PersonnelDocuments;
     void buildPersonnelPrintMenus();
+    // "Raporty grupowe" (hidden whatever the rights): the group dialog, then
+    // on OK the list of the group's employees in the preview.
+    QAction* acnZestawieniaGrupy = nullptr;
+    void acnZestawieniaGrupyExecute();
     // Narzędzia > "Wymiana danych" > "Eksport" > "&Lista płac i rachunki":
     // with RightZlecView and RightEtatView the XML export dialog, modal;
     // otherwise the message about both rights.

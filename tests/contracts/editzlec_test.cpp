@@ -1,5 +1,6 @@
 #include "tests/contracts/billtest.h"
 
+#include "common/tytuub.h"
 #include "contracts/editzlec.h"
 #include "contracts/edrach.h"
 #include "data/dmprx_st.h"
@@ -182,6 +183,25 @@ TEST_F(ContractEditorTest, CancelAsksAndKeepsThePostedContractOnlyWhenAsked)
     auto stored = firm->table(QStringLiteral("FZlec"));
     stored->locate(QStringLiteral("Id"), id);
     EXPECT_TRUE(stored->fieldByName(QStringLiteral("NazwaUmowy")).isNull());
+}
+
+TEST_F(ContractEditorTest, TheTitleButtonPicksTheContractorsInsuranceTitle)
+{
+    start();
+    const int id = storedContract({{QStringLiteral("KodTyTuluUbezp"), QStringLiteral("041100")}});
+    ASSERT_TRUE(editor->PrepareEdit(id));
+    activate();
+    {
+        test::ModalDriver picker;
+        picker.expect<TfrmDlgTytulUbezpiecz>([](TfrmDlgTytulUbezpiecz& p) {
+            EXPECT_EQ(p.KodTytulu, QStringLiteral("041100")) << "the picker starts from the code";
+            p.KodTytulu = QStringLiteral("041110");
+            return ui::ModalResult::Yes;
+        });
+        editor->btnKodTytulu->click();
+    }
+    EXPECT_EQ(c("KodTyTuluUbezp").asString(), QStringLiteral("041110"));
+    EXPECT_TRUE(editor->Contract()->isEditing());
 }
 
 TEST_F(ContractEditorTest, BillsAreAddedEditedAndDeletedFromTheBillsTab)

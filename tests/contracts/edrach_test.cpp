@@ -79,6 +79,24 @@ TEST_F(BillEditorTest, NewBillStartsNotSubjectToZusWithTheAmountHidden)
     test::keepScreenshot(&f, QStringLiteral("rachunek_zdrowotne"));
 }
 
+TEST_F(BillEditorTest, F1AsksForTheTopicOfTheTabHoldingTheFocus)
+{
+    TfrmEdRach& f = open(QDate(2018, 3, 31));
+    QList<int> asked;
+    QObject::connect(&f, &TfrmEdRach::helpRequested, [&asked](int context) { asked << context; });
+    const auto pressF1 = [&](QWidget* focus) {
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_F1);
+    };
+    pressF1(f.edtPrzychod);
+    f.pgcRachunek->setCurrentWidget(f.tsZUS);
+    pressF1(f.rbZUS[1]);
+    f.pgcRachunek->setCurrentWidget(f.tsZdrowotne);
+    pressF1(f.edtPodstawaKCH);
+    pressF1(f.btnDalej);
+    EXPECT_EQ(asked, (QList<int>{66, 67, 68, 65}));
+}
+
 TEST_F(BillEditorTest, TypedCostsAreLockedUntilTheBoxIsCleared)
 {
     TfrmEdRach& f = open(QDate(2018, 3, 31));

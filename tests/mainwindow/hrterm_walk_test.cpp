@@ -1,6 +1,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/qvpreview.h"
+#include "common/wydruku.h"
 #include "data/dm1.h"
 #include "hr/brdterminarz.h"
 #include "hr/brfterminarz.h"
@@ -8,6 +9,7 @@
 #include "hr/brpodstubezp.h"
 #include "hr/brwlasciciele.h"
 #include "hr/dlgpodstubezp.h"
+#include "hr/dlgrapgrupy.h"
 #include "hr/eddterminarz.h"
 #include "hr/edfterminarz.h"
 #include "hr/edwlasciciel.h"
@@ -16,6 +18,7 @@
 #include "mainwindow/mainzus.h"
 #include "platform/sys/clock.h"
 #include "tests/mainwindow/shellfixture.h"
+#include "tests/support/reporttext.h"
 #include "tests/support/screenshot.h"
 
 #include <QApplication>
@@ -233,6 +236,57 @@ TEST_F(HrTermWalkTest, OwnersAndMinimumBasesFromTheMenus)
         frmBrWlasciciele->bbtEdit->click();
     }
     EXPECT_EQ(OwnBases(owner, 2004, 3)->chorobWyp, sys::Currency::fromInt(1400));
+}
+
+} // namespace
+
+namespace {
+
+// The group report is hidden in "&Kadrowe" whatever the rights; its action
+// still carries the dialog and the preview through.
+TEST_F(HrTermWalkTest, GroupReportFromItsAction)
+{
+    startUp(2004, 3, 1);
+    employee(1, "ADAMSKI");
+    employee(2, "BOREK");
+    const auto row = [this](const QVariantMap& values) {
+        addRow(FirmDbPath, QStringLiteral("F0019Y&D"), values);
+    };
+    const int group = 1;
+    const int sub = 2;
+    const int value = 3;
+    row({{"ID", group}, {"Nazwa", "Szkolenia"}, {"Typ", 1}, {"IDPracownika", -1}});
+    row({{"ID", sub}, {"Who_Parent", group}, {"Nazwa", "BHP"}, {"IDPracownika", -2}});
+    row({{"ID", value}, {"Who_Parent", group}, {"Nazwa", "Okresowe"}, {"IDPracownika", -3}});
+    for (const int person : {1, 2})
+        row({{"Who_Parent", group}, {"Nazwa", "BHP"}, {"IDPracownika", person},
+            {"ID_Wartosci", sub}, {"ID_Dodaaatkowe", value}});
+    form->show();
+    QAction* action = item("acnZestawieniaGrupy");
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(form->Kadrowe1->actions().contains(action));
+    EXPECT_FALSE(action->isVisible());
+    {
+        test::ModalDriver driver;
+        driver.expect<TfrmDlgRapGrupy>([](TfrmDlgRapGrupy& d) {
+            d.DBLookupComboBox3->setCurrentIndex(0);
+            d.bbnOK->click();
+        });
+        action->trigger();
+    }
+    ASSERT_NE(frmWydruku, nullptr);
+    const QString printed = test::reportText(frmWydruku->Pages());
+    EXPECT_TRUE(printed.contains(text("Wykaz osób należących do grupy :")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("ADAMSKI")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("BOREK")));
+    // Cancelled, the dialog leaves the preview as it was.
+    const int pages = frmWydruku->PageCount();
+    {
+        test::ModalDriver driver;
+        driver.expect<TfrmDlgRapGrupy>([](TfrmDlgRapGrupy&) { return ui::ModalResult::Cancel; });
+        action->trigger();
+    }
+    EXPECT_EQ(frmWydruku->PageCount(), pages);
 }
 
 } // namespace
