@@ -9,7 +9,8 @@
 // the totals kept while the rows were written (exit 1 when one differs).
 // The PIT-4R on the PDF forms of kinds 11 (2015-2017) and 26 (from 2018) is
 // computed over the same year's rows and set against a raw read of the rows
-// and bills of its twelve windows.
+// and bills of its twelve windows; the PIT-40 on the PDF form of kind 10 over
+// the same employees' rows as the 2014 edition.
 #include "app/alltables.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
@@ -20,6 +21,7 @@
 #include "data/dmprx_st.h"
 #include "declarations/pdf/pdfdeclarationdata.h"
 #include "declarations/pit40/pit40calc.h"
+#include "declarations/pit40/pit40pdfcalc.h"
 #include "declarations/pit4r/pit4rcalc.h"
 #include "declarations/pit4r/pit4rpdfcalc.h"
 #include "platform/db/engine.h"
@@ -448,6 +450,43 @@ int main(int argc, char** argv)
                 "poniżej 50 ms)\n",
         runs.front() * 1000, median(runs) * 1000,
         *std::max_element(runs.begin(), runs.end()) * 1000, Pit40Runs);
+
+    // The PDF edition of the same employees: its advances are the 2014
+    // edition's positions 28 and 43, four fields further on.
+    db::MemoryDataset pit40Pdf;
+    BuildDeclarationRecord(pit40Pdf, ReadDeclarationFieldList(10));
+    pit40Pdf.open();
+    Pit40PdfCalculation pit40PdfCalculation(pit40Pdf);
+    Pit40PdfContext pit40PdfContext;
+    pit40PdfContext.options = &options;
+    std::vector<double> pdfRuns;
+    for (int run = 0; run < Pit40Runs; ++run) {
+        const int employee = run == 0 ? Pit40Employee : Pit40Employee + run * 499;
+        if (pit40Pdf.isEditing())
+            pit40Pdf.cancel();
+        pit40Pdf.append();
+        pdfRuns.push_back(bench::seconds([&] {
+            const Pit40TaxScale scale = Pit40TaxScale::OfYear(scales, Year);
+            person.locate(QStringLiteral("Id"), employee);
+            pit40PdfCalculation.CalculateDeclaration(
+                Year, person, *rows, contracts, *bills, scale, pit40PdfContext);
+            pit40PdfCalculation.FieldValueChanged(QString(), scale);
+        }));
+        if (run == 0) {
+            const auto tax
+                = [&](int n) { return grosze(pit40Pdf.fieldByName(QStringLiteral("P%1").arg(n))); };
+            if (tax(32) != expected.pit40Tax || tax(47) != expected.pit40BillTax) {
+                std::printf("PIT-40 formularz rodzaju 10: P32 %lld (oczekiwano %lld), P47 %lld "
+                            "(oczekiwano %lld)\n",
+                    tax(32), expected.pit40Tax, tax(47), expected.pit40BillTax);
+                ok = false;
+            }
+        }
+    }
+    std::printf("PIT-40 formularz rodzaju 10: pierwszy %.1f ms, mediana %.1f ms, najdłuższy "
+                "%.1f ms z %d (cel: poniżej 50 ms)\n",
+        pdfRuns.front() * 1000, median(pdfRuns) * 1000,
+        *std::max_element(pdfRuns.begin(), pdfRuns.end()) * 1000, Pit40Runs);
 
     // Every employee's PIT-40 of the batch year computed as "add" does and
     // saved with its value rows, all in one transaction.

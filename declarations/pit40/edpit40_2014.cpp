@@ -598,8 +598,14 @@ void TfrmEdPIT40_2014::showCostGroup()
         costRadios[size_t(code >= 2 && code <= 5 ? code - 1 : 0)]->setChecked(true);
         return;
     }
-    // The boxes show the field; the 2006 form keeps what its boxes wrote.
-    if (e.costKeptByBoxes && (code < 1 || code > 5))
+    // The boxes show the field; the 2006 form keeps what its boxes wrote. A
+    // position stored empty shows the first box and is saved empty unless a
+    // box is clicked.
+    if (!e.costKeptByBoxes || (code >= 1 && code <= 5))
+        return;
+    if (group.isNull())
+        costBoxes[0]->setChecked(true);
+    else
         group.setAsString(QStringLiteral("1"));
 }
 

@@ -628,6 +628,29 @@ Pit40TaxScale Pit40TaxScale::OfYear(db::Dataset& scales, int year)
         RaiseError(QStringLiteral("Brak skali podatkowej na rok %1. Nie można obliczyć deklaracji "
                                   "PIT-40.")
                        .arg(year));
+    return OfRow(scales);
+}
+
+Pit40TaxScale Pit40TaxScale::OfYearOrFirst(
+    db::Dataset& scales, int year, const std::function<void(const QString&)>& warn)
+{
+    if (!scales.isActive())
+        scales.open();
+    if (scales.locate(QStringLiteral("ROK"), year))
+        return OfRow(scales);
+    scales.first();
+    if (scales.eof())
+        return OfYear(scales, year);
+    if (warn)
+        warn(QStringLiteral("Brak skali podatkowej na rok %1. Podatek w deklaracji PIT-40 "
+                            "zostanie obliczony według skali na rok %2.")
+                 .arg(year)
+                 .arg(scales.fieldByName(QStringLiteral("ROK")).asInteger()));
+    return OfRow(scales);
+}
+
+Pit40TaxScale Pit40TaxScale::OfRow(const db::Dataset& scales)
+{
     const auto number = [&scales](const char* name) -> long double {
         const db::Field& field = scales.fieldByName(QLatin1String(name));
         return field.isNull() ? 0 : field.asFloat();
@@ -640,6 +663,16 @@ Pit40TaxScale Pit40TaxScale::OfYear(db::Dataset& scales, int year)
     scale.proc3 = RoundToDecimals(4, double(number("Proc_3")));
     scale.plusKwota1 = money(scales, "PlusKwota_1");
     return scale;
+}
+
+long double Pit40TaxScale::TaxOn(long double base) const
+{
+    if (base <= 0)
+        return 0;
+    const long double tax = std::min(base, stopa1) * proc1 / 100 + plusKwota1.toLongDouble()
+        + clampAtZero(std::min(base, stopa2) - stopa1) * proc2 / 100
+        + clampAtZero(base - stopa2) * proc3 / 100;
+    return clampAtZero(tax);
 }
 
 // ---- calculation ----
@@ -903,14 +936,7 @@ void Pit40Calculation::CalculateSums(const Pit40TaxScale& scale)
     setAmount(e.base,
         RoundToDecimals(0, double(v(e.total.d) - (v(e.social) + v(e.refunds) + v(e.otherIncome)))));
 
-    const long double base = v(e.base);
-    long double tax = 0;
-    if (base > 0) {
-        tax = std::min(base, scale.stopa1) * scale.proc1 / 100 + scale.plusKwota1.toLongDouble()
-            + clampAtZero(std::min(base, scale.stopa2) - scale.stopa1) * scale.proc2 / 100
-            + clampAtZero(base - scale.stopa2) * scale.proc3 / 100;
-    }
-    setAmount(e.tax, clampAtZero(tax));
+    setAmount(e.tax, scale.TaxOn(v(e.base)));
     setAmount(
         e.taxTotal, e.additionSubtracted ? v(e.tax) - v(e.addition) : v(e.tax) + v(e.addition));
     setAmount(e.healthDeductible, std::min(v(e.taxTotal), v(e.health)));

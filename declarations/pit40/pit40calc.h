@@ -43,6 +43,18 @@ struct Pit40TaxScale {
     // an error naming it, so that no declaration is computed on another
     // year's scale.
     static Pit40TaxScale OfYear(db::Dataset& scales, int year);
+    // The row of `year`; a year without one is computed on the row the
+    // scales stand on after the search (the first), once `warn` has named
+    // both years. No row at all raises OfYear's error.
+    static Pit40TaxScale OfYearOrFirst(
+        db::Dataset& scales, int year, const std::function<void(const QString&)>& warn);
+
+    // The tax of a positive base by the scale, four decimals kept, never
+    // below 0; a base of 0 or less is taxed 0.
+    long double TaxOn(long double base) const;
+
+private:
+    static Pit40TaxScale OfRow(const db::Dataset& scales);
 };
 
 // One row of part F: revenue (b), costs (c), income (d) and the advance

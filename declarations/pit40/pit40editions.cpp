@@ -7,6 +7,7 @@
 #include "declarations/pit40/edpit40_2008.h"
 #include "declarations/pit40/edpit40_2011.h"
 #include "declarations/pit40/edpit40_2013.h"
+#include "declarations/pit40/edpit40_2016.h"
 
 namespace {
 
@@ -27,4 +28,5 @@ void RegisterPit40Editions(QHash<QString, DeclarationEditorCreator>& registry)
     registry.insert(QStringLiteral("TfrmEdPIT40_2011"), &createEditor<TfrmEdPIT40_2011>);
     registry.insert(QStringLiteral("TfrmEdPIT40_2013"), &createEditor<TfrmEdPIT40_2013>);
     registry.insert(QStringLiteral("TfrmEdPIT40_2014"), &createEditor<TfrmEdPIT40_2014>);
+    registry.insert(QStringLiteral("TfrmEdPIT40_2016"), &createEditor<TfrmEdPIT40_2016>);
 }

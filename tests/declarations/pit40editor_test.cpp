@@ -439,6 +439,26 @@ TEST_F(Pit40EditorTest, EveryEditionMakesSavesAndReopensItsDeclaration)
         EXPECT_EQ(stored(id, c.costGroup), QStringLiteral("4"));
         EXPECT_EQ(headers(), 1);
 
+        // Stored empty, the costs of earning show their first box and are
+        // saved empty again.
+        session->execSql(QStringLiteral("UPDATE \"f0028Y&D\" SET Wartosc = '' WHERE ID_Pola = "
+                                        ":n"),
+            {{QStringLiteral("n"), c.costGroup}}, firm);
+        standOnHeader(id);
+        {
+            test::ModalDriver modal;
+            modal.expect<Form>([](Form& f) {
+                if (f.Edition().costKeptByBoxes) {
+                    EXPECT_TRUE(f.costBoxes[0]->isChecked());
+                }
+                f.btnOK->click();
+            });
+            OpenDeclarationForEdit(typPit40, c.year);
+        }
+        if (!Pit40EditionOf(QLatin1String(c.form)).costRadio) {
+            EXPECT_EQ(stored(id, c.costGroup), QString()) << "a null costs position stays null";
+        }
+
         if (c.olderVer) {
             session->execSql(QStringLiteral("UPDATE \"f0027Y&D\" SET Ver = :v"),
                 {{QStringLiteral("v"), c.olderVer}}, firm);
