@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -67,6 +68,9 @@ TKEDUImportWizard::TKEDUImportWizard(QWidget* owner)
     setWindowTitle(QStringLiteral("Import z plików KEDU"));
     setBorderStyle(ui::BorderStyle::Dialog);
     resize(900, 620);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    ui::connectGuarded(
+        help, &QShortcut::activated, this, [this] { emit helpRequested(HelpContext); });
     captions_ = {PageType, PageFiles, PageAnalysis, PageData, PagePersons, PageTransfer};
     TImportKEDUDm& dm = *ImportKEDUDm;
 
@@ -420,6 +424,7 @@ void TKEDUImportWizard::FormShow()
     chbPokazWynik->setChecked(false);
     db::TableDataset& imports = ImportKEDUDm->tblKEDUImports;
     if (BrowseOnly) {
+        HelpContext = 185;
         setWindowTitle(QStringLiteral("Przeglądanie importu z plików KEDU"));
         chbPokazWynik->setEnabled(false);
         cbTypImportu->setEnabled(false);
@@ -433,6 +438,7 @@ void TKEDUImportWizard::FormShow()
         BuildPageList();
         NotebookPageChanged();
     } else {
+        HelpContext = 184;
         setWindowTitle(QStringLiteral("Import z plików KEDU"));
         chbPokazWynik->setEnabled(true);
         gridImports->setEnabled(false);
