@@ -684,6 +684,8 @@ ZusPayerListForm::ZusPayerListForm(QWidget* owner, Kind kind)
         .add([this] { return ZusMissingDate(doc(), QStringLiteral("DataUrodz")); }, first, boxes[8],
             IdentificationBirthDate)
         .add([this] { return !HasSubRows(); }, tbsLista, btnDodaj, kind_.missingText);
+    // Room for a whole account number and for the address columns.
+    setMinimumWidth(600);
     onClose = [this](ui::CloseAction&) {
         if (db::Dataset* rows = subRows())
             rows->close();

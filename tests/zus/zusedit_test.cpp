@@ -848,6 +848,11 @@ TEST_F(ZusEditTest, ZbaNeedsItsIdentificationAndAnAccount)
         modal.expect<TfrmEditFZgloszenieZBA>([&](TfrmEditFZgloszenieZBA& f) {
             EXPECT_EQ(documents("TypDeklaracji = 15"), 1) << "stored when begun";
             EXPECT_EQ(f.edtNIP->text(), QStringLiteral("1234567890"));
+            for (int page : {0, 2}) {
+                f.pgcMain->setCurrentIndex(page);
+                test::keepScreenshot(&f, QStringLiteral("zba-%1").arg(page + 1));
+            }
+            f.pgcMain->setCurrentIndex(0);
             f.btnOK->click();
             EXPECT_EQ(f.modalResult(), ModalResult::None);
             EXPECT_EQ(f.pgcMain->currentIndex(), 0);
