@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/numericedit.h"
 #include "zus/edzglub.h"
 
@@ -304,15 +305,19 @@ bool ZusPayerRegistrationForm::eventFilter(QObject* watched, QEvent* event)
         return ZusDocumentForm::eventFilter(watched, event);
     // Whatever is typed replaces the box; only 1 and 2 stay, and a change
     // or correction is no first registration.
-    db::Dataset& d = doc();
-    if (!d.isEditing())
-        d.edit();
-    QVariant digit;
-    if (typed == QLatin1String("1") || typed == QLatin1String("2"))
-        digit = typed.toInt();
-    d.fieldByName(QStringLiteral("TypZmianaKorekta")).setValue(digit);
-    d.fieldByName(QStringLiteral("ZgloszeniePlatnika")).setValue(false);
-    edtTypZmianaKorekta->end(false);
+    try {
+        db::Dataset& d = doc();
+        if (!d.isEditing())
+            d.edit();
+        QVariant digit;
+        if (typed == QLatin1String("1") || typed == QLatin1String("2"))
+            digit = typed.toInt();
+        d.fieldByName(QStringLiteral("TypZmianaKorekta")).setValue(digit);
+        d.fieldByName(QStringLiteral("ZgloszeniePlatnika")).setValue(false);
+        edtTypZmianaKorekta->end(false);
+    } catch (...) {
+        ui::handleException(std::current_exception());
+    }
     return true;
 }
 
