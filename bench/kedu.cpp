@@ -376,10 +376,11 @@ int addPayerDocument(test::SessionFirm& firm, TZusDocType type)
     return ZusParentKey;
 }
 
-// March 2018 on a temporary installation: the set people as employees with a
-// payroll row of 4500.00 each, the last of them also a contractor with a bill
-// of 1000.00, an owner on the minimum bases and an absence of the first; the
-// documents as the editors and the picker make them, all exported.
+// March 2018 on a temporary installation of the payer FirmNip, FirmRegon: the
+// set people as employees with a numbered address and a payroll row of
+// 4500.00 each, the last of them also a contractor with a bill of 1000.00, an
+// owner on the minimum bases and an absence of the first; the documents as
+// the editors and the picker make them, all exported.
 int runDemo(const QString& out)
 {
     QTemporaryDir caseDir;
@@ -392,14 +393,25 @@ int runDemo(const QString& out)
     }
     const test::PayrowCase c = test::PayrowCase::read(casePath);
     test::PayrowFirm firm(c, test::PayrowFirm::FirmOnly{});
+    // The payer the documents name, so that an import into a firm of the
+    // same NIP and REGON takes them.
+    firm.currentFirm().NIP = text(FirmNip);
+    firm.currentFirm().REGON = text(FirmRegon);
+    firm.currentFirm().NazwaSkrocona = text(FirmName);
     db::Session& s = firm.session();
     firm.addList(2018, 3, c.wyplata, true);
     std::vector<int> employees;
     for (const Person& p : People) {
+        // Set values numbered by person, no real address.
+        const QString n = QString::number(employees.size() + 1);
         const int id = firm.addEmployee(c,
             {{QStringLiteral("Nazwisko"), text(p.surname)},
                 {QStringLiteral("ImiePierwsze"), text(p.firstName)},
-                {QStringLiteral("Pesel"), text(p.pesel)}});
+                {QStringLiteral("Pesel"), text(p.pesel)},
+                {QStringLiteral("KodPocztowy"), QStringLiteral("00-00") + n},
+                {QStringLiteral("Miejscowosc"), text("Miejscowość ") + n},
+                {QStringLiteral("Ulica"), QStringLiteral("Ulica ") + n},
+                {QStringLiteral("NumerDomu"), n}});
         employees.push_back(id);
     }
     for (int id : employees)

@@ -28,6 +28,14 @@ void ZusPresetNewDocument(db::Dataset& doc, TZusDocType type, const QvFirmData& 
     set(doc, "TypDeklaracji", static_cast<int>(type));
     switch (type) {
     case TZusDocType::ZPA:
+        // A new legal person registers itself; a change or correction is
+        // chosen in the editor.
+        set(doc, "ZgloszeniePlatnika", true);
+        set(doc, "TypZmianaKorekta", 1);
+        set(doc, "CzyjestjednBudzetowa", false);
+        set(doc, "CzyPozabudzetowa", false);
+        set(doc, "CzyWpisDoRejestru", false);
+        [[fallthrough]];
     case TZusDocType::ZFA:
         set(doc, "NIP", OnlyDigits(firm.NIP));
         set(doc, "REGON", OnlyDigits(firm.REGON));

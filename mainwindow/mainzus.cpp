@@ -1751,6 +1751,8 @@ void TfrmMainForm::DanezdokumentwzgoszeniowychZUSZUA1Click(bool BrowseOnly)
     });
     wizard = ui::createForm<TKEDUImportWizard>(this);
     wizard->BrowseOnly = BrowseOnly;
+    connect(wizard, &TKEDUImportWizard::helpRequested, this,
+        ui::guarded([this](int context) { FormHelp(context); }));
     wizard->showModal();
 }
 

@@ -2,7 +2,59 @@
 
 #include "zus/zuseditframe.h"
 
+class ZusPageBuilder;
+namespace ui {
+class DbCheckBox;
+class DbNumericEdit;
+} // namespace ui
+
 // The editors of the payer registrations (f0021Y&D).
+
+// ZPA and ZFA: the payer's own registration. A new one is a plain appended
+// row until its first save; "&Zatwierdź" verifies and lets the user save with
+// errors, "&Anuluj" asks only when something changed.
+class ZusPayerRegistrationForm : public ZusDocumentForm {
+    Q_OBJECT
+
+public:
+    ZusPayerRegistrationForm(
+        QWidget* owner, const QString& caption, const QString& heading, TZusDocType type);
+
+    ui::ModalResult ShowAdd();
+    ui::ModalResult ShowEdit();
+
+    ui::DbCheckBox* chkZgloszeniePlatnika = nullptr; // I.01
+    ui::DbNumericEdit* edtTypZmianaKorekta = nullptr; // I.02
+    ui::DbEdit* edtNIP = nullptr;
+
+protected:
+    // Section I: the registration box and the change or correction box,
+    // which holds one digit, 1 or 2, and clears the registration box when
+    // typed into.
+    void organisational(ZusPageBuilder& b);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Save() override;
+    QWidget* FirstFocus() const override;
+
+    ZusVerification checks_;
+
+private:
+    TZusDocType type_;
+};
+
+class TfrmEditFZgloszenieZPA : public ZusPayerRegistrationForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmEditFZgloszenieZPA(QWidget* owner = nullptr);
+};
+
+class TfrmEditFZgloszenieZFA : public ZusPayerRegistrationForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmEditFZgloszenieZFA(QWidget* owner = nullptr);
+};
 
 // ZIPA and ZWPA: the payer's identification and the date of filling, which
 // is all these two documents store besides their kind and period. A new one

@@ -12,6 +12,7 @@
 #include "tests/support/ui_seams.h"
 #include "zus/dlgaddzus.h"
 #include "zus/edraport.h"
+#include "zus/edzglpl.h"
 
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -483,27 +484,33 @@ TEST_F(BrowserTest, PayerAndReportDialogsStartOnTheirFirstChoices)
 
 namespace {
 
-TEST_F(BrowserTest, ADocumentWithoutItsEditorSaysSoAndCreatesNothing)
+TEST_F(BrowserTest, ThePayerRegistrationsOpenTheirEditors)
 {
-    // The payer's registration has no editor yet: its choice stops before
-    // any document exists, and so does editing one.
+    // A ZPA chosen in the dialog opens its editor as a new row with its
+    // presets; cancelled, it leaves nothing. Every payer document has its
+    // editor.
     test::ModalDriver driver;
+    test::MessageResponder boxes;
+    boxes.expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), ui::MsgButton::Yes);
     driver.expect<TfrmDlgAddZgloszeniaPl>([](TfrmDlgAddZgloszeniaPl& f) {
         f.rdbZPA->setChecked(true);
         f.bbnOK->click();
     });
-    test::MessageResponder boxes;
-    boxes.expect(QStringLiteral("Ta funkcja nie jest jeszcze dostępna."));
+    driver.expect<TfrmEditFZgloszenieZPA>([](TfrmEditFZgloszenieZPA& f) {
+        EXPECT_EQ(f.pnlInformacji->text(), QStringLiteral("Deklaracja ZPA"));
+        f.btnAnuluj->click();
+    });
     open(bkZUS_ZglPlatnika_Browse).btnDodaj->click();
     EXPECT_EQ(driver.pending(), 0);
     EXPECT_EQ(boxes.pending(), 0);
     EXPECT_EQ(count(firm, QStringLiteral("f0021Y&D")), 0);
-
-    boxes.expect(QStringLiteral("Ta funkcja nie jest jeszcze dostępna."));
-    TfrmMyBrowse& b = open(bkZUS_ZglPlatnika_Browse);
-    RunRegisterEntry(
-        FindRegisterEntry(bkZUS_ZglPlatnika_Browse, RecordAction::Edit, 2004, 11), b, 2004);
-    EXPECT_EQ(boxes.pending(), 0);
+    for (int code = 11; code <= 16; ++code)
+        for (RecordAction action : {RecordAction::Add, RecordAction::Edit}) {
+            const RegisterEntry* entry
+                = FindRegisterEntry(bkZUS_ZglPlatnika_Browse, action, 2004, code);
+            ASSERT_NE(entry, nullptr) << code;
+            EXPECT_TRUE(entry->run) << code;
+        }
 }
 
 } // namespace

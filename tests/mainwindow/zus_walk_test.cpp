@@ -13,10 +13,12 @@
 #include "tests/support/ui_seams.h"
 #include "zus/dlgaddzus.h"
 #include "zus/edraport.h"
+#include "zus/edzglpl.h"
 #include "zus/edzglub.h"
 #include "zus/kedu/expdopla.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -285,8 +287,9 @@ TEST_F(ZusWalkTest, ReportsFromTheMainWindow)
         1);
 }
 
-// "&Eksport danych do Programu Płatnika": a ZUA and two RCAs made through
-// the menus, one RCA unmarked, the DRA prepared and the payer program started.
+// "&Eksport danych do Programu Płatnika": a ZUA, a ZBA with an account and
+// two RCAs made through the menus, the payer's documents added to the export
+// and one RCA unmarked, the DRA prepared and the payer program started.
 TEST_F(ZusWalkTest, ExportToThePayerProgramFromTheMainWindow)
 {
     addRow(FirmDbPath, QStringLiteral("f0001Y&D"),
@@ -300,6 +303,39 @@ TEST_F(ZusWalkTest, ExportToThePayerProgramFromTheMainWindow)
         modal.expect<TfrmEditFZgloszenieZUA>([](TfrmEditFZgloszenieZUA& f) { f.btnOK->click(); });
         b.btnDodaj->click();
         EXPECT_EQ(modal.pending(), 0);
+    }
+    {
+        TfrmMyBrowse& b = open("Danezgoszeniowepatnika1");
+        EXPECT_EQ(BrowseKind, bkZUS_ZglPlatnika_Browse);
+        test::ModalDriver modal;
+        modal.expect<TfrmDlgAddZgloszeniaPl>([](TfrmDlgAddZgloszeniaPl& d) {
+            d.rdbZBA->click();
+            d.bbnOK->click();
+        });
+        modal.expect<TfrmEditFZgloszenieZBA>([&](TfrmEditFZgloszenieZBA& f) {
+            db::Dataset& d = f.doc();
+            d.fieldByName(QStringLiteral("PESEL")).setAsString(QStringLiteral("70050612345"));
+            d.fieldByName(QStringLiteral("Nazwisko")).setAsString(QStringLiteral("NOWAK"));
+            d.fieldByName(QStringLiteral("ImiePierwsze")).setAsString(QStringLiteral("JAN"));
+            d.fieldByName(QStringLiteral("DataUrodz")).setAsDate(QDate(1970, 5, 6));
+            d.fieldByName(QStringLiteral("NazwaSkrocona")).setAsString(QStringLiteral("NOWAK"));
+            d.fieldByName(QStringLiteral("NIP")).setAsString(QStringLiteral("1234567890"));
+            d.fieldByName(QStringLiteral("REGON")).setAsString(QStringLiteral("123456785"));
+            modal.expect<TfrmEditFRachBankowe>([](TfrmEditFRachBankowe& a) {
+                a.row().fieldByName(QStringLiteral("TypZmianaKorekta")).setValue(1);
+                a.row()
+                    .fieldByName(QStringLiteral("NumerRachunkuBankowego"))
+                    .setAsString(QStringLiteral("11001109 1234567"));
+                a.btnOK->click();
+            });
+            f.pgcMain->setCurrentWidget(f.tbsLista);
+            f.btnDodaj->click();
+            f.btnOK->click();
+            EXPECT_EQ(f.modalResult(), ModalResult::OK);
+        });
+        b.btnDodaj->click();
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_EQ(b.DBbankGrid->dataset()->recordCount(), 1);
     }
     TfrmMyBrowse& reports = open("Daneoskadkachubezpieczeniowych1");
     for (int i = 0; i < 2; ++i) {
@@ -334,6 +370,11 @@ TEST_F(ZusWalkTest, ExportToThePayerProgramFromTheMainWindow)
         test::ModalDriver modal;
         modal.expect<TfrmExportDoPlatnika>([&](TfrmExportDoPlatnika& f) {
             EXPECT_EQ(f.rdbgZgloszenia->markedCount(), 1);
+            EXPECT_EQ(f.rdbgPlatnika->markedCount(), 0) << "the payer's documents are chosen";
+            f.chbZgloszeniePl->click();
+            f.pgcEksport->setCurrentWidget(f.tsZglPlatnika);
+            f.rdbgPlatnika->markAll();
+            EXPECT_EQ(f.rdbgPlatnika->markedCount(), 1);
             EXPECT_EQ(f.rdbgRozliczeniowe->markedCount(), 2);
             f.pgcEksport->setCurrentWidget(f.tsRaporty);
             ASSERT_TRUE(f.tblDeklaracje.locate(QStringLiteral("ID_KEY"), unmarked));
@@ -353,6 +394,8 @@ TEST_F(ZusWalkTest, ExportToThePayerProgramFromTheMainWindow)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes.count("<ZUSZUA>"), 1);
+    EXPECT_EQ(bytes.count("<ZUSZBA>"), 1);
+    EXPECT_TRUE(bytes.contains("11001109 1234567")) << "the ZBA's account";
     EXPECT_EQ(bytes.count("<ZUSDRA>"), 1);
     EXPECT_EQ(bytes.count("<ZUSRCA>"), 1);
     EXPECT_TRUE(bytes.contains("\r\n0000007350\r\n")) << "the Labour Fund of the month";

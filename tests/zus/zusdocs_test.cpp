@@ -23,6 +23,10 @@ std::unique_ptr<db::MemoryDataset> documentRow()
         {"NIP", "REGON", "NazwaSkrocona", "PESEL", "SeriaDokumentu", "Nazwisko", "ImiePierwsze"})
         ds->addField(db::FieldDef::data(QLatin1String(name), db::FieldType::String, 31));
     ds->addField(db::FieldDef::data(QStringLiteral("DataUrodz"), db::FieldType::Date));
+    ds->addField(db::FieldDef::data(QStringLiteral("TypZmianaKorekta"), db::FieldType::Integer));
+    for (const char* name :
+        {"ZgloszeniePlatnika", "CzyjestjednBudzetowa", "CzyPozabudzetowa", "CzyWpisDoRejestru"})
+        ds->addField(db::FieldDef::data(QLatin1String(name), db::FieldType::Boolean));
     ds->open();
     ds->append();
     return ds;
@@ -98,6 +102,13 @@ TEST(ZusDocuments, NewDocumentsTakeThePayerFromTheFirm)
             QString::fromLatin1(c.expected[6]))
             << code;
         EXPECT_EQ(text(*ds, "Nazwisko"), QString::fromLatin1(c.expected[7])) << code;
+        // Only a legal person's registration starts as a first registration
+        // of a payer outside the budget and the registers.
+        const bool zpa = c.type == TZusDocType::ZPA;
+        EXPECT_EQ(text(*ds, "ZgloszeniePlatnika"), zpa ? "True" : N) << code;
+        EXPECT_EQ(text(*ds, "TypZmianaKorekta"), zpa ? "1" : N) << code;
+        for (const char* flag : {"CzyjestjednBudzetowa", "CzyPozabudzetowa", "CzyWpisDoRejestru"})
+            EXPECT_EQ(text(*ds, flag), zpa ? "False" : N) << code << ' ' << flag;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/numericedit.h"
 #include "tests/data/dm1_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
@@ -524,6 +525,304 @@ TEST_F(ZusEditTest, PayerIdentificationDocumentsAreAddedAndTheCurrentOneEdited)
     EXPECT_EQ(yd->scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0021Y&D\""), {}, firm).toInt(), 3);
 }
 
+// One failing box of a payer registration: what to empty, the text shown,
+// the page and the control the verification goes to.
+struct PayerCheckCase {
+    std::vector<std::pair<const char*, QVariant>> change;
+    const char* shows;
+    int page;
+    const char* focus;
+};
+
+// Fills the document with `values`, applies `change`, saves and answers
+// Cancel to the question: the form stays open on the check's page and box.
+// An empty `shows` expects the save to go through without a question.
+void expectPayerCheck(ZusPayerRegistrationForm& f,
+    const std::vector<std::pair<const char*, QVariant>>& values, const PayerCheckCase& c)
+{
+    db::Dataset& d = f.doc();
+    for (const auto& [column, value] : values)
+        d.fieldByName(QLatin1String(column)).setValue(value);
+    for (const auto& [column, value] : c.change)
+        d.fieldByName(QLatin1String(column)).setValue(value);
+    f.pgcMain->setCurrentIndex(f.pgcMain->count() - 1);
+    test::MessageResponder messages;
+    if (*c.shows)
+        messages.expect(text(c.shows)).expect(text("Deklaracja zawiera błędy."), MsgButton::Cancel);
+    f.btnOK->click();
+    EXPECT_EQ(messages.pending(), 0) << c.shows;
+    if (!*c.shows) {
+        EXPECT_EQ(f.modalResult(), ModalResult::OK);
+        return;
+    }
+    ASSERT_EQ(messages.shown().size(), 2) << c.shows;
+    EXPECT_EQ(messages.shown().at(1).caption, text("Błędy weryfikacji deklaracji"));
+    EXPECT_EQ(f.modalResult(), ModalResult::None) << c.shows;
+    EXPECT_EQ(f.pgcMain->currentIndex(), c.page) << c.shows;
+    // A date box takes the focus into its own edit.
+    const auto* box = f.findChild<QWidget*>(QLatin1String(c.focus));
+    ASSERT_TRUE(box) << c.focus;
+    EXPECT_TRUE(f.focusWidget() == box || box->isAncestorOf(f.focusWidget())) << c.shows;
+}
+
+QVariant noValue()
+{
+    return {};
+}
+
+// A new ZPA starts as a first registration with the firm's NIP and REGON;
+// each box of its verification, in order, shows its text on its page with
+// the focus on the box; a payer outside the registers and without the
+// protected status is not asked for their dates; the document is stored once
+// every box is filled.
+TEST_F(ZusEditTest, ZpaVerificationGoesBoxByBox)
+{
+    open();
+    BrowseKind = bkZUS_ZglPlatnika_Browse;
+    const QDate day(2005, 5, 2);
+    const std::vector<std::pair<const char*, QVariant>> full
+        = {{"ZgloszeniePlatnika", true}, {"TypZmianaKorekta", noValue()}, {"NIP", "1234567890"},
+            {"REGON", "12345"}, {"NazwaSkrocona", "ZOLW"}, {"NazwaPelna", "ZOLW SP. Z O.O."},
+            {"NazwaOrganuZaloz", "ZGROMADZENIE"}, {"CzyWpisDoRejestru", true},
+            {"DataWpisuDoRejes", day}, {"NumerWpisuDoRej", "KRS 1"},
+            {"NazwaOrganurejestrow", "SAD REJONOWY"}, {"DataPowstaniaObowiazkuSkl", day},
+            {"DataRozpoczeciaDzial", day}, {"NumerRachunkuBankowego", "11001109 1234567"},
+            {"CzyPosiadaStatusPrCh", true}, {"DataOtrzymaPrCHIn", day}, {"DataOtrzymaPrCHOut", day},
+            {"AdresSiedzibaKodPocztowy", "80001"}, {"AdresSiedzibaMiejscowosc", "GDANSK"},
+            {"AdresSiedzibaGmina", "GDANSK"}};
+    const PayerCheckCase cases[] = {
+        {{{"ZgloszeniePlatnika", false}}, "gdy osoba prawna lub jednostka organizacyjna", 0,
+            "dbcZgloszeniePlatnika"},
+        {{{"NIP", " "}}, "W polu 01 - należy wpisać NIP", 0, "dbeNIP"},
+        {{{"REGON", noValue()}}, "W polu 02 - należy wpisać REGON", 0, "dbeREGON"},
+        {{{"NazwaSkrocona", ""}}, "W polu 03 - należy wpisać nazwę skróconą płatnika jaka", 0,
+            "dbeNazwaSkrocona"},
+        {{{"NazwaPelna", ""}}, "W polu 01 - należy wpisać pełną nazwę", 1, "dbeNazwaPelna"},
+        {{{"NazwaOrganuZaloz", ""}}, "W polu 04 - należy wpisać nazwę organu założycielskiego", 1,
+            "dbeNazwaOrganuZaloz"},
+        {{{"DataWpisuDoRejes", noValue()}}, "W polu 06 - należy wpisać datę, z jaką", 1,
+            "dbdDataWpisuDoRejes"},
+        {{{"NumerWpisuDoRej", ""}}, "W polu 07 - należy wpisać numer", 1, "dbeNumerWpisuDoRej"},
+        {{{"NazwaOrganurejestrow", ""}}, "Urząd Gminy w Izabelinie", 1, "dbeNazwaOrganurejestrow"},
+        {{{"DataPowstaniaObowiazkuSkl", noValue()}}, "W polu 09 - należy wpisać datę powstania", 1,
+            "dbdDataPowstaniaObowiazkuSkl"},
+        {{{"DataRozpoczeciaDzial", noValue()}}, "W polu 10 - należy wpisać datę rozpoczęcia", 1,
+            "dbdDataRozpoczeciaDzial"},
+        {{{"NumerRachunkuBankowego", ""}}, "IV. DANE O RACHUNKU BANKOWYM", 1,
+            "dbeNumerRachunkuBankowego"},
+        {{{"DataOtrzymaPrCHIn", noValue()}}, "V. INNE DANE O PŁATNIKU SKŁADEK\r\nW polu 02", 2,
+            "dbdDataOtrzymaPrCHIn"},
+        {{{"DataOtrzymaPrCHOut", noValue()}}, "W polu 03 - należy wpisać datę utraty statusu", 2,
+            "dbdDataOtrzymaPrCHOut"},
+        {{{"AdresSiedzibaKodPocztowy", ""}}, "VI. ADRES SIEDZIBY PŁATNIKA SKŁADEK\r\nW polu 01", 2,
+            "dbeAdresSiedzibaKodPocztowy"},
+        {{{"AdresSiedzibaMiejscowosc", ""}}, "miejscowość siedziby płatnika składek.", 2,
+            "dbeAdresSiedzibaMiejscowosc"},
+        {{{"AdresSiedzibaGmina", ""}}, "VI. ADRES SIEDZIBY PŁATNIKA SKŁADEK\r\nW polu 03", 2,
+            "dbeAdresSiedzibaGmina"},
+        // A change instead of a registration, a payer outside the registers
+        // and without the status: nothing is missing.
+        {{{"ZgloszeniePlatnika", false}, {"TypZmianaKorekta", 2}, {"CzyWpisDoRejestru", false},
+             {"DataWpisuDoRejes", noValue()}, {"NumerWpisuDoRej", ""}, {"NazwaOrganurejestrow", ""},
+             {"DataPowstaniaObowiazkuSkl", noValue()}, {"DataRozpoczeciaDzial", noValue()},
+             {"CzyPosiadaStatusPrCh", false}, {"DataOtrzymaPrCHIn", noValue()},
+             {"DataOtrzymaPrCHOut", noValue()}},
+            "", 0, ""},
+    };
+    test::ModalDriver modal;
+    modal.expect<TfrmEditFZgloszenieZPA>([&](TfrmEditFZgloszenieZPA& f) {
+        EXPECT_EQ(f.windowTitle(), text("Edycja danych zgłoszenia płatnnika składek ZUS ZPA"));
+        EXPECT_EQ(f.pnlInformacji->text(), QStringLiteral("Deklaracja ZPA"));
+        const QStringList tabs = {QStringLiteral("I - II"), QStringLiteral("III - IV"),
+            QStringLiteral("V - VII"), QStringLiteral("VIII - IX")};
+        for (int i = 0; i < tabs.size(); ++i) {
+            EXPECT_EQ(f.pgcMain->tabText(i), tabs[i]);
+            f.pgcMain->setCurrentIndex(i);
+            test::keepScreenshot(&f, QStringLiteral("zpa-%1").arg(i + 1));
+        }
+        EXPECT_TRUE(f.chkZgloszeniePlatnika->isChecked());
+        EXPECT_EQ(f.edtNIP->text(), QStringLiteral("1234567890"));
+        db::Dataset& d = f.doc();
+        EXPECT_EQ(d.fieldByName(QStringLiteral("TypZmianaKorekta")).asInteger(), 1);
+        EXPECT_FALSE(d.fieldByName(QStringLiteral("CzyWpisDoRejestru")).asBoolean());
+        for (const PayerCheckCase& c : cases)
+            expectPayerCheck(f, full, c);
+    });
+    ui::makeForm<TfrmEditFZgloszenieZPA>()->ShowAdd();
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(yd->scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0021Y&D\" WHERE TypDeklaracji = "
+                                        "11 AND TypZmianaKorekta = 2 AND Rok = 2005"),
+                    {}, firm)
+                  .toInt(),
+        1);
+}
+
+// Typing into I.02 replaces what it holds; only 1 and 2 stay, Backspace and
+// other keys leave it empty, and every typed key clears I.01. A new ZPA
+// cancelled after a change asks first and stores nothing; an edit opens the
+// register's current document.
+TEST_F(ZusEditTest, ZpaChangeOrCorrectionBoxHoldsOneDigit)
+{
+    open();
+    BrowseKind = bkZUS_ZglPlatnika_Browse;
+    const auto document = [this](int typ, const char* nip) {
+        return int(addFirmRow(QStringLiteral("f0021Y&D"),
+            {{QStringLiteral("TypDeklaracji"), typ}, {QStringLiteral("NIP"), QLatin1String(nip)}}));
+    };
+    document(11, "1111111111");
+    const int second = document(11, "2222222222");
+    {
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes);
+        modal.expect<TfrmEditFZgloszenieZPA>([](TfrmEditFZgloszenieZPA& f) {
+            EXPECT_EQ(f.focusWidget(), f.chkZgloszeniePlatnika);
+            db::Dataset& d = f.doc();
+            const db::Field& box = d.fieldByName(QStringLiteral("TypZmianaKorekta"));
+            f.edtTypZmianaKorekta->setFocus();
+            struct Key {
+                Qt::Key key;
+                char typed;
+                QVariant expected;
+            };
+            const Key keys[] = {{Qt::Key_2, '2', 2}, {Qt::Key_1, '1', 1}, {Qt::Key_A, 'a', {}},
+                {Qt::Key_2, '2', 2}, {Qt::Key_Backspace, 0, {}}, {Qt::Key_3, '3', {}},
+                {Qt::Key_1, '1', 1}};
+            for (const Key& k : keys) {
+                d.fieldByName(QStringLiteral("ZgloszeniePlatnika")).setValue(true);
+                QTest::keyClick(f.edtTypZmianaKorekta, k.key, Qt::NoModifier);
+                EXPECT_EQ(box.isNull() ? QVariant() : QVariant(box.asInteger()), k.expected)
+                    << k.typed;
+                EXPECT_EQ(f.edtTypZmianaKorekta->text(),
+                    k.expected.isValid() ? k.expected.toString() : QString())
+                    << k.typed;
+                EXPECT_FALSE(f.chkZgloszeniePlatnika->isChecked()) << k.typed;
+            }
+            f.btnAnuluj->click();
+        });
+        ui::makeForm<TfrmEditFZgloszenieZPA>()->ShowAdd();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(yd->scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0021Y&D\""), {}, firm).toInt(), 2);
+
+    db::Dataset* browse = DmPrcGetBrowseSrc();
+    browse->open();
+    ASSERT_TRUE(browse->locate(QStringLiteral("ID_KEY"), second));
+    test::ModalDriver modal;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("gdy osoba prawna"))
+        .expect(text("Deklaracja zawiera błędy."), MsgButton::OK);
+    modal.expect<TfrmEditFZgloszenieZPA>([](TfrmEditFZgloszenieZPA& f) {
+        EXPECT_EQ(f.edtNIP->text(), QStringLiteral("2222222222"));
+        f.doc().fieldByName(QStringLiteral("NazwaPelna")).setAsString(QStringLiteral("PELNA"));
+        f.btnOK->click();
+        EXPECT_EQ(f.modalResult(), ModalResult::OK) << "saved with its errors";
+    });
+    ui::makeForm<TfrmEditFZgloszenieZPA>()->ShowEdit();
+    EXPECT_EQ(yd->scalar(QStringLiteral("SELECT NIP FROM \"f0021Y&D\" WHERE NazwaPelna = 'PELNA'"),
+                    {}, firm)
+                  .toString(),
+        QStringLiteral("2222222222"));
+}
+
+// A ZFA asks for NIP, PESEL and REGON only without an identity document, and
+// for the kind and series only with one; the protected-workplace dates only
+// with the status; each box shows its text on its page with the focus on it.
+// The towns of the seat, the residence and the correspondence are three
+// columns.
+TEST_F(ZusEditTest, ZfaVerificationFollowsTheIdentityDocumentAndTheStatus)
+{
+    open();
+    BrowseKind = bkZUS_ZglPlatnika_Browse;
+    const QDate day(2005, 5, 2);
+    const std::vector<std::pair<const char*, QVariant>> full = {{"ZgloszeniePlatnika", true},
+        {"TypZmianaKorekta", noValue()}, {"NIP", "1234567890"}, {"REGON", "12345"},
+        {"PESEL", "70050612345"}, {"TypDokumentu", noValue()}, {"SeriaDokumentu", ""},
+        {"NazwaSkrocona", "KOWALSKI"}, {"Nazwisko", "KOWALSKI"}, {"ImiePierwsze", "JAN"},
+        {"DataUrodz", QDate(1970, 5, 6)}, {"MiejsceUrodznia", "GDANSK"},
+        {"Obywatelstwo", "POLSKIE"}, {"NumerRachunkuBankowego", "11001109 1234567"},
+        {"CzyPosiadaStatusPrCh", true}, {"DataOtrzymaPrCHIn", day}, {"DataOtrzymaPrCHOut", day},
+        {"DataPowstaniaObowiazkuSkl", day}, {"AdresSiedzibaKodPocztowy", "80001"},
+        {"AdresSiedzibaMiejscowosc", "GDANSK"}, {"AdresSiedzibaGmina", "GDANSK"}};
+    const std::pair<const char*, QVariant> noNumbers[]
+        = {{"NIP", ""}, {"PESEL", ""}, {"REGON", ""}};
+    const PayerCheckCase cases[] = {
+        {{{"ZgloszeniePlatnika", false}}, "gdy osoba fizyczna\r\ndokonuje zgłoszenia", 0,
+            "dbcZgloszeniePlatnika"},
+        {{{"NIP", ""}}, "W polu 01 - należy wpisać NIP", 0, "dbeNIP"},
+        {{{"PESEL", ""}}, "W polu 02 - należy wpisać PESEL", 0, "dbePESEL"},
+        {{{"REGON", ""}}, "W polu 03 - należy wpisać REGON", 0, "dbeREGON"},
+        {{noNumbers[0], noNumbers[1], noNumbers[2], {"SeriaDokumentu", "AB123"}},
+            "Pole 04 - wypełnia płatnik składek", 0, "dbnTypDokumentu"},
+        {{noNumbers[0], noNumbers[1], noNumbers[2], {"TypDokumentu", 1}},
+            "Pole 05 - wypełnia płatnik składek", 0, "dbeSeriaDokumentu"},
+        {{{"NazwaSkrocona", ""}}, "W polu 06 - należy wpisać nazwę skróconą", 0,
+            "dbeNazwaSkrocona"},
+        {{{"Nazwisko", ""}}, "W polu 07 - należy wpisać nazwisko", 0, "dbeNazwisko"},
+        {{{"ImiePierwsze", ""}}, "W polu 08 - należy wpisać imię", 0, "dbeImiePierwsze"},
+        {{{"DataUrodz", noValue()}}, "W polu 09 - należy wpisać datę urodzenia", 0, "dbdDataUrodz"},
+        {{{"MiejsceUrodznia", ""}}, "W polu 02 - należy wpisać miejsce urodzenia", 1,
+            "dbeMiejsceUrodznia"},
+        {{{"Obywatelstwo", ""}}, "W polu 03 - należy wpisać obywatelstwo", 1, "dbeObywatelstwo"},
+        {{{"NumerRachunkuBankowego", ""}}, "V. DANE O RACHUNKU BANKOWYM", 1,
+            "dbeNumerRachunkuBankowego"},
+        {{{"DataOtrzymaPrCHIn", noValue()}}, "- W polu 02 - należy wpisać datę otrzymania", 1,
+            "dbdDataOtrzymaPrCHIn"},
+        {{{"DataOtrzymaPrCHOut", noValue()}}, "W polu 03 - należy wpisać datę utraty", 1,
+            "dbdDataOtrzymaPrCHOut"},
+        {{{"DataPowstaniaObowiazkuSkl", noValue()}}, "W polu 04 - należy wpisać datę powstania", 1,
+            "dbdDataPowstaniaObowiazkuSkl"},
+        {{{"AdresSiedzibaKodPocztowy", ""}}, "VII. ADRES SIEDZIBY PŁATNIKA SKŁADEK\r\nW polu 01", 2,
+            "dbeAdresSiedzibaKodPocztowy"},
+        {{{"AdresSiedzibaMiejscowosc", ""}}, "miejscowość siedziby płatnika.", 2,
+            "dbeAdresSiedzibaMiejscowosc"},
+        {{{"AdresSiedzibaGmina", ""}}, "VII. ADRES SIEDZIBY PŁATNIKA SKŁADEK\r\nW polu 03", 2,
+            "dbeAdresSiedzibaGmina"},
+        // An identity document with its series, no status: nothing missing.
+        {{noNumbers[0], noNumbers[1], noNumbers[2], {"TypDokumentu", 1},
+             {"SeriaDokumentu", "AB123"}, {"CzyPosiadaStatusPrCh", false},
+             {"DataOtrzymaPrCHIn", noValue()}, {"DataOtrzymaPrCHOut", noValue()},
+             {"DataPowstaniaObowiazkuSkl", noValue()}},
+            "", 0, ""},
+    };
+    test::ModalDriver modal;
+    modal.expect<TfrmEditFZgloszenieZFA>([&](TfrmEditFZgloszenieZFA& f) {
+        EXPECT_EQ(f.pnlInformacji->text(), QStringLiteral("Deklaracja ZFA"));
+        const QStringList tabs = {QStringLiteral("I - II"), QStringLiteral("III - VI"),
+            QStringLiteral("VII - VIII"), QStringLiteral("IX - IX")};
+        for (int i = 0; i < tabs.size(); ++i) {
+            EXPECT_EQ(f.pgcMain->tabText(i), tabs[i]);
+            f.pgcMain->setCurrentIndex(i);
+            test::keepScreenshot(&f, QStringLiteral("zfa-%1").arg(i + 1));
+        }
+        EXPECT_FALSE(f.chkZgloszeniePlatnika->isChecked()) << "only a ZPA starts checked";
+        const std::pair<int, const char*> towns[] = {{2, "AdresSiedzibaMiejscowosc"},
+            {2, "AdresZamieszMiejscowosc"}, {3, "AdresKorensponMiejscowosc"}};
+        for (const auto& [page, column] : towns) {
+            auto* edit = f.pgcMain->widget(page)->findChild<ui::DbEdit*>(
+                QStringLiteral("dbe") + QLatin1String(column));
+            ASSERT_TRUE(edit) << column;
+            f.pgcMain->setCurrentIndex(page);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QLatin1String(column).left(12));
+            f.btnAnuluj->setFocus();
+            EXPECT_EQ(f.doc().fieldByName(QLatin1String(column)).asString(),
+                QLatin1String(column).left(12));
+        }
+        for (const PayerCheckCase& c : cases)
+            expectPayerCheck(f, full, c);
+    });
+    ui::makeForm<TfrmEditFZgloszenieZFA>()->ShowAdd();
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(
+        yd->scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0021Y&D\" WHERE TypDeklaracji = "
+                                  "12 AND SeriaDokumentu = 'AB123' AND COALESCE(NIP, '') = ''"),
+              {}, firm)
+            .toInt(),
+        1);
+}
+
 // A ZBA is stored when it is begun; its save stops on the first missing
 // identification box, then on the missing account, and the user decides;
 // its accounts are added and removed in the list; cancelled without an
@@ -549,6 +848,11 @@ TEST_F(ZusEditTest, ZbaNeedsItsIdentificationAndAnAccount)
         modal.expect<TfrmEditFZgloszenieZBA>([&](TfrmEditFZgloszenieZBA& f) {
             EXPECT_EQ(documents("TypDeklaracji = 15"), 1) << "stored when begun";
             EXPECT_EQ(f.edtNIP->text(), QStringLiteral("1234567890"));
+            for (int page : {0, 2}) {
+                f.pgcMain->setCurrentIndex(page);
+                test::keepScreenshot(&f, QStringLiteral("zba-%1").arg(page + 1));
+            }
+            f.pgcMain->setCurrentIndex(0);
             f.btnOK->click();
             EXPECT_EQ(f.modalResult(), ModalResult::None);
             EXPECT_EQ(f.pgcMain->currentIndex(), 0);

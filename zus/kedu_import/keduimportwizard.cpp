@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -67,6 +68,9 @@ TKEDUImportWizard::TKEDUImportWizard(QWidget* owner)
     setWindowTitle(QStringLiteral("Import z plików KEDU"));
     setBorderStyle(ui::BorderStyle::Dialog);
     resize(900, 620);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    ui::connectGuarded(
+        help, &QShortcut::activated, this, [this] { emit helpRequested(HelpContext); });
     captions_ = {PageType, PageFiles, PageAnalysis, PageData, PagePersons, PageTransfer};
     TImportKEDUDm& dm = *ImportKEDUDm;
 
@@ -125,10 +129,11 @@ TKEDUImportWizard::TKEDUImportWizard(QWidget* owner)
     gridImportFiles = new ui::DbGrid;
     gridImportFiles->setObjectName(QStringLiteral("gridImportFiles"));
     gridImportFiles->setDataSource(&dm.dsFiles);
+    // Wide enough for a state's description and a whole path.
     gridImportFiles->addColumn(QStringLiteral("KEDU_DOC"), QStringLiteral("KEDU"));
-    gridImportFiles->addColumn(QStringLiteral("FILE_STATS_ID"), QStringLiteral("STATUS"));
-    gridImportFiles->addColumn(QStringLiteral("FILE"), QStringLiteral("PLIK"));
-    gridImportFiles->addColumn(QStringLiteral("PATH"), QStringLiteral("ŚCIEŻKA"));
+    gridImportFiles->addColumn(QStringLiteral("FILE_STATS_ID"), QStringLiteral("STATUS"), 230);
+    gridImportFiles->addColumn(QStringLiteral("FILE"), QStringLiteral("PLIK"), 150);
+    gridImportFiles->addColumn(QStringLiteral("PATH"), QStringLiteral("ŚCIEŻKA"), 400);
     gridImportFiles->setReadOnly(true);
     gridImportFiles->onGetCellParams = [](ui::CellParams& p) {
         const QString state = p.grid->dataSource()->dataset()->isEmpty()
@@ -184,6 +189,9 @@ TKEDUImportWizard::TKEDUImportWizard(QWidget* owner)
         memo->setReadOnly(true);
         pageLayout->addWidget(memo, 1);
         bar = new QProgressBar;
+        // The bar goes back to 0 when a run ends: a "0%" then would read as
+        // nothing done.
+        bar->setTextVisible(false);
         pageLayout->addWidget(bar);
         if (status0) {
             auto* panels = new QHBoxLayout;
@@ -245,8 +253,13 @@ TKEDUImportWizard::TKEDUImportWizard(QWidget* owner)
             {"KOD_ZAWODU", "ZAWÓD"}, {"KOD_WYKSZTALCENIA", "WYKSZTAŁC."}, {"KOD_KASY_CH", "KCH."},
             {"NAZWA_KASY_CH", "NAZWA KCH."}, {"IMPORT_DOC", "DOKUMNT. IMP."},
             {"STATSSTR", "STATUS W QUVO"}};
-    for (const auto& [name, title] : columns)
-        RxDBGrid1->addColumn(QString::fromLatin1(name), QString::fromUtf8(title));
+    for (const auto& [name, title] : columns) {
+        ui::GridColumn& column
+            = RxDBGrid1->addColumn(QString::fromLatin1(name), QString::fromUtf8(title));
+        // A PESEL and a NIP shown whole.
+        if (qstrcmp(name, "PESEL") == 0 || qstrcmp(name, "NIP") == 0)
+            column.setWidth(100);
+    }
     RxDBGrid1->onGetCellParams = [](ui::CellParams& p) {
         db::Dataset* persons = p.grid->dataSource()->dataset();
         const bool toImport = !persons->isEmpty()
@@ -420,6 +433,7 @@ void TKEDUImportWizard::FormShow()
     chbPokazWynik->setChecked(false);
     db::TableDataset& imports = ImportKEDUDm->tblKEDUImports;
     if (BrowseOnly) {
+        HelpContext = 185;
         setWindowTitle(QStringLiteral("Przeglądanie importu z plików KEDU"));
         chbPokazWynik->setEnabled(false);
         cbTypImportu->setEnabled(false);
@@ -433,6 +447,7 @@ void TKEDUImportWizard::FormShow()
         BuildPageList();
         NotebookPageChanged();
     } else {
+        HelpContext = 184;
         setWindowTitle(QStringLiteral("Import z plików KEDU"));
         chbPokazWynik->setEnabled(true);
         gridImports->setEnabled(false);

@@ -36,6 +36,9 @@ public:
     ~TKEDUImportWizard() override;
 
     bool BrowseOnly = false;
+    // The help topic F1 asks for: the window's until it is shown, then the
+    // import's or the browsing's.
+    int HelpContext = 183;
 
     TKeduImport& Import() { return *import_; }
     // The captions of the pages of the current import type, in order.
@@ -128,6 +131,10 @@ public:
     QString GetUserText() const;
     QString GetFirmNip() const;
     QString GetFirmRegon() const;
+
+signals:
+    // F1: the help topic HelpContext.
+    void helpRequested(int context);
 
 private:
     void showPage(const QString& caption);

@@ -3,6 +3,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "platform/db/session.h"
+#include "tests/fixture/driverrun.h"
 #include "tests/fixture/globals.h"
 #include "tests/fixture/rows.h"
 #include "tests/fixture/sessionfirm.h"
@@ -451,3 +452,50 @@ TEST_F(KeduImportTest, FilesAreListedOnceByNameAndLongPathsAreRefused)
     EXPECT_FALSE(import->HasStage(4));
     EXPECT_EQ(import->ImportStatus(), "030") << "the stored code stays";
 }
+
+#ifdef KEDU_TOOL
+
+// The file of the kedu tool's demo month, imported into an empty firm of the
+// same NIP and REGON: its three employees come back with their names, PESEL
+// and addresses; the family member of the ZCZA and the report persons do not.
+TEST_F(KeduImportTest, TheDemoMonthComesBackAsItsEmployees)
+{
+    const QString out = dir.file(QStringLiteral("demo.kdu"));
+    const test::DriverRun run
+        = test::runDriver(QStringLiteral(KEDU_TOOL), {QStringLiteral("demo"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    dm->tblKEDUImports.edit();
+    dm->tblKEDUImports.fieldByName(QStringLiteral("IMPORT_COMPANY_NIP"))
+        .setAsString(QStringLiteral("0000000000"));
+    dm->tblKEDUImports.fieldByName(QStringLiteral("IMPORT_COMPANY_REGON"))
+        .setAsString(QStringLiteral("000000000"));
+    dm->tblKEDUImports.post();
+    analyse({out});
+    EXPECT_EQ(fileStates(), QStringList{"ZT"});
+    EXPECT_FALSE(log.contains(u("Dane zostaną pominięte")));
+    EXPECT_EQ(column("PESEL"), (QStringList{"00000000001", "00000000002", "00000000003"}));
+    EXPECT_EQ(column("REF_LINIA_ID"), (QStringList{"1", "2", "3"}));
+
+    import->TransferToEmployees();
+    ASSERT_EQ(employees(), 3);
+    const struct {
+        const char* pesel;
+        const char* surname;
+        const char* name;
+        const char* number;
+    } people[] = {{"00000000001", "GĘSIAK & SYN", "ŁUCJA", "1"},
+        {"00000000002", "ŻÓŁKIEWSKA", "ŚCIBOR", "2"}, {"00000000003", "KOWALSKI", "ŹDŹISŁAW", "3"}};
+    for (const auto& p : people) {
+        const QString pesel = QLatin1String(p.pesel);
+        const QString n = QLatin1String(p.number);
+        EXPECT_EQ(employee("Nazwisko", pesel).toString(), u(p.surname));
+        EXPECT_EQ(employee("ImiePierwsze", pesel).toString(), u(p.name));
+        EXPECT_EQ(employee("KodPocztowy", pesel).toString(), QStringLiteral("00-00") + n);
+        EXPECT_EQ(employee("Miejscowosc", pesel).toString(), u("MIEJSCOWOŚĆ ") + n);
+        EXPECT_EQ(employee("Ulica", pesel).toString(), QStringLiteral("ULICA ") + n);
+        EXPECT_EQ(employee("NumerDomu", pesel).toString(), n);
+    }
+    EXPECT_EQ(import->ImportStatus(), "071");
+}
+
+#endif

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
@@ -213,4 +215,25 @@ TEST_F(KeduWizardTest, BrowsingEndsOnThePageOfTheStoredStage)
     EXPECT_EQ(page(), u("DANE PRACOWNIKÓW DO IMPORTU (ZUS ZUA)"));
     EXPECT_EQ(wizard->btnDalej->text(), u("&Koniec"));
     EXPECT_EQ(wizard->Import().ImportStatus(), "071");
+}
+
+// F1 asks for the window's topic until it is shown, then for the import's or
+// the browsing's.
+TEST_F(KeduWizardTest, HelpFollowsTheMode)
+{
+    for (const auto& [browse, topic] : {std::pair{false, 184}, std::pair{true, 185}}) {
+        wizard = ui::createForm<TKEDUImportWizard>();
+        EXPECT_EQ(wizard->HelpContext, 183);
+        wizard->BrowseOnly = browse;
+        wizard->show();
+        QSignalSpy asked(wizard, &TKEDUImportWizard::helpRequested);
+        auto* f1 = wizard->findChild<QShortcut*>();
+        ASSERT_NE(f1, nullptr);
+        EXPECT_EQ(f1->key(), QKeySequence(Qt::Key_F1));
+        emit f1->activated();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0][0].toInt(), topic);
+        wizard->free();
+        wizard = nullptr;
+    }
 }
