@@ -54,6 +54,7 @@ protected:
         previousMode = PrintPagesMode;
         PrintPagesMode = 2;
         previousPrinter = SetCurrentPrinter(&printer);
+        printerSet = true;
         previousHandler = SetPrinterSetupHandler([this](QPrinter& p) {
             p.setOutputFileName(dir.file(QStringLiteral("pit40_%1.pdf").arg(++prints)));
             return true;
@@ -61,7 +62,9 @@ protected:
     }
     void TearDown() override
     {
-        if (previousPrinter) {
+        // The previous printer is often none; the override must not outlive
+        // this test's printer whatever it was.
+        if (printerSet) {
             SetCurrentPrinter(previousPrinter);
             SetPrinterSetupHandler(previousHandler);
             PrintPagesMode = previousMode;
@@ -84,6 +87,7 @@ protected:
     test::TempDir dir;
     QPrinter printer{QPrinter::ScreenResolution};
     QPrinter* previousPrinter = nullptr;
+    bool printerSet = false;
     PrinterSetupHandler previousHandler;
     quint8 previousMode = 0;
     int prints = 0;
