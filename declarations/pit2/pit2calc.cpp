@@ -3,6 +3,7 @@
 #include "common/msgbox.h"
 #include "common/texthelpers.h"
 #include "platform/db/dataset.h"
+#include "platform/sys/error.h"
 
 #include <QScopedValueRollback>
 
@@ -71,9 +72,7 @@ void Pit2Calculation::CalculateDeclaration(
     const QScopedValueRollback<bool> busy(busy_, true);
     if (!person.isEmpty()) {
         if (edition_.peselFirst) {
-            const QString pesel = text(person, "PESEL");
-            pos(1).setAsString(
-                RemoveAll(pesel.isEmpty() ? text(person, "NIP") : pesel, QStringLiteral("-")));
+            pos(1).setAsString(Pit2Identifier(person));
         } else {
             pos(1).setAsString(text(person, "NIP"));
         }
@@ -144,4 +143,52 @@ bool Pit2Calculation::ConvertStored(
     }
     rows = Values();
     return true;
+}
+
+QString Pit2Identifier(const db::Dataset& person)
+{
+    const QString pesel = text(person, "PESEL");
+    return RemoveAll(pesel.isEmpty() ? text(person, "NIP") : pesel, QStringLiteral("-"));
+}
+
+void FillPit2PdfFields(
+    db::Dataset& record, db::Dataset& person, const QDate& today, const QString& firmName)
+{
+    const auto field = [&record](const char* name) -> db::Field& {
+        return record.fieldByName(QLatin1String(name));
+    };
+    if (!person.isEmpty()) {
+        field("P1").setAsString(Pit2Identifier(person));
+        field("P2").setAsString(text(person, "Nazwisko"));
+        field("P3").setAsString(text(person, "ImiePierwsze"));
+        const db::Field& born = person.fieldByName(QStringLiteral("DataUrodzenia"));
+        if (born.isNull())
+            field("P4").clear();
+        else
+            field("P4").setAsDate(born.asDate());
+    }
+    field("P5").setAsDate(today);
+    field("P6").setAsString(firmName);
+}
+
+void ConvertPit2ToPdf(db::Dataset& record, db::Dataset& from, int ver)
+{
+    // Field n of the form takes the stored position at[n - 1].
+    static constexpr int Version4[6] = {1, 2, 3, 4, 14, 15};
+    static constexpr int Version5[6] = {1, 2, 3, 4, 5, 6};
+    const int* at = ver == 4 ? Version4 : Version5;
+    for (int n = 1; n <= 6; ++n) {
+        db::Field& to = record.fieldByName(QStringLiteral("P%1").arg(n));
+        const db::Field* stored = from.findField(QStringLiteral("P%1").arg(at[n - 1]));
+        if (!stored || stored->isNull())
+            continue;
+        try {
+            if (n == 1)
+                to.setAsString(RemoveAll(stored->asString(), QStringLiteral("-")));
+            else
+                to.setValue(stored->value());
+        } catch (const sys::Error&) {
+            to.clear();
+        }
+    }
 }
