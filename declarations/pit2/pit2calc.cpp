@@ -2,6 +2,7 @@
 
 #include "common/msgbox.h"
 #include "common/texthelpers.h"
+#include "declarations/cardidentity.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/error.h"
 
@@ -30,11 +31,6 @@ constexpr TagFunction Tags[] = {&tagOf<0>, &tagOf<1>, &tagOf<2>, &tagOf<3>};
 TagFunction tagFunction(const Pit2Edition& edition)
 {
     return Tags[&edition - Editions];
-}
-
-QString text(const db::Dataset& set, const char* name)
-{
-    return set.fieldByName(QLatin1String(name)).asString();
 }
 
 // A stored layout with the date of birth missing: 1 to 3, then 4 to 14.
@@ -71,30 +67,12 @@ void Pit2Calculation::CalculateDeclaration(
 {
     const QScopedValueRollback<bool> busy(busy_, true);
     if (!person.isEmpty()) {
-        if (edition_.peselFirst) {
-            pos(1).setAsString(Pit2Identifier(person));
-        } else {
-            pos(1).setAsString(text(person, "NIP"));
-        }
-        pos(2).setAsString(text(person, "Nazwisko"));
-        pos(3).setAsString(text(person, "ImiePierwsze"));
-        const db::Field& born = person.fieldByName(QStringLiteral("DataUrodzenia"));
-        if (born.isNull())
-            pos(4).clear();
-        else
-            pos(4).setAsDate(born.asDate());
+        FillCardIdentity(person, edition_.peselFirst, {&pos(1), &pos(2), &pos(3), &pos(4)});
         if (edition_.positionCount == 15) {
-            // Character 20 of the card's options: the residence address is
-            // the one to use.
-            const QString options = text(person, "OpcjePerson");
-            const bool residence = options.size() >= 20 && options.at(19) != QLatin1Char('0');
-            static const char* const home[9] = {"Wojewodztwo", "Powiat", "Dzielnica", "Ulica",
-                "NumerDomu", "NumerLokalu", "Miejscowosc", "KodPocztowy", "Poczta"};
-            static const char* const lived[9] = {"ZamieszWojewodztwo", "ZamieszPowiat",
-                "ZamieszDzielnica", "ZamieszUlica", "ZamieszNumerDomu", "ZamieszNumerLokalu",
-                "ZamieszMiejscowosc", "ZamieszKodPocztowy", "ZamieszPoczta"};
-            for (int i = 0; i < 9; ++i)
-                pos(5 + i).setAsString(text(person, residence ? lived[i] : home[i]));
+            // Without the country: Wojewodztwo to Poczta.
+            const std::array<QString, 10> address = CardAddress(person);
+            for (int i = 1; i < 10; ++i)
+                pos(4 + i).setAsString(address[size_t(i)]);
         }
     }
     pos(edition_.positionCount - 1).setAsDate(today);
@@ -145,28 +123,14 @@ bool Pit2Calculation::ConvertStored(
     return true;
 }
 
-QString Pit2Identifier(const db::Dataset& person)
-{
-    const QString pesel = text(person, "PESEL");
-    return RemoveAll(pesel.isEmpty() ? text(person, "NIP") : pesel, QStringLiteral("-"));
-}
-
 void FillPit2PdfFields(
     db::Dataset& record, db::Dataset& person, const QDate& today, const QString& firmName)
 {
     const auto field = [&record](const char* name) -> db::Field& {
         return record.fieldByName(QLatin1String(name));
     };
-    if (!person.isEmpty()) {
-        field("P1").setAsString(Pit2Identifier(person));
-        field("P2").setAsString(text(person, "Nazwisko"));
-        field("P3").setAsString(text(person, "ImiePierwsze"));
-        const db::Field& born = person.fieldByName(QStringLiteral("DataUrodzenia"));
-        if (born.isNull())
-            field("P4").clear();
-        else
-            field("P4").setAsDate(born.asDate());
-    }
+    if (!person.isEmpty())
+        FillCardIdentity(person, true, {&field("P1"), &field("P2"), &field("P3"), &field("P4")});
     field("P5").setAsDate(today);
     field("P6").setAsString(firmName);
 }

@@ -57,10 +57,6 @@ private:
     int convertingVer_ = 0;
 };
 
-// The taxpayer's identifier of the editions that put the PESEL first: the
-// card's PESEL, or its NIP when the PESEL is empty, every "-" removed.
-QString Pit2Identifier(const db::Dataset& person);
-
 // The PIT-2 on the PDF form (from 2017): P1 to P6 of `record`, which must be
 // in edit or insert state, from the card `person` stands on (nothing of it
 // when the table is empty), the date of filling `today` and the payer
