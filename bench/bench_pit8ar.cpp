@@ -1,12 +1,13 @@
 // The PIT-8AR of a firm with 120,000 bills of one year, 60 for each of 2,000
 // civil-law contracts of every TTypUmowy (0 to 12), a tenth of them small
 // bills taxed at the flat rate; all written directly in one transaction.
-// Then the 2014 PIT-8AR is computed without a window, as "add" does, three
-// times, against a raw read of the year's bills with their contracts through
-// the database engine (the contract found by its key). Prints the seconds of
-// each and their ratio (target: at most 3) and checks the month rows against
-// the totals kept while the bills were written; exits 1 when a row differs or
-// the target is missed.
+// Then the 2014 PIT-8AR (the older form) is computed without a window, as
+// "add" does, three times, against a raw read of the year's bills with their
+// contracts through the database engine (the contract found by its key); the
+// bills are moved to 2018 and the PIT-8AR of the PDF form of 2018 is measured
+// the same way. Prints the seconds of each and their ratio (target: at most
+// 3) and checks the month rows against the totals kept while the bills were
+// written; exits 1 when a row differs or a target is missed.
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "common/firmoptions.h"
@@ -15,7 +16,10 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
+#include "declarations/pdf/pdfdeclarationdata.h"
+#include "declarations/pdf/qvpdfdeklaracji.h"
 #include "declarations/pit8a/pit8arcalc.h"
+#include "declarations/pit8a/pit8arpdfcalc.h"
 #include "platform/db/engine.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
@@ -27,19 +31,24 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <vector>
 
 namespace {
 
 constexpr int Year = 2014;
+constexpr int PdfYear = 2018;
 constexpr int Contracts = 2000;
 constexpr int BillsPerContract = 60;
 constexpr int Runs = 3;
 constexpr double Target = 3.0;
 
-// Row r of month m: the exact tax in grosze the bills put there.
+// The exact tax in grosze of month m the bills of a category put there:
+// the small bills (SmallBills) or a contract type of its own row (9 to 12).
 using Expected = std::map<std::pair<int, int>, qint64>;
+constexpr int SmallBills = 0;
+constexpr std::array<int, 5> Categories{SmallBills, 9, 10, 11, 12};
 
 int contractType(int contract)
 {
@@ -80,10 +89,9 @@ Expected writeFirm(db::Session& session, const QString& firm)
             bills->step();
             bills->reset();
             if (isSmall && (type <= 5 || type == 8))
-                expected[{13, month}] += tax;
-            const int row = type == 9 ? 2 : type == 10 ? 5 : type == 11 ? 8 : type == 12 ? 13 : 0;
-            if (row)
-                expected[{row, month}] += tax;
+                expected[{SmallBills, month}] += tax;
+            if (type >= 9)
+                expected[{type, month}] += tax;
         }
     }
     transaction.commit();
@@ -92,15 +100,15 @@ Expected writeFirm(db::Session& session, const QString& firm)
 
 // The year's bills, every column as the register's query has them, with
 // their contracts' types, read through the engine.
-qint64 rawRead(db::Session& session, const QString& firm)
+qint64 rawRead(db::Session& session, const QString& firm, int year)
 {
     auto read = session.connection().prepare(session.resolveSql(
         QStringLiteral(
             "SELECT b.*, z.TypUmowy FROM \"FRach_YD\" b JOIN \"FZlec\" z ON z.Id = b.IdUmowy WHERE "
             "b.DataRachunku >= ? AND b.DataRachunku <= ?"),
         firm));
-    read->bindText(1, QStringLiteral("2014-01-01"));
-    read->bindText(2, QStringLiteral("2014-12-31"));
+    read->bindText(1, QDate(year, 1, 1).toString(Qt::ISODate));
+    read->bindText(2, QDate(year, 12, 31).toString(Qt::ISODate));
     qint64 checksum = 0;
     const int columns = read->columnCount();
     while (read->step()) {
@@ -123,23 +131,50 @@ qint64 rawRead(db::Session& session, const QString& firm)
     return checksum;
 }
 
-bool check(const db::Dataset& positions, const Pit8AREdition& edition, const Expected& expected)
+// Compares the row fields of each month with the expected whole złoty:
+// field(category, m) names the field, the sums of a row's categories add up.
+bool check(const db::Dataset& record, const Expected& expected,
+    const std::function<QString(int category, int m)>& field)
 {
     bool ok = true;
-    for (int r : {2, 5, 8, 13})
-        for (int m = 1; m <= 12; ++m) {
-            const auto found = expected.find({r, m});
-            const qint64 grosze = found == expected.end() ? 0 : found->second;
+    for (int m = 1; m <= 12; ++m) {
+        std::map<QString, qint64> rows;
+        for (int category : Categories) {
+            const auto found = expected.find({category, m});
+            rows[field(category, m)] += found == expected.end() ? 0 : found->second;
+        }
+        for (const auto& [name, grosze] : rows) {
             const qint64 want = qint64(RoundToDecimals(0, double(grosze) / 100.0));
-            const int n = edition.rowPosition(r, m);
-            const qint64 got = positions.fieldByName(PositionFieldName(n)).asInteger();
+            const qint64 got = record.fieldByName(name).asInteger();
             if (got != want) {
-                std::printf("Poz_%d (wiersz %d, miesiąc %d): oczekiwano %lld, jest %lld\n", n, r, m,
-                    want, got);
+                std::printf("%s (miesiąc %d): oczekiwano %lld, jest %lld\n",
+                    name.toUtf8().constData(), m, want, got);
                 ok = false;
             }
         }
+    }
     return ok;
+}
+
+// Runs `compute` and the raw read of `year` Runs times; the best ratio.
+double measure(int year, db::Session& session, const std::function<void()>& compute,
+    const std::function<bool()>& checkRows, bool& ok)
+{
+    std::vector<double> declaration, raw;
+    for (int run = 1; run <= Runs; ++run) {
+        declaration.push_back(bench::seconds(compute));
+        qint64 checksum = 0;
+        raw.push_back(bench::seconds([&] { checksum = rawRead(session, FirmDbPath, year); }));
+        std::printf("PIT-8AR %d (%d): %.3f s, odczyt surowy %.3f s (suma kontrolna %lld)\n", year,
+            run, declaration.back(), raw.back(), checksum);
+        ok = checkRows() && ok;
+    }
+    const double best = *std::min_element(declaration.begin(), declaration.end());
+    const double bestRaw = *std::min_element(raw.begin(), raw.end());
+    const double ratio = best / bestRaw;
+    std::printf("PIT-8AR %d: najlepszy %.3f s, odczyt %.3f s, %.2f× (cel: najwyżej %.0f×)\n", year,
+        best, bestRaw, ratio, Target);
+    return ratio;
 }
 
 } // namespace
@@ -174,26 +209,49 @@ int main(int argc, char** argv)
     Pit8ARCalculation calculation(positions, edition);
     Pit8ARContext context;
     context.options = &options;
-
+    // Rows 2, 5, 8 and 13 of the older form; the small bills share row 13.
+    const auto olderRow = [&edition](int category, int m) {
+        const int r = category == 9 ? 2 : category == 10 ? 5 : category == 11 ? 8 : 13;
+        return PositionFieldName(edition.rowPosition(r, m));
+    };
     bool ok = true;
-    std::vector<double> declaration, raw;
-    for (int run = 1; run <= Runs; ++run) {
-        if (positions.isEditing())
-            positions.cancel();
-        positions.append();
-        declaration.push_back(bench::seconds(
-            [&] { calculation.CalculateDeclaration(Year, *contracts, *bills, context); }));
-        qint64 checksum = 0;
-        raw.push_back(bench::seconds([&] { checksum = rawRead(session, FirmDbPath); }));
-        std::printf("PIT-8AR %d: %.3f s, odczyt surowy %.3f s (suma kontrolna %lld)\n", run,
-            declaration.back(), raw.back(), checksum);
-        ok = check(positions, edition, expected) && ok;
-    }
-    const double best = *std::min_element(declaration.begin(), declaration.end());
-    const double bestRaw = *std::min_element(raw.begin(), raw.end());
-    const double ratio = best / bestRaw;
-    std::printf("PIT-8AR %d: najlepszy %.3f s, odczyt %.3f s, %.2f× (cel: najwyżej %.0f×)\n", Year,
-        best, bestRaw, ratio, Target);
+    const double older = measure(
+        Year, session,
+        [&] {
+            if (positions.isEditing())
+                positions.cancel();
+            positions.append();
+            calculation.CalculateDeclaration(Year, *contracts, *bills, context);
+        },
+        [&] { return check(positions, expected, olderRow); }, ok);
+
+    // The same bills four years later (no bill falls on 29 February).
+    session.execSql(QStringLiteral("UPDATE \"FRach_YD\" SET DataRachunku = "
+                                   "date(DataRachunku, '+4 years')"),
+        {}, FirmDbPath);
+    A_Rok = PdfYear;
+    const ProgramFolderOverride forms(QStringLiteral(ZENTARA_PROGRAM_FOLDER));
+    const Pit8ARPdfEdition& pdfEdition = Pit8ARPdfEditionOfKind(25);
+    db::MemoryDataset record;
+    BuildDeclarationRecord(record, ReadDeclarationFieldList(pdfEdition.kind));
+    record.open();
+    Pit8ARPdfCalculation pdfCalculation(record, pdfEdition);
+    Pit8ARPdfContext pdfContext;
+    pdfContext.options = &options;
+    const auto pdfRow = [&pdfEdition](int category, int m) {
+        const int r = category == SmallBills ? pdfEdition.smallBillsRow
+                                             : pdfEdition.typeRows[size_t(category - 9)];
+        return QStringLiteral("P%1").arg(Pit8ARPdfEdition::rowField(r, m));
+    };
+    const double pdf = measure(
+        PdfYear, session,
+        [&] {
+            if (record.isEditing())
+                record.cancel();
+            record.append();
+            pdfCalculation.CalculateDeclaration(PdfYear, *contracts, *bills, pdfContext);
+        },
+        [&] { return check(record, expected, pdfRow); }, ok);
     dmPrx_St = nullptr;
-    return ok && ratio <= Target ? 0 : 1;
+    return ok && older <= Target && pdf <= Target ? 0 : 1;
 }

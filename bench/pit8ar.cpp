@@ -6,6 +6,7 @@
 // what is printed. The installation is temporary and removed at exit. Exit 0
 // after the save and the reopening, 2 with a message for a bad case, 1 for any
 // other failure (its "blad=" lines are printed).
+#include "declarations/pdf/qvpdfdeklaracji.h"
 #include "tests/fixture/casefile.h"
 #include "tests/fixture/pitdrivers.h"
 
@@ -13,6 +14,8 @@
 
 int main(int argc, char** argv)
 {
+    // The PDF forms of the years from 2015 lie next to the program.
+    const ProgramFolderOverride forms(QStringLiteral(ZENTARA_PROGRAM_FOLDER));
     return test::RunCaseDriver(argc, argv, "pit8ar", [](const QString& path) {
         const test::DriverOutput out = test::Pit8ARDriver(path).run();
         for (const QString& line : out.lines)

@@ -5,8 +5,17 @@
 #include "common/progressall.h"
 #include "data/dmprc.h"
 #include "platform/db/dataset.h"
+#include "platform/db/datasource.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -31,6 +40,71 @@ DeclarationButtons MakeDeclarationButtons(QWidget* parent)
             QStringLiteral("Przerwij wypełnianie deklaracji"), ui::ModalResult::Cancel),
         button(parent, "btnPrzelicz", QStringLiteral("&Przelicz"),
             QStringLiteral("Przelicz ponownie deklarację"), ui::ModalResult::None)};
+}
+
+DeclarationEditorFrame BuildDeclarationEditorFrame(
+    ui::Form& form, db::Dataset& record, const DeclarationEditorSpec& spec)
+{
+    form.setWindowTitle(spec.caption);
+    form.setWindowFlag(Qt::WindowCloseButtonHint, false);
+    form.setWindowFlag(Qt::WindowSystemMenuHint, false);
+    form.setKeyPreview(true);
+    form.setPosition(ui::FormPosition::ScreenCenter);
+
+    DeclarationEditorFrame frame;
+    frame.source = new db::DataSource(&record, &form);
+    frame.source->setObjectName(spec.sourceName);
+    frame.pages = new QTabWidget(&form);
+    frame.pages->setObjectName(spec.pagesName);
+    for (int i = 1; i <= spec.pageCount; ++i) {
+        auto* band = new QScrollArea;
+        if (!spec.bandName.isEmpty())
+            band->setObjectName(spec.bandName + QString::number(i));
+        band->setWidgetResizable(true);
+        band->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        band->setBackgroundRole(QPalette::Base);
+        frame.bands.push_back(band);
+        frame.pages->addTab(band, QStringLiteral("Strona &") + QString::number(i));
+    }
+    return frame;
+}
+
+DeclarationButtons AddDeclarationEditorButtons(ui::Form& form, QTabWidget& pages)
+{
+    const DeclarationButtons made = MakeDeclarationButtons(&form);
+    QWidget::setTabOrder(made.recalculate, made.ok);
+    QWidget::setTabOrder(made.ok, made.cancel);
+    form.setCancelButton(made.cancel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(made.recalculate);
+    buttons->addStretch();
+    buttons->addWidget(made.ok);
+    buttons->addWidget(made.cancel);
+    auto* outer = new QVBoxLayout(&form);
+    outer->addWidget(&pages, 1);
+    outer->addLayout(buttons);
+    return made;
+}
+
+void ShowDeclarationEditor(ui::Form& form, int width, ui::Button& ok)
+{
+    constexpr int ScreenMargin = 70;
+    if (const QScreen* screen = QApplication::primaryScreen())
+        form.resize(width, screen->geometry().height() - ScreenMargin);
+    if (ok.isEnabled())
+        ok.setFocus();
+}
+
+QLabel* DeclarationLabel(const QString& text, QWidget* parent, bool bold)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
 }
 
 void StartCalculationProgress(QWidget* owner, int max)

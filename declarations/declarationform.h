@@ -9,10 +9,14 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
+class QScrollArea;
+class QTabWidget;
 class QWidget;
 namespace db {
 class Dataset;
-}
+class DataSource;
+} // namespace db
 namespace ui {
 class Button;
 class Form;
@@ -37,6 +41,38 @@ struct DeclarationButtons {
     ui::Button* recalculate;
 };
 DeclarationButtons MakeDeclarationButtons(QWidget* parent);
+
+// The frame of an editor of the older forms, built into `form` in two steps
+// around the edition's pages. BuildDeclarationEditorFrame: the caption, no
+// close button or system menu, keys previewed, centred on the screen; the
+// data source `sourceName` of the position record; the page control
+// `pagesName` with `pageCount` scrolled pages "Strona &1" ... (named
+// `bandName` + 1 ... when a name is given). AddDeclarationEditorButtons,
+// once the pages are filled, so that the keys reach the buttons last:
+// "&Przelicz" on the left, "&Zatwierdź" and "&Anuluj" on the right in that
+// tab order, "&Anuluj" the cancel button, below the pages.
+struct DeclarationEditorSpec {
+    QString caption{};
+    QString sourceName{};
+    QString pagesName{};
+    int pageCount = 1;
+    QString bandName{};
+};
+struct DeclarationEditorFrame {
+    db::DataSource* source;
+    QTabWidget* pages;
+    std::vector<QScrollArea*> bands;
+};
+DeclarationEditorFrame BuildDeclarationEditorFrame(
+    ui::Form& form, db::Dataset& record, const DeclarationEditorSpec& spec);
+DeclarationButtons AddDeclarationEditorButtons(ui::Form& form, QTabWidget& pages);
+
+// Sizes an editor of the older forms to `width` and the screen's height less
+// a margin, and puts the focus on "&Zatwierdź" when it is enabled.
+void ShowDeclarationEditor(ui::Form& form, int width, ui::Button& ok);
+
+// A caption on the pages of the older forms: wrapped, bold when asked.
+QLabel* DeclarationLabel(const QString& text, QWidget* parent, bool bold = false);
 
 // The shared progress window of a calculation, frmProgressAll: created owned
 // by `owner` when there is none, titled "Przeliczanie Deklaracji PIT", one

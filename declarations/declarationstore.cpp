@@ -3,6 +3,7 @@
 #include "common/globvar.h"
 #include "data/dmprc.h"
 #include "platform/db/dataset.h"
+#include "platform/db/memorydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/currency.h"
@@ -194,5 +195,30 @@ void SaveDeclaration(db::Dataset& header, db::Dataset& valueRows,
             // The save's own error is the one the user must see.
         }
         throw;
+    }
+}
+
+void LoadPositionValues(
+    db::MemoryDataset& positions, db::Dataset& valueRows, int headerId, int positionCount)
+{
+    if (positions.isEditing())
+        positions.cancel();
+    positions.emptyTable();
+    positions.append();
+    for (valueRows.first(); !valueRows.eof(); valueRows.next()) {
+        const int idPola = valueRows.fieldByName(QStringLiteral("ID_Pola")).asInteger();
+        if (valueRows.fieldByName(QStringLiteral("ID_Parent")).asInteger() != headerId || idPola < 1
+            || idPola > positionCount)
+            continue;
+        const db::Field& typ = valueRows.fieldByName(QStringLiteral("Typ"));
+        QVariant value;
+        if (!ReadWartosc(typ.isNull() ? WartoscText : typ.asInteger(),
+                valueRows.fieldByName(QStringLiteral("Wartosc")).asString(), value))
+            continue;
+        try {
+            positions.fieldByName(PositionFieldName(idPola)).setValue(value);
+        } catch (const sys::Error&) {
+            // A stored value the position cannot hold leaves it empty.
+        }
     }
 }

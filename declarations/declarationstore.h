@@ -7,6 +7,7 @@
 namespace db {
 class Dataset;
 class Field;
+class MemoryDataset;
 } // namespace db
 
 // The store of the annual tax declarations: one header row per declaration in
@@ -64,6 +65,14 @@ QString PositionFieldName(int n);
 // Adds "Poz_1" to "Poz_<count>" to a closed dataset, typed by `tagOf`
 // (currency, date, integer, else text of 120 characters).
 void AddPositionFields(db::Dataset& positions, int count, int (*tagOf)(int));
+
+// Empties the position record, appends its one row and puts each value row
+// of the header `headerId` into position ID_Pola, read by its Typ (text
+// when it has none). Rows of other headers, positions outside 1 to
+// `positionCount`, texts that do not read and values a position cannot hold
+// are skipped.
+void LoadPositionValues(
+    db::MemoryDataset& positions, db::Dataset& valueRows, int headerId, int positionCount);
 
 // What the form-version check found for a stored declaration.
 enum class FormVersionCheck {

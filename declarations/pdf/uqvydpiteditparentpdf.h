@@ -4,12 +4,20 @@
 #include "declarations/pdf/qvmenedzerpdfowdeklaracji.h"
 #include "declarations/uqvydeclarationparent.h"
 #include "platform/db/tabledataset.h"
+#include "platform/sys/error.h"
 #include "platform/ui/button.h"
 
 #include <QFrame>
 #include <QPointer>
 #include <QTabWidget>
 #include <memory>
+
+// An operation asked of an object that does not offer it: a PDF-form editor
+// made for a form kind it does not serve.
+class EInvalidOperation : public sys::Error {
+public:
+    using sys::Error::Error;
+};
 
 // How the PDF printing drives a PDF-form editor without showing it: load the
 // stored declaration the browse set stands on, prepare the PDF, print.

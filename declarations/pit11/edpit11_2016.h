@@ -1,13 +1,6 @@
 #pragma once
 
 #include "declarations/pdf/uqvydpiteditparentpdf.h"
-#include "platform/sys/error.h"
-
-// An operation asked of an object that does not offer it.
-class EInvalidOperation : public sys::Error {
-public:
-    using sys::Error::Error;
-};
 
 // The PIT-11 on the PDF form. TfrmEditPIT11_2016 serves the forms of kinds 9
 // (data version 24) and 20 (25), TfrmEditPIT11_2018 kind 27 (26). Both

@@ -28,24 +28,6 @@ namespace {
 const QString FormName = QStringLiteral("PIT-12");
 
 constexpr int FormWidth = 787;
-constexpr int ScreenMargin = 70;
-
-QLabel* label(const QString& text, QWidget* parent, bool bold = false)
-{
-    auto* l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    if (bold) {
-        QFont font = l->font();
-        font.setBold(true);
-        l->setFont(font);
-    }
-    return l;
-}
-
-QString field(int n)
-{
-    return PositionFieldName(n);
-}
 
 // The legal basis of page 1; 2004 shows none of its own.
 QString podstawa(int edition, int year)
@@ -74,39 +56,20 @@ TfrmEditPIT12_2004::TfrmEditPIT12_2004(QWidget* owner, int year)
     , calculation(mmtDeklaracja, Pit12EditionOfYear(year))
 {
     setObjectName(QLatin1String(Edition().className).mid(1));
-    setWindowTitle(QStringLiteral("Deklaracja PIT-12"));
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    setWindowFlag(Qt::WindowSystemMenuHint, false);
-    setKeyPreview(true);
-    setPosition(ui::FormPosition::ScreenCenter);
-
-    srcDeklaracja = new db::DataSource(&mmtDeklaracja, this);
-    srcDeklaracja->setObjectName(QStringLiteral("srcDeklaracja"));
-    pgcPIT8b = new QTabWidget(this);
-    pgcPIT8b->setObjectName(QStringLiteral("pgcPIT8b"));
-    QRBand1 = new QScrollArea;
-    QRBand1->setWidgetResizable(true);
-    QRBand1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QRBand1->setBackgroundRole(QPalette::Base);
-    pgcPIT8b->addTab(QRBand1, QStringLiteral("Strona &1"));
+    const DeclarationEditorFrame frame = BuildDeclarationEditorFrame(*this, mmtDeklaracja,
+        {.caption = QStringLiteral("Deklaracja PIT-12"),
+            .sourceName = QStringLiteral("srcDeklaracja"),
+            .pagesName = QStringLiteral("pgcPIT8b"),
+            .pageCount = 1});
+    srcDeklaracja = frame.source;
+    pgcPIT8b = frame.pages;
+    QRBand1 = frame.bands.front();
     buildPage();
-
-    const DeclarationButtons buttonSet = MakeDeclarationButtons(this);
+    const DeclarationButtons buttonSet = AddDeclarationEditorButtons(*this, *pgcPIT8b);
     btnPrzelicz = buttonSet.recalculate;
     btnPrzelicz->setText(QStringLiteral("&Odśwież"));
     btnOK = buttonSet.ok;
     btnAnuluj = buttonSet.cancel;
-    setTabOrder(btnPrzelicz, btnOK);
-    setTabOrder(btnOK, btnAnuluj);
-    setCancelButton(btnAnuluj);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnPrzelicz);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnuluj);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(pgcPIT8b, 1);
-    outer->addLayout(buttons);
 
     ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT12_2004::btnPrzeliczClick);
     ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT12_2004::btnOKClick);
@@ -124,24 +87,25 @@ void TfrmEditPIT12_2004::buildPage()
     page->setBackgroundRole(QPalette::Base);
     auto* grid = new QVBoxLayout(page);
     const auto captioned = [&](int n, const QString& caption) {
-        grid->addWidget(label(QString::number(n) + QStringLiteral(". ") + caption, page));
+        grid->addWidget(
+            DeclarationLabel(QString::number(n) + QStringLiteral(". ") + caption, page));
         QWidget* control = nullptr;
         if (n == 1) {
             auto* shown = new ui::DbText(page);
             shown->setFrameShape(QFrame::Box);
             shown->setDataSource(srcDeklaracja);
-            shown->setDataField(field(n));
+            shown->setDataField(PositionFieldName(n));
             control = shown;
         } else if (n == e.office) {
             auto* memo = new ui::DbMemo(page);
             memo->setMaximumHeight(60);
             memo->setDataSource(srcDeklaracja);
-            memo->setDataField(field(n));
+            memo->setDataField(PositionFieldName(n));
             control = memo;
         } else {
             auto* edit = new ui::DbEdit(page);
             edit->setDataSource(srcDeklaracja);
-            edit->setDataField(field(n));
+            edit->setDataField(PositionFieldName(n));
             control = edit;
         }
         control->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
@@ -149,11 +113,11 @@ void TfrmEditPIT12_2004::buildPage()
         dbePoz[size_t(n)] = control;
         grid->addWidget(control);
     };
-    grid->addWidget(label(QStringLiteral("PIT-12"), page, true));
-    qrlPodstawa = label(QString(), page);
+    grid->addWidget(DeclarationLabel(QStringLiteral("PIT-12"), page, true));
+    qrlPodstawa = DeclarationLabel(QString(), page);
     qrlPodstawa->setObjectName(QStringLiteral("qrlPodstawa"));
     grid->addWidget(qrlPodstawa);
-    qrlRokPodatk = label(QString(), page);
+    qrlRokPodatk = DeclarationLabel(QString(), page);
     qrlRokPodatk->setObjectName(QStringLiteral("qrlRokPodatk"));
     grid->addWidget(qrlRokPodatk);
     captioned(1,
@@ -203,10 +167,7 @@ void TfrmEditPIT12_2004::FormCreate()
 
 void TfrmEditPIT12_2004::FormShow()
 {
-    if (const QScreen* screen = QApplication::primaryScreen())
-        resize(FormWidth, screen->geometry().height() - ScreenMargin);
-    if (btnOK->isEnabled())
-        btnOK->setFocus();
+    ShowDeclarationEditor(*this, FormWidth, *btnOK);
 }
 
 void TfrmEditPIT12_2004::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
@@ -318,26 +279,7 @@ void TfrmEditPIT12_2004::EditDeclaration()
 
 void TfrmEditPIT12_2004::loadValues()
 {
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.cancel();
-    mmtDeklaracja.emptyTable();
-    mmtDeklaracja.append();
-    for (ValuesDataSet->first(); !ValuesDataSet->eof(); ValuesDataSet->next()) {
-        const int idPola = ValuesDataSet->fieldByName(QStringLiteral("ID_Pola")).asInteger();
-        if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() != HeaderId
-            || idPola < 1 || idPola > Edition().positionCount)
-            continue;
-        const db::Field& typField = ValuesDataSet->fieldByName(QStringLiteral("Typ"));
-        QVariant value;
-        if (!ReadWartosc(typField.isNull() ? WartoscText : typField.asInteger(),
-                ValuesDataSet->fieldByName(QStringLiteral("Wartosc")).asString(), value))
-            continue;
-        try {
-            mmtDeklaracja.fieldByName(field(idPola)).setValue(value);
-        } catch (const sys::Error&) {
-            // A stored value the position cannot hold leaves it empty.
-        }
-    }
+    LoadPositionValues(mmtDeklaracja, *ValuesDataSet, HeaderId, Edition().positionCount);
 }
 
 void TfrmEditPIT12_2004::dropPendingHeader()

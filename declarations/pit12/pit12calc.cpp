@@ -2,6 +2,7 @@
 
 #include "common/msgbox.h"
 #include "common/texthelpers.h"
+#include "declarations/cardidentity.h"
 #include "platform/db/dataset.h"
 
 #include <QScopedValueRollback>
@@ -79,35 +80,13 @@ void Pit12Calculation::CalculateDeclaration(
 {
     const QScopedValueRollback<bool> busy(busy_, true);
     if (!person.isEmpty()) {
-        if (edition_.peselFirst) {
-            const QString pesel = text(person, "PESEL");
-            pos(1).setAsString(
-                RemoveAll(pesel.isEmpty() ? text(person, "NIP") : pesel, QStringLiteral("-")));
-        } else {
-            pos(1).setAsString(text(person, "NIP"));
-        }
-        pos(2).setAsString(text(person, "Nazwisko"));
-        pos(3).setAsString(text(person, "ImiePierwsze"));
-        const db::Field& born = person.fieldByName(QStringLiteral("DataUrodzenia"));
-        if (born.isNull())
-            pos(4).clear();
-        else
-            pos(4).setAsDate(born.asDate());
+        FillCardIdentity(person, edition_.peselFirst, {&pos(1), &pos(2), &pos(3), &pos(4)});
         if (edition_.peselAt)
             pos(edition_.peselAt).setAsString(text(person, "PESEL"));
-        // Character 20 of the card's options: the residence address is the
-        // one to use.
-        const QString options = text(person, "OpcjePerson");
-        const bool residence = options.size() >= 20 && options.at(19) != QLatin1Char('0');
-        static const char* const home[10] = {"Kraj", "Wojewodztwo", "Powiat", "Dzielnica", "Ulica",
-            "NumerDomu", "NumerLokalu", "Miejscowosc", "KodPocztowy", "Poczta"};
-        static const char* const lived[10] = {"ZamieszKraj", "ZamieszWojewodztwo", "ZamieszPowiat",
-            "ZamieszDzielnica", "ZamieszUlica", "ZamieszNumerDomu", "ZamieszNumerLokalu",
-            "ZamieszMiejscowosc", "ZamieszKodPocztowy", "ZamieszPoczta"};
+        const std::array<QString, 10> address = CardAddress(person);
         const int first = edition_.withCountry ? 0 : 1;
         for (int i = first; i < 10; ++i)
-            pos(edition_.addressFrom + i - first)
-                .setAsString(text(person, residence ? lived[i] : home[i]));
+            pos(edition_.addressFrom + i - first).setAsString(address[size_t(i)]);
         pos(edition_.office)
             .setAsString(text(person, "USNazwa") + QStringLiteral(" ul. ") + text(person, "USUlica")
                 + QLatin1Char(' ') + text(person, "USDom") + QStringLiteral("  ")

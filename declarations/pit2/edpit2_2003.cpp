@@ -25,24 +25,6 @@
 namespace {
 
 constexpr int FormWidth = 735;
-constexpr int ScreenMargin = 70;
-
-QLabel* label(const QString& text, QWidget* parent, bool bold = false)
-{
-    auto* l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    if (bold) {
-        QFont font = l->font();
-        font.setBold(true);
-        l->setFont(font);
-    }
-    return l;
-}
-
-QString field(int n)
-{
-    return PositionFieldName(n);
-}
 
 } // namespace
 
@@ -56,40 +38,21 @@ TfrmEditPIT2_2003::TfrmEditPIT2_2003(QWidget* owner, int year)
     , calculation(mmtDeklaracja, Pit2EditionOf(year))
 {
     setObjectName(QLatin1String(Edition().className).mid(1));
-    setWindowTitle(QStringLiteral("Deklaracja PIT-2"));
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    setWindowFlag(Qt::WindowSystemMenuHint, false);
-    setKeyPreview(true);
-    setPosition(ui::FormPosition::ScreenCenter);
-
-    srcDeklaracja = new db::DataSource(&mmtDeklaracja, this);
-    srcDeklaracja->setObjectName(QStringLiteral("srcDeklaracja"));
-    pgcPIT8b = new QTabWidget(this);
-    pgcPIT8b->setObjectName(QStringLiteral("pgcPIT8b"));
-    QRBand1 = new QScrollArea;
-    QRBand1->setObjectName(QStringLiteral("tbsPIT8b_1"));
-    QRBand1->setWidgetResizable(true);
-    QRBand1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QRBand1->setBackgroundRole(QPalette::Base);
-    pgcPIT8b->addTab(QRBand1, QStringLiteral("Strona &1"));
+    const DeclarationEditorFrame frame = BuildDeclarationEditorFrame(*this, mmtDeklaracja,
+        {.caption = QStringLiteral("Deklaracja PIT-2"),
+            .sourceName = QStringLiteral("srcDeklaracja"),
+            .pagesName = QStringLiteral("pgcPIT8b"),
+            .pageCount = 1,
+            .bandName = QStringLiteral("tbsPIT8b_")});
+    srcDeklaracja = frame.source;
+    pgcPIT8b = frame.pages;
+    QRBand1 = frame.bands.front();
     buildPage();
-
-    const DeclarationButtons buttonSet = MakeDeclarationButtons(this);
+    const DeclarationButtons buttonSet = AddDeclarationEditorButtons(*this, *pgcPIT8b);
     btnPrzelicz = buttonSet.recalculate;
     btnPrzelicz->setText(QStringLiteral("&Odśwież"));
     btnOK = buttonSet.ok;
     btnAnuluj = buttonSet.cancel;
-    setTabOrder(btnPrzelicz, btnOK);
-    setTabOrder(btnOK, btnAnuluj);
-    setCancelButton(btnAnuluj);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnPrzelicz);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnuluj);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(pgcPIT8b, 1);
-    outer->addLayout(buttons);
 
     ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT2_2003::btnPrzeliczClick);
     ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT2_2003::btnOKClick);
@@ -107,19 +70,20 @@ void TfrmEditPIT2_2003::buildPage()
     page->setBackgroundRole(QPalette::Base);
     auto* column = new QVBoxLayout(page);
     const auto captioned = [&](int n, const QString& caption) {
-        column->addWidget(label(QString::number(n) + QStringLiteral(". ") + caption, page));
+        column->addWidget(
+            DeclarationLabel(QString::number(n) + QStringLiteral(". ") + caption, page));
         QWidget* control = nullptr;
         if (n == 1) {
             auto* shown = new ui::DbText(page);
             shown->setFrameShape(QFrame::Box);
             shown->setDataSource(srcDeklaracja);
-            shown->setDataField(field(n));
+            shown->setDataField(PositionFieldName(n));
             shown->setObjectName(QStringLiteral("dbtPoz_1"));
             control = shown;
         } else {
             auto* edit = new ui::DbEdit(page);
             edit->setDataSource(srcDeklaracja);
-            edit->setDataField(field(n));
+            edit->setDataField(PositionFieldName(n));
             edit->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
             edit->setProperty("Tag", Pit2Calculation::PositionTag(e, n));
             control = edit;
@@ -127,13 +91,13 @@ void TfrmEditPIT2_2003::buildPage()
         dbePoz[size_t(n)] = control;
         column->addWidget(control);
     };
-    column->addWidget(label(QStringLiteral("PIT- 2"), page, true));
-    column->addWidget(label(QStringLiteral("OŚWIADCZENIE"), page, true));
-    column->addWidget(
-        label(QStringLiteral("Art. 32 ust. 3 ustawy o podatku dochodowym od osób fizycznych ")
-                + QString::fromUtf8(e.journal),
-            page));
-    column->addWidget(label(QStringLiteral("A. DANE PODATNIKA"), page, true));
+    column->addWidget(DeclarationLabel(QStringLiteral("PIT- 2"), page, true));
+    column->addWidget(DeclarationLabel(QStringLiteral("OŚWIADCZENIE"), page, true));
+    column->addWidget(DeclarationLabel(
+        QStringLiteral("Art. 32 ust. 3 ustawy o podatku dochodowym od osób fizycznych ")
+            + QString::fromUtf8(e.journal),
+        page));
+    column->addWidget(DeclarationLabel(QStringLiteral("A. DANE PODATNIKA"), page, true));
     captioned(1,
         e.peselFirst ? QStringLiteral("Identyfikator podatkowy NIP / numer PESEL")
                      : QStringLiteral("Identyfikator podatkowy NIP"));
@@ -146,10 +110,11 @@ void TfrmEditPIT2_2003::buildPage()
         for (int i = 0; i < 9; ++i)
             captioned(5 + i, QString::fromUtf8(address[i]));
     }
-    column->addWidget(label(QStringLiteral("B. OŚWIADCZENIE"), page, true));
+    column->addWidget(DeclarationLabel(QStringLiteral("B. OŚWIADCZENIE"), page, true));
     captioned(e.positionCount - 1, QStringLiteral("Data wypełnienia"));
     captioned(e.positionCount, QStringLiteral("(nazwa pełna zakładu pracy)"));
-    column->addWidget(label(QStringLiteral("PIT-2 ") + QString::fromUtf8(e.label), page));
+    column->addWidget(
+        DeclarationLabel(QStringLiteral("PIT-2 ") + QString::fromUtf8(e.label), page));
     column->addStretch(1);
     QRBand1->setWidget(page);
 }
@@ -177,10 +142,7 @@ void TfrmEditPIT2_2003::FormCreate()
 
 void TfrmEditPIT2_2003::FormShow()
 {
-    if (const QScreen* screen = QApplication::primaryScreen())
-        resize(FormWidth, screen->geometry().height() - ScreenMargin);
-    if (btnOK->isEnabled())
-        btnOK->setFocus();
+    ShowDeclarationEditor(*this, FormWidth, *btnOK);
 }
 
 void TfrmEditPIT2_2003::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
@@ -283,26 +245,7 @@ void TfrmEditPIT2_2003::EditDeclaration()
 
 void TfrmEditPIT2_2003::loadValues()
 {
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.cancel();
-    mmtDeklaracja.emptyTable();
-    mmtDeklaracja.append();
-    for (ValuesDataSet->first(); !ValuesDataSet->eof(); ValuesDataSet->next()) {
-        const int idPola = ValuesDataSet->fieldByName(QStringLiteral("ID_Pola")).asInteger();
-        if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() != Id || idPola < 1
-            || idPola > Edition().positionCount)
-            continue;
-        const db::Field& typField = ValuesDataSet->fieldByName(QStringLiteral("Typ"));
-        QVariant value;
-        if (!ReadWartosc(typField.isNull() ? WartoscText : typField.asInteger(),
-                ValuesDataSet->fieldByName(QStringLiteral("Wartosc")).asString(), value))
-            continue;
-        try {
-            mmtDeklaracja.fieldByName(field(idPola)).setValue(value);
-        } catch (const sys::Error&) {
-            // A stored value the position cannot hold leaves it empty.
-        }
-    }
+    LoadPositionValues(mmtDeklaracja, *ValuesDataSet, Id, Edition().positionCount);
 }
 
 void TfrmEditPIT2_2003::dropPendingHeader()

@@ -2,7 +2,9 @@
 
 #include "common/msgbox.h"
 #include "common/texthelpers.h"
+#include "declarations/cardidentity.h"
 #include "platform/db/dataset.h"
+#include "platform/sys/error.h"
 
 #include <QScopedValueRollback>
 
@@ -29,11 +31,6 @@ constexpr TagFunction Tags[] = {&tagOf<0>, &tagOf<1>, &tagOf<2>, &tagOf<3>};
 TagFunction tagFunction(const Pit2Edition& edition)
 {
     return Tags[&edition - Editions];
-}
-
-QString text(const db::Dataset& set, const char* name)
-{
-    return set.fieldByName(QLatin1String(name)).asString();
 }
 
 // A stored layout with the date of birth missing: 1 to 3, then 4 to 14.
@@ -70,32 +67,12 @@ void Pit2Calculation::CalculateDeclaration(
 {
     const QScopedValueRollback<bool> busy(busy_, true);
     if (!person.isEmpty()) {
-        if (edition_.peselFirst) {
-            const QString pesel = text(person, "PESEL");
-            pos(1).setAsString(
-                RemoveAll(pesel.isEmpty() ? text(person, "NIP") : pesel, QStringLiteral("-")));
-        } else {
-            pos(1).setAsString(text(person, "NIP"));
-        }
-        pos(2).setAsString(text(person, "Nazwisko"));
-        pos(3).setAsString(text(person, "ImiePierwsze"));
-        const db::Field& born = person.fieldByName(QStringLiteral("DataUrodzenia"));
-        if (born.isNull())
-            pos(4).clear();
-        else
-            pos(4).setAsDate(born.asDate());
+        FillCardIdentity(person, edition_.peselFirst, {&pos(1), &pos(2), &pos(3), &pos(4)});
         if (edition_.positionCount == 15) {
-            // Character 20 of the card's options: the residence address is
-            // the one to use.
-            const QString options = text(person, "OpcjePerson");
-            const bool residence = options.size() >= 20 && options.at(19) != QLatin1Char('0');
-            static const char* const home[9] = {"Wojewodztwo", "Powiat", "Dzielnica", "Ulica",
-                "NumerDomu", "NumerLokalu", "Miejscowosc", "KodPocztowy", "Poczta"};
-            static const char* const lived[9] = {"ZamieszWojewodztwo", "ZamieszPowiat",
-                "ZamieszDzielnica", "ZamieszUlica", "ZamieszNumerDomu", "ZamieszNumerLokalu",
-                "ZamieszMiejscowosc", "ZamieszKodPocztowy", "ZamieszPoczta"};
-            for (int i = 0; i < 9; ++i)
-                pos(5 + i).setAsString(text(person, residence ? lived[i] : home[i]));
+            // Without the country: Wojewodztwo to Poczta.
+            const std::array<QString, 10> address = CardAddress(person);
+            for (int i = 1; i < 10; ++i)
+                pos(4 + i).setAsString(address[size_t(i)]);
         }
     }
     pos(edition_.positionCount - 1).setAsDate(today);
@@ -144,4 +121,38 @@ bool Pit2Calculation::ConvertStored(
     }
     rows = Values();
     return true;
+}
+
+void FillPit2PdfFields(
+    db::Dataset& record, db::Dataset& person, const QDate& today, const QString& firmName)
+{
+    const auto field = [&record](const char* name) -> db::Field& {
+        return record.fieldByName(QLatin1String(name));
+    };
+    if (!person.isEmpty())
+        FillCardIdentity(person, true, {&field("P1"), &field("P2"), &field("P3"), &field("P4")});
+    field("P5").setAsDate(today);
+    field("P6").setAsString(firmName);
+}
+
+void ConvertPit2ToPdf(db::Dataset& record, db::Dataset& from, int ver)
+{
+    // Field n of the form takes the stored position at[n - 1].
+    static constexpr int Version4[6] = {1, 2, 3, 4, 14, 15};
+    static constexpr int Version5[6] = {1, 2, 3, 4, 5, 6};
+    const int* at = ver == 4 ? Version4 : Version5;
+    for (int n = 1; n <= 6; ++n) {
+        db::Field& to = record.fieldByName(QStringLiteral("P%1").arg(n));
+        const db::Field* stored = from.findField(QStringLiteral("P%1").arg(at[n - 1]));
+        if (!stored || stored->isNull())
+            continue;
+        try {
+            if (n == 1)
+                to.setAsString(RemoveAll(stored->asString(), QStringLiteral("-")));
+            else
+                to.setValue(stored->value());
+        } catch (const sys::Error&) {
+            to.clear();
+        }
+    }
 }

@@ -56,3 +56,17 @@ private:
     const Pit2Edition& edition_;
     int convertingVer_ = 0;
 };
+
+// The PIT-2 on the PDF form (from 2017): P1 to P6 of `record`, which must be
+// in edit or insert state, from the card `person` stands on (nothing of it
+// when the table is empty), the date of filling `today` and the payer
+// `firmName`.
+void FillPit2PdfFields(
+    db::Dataset& record, db::Dataset& person, const QDate& today, const QString& firmName);
+
+// A statement stored by an older edition, read into `from` (the fields "P" +
+// the stored number), into the PDF form's P1 to P6: data version 4 (the
+// 15-position layout: 1 to 4, the date of filling 14 and the payer 15) or 5
+// (the six positions, 1 to 6). Item by item: a value its field cannot hold
+// leaves that field empty and the others are still converted.
+void ConvertPit2ToPdf(db::Dataset& record, db::Dataset& from, int ver);

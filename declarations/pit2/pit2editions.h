@@ -4,6 +4,6 @@
 
 #include <QHash>
 
-// Registers the creators of the PIT-2 editor classes of the older forms with
-// the declaration factory's registry.
+// Registers the creators of the PIT-2 editor classes with the declaration
+// factory's registry.
 void RegisterPit2Editions(QHash<QString, DeclarationEditorCreator>& registry);

@@ -29,24 +29,6 @@ const QString Caption = QStringLiteral("Deklaracja PIT-8a");
 const QString FormName = QStringLiteral("PIT-8A");
 
 constexpr int FormWidth = 795;
-constexpr int ScreenMargin = 70;
-
-QLabel* label(const QString& text, QWidget* parent, bool bold = false)
-{
-    auto* l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    if (bold) {
-        QFont font = l->font();
-        font.setBold(true);
-        l->setFont(font);
-    }
-    return l;
-}
-
-QString field(int n)
-{
-    return PositionFieldName(n);
-}
 
 bool timely()
 {
@@ -65,43 +47,20 @@ TfrmEditPIT8A_2005::TfrmEditPIT8A_2005(QWidget* owner, int edition)
     , calculation(mmtDeklaracja, Pit8AEditionOf(edition))
 {
     setObjectName(QLatin1String(Edition().className).mid(1));
-    setWindowTitle(Caption);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    setWindowFlag(Qt::WindowSystemMenuHint, false);
-    setKeyPreview(true);
-    setPosition(ui::FormPosition::ScreenCenter);
-
-    dsDeklaracja = new db::DataSource(&mmtDeklaracja, this);
-    dsDeklaracja->setObjectName(QStringLiteral("dsDeklaracja"));
-
-    pgcPIT8a = new QTabWidget(this);
-    pgcPIT8a->setObjectName(QStringLiteral("pgcPIT8a"));
-    for (int i = 0; i < 2; ++i) {
-        auto* box = new QScrollArea;
-        box->setObjectName(QStringLiteral("tbsPIT11_") + QString::number(i + 1));
-        box->setWidgetResizable(true);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setBackgroundRole(QPalette::Base);
-        QRBand[size_t(i)] = box;
-        pgcPIT8a->addTab(box, QStringLiteral("Strona &") + QString::number(i + 1));
-    }
+    const DeclarationEditorFrame frame = BuildDeclarationEditorFrame(*this, mmtDeklaracja,
+        {.caption = Caption,
+            .sourceName = QStringLiteral("dsDeklaracja"),
+            .pagesName = QStringLiteral("pgcPIT8a"),
+            .pageCount = 2,
+            .bandName = QStringLiteral("tbsPIT11_")});
+    dsDeklaracja = frame.source;
+    pgcPIT8a = frame.pages;
+    std::copy(frame.bands.begin(), frame.bands.end(), QRBand.begin());
     buildPages();
-
-    const DeclarationButtons buttonSet = MakeDeclarationButtons(this);
+    const DeclarationButtons buttonSet = AddDeclarationEditorButtons(*this, *pgcPIT8a);
     btnPrzelicz = buttonSet.recalculate;
     btnOK = buttonSet.ok;
     btnAnuluj = buttonSet.cancel;
-    setTabOrder(btnPrzelicz, btnOK);
-    setTabOrder(btnOK, btnAnuluj);
-    setCancelButton(btnAnuluj);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnPrzelicz);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnuluj);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(pgcPIT8a, 1);
-    outer->addLayout(buttons);
 
     ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT8A_2005::btnPrzeliczClick);
     ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT8A_2005::btnOKClick);
@@ -135,20 +94,20 @@ void TfrmEditPIT8A_2005::buildPages()
     const auto whole
         = [&](int page, QWidget* w) { grids[size_t(page)]->addWidget(w, next(page), 0, 1, 3); };
     const auto text = [&](int page, const QString& t, bool bold = false) {
-        whole(page, label(t, pages[size_t(page)], bold));
+        whole(page, DeclarationLabel(t, pages[size_t(page)], bold));
     };
     const auto edit = [&](int n, QWidget* parent) -> QWidget* {
         QWidget* control = nullptr;
         if (n == 1 || n == 4 || n == 5) {
             auto* shown = new ui::DbText(parent);
             shown->setDataSource(dsDeklaracja);
-            shown->setDataField(field(n));
+            shown->setDataField(PositionFieldName(n));
             shown->setFrameShape(QFrame::Box);
             control = shown;
         } else {
             auto* e = new ui::DbEdit(parent);
             e->setDataSource(dsDeklaracja);
-            e->setDataField(field(n));
+            e->setDataField(PositionFieldName(n));
             if (Pit8ACalculation::IsBase(n))
                 e->installEventFilter(this);
             if (n == 51)
@@ -164,7 +123,8 @@ void TfrmEditPIT8A_2005::buildPages()
         QWidget* box = new QWidget(pages[size_t(page)]);
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(label(QString::number(n) + QStringLiteral(". ") + caption, box));
+        column->addWidget(
+            DeclarationLabel(QString::number(n) + QStringLiteral(". ") + caption, box));
         column->addWidget(edit(n, box));
         whole(page, box);
     };
@@ -185,7 +145,7 @@ void TfrmEditPIT8A_2005::buildPages()
     DBRadbePoz_7->setValues({QStringLiteral("T"), QStringLiteral("N")});
     DBRadbePoz_7->setColumns(2);
     DBRadbePoz_7->setDataSource(dsDeklaracja);
-    DBRadbePoz_7->setDataField(field(7));
+    DBRadbePoz_7->setDataField(PositionFieldName(7));
     DBRadbePoz_7->setProperty("Tag", 0);
     dbePoz[7] = DBRadbePoz_7;
     whole(0, DBRadbePoz_7);
@@ -198,9 +158,9 @@ void TfrmEditPIT8A_2005::buildPages()
     text(1, QStringLiteral("C. ZRYCZAŁTOWANY PODATEK"), true);
     {
         const int row = next(1);
-        grids[1]->addWidget(label(QStringLiteral("Podstawa"), pages[1], true), row, 0);
-        grids[1]->addWidget(label(QStringLiteral("Stawka (%)"), pages[1], true), row, 1);
-        grids[1]->addWidget(label(QStringLiteral("Podatek"), pages[1], true), row, 2);
+        grids[1]->addWidget(DeclarationLabel(QStringLiteral("Podstawa"), pages[1], true), row, 0);
+        grids[1]->addWidget(DeclarationLabel(QStringLiteral("Stawka (%)"), pages[1], true), row, 1);
+        grids[1]->addWidget(DeclarationLabel(QStringLiteral("Podatek"), pages[1], true), row, 2);
     }
     static constexpr int rows[13][3] = {{19, 0, 20}, {21, 0, 22}, {23, 0, 24}, {25, 0, 26},
         {27, 28, 29}, {30, 31, 32}, {33, 34, 35}, {36, 37, 38}, {39, 40, 41}, {42, 0, 43},
@@ -215,7 +175,7 @@ void TfrmEditPIT8A_2005::buildPages()
             auto* cell = new QWidget(pages[1]);
             auto* column = new QVBoxLayout(cell);
             column->setContentsMargins(0, 0, 0, 0);
-            column->addWidget(label(QString::number(n) + QLatin1Char('.'), cell));
+            column->addWidget(DeclarationLabel(QString::number(n) + QLatin1Char('.'), cell));
             column->addWidget(edit(n, cell));
             grids[1]->addWidget(cell, line, c);
         }
@@ -259,10 +219,7 @@ void TfrmEditPIT8A_2005::FormCreate()
 
 void TfrmEditPIT8A_2005::FormShow()
 {
-    if (const QScreen* screen = QApplication::primaryScreen())
-        resize(FormWidth, screen->geometry().height() - ScreenMargin);
-    if (btnOK->isEnabled())
-        btnOK->setFocus();
+    ShowDeclarationEditor(*this, FormWidth, *btnOK);
 }
 
 void TfrmEditPIT8A_2005::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
@@ -365,26 +322,7 @@ void TfrmEditPIT8A_2005::EditDeclaration()
 
 void TfrmEditPIT8A_2005::loadValues()
 {
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.cancel();
-    mmtDeklaracja.emptyTable();
-    mmtDeklaracja.append();
-    for (ValuesDataSet->first(); !ValuesDataSet->eof(); ValuesDataSet->next()) {
-        const int idPola = ValuesDataSet->fieldByName(QStringLiteral("ID_Pola")).asInteger();
-        if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() != Id || idPola < 1
-            || idPola > Pit8ACalculation::PositionCount)
-            continue;
-        const db::Field& typField = ValuesDataSet->fieldByName(QStringLiteral("Typ"));
-        QVariant value;
-        if (!ReadWartosc(typField.isNull() ? WartoscText : typField.asInteger(),
-                ValuesDataSet->fieldByName(QStringLiteral("Wartosc")).asString(), value))
-            continue;
-        try {
-            mmtDeklaracja.fieldByName(field(idPola)).setValue(value);
-        } catch (const sys::Error&) {
-            // A stored value the position cannot hold leaves it empty.
-        }
-    }
+    LoadPositionValues(mmtDeklaracja, *ValuesDataSet, Id, Pit8ACalculation::PositionCount);
 }
 
 void TfrmEditPIT8A_2005::dropPendingHeader()

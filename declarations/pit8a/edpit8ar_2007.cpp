@@ -33,7 +33,6 @@ const QString Caption = QStringLiteral("Deklaracja PIT-8AR");
 const QString FormName = QStringLiteral("PIT-8A");
 
 constexpr int FormWidth = 799;
-constexpr int ScreenMargin = 70;
 
 const char* const Months[12]
     = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
@@ -54,23 +53,6 @@ QString podstawa(int ver, int year)
     const bool newer = ver == 18 ? year > 2011 : year > 2010;
     return QString(PodstawaCaption)
         .replace(QStringLiteral("%PODSTAWA%"), newer ? Podstawa2010 : Podstawa2000);
-}
-
-QLabel* label(const QString& text, QWidget* parent, bool bold = false)
-{
-    auto* l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    if (bold) {
-        QFont font = l->font();
-        font.setBold(true);
-        l->setFont(font);
-    }
-    return l;
-}
-
-QString field(int n)
-{
-    return PositionFieldName(n);
 }
 
 // One box of a choice pair: clicking the checked box leaves it checked,
@@ -99,43 +81,20 @@ TfrmEditPIT8AR_2007::TfrmEditPIT8AR_2007(QWidget* owner, int edition)
     , calculation(mmtDeklaracja, Pit8AREditionOf(edition))
 {
     setObjectName(QLatin1String(Edition().className).mid(1));
-    setWindowTitle(Caption);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    setWindowFlag(Qt::WindowSystemMenuHint, false);
-    setKeyPreview(true);
-    setPosition(ui::FormPosition::ScreenCenter);
-
-    dsDeklaracja = new db::DataSource(&mmtDeklaracja, this);
-    dsDeklaracja->setObjectName(QStringLiteral("dsDeklaracja"));
-
-    pgcPIT8a = new QTabWidget(this);
-    pgcPIT8a->setObjectName(QStringLiteral("pgcPIT8a"));
-    for (int i = 0; i < 4; ++i) {
-        auto* box = new QScrollArea;
-        box->setObjectName(QStringLiteral("tbsPIT8AR_") + QString::number(i + 1));
-        box->setWidgetResizable(true);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setBackgroundRole(QPalette::Base);
-        QRBand[size_t(i)] = box;
-        pgcPIT8a->addTab(box, QStringLiteral("Strona &") + QString::number(i + 1));
-    }
+    const DeclarationEditorFrame frame = BuildDeclarationEditorFrame(*this, mmtDeklaracja,
+        {.caption = Caption,
+            .sourceName = QStringLiteral("dsDeklaracja"),
+            .pagesName = QStringLiteral("pgcPIT8a"),
+            .pageCount = 4,
+            .bandName = QStringLiteral("tbsPIT8AR_")});
+    dsDeklaracja = frame.source;
+    pgcPIT8a = frame.pages;
+    std::copy(frame.bands.begin(), frame.bands.end(), QRBand.begin());
     buildPages();
-
-    const DeclarationButtons buttonSet = MakeDeclarationButtons(this);
+    const DeclarationButtons buttonSet = AddDeclarationEditorButtons(*this, *pgcPIT8a);
     btnPrzelicz = buttonSet.recalculate;
     btnOK = buttonSet.ok;
     btnAnuluj = buttonSet.cancel;
-    setTabOrder(btnPrzelicz, btnOK);
-    setTabOrder(btnOK, btnAnuluj);
-    setCancelButton(btnAnuluj);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnPrzelicz);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnuluj);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(pgcPIT8a, 1);
-    outer->addLayout(buttons);
 
     ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT8AR_2007::btnPrzeliczClick);
     ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT8AR_2007::btnOKClick);
@@ -174,7 +133,7 @@ void TfrmEditPIT8AR_2007::buildPages()
     const auto whole
         = [&](int page, QWidget* w) { grids[size_t(page)]->addWidget(w, next(page), 0, 1, 6); };
     const auto text = [&](int page, const QString& t, bool bold = false) {
-        QLabel* l = label(t, pages[size_t(page)], bold);
+        QLabel* l = DeclarationLabel(t, pages[size_t(page)], bold);
         whole(page, l);
         return l;
     };
@@ -193,13 +152,13 @@ void TfrmEditPIT8AR_2007::buildPages()
         if (n == 1 || n == 4) {
             auto* shown = new ui::DbText(parent);
             shown->setDataSource(dsDeklaracja);
-            shown->setDataField(field(n));
+            shown->setDataField(PositionFieldName(n));
             shown->setFrameShape(QFrame::Box);
             control = shown;
         } else {
             auto* edit = new ui::DbEdit(parent);
             edit->setDataSource(dsDeklaracja);
-            edit->setDataField(field(n));
+            edit->setDataField(PositionFieldName(n));
             control = edit;
         }
         control->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
@@ -211,7 +170,8 @@ void TfrmEditPIT8AR_2007::buildPages()
         QWidget* box = new QWidget(pages[size_t(page)]);
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(label(QString::number(n) + QStringLiteral(". ") + caption, box));
+        column->addWidget(
+            DeclarationLabel(QString::number(n) + QStringLiteral(". ") + caption, box));
         QWidget* control = edit(n, box);
         column->addWidget(control);
         whole(page, box);
@@ -231,7 +191,7 @@ void TfrmEditPIT8AR_2007::buildPages()
         two->setValueUnchecked(QStringLiteral("1"));
         for (ui::DbCheckBox* box : {one, two}) {
             box->setDataSource(dsDeklaracja);
-            box->setDataField(field(n));
+            box->setDataField(PositionFieldName(n));
         }
         grids[0]->addWidget(one, row, 0, 1, 3);
         grids[0]->addWidget(two, row, 3, 1, 3);
@@ -249,7 +209,7 @@ void TfrmEditPIT8AR_2007::buildPages()
         QWidget* box = new QWidget(pages[0]);
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
-        auto* caption = label(
+        auto* caption = DeclarationLabel(
             QStringLiteral("5. Urząd skarbowy, do którego adresowana jest deklaracja"), box);
         auto* column = new QVBoxLayout;
         column->addWidget(caption);
@@ -289,8 +249,8 @@ void TfrmEditPIT8AR_2007::buildPages()
                 auto* cell = new QWidget(parent);
                 auto* column = new QVBoxLayout(cell);
                 column->setContentsMargins(0, 0, 0, 0);
-                column->addWidget(label(QString::fromLatin1(Months[i]) + QStringLiteral("   ")
-                        + QString::number(n) + QLatin1Char('.'),
+                column->addWidget(DeclarationLabel(QString::fromLatin1(Months[i])
+                        + QStringLiteral("   ") + QString::number(n) + QLatin1Char('.'),
                     cell));
                 column->addWidget(edit(n, cell));
                 grids[size_t(page)]->addWidget(cell, row, i - start);
@@ -321,7 +281,8 @@ void TfrmEditPIT8AR_2007::FormCreate()
     if (Edition().groszeRows)
         for (int n = 1; n <= Pit8ARCalculation::FieldCount; ++n)
             if (Edition().positionTag(n) == WartoscCurrency)
-                mmtDeklaracja.fieldByName(field(n)).setDisplayFormat(QStringLiteral("#0.00"));
+                mmtDeklaracja.fieldByName(PositionFieldName(n))
+                    .setDisplayFormat(QStringLiteral("#0.00"));
     mmtDeklaracja.open();
     BrowseSet = DmPrcGetBrowseSrc();
     EditSet = DmPrcGetEditSrc();
@@ -338,11 +299,8 @@ void TfrmEditPIT8AR_2007::FormCreate()
 
 void TfrmEditPIT8AR_2007::FormShow()
 {
-    if (const QScreen* screen = QApplication::primaryScreen())
-        resize(FormWidth, screen->geometry().height() - ScreenMargin);
     qrlPodstawa->setText(podstawa(Edition().ver, A_Rok));
-    if (btnOK->isEnabled())
-        btnOK->setFocus();
+    ShowDeclarationEditor(*this, FormWidth, *btnOK);
 }
 
 void TfrmEditPIT8AR_2007::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
@@ -431,26 +389,7 @@ void TfrmEditPIT8AR_2007::EditDeclaration()
 
 void TfrmEditPIT8AR_2007::loadValues()
 {
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.cancel();
-    mmtDeklaracja.emptyTable();
-    mmtDeklaracja.append();
-    for (ValuesDataSet->first(); !ValuesDataSet->eof(); ValuesDataSet->next()) {
-        const int idPola = ValuesDataSet->fieldByName(QStringLiteral("ID_Pola")).asInteger();
-        if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() != Id || idPola < 1
-            || idPola > Pit8ARCalculation::FieldCount)
-            continue;
-        const db::Field& typField = ValuesDataSet->fieldByName(QStringLiteral("Typ"));
-        QVariant value;
-        if (!ReadWartosc(typField.isNull() ? WartoscText : typField.asInteger(),
-                ValuesDataSet->fieldByName(QStringLiteral("Wartosc")).asString(), value))
-            continue;
-        try {
-            mmtDeklaracja.fieldByName(field(idPola)).setValue(value);
-        } catch (const sys::Error&) {
-            // A stored value the position cannot hold leaves it empty.
-        }
-    }
+    LoadPositionValues(mmtDeklaracja, *ValuesDataSet, Id, Pit8ARCalculation::FieldCount);
 }
 
 void TfrmEditPIT8AR_2007::ConvertOlderVersion()

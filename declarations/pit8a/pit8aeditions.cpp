@@ -5,6 +5,7 @@
 #include "declarations/pit8a/edpit8ar_2012.h"
 #include "declarations/pit8a/edpit8ar_2013.h"
 #include "declarations/pit8a/edpit8ar_2014.h"
+#include "declarations/pit8a/edpit8ar_2016.h"
 
 namespace {
 
@@ -24,4 +25,9 @@ void RegisterPit8AEditions(QHash<QString, DeclarationEditorCreator>& registry)
     registry.insert(QStringLiteral("TfrmEditPIT8AR_2012"), &createEditor<TfrmEditPIT8AR_2012>);
     registry.insert(QStringLiteral("TfrmEditPIT8AR_2013"), &createEditor<TfrmEditPIT8AR_2013>);
     registry.insert(QStringLiteral("TfrmEditPIT8AR_2014"), &createEditor<TfrmEditPIT8AR_2014>);
+    registry.insert(QStringLiteral("TfrmEditPIT8AR_2016"),
+        [](TDeklaracjaPdfKind kind) -> IQvYdEdytorDeklaracji* {
+            return TfrmEditPIT8AR_2016::CreateForKind(nullptr, kind);
+        });
+    registry.insert(QStringLiteral("TfrmEditPIT8AR_2018"), &createEditor<TfrmEditPIT8AR_2018>);
 }

@@ -33,24 +33,6 @@ const QString Caption = QStringLiteral("Deklaracja PIT-8b");
 const QString FormName = QStringLiteral("PIT-8B");
 
 constexpr int FormWidth = 817;
-constexpr int ScreenMargin = 70;
-
-QLabel* label(const QString& text, QWidget* parent, bool bold = false)
-{
-    auto* l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    if (bold) {
-        QFont font = l->font();
-        font.setBold(true);
-        l->setFont(font);
-    }
-    return l;
-}
-
-QString field(int n)
-{
-    return PositionFieldName(n);
-}
 
 } // namespace
 
@@ -64,47 +46,24 @@ TfrmEditPIT8b_2002::TfrmEditPIT8b_2002(QWidget* owner, int edition)
     , calculation(mmtDeklaracja, Pit8BEditionOf(edition))
 {
     setObjectName(QLatin1String(Edition().className).mid(1));
-    setWindowTitle(Caption);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    setWindowFlag(Qt::WindowSystemMenuHint, false);
-    setKeyPreview(true);
-    setPosition(ui::FormPosition::ScreenCenter);
-
-    dsDeklaracja = new db::DataSource(&mmtDeklaracja, this);
-    dsDeklaracja->setObjectName(QStringLiteral("dsDeklaracja"));
+    const DeclarationEditorFrame frame = BuildDeclarationEditorFrame(*this, mmtDeklaracja,
+        {.caption = Caption,
+            .sourceName = QStringLiteral("dsDeklaracja"),
+            .pagesName = QStringLiteral("pgcPIT8b"),
+            .pageCount = 2});
+    dsDeklaracja = frame.source;
+    pgcPIT8b = frame.pages;
+    std::copy(frame.bands.begin(), frame.bands.end(), QRBand.begin());
     tblPersonRep.setTableName(QStringLiteral("f0003Y&D.DB"));
     tblPersonRep.onFilterRecord = [this](db::Dataset& ds) {
         return ds.fieldByName(QStringLiteral("Id")).asInteger() == EmployeeId;
     };
     tblPersonRep.setFiltered(true);
-
-    pgcPIT8b = new QTabWidget(this);
-    pgcPIT8b->setObjectName(QStringLiteral("pgcPIT8b"));
-    for (int i = 0; i < 2; ++i) {
-        auto* box = new QScrollArea;
-        box->setWidgetResizable(true);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setBackgroundRole(QPalette::Base);
-        QRBand[size_t(i)] = box;
-        pgcPIT8b->addTab(box, QStringLiteral("Strona &") + QString::number(i + 1));
-    }
     buildPages();
-
-    const DeclarationButtons buttonSet = MakeDeclarationButtons(this);
+    const DeclarationButtons buttonSet = AddDeclarationEditorButtons(*this, *pgcPIT8b);
     btnPrzelicz = buttonSet.recalculate;
     btnOK = buttonSet.ok;
     btnAnuluj = buttonSet.cancel;
-    setTabOrder(btnPrzelicz, btnOK);
-    setTabOrder(btnOK, btnAnuluj);
-    setCancelButton(btnAnuluj);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnPrzelicz);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnuluj);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(pgcPIT8b, 1);
-    outer->addLayout(buttons);
 
     ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT8b_2002::btnPrzeliczClick);
     ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT8b_2002::btnOKClick);
@@ -137,7 +96,7 @@ void TfrmEditPIT8b_2002::buildPages()
     const auto whole
         = [&](int page, QWidget* w) { grids[size_t(page)]->addWidget(w, next(page), 0, 1, 4); };
     const auto text = [&](int page, const QString& t, bool bold = false) {
-        whole(page, label(t, pages[size_t(page)], bold));
+        whole(page, DeclarationLabel(t, pages[size_t(page)], bold));
     };
     const auto choice = [&](int page, int n, const QString& caption, const QStringList& items,
                             const QStringList& values) {
@@ -148,7 +107,7 @@ void TfrmEditPIT8b_2002::buildPages()
         group->setValues(values);
         group->setColumns(2);
         group->setDataSource(dsDeklaracja);
-        group->setDataField(field(n));
+        group->setDataField(PositionFieldName(n));
         dbePoz[size_t(n)] = group;
         whole(page, group);
     };
@@ -157,13 +116,13 @@ void TfrmEditPIT8b_2002::buildPages()
         if (n == 1 || n == 4) {
             auto* shown = new ui::DbText(parent);
             shown->setDataSource(dsDeklaracja);
-            shown->setDataField(field(n));
+            shown->setDataField(PositionFieldName(n));
             shown->setFrameShape(QFrame::Box);
             control = shown;
         } else {
             auto* box = new ui::DbEdit(parent);
             box->setDataSource(dsDeklaracja);
-            box->setDataField(field(n));
+            box->setDataField(PositionFieldName(n));
             control = box;
         }
         control->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
@@ -175,7 +134,8 @@ void TfrmEditPIT8b_2002::buildPages()
         QWidget* box = new QWidget(pages[size_t(page)]);
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(label(QString::number(n) + QStringLiteral(". ") + caption, box));
+        column->addWidget(
+            DeclarationLabel(QString::number(n) + QStringLiteral(". ") + caption, box));
         column->addWidget(edit(n, box));
         whole(page, box);
     };
@@ -207,7 +167,8 @@ void TfrmEditPIT8b_2002::buildPages()
         const int row = next(1);
         const char* const heads[4] = {"Przychód", "Koszty", "Dochód", "Zaliczka"};
         for (int c = 0; c < 4; ++c)
-            grids[1]->addWidget(label(QString::fromUtf8(heads[c]), pages[1], true), row, c);
+            grids[1]->addWidget(
+                DeclarationLabel(QString::fromUtf8(heads[c]), pages[1], true), row, c);
     }
     std::vector<Pit8BRow> rows(e.typeRows.begin(), e.typeRows.end());
     rows.push_back(e.managerial);
@@ -223,7 +184,7 @@ void TfrmEditPIT8b_2002::buildPages()
             auto* cell = new QWidget(pages[1]);
             auto* column = new QVBoxLayout(cell);
             column->setContentsMargins(0, 0, 0, 0);
-            column->addWidget(label(QString::number(cells[c]) + QLatin1Char('.'), cell));
+            column->addWidget(DeclarationLabel(QString::number(cells[c]) + QLatin1Char('.'), cell));
             column->addWidget(edit(cells[c], cell));
             grids[1]->addWidget(cell, line, c);
         }
@@ -271,10 +232,7 @@ void TfrmEditPIT8b_2002::FormCreate()
 
 void TfrmEditPIT8b_2002::FormShow()
 {
-    if (const QScreen* screen = QApplication::primaryScreen())
-        resize(FormWidth, screen->geometry().height() - ScreenMargin);
-    if (btnOK->isEnabled())
-        btnOK->setFocus();
+    ShowDeclarationEditor(*this, FormWidth, *btnOK);
 }
 
 void TfrmEditPIT8b_2002::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
@@ -385,26 +343,7 @@ void TfrmEditPIT8b_2002::EditDeclaration()
 
 void TfrmEditPIT8b_2002::loadValues()
 {
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.cancel();
-    mmtDeklaracja.emptyTable();
-    mmtDeklaracja.append();
-    for (ValuesDataSet->first(); !ValuesDataSet->eof(); ValuesDataSet->next()) {
-        const int idPola = ValuesDataSet->fieldByName(QStringLiteral("ID_Pola")).asInteger();
-        if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() != HeaderId
-            || idPola < 1 || idPola > Edition().positionCount)
-            continue;
-        const db::Field& typField = ValuesDataSet->fieldByName(QStringLiteral("Typ"));
-        QVariant value;
-        if (!ReadWartosc(typField.isNull() ? WartoscText : typField.asInteger(),
-                ValuesDataSet->fieldByName(QStringLiteral("Wartosc")).asString(), value))
-            continue;
-        try {
-            mmtDeklaracja.fieldByName(field(idPola)).setValue(value);
-        } catch (const sys::Error&) {
-            // A stored value the position cannot hold leaves it empty.
-        }
-    }
+    LoadPositionValues(mmtDeklaracja, *ValuesDataSet, HeaderId, Edition().positionCount);
 }
 
 void TfrmEditPIT8b_2002::dropPendingHeader()
