@@ -106,8 +106,9 @@ QList<TStandinContact> readContacts(db::Dataset& rows)
 
 // ---- the parameter object ----
 
-// One row of the switches the engine reads and writes, stored per path in
-// an ini file of the parameters folder.
+// One row of the switches the engine and the adapters read and write,
+// stored per path in an ini file of the parameters folder. The registry keeps
+// the one object, so the engine and the adapters share it.
 class StandinParams final : public StandinObject<IQwExportImportParams> {
 public:
     StandinParams()
@@ -153,15 +154,18 @@ public:
         for (const auto& [name, type] : fields)
             Dataset.addField(db::FieldDef::data(
                 QString::fromLatin1(name), type, type == FieldType::String ? 1000 : 0));
-        Dataset.open();
-        Dataset.append();
-        Dataset.post();
+        ensureOpen();
     }
 
-    db::Dataset* GetDataset() override { return &Dataset; }
+    db::Dataset* GetDataset() override
+    {
+        ensureOpen();
+        return &Dataset;
+    }
 
     void LoadFrom(const QString& Path) override
     {
+        ensureOpen();
         QSettings ini(fileOf(Path), QSettings::IniFormat);
         Dataset.first();
         Dataset.edit();
@@ -175,6 +179,7 @@ public:
 
     void SaveTo(const QString& Path) override
     {
+        ensureOpen();
         QSettings ini(fileOf(Path), QSettings::IniFormat);
         Dataset.first();
         for (int i = 0; i < Dataset.fieldCount(); ++i) {
@@ -187,6 +192,17 @@ public:
     }
 
 private:
+    // The engine closes the dataset at the end of some runs; the object is
+    // kept for the process, so the next run finds its one row again.
+    void ensureOpen()
+    {
+        if (Dataset.isActive())
+            return;
+        Dataset.open();
+        Dataset.append();
+        Dataset.post();
+    }
+
     // "\root\parametry\" is kept as "root_parametry.ini".
     static QString fileOf(const QString& Path)
     {
@@ -343,7 +359,7 @@ extern "C" Q_DECL_EXPORT void Initialize(IQwAPI* Api)
     if (state.ParamsFolder.isEmpty())
         state.ParamsFolder = QDir(QDir::tempPath()).filePath(QStringLiteral("zentara-standin"));
     Api->RegisterFactory([](QwPtr<IQwUnknown>& Intf) { Intf = made<StandinParams>(); },
-        ExportImportParamsServiceGuid, false, false);
+        ExportImportParamsServiceGuid, true, true);
     Api->RegisterFactory([](QwPtr<IQwUnknown>& Intf) { Intf = made<StandinModule>(); },
         ExpImpModuleGuid1, false, false);
     for (const QUuid* view :

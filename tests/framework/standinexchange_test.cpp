@@ -4,12 +4,16 @@
 #include "common/msgbox.h"
 #include "common/qw/qwapi.h"
 #include "common/qwreportview.h"
+#include "common/uqwprogressform.h"
+#include "platform/db/memorydataset.h"
 #include "platform/sys/process.h"
 #include "platform/xml/document.h"
 #include "standins/exchange/standinexchange.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/ui_seams.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QLibrary>
 #include <QSettings>
@@ -19,6 +23,85 @@
 namespace {
 
 const bool seamsInstalled = (test::installUiSeams(), true);
+
+// What a recording adapter saw when the engine called it.
+struct AdapterCall {
+    quint8 Kind = 0;
+    int Store = 0; // the parameters' store ("KELVOR") field
+    int BankAccount = 0;
+    int CashDesk = 0;
+    QString Opis; // the progress window's texts
+    QString OpisBis;
+    quint8 Operation = 0;
+    friend bool operator==(const AdapterCall&, const AdapterCall&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const AdapterCall& c)
+    {
+        return out << int(c.Kind) << " store " << c.Store << " bank " << c.BankAccount << " cash "
+                   << c.CashDesk << " '" << c.Opis.toStdString() << "' '" << c.OpisBis.toStdString()
+                   << "' op " << int(c.Operation);
+    }
+};
+
+// An adapter of the test's own group that records each call with the
+// parameters and progress texts of that moment.
+class RecordingAdapter final : public TQwAggregObject,
+                               public IQwExportAdapter,
+                               public IQwImportAdapter {
+public:
+    RecordingAdapter(quint8 Kind, QList<AdapterCall>& Log)
+        : Kind(Kind)
+        , Log(Log)
+    {
+    }
+    void* queryInterface(const QUuid& iid) override
+    {
+        if (iid == IQwExportAdapter::IID)
+            return counted<IQwExportAdapter>(this);
+        if (iid == IQwImportAdapter::IID)
+            return counted<IQwImportAdapter>(this);
+        return TQwAggregObject::queryInterface(iid);
+    }
+    void addRef() override { TQwAggregObject::addRef(); }
+    void release() override { TQwAggregObject::release(); }
+    bool Export() override { return record(); }
+    bool Import() override { return record(); }
+    void Prepare() override { }
+    void InitParams() override { }
+    QBitArray& Selection() override { return Selection_; }
+
+private:
+    bool record()
+    {
+        AdapterCall call;
+        call.Kind = Kind;
+        QwPtr<IQwUnknown> found;
+        QwApi->GetInterface(ExportImportParamsServiceGuid, found);
+        if (const QwPtr<IQwExportImportParams> params = qwCast<IQwExportImportParams>(found)) {
+            db::Dataset& row = *params->GetDataset();
+            call.Store = row.fieldByName(QStringLiteral("EXPORT_KELVOR_MAGAZYN")).asInteger();
+            call.BankAccount
+                = row.fieldByName(QStringLiteral("EXPORT_BANK_STATEMENTS_BANK_ACCOUNT_ID"))
+                      .asInteger();
+            call.CashDesk
+                = row.fieldByName(QStringLiteral("EXPORT_CASH_REPORTS_CASH_DESK")).asInteger();
+        }
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<TFrmQwProgress*>(window);
+                progress && progress->isVisible()) {
+                call.Opis = progress->lblopis->text();
+                call.OpisBis = progress->lblOpisBis->text();
+            }
+        QwPtr<IQwUnknown> engine;
+        QwApi->GetInterface(ExportImportServiceGuid, engine);
+        call.Operation = qwCast<IQwExportImport>(engine)->GetOperation();
+        Log.append(call);
+        return true;
+    }
+
+    quint8 Kind;
+    QList<AdapterCall>& Log;
+    QBitArray Selection_;
+};
 
 // The engine with the stand-in module library loaded through the registry,
 // as a program that has the firm's other modules would have them.
@@ -104,9 +187,22 @@ protected:
         file.write(bytes);
     }
 
+    // The group "PROBA" with a recording adapter for each kind.
+    void recordingGroup(std::initializer_list<quint8> kinds)
+    {
+        engine->RegisterAdapterGroup(QStringLiteral("PROBA"), QString());
+        for (const quint8 kind : kinds)
+            engine->RegisterAdapter(QStringLiteral("PROBA"), kind, true, true,
+                [this, kind](QwPtr<IQwUnknown>& adapter) {
+                    adapter = qwCast<IQwUnknown>(
+                        static_cast<IQwEvents*>(new RecordingAdapter(kind, log)));
+                });
+    }
+
     test::TempDir dir;
     QwPtr<IQwExportImport> engine;
     TStandinExchangeState* state = nullptr;
+    QList<AdapterCall> log;
 
 private:
     QString savedBinPath_;
@@ -357,6 +453,162 @@ TEST_F(StandinExchangeTest, OpenImportFileAsksThroughTheDialog)
     EXPECT_EQ(asked.title, QStringLiteral("Wybór pliku do zaimportowania"));
     EXPECT_EQ(asked.filter, QStringLiteral("Pliki XML (*.xml)|*.xml"));
     EXPECT_EQ(asked.defaultExt, QStringLiteral("xml"));
+    engine->EndExport();
+}
+
+TEST_F(StandinExchangeTest, StoresAndAccountsGoInTheirOrderWithTheirParameters)
+{
+    recordingGroup({4, 19, 21, 85, 113});
+    db::MemoryDataset stores;
+    stores.addField(db::FieldDef::data(QStringLiteral("ID"), db::FieldType::Integer));
+    stores.addField(db::FieldDef::data(QStringLiteral("NAZWA"), db::FieldType::String, 40));
+    stores.open();
+    for (const auto& [id, name] : {std::pair{5, "Główny"}, std::pair{7, "Drugi"}}) {
+        stores.append();
+        stores.fieldByName(QStringLiteral("ID")).setValue(id);
+        stores.fieldByName(QStringLiteral("NAZWA")).setValue(QString::fromUtf8(name));
+        stores.post();
+    }
+    db::MemoryDataset accounts;
+    accounts.copyStructure(stores);
+    accounts.open();
+    accounts.append();
+    accounts.fieldByName(QStringLiteral("ID")).setValue(3);
+    accounts.fieldByName(QStringLiteral("NAZWA")).setValue(QStringLiteral("Rachunek"));
+    accounts.post();
+
+    EXPECT_FALSE(engine->ExportStoresAndAccounts(
+        QStringLiteral("PROBA"), &stores, 0, &accounts, {}, QStringLiteral("KADRY")))
+        << "no run";
+    engine->BeginExport();
+    ASSERT_TRUE(engine->PrepareAdapters(QStringLiteral("PROBA"), true, false, false));
+    QList<int> announced;
+    EXPECT_TRUE(engine->ExportStoresAndAccounts(
+        QStringLiteral("PROBA"), &stores, 0, &accounts,
+        [&announced](int id) { announced.append(id); }, QStringLiteral("KADRY")));
+    EXPECT_EQ(announced, (QList<int>{5, 7}));
+    const QString common
+        = QStringLiteral("Eksport danych wspólnych dla magazynów, kas i rachunków bankowych");
+    const QList<AdapterCall> expected{
+        {4, 5, 0, 0, QStringLiteral("Eksport dokumentów magazynowych z \"Główny\""), {}, 2},
+        {4, 7, 0, 0, QStringLiteral("Eksport dokumentów magazynowych z \"Drugi\""), {}, 2},
+        {19, 7, 0, 0, QStringLiteral("Eksport raportów kasowych"), {}, 2},
+        {21, 7, 3, 0, QStringLiteral("Eksport wyciągów bankowych z \"Rachunek\""), {}, 2},
+        {113, 7, 3, 0, QStringLiteral("Eksport wyciągów bankowych z \"Rachunek\""),
+            QStringLiteral("Eksport dokumentów kompensat"), 2},
+        {85, 7, 3, 0, common, QStringLiteral("Eksport kontrahentów"), 2},
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(engine->GetOperation(), 0);
+    EXPECT_TRUE(engine->IsActive()) << "the caller saves and ends the run";
+    engine->EndExport();
+}
+
+TEST_F(StandinExchangeTest, ExportForAccountingUsesItsOwnParametersAndSelections)
+{
+    recordingGroup({4, 19, 77, 85});
+    const QString file = dir.file(QStringLiteral("fk.xml"));
+    {
+        QSettings ini(
+            state->ParamsFolder + QStringLiteral("/root_parametry_fk.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("FILE_NAME"), file);
+        ini.setValue(QStringLiteral("EXPORT_JX_KSIEG"), true);
+        ini.setValue(QStringLiteral("EXPORT_GX_SEL_MAG"), QStringLiteral("5,6"));
+        ini.setValue(QStringLiteral("EXPORT_GX_SEL_MAGNAMES"), QStringLiteral("Główny"));
+        ini.setValue(QStringLiteral("EXPORT_GX_SEL_CASHDESKS"), QStringLiteral("2,4"));
+        ini.setValue(
+            QStringLiteral("EXPORT_GX_SEL_CASHDESKNAMES"), QStringLiteral("Kasa A,Kasa B"));
+        ini.setValue(QStringLiteral("EXPORT_YD_LISTY_ETAT"), 1);
+        ini.setValue(QStringLiteral("EXPORT_GX_AUTO_ACCOUNT"), true);
+    }
+    test::MessageResponder boxes;
+    boxes.expect(QStringLiteral("Eksport dokumentów do pliku \"") + file + u'"');
+    QString fileName;
+    EXPECT_TRUE(engine->ExportForAccounting(
+        30, QStringLiteral("proba"), true, fileName, QStringLiteral("KSIEGOWA")));
+    EXPECT_EQ(state->OptionsShown, 1);
+    EXPECT_EQ(state->OptionsKind, 30);
+    EXPECT_EQ(fileName, file) << "EXPORT_GX_AUTO_ACCOUNT hands the name back";
+    EXPECT_TRUE(QFile::exists(file));
+    QStringList seen;
+    for (const AdapterCall& call : log)
+        seen << QStringLiteral("%1/%2").arg(call.Kind).arg(call.CashDesk);
+    EXPECT_EQ(seen, (QStringList{"19/2", "19/4", "77/4", "85/4"}))
+        << "the stores' names do not match their identifiers: no store";
+    EXPECT_FALSE(engine->IsActive());
+}
+
+TEST_F(StandinExchangeTest, ImportsOfALoadedFileAndOfAStream)
+{
+    const QString file = exportFile();
+    state->Contacts.clear();
+
+    engine->BeginExport();
+    QString chosen;
+    ASSERT_TRUE(engine->OpenImportFile(file, chosen, false));
+    EXPECT_EQ(chosen, file);
+    EXPECT_TRUE(engine->ImportLoadedFile(QStringLiteral("STANDIN"), 85, file, false));
+    EXPECT_EQ(state->Contacts.size(), 3);
+    EXPECT_TRUE(engine->IsActive()) << "the caller's run stays";
+    EXPECT_EQ(engine->GetImportMode(), 0);
+    engine->EndExport();
+    EXPECT_FALSE(engine->ImportLoadedFile(QStringLiteral("STANDIN"), 37, file, false))
+        << "no adapter of that kind";
+
+    state->Contacts.clear();
+    QFile source(file);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    // The adapter's report line repeats the loaded import's last line, so
+    // it is dropped and no report window opens.
+    EXPECT_TRUE(engine->ImportWithValues(QStringLiteral("STANDIN"), false, &source,
+        {QStringLiteral("FILE_NAME"), QStringLiteral("BRAK_TAKIEGO_POLA")},
+        {QStringLiteral("/strumień.xml"), 1}));
+    EXPECT_EQ(state->Contacts.size(), 3);
+    QwPtr<IQwUnknown> found;
+    QwApi->GetInterface(ExportImportParamsServiceGuid, found);
+    EXPECT_EQ(qwCast<IQwExportImportParams>(found)
+                  ->GetDataset()
+                  ->fieldByName(QStringLiteral("FILE_NAME"))
+                  .asString(),
+        QStringLiteral("/strumień.xml"));
+    EXPECT_FALSE(engine->IsActive());
+
+    QBuffer empty;
+    empty.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(engine->ImportWithValues(QStringLiteral("STANDIN"), false, &empty, {}, {}));
+}
+
+TEST_F(StandinExchangeTest, ExportWithParamsSavesInsideTheCallersRun)
+{
+    state->Contacts = contacts(2);
+    const QString file = dir.file(QStringLiteral("parametry.xml"));
+    QwPtr<IQwUnknown> found;
+    QwApi->GetInterface(ExportImportParamsServiceGuid, found);
+    const QwPtr<IQwExportImportParams> params = qwCast<IQwExportImportParams>(found);
+    db::Dataset& row = *params->GetDataset();
+    row.edit();
+    row.fieldByName(QStringLiteral("FILE_NAME")).setValue(file);
+    row.post();
+    EXPECT_FALSE(engine->ExportWithParams(QStringLiteral("STANDIN"), params.get(), QString()))
+        << "no run";
+    engine->BeginExport();
+    const sys::RecordingProcessStarter starter;
+    test::MessageResponder boxes;
+    boxes.expect(QStringLiteral("Dane zostały wyeksportowane poprawnie.\r\rCzy chcesz obejrzeć "
+                                "plik eksportu?"),
+        ui::MsgButton::Yes);
+    test::ModalDriver forms;
+    QString report;
+    expectReport(forms, report);
+    EXPECT_TRUE(
+        engine->ExportWithParams(QStringLiteral("STANDIN"), params.get(), QStringLiteral("KADRY")));
+    EXPECT_TRUE(engine->IsActive());
+    EXPECT_EQ(engine->GetOperation(), 0);
+    ASSERT_EQ(starter.calls().size(), 1u);
+    EXPECT_TRUE(starter.calls()[0].arguments.contains(QStringLiteral("file://") + file));
+    xml::Document document;
+    ASSERT_TRUE(document.loadFile(file));
+    EXPECT_EQ(document.node().select(QStringLiteral("/QUVO_QW/EXPORT/KONTAKTY/WIERSZ")).size(), 2);
     engine->EndExport();
 }
 
