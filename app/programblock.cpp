@@ -17,6 +17,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/qw/qwapi.h"
+#include "common/qwreportview.h"
 #include "common/usersettings.h"
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
@@ -251,9 +252,14 @@ int RunProgramBlock()
         {
             CreateQwApi();
             RegisterExportImportService();
+            RegisterReportServices([](QString& Name, QString& Id) {
+                Name = CurrentUser ? CurrentUser->Nazwa : QString();
+                Id = CurrentUser ? CurrentUser->Identyfikator : QString();
+            });
         }
         ~ServiceRegistry()
         {
+            UnregisterReportServices();
             UnregisterExportImportService();
             ReleaseQwApi();
         }

@@ -1,7 +1,10 @@
 #include "common/uqwprogressbar.h"
 
 #include "common/rounding.h"
+#include "platform/ui/fontmap.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -281,15 +284,26 @@ void TQwProgressBar::paintPictures(QPainter& painter, const QRect& bar) const
         painter.drawImage(QPoint(barLeft, last - h), glyph_);
 }
 
+QFont TQwProgressBar::VerticalTextFont() const
+{
+    QFont copy = font();
+    const QFontInfo info(copy);
+    if (!QFontDatabase::isSmoothlyScalable(info.family(), info.styleName()))
+        copy.setFamily(ui::mapFontFamily(QStringLiteral("Arial")));
+    return copy;
+}
+
 void TQwProgressBar::paintText(QPainter& painter) const
 {
     const QString text = Text();
-    const QFontMetrics metrics(font());
+    const bool horizontal = orientation_ == TQwPBOrientation::orHorizontal;
+    const QFont textFont = horizontal ? font() : VerticalTextFont();
+    const QFontMetrics metrics(textFont);
     const int tw = metrics.horizontalAdvance(text);
     const int th = metrics.height();
-    painter.setFont(font());
+    painter.setFont(textFont);
     painter.setPen(palette().color(QPalette::WindowText));
-    if (orientation_ == TQwPBOrientation::orHorizontal) {
+    if (horizontal) {
         painter.drawText(QRect((width() - tw) / 2, (height() - th) / 2, tw, th),
             Qt::AlignLeft | Qt::AlignTop, text);
         return;

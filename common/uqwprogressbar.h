@@ -67,6 +67,9 @@ public:
 
     // The text the bar shows when ShowText is on: "50 %" or "75".
     QString Text() const;
+    // The font a vertical bar draws its rotated text in: a copy of the
+    // control's font, or "Arial" when that font is not an outline font.
+    QFont VerticalTextFont() const;
     // The filled part for the current position; empty at Min.
     QRect BarRect() const;
     // The area that a move from oldPosition to the current one repaints.

@@ -118,6 +118,7 @@ void TCustomEzArrayDataset::doOpen()
         throw EEzArrayDatasetError(
             *this, QStringLiteral("Virtual dataset can only be used with persistent fields."));
     setDataFieldDefs(defs);
+    dataFields_ = static_cast<int>(defs.size());
     invalidateRows();
 }
 
@@ -179,7 +180,7 @@ db::RowPtr TCustomEzArrayDataset::readRow(int index)
         return found->second;
     auto row = std::make_shared<db::Row>();
     row->id = index;
-    const int dataFields = static_cast<int>(fieldDefs().size());
+    const int dataFields = dataFields_;
     row->values.resize(size_t(dataFields));
     try {
         for (int i = 0; i < dataFields; ++i) {

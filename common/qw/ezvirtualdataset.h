@@ -108,6 +108,8 @@ private:
     std::vector<int> shown_;
     bool shownValid_ = false;
     int count_ = -2;
+    // The data fields of the open dataset, which a row holds.
+    int dataFields_ = 0;
 };
 
 // The array dataset with its events public.

@@ -4,7 +4,7 @@
 #include "admin/qvregistry.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/progressall.h"
+#include "common/uqwprogressform.h"
 #include "platform/sys/process.h"
 
 #include <QClipboard>
@@ -183,17 +183,16 @@ bool TQvDeclarationSender::CheckStatus(
         ShowError(unavailable_);
         return false;
     }
-    TfrmProgressAll progress;
-    progress.setWindowTitle(QStringLiteral("Weryfikacja statusu e-deklaracji"));
-    progress.lbInfo->setText(QStringLiteral("Weryfikacja statusu e-deklaracji"));
-    progress.pbProgress->setRange(0, 3);
-    progress.pbProgress->setValue(0);
-    progress.pbProgress->setStep(1);
-    progress.show();
-    StepProgressAll(progress);
-    StepProgressAll(progress);
+    // The component stops and frees its window when it goes, also on an error.
+    TQwProgressForm progress;
+    progress.SetOpis(QStringLiteral("Weryfikacja statusu e-deklaracji"));
+    progress.SetMoznaPrzerwac(false);
+    progress.Start(0, 3);
+    progress.StepIt();
+    progress.StepIt();
     Result = intf->CheckStatus(RefId, TestEnvironment);
-    StepProgressAll(progress);
+    progress.StepIt();
+    progress.Stop();
     return true;
 }
 

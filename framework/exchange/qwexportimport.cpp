@@ -18,9 +18,16 @@
 #include "framework/exchange/qweivirtualydlistyplatniczedm.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/days.h"
+#include "platform/sys/formats.h"
 #include "platform/sys/process.h"
+#include "platform/ui/waitcursor.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 
 namespace {
 
@@ -606,70 +613,1022 @@ bool TQwExportImport::SaveToStream(QIODevice& Stream)
 }
 
 // ---- engine-driven export and import ----
-// Their adapters, options windows and report view are other modules'
-// services; until this program drives a run through them they refuse.
 
-bool TQwExportImport::PrepareAdapters(const QString&, bool, bool, bool)
+namespace {
+
+const QString ExportReportTitle = QStringLiteral("Raport z operacji eksportu danych");
+const QString ImportReportTitle = QStringLiteral("Raport z operacji importu danych");
+const QString ParamsPath = QStringLiteral("\\root\\parametry\\");
+const QString AccountingParamsPath = QStringLiteral("\\root\\parametry_fk\\");
+const QString ExportText = QStringLiteral("Trwa eksport danych");
+const QString ImportText = QStringLiteral("Trwa import danych");
+const QString NavyColor = QStringLiteral("navy");
+constexpr quint32 Navy = 0x000080;
+const QString ReportFont = QStringLiteral("Tahoma");
+
+// The warehouse kinds exported per store, in their order.
+constexpr quint8 StoreKinds[]
+    = {4, 8, 9, 10, 11, 12, 13, 14, 15, 34, 36, 38, 40, 41, 42, 43, 17, 18};
+
+// Sets a value and back to 0 when the operation ends, also by an exception.
+class ByteScope {
+public:
+    ByteScope(quint8& target, quint8 value)
+        : target_(target)
+    {
+        target_ = value;
+    }
+    ~ByteScope() { target_ = 0; }
+    ByteScope(const ByteScope&) = delete;
+    ByteScope& operator=(const ByteScope&) = delete;
+
+private:
+    quint8& target_;
+};
+
+QwPtr<IQwUnknown> service(const QUuid& guid)
 {
-    return false;
+    QwPtr<IQwUnknown> found;
+    if (QwApi)
+        QwApi->GetInterface(guid, found);
+    return found;
 }
 
-bool TQwExportImport::ExportToFile(const QString&, bool, const QString&)
+// The comma text of a selection, as the options windows store it.
+QStringList commaText(const db::Field* field)
 {
-    return false;
+    if (!field || field->isNull())
+        return {};
+    QStringList items = field->asString().split(u',', Qt::SkipEmptyParts);
+    for (QString& item : items)
+        item = item.trimmed();
+    return items;
 }
 
-bool TQwExportImport::ExportWithParams(const QString&, IQwExportImportParams*, const QString&)
+QString quoted(const QString& text)
 {
-    return false;
+    return u'"' + text + u'"';
 }
 
-bool TQwExportImport::ExportStoresAndAccounts(
-    const QString&, db::Dataset*, int, db::Dataset*, std::function<void(int)>, const QString&)
+// Thrown inside an operation when the user's abort or a refused options
+// window ends it; the operation's closing steps run and nothing is shown.
+struct OperationStopped { };
+
+} // namespace
+
+db::Dataset* TQwExportImport::paramsDataset() const
 {
-    return false;
+    return Params ? Params->GetDataset() : nullptr;
 }
 
-bool TQwExportImport::ExportForAccounting(quint8, const QString&, bool, QString&, const QString&)
+void TQwExportImport::editParams(const std::function<void(db::Dataset&)>& change, bool onlyWithRow)
 {
-    return false;
+    db::Dataset* params = paramsDataset();
+    if (!params || !params->isActive())
+        return;
+    if (params->isEmpty()) {
+        if (onlyWithRow)
+            return;
+        params->append();
+    } else {
+        params->edit();
+    }
+    change(*params);
+    params->post();
 }
 
-void TQwExportImport::GetAdapter(
-    const QString&, quint8, bool, bool, bool, QwPtr<IQwUnknown>& Adapter)
+void TQwExportImport::setParam(db::Dataset& params, const QString& name, const QVariant& value)
+{
+    if (db::Field* field = params.findField(name))
+        field->setValue(value);
+}
+
+bool TQwExportImport::PrepareAdapters(
+    const QString& GroupName, bool ForExport, bool ForImport, bool InitParams)
+{
+    TQwAdapterGroupRec* found = group(GroupName);
+    if (!found)
+        return false;
+    for (int i = 0; i < found->Adapters.size(); ++i) {
+        TQwAdapterRec& rec = found->Adapters[i];
+        if (!((rec.Exportable && ForExport) || (rec.Importable && ForImport)))
+            continue;
+        if (!rec.Instance)
+            rec.Factory(rec.Instance);
+        if (rec.Instance && InitParams)
+            initAdapterParams(rec, ForImport);
+    }
+    return true;
+}
+
+void TQwExportImport::initAdapterParams(TQwAdapterRec& rec, bool forImport)
+{
+    const QwPtr<IQwUnknown> instance = rec.Instance;
+    editParams([&](db::Dataset&) {
+        if (forImport) {
+            if (const QwPtr<IQwImportAdapter> adapter = qwCast<IQwImportAdapter>(instance))
+                adapter->InitParams();
+        } else if (const QwPtr<IQwExportAdapter> adapter = qwCast<IQwExportAdapter>(instance)) {
+            adapter->InitParams();
+        }
+    });
+}
+
+void TQwExportImport::GetAdapter(const QString& GroupName, quint8 Kind, bool ForExport,
+    bool ForImport, bool InitParams, QwPtr<IQwUnknown>& Adapter)
 {
     Adapter.reset();
+    TQwAdapterRec* found = adapter(GroupName, Kind);
+    if (!found || !((ForExport && found->Exportable) || (ForImport && found->Importable)))
+        return;
+    QwPtr<IQwUnknown> made;
+    found->Factory(made);
+    if (made) {
+        found->Instance = made;
+        if (InitParams)
+            initAdapterParams(*found, ForImport);
+    }
+    Adapter = found->Instance;
 }
 
-bool TQwExportImport::ImportFromFile(const QString&, bool, int, const QString&, bool)
+bool TQwExportImport::progressAborted() const
 {
-    return false;
+    return RunModule && RunModule->qwProgressBar.Aborted();
 }
 
-bool TQwExportImport::ImportLoadedFile(const QString&, quint8, const QString&, bool)
+void TQwExportImport::stepMain()
 {
-    return false;
+    bool aborted = false;
+    StepProgress(aborted, {});
+    if (aborted || progressAborted())
+        throw OperationStopped();
 }
 
-bool TQwExportImport::ImportSalesData(const QString&, bool)
+void TQwExportImport::setUpProgress(const QString& text)
 {
-    return false;
+    if (!RunModule)
+        return;
+    TQwProgressForm& progress = RunModule->qwProgressBar;
+    progress.SetMoznaPrzerwac(true);
+    progress.SetOpis(text);
+    progress.SetBlokadaStopBis(true);
 }
 
-bool TQwExportImport::ImportWithValues(
-    const QString&, bool, QIODevice*, const QStringList&, const QVariantList&)
+void TQwExportImport::startMain(int Max)
 {
-    return false;
+    if (RunModule && !Quiet)
+        RunModule->qwProgressBar.Start(0, Max);
 }
 
-bool TQwExportImport::OpenImportFile(const QString&, QString&, bool)
+void TQwExportImport::stopProgress()
 {
-    return false;
+    if (!RunModule)
+        return;
+    RunModule->qwProgressBar.SetBlokadaStopBis(false);
+    RunModule->qwProgressBar.Stop();
 }
 
-void TQwExportImport::ShowReport(const QString&)
+void TQwExportImport::writeRunMetadata()
 {
-    Report.clear();
+    if (!XmlAdapter || !RunModule)
+        return;
+    XmlAdapter->DeleteMetadata({});
+    XmlAdapter->WriteMetadata(RunModule->vdstHeader, {});
+}
+
+void TQwExportImport::confirmOptions(const QUuid& view, IQwUnknown* param, quint8 kind)
+{
+    const QwPtr<IQwUnknown> found = service(view);
+    if (view == AccountingOptionsViewGuid) {
+        if (const QwPtr<IQwKindSelector> selector = qwCast<IQwKindSelector>(found))
+            selector->SetKind(kind);
+    } else if (!qwCast<IQwOptionsDialog>(found)) {
+        throw OperationStopped();
+    }
+    const QwPtr<IQwView> window = qwCast<IQwView>(found);
+    if (!window || window->ShowModal(param) != 1)
+        throw OperationStopped();
+}
+
+bool TQwExportImport::runKinds(
+    const QString& GroupName, bool ForExport, const QString& Text, bool Steps)
+{
+    for (int i = 0; i < QwLastKind; ++i) {
+        const quint8 kind = ForExport ? quint8(QwFirstKind + i) : quint8(QwLastKind - i);
+        TQwAdapterRec* rec = adapter(GroupName, kind);
+        if (!rec || !rec->Instance || !(ForExport ? rec->Exportable : rec->Importable))
+            continue;
+        const QwPtr<IQwUnknown> instance = rec->Instance;
+        if (Steps && !Text.isEmpty())
+            SetProgressText(Text);
+        bool done = true;
+        try {
+            if (ForExport) {
+                if (const QwPtr<IQwExportAdapter> exporter = qwCast<IQwExportAdapter>(instance))
+                    done = exporter->Export();
+            } else if (const QwPtr<IQwImportAdapter> importer
+                = qwCast<IQwImportAdapter>(instance)) {
+                done = importer->Import();
+            }
+        } catch (const db::SilentAbort&) {
+            // An adapter's own abort gives up its kind; the run goes on.
+            QCoreApplication::processEvents();
+            continue;
+        }
+        if (!done)
+            return false;
+        if (Steps)
+            stepMain();
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+void TQwExportImport::exportKinds(const QString& GroupName, std::initializer_list<quint8> Kinds)
+{
+    for (const quint8 kind : Kinds) {
+        TQwAdapterRec* rec = adapter(GroupName, kind);
+        if (!rec || !rec->Instance)
+            continue;
+        const QwPtr<IQwExportAdapter> exporter = qwCast<IQwExportAdapter>(rec->Instance);
+        if (exporter)
+            exporter->Export();
+        if (progressAborted())
+            throw OperationStopped();
+    }
+}
+
+void TQwExportImport::exportStoreKinds(const QString& GroupName)
+{
+    try {
+        for (const quint8 kind : StoreKinds)
+            exportKinds(GroupName, {kind});
+    } catch (const db::SilentAbort&) {
+        // An abort inside a store's documents ends that store's list only.
+    }
+}
+
+void TQwExportImport::openShownFile(const QString& FileName)
+{
+    sys::openWithDesktop(QStringLiteral("file://") + FileName);
+}
+
+bool TQwExportImport::showFileAfterExport(db::Dataset* params) const
+{
+    const db::Field* field
+        = params ? params->findField(QStringLiteral("EXPORT_GX_SHOW_FILE_AFTER_EXPORT")) : nullptr;
+    return field && !field->isNull() && field->asBoolean();
+}
+
+QString TQwExportImport::paramsFileName(db::Dataset* params) const
+{
+    const db::Field* field = params ? params->findField(QStringLiteral("FILE_NAME")) : nullptr;
+    return field ? field->asString() : QString();
+}
+
+void TQwExportImport::closeOperation(const QString& GroupName, const QString& Title)
+{
+    if (!Title.isEmpty())
+        ShowReport(Title);
+    EndExport();
+    ReleaseAdapters(GroupName, false);
+}
+
+bool TQwExportImport::ExportToFile(
+    const QString& GroupName, bool ShowOptions, const QString& Exporter)
+{
+    const ByteScope operation(Operation, 1);
+    const double start = sys::toSerial(sys::now());
+    if (!group(GroupName))
+        return false;
+    BeginExport();
+    try {
+        // The stored name replaces this one when the parameters were saved before.
+        editParams([](db::Dataset& params) {
+            setParam(params, QStringLiteral("FILE_NAME"),
+                QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                    .filePath(QStringLiteral("ExportSP.XML")));
+        });
+        if (!PrepareAdapters(GroupName, true, false, true)) {
+            closeOperation(GroupName, ExportReportTitle);
+            return false;
+        }
+        if (Params)
+            Params->LoadFrom(ParamsPath);
+        WriteHeader(Exporter);
+        writeRunMetadata();
+        setUpProgress(ExportText);
+        if (ShowOptions)
+            confirmOptions(ExportOptionsViewGuid, nullptr, 0);
+        if (Params)
+            Params->SaveTo(ParamsPath);
+        startMain(112);
+        if (!runKinds(GroupName, true,
+                ExportText + u' ' + QStringLiteral("(zliczanie ilości rekordów)"), true))
+            throw OperationStopped();
+        stopProgress();
+        const QString fileName = paramsFileName(paramsDataset());
+        // A failed save has its line in the report; nothing claims success.
+        const bool saved = SaveToFile(fileName, false, false);
+        if (saved) {
+            // The report's header names the written file, as after an import.
+            noteRun(true, fileName, start);
+            if (showFileAfterExport(paramsDataset()))
+                openShownFile(fileName);
+            else
+                ShowMessageBox(QStringLiteral("Eksport dokumentów do pliku ") + quoted(fileName)
+                        + QStringLiteral(" został przeprowadzony poprawnie."),
+                    QStringLiteral("Informacja"), MsgFlags::OK | MsgFlags::IconInformation);
+        }
+        closeOperation(GroupName, ExportReportTitle);
+        return saved;
+    } catch (const OperationStopped&) {
+        closeOperation(GroupName, ExportReportTitle);
+        return false;
+    } catch (...) {
+        // Report, end of run and release, then the caller sees the error.
+        closeOperation(GroupName, ExportReportTitle);
+        throw;
+    }
+}
+
+bool TQwExportImport::ExportWithParams(
+    const QString& GroupName, IQwExportImportParams* Params, const QString& Exporter)
+{
+    if (!RunModule)
+        return false;
+    const ByteScope operation(Operation, 3);
+    // The caller's parameters stand in for the run's while this runs.
+    QwPtr<IQwExportImportParams> runParams = QwPtr<IQwExportImportParams>(Params);
+    std::swap(runParams, this->Params);
+    struct Restore {
+        QwPtr<IQwExportImportParams>& target;
+        QwPtr<IQwExportImportParams>& saved;
+        ~Restore() { std::swap(target, saved); }
+    } restore{this->Params, runParams};
+    const auto close = [&] {
+        ShowReport(ExportReportTitle);
+        if (TQwAdapterGroupRec* found = group(GroupName))
+            for (TQwAdapterRec& rec : found->Adapters)
+                rec.Instance.reset();
+    };
+    if (!PrepareAdapters(GroupName, true, false, false)) {
+        close();
+        return false;
+    }
+    try {
+        WriteHeader(Exporter);
+        writeRunMetadata();
+        setUpProgress(ExportText);
+        if (!runKinds(GroupName, true, ExportText, true))
+            throw OperationStopped();
+        stopProgress();
+        const QString fileName = paramsFileName(paramsDataset());
+        const bool saved = SaveToFile(fileName, false, false);
+        if (saved) {
+            if (showFileAfterExport(paramsDataset()))
+                openShownFile(fileName);
+            else if (ShowMessageBox(QStringLiteral("Dane zostały wyeksportowane "
+                                                   "poprawnie.\r\rCzy chcesz obejrzeć plik "
+                                                   "eksportu?"),
+                         QStringLiteral("Potwierdzenie"), MsgFlags::YesNo | MsgFlags::IconQuestion)
+                == ui::MsgButton::Yes)
+                openShownFile(fileName);
+        }
+        close();
+        return saved;
+    } catch (const OperationStopped&) {
+        stopProgress();
+        close();
+        return false;
+    } catch (...) {
+        // Report and release, then the caller sees the error; the run stays.
+        stopProgress();
+        close();
+        throw;
+    }
+}
+
+bool TQwExportImport::ExportStoresAndAccounts(const QString& GroupName, db::Dataset* Stores,
+    int Spare, db::Dataset* BankAccounts, std::function<void(int StoreId)> OnStore,
+    const QString& Exporter)
+{
+    if (!RunModule)
+        return false;
+    const ByteScope operation(Operation, 2);
+    WriteHeader(Exporter);
+    writeRunMetadata();
+    setUpProgress(ExportText);
+    const int stores = Stores && Stores->isActive() ? Stores->recordCount() : 0;
+    const int accounts = BankAccounts && BankAccounts->isActive() ? BankAccounts->recordCount() : 0;
+    startMain(stores + accounts + 3);
+    try {
+        if (stores > 0)
+            for (Stores->first(); !Stores->eof(); Stores->next()) {
+                SetProgressText(QStringLiteral("Eksport dokumentów magazynowych z ")
+                    + quoted(Stores->fieldByName(QStringLiteral("NAZWA")).asString()));
+                const int id = Stores->fieldByName(QStringLiteral("ID")).asInteger();
+                if (OnStore)
+                    OnStore(id);
+                setStoreParams(id);
+                exportStoreKinds(GroupName);
+                stepMain();
+            }
+        SetProgressText(QStringLiteral("Eksport raportów kasowych"));
+        exportKinds(GroupName, {19, 20});
+        stepMain();
+        if (accounts > 0)
+            for (BankAccounts->first(); !BankAccounts->eof(); BankAccounts->next()) {
+                SetProgressText(QStringLiteral("Eksport wyciągów bankowych z ")
+                    + quoted(BankAccounts->fieldByName(QStringLiteral("NAZWA")).asString()));
+                const int id = BankAccounts->fieldByName(QStringLiteral("ID")).asInteger();
+                editParams(
+                    [id](db::Dataset& params) {
+                        setParam(
+                            params, QStringLiteral("EXPORT_BANK_STATEMENTS_BANK_ACCOUNT_ID"), id);
+                    },
+                    true);
+                exportKinds(GroupName, {21});
+                stepMain();
+            }
+        exportCommonKinds(GroupName,
+            {{QStringLiteral("Eksport dowodów wewnętrznych"), 33},
+                {QStringLiteral("Eksport spisów z natury"), 32},
+                {QStringLiteral("Eksport definicji kwot list płatniczych"), 75},
+                {QStringLiteral("Eksport list płatniczych"), 77},
+                {QStringLiteral("Eksport działów pracowniczych"), 107},
+                {QStringLiteral("Eksport artykułów"), 46},
+                {QStringLiteral("Eksport grup artykułów"), 47},
+                {QStringLiteral("Eksport kontrahentów"), 85},
+                {QStringLiteral("Eksport grup kontrahentów"), 86},
+                {QStringLiteral("Eksport rozrachunków"), 61},
+                {QStringLiteral("Eksport znaczników"), 95},
+                {QStringLiteral("Eksport dokumentów wydarzeń"), 22},
+                {QStringLiteral("Eksport miejsc użytkowania"), 27},
+                {QStringLiteral("Eksport rodzajów księgowych"), 28}},
+            true);
+    } catch (const OperationStopped&) {
+        stopProgress();
+        ShowReport(ExportReportTitle);
+        return false;
+    }
+    stopProgress();
+    ShowReport(ExportReportTitle);
+    return true;
+}
+
+void TQwExportImport::setStoreParams(int StoreId)
+{
+    editParams(
+        [StoreId](db::Dataset& params) {
+            for (int i = 0; i < params.fieldCount(); ++i) {
+                db::Field& field = params.field(i);
+                if (field.name().toUpper().contains(QStringLiteral("KELVOR"))
+                    && db::isIntegerType(field.type()))
+                    field.setValue(StoreId);
+            }
+        },
+        true);
+}
+
+void TQwExportImport::exportCommonKinds(
+    const QString& GroupName, const QList<QPair<QString, quint8>>& Kinds, bool Compensations)
+{
+    if (Compensations) {
+        setBisText(QStringLiteral("Eksport dokumentów kompensat"));
+        exportKinds(GroupName, {113});
+        stepMain();
+    }
+    SetProgressText(
+        QStringLiteral("Eksport danych wspólnych dla magazynów, kas i rachunków bankowych"));
+    for (const auto& [text, kind] : Kinds) {
+        setBisText(text);
+        exportKinds(GroupName, {kind});
+    }
+    stepMain();
+}
+
+void TQwExportImport::setBisText(const QString& Text)
+{
+    if (RunModule)
+        RunModule->qwProgressBar.SetOpisBis(Text);
+}
+
+bool TQwExportImport::ExportForAccounting(quint8 Kind, const QString& GroupName, bool ShowOptions,
+    QString& FileName, const QString& Exporter)
+{
+    const ByteScope operation(Operation, 2);
+    const double start = sys::toSerial(sys::now());
+    BeginExport();
+    try {
+        if (!PrepareAdapters(GroupName, true, false, true)) {
+            closeOperation(GroupName, ExportReportTitle);
+            return false;
+        }
+        if (Params)
+            Params->LoadFrom(AccountingParamsPath);
+        WriteHeader(Exporter);
+        writeRunMetadata();
+        setUpProgress(ExportText);
+        if (ShowOptions)
+            confirmOptions(AccountingOptionsViewGuid, Params.get(), Kind);
+        if (Params)
+            Params->SaveTo(AccountingParamsPath);
+        db::Dataset* params = paramsDataset();
+        const auto selection = [params](const char* ids, const char* names) {
+            const QStringList idList
+                = commaText(params ? params->findField(QString::fromLatin1(ids)) : nullptr);
+            const QStringList nameList
+                = commaText(params ? params->findField(QString::fromLatin1(names)) : nullptr);
+            return idList.size() == nameList.size() ? std::pair{idList, nameList}
+                                                    : std::pair{QStringList(), QStringList()};
+        };
+        const auto flag = [params](const char* name) {
+            const db::Field* field
+                = params ? params->findField(QString::fromLatin1(name)) : nullptr;
+            return field && !field->isNull() && field->asBoolean();
+        };
+        const auto number = [params](const char* name) {
+            const db::Field* field
+                = params ? params->findField(QString::fromLatin1(name)) : nullptr;
+            return field && !field->isNull() ? field->asInteger() : 0;
+        };
+        const auto [storeIds, storeNames]
+            = selection("EXPORT_GX_SEL_MAG", "EXPORT_GX_SEL_MAGNAMES");
+        const auto [deskIds, deskNames]
+            = selection("EXPORT_GX_SEL_CASHDESKS", "EXPORT_GX_SEL_CASHDESKNAMES");
+        const auto [accountIds, accountNames]
+            = selection("EXPORT_GX_SEL_BANKACCOUNTS", "EXPORT_GX_SEL_BANKACCOUNTNAMES");
+        startMain(int(storeIds.size() + deskIds.size() + accountIds.size()) + 3);
+        if (flag("EXPORT_JX_KSIEG"))
+            for (int i = 0; i < storeIds.size(); ++i) {
+                SetProgressText(
+                    QStringLiteral("Eksport dokumentów magazynowych z ") + quoted(storeNames[i]));
+                setStoreParams(storeIds[i].toInt());
+                exportStoreKinds(GroupName);
+                stepMain();
+            }
+        for (int i = 0; i < deskIds.size(); ++i) {
+            SetProgressText(QStringLiteral("Eksport raportów kasowych z ") + quoted(deskNames[i]));
+            const int id = deskIds[i].toInt();
+            editParams(
+                [id](db::Dataset& params) {
+                    setParam(params, QStringLiteral("EXPORT_CASH_REPORTS_CASH_DESK"), id);
+                    setParam(params, QStringLiteral("EXPORT_CASH_DOCS_CASH_DESK"), id);
+                },
+                true);
+            exportKinds(GroupName, {19, 20});
+            stepMain();
+        }
+        for (int i = 0; i < accountIds.size(); ++i) {
+            SetProgressText(
+                QStringLiteral("Eksport wyciągów bankowych z ") + quoted(accountNames[i]));
+            const int id = accountIds[i].toInt();
+            editParams(
+                [id](db::Dataset& params) {
+                    setParam(params, QStringLiteral("EXPORT_BANK_STATEMENTS_BANK_ACCOUNT_ID"), id);
+                },
+                true);
+            exportKinds(GroupName, {21});
+            stepMain();
+        }
+        setBisText(QStringLiteral("Eksport definicji kwot eksportu"));
+        exportKinds(GroupName, {75});
+        if (number("EXPORT_YD_LISTY_ETAT") == 1 || number("EXPORT_YD_LISTY_CYWIL") == 1) {
+            setBisText(QStringLiteral("Eksport list płatniczych"));
+            exportKinds(GroupName, {77});
+            stepMain();
+        }
+        setBisText(QStringLiteral("Eksport dokumentów komensat"));
+        exportKinds(GroupName, {113});
+        stepMain();
+        exportCommonKinds(GroupName,
+            {{QStringLiteral("Eksport artykułów"), 46},
+                {QStringLiteral("Eksport grup artykułów"), 47},
+                {QStringLiteral("Eksport kontrahentów"), 85},
+                {QStringLiteral("Eksport grup kontrahentów"), 86},
+                {QStringLiteral("Eksport działów"), 107},
+                {QStringLiteral("Eksport rozrachunków"), 61},
+                {QStringLiteral("Eksport znaczników"), 95},
+                {QStringLiteral("Eksport dokumentów wydarzeń"), 22},
+                {QStringLiteral("Eksport miejsc użytkowania"), 27},
+                {QStringLiteral("Eksport rodzajów księgowych"), 28}},
+            false);
+        const QString fileName = paramsFileName(params);
+        FileName = flag("EXPORT_GX_AUTO_ACCOUNT") ? fileName : QString();
+        stopProgress();
+        const bool saved = SaveToFile(fileName, false, false);
+        if (saved) {
+            noteRun(true, fileName, start);
+            if (showFileAfterExport(params))
+                openShownFile(fileName);
+            else
+                ShowMessageBox(QStringLiteral("Eksport dokumentów do pliku ") + quoted(fileName)
+                        + QStringLiteral(" został przeprowadzony poprawnie."),
+                    QStringLiteral("Informacja"), MsgFlags::OK | MsgFlags::IconInformation);
+        }
+        closeOperation(GroupName, ExportReportTitle);
+        return saved;
+    } catch (const OperationStopped&) {
+        closeOperation(GroupName, ExportReportTitle);
+        return false;
+    } catch (...) {
+        // Report, end of run and release, then the caller sees the error.
+        closeOperation(GroupName, ExportReportTitle);
+        throw;
+    }
+}
+
+bool TQwExportImport::OpenImportFile(const QString& FileName, QString& ChosenName, bool Spare)
+{
+    if (!RunModule)
+        return false;
+    QString file = FileName.trimmed();
+    if (file.isEmpty()) {
+        OpenDialogRequest request;
+        request.title = QStringLiteral("Wybór pliku do zaimportowania");
+        request.defaultExt = QStringLiteral("xml");
+        request.filter = QStringLiteral("Pliki XML (*.xml)|*.xml");
+        if (const QString stored = paramsFileName(paramsDataset()); !stored.isEmpty())
+            request.initialDir = QFileInfo(stored).absolutePath();
+        file = ExecuteOpenDialog(request);
+        if (file.isEmpty())
+            return false;
+    }
+    ChosenName = file;
+    editParams(
+        [&file](db::Dataset& params) { setParam(params, QStringLiteral("FILE_NAME"), file); });
+    bool loaded = false;
+    {
+        const ui::WaitCursor wait;
+        TQwVirtualDataset& header = RunModule->vdstHeader;
+        if (header.Adapter && QFileInfo(file).isFile()) {
+            header.close();
+            header.Adapter->LoadFromFile(file);
+            header.open();
+            loaded = header.recordCount() > 0;
+        }
+        if (loaded)
+            for (const QwPtr<IQwExportImportData>& data : Data)
+                if (data) {
+                    data->OpenAll();
+                    data->PrepareFields();
+                }
+    }
+    // The version is checked after a failed load as well: an empty header
+    // has no version.
+    checkVersion();
+    return loaded;
+}
+
+void TQwExportImport::checkVersion()
+{
+    TQwVirtualDataset& header = RunModule->vdstHeader;
+    header.first();
+    const QString version = header.fieldByName(QStringLiteral("WERSJA")).asString().trimmed();
+    if (version.isEmpty())
+        ShowMessageBox(QStringLiteral("We wskazanym pliku brak jest informacji o wersji "
+                                      "eksportu.\rW przypadku importu tego pliku mogą wystąpić "
+                                      "problemy."),
+            QStringLiteral("Ostrzeżenie"), MsgFlags::OK | MsgFlags::IconWarning);
+    else if (version != QStringLiteral("12"))
+        ShowMessageBox(QStringLiteral("Wersja pliku eksportu (") + version
+                + QStringLiteral(") nie jest zgodna z wersją importu ")
+                + QStringLiteral("obsługiwaną przez program (") + QStringLiteral("12")
+                + QStringLiteral(").") + u'\r'
+                + QStringLiteral("W przypadku importu tego pliku mogą wystąpić problemy."),
+            QStringLiteral("Ostrzeżenie"), MsgFlags::OK | MsgFlags::IconWarning);
+}
+
+void TQwExportImport::prepareImporters(const QString& GroupName, int ExceptKind)
+{
+    TQwAdapterGroupRec* found = group(GroupName);
+    if (!found)
+        return;
+    QList<QwPtr<IQwImportAdapter>> importers;
+    for (const TQwAdapterRec& rec : found->Adapters)
+        if (rec.Importable && rec.Instance && rec.Kind != ExceptKind)
+            if (const QwPtr<IQwImportAdapter> importer = qwCast<IQwImportAdapter>(rec.Instance))
+                importers.append(importer);
+    for (const QwPtr<IQwImportAdapter>& importer : importers)
+        importer->Prepare();
+}
+
+bool TQwExportImport::headerHasRows()
+{
+    if (!RunModule)
+        return false;
+    RunModule->vdstHeader.refresh();
+    return RunModule->vdstHeader.recordCount() > 0;
+}
+
+void TQwExportImport::noteRun(bool IsExport, const QString& FileName, double Start)
+{
+    RunIsExport = IsExport;
+    RunFileName = FileName;
+    RunStart = Start;
+    RunEnd = sys::toSerial(sys::now());
+}
+
+bool TQwExportImport::ImportFromFile(
+    const QString& GroupName, bool ShowOptions, int Spare, const QString& FileName, bool InitParams)
+{
+    const double start = sys::toSerial(sys::now());
+    if (!group(GroupName))
+        return false;
+    BeginExport();
+    ImportMode = 1;
+    const auto close = [&] {
+        EndExport();
+        ReleaseAdapters(GroupName, false);
+        ImportMode = 0;
+    };
+    try {
+        PrepareAdapters(GroupName, false, true, InitParams);
+        if (Params)
+            Params->LoadFrom(ParamsPath);
+        QString chosen;
+        if (!OpenImportFile(FileName, chosen, false)) {
+            close();
+            return false;
+        }
+        setUpProgress(ImportText);
+        prepareImporters(GroupName, -1);
+        if (ShowOptions)
+            confirmOptions(ImportOptionsViewGuid, nullptr, 0);
+        if (Params)
+            Params->SaveTo(ParamsPath);
+        {
+            const ui::WaitCursor wait;
+            if (headerHasRows()) {
+                startMain(112);
+                if (!runKinds(GroupName, false, ImportText, true))
+                    throw OperationStopped();
+            }
+            stopProgress();
+        }
+        noteRun(false, chosen, start);
+        ShowReport(ImportReportTitle);
+        close();
+        return true;
+    } catch (const OperationStopped&) {
+        close();
+        return false;
+    } catch (...) {
+        // End of run and release, then the caller sees the error.
+        close();
+        throw;
+    }
+}
+
+bool TQwExportImport::ImportLoadedFile(
+    const QString& GroupName, quint8 Kind, const QString& FileName, bool ShowReport)
+{
+    if (!adapter(GroupName, Kind))
+        return false;
+    const double start = sys::toSerial(sys::now());
+    const bool ownRun = !RunModule;
+    if (ownRun)
+        BeginExport();
+    ImportMode = 2;
+    const auto close = [&] {
+        if (ownRun)
+            EndExport();
+        if (TQwAdapterGroupRec* found = group(GroupName))
+            for (TQwAdapterRec& rec : found->Adapters)
+                rec.Instance.reset();
+        ImportMode = 0;
+    };
+    try {
+        PrepareAdapters(GroupName, false, true, false);
+        setUpProgress(ImportText);
+        prepareImporters(GroupName, Kind);
+        bool done = true;
+        {
+            const ui::WaitCursor wait;
+            done = runKinds(GroupName, false, ImportText, true);
+            stopProgress();
+        }
+        if (!done)
+            throw OperationStopped();
+        noteRun(false, FileName, start);
+        if (ShowReport)
+            this->ShowReport(ImportReportTitle);
+        close();
+        return true;
+    } catch (const OperationStopped&) {
+        close();
+        return false;
+    } catch (...) {
+        // Release, then the caller sees the error.
+        close();
+        throw;
+    }
+}
+
+bool TQwExportImport::ImportSalesData(const QString& FileName, bool Spare)
+{
+    Quiet = true;
+    bool result = false;
+    const auto close = [&] {
+        ReleaseAdapters(SalesGroupName, true);
+        ImportMode = 0;
+        Quiet = false;
+    };
+    if (!group(SalesGroupName)) {
+        Quiet = false;
+        return false;
+    }
+    BeginExport();
+    ImportMode = 1;
+    try {
+        PrepareAdapters(SalesGroupName, false, true, true);
+        if (Params)
+            Params->LoadFrom(ParamsPath);
+        editParams([](db::Dataset& params) {
+            const std::pair<const char*, QVariant> switches[] = {
+                {"IMPORT_FS", 2},
+                {"IMPORT_FS_ORIG_DATE", true},
+                {"IMPORT_FS_DATE", sys::today()},
+                {"IMPORT_ARTICLES", 0},
+                {"IMPORT_ARTICLE_GROUPS", 0},
+                {"IMPORT_CONTACTS", 1},
+                {"IMPORT_CONTACT_GROUPS", 1},
+                {"IMPORT_PAYMENT_METHODS", 0},
+                {"IMPORT_FS_VAT_RATES", 0},
+                {"IMPORT_FS_SELL_PRICES_ZD", 1},
+                {"IMPORT_FS_DISCOUNTS_ZD", 1},
+                {"IMPORT_FS_PAYMENT_ACTION_ZD", 1},
+                {"IMPORT_FS_PAYMENT_METHOD_ZD", 0},
+                {"IMPORT_FS_SELL_PRICES_ZO", 1},
+                {"IMPORT_FS_DISCOUNTS_ZO", 1},
+                {"IMPORT_FS_PAYMENT_ACTION_ZO", 1},
+                {"IMPORT_FS_PAYMENT_METHOD_ZO", 0},
+                {"IMPORT_FS_DOC_TYPE", 0},
+            };
+            for (const auto& [name, value] : switches)
+                setParam(params, QString::fromLatin1(name), value);
+        });
+        QString chosen;
+        if (OpenImportFile(FileName, chosen, false)) {
+            prepareImporters(SalesGroupName, -1);
+            const ui::WaitCursor wait;
+            if (TQwAdapterRec* orders = adapter(SalesGroupName, 37); orders && orders->Instance)
+                if (const QwPtr<IQwImportAdapter> importer
+                    = qwCast<IQwImportAdapter>(orders->Instance))
+                    importer->Selection().fill(true);
+            result = headerHasRows();
+            if (result)
+                runKinds(SalesGroupName, false, {}, false);
+        }
+    } catch (...) {
+        // End of run and release, then the caller sees the error.
+        close();
+        throw;
+    }
+    close();
+    return result;
+}
+
+bool TQwExportImport::ImportWithValues(const QString& GroupName, bool ShowOptions,
+    QIODevice* Stream, const QStringList& Names, const QVariantList& Values)
+{
+    if (!group(GroupName))
+        return false;
+    BeginExport();
+    const auto close = [&] {
+        EndExport();
+        ReleaseAdapters(GroupName, false);
+    };
+    try {
+        PrepareAdapters(GroupName, false, true, true);
+        SetCanAbort(false);
+        SetProgressText(QStringLiteral("Trwa ładowanie danych"));
+        startMain(1);
+        bool loaded = false;
+        if (Stream && RunModule->vdstHeader.Adapter) {
+            TQwVirtualDataset& header = RunModule->vdstHeader;
+            header.close();
+            header.Adapter->LoadFromStream(*Stream);
+            header.open();
+            loaded = header.recordCount() > 0;
+        }
+        stopProgress();
+        if (!loaded) {
+            close();
+            return false;
+        }
+        for (const QwPtr<IQwExportImportData>& data : Data)
+            if (data)
+                data->OpenAll();
+        setUpProgress(ImportText);
+        prepareImporters(GroupName, -1);
+        editParams([&](db::Dataset& params) {
+            for (int i = 0; i < Names.size() && i < Values.size(); ++i)
+                setParam(params, Names[i], Values[i]);
+        });
+        if (ShowOptions)
+            confirmOptions(ImportOptionsViewGuid, nullptr, 0);
+        {
+            const ui::WaitCursor wait;
+            headerHasRows();
+            startMain(112);
+            if (!runKinds(GroupName, false, ImportText, true))
+                throw OperationStopped();
+            stopProgress();
+        }
+        ShowReport(ImportReportTitle);
+        close();
+        return true;
+    } catch (const OperationStopped&) {
+        close();
+        return false;
+    } catch (...) {
+        // End of run and release, then the caller sees the error.
+        close();
+        throw;
+    }
+}
+
+void TQwExportImport::ShowReport(const QString& Title)
+{
+    struct Clear {
+        QList<TQwReportLine>& report;
+        ~Clear() { report.clear(); }
+    } clear{Report};
+    if (Report.isEmpty())
+        return;
+    const QwPtr<IQwReportView> view = qwCast<IQwReportView>(service(ReportViewServiceGuid));
+    if (!view)
+        return;
+    view->Clear();
+    view->SetTitle(Title);
+    view->SetDefaultFont(0, 8, 0, 0, 10, ReportFont, 0);
+    writeReportHeader(*view.get());
+    for (const TQwReportLine& line : Report)
+        switch (line.Kind) {
+        case 1:
+            view->AddStyledLine(line.Text, 0, 0, 0, 0, ReportFont, rfsBold, 8);
+            break;
+        case 2:
+            view->AddStyledLine(line.Text, Navy, 0, 0, 0, ReportFont, rfsItalic, 8);
+            view->AddStyledLine({}, Navy, 0, 0, 0, ReportFont, rfsItalic, 8);
+            break;
+        case 3:
+            view->AddStyledLine(line.Text, 0, 0, 0, 0, ReportFont, rfsUnderline, 8);
+            break;
+        default:
+            view->AddLine(QStringLiteral("- ") + line.Text);
+            break;
+        }
+    if (const QwPtr<IQwView> window = qwCast<IQwView>(view)) {
+        window->ShowModal(nullptr);
+        window->Close();
+    }
+    QCoreApplication::processEvents();
+}
+
+void TQwExportImport::writeReportHeader(IQwReportView& view)
+{
+    const QString what = RunIsExport ? QStringLiteral("eksportu") : QStringLiteral("importu");
+    try {
+        view.AddStyledLine(QStringLiteral("Raport z ") + what, 0, 0, 0, 0, ReportFont, rfsBold, 12);
+        view.AddStyledLine({}, Navy, 0, 0, 0, ReportFont, 0, 4);
+        const QwPtr<IQwProgramInfo> program
+            = qwCast<IQwProgramInfo>(service(ProgramInfoServiceGuid));
+        if (!program)
+            return;
+        QString name;
+        program->GetProgramName(name);
+        view.AddLine(QStringLiteral("Program: ") + name);
+        const QwPtr<IQwUserInfo> user = qwCast<IQwUserInfo>(service(UserInfoServiceGuid));
+        if (!user)
+            return;
+        QString userName;
+        QString userId;
+        user->GetUserName(userName);
+        user->GetUserId(userId);
+        view.AddLine(
+            QStringLiteral("Użytkownik: ") + userName + QStringLiteral(" (") + userId + u')');
+        const auto stamp = [](const QDateTime& at) {
+            return sys::formatDateTime(at, QStringLiteral("ddddd tt"));
+        };
+        if (!RunFileName.isEmpty()) {
+            const QFileInfo file(RunFileName);
+            view.AddLine((RunIsExport ? QStringLiteral("Wyeksportowany plik: ")
+                                      : QStringLiteral("Importowany plik: "))
+                + RunFileName + QStringLiteral(" (")
+                + sys::formatFloat(double(file.size()), QStringLiteral("### ### ### ##0")).trimmed()
+                + QStringLiteral(" bajtów, ") + stamp(file.lastModified()) + u')');
+        }
+        view.AddLine(QStringLiteral("Rozpoczęcie ") + what + QStringLiteral(": ")
+            + stamp(sys::dateTimeFromSerial(RunStart)));
+        view.AddLine(QStringLiteral("Zakończenie ") + what + QStringLiteral(": ")
+            + stamp(sys::dateTimeFromSerial(RunEnd)));
+        view.AddStyledLine({}, Navy, 0, 0, 0, ReportFont, 0, 8);
+    } catch (const std::exception&) {
+        // The header is written as far as it gets; the lines follow.
+    }
 }
 
 // ---- registration ----

@@ -164,6 +164,46 @@ private:
     TQwAdapterRec* adapter(const QString& groupName, quint8 kind);
     bool progressShown() const;
 
+    // The parameter dataset of the run, null without a parameter object.
+    db::Dataset* paramsDataset() const;
+    // Changes the parameters in one edit and post; onlyWithRow leaves an
+    // empty parameter dataset alone, otherwise it gets its row.
+    void editParams(const std::function<void(db::Dataset&)>& change, bool onlyWithRow = false);
+    static void setParam(db::Dataset& params, const QString& name, const QVariant& value);
+    void setStoreParams(int StoreId);
+    QString paramsFileName(db::Dataset* params) const;
+    bool showFileAfterExport(db::Dataset* params) const;
+    void initAdapterParams(TQwAdapterRec& rec, bool forImport);
+
+    // The progress window of an engine-driven operation.
+    void setUpProgress(const QString& text);
+    void startMain(int Max);
+    void stopProgress();
+    void setBisText(const QString& Text);
+    bool progressAborted() const;
+    // Steps the main bar; a pressed abort button stops the operation.
+    void stepMain();
+
+    void writeRunMetadata();
+    // Shows an options window; anything but its confirmation stops the operation.
+    void confirmOptions(const QUuid& view, IQwUnknown* param, quint8 kind);
+    // The kind loop: false when an adapter answered false.
+    bool runKinds(const QString& GroupName, bool ForExport, const QString& Text, bool Steps);
+    // Exports the kinds in this order, each by its adapter when it has an instance.
+    void exportKinds(const QString& GroupName, std::initializer_list<quint8> Kinds);
+    void exportStoreKinds(const QString& GroupName);
+    void exportCommonKinds(
+        const QString& GroupName, const QList<QPair<QString, quint8>>& Kinds, bool Compensations);
+    void openShownFile(const QString& FileName);
+    // Shows the report, ends the run and releases the group's adapters.
+    void closeOperation(const QString& GroupName, const QString& Title);
+    void checkVersion();
+    void prepareImporters(const QString& GroupName, int ExceptKind);
+    bool headerHasRows();
+    // What the report header says about the run that ends now.
+    void noteRun(bool IsExport, const QString& FileName, double Start);
+    void writeReportHeader(IQwReportView& view);
+
     quint8 Tag = 0;
     bool RunIsExport = true;
     QString RunFileName;

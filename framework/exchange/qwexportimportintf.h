@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/qw/qwinterfaces.h"
+#include "common/qw/qwviewintf.h"
 #include "common/qw/qzxmlvirtualdatasetadapter.h"
 
+#include <QBitArray>
 #include <QIODevice>
 #include <QStringList>
 #include <QVariantList>
@@ -50,6 +52,58 @@ protected:
     ~IQwExpImpModules() = default;
 };
 
+// What a sibling module's adapter does for one document kind. The adapter
+// finds the engine and the run's layouts through the registry.
+class IQwExportAdapter : public IQwUnknown {
+public:
+    static inline const QUuid IID{"{3877F215-BD33-4D96-951E-A99ECA3FC2F6}"};
+    // Fills the kind's layout; false stops the run.
+    virtual bool Export() = 0;
+    // Writes the adapter's defaults into the parameter dataset, which the
+    // engine holds in edit.
+    virtual void InitParams() = 0;
+
+protected:
+    ~IQwExportAdapter() = default;
+};
+
+class IQwImportAdapter : public IQwUnknown {
+public:
+    static inline const QUuid IID{"{924B46AF-2740-496D-BCBF-E53E22F6F4A7}"};
+    virtual void Prepare() = 0;
+    virtual void InitParams() = 0;
+    // Which parts of its kind the adapter imports; the engine may set bits.
+    virtual QBitArray& Selection() = 0;
+    // Reads the kind's layout; false stops the run.
+    virtual bool Import() = 0;
+
+protected:
+    ~IQwImportAdapter() = default;
+};
+
+inline const QUuid ExportOptionsViewGuid{"{091B8C64-F3A0-4B73-9414-F4360E5CBC61}"};
+inline const QUuid ImportOptionsViewGuid{"{90A97D30-D11B-4D4E-8A6F-E1631A541C86}"};
+inline const QUuid AccountingOptionsViewGuid{"{C22148DE-9FF6-4EE2-AD38-3D377F90C7D0}"};
+
+// An options window of an engine-driven run (also an IQwView).
+class IQwOptionsDialog : public IQwUnknown {
+public:
+    static inline const QUuid IID{"{DF9D79E3-2B05-11D8-8AC7-0003473B5113}"};
+
+protected:
+    ~IQwOptionsDialog() = default;
+};
+
+// The accounting options window is told which kind it is shown for.
+class IQwKindSelector : public IQwUnknown {
+public:
+    static inline const QUuid IID{"{C7653F40-DA58-4B13-BA5A-7C14C8C71D9D}"};
+    virtual void SetKind(quint8 Kind) = 0;
+
+protected:
+    ~IQwKindSelector() = default;
+};
+
 // The layout object of one document kind during a run.
 class IQwExportImportData : public IQwUnknown {
 public:
@@ -75,6 +129,9 @@ struct TQwReportLine {
     quint8 Kind = 0;
     friend bool operator==(const TQwReportLine&, const TQwReportLine&) = default;
 };
+
+// The adapter group of the sales module, whose files ImportSalesData reads.
+inline const QString SalesGroupName = QStringLiteral("FS");
 
 // Makes a new adapter object of a sibling module (or leaves it null).
 using TQwAdapterFactory = std::function<void(QwPtr<IQwUnknown>& Adapter)>;

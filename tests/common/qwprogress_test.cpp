@@ -2,6 +2,7 @@
 #include "common/uqwprogressbar.h"
 #include "common/uqwprogressform.h"
 #include "common/uqwprogressreportform.h"
+#include "platform/ui/fontmap.h"
 #include "platform/xml/document.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/screenshot.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QMetaObject>
 #include <gtest/gtest.h>
@@ -49,6 +51,57 @@ TEST(TQwProgressBar, NewBarAsDesigned)
     EXPECT_EQ(bar.BevelOuter(), TQwPbBevelOuter::bvLowered);
     EXPECT_EQ(bar.BeginColor(), QColor(0, 0, 128));
     EXPECT_FALSE(bar.ShowText());
+}
+
+TEST(TQwProgressBar, VerticalTextKeepsAnOutlineFont)
+{
+    TQwProgressBar bar;
+    bar.setFont(ui::formFont(QStringLiteral("Tahoma"), 9, true));
+    const QFont vertical = bar.VerticalTextFont();
+    EXPECT_EQ(vertical.family(), bar.font().family());
+    EXPECT_TRUE(vertical.bold());
+    EXPECT_EQ(vertical.pointSize(), 9);
+}
+
+// A bitmap font of one glyph, enough for the font database to know it.
+const char BitmapFont[] = R"(STARTFONT 2.1
+FONT -zentara-bitmapowa-medium-r-normal--8-80-75-75-c-80-iso10646-1
+SIZE 8 75 75
+FONTBOUNDINGBOX 8 8 0 0
+STARTPROPERTIES 2
+FONT_ASCENT 8
+FONT_DESCENT 0
+ENDPROPERTIES
+CHARS 1
+STARTCHAR one
+ENCODING 49
+SWIDTH 500 0
+DWIDTH 8 0
+BBX 8 8 0 0
+BITMAP
+18
+38
+18
+18
+18
+18
+3C
+00
+ENDCHAR
+ENDFONT
+)";
+
+TEST(TQwProgressBar, VerticalTextOfABitmapFontIsDrawnInArial)
+{
+    const int id = QFontDatabase::addApplicationFontFromData(QByteArray(BitmapFont));
+    if (id < 0)
+        GTEST_SKIP() << "this font database takes no bitmap fonts";
+    const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
+    TQwProgressBar bar;
+    bar.setFont(QFont(family, 8));
+    EXPECT_EQ(bar.VerticalTextFont().family(), ui::mapFontFamily(QStringLiteral("Arial")));
+    EXPECT_EQ(bar.VerticalTextFont().pointSize(), 8);
+    QFontDatabase::removeApplicationFont(id);
 }
 
 TEST(TQwProgressBar, RangeNeverCrossesAndTextFollowsIt)

@@ -5,8 +5,10 @@
 #include "tests/declarations/edeklfixture.h"
 
 #include "common/msgbox.h"
+#include "common/uqwprogressform.h"
 #include "platform/sys/process.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -357,6 +359,9 @@ TEST_F(SenderTest, ServicesPassTheLibrarysTextsThrough)
     TDaneWysylki result;
     EXPECT_TRUE(sender.CheckStatus(QStringLiteral("ABC"), false, result));
     EXPECT_EQ(result.Stan, QStringLiteral("przyjęta"));
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TFrmQwProgress*>(window) && window->isVisible())
+            << "the status check's progress window is gone";
     EXPECT_EQ(fake.state().checkedRefIds, QStringList{QStringLiteral("ABC")});
 }
 
