@@ -9,6 +9,7 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "declarations/declarationform.h"
+#include "declarations/pit4r/pit4rform.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
@@ -30,8 +31,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString Title = QStringLiteral("Deklaracja PIT-4R");
 
 // The form's width; its height is the screen's less a margin.
 constexpr int FormWidth = 717;
@@ -383,20 +382,14 @@ void TfrmEditPIT4R_V5::NewDeclaration()
 
 void TfrmEditPIT4R_V5::NewDeclarationForMonth(int Month)
 {
-    // One PIT-4R per firm and year: an existing one is opened instead.
-    BrowseSet->refresh();
-    if (BrowseSet->locate(QStringLiteral("ROK;TYP"), {A_Rok, int(typPit4R)})) {
+    if (LocateYearPit4R(*BrowseSet)) {
         EditDeclaration();
         return;
     }
     DmPrcAppend();
     try {
         DeclarationMonth = qint16(Month);
-        EditSet->fieldByName(QStringLiteral("Nazwa")).setAsString(Title);
-        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(Month);
-        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(edition_.ver);
-        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit4R);
+        FillNewPit4RHeader(*EditSet, Month, edition_.ver);
         if (mmtDeklaracja.isEditing())
             mmtDeklaracja.cancel();
         mmtDeklaracja.emptyTable();
@@ -517,24 +510,13 @@ void TfrmEditPIT4R_V5::dropPendingHeader()
 
 void TfrmEditPIT4R_V5::CalculateDeclaration()
 {
-    auto* rows = dynamic_cast<db::QueryDataset*>(PayrollRowsSet);
-    auto* bills = dynamic_cast<db::QueryDataset*>(BillsSet);
-    if (!rows || !bills || !ContractsSet)
-        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-4R."));
+    const Pit4RSources sources = Pit4RSourcesOf(PayrollRowsSet, ContractsSet, BillsSet);
     Pit4RContext context;
-    context.firm = CurrentFirm;
-    context.options = &CurrentFirmOptions;
-    context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
-    context.workingYear = A_Rok;
+    FillPit4RContext(context);
     UseCalculationProgress(context, this);
-    // The progress shows above the form while "&Przelicz" computes.
-    context.progressStart = [this](int max) {
-        StartCalculationProgress(this, max);
-        lower();
-        frmProgressAll->raise();
-    };
-    calculation.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(), *rows,
-        *ContractsSet, *bills, context);
+    context.progressStart = [this](int max) { StartPit4RProgress(this, max); };
+    calculation.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(),
+        sources.payrollRows, sources.contracts, sources.bills, context);
 }
 
 void TfrmEditPIT4R_V5::dbePoz_440Exit()
