@@ -29,8 +29,13 @@ const QDate Pit8AFrom(2004, 1, 1);
 // The payer's remuneration for paying the tax on time: 0.3 % of row 11.
 constexpr double TimelyPaymentRate = 0.003;
 
+// Whole grosze round to themselves: the year's sums take the short way for
+// nearly every payroll row.
 sys::Currency round2(sys::Currency value)
 {
+    constexpr qint64 Grosz = sys::Currency::Scale / 100;
+    if (value.raw() % Grosz == 0)
+        return value;
     return sys::Currency::fromLongDouble(RoundToDecimals(2, value.toDouble()));
 }
 
@@ -40,11 +45,19 @@ bool flagSet(const QString& flags, int offset)
     return flags.size() > offset && flags.at(offset) != QLatin1Char('0');
 }
 
-sys::Currency money(const db::Dataset& dataSet, const char* name)
-{
-    const db::Field& field = dataSet.fieldByName(QLatin1String(name));
-    return field.isNull() ? sys::Currency() : field.asCurrency();
-}
+// An amount column of the open dataset, resolved once per opening: the
+// month loop reads it for every one of a year's payroll rows.
+class Amount {
+public:
+    Amount(const db::Dataset& dataSet, const char* name)
+        : field_(dataSet.fieldByName(QLatin1String(name)))
+    {
+    }
+    sys::Currency value() const { return field_.isNull() ? sys::Currency() : field_.asCurrency(); }
+
+private:
+    const db::Field& field_;
+};
 
 enum class BillRow { None, Row9, Row10 };
 
@@ -76,7 +89,8 @@ void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contra
     const std::function<void(int month, const Pit4RMonthSums& sums)>& write)
 {
     const QHash<int, int> contractTypes = DeclarationCalculation::ContractTypes(contracts);
-    QSet<QString> taxpayers;
+    // Pracownik holds whole-number ids: equal numbers are equal texts.
+    QSet<qint64> taxpayers;
     for (int m = 1; m <= 12; ++m) {
         const QDate from(year, m, 1);
         const QDate to = m == 12 ? QDate(year + 1, 1, 1) : QDate(year, m + 1, 1);
@@ -90,17 +104,22 @@ void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contra
         taxpayers.clear();
         int incomeRows = 0;
         sys::Currency surcharge, credited, cash, monthTax, activity, other;
+        const Amount doplata(payrollRows, "Podat_pit40Doplata");
+        const Amount nadplataZal(payrollRows, "Podat_pit40NadplataZal");
+        const Amount nadplataGot(payrollRows, "Podat_pit40NadplataGot");
+        const Amount podatek(payrollRows, "Podatek");
+        const Amount podatek19(payrollRows, "PodatekPodat_19");
+        const Amount przychod(payrollRows, "Przychod");
+        const db::Field& pracownik = payrollRows.fieldByName(QStringLiteral("Pracownik"));
         for (payrollRows.first(); !payrollRows.eof(); payrollRows.next()) {
-            surcharge = round2(surcharge + money(payrollRows, "Podat_pit40Doplata"));
-            credited = round2(credited + money(payrollRows, "Podat_pit40NadplataZal"));
-            cash = round2(cash + money(payrollRows, "Podat_pit40NadplataGot"));
-            monthTax = round2(monthTax
-                + round2(money(payrollRows, "Podatek") + money(payrollRows, "PodatekPodat_19")));
-            if (money(payrollRows, "Przychod") > sys::Currency()) {
+            surcharge = round2(surcharge + doplata.value());
+            credited = round2(credited + nadplataZal.value());
+            cash = round2(cash + nadplataGot.value());
+            monthTax = round2(monthTax + round2(podatek.value() + podatek19.value()));
+            if (przychod.value() > sys::Currency()) {
                 ++incomeRows;
                 if (rules.taxpayersOnce)
-                    taxpayers.insert(
-                        payrollRows.fieldByName(QStringLiteral("Pracownik")).asString());
+                    taxpayers.insert(pracownik.asLargeInt());
             }
         }
         if (progressStep)
@@ -115,7 +134,7 @@ void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contra
                 && flagSet(
                     bills.fieldByName(QStringLiteral("OpcjeZlec")).asString(), FlatTaxedBillFlag))
                 continue;
-            const sys::Currency tax = round2(money(bills, "Podatek"));
+            const sys::Currency tax = round2(Amount(bills, "Podatek").value());
             // Without the date test a type-7 bill counts whatever its date.
             const QDate dated = rules.pit8AFrom2004
                 ? bills.fieldByName(QStringLiteral("DataRachunku")).asDate()
