@@ -39,8 +39,7 @@ constexpr int ScreenMargin = 50;
 const char* const Months[12]
     = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
 
-// The controls whose exit refreshes the sums: the computed advances and
-// every row that feeds rows 3 and 11.
+// A wrapped caption; bold for the parts' headings.
 QLabel* label(const QString& text, QWidget* parent, bool bold = false)
 {
     auto* l = new QLabel(text, parent);

@@ -65,8 +65,8 @@ public:
     void NewDeclarationForMonth(int Month) override;
     void EditDeclaration() override;
 
-    // Leaving the controls of positions 15-20, 27-54 and 67-132 refreshes
-    // the sums.
+    // Leaving a control of the edition's exit set (2014: positions 15-20,
+    // 27-54 and 67-132) refreshes the sums.
     void dbePoz_440Exit();
     void CalculateDeclaration();
     void btnPrzeliczClick();
