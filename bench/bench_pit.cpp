@@ -348,9 +348,9 @@ int main(int argc, char** argv)
     BrowseKind = bkPity_4_Browse;
     DmPrcGetDataSetMatrix();
     db::MemoryDataset pit4r;
-    Pit4RCalculation::AddPositionFields(pit4r);
+    Pit4RCalculation::AddPositionFields(pit4r, Pit4REditionOfYear(Year));
     pit4r.open();
-    Pit4RCalculation pit4rCalculation(pit4r);
+    Pit4RCalculation pit4rCalculation(pit4r, Pit4REditionOfYear(Year));
     Pit4RContext pit4rContext;
     pit4rContext.options = &options;
     pit4rContext.workingYear = Year;

@@ -125,27 +125,20 @@ QStringList firstListQuery()
 // a month with lists issued in two windows (a basic list on 31 December, an
 // additional one on 10 January) counts once, in the window of the first.
 // A firm's year is a hundred thousand rows of some two hundred columns, so
-// the query gives the columns the declaration editors read, not the whole
-// row, and chooses the months from the lists first, then finds their rows
-// through the month index instead of testing every row of every year. The
-// rows come in the order they were written.
+// the query gives only the columns the PIT-4R reads, not the whole row, and
+// chooses the months from the lists first, then finds their rows through the
+// month index instead of testing every row of every year. The sums do not
+// depend on the rows' order, so they come unsorted, as the index gives them.
 QStringList firstIssueQuery()
 {
-    return {QStringLiteral("SELECT d1.Id, d1.Pracownik, d1.Rok, d1.Miesiac, d1.Przychod, "
-                           "d1.Przychod50, d1.ZPrzychod, d1.SwiadczenieUrlop, "
-                           "d1.ZaliczkaSwiadczUrlp, d1.DodatDodatek1_1, d1.KosztyUzyskSuma, "
-                           "d1.KosztyUzysk50Suma, d1.Podatek, d1.Podat_19, d1.PodatekPodat_19, "
-                           "d1.ZUSKwotaEmeryt_Pracownik, d1.ZUSKwotaRentowe_Pracownik, "
-                           "d1.ZUSKwotaChorob_Pracownik, d1.KwotaKasyChorych, "
-                           "d1.SkladkaOdliczona, d1.Podat_pit40Doplata, "
-                           "d1.Podat_pit40NadplataZal, d1.Podat_pit40NadplataGot, "
-                           "d1.ProgPodatkowy, d1.OpcjeEtatow"),
+    return {QStringLiteral("SELECT d1.Id, d1.Pracownik, d1.Przychod, d1.Podatek, "
+                           "d1.PodatekPodat_19, d1.Podat_pit40Doplata, "
+                           "d1.Podat_pit40NadplataZal, d1.Podat_pit40NadplataGot"),
         QStringLiteral("FROM (SELECT d.Rok, d.Miesiac FROM \"F0012Y&D.DB\" d"),
         QStringLiteral("  GROUP BY d.Rok, d.Miesiac"),
         QStringLiteral("  HAVING (MIN(d.DataWystawienia) >= date(:aDataMin))"),
         QStringLiteral("  AND (MIN(d.DataWystawienia) < date(:aDataMax))) w"),
-        QStringLiteral("JOIN \"F0001Y&D.DB\" d1 ON (d1.Miesiac = w.Miesiac) AND (d1.Rok = w.Rok)"),
-        QStringLiteral("ORDER BY d1.Id")};
+        QStringLiteral("JOIN \"F0001Y&D.DB\" d1 ON (d1.Miesiac = w.Miesiac) AND (d1.Rok = w.Rok)")};
 }
 
 // Bills of civil-law contracts dated in a range.

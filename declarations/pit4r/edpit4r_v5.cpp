@@ -9,6 +9,7 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "declarations/declarationform.h"
+#include "declarations/pit4r/pit4rform.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-const QString Title = QStringLiteral("Deklaracja PIT-4R");
-
 // The form's width; its height is the screen's less a margin.
 constexpr int FormWidth = 717;
 constexpr int ScreenMargin = 50;
@@ -40,8 +39,7 @@ constexpr int ScreenMargin = 50;
 const char* const Months[12]
     = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
 
-// The controls whose exit refreshes the sums: the computed advances and
-// every row that feeds rows 3 and 11.
+// A wrapped caption; bold for the parts' headings.
 QLabel* label(const QString& text, QWidget* parent, bool bold = false)
 {
     auto* l = new QLabel(text, parent);
@@ -70,7 +68,7 @@ TfrmEditPIT4R_V5::TfrmEditPIT4R_V5(QWidget* owner, const Pit4REdition& edition)
     : TQvOldPitParent(owner)
     , edition_(edition)
 {
-    setWindowTitle(Title);
+    setWindowTitle(edition.caption);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setWindowFlag(Qt::WindowSystemMenuHint, false);
     setKeyPreview(true);
@@ -143,7 +141,7 @@ void TfrmEditPIT4R_V5::buildPages()
 
     // One position's control, typed and tagged by the position's table.
     const auto edit = [&](int n, QWidget* parent) -> QWidget* {
-        const int tag = Pit4RCalculation::PositionTag(n);
+        const int tag = edition_.positionTag(n);
         QWidget* control = nullptr;
         if (n == 1 || n == 4) {
             auto* shown = new ui::DbText(parent);
@@ -155,7 +153,7 @@ void TfrmEditPIT4R_V5::buildPages()
             auto* e = new ui::DbEdit(parent);
             e->setDataSource(srcPIT4);
             e->setDataField(field(n));
-            if (Pit4RCalculation::HasExitRule(n))
+            if (edition_.hasExitRule(n))
                 e->installEventFilter(this);
             control = e;
         }
@@ -177,7 +175,7 @@ void TfrmEditPIT4R_V5::buildPages()
                             const QString& second) {
         auto* group = new ui::DbRadioGroup(caption, pages[size_t(page)]);
         group->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
-        group->setProperty("Tag", Pit4RCalculation::PositionTag(n));
+        group->setProperty("Tag", edition_.positionTag(n));
         group->setItems({first, second});
         group->setValues({QStringLiteral("T"), QStringLiteral("N")});
         group->setColumns(2);
@@ -213,118 +211,102 @@ void TfrmEditPIT4R_V5::buildPages()
         grids[size_t(page)]->setRowStretch(next(page), 1);
         text(page,
             QStringLiteral("PIT-4R") + edition_.mark + QStringLiteral("   ")
-                + QString::number(page + 1) + QStringLiteral("/4"));
+                + QString::number(page + 1) + edition_.pages);
     };
 
-    // Page 1: the payer and rows 1 and 2.
+    const Pit4REdition& e = edition_;
+    // Page 1: the payer and row 1, with row 2 where the payer has no
+    // address block.
+    text(0, QStringLiteral("PIT-4R"), true);
     text(0, QStringLiteral("DEKLARACJA ROCZNA O POBRANYCH ZALICZKACH\nNA PODATEK DOCHODOWY"), true);
-    auto* podstawa = label(QStringLiteral("Art.38 ust.1a, art.42 ust.1a i art.42e ust.5 ustawy z "
-                                          "dnia 26 lipca 1991 r. o podatku dochodowym od osób "
-                                          "fizycznych (Dz. U. z 2012 r. poz. 361, z późn. zm.)"),
-        pages[0]);
-    podstawa->setObjectName(QStringLiteral("qrlPodstawa"));
-    whole(0, podstawa);
-    captioned(0, 1, QStringLiteral("1. Identyfikator podatkowy NIP płatnika"));
+    text(0, QStringLiteral("za"));
+    qrlPodstawa = label(e.podstawa, pages[0]);
+    qrlPodstawa->setObjectName(QStringLiteral("qrlPodstawa"));
+    whole(0, qrlPodstawa);
+    captioned(0, 1, e.nipCaption);
     captioned(0, 4, QStringLiteral("4. Rok"));
-    text(0, QStringLiteral("A. MIEJSCE I CEL SKŁADANIA DEKLARACJI"), true);
+    text(0, e.partA, true);
     captioned(0, 5, QStringLiteral("5. Urząd skarbowy, do którego adresowana jest deklaracja"));
     dbePoz_6 = choice(0, 6, QStringLiteral("6. Cel złożenia formulaza"),
-        QStringLiteral("1. złożenie deklaracji"), QStringLiteral("2. korekta deklaracji 3)"));
-    text(0, QStringLiteral("B. DANE IDENTYFIKACYJNE PŁATNIKA"), true);
-    dbePoz_7 = choice(0, 7, QStringLiteral("7. Rodzaj płatnika"), edition_.companyChoice,
+        QStringLiteral("1. złożenie deklaracji"), e.correctionChoice);
+    if (e.hasAddress()) {
+        text(0, QStringLiteral("B. DANE PŁATNIKA"), true);
+        text(0, QStringLiteral("B.1. DANE IDENTYFIKACYJNE"), true);
+    } else {
+        text(0, QStringLiteral("B. DANE IDENTYFIKACYJNE PŁATNIKA"), true);
+    }
+    dbePoz_7 = choice(0, 7, QStringLiteral("7. Rodzaj płatnika"), e.companyChoice,
         QStringLiteral("2. osoba fizyczna"));
-    captioned(0, 8,
-        QStringLiteral("8. Nazwa pełna, REGON* / Nazwisko, pierwsze imię, data urodzenia **"));
+    captioned(0, 8, e.nameCaption);
+    if (e.hasAddress()) {
+        // The form binds position 7 through a radio group of another name.
+        dbePoz_7->setObjectName(QStringLiteral("DBRadioGroup1"));
+        text(0, QStringLiteral("B.2. ADRES SIEDZIBY * / ADRES ZAMIESZKANIA **"), true);
+        const char* const address[] = {"Kraj", "Województwo", "Powiat", "Gmina", "Ulica", "Nr domu",
+            "Nr lokalu", "Miejscowość", "Kod pocztowy", "Poczta"};
+        for (int i = 0; i < 10; ++i)
+            captioned(0, 9 + i,
+                QString::number(9 + i) + QStringLiteral(". ") + QString::fromUtf8(address[i]));
+        text(0, QStringLiteral("* - dotyczy płatnika niebędącego osobą fizyczną"));
+        text(0, QStringLiteral("** - dotyczy płatnika będącego osobą fizyczną"));
+    }
     text(0,
         QStringLiteral("C. WYKAZ NALEŻNYCH ZALICZEK NA PODATEK DOCHODOWY ZA POSZCZEGÓLNE "
                        "MIESIĄCE ROKU PODATKOWEGO"),
         true);
-    text(0, edition_.row1);
-    months(0, QStringLiteral("Liczba podatników"), 9, 1, 6);
-    months(0, QStringLiteral("Należne zaliczki"), 15, 1, 6);
-    months(0, QStringLiteral("Liczba podatników"), 21, 7, 6);
-    months(0, QStringLiteral("Należne zaliczki"), 27, 7, 6);
-    text(0,
-        QStringLiteral("2. Zaliczki na podatek obliczone przez płatników, o których mowa w "
-                       "art.33-35 ustawy, od dochodów wymienionych w tych przepisach"));
-    months(0, QStringLiteral("Należne zaliczki"), 33, 1, 12);
-    footer(0);
+    text(0, e.rowTexts[1]);
+    months(0, QStringLiteral("Liczba podatników"), e.taxpayersAt(1), 1, 6);
+    months(0, QStringLiteral("Należne zaliczki"), e.taxAt(1), 1, 6);
+    months(0, QStringLiteral("Liczba podatników"), e.taxpayersAt(7), 7, 6);
+    months(0, QStringLiteral("Należne zaliczki"), e.taxAt(7), 7, 6);
 
-    // Page 2: rows 3 to 8.
-    text(1,
-        QStringLiteral("3. Suma należnych zaliczek za poszczególne miesiące roku podatkowego "
-                       "wykazanych w wierszach 1 i 2"));
-    months(1, QStringLiteral("Suma należnych zaliczek"), 45, 1, 12);
-    text(1,
-        QStringLiteral("4. Zaliczki na podatek, których pobór został ograniczony na podstawie "
-                       "art.32 ust.2 ustawy"));
-    months(1, QStringLiteral("Kwoty zaliczek"), 57, 1, 12);
-    text(1,
-        QStringLiteral("5. Zaliczki, które przypadały do pobrania w związku z ograniczeniem "
-                       "poboru zaliczek w poprzednich miesiącach na podstawie art.32 ust.2 "
-                       "ustawy"));
-    months(1, QStringLiteral("Kwoty zaliczek"), 69, 1, 12);
-    text(1, QStringLiteral("6. Dodatkowo pobrany podatek wynikający z rozliczenia za rok ubiegły"));
-    months(1, QStringLiteral("Kwoty podatku"), 81, 1, 4);
-    text(1,
-        QStringLiteral("7. Nadpłaty wynikające z rozliczenia za rok ubiegły oraz zwrot nadpłat w "
-                       "gotówce, zaliczone na poczet należnej zaliczki"));
-    months(1, QStringLiteral("Kwota nadpłaty zaliczonej oraz zwróconej w gotówce"), 85, 1, 12);
-    text(1,
-        QStringLiteral("8. Pobrany podatek, przekazany na PFRON oraz zakładowy fundusz "
-                       "rehabilitacji osób niepełnosprawnych albo zakładowy fundusz aktywności"));
-    months(1, edition_.row8Label, 97, 1, 12);
-    footer(1);
+    // Rows 2 to 13, each on its page.
+    const QString labels[14] = {QString(), QString(), QStringLiteral("Należne zaliczki"),
+        QStringLiteral("Suma należnych zaliczek"), QStringLiteral("Kwoty zaliczek"),
+        QStringLiteral("Kwoty zaliczek"), QStringLiteral("Kwoty podatku"),
+        QStringLiteral("Kwota nadpłaty zaliczonej oraz zwróconej w gotówce"), e.row8Label,
+        QStringLiteral("Kwoty zaliczek"), QStringLiteral("Kwoty zaliczek"), e.row11Label,
+        QStringLiteral("Kwoty wynagrodzenia"), e.row13Label};
+    int page = 0;
+    for (int r = 2; r <= 13; ++r) {
+        if (e.pageOfRow(r) != page) {
+            footer(page);
+            page = e.pageOfRow(r);
+        }
+        text(page, e.rowTexts[size_t(r)]);
+        if (r == 11)
+            text(page, e.row11Note);
+        if (r == 13)
+            text(page, e.row13Note);
+        const int first = e.firstMonth(r);
+        months(page, labels[r], e.at(r, first), first, e.lastMonth(r) - first + 1);
+    }
+    if (page != 3) {
+        footer(page);
+        page = 3;
+    }
 
-    // Page 3: rows 9 to 13.
-    text(2,
-        QStringLiteral("9. Zaliczki na podatek pobrane od świadczeń z tytułu działalności "
-                       "określonej w art.13 pkt 2 i 4-9 oraz art.18 ustawy"));
-    months(2, QStringLiteral("Kwoty zaliczek"), 109, 1, 12);
-    text(2,
-        QStringLiteral("10. Zaliczki na podatek pobrane od innych należności, w tym wynikających "
-                       "z umowy aktywizacyjnej"));
-    months(2, QStringLiteral("Kwoty zaliczek"), 121, 1, 12);
-    text(2,
-        QStringLiteral("11. Pobrany podatek do przekazania do urzędu skarbowego za poszczególne "
-                       "miesiące roku podatkowego"));
-    text(2, edition_.row11Note);
-    months(2, QStringLiteral("Kwoty podatku"), 133, 1, 12);
-    text(2,
-        QStringLiteral("12. Wynagrodzenie z tytułu terminowego wpłacania podatku dochodowego za "
-                       "poszczególne miesiące, zgodnie z art.28 Ordynacji podatkowej"));
-    months(2, QStringLiteral("Kwoty wynagrodzenia"), 145, 1, 12);
-    text(
-        2, QStringLiteral("13. Należne kwoty do wpłaty za poszczególne miesiące roku podatkowego"));
-    text(2,
-        QStringLiteral("Od kwot za poszczególne miesiące z wiersza 11 należy odpowiednio odjąć "
-                       "kwoty z wiersza 12. Jeżeli różnica w danym miesiącu jest liczbą ujemną, "
-                       "należy wpisać 0."));
-    months(2, edition_.row13Label, 157, 1, 12);
-    footer(2);
-
-    // Page 4: the explanation and the signer.
-    text(3, QStringLiteral("D. WYJAŚNIENIE DOTYCZĄCE WPŁATY"), true);
+    // The last page: the explanation and the signer.
+    const int memo = e.memo;
+    text(3, e.partD, true);
     text(3,
-        QStringLiteral("169. Wyjaśnienie różnicy między kwotą pobranego podatku a kwotą "
-                       "wpłaconego podatku"));
-    dbePoz_169 = new ui::DbMemo(pages[3]);
-    dbePoz_169->setObjectName(QStringLiteral("dbePoz_169"));
-    dbePoz_169->setProperty("Tag", Pit4RCalculation::PositionTag(169));
-    dbePoz_169->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    dbePoz_169->setDataSource(srcPIT4);
-    dbePoz_169->setDataField(field(169));
-    dbePoz[169] = dbePoz_169;
-    whole(3, dbePoz_169);
-    text(3,
-        QStringLiteral("E. PODPIS PŁATNIKA LUB OSOBY WYZNACZONEJ DO OBLICZENIA I POBRANIA "
-                       "PODATKU / PEŁNOMOCNIKA PŁATNIKA"),
-        true);
-    captioned(3, 170, QStringLiteral("170. Imię"));
-    captioned(3, 171, QStringLiteral("171. Nazwisko"));
-    text(3, QStringLiteral("172. Podpis i pieczątka"));
+        QString::number(memo)
+            + QStringLiteral(". Wyjaśnienie różnicy między kwotą pobranego podatku a kwotą "
+                             "wpłaconego podatku"));
+    dbePozMemo = new ui::DbMemo(pages[3]);
+    dbePozMemo->setObjectName(QStringLiteral("dbePoz_") + QString::number(memo));
+    dbePozMemo->setProperty("Tag", e.positionTag(memo));
+    dbePozMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    dbePozMemo->setDataSource(srcPIT4);
+    dbePozMemo->setDataField(field(memo));
+    dbePoz[size_t(memo)] = dbePozMemo;
+    whole(3, dbePozMemo);
+    text(3, e.partE, true);
+    captioned(3, e.signer(), QString::number(e.signer()) + QStringLiteral(". Imię"));
+    captioned(3, e.signer() + 1, QString::number(e.signer() + 1) + QStringLiteral(". Nazwisko"));
+    text(3, e.signature);
     text(3, QStringLiteral("F. ADNOTACJE URZĘDU SKARBOWEGO"), true);
-    for (const QString& line : edition_.lastPage)
+    for (const QString& line : e.lastPage)
         text(3, line);
     footer(3);
 
@@ -336,9 +318,9 @@ void TfrmEditPIT4R_V5::buildPages()
 
 void TfrmEditPIT4R_V5::FormCreate()
 {
-    Pit4RCalculation::AddPositionFields(mmtDeklaracja);
-    for (int n = 1; n <= Pit4RCalculation::PositionCount; ++n) {
-        if (Pit4RCalculation::PositionTag(n) == WartoscCurrency)
+    Pit4RCalculation::AddPositionFields(mmtDeklaracja, edition_);
+    for (int n = 1; n <= edition_.positionCount; ++n) {
+        if (edition_.positionTag(n) == WartoscCurrency)
             mmtDeklaracja.fieldByName(field(n)).setDisplayFormat(QStringLiteral("#,##0.00"));
     }
     mmtDeklaracja.open();
@@ -367,6 +349,12 @@ void TfrmEditPIT4R_V5::FormShow()
         dbePoz[5]->setFocus();
     if (const QScreen* screen = QApplication::primaryScreen())
         resize(FormWidth, screen->geometry().height() - ScreenMargin);
+    // The act's journal reference changed with its consolidated text of 2010.
+    qrlPodstawa->setText(
+        QString(edition_.podstawa)
+            .replace(QStringLiteral("%PODSTAWA%"),
+                A_Rok >= 2011 ? QStringLiteral("Dz.U.\nz 2010 r. Nr 51, poz.307, z późn. zm.")
+                              : QStringLiteral("Dz.U.\nz 2000 r. Nr 14, poz.176, z późn. zm.")));
 }
 
 void TfrmEditPIT4R_V5::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
@@ -393,20 +381,14 @@ void TfrmEditPIT4R_V5::NewDeclaration()
 
 void TfrmEditPIT4R_V5::NewDeclarationForMonth(int Month)
 {
-    // One PIT-4R per firm and year: an existing one is opened instead.
-    BrowseSet->refresh();
-    if (BrowseSet->locate(QStringLiteral("ROK;TYP"), {A_Rok, int(typPit4R)})) {
+    if (LocateYearPit4R(*BrowseSet)) {
         EditDeclaration();
         return;
     }
     DmPrcAppend();
     try {
         DeclarationMonth = qint16(Month);
-        EditSet->fieldByName(QStringLiteral("Nazwa")).setAsString(Title);
-        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(Month);
-        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(edition_.ver);
-        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit4R);
+        FillNewPit4RHeader(*EditSet, Month, edition_.ver);
         if (mmtDeklaracja.isEditing())
             mmtDeklaracja.cancel();
         mmtDeklaracja.emptyTable();
@@ -434,7 +416,8 @@ void TfrmEditPIT4R_V5::EditDeclaration()
         if (ValuesSet->isActive())
             ValuesSet->close();
         ValuesSet->open();
-        if (EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == edition_.olderVer)
+        if (edition_.olderVer != 0
+            && EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == edition_.olderVer)
             ConvertOlderVersion();
         // The 2006 and earlier years name the monthly PIT-4.
         const QString formName = A_Rok <= 2006 ? QStringLiteral("PIT-4") : QStringLiteral("PIT-4R");
@@ -468,7 +451,7 @@ void TfrmEditPIT4R_V5::loadValues()
     for (ValuesSet->first(); !ValuesSet->eof(); ValuesSet->next()) {
         const int idPola = ValuesSet->fieldByName(QStringLiteral("ID_Pola")).asInteger();
         if (ValuesSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() != Id || idPola < 1
-            || idPola > Pit4RCalculation::PositionCount)
+            || idPola > edition_.positionCount)
             continue;
         const db::Field& typField = ValuesSet->fieldByName(QStringLiteral("Typ"));
         const int typ = typField.isNull() ? WartoscText : typField.asInteger();
@@ -526,24 +509,13 @@ void TfrmEditPIT4R_V5::dropPendingHeader()
 
 void TfrmEditPIT4R_V5::CalculateDeclaration()
 {
-    auto* rows = dynamic_cast<db::QueryDataset*>(PayrollRowsSet);
-    auto* bills = dynamic_cast<db::QueryDataset*>(BillsSet);
-    if (!rows || !bills || !ContractsSet)
-        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-4R."));
+    const Pit4RSources sources = Pit4RSourcesOf(PayrollRowsSet, ContractsSet, BillsSet);
     Pit4RContext context;
-    context.firm = CurrentFirm;
-    context.options = &CurrentFirmOptions;
-    context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
-    context.workingYear = A_Rok;
+    FillPit4RContext(context);
     UseCalculationProgress(context, this);
-    // The progress shows above the form while "&Przelicz" computes.
-    context.progressStart = [this](int max) {
-        StartCalculationProgress(this, max);
-        lower();
-        frmProgressAll->raise();
-    };
-    calculation.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(), *rows,
-        *ContractsSet, *bills, context);
+    context.progressStart = [this](int max) { StartPit4RProgress(this, max); };
+    calculation.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(),
+        sources.payrollRows, sources.contracts, sources.bills, context);
 }
 
 void TfrmEditPIT4R_V5::dbePoz_440Exit()

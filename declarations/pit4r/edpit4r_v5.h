@@ -17,10 +17,11 @@ namespace ui {
 class DbRadioGroup;
 class DbMemo;
 } // namespace ui
+class QLabel;
 
 // The firm's PIT-4R of 2014 (official form PIT-4R (5)), header Ver 6, and
-// through its edition row of 2013 (form (4), Ver 5): one record of 171
-// positions over four pages. The calculation, the sums and the
+// through their edition rows those of 2009 to 2013: one record of the
+// edition's positions over four pages. The calculation, the sums and the
 // conversion of the 2011-2012 layout are Pit4RCalculation's; the form binds
 // its controls to the record, drives the header and stores the value rows.
 //
@@ -41,11 +42,12 @@ public:
     db::MemoryDataset mmtDeklaracja{QStringLiteral("mmtDeklaracja")};
     db::DataSource* srcPIT4;
     // Index n holds the control of position n; nullptr for 2 and 3, which
-    // have none.
-    std::array<QWidget*, Pit4RCalculation::PositionCount + 1> dbePoz{};
+    // have none, and past the edition's last position.
+    std::array<QWidget*, Pit4RCalculation::MaxPositions + 1> dbePoz{};
     ui::DbRadioGroup* dbePoz_6;
     ui::DbRadioGroup* dbePoz_7;
-    ui::DbMemo* dbePoz_169;
+    ui::DbMemo* dbePozMemo; // the explanation of the difference
+    QLabel* qrlPodstawa; // the legal basis
 
     db::Dataset* BrowseSet = nullptr;
     db::Dataset* EditSet = nullptr;
@@ -57,13 +59,14 @@ public:
 
     // True while positions are loaded, converted, computed or summed.
     bool Busy() const { return calculation.busy(); }
+    const Pit4REdition& edition() const { return edition_; }
 
     void NewDeclaration() override;
     void NewDeclarationForMonth(int Month) override;
     void EditDeclaration() override;
 
-    // Leaving the controls of positions 15-20, 27-54 and 67-132 refreshes
-    // the sums.
+    // Leaving a control of the edition's exit set (2014: positions 15-20,
+    // 27-54 and 67-132) refreshes the sums.
     void dbePoz_440Exit();
     void CalculateDeclaration();
     void btnPrzeliczClick();
@@ -87,6 +90,6 @@ private:
     void buildPages();
 
     const Pit4REdition& edition_;
-    Pit4RCalculation calculation{mmtDeklaracja};
+    Pit4RCalculation calculation{mmtDeklaracja, edition_};
     QPointer<QWidget> escControl;
 };

@@ -10,14 +10,9 @@
 #include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "declarations/pdf/pdfdeclarationdata.h"
+#include "declarations/pit4r/pit4rform.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
-
-namespace {
-
-const QString Title = QStringLiteral("Deklaracja PIT-4R");
-
-} // namespace
 
 TfrmEditPIT4R_V6::TfrmEditPIT4R_V6(QWidget* owner)
     : TfrmEditPIT4R_V6(owner, 11)
@@ -64,20 +59,14 @@ bool TfrmEditPIT4R_V6::LoadDeclaration()
 
 void TfrmEditPIT4R_V6::NewDeclarationForMonth(int Month_)
 {
-    // One PIT-4R per firm and year: an existing one is opened instead.
-    BrowseSet->refresh();
-    if (BrowseSet->locate(QStringLiteral("ROK;TYP"), {A_Rok, int(typPit4R)})) {
+    if (LocateYearPit4R(*BrowseSet)) {
         EditDeclaration();
         return;
     }
     DmPrcAppend();
     try {
         Month = quint16(Month_);
-        EditSet->fieldByName(QStringLiteral("Nazwa")).setAsString(Title);
-        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(Month_);
-        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(DataVersion);
-        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit4R);
+        FillNewPit4RHeader(*EditSet, Month_, DataVersion);
         EditSet->fieldByName(QStringLiteral("Stan")).setAsString(EdeclarationState);
         EditSet->fieldByName(QStringLiteral("Wersja")).setAsInteger(FormVariant);
         if (memDeklaracja.isActive())
@@ -108,29 +97,19 @@ void TfrmEditPIT4R_V6::ClearMonthlyPositions()
 
 void TfrmEditPIT4R_V6::CalculateDeclaration(bool)
 {
-    auto* rows = dynamic_cast<db::QueryDataset*>(PayrollRows);
-    auto* bills = dynamic_cast<db::QueryDataset*>(Bills);
-    if (!rows || !bills || !Contracts)
-        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-4R."));
+    const Pit4RSources sources = Pit4RSourcesOf(PayrollRows, Contracts, Bills);
     Pit4RPdfContext context;
-    context.firm = CurrentFirm;
-    context.options = &CurrentFirmOptions;
-    context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
-    context.workingYear = A_Rok;
+    FillPit4RContext(context);
     context.progressStep = &StepCalculationProgress;
     if (CurrentFirm) {
         context.taxOfficeAddress = GetFirmTaxOfficeAddress();
         context.taxOfficeCode = GetFirmTaxOfficeCode();
     }
     Busy = true;
-    StartCalculationProgress(this, 24);
-    // The progress shows above the form while "&Przelicz" computes.
-    lower();
-    if (frmProgressAll)
-        frmProgressAll->raise();
+    StartPit4RProgress(this, 24);
     try {
         calculation_.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(),
-            *rows, *Contracts, *bills, context);
+            sources.payrollRows, sources.contracts, sources.bills, context);
     } catch (...) {
         // The field rules keep working on what was computed until then.
         Busy = false;

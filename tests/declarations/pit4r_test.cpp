@@ -15,13 +15,14 @@ namespace {
 
 using decltest::flags;
 
+// The calculation of the edition of `year` over a fresh record.
 class Pit4RTest : public decltest::DeclarationTest {
 public:
-    Pit4RTest()
-        : calc(positions)
+    explicit Pit4RTest(int year = 2014)
+        : calc(positions, Pit4REditionOfYear(year))
     {
         BrowseKind = bkPity_4_Browse;
-        Pit4RCalculation::AddPositionFields(positions);
+        Pit4RCalculation::AddPositionFields(positions, calc.edition());
         positions.open();
         positions.append();
         calc.startNew();
@@ -386,4 +387,220 @@ TEST_F(Pit4RTest, ConvertsTheOlderLayout)
     EXPECT_EQ(rows[9 - 1].typ, 40);
     EXPECT_EQ(rows[15 - 1].typ, 10);
     EXPECT_EQ(shown(15), "123.45");
+}
+
+// The editions of 2009 to 2012 on their own numbers: the payer's address at
+// 9 to 18 pushes every month grid ten positions on; row 6 keeps January to
+// April only, and row 12 is 0.3 % of row 11 there too.
+TEST(Pit4RExamples, TheAddressEditionsPlaceTheMonthsTenPositionsOn)
+{
+    for (int year : {2009, 2011}) {
+        SCOPED_TRACE(year);
+        struct Case : Pit4RTest {
+            explicit Case(int y)
+                : Pit4RTest(y)
+            {
+            }
+            void TestBody() override { }
+        } t(year);
+        A_Rok = year;
+        const int a = t.employee(QStringLiteral("Nowak"));
+        const int b = t.employee(QStringLiteral("Lis"));
+        t.list(year, 1, QDate(year, 1, 31));
+        t.row(a, 1, {{"Przychod", 1000}, {"Podatek", 50}, {"Podat_pit40NadplataZal", 3}}, year);
+        t.row(b, 1, {{"Przychod", 1000}, {"Podatek", 20}}, year);
+        t.list(year, 4, QDate(year, 4, 30));
+        t.row(a, 4, {{"Przychod", 1000}, {"Podatek", 40}, {"Podat_pit40Doplata", 7}}, year);
+        t.list(year, 5, QDate(year, 5, 31));
+        t.row(a, 5, {{"Przychod", 1000}, {"Podatek", 30}, {"Podat_pit40Doplata", 9}}, year);
+        t.list(year, 12, QDate(year, 12, 31));
+        t.row(a, 12, {{"Przychod", 1000}, {"Podatek", 60}}, year);
+        const QDate june(year, 6, 10);
+        t.bill(a, t.contract(a, 0), june,
+            {{QStringLiteral("Podatek"), 15}, {QStringLiteral("OpcjeZlec"), flags()}});
+        t.bill(a, t.contract(a, 6), june,
+            {{QStringLiteral("Podatek"), 11}, {QStringLiteral("OpcjeZlec"), flags()}});
+        t.calculate(year);
+        const std::map<int, QString> expected = {{19, "2"}, {25, "70.00"}, {28, "40.00"},
+            {29, "30.00"}, {36, "1"}, {42, "60.00"}, {94, "7.00"}, {95, "3.00"}, {124, "15.00"},
+            {136, "11.00"}, {55, "70.00"}, {143, "67.00"}, {147, "30.00"}, {148, "26.00"},
+            {167, "67.00"}, {169, "0.00"}, {178, "60.00"}, {4, QString::number(year)}};
+        for (const auto& [n, value] : expected)
+            EXPECT_EQ(t.shown(n), value) << "Poz_" << n;
+
+        t.set(95, "0");
+        t.set(25, "500");
+        t.calc.CalculateSums(true);
+        EXPECT_EQ(t.shown(155), "2.00");
+        EXPECT_EQ(t.shown(167), "498.00");
+    }
+}
+
+// The payer of each edition: the NIP with or without its dashes, the office
+// line, the PESEL of 2009-2010 and the address of the seat (Rodzaj 0) or the
+// owner (any other Rodzaj); the signer after the explanation.
+TEST(Pit4RExamples, ThePayerOfEachEdition)
+{
+    struct Case {
+        const char* name;
+        int year, rodzaj;
+        const char* pesel;
+        QString p1, p5, p7, p8;
+        const char* address; // what positions 9 and 18 begin with; nullptr: no address
+    };
+    const Case cases[] = {
+        {"2011, a company: the seat", 2011, 0, "", "1234563218", "US Ulica 1, 00-001 Miasto", "T",
+            "Firma testowa, 123456785", "Siedziba"},
+        {"2011, a natural person: the owner's residence", 2011, 1, "", "1234563218",
+            "US Ulica 1, 00-001 Miasto", "N", "Zieliński, Adam, 05-03-1970", "Właściciel"},
+        {"2012, Rodzaj 2: the full name but the owner's residence", 2012, 2, "", "1234563218",
+            "US Ulica 1, 00-001 Miasto", "T", "Firma testowa, 123456785", "Właściciel"},
+        {"2009: dashes kept, single blanks, the PESEL", 2009, 1, "70030512345", "123-456-32-18",
+            "US Ulica 1 00-001 Miasto", "N", "Zieliński, Adam, 05-03-1970, 70030512345",
+            "Właściciel"},
+        {"2010: an empty PESEL leaves the separator", 2010, 1, "", "123-456-32-18",
+            "US Ulica 1 00-001 Miasto", "N", "Zieliński, Adam, 05-03-1970, ", "Właściciel"},
+        {"2014 has no address", 2014, 1, "70030512345", "1234563218", "US Ulica 1, 00-001 Miasto",
+            "N", "Zieliński, Adam, 05-03-1970", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Fixture : Pit4RTest {
+            explicit Fixture(int y)
+                : Pit4RTest(y)
+            {
+            }
+            void TestBody() override { }
+        } t(c.year);
+        A_Rok = c.year;
+        QvFirmData& firm = t.firmRecord;
+        firm.Rodzaj = c.rodzaj;
+        firm.PESEL = QString::fromLatin1(c.pesel);
+        firm.Nazwisko = QStringLiteral("Zieliński");
+        firm.ImiePierwsze = QStringLiteral("Adam");
+        firm.DataUrodzenia = QDate(1970, 3, 5);
+        firm.USNazwa = QStringLiteral("US");
+        firm.USUlica = QStringLiteral("Ulica");
+        firm.USDom = QStringLiteral("1");
+        firm.USKodPocztowy = QStringLiteral("00-001");
+        firm.USMiasto = QStringLiteral("Miasto");
+        firm.Panstwo = QStringLiteral("Siedziba kraj");
+        firm.Poczta = QStringLiteral("Siedziba poczta");
+        firm.Wlasc_Panstwo = QStringLiteral("Właściciel kraj");
+        firm.Wlasc_Poczta = QStringLiteral("Właściciel poczta");
+        CurrentFirmOptions.edtPit4Imie = QStringLiteral("Anna");
+        CurrentFirmOptions.edtPit4Nazwisko = QStringLiteral("Nowak");
+        t.calculate(c.year);
+        EXPECT_EQ(t.shown(1), c.p1);
+        EXPECT_EQ(t.shown(5), c.p5);
+        EXPECT_EQ(t.shown(7), c.p7);
+        EXPECT_EQ(t.shown(8), c.p8);
+        const int signer = t.calc.edition().signer();
+        EXPECT_EQ(signer, c.address ? 180 : 170);
+        EXPECT_EQ(t.shown(signer), "Anna");
+        EXPECT_EQ(t.shown(signer + 1), "Nowak");
+        if (c.address) {
+            EXPECT_EQ(t.shown(9), QString::fromUtf8(c.address) + QStringLiteral(" kraj"));
+            EXPECT_EQ(t.shown(18), QString::fromUtf8(c.address) + QStringLiteral(" poczta"));
+        } else {
+            EXPECT_EQ(t.shown(9), "0") << "the first taxpayer count";
+        }
+    }
+}
+
+// The 2011-2012 edition takes a 2009-2010 declaration over with its numbers;
+// rows outside 1 to 181 go, a position without a row is written empty with
+// its own Typ.
+TEST(Pit4RExamples, The2011EditionConvertsThe2009LayoutKeepingNumbers)
+{
+    struct Fixture : Pit4RTest {
+        Fixture()
+            : Pit4RTest(2011)
+        {
+        }
+        void TestBody() override { }
+    } t;
+    db::MemoryDataset values;
+    values.addField(db::FieldDef::data(QStringLiteral("ID_Pola"), db::FieldType::Integer));
+    values.addField(db::FieldDef::data(QStringLiteral("Typ"), db::FieldType::Integer));
+    values.addField(db::FieldDef::data(QStringLiteral("Wartosc"), db::FieldType::String, 255));
+    values.open();
+    const auto stored = [&values](int idPola, QVariant typ, const QString& wartosc) {
+        values.append();
+        values.fieldByName(QStringLiteral("ID_Pola")).setAsInteger(idPola);
+        values.fieldByName(QStringLiteral("Typ")).setValue(typ);
+        values.fieldByName(QStringLiteral("Wartosc")).setAsString(wartosc);
+        values.post();
+    };
+    stored(0, 0, QStringLiteral("zero"));
+    stored(9, 0, QStringLiteral("Polska"));
+    stored(19, 40, QStringLiteral("3"));
+    stored(25, 10, QStringLiteral("123,45"));
+    stored(43, QVariant(), QStringLiteral("12,50")); // no Typ reads as a date: not one
+    stored(181, 0, QStringLiteral("Kowalski"));
+    stored(182, 0, QStringLiteral("podpis"));
+    const std::vector<PositionValue> rows = t.calc.ConvertOlderVersion(values);
+    ASSERT_EQ(rows.size(), 181u);
+    const std::map<int, std::pair<int, QString>> expected
+        = {{1, {0, ""}}, {9, {0, "Polska"}}, {19, {40, "3"}}, {25, {10, "123,45"}}, {43, {10, ""}},
+            {178, {10, ""}}, {181, {0, "Kowalski"}}};
+    for (const auto& [n, typWartosc] : expected) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(rows[size_t(n - 1)].typ, typWartosc.first);
+        EXPECT_EQ(rows[size_t(n - 1)].wartosc, typWartosc.second);
+    }
+}
+
+// The editions of 2007 and 2008 count payroll rows with income, not
+// employees, and take a bill whatever its flags; 2008 splits the bills as
+// later years do, 2007 puts them all in row 10, keeps the user's row 9 and
+// has row 7 from March only, so that row 11 of January has no row-7 term.
+TEST(Pit4RExamples, TheEditionsOf2007And2008)
+{
+    struct Case {
+        int year;
+        std::map<int, const char*> typed; // before the calculation
+        std::map<int, QString> expected;
+    };
+    const Case cases[] = {
+        {2008, {},
+            {{19, "2"}, {25, "65.00"}, {26, "20.00"}, {95, "3.00"}, {97, "4.00"}, {124, "15.00"},
+                {136, "11.00"}, {143, "62.00"}, {145, "36.00"}, {167, "62.00"}}},
+        {2007, {{118, "2"}, {122, "5"}},
+            {{19, "2"}, {25, "65.00"}, {95, "4.00"}, {118, "2.00"}, {122, "5.00"}, {134, "26.00"},
+                {141, "65.00"}, {142, "22.00"}, {143, "36.00"}, {165, "65.00"}, {176, "0.00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        struct Fixture : Pit4RTest {
+            explicit Fixture(int y)
+                : Pit4RTest(y)
+            {
+            }
+            void TestBody() override { }
+        } t(c.year);
+        A_Rok = c.year;
+        const int y = c.year;
+        const int a = t.employee(QStringLiteral("Nowak"));
+        const int b = t.employee(QStringLiteral("Lis"));
+        t.list(y, 1, QDate(y, 1, 31));
+        t.row(a, 1, {{"Przychod", 1000}, {"Podatek", 50}, {"Podat_pit40NadplataZal", 3}}, y);
+        t.row(a, 1, {{"Przychod", 500}, {"Podatek", 10}}, y);
+        t.row(b, 1, {{"Przychod", 0}, {"Podatek", 5}}, y);
+        t.list(y, 2, QDate(y, 2, 28));
+        t.row(a, 2, {{"Przychod", 1000}, {"Podatek", 20}}, y);
+        t.list(y, 3, QDate(y, 3, 31));
+        t.row(a, 3, {{"Przychod", 1000}, {"Podatek", 40}, {"Podat_pit40NadplataZal", 4}}, y);
+        const QDate june(y, 6, 10);
+        t.bill(a, t.contract(a, 0), june,
+            {{QStringLiteral("Podatek"), 15}, {QStringLiteral("OpcjeZlec"), flags({31})}});
+        t.bill(a, t.contract(a, 6), june,
+            {{QStringLiteral("Podatek"), 11}, {QStringLiteral("OpcjeZlec"), flags()}});
+        for (const auto& [n, amount] : c.typed)
+            t.set(n, amount);
+        t.calculate(y);
+        for (const auto& [n, value] : c.expected)
+            EXPECT_EQ(t.shown(n), value) << "Poz_" << n;
+        EXPECT_EQ(t.calc.Values().size(), size_t(c.year == 2007 ? 179 : 181));
+    }
 }

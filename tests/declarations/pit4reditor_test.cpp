@@ -1,3 +1,4 @@
+#include "declarations/pit4r/edpit4r_v3a.h"
 #include "declarations/pit4r/edpit4r_v4.h"
 #include "declarations/pit4r/edpit4r_v5.h"
 #include "declarations/uqvydfabrykapit.h"
@@ -53,6 +54,14 @@ public:
 
     bool headerPending() { return DmPrcGetEditSrc() && DmPrcGetEditSrc()->isEditing(); }
 
+    // Another working year: the register's browse set reads it when opened.
+    void workIn(int year)
+    {
+        A_Rok = year;
+        if (db::Dataset* browse = DmPrcGetBrowseSrc())
+            browse->close();
+    }
+
     static QString pos(TfrmEditPIT4R_V5& f, int n)
     {
         return f.mmtDeklaracja.fieldByName(Pit4RCalculation::PositionName(n)).asString();
@@ -81,7 +90,7 @@ TEST_F(Pit4REditorTest, TheFactoryMakesThe2014EditorFor2014)
     EXPECT_EQ(form->btnAnuluj->toolTip(), QStringLiteral("Przerwij wypełnianie deklaracji"));
     EXPECT_EQ(form->btnPrzelicz->toolTip(), QStringLiteral("Przelicz ponownie deklarację"));
     // The record's field types follow the controls' Tags.
-    for (int n = 1; n <= Pit4RCalculation::PositionCount; ++n) {
+    for (int n = 1; n <= form->edition().positionCount; ++n) {
         SCOPED_TRACE(n);
         const QWidget* control = form->dbePoz[size_t(n)];
         const int tag = control ? control->property("Tag").toInt() : 0;
@@ -270,7 +279,7 @@ TEST_F(Pit4REditorTest, LeavingExactlyTheControlsOf15To20And27To54And67To132Refr
         // The stored record has no sums: row 3 of January stays empty until
         // an exit handler runs. The buttons stay visible whatever the page.
         QWidget* neutral = f.btnOK;
-        for (int n = 1; n <= Pit4RCalculation::PositionCount; ++n) {
+        for (int n = 1; n <= f.edition().positionCount; ++n) {
             QWidget* control = f.dbePoz[size_t(n)];
             if (!control || control->focusPolicy() == Qt::NoFocus)
                 continue;
@@ -380,4 +389,185 @@ TEST_F(Pit4REditorTest, The2013EditionConvertsVer4IntoVer5AndAsksAboutVer6)
         QStringLiteral("Wersja danych niezgodna z aktualnym formularzem."), ui::MsgButton::No);
     OpenDeclarationForEdit(typPit4R, 2013);
     EXPECT_EQ(headerId(), newer) << "kept as it was";
+}
+
+// The editions of 2007 to 2012 through "&Dodaj" and "&Zatwierdź": the class
+// of the year, its positions typed by their Tags, the payer's address, the
+// months ten positions on, the legal basis of the working year, and the
+// header of the edition's Ver with one value row per position.
+TEST_F(Pit4REditorTest, TheEditionsOf2007To2012AreMadeAndSaved)
+{
+    struct Case {
+        int year;
+        const char* className;
+        const char* caption;
+        const char* basis; // a part of the legal basis
+        const char* nip;
+        int ver, positions, row13March;
+    };
+    const Case cases[] = {
+        {2007, "TfrmEditPIT4R_2007", "Deklaracja PIT-4", "Art.35a ust.4a, art.38 ust.1a",
+            "123-456-32-18", 1, 179, 167},
+        {2008, "TfrmEditPIT4R_v2", "Deklaracja PIT-4",
+            "o podatku dochodowym od osób fizycznych (Dz.U.", "123-456-32-18", 2, 181, 169},
+        {2009, "TfrmEditPIT4R_V3", "Deklaracja PIT-4",
+            "(Dz.U.\nz 2000 r. Nr 14, poz.176, z późn. zm.), zwanej dalej", "123-456-32-18", 3, 181,
+            169},
+        {2010, "TfrmEditPIT4R_V3", "Deklaracja PIT-4", "Dz.U.\nz 2000 r. Nr 14, poz.176",
+            "123-456-32-18", 3, 181, 169},
+        {2011, "TfrmEditPIT4R_V3a", "Deklaracja PIT-4R", "Dz.U.\nz 2010 r. Nr 51, poz.307",
+            "1234563218", 4, 181, 169},
+        {2012, "TfrmEditPIT4R_V3a", "Deklaracja PIT-4R", "Dz.U.\nz 2010 r. Nr 51, poz.307",
+            "1234563218", 4, 181, 169},
+    };
+    firmRecord.Panstwo = QStringLiteral("Polska");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        clearDeclarations();
+        A_Rok = c.year;
+        list(c.year, 3, QDate(c.year, 3, 31));
+        payrollRow(emp, 3,
+            {{QStringLiteral("Przychod"), 1000.0}, {QStringLiteral("Podatek"), 80.0}}, c.year);
+        {
+            test::ModalDriver modal;
+            modal.expect<TfrmEditPIT4R_V5>([&c](TfrmEditPIT4R_V5& f) {
+                EXPECT_STREQ(f.metaObject()->className(), c.className);
+                EXPECT_EQ(f.windowTitle(), QString::fromUtf8(c.caption));
+                EXPECT_TRUE(f.qrlPodstawa->text().contains(QString::fromUtf8(c.basis)))
+                    << f.qrlPodstawa->text().toStdString();
+                EXPECT_FALSE(f.qrlPodstawa->text().contains(QStringLiteral("%PODSTAWA%")));
+                EXPECT_EQ(f.findChild<QWidget*>(QStringLiteral("DBRadioGroup1")), f.dbePoz_7);
+                ASSERT_EQ(f.edition().positionCount, c.positions);
+                if (c.positions < Pit4RCalculation::MaxPositions) {
+                    EXPECT_EQ(f.dbePoz[size_t(c.positions) + 1], nullptr);
+                }
+                for (int n = 1; n <= c.positions; ++n) {
+                    SCOPED_TRACE(n);
+                    const QWidget* control = f.dbePoz[size_t(n)];
+                    EXPECT_EQ(control == nullptr, n == 2 || n == 3);
+                    const int tag = control ? control->property("Tag").toInt() : 0;
+                    const db::FieldType type
+                        = f.mmtDeklaracja.fieldByName(Pit4RCalculation::PositionName(n)).type();
+                    EXPECT_EQ(type == db::FieldType::Money, tag == WartoscCurrency);
+                    EXPECT_EQ(type == db::FieldType::Integer, tag == WartoscInteger);
+                }
+                EXPECT_EQ(pos(f, 1), QString::fromLatin1(c.nip));
+                EXPECT_EQ(pos(f, 9), QStringLiteral("Polska"));
+                EXPECT_EQ(pos(f, 21), QStringLiteral("1"));
+                EXPECT_EQ(pos(f, 27), QStringLiteral("80"));
+                EXPECT_EQ(pos(f, c.row13March), QStringLiteral("80")) << "row 13 of March";
+                if (c.year != 2010 && c.year != 2012) {
+                    for (int page = 0; page < 4; ++page) {
+                        f.pgcPit4->setCurrentIndex(page);
+                        test::keepScreenshot(
+                            &f, QStringLiteral("pit4r_%1_strona%2").arg(c.year).arg(page + 1));
+                    }
+                }
+                f.btnOK->click();
+            });
+            OpenNewDeclaration(typPit4R, c.year);
+        }
+        ASSERT_EQ(headers(), 1);
+        EXPECT_EQ(
+            headerText(), QStringLiteral("Deklaracja PIT-4R;%1;1;%2;12").arg(c.ver).arg(c.year));
+        EXPECT_EQ(values(headerId()), c.positions);
+        EXPECT_EQ(stored(headerId(), 9), QStringLiteral("Polska"));
+        EXPECT_EQ(storedTyp(headerId(), 19), WartoscInteger);
+        EXPECT_EQ(storedTyp(headerId(), c.row13March), WartoscCurrency);
+        EXPECT_FALSE(headerPending());
+    }
+    // Before 2006 there is no PIT-4 form: "&Dodaj" says so.
+    clearDeclarations();
+    A_Rok = 2005;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Brak formularza deklaracji PIT-4 dla roku 2005."));
+    OpenNewDeclaration(typPit4R, 2005);
+    EXPECT_EQ(headers(), 0);
+}
+
+// A 2011 declaration stored by the 2009-2010 edition (Ver 3) opens
+// converted with its numbers and stays converted after "&Anuluj"; a 2010
+// declaration of Ver 4 is never converted downwards, nor a 2008 one of Ver 1
+// upwards: the question.
+TEST_F(Pit4REditorTest, The2011EditionConvertsVer3AndOtherEditionsAskAboutOtherVersions)
+{
+    A_Rok = 2011;
+    const int id = pit4Header(3, 2011);
+    value(id, 9, 0, QStringLiteral("Polska"));
+    value(id, 19, 40, QStringLiteral("3"));
+    value(id, 25, 10, QStringLiteral("100,25"));
+    value(id, 181, 0, QStringLiteral("Nowak"));
+    value(id, 182, 0, QStringLiteral("podpis"));
+    standOnHeader(id);
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditPIT4R_V3a>([](TfrmEditPIT4R_V3a& f) {
+            EXPECT_EQ(pos(f, 9), QStringLiteral("Polska"));
+            EXPECT_EQ(pos(f, 19), QStringLiteral("3"));
+            EXPECT_EQ(pos(f, 25), QStringLiteral("100,25"));
+            EXPECT_EQ(pos(f, 181), QStringLiteral("Nowak"));
+            f.btnAnuluj->click();
+        });
+        OpenDeclarationForEdit(typPit4R, 2011);
+    }
+    EXPECT_EQ(headerText(), QStringLiteral("Deklaracja PIT-4R;4;1;2011;12"))
+        << "stored converted although cancelled";
+    EXPECT_EQ(values(id), 181);
+    EXPECT_EQ(stored(id, 19), QStringLiteral("3"));
+    EXPECT_EQ(storedTyp(id, 43), WartoscCurrency);
+
+    clearDeclarations();
+    workIn(2010);
+    const int newer = pit4Header(4, 2010);
+    value(newer, 19, 40, QStringLiteral("3"));
+    standOnHeader(newer);
+    test::MessageResponder messages;
+    messages.expect(
+        QStringLiteral("Wersja danych niezgodna z aktualnym formularzem."), ui::MsgButton::No);
+    OpenDeclarationForEdit(typPit4R, 2010);
+    EXPECT_EQ(headerId(), newer) << "kept as it was";
+    EXPECT_EQ(values(newer), 1);
+
+    clearDeclarations();
+    workIn(2008);
+    const int older = pit4Header(1, 2008);
+    standOnHeader(older);
+    messages.expect(
+        QStringLiteral("Wersja danych niezgodna z aktualnym formularzem."), ui::MsgButton::No);
+    OpenDeclarationForEdit(typPit4R, 2008);
+    EXPECT_EQ(headerId(), older);
+    EXPECT_EQ(headerText(), QStringLiteral("Deklaracja PIT-4R;1;1;2008;12"));
+}
+
+// Leaving position 140 (row 10 of October) renews the sums; leaving 141 or
+// 142, or a taxpayer count, does not.
+TEST_F(Pit4REditorTest, The2011EditionsExitSetEndsAt140)
+{
+    A_Rok = 2011;
+    const int id = pit4Header(4, 2011);
+    value(id, 25, 10, QStringLiteral("100"));
+    standOnHeader(id);
+    test::ModalDriver modal;
+    modal.expect<TfrmEditPIT4R_V3a>([](TfrmEditPIT4R_V3a& f) {
+        QWidget* neutral = f.btnOK;
+        for (const auto& [n, renews] :
+            {std::pair{140, true}, std::pair{141, false}, std::pair{142, false},
+                std::pair{19, false}, std::pair{25, true}, std::pair{55, false}}) {
+            SCOPED_TRACE(n);
+            f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_55")).clear();
+            QWidget* control = f.dbePoz[size_t(n)];
+            for (int page = 0; page < 4; ++page) {
+                if (f.sbxStrona[size_t(page)]->isAncestorOf(control))
+                    f.pgcPit4->setCurrentIndex(page);
+            }
+            control->setFocus();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(control->hasFocus());
+            neutral->setFocus();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(pos(f, 55), renews ? QStringLiteral("100") : QString());
+        }
+        f.btnAnuluj->click();
+    });
+    OpenDeclarationForEdit(typPit4R, 2011);
 }

@@ -75,24 +75,46 @@ TEST(PositionLeft, Pit40RecomputesOnlyAfterPositionsWithAnExitRule)
     }
 }
 
+// Each edition's exit set, against its January advance and row 3: 2014
+// numbering in 2013 and 2014, ten higher from 2007 to 2012 with the last
+// two cells of row 10 (2007: the first two of row 11) left out.
 TEST(PositionLeft, Pit4RRecomputesOnlyAfterPositionsWithAnExitRule)
 {
-    db::MemoryDataset positions;
-    Pit4RCalculation::AddPositionFields(positions);
-    positions.open();
-    positions.append();
-    Pit4RCalculation calculation(positions);
-    calculation.startNew();
-    const Left cases[] = {{15, true}, {20, true}, {27, true}, {54, true}, {67, true}, {132, true},
-        {9, false}, {14, false}, {21, false}, {26, false}, {55, false}, {57, false}, {66, false},
-        {133, false}, {157, false}, {170, false}};
-    for (const Left& c : cases) {
-        SCOPED_TRACE(c.n);
-        positions.fieldByName(QStringLiteral("Poz_15")).setAsCurrency(Currency::fromInt(100));
-        positions.fieldByName(QStringLiteral("Poz_45")).setAsCurrency(Currency::fromInt(1));
-        calculation.PositionLeft(c.n, false);
-        EXPECT_EQ(positions.fieldByName(QStringLiteral("Poz_45")).asCurrency(),
-            Currency::fromInt(c.recomputes ? 100 : 1));
+    struct Edition {
+        int year;
+        std::vector<Left> cases;
+    };
+    const Edition editions[] = {
+        {2014,
+            {{15, true}, {20, true}, {27, true}, {54, true}, {67, true}, {132, true}, {9, false},
+                {14, false}, {21, false}, {26, false}, {55, false}, {57, false}, {66, false},
+                {133, false}, {157, false}, {170, false}}},
+        {2011,
+            {{25, true}, {30, true}, {37, true}, {54, true}, {67, true}, {140, true}, {9, false},
+                {18, false}, {19, false}, {24, false}, {31, false}, {36, false}, {55, false},
+                {66, false}, {141, false}, {142, false}, {143, false}, {178, false}}},
+        {2009, {{25, true}, {140, true}, {141, false}, {24, false}}},
+        {2008, {{25, true}, {140, true}, {141, false}, {142, false}, {24, false}}},
+        {2007, {{25, true}, {67, true}, {140, true}, {141, false}, {55, false}, {176, false}}},
+    };
+    for (const Edition& e : editions) {
+        const Pit4REdition& edition = Pit4REditionOfYear(e.year);
+        db::MemoryDataset positions;
+        Pit4RCalculation::AddPositionFields(positions, edition);
+        positions.open();
+        positions.append();
+        Pit4RCalculation calculation(positions, edition);
+        calculation.startNew();
+        db::Field& advance
+            = positions.fieldByName(Pit4RCalculation::PositionName(edition.taxAt(1)));
+        db::Field& row3 = positions.fieldByName(Pit4RCalculation::PositionName(edition.at(3, 1)));
+        for (const Left& c : e.cases) {
+            SCOPED_TRACE(std::to_string(e.year) + " P" + std::to_string(c.n));
+            advance.setAsCurrency(Currency::fromInt(100));
+            row3.setAsCurrency(Currency::fromInt(1));
+            calculation.PositionLeft(c.n, false);
+            EXPECT_EQ(row3.asCurrency(), Currency::fromInt(c.recomputes ? 100 : 1));
+        }
     }
 }
 

@@ -204,42 +204,72 @@ TEST_F(DeclarationWalkTest, APit11OfAnOlderEditionIsAddedFromTheRegister)
     A_Rok = 2014;
 }
 
-// "PIT - 4", "&Dodaj" in 2014: the firm's PIT-4R computed from the year's
-// rows; a corrected January advance carries into the sums, is saved, and
-// "&Edycja" shows it as stored, not computed again.
+// "PIT - 4", "&Dodaj" in 2014 and in the years of the older editions: the
+// firm's PIT-4R computed from the year's rows in the edition's numbering; a
+// corrected January advance carries into the sums, is saved, and "&Edycja"
+// shows it as stored, not computed again.
 TEST_F(DeclarationWalkTest, TheFirmsPit4rIsAddedCorrectedAndReopened)
 {
-    TfrmMyBrowse& browser = open("PIT42");
-    {
-        test::ModalDriver modal;
-        modal.expect<TfrmEditPIT4R_V5>([](TfrmEditPIT4R_V5& f) {
-            EXPECT_EQ(f.windowTitle(), QStringLiteral("Deklaracja PIT-4R"));
-            auto* january = static_cast<ui::DbEdit*>(f.dbePoz[15]);
-            EXPECT_EQ(january->text(), QStringLiteral("200,00"));
-            typeAndLeave(january, QStringLiteral("250"), f.dbePoz[16]);
-            f.btnOK->click();
-        });
-        browser.btnDodaj->click();
-        EXPECT_EQ(modal.pending(), 0);
-    }
-    ASSERT_EQ(headers(typPit4R), 1);
-    EXPECT_EQ(stored(typPit4R, 9), QStringLiteral("1")) << "one taxpayer in January";
-    EXPECT_EQ(stored(typPit4R, 15), QStringLiteral("250"));
-    EXPECT_EQ(stored(typPit4R, 16), QStringLiteral("200"));
-    // Rows 3, 11 and 13 of January follow the corrected advance.
-    EXPECT_EQ(stored(typPit4R, 45), QStringLiteral("250"));
-    EXPECT_EQ(stored(typPit4R, 133), QStringLiteral("250"));
-    EXPECT_EQ(stored(typPit4R, 157), QStringLiteral("250"));
+    struct Case {
+        int year;
+        const char* className;
+        int count, january, row3, row11, row13; // January's positions
+        int ver;
+    };
+    const Case cases[] = {
+        {2014, "TfrmEditPIT4R_V5", 9, 15, 45, 133, 157, 6},
+        {2008, "TfrmEditPIT4R_v2", 19, 25, 55, 143, 167, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        A_Rok = c.year;
+        if (c.year != 2014)
+            decltest::writePaidEmployee(form->ssnYD().session(), FirmDbPath, c.year);
+        TfrmMyBrowse& browser = open("PIT42");
+        {
+            test::ModalDriver modal;
+            modal.expect<TfrmEditPIT4R_V5>([&c](TfrmEditPIT4R_V5& f) {
+                EXPECT_EQ(f.metaObject()->className(), QLatin1String(c.className));
+                auto* january = static_cast<ui::DbEdit*>(f.dbePoz[size_t(c.january)]);
+                EXPECT_EQ(january->text(), QStringLiteral("200,00"));
+                typeAndLeave(january, QStringLiteral("250"), f.dbePoz[size_t(c.january) + 1]);
+                f.btnOK->click();
+            });
+            browser.btnDodaj->click();
+            EXPECT_EQ(modal.pending(), 0);
+        }
+        ASSERT_EQ(headers(typPit4R), 1);
+        EXPECT_EQ(stored(typPit4R, c.count), QStringLiteral("1")) << "one taxpayer in January";
+        EXPECT_EQ(stored(typPit4R, c.january), QStringLiteral("250"));
+        EXPECT_EQ(stored(typPit4R, c.january + 1), QStringLiteral("200"));
+        // Rows 3, 11 and 13 of January follow the corrected advance.
+        EXPECT_EQ(stored(typPit4R, c.row3), QStringLiteral("250"));
+        EXPECT_EQ(stored(typPit4R, c.row11), QStringLiteral("250"));
+        EXPECT_EQ(stored(typPit4R, c.row13), QStringLiteral("250"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Ver FROM \"f0027Y&D\" WHERE Typ = 1"), {}).toInt(),
+            c.ver);
 
-    test::ModalDriver modal;
-    modal.expect<TfrmEditPIT4R_V5>([](TfrmEditPIT4R_V5& f) {
-        EXPECT_EQ(static_cast<ui::DbEdit*>(f.dbePoz[15])->text(), QStringLiteral("250,00"));
-        EXPECT_EQ(static_cast<ui::DbEdit*>(f.dbePoz[45])->text(), QStringLiteral("250,00"));
-        f.btnAnuluj->click();
-    });
-    browser.btnEdycja->click();
-    EXPECT_EQ(modal.pending(), 0);
-    EXPECT_EQ(headers(typPit4R), 1);
+        {
+            test::ModalDriver modal;
+            modal.expect<TfrmEditPIT4R_V5>([&c](TfrmEditPIT4R_V5& f) {
+                EXPECT_EQ(static_cast<ui::DbEdit*>(f.dbePoz[size_t(c.january)])->text(),
+                    QStringLiteral("250,00"));
+                EXPECT_EQ(static_cast<ui::DbEdit*>(f.dbePoz[size_t(c.row3)])->text(),
+                    QStringLiteral("250,00"));
+                f.btnAnuluj->click();
+            });
+            browser.btnEdycja->click();
+            EXPECT_EQ(modal.pending(), 0);
+        }
+        EXPECT_EQ(headers(typPit4R), 1);
+        browser.close();
+        flushDeletes();
+        // The next year starts without this one's declaration.
+        for (const char* table : {"f0028Y&D", "f0027Y&D"})
+            form->ssnYD().session().execSql(
+                QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)), {}, FirmDbPath);
+    }
+    A_Rok = 2014;
 }
 
 // "PIT - 40", "&Dodaj": the picker asks for the employee; his year is taxed

@@ -1,0 +1,44 @@
+#include "declarations/pit4r/pit4rform.h"
+
+#include "common/msgbox.h"
+#include "common/progressall.h"
+#include "declarations/declarationform.h"
+#include "declarations/uqvydfabrykapit.h"
+#include "platform/db/dataset.h"
+#include "platform/db/querydataset.h"
+
+#include <QWidget>
+
+const QString Pit4RHeaderName = QStringLiteral("Deklaracja PIT-4R");
+
+bool LocateYearPit4R(db::Dataset& browse)
+{
+    browse.refresh();
+    return browse.locate(QStringLiteral("ROK;TYP"), {A_Rok, int(typPit4R)});
+}
+
+void FillNewPit4RHeader(db::Dataset& edit, int month, int ver)
+{
+    edit.fieldByName(QStringLiteral("Nazwa")).setAsString(Pit4RHeaderName);
+    edit.fieldByName(QStringLiteral("Miesiac")).setAsInteger(month);
+    edit.fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
+    edit.fieldByName(QStringLiteral("Ver")).setAsInteger(ver);
+    edit.fieldByName(QStringLiteral("Typ")).setAsInteger(typPit4R);
+}
+
+Pit4RSources Pit4RSourcesOf(db::Dataset* payrollRows, db::Dataset* contracts, db::Dataset* bills)
+{
+    auto* rows = dynamic_cast<db::QueryDataset*>(payrollRows);
+    auto* billRows = dynamic_cast<db::QueryDataset*>(bills);
+    if (!rows || !billRows || !contracts)
+        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-4R."));
+    return {*rows, *contracts, *billRows};
+}
+
+void StartPit4RProgress(QWidget* editor, int max)
+{
+    StartCalculationProgress(editor, max);
+    editor->lower();
+    if (frmProgressAll)
+        frmProgressAll->raise();
+}
