@@ -1,14 +1,18 @@
 #include "common/uqwprogressreportform.h"
 
+#include "common/cxgridpopupmenu.h"
 #include "common/gridexport.h"
 #include "common/msgbox.h"
 #include "common/qvpreview.h"
 #include "common/texthelpers.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "platform/rtf/rtf.h"
 #include "platform/sys/error.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/groupgridview.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/xml/document.h"
 
@@ -292,22 +296,25 @@ TFrmQwProgressReport::TFrmQwProgressReport(QWidget* owner)
     row->addWidget(sbnPrint);
     row->addWidget(sbnExport);
 
-    cxGrInfo = new ui::DbGrid(this);
+    cxGrInfo = new ui::GroupGridView(this);
     cxGrInfo->setObjectName(QStringLiteral("cxGrInfo"));
-    cxGrInfo->setReadOnly(true);
-    cxGrInfo->setMultiSelect(true);
     cxGrInfo->setDataSource(&dseData);
     cxGrInfo->addColumn(QStringLiteral("TYP"), QStringLiteral("Typ"), 29);
     cxGrInfo->addColumn(QStringLiteral("OPIS"), QStringLiteral("Opis"));
-    cxGrInfo->horizontalHeader()->setStretchLastSection(true);
-    cxGrInfo->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    cxGrInfo->setWordWrap(true);
+    cxGrInfo->setMultiSelect(true);
+    cxGrInfo->setCellAutoHeight(true);
+    cxGrInfo->header()->setStretchLastSection(true);
+    cxGrInfo->header()->setMinimumSectionSize(29);
+    cxGrInfo->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    cxStyleEven = new ui::GridStyle(this, QStringLiteral("cxStyleEven"), Qt::white);
+    cxStyleOdd = new ui::GridStyle(this, QStringLiteral("cxStyleOdd"), QColor(238, 243, 250));
+    cxGrInfo->setContentEven(cxStyleEven);
+    cxGrInfo->setContentOdd(cxStyleOdd);
     // The type column shows its picture only; the name is the cell's hint.
-    cxGrInfo->onDrawCell = [this](QPainter& painter, const QRect& cell, ui::CellParams& params) {
-        if (params.column != 0)
+    cxGrInfo->onDrawCell = [this](QPainter& painter, const QRect& cell, int record, int col) {
+        if (col != 0)
             return false;
-        painter.fillRect(cell, params.background);
-        const int typ = params.value(QStringLiteral("TYP")).toInt();
+        const int typ = cxGrInfo->model()->recordValue(record, 0).toInt();
         const int side = qMin(16, qMin(cell.width(), cell.height()) - 2);
         typeIcon(style(), typ)
             .paint(&painter,
@@ -327,9 +334,10 @@ TFrmQwProgressReport::TFrmQwProgressReport(QWidget* owner)
     mniExport = pmnInfo->addAction(QStringLiteral("Eksportuj raport"));
     pmnInfo->addSeparator();
     mniAttach = pmnInfo->addAction(QStringLiteral("Połącz okno raportu z oknem wskaźnika postępu"));
-    cxGrInfo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrInfo, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { pmnInfo->popup(cxGrInfo->viewport()->mapToGlobal(at)); });
+    cxGridPmInfo = new TcxGridPopupMenu(this);
+    cxGridPmInfo->setObjectName(QStringLiteral("cxGridPmInfo"));
+    cxGridPmInfo->setPopupMenu(pmnInfo);
+    cxGridPmInfo->setGrid(cxGrInfo);
 
     ui::on(sbnPrint, &QToolButton::clicked, this, &TFrmQwProgressReport::PrintClick);
     ui::on(mniPrint, &QAction::triggered, this, &TFrmQwProgressReport::PrintClick);

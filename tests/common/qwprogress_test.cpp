@@ -1,7 +1,9 @@
+#include "common/cxgridpopupmenu.h"
 #include "common/msgbox.h"
 #include "common/uqwprogressbar.h"
 #include "common/uqwprogressform.h"
 #include "common/uqwprogressreportform.h"
+#include "platform/ui/groupgridview.h"
 #include "platform/xml/document.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/screenshot.h"
@@ -368,6 +370,24 @@ TEST_F(QwReportExport, EveryFormatThroughTheWindow)
     ASSERT_NE(tiff, nullptr);
     EXPECT_EQ(TIFFNumberOfDirectories(tiff), 1);
     TIFFClose(tiff);
+}
+
+TEST_F(QwReportExport, HeaderMenuOnTheHeadersAndTheReportMenuElsewhere)
+{
+    ui::FormPtr<TFrmQwProgressReport> window = ui::makeForm<TFrmQwProgressReport>();
+    window->SetData(rows);
+    EXPECT_EQ(window->cxGridPmInfo->Grid(), window->cxGrInfo);
+    EXPECT_EQ(window->cxGridPmInfo->ColorStyleName, QStringLiteral("cxStyleOdd"));
+    EXPECT_EQ(window->cxGrInfo->model()->recordCount(), 3);
+    EXPECT_TRUE(window->cxGrInfo->multiSelect());
+    EXPECT_TRUE(window->cxGrInfo->cellAutoHeight());
+    QMenu* header = window->cxGridPmInfo->Popup(1, QPoint(5, 5));
+    ASSERT_NE(header, nullptr);
+    EXPECT_NE(header->findChild<QAction*>(QStringLiteral("TcxGridSearcher")), nullptr);
+    header->close();
+    EXPECT_EQ(window->cxGridPmInfo->Popup(-1, QPoint(5, 5)), nullptr);
+    EXPECT_TRUE(window->pmnInfo->isVisible());
+    window->pmnInfo->close();
 }
 
 TEST_F(QwReportExport, FailureIsSilentAndCancelWritesNothing)
