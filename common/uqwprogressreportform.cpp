@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -242,9 +243,23 @@ void ExportQwReport(db::Dataset& Rows, QwReportFormat Format, const QString& Fil
     case QwReportFormat::Xml:
         writeBytes(FileName, xmlOf(rowsOf(Rows)));
         return;
-    case QwReportFormat::Pdf:
-        report::writePdf(QwReportDocument(Rows), FileName);
+    case QwReportFormat::Pdf: {
+        // The PDF writer writes as it goes; a failed export must leave no
+        // partial file, so it writes beside the target and is renamed.
+        QTemporaryFile temporary(
+            QFileInfo(FileName).absolutePath() + QStringLiteral("/XXXXXX.pdf"));
+        if (!temporary.open())
+            throw sys::Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2")
+                                 .arg(FileName, temporary.errorString()));
+        temporary.close();
+        report::writePdf(QwReportDocument(Rows), temporary.fileName());
+        QFile::remove(FileName);
+        if (!temporary.rename(FileName))
+            throw sys::Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2")
+                                 .arg(FileName, temporary.errorString()));
+        temporary.setAutoRemove(false);
         return;
+    }
     case QwReportFormat::Rtf:
         writeBytes(FileName, rtfOf(rowsOf(Rows)));
         return;
@@ -399,7 +414,9 @@ void TFrmQwProgressReport::ExportClick()
         wait.reset();
         ShowMessageBox(QStringLiteral("Eksport do zbioru \"%1\" został zakończony.").arg(fileName),
             QStringLiteral("Informacja"), MsgFlags::OK | MsgFlags::IconInformation);
-    } catch (const sys::Error&) {
-        // Only a finished export is reported; a failed one leaves no message.
+    } catch (const sys::Error& error) {
+        ShowMessageBox(QStringLiteral("Eksport do zbioru \"%1\" nie powiódł się.\r\n%2")
+                           .arg(fileName, error.message()),
+            QStringLiteral("Błąd"), MsgFlags::OK | MsgFlags::IconError);
     }
 }

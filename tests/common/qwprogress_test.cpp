@@ -10,6 +10,7 @@
 #include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMetaObject>
@@ -390,18 +391,47 @@ TEST_F(QwReportExport, HeaderMenuOnTheHeadersAndTheReportMenuElsewhere)
     window->pmnInfo->close();
 }
 
-TEST_F(QwReportExport, FailureIsSilentAndCancelWritesNothing)
+TEST_F(QwReportExport, FailureSaysSoLeavesNoFileAndCancelWritesNothing)
 {
     ui::FormPtr<TFrmQwProgressReport> window = ui::makeForm<TFrmQwProgressReport>();
     window->SetData(rows);
-    const SaveDialogHandler previous = SetSaveDialogHandler(
-        [&](const SaveDialogRequest&) { return dir.file(QStringLiteral("brak/raport.txt")); });
+    for (const char* name : {"brak/raport.txt", "brak/raport.pdf"}) {
+        const QString target = dir.file(QString::fromLatin1(name));
+        const SaveDialogHandler previous
+            = SetSaveDialogHandler([&](const SaveDialogRequest&) { return target; });
+        {
+            test::MessageResponder boxes;
+            boxes.expect(QStringLiteral("Eksport do zbioru \"%1\" nie powiódł się.").arg(target));
+            window->ExportClick();
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Nie można")))
+                << "with the reason: " << boxes.shown()[0].text.toStdString();
+        }
+        SetSaveDialogHandler(previous);
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    // A PDF over an existing file replaces it whole.
+    const QString kept = dir.file(QStringLiteral("raport.pdf"));
+    {
+        QFile old(kept);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("stary");
+    }
+    const SaveDialogHandler previous
+        = SetSaveDialogHandler([&](const SaveDialogRequest&) { return kept; });
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("został zakończony"));
+        window->ExportClick();
+    }
+    EXPECT_TRUE(bytes(kept).startsWith("%PDF"));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1)
+        << "no temporary file left beside it";
+
     test::MessageResponder boxes; // no box at all
-    window->ExportClick();
     SetSaveDialogHandler([](const SaveDialogRequest&) { return QString(); });
     window->ExportClick();
     SetSaveDialogHandler(previous);
-    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("brak/raport.txt"))));
 }
 
 } // namespace
