@@ -128,7 +128,7 @@ constexpr int exitNormal = 0;
 constexpr int exitError = 1;
 
 // Runs the steps from the main window to the message loop; the exit code.
-int startAndRun()
+int startAndRun(const QStringList& arguments)
 {
     // Replaced by the registry's folders as soon as the main window reads them.
     DictionaryDbPath = QDir::currentPath();
@@ -138,6 +138,7 @@ int startAndRun()
     frmMainForm = ui::createForm<TfrmMainForm>();
     if (StopStartup || ApplicationTerminated())
         return exitError;
+    frmMainForm->SetServiceMode(TfrmMainForm::ServiceSwitch(arguments));
     cleanUpSessionFiles();
 
     const int login = AppLogin->StartupLogin(*StartUser, *StartFirm);
@@ -240,7 +241,7 @@ bool shutDown()
 
 } // namespace
 
-int RunProgramBlock()
+int RunProgramBlock(const QStringList& arguments)
 {
     sys::RestrictNewFilesToOwner();
     ResetApplicationTerminated();
@@ -288,7 +289,7 @@ int RunProgramBlock()
             AppLogin = new TQvLogin(AppRegistry, AppConnect);
             CurrentUser = StartUser;
             CurrentFirm = StartFirm;
-            exitCode = startAndRun();
+            exitCode = startAndRun(arguments);
         }
     } catch (...) {
         // Shown by the main window's handler once it is installed (it offers

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 // The program from its single-instance check to its shut-down: builds the
 // administration session (registry, connection, user, firm, login), creates the
@@ -12,8 +14,9 @@
 // every early exit. Needs a QApplication; returns the process's exit code: 0
 // for a normal end, a second instance or a cancelled login, 1 for a start that
 // ended on an error (registry, refused login, unusable firm or period, a
-// failed step).
-int RunProgramBlock();
+// failed step). `arguments` are the program's (its name first); "/SERWIS"
+// among them shows the service items.
+int RunProgramBlock(const QStringList& arguments = QCoreApplication::arguments());
 
 // The name of the lock that keeps the program single-instance per workstation.
 inline constexpr char InstanceMutexName[] = "QuvoYD";

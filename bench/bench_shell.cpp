@@ -1,21 +1,27 @@
-// The shell's grid tools on large data: the find of the grid views reaching
-// the last of 10,000 rows with "%x%" (under 50 ms), and the property store
-// restoring and saving the profile of a grid of 60 columns (the time of each
-// call is printed).
+// The shell's tools on large data: 10,000 raw SQLite row reads stepping the
+// progress window per row (at most 101 repaints, under 5 % over the bare
+// loop), the find dialog's search of a grid view reaching the last of 10,000
+// rows with "%x%" (under 50 ms), and the property store restoring and saving
+// the profile of a grid of 60 columns (the time of each call is printed).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
+#include <sqlite3.h>
 
 #include "bench/benchmain.h"
 #include "bench/stopwatch.h"
 #include "common/aprstore.h"
 #include "common/qwcxgvsearch.h"
+#include "common/uqwprogressform.h"
 #include "platform/db/datasource.h"
+#include "platform/db/field.h"
 #include "platform/db/memorydataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
+#include "platform/ui/groupgridview.h"
 
 namespace {
 
@@ -24,27 +30,112 @@ using bench::seconds;
 constexpr int Columns = 60;
 constexpr int SearchRows = 10000;
 
-class Names : public SearchableView {
-public:
-    Names()
-    {
-        for (int i = 0; i < SearchRows - 1; ++i)
-            names_ << QStringLiteral("Nowak Anna %1").arg(i);
-        names_ << QStringLiteral("Kowalski Jan x");
-    }
-    int searchRecordCount() const override { return int(names_.size()); }
-    int searchFocusedPosition() const override { return 0; }
-    QString searchDisplayText(int p) const override { return names_.at(p); }
-    QVariant searchValue(int p) const override { return names_.at(p); }
-    SearchColumnKind searchColumnKind() const override { return SearchColumnKind::Text; }
+constexpr int ProgressRows = 10000;
 
-private:
-    QStringList names_;
+// A table of ProgressRows rows of four columns in a fresh database file.
+void makeRows(const QString& file)
+{
+    sqlite3* raw = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &raw);
+    sqlite3_exec(raw,
+        "CREATE TABLE t (id INTEGER PRIMARY KEY, nazwisko TEXT, kwota REAL, data TEXT);"
+        "BEGIN",
+        nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(
+        raw, "INSERT INTO t (nazwisko, kwota, data) VALUES (?, ?, ?)", -1, &insert, nullptr);
+    for (int i = 0; i < ProgressRows; ++i) {
+        const QByteArray name = QStringLiteral("Nowak Anna %1").arg(i).toUtf8();
+        sqlite3_bind_text(insert, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert, 2, i * 1.25);
+        sqlite3_bind_text(insert, 3, "2004-03-31", -1, SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+}
+
+// Reads every row, calling `perRow` after each; returns a checksum.
+double readRows(sqlite3* raw, const std::function<void()>& perRow)
+{
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT id, nazwisko, kwota, data FROM t", -1, &select, nullptr);
+    double sum = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        sum += sqlite3_column_int(select, 0) + sqlite3_column_double(select, 2)
+            + sqlite3_column_bytes(select, 1) + sqlite3_column_bytes(select, 3);
+        perRow();
+    }
+    sqlite3_finalize(select);
+    return sum;
+}
+
+// Counts the paint events of a window.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
 };
+
+void ProgressOverRows(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rows.db"));
+    makeRows(file);
+    sqlite3* raw = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &raw);
+    readRows(raw, [] {}); // the file in the cache for both loops
+    double bare = 0;
+    double stepped = 0;
+    int paints = 0;
+    for (auto _ : state) {
+        bare = seconds([&] { benchmark::DoNotOptimize(readRows(raw, [] {})); });
+        TQwProgressForm progress;
+        progress.SetOpis(QStringLiteral("Odczyt wierszy"));
+        progress.Start(0, ProgressRows);
+        PaintCounter counter;
+        progress.Window()->installEventFilter(&counter);
+        stepped = seconds(
+            [&] { benchmark::DoNotOptimize(readRows(raw, [&progress] { progress.StepIt(); })); });
+        progress.Window()->removeEventFilter(&counter);
+        progress.Stop();
+        paints = counter.paints;
+        if (paints > 101)
+            state.SkipWithError("the progress window repainted more than 101 times");
+        state.SetIterationTime(stepped);
+    }
+    sqlite3_close(raw);
+    std::printf("%d raw row reads: bare %.2f ms, stepping the progress window %.2f ms "
+                "(%+.1f %%, limit 5 %%), %d repaints (limit 101)\n",
+        ProgressRows, bare * 1000, stepped * 1000, (stepped / bare - 1) * 100, paints);
+}
 
 void FindLastRow(benchmark::State& state)
 {
-    const Names names;
+    db::MemoryDataset data;
+    data.addField(db::FieldDef::data(QStringLiteral("NAZWISKO"), db::FieldType::String, 40));
+    data.open();
+    for (int i = 0; i < SearchRows; ++i) {
+        data.append();
+        data.fieldByName(QStringLiteral("NAZWISKO"))
+            .setValue(i + 1 < SearchRows ? QStringLiteral("Nowak Anna %1").arg(i)
+                                         : QStringLiteral("Kowalski Jan x"));
+        data.post();
+    }
+    db::DataSource source(&data);
+    ui::GroupGridView view;
+    view.setDataSource(&source);
+    view.addColumn(QStringLiteral("NAZWISKO"), QStringLiteral("Nazwisko"));
+    const GroupGridSearch names(view, 0);
     TQwcxViewSearchParams params;
     params.Text = QStringLiteral("%x%");
     double took = 0;
@@ -93,6 +184,7 @@ void GridProfile(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(ProgressOverRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(FindLastRow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(GridProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -1,14 +1,18 @@
 #include "common/uqwprogressreportform.h"
 
+#include "common/cxgridpopupmenu.h"
 #include "common/gridexport.h"
 #include "common/msgbox.h"
 #include "common/qvpreview.h"
 #include "common/texthelpers.h"
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "platform/rtf/rtf.h"
 #include "platform/sys/error.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/groupgridview.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/xml/document.h"
 
@@ -18,6 +22,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -238,9 +243,23 @@ void ExportQwReport(db::Dataset& Rows, QwReportFormat Format, const QString& Fil
     case QwReportFormat::Xml:
         writeBytes(FileName, xmlOf(rowsOf(Rows)));
         return;
-    case QwReportFormat::Pdf:
-        report::writePdf(QwReportDocument(Rows), FileName);
+    case QwReportFormat::Pdf: {
+        // The PDF writer writes as it goes; a failed export must leave no
+        // partial file, so it writes beside the target and is renamed.
+        QTemporaryFile temporary(
+            QFileInfo(FileName).absolutePath() + QStringLiteral("/XXXXXX.pdf"));
+        if (!temporary.open())
+            throw sys::Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2")
+                                 .arg(FileName, temporary.errorString()));
+        temporary.close();
+        report::writePdf(QwReportDocument(Rows), temporary.fileName());
+        QFile::remove(FileName);
+        if (!temporary.rename(FileName))
+            throw sys::Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2")
+                                 .arg(FileName, temporary.errorString()));
+        temporary.setAutoRemove(false);
         return;
+    }
     case QwReportFormat::Rtf:
         writeBytes(FileName, rtfOf(rowsOf(Rows)));
         return;
@@ -292,22 +311,25 @@ TFrmQwProgressReport::TFrmQwProgressReport(QWidget* owner)
     row->addWidget(sbnPrint);
     row->addWidget(sbnExport);
 
-    cxGrInfo = new ui::DbGrid(this);
+    cxGrInfo = new ui::GroupGridView(this);
     cxGrInfo->setObjectName(QStringLiteral("cxGrInfo"));
-    cxGrInfo->setReadOnly(true);
-    cxGrInfo->setMultiSelect(true);
     cxGrInfo->setDataSource(&dseData);
     cxGrInfo->addColumn(QStringLiteral("TYP"), QStringLiteral("Typ"), 29);
     cxGrInfo->addColumn(QStringLiteral("OPIS"), QStringLiteral("Opis"));
-    cxGrInfo->horizontalHeader()->setStretchLastSection(true);
-    cxGrInfo->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    cxGrInfo->setWordWrap(true);
+    cxGrInfo->setMultiSelect(true);
+    cxGrInfo->setCellAutoHeight(true);
+    cxGrInfo->header()->setStretchLastSection(true);
+    cxGrInfo->header()->setMinimumSectionSize(29);
+    cxGrInfo->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    cxStyleEven = new ui::GridStyle(this, QStringLiteral("cxStyleEven"), Qt::white);
+    cxStyleOdd = new ui::GridStyle(this, QStringLiteral("cxStyleOdd"), QColor(238, 243, 250));
+    cxGrInfo->setContentEven(cxStyleEven);
+    cxGrInfo->setContentOdd(cxStyleOdd);
     // The type column shows its picture only; the name is the cell's hint.
-    cxGrInfo->onDrawCell = [this](QPainter& painter, const QRect& cell, ui::CellParams& params) {
-        if (params.column != 0)
+    cxGrInfo->onDrawCell = [this](QPainter& painter, const QRect& cell, int record, int col) {
+        if (col != 0)
             return false;
-        painter.fillRect(cell, params.background);
-        const int typ = params.value(QStringLiteral("TYP")).toInt();
+        const int typ = cxGrInfo->model()->recordValue(record, 0).toInt();
         const int side = qMin(16, qMin(cell.width(), cell.height()) - 2);
         typeIcon(style(), typ)
             .paint(&painter,
@@ -327,9 +349,10 @@ TFrmQwProgressReport::TFrmQwProgressReport(QWidget* owner)
     mniExport = pmnInfo->addAction(QStringLiteral("Eksportuj raport"));
     pmnInfo->addSeparator();
     mniAttach = pmnInfo->addAction(QStringLiteral("Połącz okno raportu z oknem wskaźnika postępu"));
-    cxGrInfo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrInfo, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { pmnInfo->popup(cxGrInfo->viewport()->mapToGlobal(at)); });
+    cxGridPmInfo = new TcxGridPopupMenu(this);
+    cxGridPmInfo->setObjectName(QStringLiteral("cxGridPmInfo"));
+    cxGridPmInfo->setPopupMenu(pmnInfo);
+    cxGridPmInfo->setGrid(cxGrInfo);
 
     ui::on(sbnPrint, &QToolButton::clicked, this, &TFrmQwProgressReport::PrintClick);
     ui::on(mniPrint, &QAction::triggered, this, &TFrmQwProgressReport::PrintClick);
@@ -391,7 +414,9 @@ void TFrmQwProgressReport::ExportClick()
         wait.reset();
         ShowMessageBox(QStringLiteral("Eksport do zbioru \"%1\" został zakończony.").arg(fileName),
             QStringLiteral("Informacja"), MsgFlags::OK | MsgFlags::IconInformation);
-    } catch (const sys::Error&) {
-        // Only a finished export is reported; a failed one leaves no message.
+    } catch (const sys::Error& error) {
+        ShowMessageBox(QStringLiteral("Eksport do zbioru \"%1\" nie powiódł się.\r\n%2")
+                           .arg(fileName, error.message()),
+            QStringLiteral("Błąd"), MsgFlags::OK | MsgFlags::IconError);
     }
 }

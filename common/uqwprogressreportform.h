@@ -2,7 +2,6 @@
 
 #include "platform/db/datasource.h"
 #include "platform/report/document.h"
-#include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
 
 #include <QLabel>
@@ -10,6 +9,13 @@
 #include <QToolButton>
 
 #include <functional>
+
+class TcxGridPopupMenu;
+
+namespace ui {
+class GroupGridView;
+class GridStyle;
+} // namespace ui
 
 // The message types of an operation report (the TYP of its rows).
 // 0 "Inny", 1 "Informacja", 2 "Ostrzeżenie", 3 "Błąd", 4 "Sukces"; any other
@@ -45,8 +51,13 @@ public:
     QLabel* lblCaption; // "Raport z przebiegu operacji"
     QToolButton* sbnPrint; // "Drukuj raport"
     QToolButton* sbnExport; // "Eksportuj raport"
-    ui::DbGrid* cxGrInfo;
+    ui::GroupGridView* cxGrInfo;
     db::DataSource dseData;
+    // The header menu of the grid; right clicks elsewhere open pmnInfo.
+    TcxGridPopupMenu* cxGridPmInfo;
+    // The even and odd rows' styles ("Kolorowanie" switches between them).
+    ui::GridStyle* cxStyleEven;
+    ui::GridStyle* cxStyleOdd;
     QMenu* pmnInfo;
     QAction* mniPrint; // "Drukuj raport"
     QAction* mniExport; // "Eksportuj raport"

@@ -9,7 +9,6 @@
 #include "platform/sys/outsideprograms.h"
 #include "platform/ui/exceptions.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
@@ -27,6 +26,11 @@ bool TfrmMainForm::ServiceSwitch(const QStringList& arguments)
         if (arguments.at(i).compare(QLatin1String("/SERWIS"), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+void TfrmMainForm::SetServiceMode(bool on)
+{
+    Naprawaniepowizanychrekordw1->setVisible(on);
 }
 
 void TfrmMainForm::buildShellItems()
@@ -71,7 +75,7 @@ void TfrmMainForm::buildShellItems()
     Administrator->insertSeparator(NowaFirma1);
     Administrator->insertSeparator(Naprawaniepowizanychrekordw1);
     Narzdzia2->insertSeparator(KoniecProgramu1);
-    Naprawaniepowizanychrekordw1->setVisible(ServiceSwitch(QCoreApplication::arguments()));
+    SetServiceMode(false);
     Kalendarz1->setEnabled(false);
 
     // Tool buttons of the same handlers.

@@ -533,6 +533,9 @@ public:
     QAction* OProgramie1 = nullptr; // "O Programie ..."
     // The program's arguments (the program first) ask for the service items.
     static bool ServiceSwitch(const QStringList& arguments);
+    // Shows the service items (the repair of unlinked records) only for a
+    // start with the service switch; a new main window has them hidden.
+    void SetServiceMode(bool on);
     void buildShellItems();
     void Parametryprogramu1Click();
     void OProgramie1Click();

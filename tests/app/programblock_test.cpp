@@ -15,6 +15,7 @@
 #include "common/texthelpers.h"
 #include "data/dm1.h"
 #include "mainwindow/mainzus.h"
+#include "mainwindow/servis1.h"
 #include "payroll/forms/getrok.h"
 #include "payroll/forms/parametry.h"
 #include "platform/db/querydataset.h"
@@ -211,6 +212,36 @@ TEST(ProgramBlock, FirmOptionsComeBeforeTheDataModulesAndTheLoopEndsWithTheWindo
     EXPECT_EQ(DM1, nullptr);
     EXPECT_EQ(frmMainForm, nullptr);
     EXPECT_EQ(frmParametry, nullptr);
+}
+
+// The repair of unlinked records is offered, and opens, only in a start with
+// "/SERWIS" (in any case) after the program's name.
+TEST(ProgramBlock, OnlyAStartWithTheServiceSwitchOffersTheRepair)
+{
+    for (const bool service : {false, true}) {
+        SCOPED_TRACE(service);
+        SingleUserFirm f;
+        test::ModalDriver modal;
+        test::MessageResponder messages;
+        expectFirmOptions(modal, messages);
+        if (service)
+            modal.expect<TfrmNaprawaRecordow>(
+                [](TfrmNaprawaRecordow&) { return ui::ModalResult::Cancel; });
+        messages.expect(closeQuestion, MsgButton::Yes);
+        bool offered = !service;
+        closeMainWindowInLoop([&] {
+            offered = frmMainForm->Naprawaniepowizanychrekordw1->isVisible();
+            if (offered)
+                frmMainForm->Naprawaniepowizanychrekordw1->trigger();
+        });
+        sys::RecordingProcessStarter starter;
+        QStringList arguments{QStringLiteral("quvoyd")};
+        if (service)
+            arguments << QStringLiteral("/serwis");
+        EXPECT_EQ(RunProgramBlock(arguments), 0);
+        EXPECT_EQ(offered, service);
+        EXPECT_EQ(modal.pending(), 0);
+    }
 }
 
 // Everything a start, the firm's options and a close create is readable by

@@ -1,7 +1,19 @@
 #include "common/qwcxgvsearch.h"
+#include "platform/db/field.h"
+#include "platform/db/memorydataset.h"
+#include "platform/ui/button.h"
+#include "platform/ui/groupgridview.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QDateTime>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -121,6 +133,146 @@ TEST(FindViewRecord, DatesAndAmountsCompareByValueAndFallBackToText)
     EXPECT_EQ(FindViewRecord(amounts, params), 2) << "an empty cell counts as 0";
     params.Text = QStringLiteral("1 2%");
     EXPECT_EQ(FindViewRecord(amounts, params), 0);
+}
+
+// ---- the dialog on a view ----
+
+class SearchDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rows.addField(db::FieldDef::data(QStringLiteral("NAZWISKO"), db::FieldType::String, 40));
+        rows.addField(db::FieldDef::data(QStringLiteral("DATA"), db::FieldType::DateTime));
+        rows.open();
+        for (const auto& [name, day, time] :
+            {std::tuple{"Nowak", 1, QTime(0, 0)}, std::tuple{"Kowalski", 2, QTime(8, 30)},
+                std::tuple{"Nowicki", 2, QTime(0, 0)}, std::tuple{"Nowak", 3, QTime(0, 0)}}) {
+            rows.append();
+            rows.fieldByName(QStringLiteral("NAZWISKO")).setValue(QString::fromUtf8(name));
+            rows.fieldByName(QStringLiteral("DATA")).setValue(QDateTime(QDate(2004, 3, day), time));
+            rows.post();
+        }
+        view.setDataSource(&source);
+        view.addColumn(QStringLiteral("NAZWISKO"), QStringLiteral("Nazwisko"));
+        view.addColumn(QStringLiteral("DATA"), QStringLiteral("Data"));
+    }
+
+    db::MemoryDataset rows;
+    db::DataSource source{&rows};
+    ui::GroupGridView view;
+    test::ModalDriver modal;
+};
+
+TEST_F(SearchDialog, FirstOpeningIsClearAndSearchNeedsMoreThanAPercent)
+{
+    modal.expect<TfrmQwGvSearch>([](TfrmQwGvSearch& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Wyszukiwanie"));
+        EXPECT_EQ(f.cxGbKolumna->title(), QStringLiteral(" Nazwisko "));
+        EXPECT_TRUE(f.edtTekst->text().isEmpty());
+        EXPECT_EQ(f.cxRgPoczatek->itemIndex(), 0);
+        EXPECT_EQ(f.cxRgKierunek->itemIndex(), 1);
+        for (QCheckBox* box : {f.chbIgnoreCase, f.chbDodajNaPocz, f.chbDodajNaKonc})
+            EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(f.btnSzukaj->isEnabled());
+        test::typeText(f.edtTekst, QStringLiteral("%"));
+        EXPECT_FALSE(f.btnSzukaj->isEnabled());
+        test::typeText(f.edtTekst, QStringLiteral("x"));
+        EXPECT_TRUE(f.btnSzukaj->isEnabled());
+        test::keepScreenshot(&f, QStringLiteral("qwcxgvsearch"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    ShowViewSearch(&view);
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(ViewSearchParams(view).Text, QStringLiteral("%x")) << "Esc still stores the text";
+}
+
+TEST_F(SearchDialog, RepeatedSearchesFromTheStartOrFromTheNextRow)
+{
+    modal.expect<TfrmQwGvSearch>([this](TfrmQwGvSearch& f) {
+        f.edtTekst->setText(QStringLiteral("Nowak"));
+        f.btnSzukaj->click();
+        EXPECT_EQ(view.focusedRecord(), 0);
+        f.btnSzukaj->click();
+        EXPECT_EQ(view.focusedRecord(), 0) << "from the beginning finds the same row";
+        f.cxRgPoczatek->button(1)->click();
+        f.btnSzukaj->click();
+        EXPECT_EQ(view.focusedRecord(), 3);
+        f.btnSzukaj->click();
+        EXPECT_EQ(view.focusedRecord(), 3) << "clamped to the last row, which matches again";
+        f.edtTekst->setText(QStringLiteral("Zieliński"));
+        {
+            test::MessageResponder boxes;
+            boxes.expect(QStringLiteral("Szukany tekst nie został odnaleziony."));
+            f.btnSzukaj->click();
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_EQ(boxes.shown().first().caption, QStringLiteral("Informacja"));
+        }
+        EXPECT_EQ(view.focusedRecord(), 3) << "no hit leaves the focus";
+        f.edtTekst->setText(QStringLiteral("Nowak"));
+        f.cxRgKierunek->button(0)->click();
+        f.btnSzukaj->click();
+        EXPECT_EQ(view.focusedRecord(), 0);
+        f.chbIgnoreCase->setChecked(true);
+        f.chbDodajNaKonc->setChecked(true);
+        f.btnAnuluj->click();
+    });
+    ShowViewSearch(&view);
+    TQwcxViewSearchParams expected;
+    expected.Text = QStringLiteral("Nowak");
+    expected.FromNextRow = true;
+    expected.Upwards = true;
+    expected.IgnoreCase = true;
+    expected.PercentAtEnd = true;
+    EXPECT_EQ(ViewSearchParams(view), expected);
+
+    modal.expect<TfrmQwGvSearch>([](TfrmQwGvSearch& f) {
+        EXPECT_EQ(f.Params().Text, QStringLiteral("Nowak"));
+        EXPECT_EQ(f.cxRgPoczatek->itemIndex(), 1);
+        EXPECT_EQ(f.cxRgKierunek->itemIndex(), 0);
+        EXPECT_TRUE(f.chbDodajNaKonc->isChecked());
+        f.btnAnuluj->click();
+    });
+    ShowViewSearch(&view);
+}
+
+TEST_F(SearchDialog, DateColumnsMatchWholeDatesAndTextThatIsNoDate)
+{
+    view.setFocusedColumn(1);
+    modal.expect<TfrmQwGvSearch>([this](TfrmQwGvSearch& f) {
+        EXPECT_EQ(f.cxGbKolumna->title(), QStringLiteral(" Data "));
+        f.edtTekst->setText(QStringLiteral("02-03-2004"));
+        f.btnSzukaj->click();
+        EXPECT_EQ(view.focusedRecord(), 2) << "the row with 8:30 is not the date";
+        f.edtTekst->setText(QStringLiteral("%8:30%"));
+        f.btnSzukaj->click();
+        EXPECT_EQ(view.focusedRecord(), 1) << "not a date: the display text";
+        f.btnAnuluj->click();
+    });
+    ShowViewSearch(&view);
+}
+
+TEST_F(SearchDialog, GroupedViewsFocusTheFoundRecord)
+{
+    view.setGroupedBy(0, true);
+    modal.expect<TfrmQwGvSearch>([this](TfrmQwGvSearch& f) {
+        f.edtTekst->setText(QStringLiteral("Nowi%"));
+        f.btnSzukaj->click();
+        f.btnAnuluj->click();
+    });
+    ShowViewSearch(&view, 0);
+    EXPECT_EQ(view.treeView()->currentIndex().data().toString(), QStringLiteral("Nowicki"));
+}
+
+TEST_F(SearchDialog, NoRowsNoDialog)
+{
+    rows.close();
+    db::MemoryDataset empty;
+    empty.addField(db::FieldDef::data(QStringLiteral("NAZWISKO"), db::FieldType::String, 40));
+    empty.open();
+    source.setDataset(&empty);
+    ShowViewSearch(&view); // a dialog would fail the modal driver
+    ShowViewSearch(nullptr);
+    EXPECT_TRUE(modal.shown().isEmpty());
 }
 
 } // namespace

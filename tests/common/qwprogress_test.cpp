@@ -1,14 +1,17 @@
+#include "common/cxgridpopupmenu.h"
 #include "common/msgbox.h"
 #include "common/uqwprogressbar.h"
 #include "common/uqwprogressform.h"
 #include "common/uqwprogressreportform.h"
 #include "platform/ui/fontmap.h"
+#include "platform/ui/groupgridview.h"
 #include "platform/xml/document.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
@@ -423,18 +426,65 @@ TEST_F(QwReportExport, EveryFormatThroughTheWindow)
     TIFFClose(tiff);
 }
 
-TEST_F(QwReportExport, FailureIsSilentAndCancelWritesNothing)
+TEST_F(QwReportExport, HeaderMenuOnTheHeadersAndTheReportMenuElsewhere)
 {
     ui::FormPtr<TFrmQwProgressReport> window = ui::makeForm<TFrmQwProgressReport>();
     window->SetData(rows);
-    const SaveDialogHandler previous = SetSaveDialogHandler(
-        [&](const SaveDialogRequest&) { return dir.file(QStringLiteral("brak/raport.txt")); });
+    EXPECT_EQ(window->cxGridPmInfo->Grid(), window->cxGrInfo);
+    EXPECT_EQ(window->cxGridPmInfo->ColorStyleName, QStringLiteral("cxStyleOdd"));
+    EXPECT_EQ(window->cxGrInfo->model()->recordCount(), 3);
+    EXPECT_TRUE(window->cxGrInfo->multiSelect());
+    EXPECT_TRUE(window->cxGrInfo->cellAutoHeight());
+    QMenu* header = window->cxGridPmInfo->Popup(1, QPoint(5, 5));
+    ASSERT_NE(header, nullptr);
+    EXPECT_NE(header->findChild<QAction*>(QStringLiteral("TcxGridSearcher")), nullptr);
+    header->close();
+    EXPECT_EQ(window->cxGridPmInfo->Popup(-1, QPoint(5, 5)), nullptr);
+    EXPECT_TRUE(window->pmnInfo->isVisible());
+    window->pmnInfo->close();
+}
+
+TEST_F(QwReportExport, FailureSaysSoLeavesNoFileAndCancelWritesNothing)
+{
+    ui::FormPtr<TFrmQwProgressReport> window = ui::makeForm<TFrmQwProgressReport>();
+    window->SetData(rows);
+    for (const char* name : {"brak/raport.txt", "brak/raport.pdf"}) {
+        const QString target = dir.file(QString::fromLatin1(name));
+        const SaveDialogHandler previous
+            = SetSaveDialogHandler([&](const SaveDialogRequest&) { return target; });
+        {
+            test::MessageResponder boxes;
+            boxes.expect(QStringLiteral("Eksport do zbioru \"%1\" nie powiódł się.").arg(target));
+            window->ExportClick();
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Nie można")))
+                << "with the reason: " << boxes.shown()[0].text.toStdString();
+        }
+        SetSaveDialogHandler(previous);
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    // A PDF over an existing file replaces it whole.
+    const QString kept = dir.file(QStringLiteral("raport.pdf"));
+    {
+        QFile old(kept);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("stary");
+    }
+    const SaveDialogHandler previous
+        = SetSaveDialogHandler([&](const SaveDialogRequest&) { return kept; });
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("został zakończony"));
+        window->ExportClick();
+    }
+    EXPECT_TRUE(bytes(kept).startsWith("%PDF"));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1)
+        << "no temporary file left beside it";
+
     test::MessageResponder boxes; // no box at all
-    window->ExportClick();
     SetSaveDialogHandler([](const SaveDialogRequest&) { return QString(); });
     window->ExportClick();
     SetSaveDialogHandler(previous);
-    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("brak/raport.txt"))));
 }
 
 } // namespace

@@ -17,8 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -213,6 +216,72 @@ TEST_F(ShellItemsTest, ThePayerProgramIsSoughtUntilAFileNamedP2IsChosenAndThenKe
     ASSERT_EQ(starter.calls().size(), 2u);
     EXPECT_EQ(starter.calls()[1].program, found);
 }
+
+#ifdef PLATNIK_STANDIN
+// Starts each program for real, offscreen, and keeps it until the test ends.
+class RealStarts {
+public:
+    RealStarts()
+        : previous_(sys::ProcessStarter::replace(
+            [this](const QString& program, const QStringList& arguments, const QString&) {
+                auto process = std::make_unique<QProcess>();
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+                process->setProcessEnvironment(environment);
+                process->start(program, arguments);
+                const bool started = process->waitForStarted(10000);
+                processes.push_back(std::move(process));
+                return started;
+            }))
+    {
+    }
+    ~RealStarts()
+    {
+        sys::ProcessStarter::replace(previous_);
+        for (const auto& process : processes) {
+            process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+    RealStarts(const RealStarts&) = delete;
+    RealStarts& operator=(const RealStarts&) = delete;
+    std::vector<std::unique_ptr<QProcess>> processes;
+
+private:
+    sys::ProcessStarter::StartFunction previous_;
+};
+
+// The payer program chosen in the dialog is our stand-in, and it runs: its
+// window stays up until it is closed. "pp.exe" is the stand-in's other name,
+// found on PATH.
+TEST_F(ShellItemsTest, ThePayerProgramsStartAsOurStandIn)
+{
+    const QString standin = QStringLiteral(PLATNIK_STANDIN);
+    ASSERT_EQ(QFileInfo(standin).fileName(), QStringLiteral("p2.exe"));
+    const QString missing = programs.file(QStringLiteral("brak/p2.exe"));
+    CurrentFirmOptions.edPathToPlatnik2 = missing;
+    frmParametry->edPathToPlatnik2->setText(missing);
+    RealStarts starts;
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Plik programu PLATNIK 5 nie został odnaleziony"));
+        OpenAnswers answers({standin});
+        trigger(form->UruchomienieProgramuPatnika51);
+    }
+    ASSERT_EQ(starts.processes.size(), 1u);
+    EXPECT_EQ(starts.processes[0]->program(), standin);
+    EXPECT_EQ(CurrentFirmOptions.edPathToPlatnik2, standin);
+
+    const OnlyPath path(QFileInfo(standin).path());
+    trigger(form->UruchomienieProgramuPatnika1);
+    ASSERT_EQ(starts.processes.size(), 2u);
+    EXPECT_EQ(QFileInfo(starts.processes[1]->program()).fileName(), QStringLiteral("pp.exe"));
+    for (const auto& process : starts.processes)
+        EXPECT_FALSE(process->waitForFinished(1500))
+            << "ended with " << process->exitCode() << ": "
+            << process->readAllStandardError().toStdString();
+}
+#endif
 
 TEST_F(ShellItemsTest, CancellingTheSearchForThePayerProgramChangesNothing)
 {
