@@ -148,6 +148,7 @@ int startAndRun()
     if (!frmParametry) {
         frmParametry = ui::createForm<TfrmParametry>();
         frmMainForm->FollowOptionsForReminders();
+        frmMainForm->FollowOptionsForRecalc();
     }
     frmMainForm->LoadSession();
     if (StopStartup || ApplicationTerminated())
@@ -168,6 +169,7 @@ int startAndRun()
     CurrentUserSettings.Load(
         UserSettings::SettingsFile(CurrentUser ? CurrentUser->Identyfikator : QString()));
     createDataModules();
+    frmMainForm->ShowRecalcMenu(true);
     ConnectDeklAppInter();
     frmMainForm->FormActivate();
     splash.reset();

@@ -116,6 +116,7 @@ void TfrmMainForm::Parametryprogramu1Click()
     if (!frmParametry) {
         frmParametry = ui::createForm<TfrmParametry>();
         FollowOptionsForReminders();
+        FollowOptionsForRecalc();
         frmParametry->LoadFirmIni();
     }
     frmParametry->showModal();
