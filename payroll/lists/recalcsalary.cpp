@@ -193,9 +193,12 @@ int TRecalcSalaryProcess::Run(int calcId)
         A_Rok = dm.tblLists.fieldByName(QStringLiteral("Rok")).asInteger();
         if (OkresZmieniony)
             OkresZmieniony();
-        PayrollRowCalc calc(session_);
+        auto calc = std::make_unique<PayrollRowCalc>(session_);
         for (dm.SelectElements(); !dm.tblElems.eof(); dm.tblElems.next()) {
-            runElement(calc);
+            // Datasets that posted inside a rolled-back element still show
+            // what they posted: the next element starts on fresh ones.
+            if (!runElement(*calc))
+                calc = std::make_unique<PayrollRowCalc>(session_);
             if (Krok)
                 Krok();
         }
@@ -209,8 +212,9 @@ int TRecalcSalaryProcess::Run(int calcId)
 
 // One element in a transaction of its own: what its recalculation wrote (the
 // row, the card's year-to-date figures, the absences) stays only when the
-// element passed; the status and the error rows are written after.
-void TRecalcSalaryProcess::runElement(PayrollRowCalc& calc)
+// element passed; the status and the error rows are written after. False
+// when it was rolled back.
+bool TRecalcSalaryProcess::runElement(PayrollRowCalc& calc)
 {
     TRecalcSalaryDM& dm = *dm_;
     dm.SetStatus(QStringLiteral("CALCING"), TRecalcSalaryDM::Element);
@@ -225,7 +229,7 @@ void TRecalcSalaryProcess::runElement(PayrollRowCalc& calc)
             QStringLiteral("CALC.ERR"));
         dm.SetTime(TRecalcSalaryDM::Element, false, sys::now());
         log.commit();
-        return;
+        return true;
     }
 
     const int id = dm.tblElems.fieldByName(QStringLiteral("ID")).asInteger();
@@ -249,7 +253,6 @@ void TRecalcSalaryProcess::runElement(PayrollRowCalc& calc)
             element.rollback();
             if (calc.tblEtaty().isEditing())
                 calc.tblEtaty().cancel();
-            calc.tblEtaty().refresh();
             if (DM1 && DM1->tblPerson->isActive()) {
                 if (DM1->tblPerson->isEditing())
                     DM1->tblPerson->cancel();
@@ -280,6 +283,7 @@ void TRecalcSalaryProcess::runElement(PayrollRowCalc& calc)
     }
     dm.SetTime(TRecalcSalaryDM::Element, false, sys::now());
     log.commit();
+    return passed;
 }
 
 QStringList TRecalcSalaryProcess::ReportLines(

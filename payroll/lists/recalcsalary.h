@@ -89,7 +89,7 @@ public:
 
 private:
     void bind(int calcId);
-    void runElement(PayrollRowCalc& calc);
+    bool runElement(PayrollRowCalc& calc);
 
     db::Session& session_;
     QString folder_;
