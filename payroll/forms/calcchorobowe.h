@@ -99,6 +99,7 @@ public:
     void Przelicz();
     void btnOKClick();
     const ArkuszChorobowego& Arkusz() const { return arkusz_; }
+    PayrollRowCalc& calc() { return calc_; }
 
 private:
     void pokazOkno();

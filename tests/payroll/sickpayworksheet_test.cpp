@@ -264,4 +264,52 @@ TEST(CalcChoroboweTest, AbsenceEditSettlesInAnotherMonthOrByHand)
     calc.Anuluj();
 }
 
+// From the editor's button: the sickness moved to April leaves March's row
+// without its sick pay once the calculator closes with OK.
+TEST(CalcChoroboweTest, TheEditorsButtonMovesAnAbsenceToAnotherMonth)
+{
+    test::GlobalsSnapshot globals;
+    test::PayrowCase c;
+    c.rok = 2019;
+    c.miesiac = 3;
+    c.wyplata = QDate(2019, 3, 29);
+    c.brutto = Currency::fromInt(4000);
+    c.dataUrodzenia = QDate(1980, 1, 1);
+    c.dataZatrudnienia = QDate(2010, 1, 1);
+    c.chorobaOd = QDate(2019, 3, 4);
+    c.chorobaDo = QDate(2019, 3, 15);
+    c.chorobaDostarczono = c.chorobaOd;
+    test::PayrowFirm firm(c);
+    const int id = firm.compute();
+    test::installUiSeams();
+    const ui::FormPtr<TfrmEditEtat> editor = ui::makeForm<TfrmEditEtat>();
+    test::ModalDriver modals;
+    modals
+        .expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+            EXPECT_GT(e.calc().tblEtaty().fieldByName(QStringLiteral("WynChorobowe")).asCurrency(),
+                Currency());
+            e.WynChorobowe->click();
+            EXPECT_EQ(e.calc().tblEtaty().fieldByName(QStringLiteral("WynChorobowe")).asCurrency(),
+                Currency());
+            return ui::ModalResult::Cancel;
+        })
+        .expect<TfrmCalcChorobowe>([&](TfrmCalcChorobowe& k) {
+            ASSERT_TRUE(k.calc().tblWyjatki().locate(QStringLiteral("ID"), firm.sickness()));
+            k.btnNieobEdit->click();
+            k.edtMiesiacRozl->setValue(4);
+            k.btnNieObOk->click();
+            k.btnOK->click();
+        });
+    // The row changed: leaving it is confirmed.
+    test::MessageResponder boxes;
+    boxes.expect(QStringLiteral("Czy rezygnujesz z wprowadzania danych?"), ui::MsgButton::Yes);
+    editor->EditEtat(id);
+    EXPECT_EQ(modals.pending(), 0);
+    EXPECT_EQ(firm.session()
+                  .scalar(QStringLiteral("SELECT MiesiacRozLicz FROM \"F0011Y&D\" WHERE ID = :id"),
+                      {{QStringLiteral("id"), firm.sickness()}}, firm.firm())
+                  .toInt(),
+        4);
+}
+
 } // namespace
