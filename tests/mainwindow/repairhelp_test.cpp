@@ -252,7 +252,6 @@ TEST_F(ShellTest, AnUnfinishedRecalculationIsOfferedOnceThenResumedOrAborted)
     EXPECT_TRUE(form->FunkcjeSpecjalne->menuAction()->isVisible());
     EXPECT_EQ(form->RecalcRequest, 18);
 
-    form->show();
     {
         test::ModalDriver driver;
         driver.expect<TfrmRecalcSalaryDlg>([](TfrmRecalcSalaryDlg& dlg) {
@@ -267,7 +266,8 @@ TEST_F(ShellTest, AnUnfinishedRecalculationIsOfferedOnceThenResumedOrAborted)
         });
         test::MessageResponder responder;
         responder.expect(QStringLiteral("Przeliczanie zostało zakończone.\r\nZobacz raport: "));
-        form->CheckRecalcRequest();
+        // Showing the window makes the offer; asking again offers nothing.
+        form->show();
         form->CheckRecalcRequest();
         EXPECT_EQ(driver.pending(), 0);
     }
