@@ -44,7 +44,9 @@ TfrmPayrollsSelector::TfrmPayrollsSelector(QWidget* owner, TRecalcSalaryDM& dm, 
             "są niedostępne.Funkcja przeliczy tylko tych pracowników, u których zastanie starą "
             "wartość %4%.")
             .arg(procent(oldRate), procent(newRate), sys::formatDate(dateLimit), procent(oldRate)));
-    mmoInfo->setMaximumHeight(110);
+    mmoInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mmoInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mmoInfo->setMinimumHeight(120);
 
     qryLists.setSession(dm.tblProcess.session());
     qryLists.setFolder(dm.folder());
@@ -67,8 +69,8 @@ TfrmPayrollsSelector::TfrmPayrollsSelector(QWidget* owner, TRecalcSalaryDM& dm, 
     grdLists->addColumn(QStringLiteral("Miesiac"), QStringLiteral("MIESIAC"), 60);
     grdLists->addColumn(
         QStringLiteral("NazwaListy"), QStringLiteral("NAZWA LISTY PŁATNICZEJ"), 240);
-    grdLists->addColumn(QStringLiteral("DataWystawienia"), QStringLiteral("DATA WYSTAWIENIA"), 110);
-    grdLists->addColumn(QStringLiteral("TAKNIE"), QStringLiteral("ZATWIERZDZONA"), 100);
+    grdLists->addColumn(QStringLiteral("DataWystawienia"), QStringLiteral("DATA WYSTAWIENIA"), 130);
+    grdLists->addColumn(QStringLiteral("TAKNIE"), QStringLiteral("ZATWIERZDZONA"), 120);
     grdLists->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_Space)
             return;
@@ -91,7 +93,7 @@ TfrmPayrollsSelector::TfrmPayrollsSelector(QWidget* owner, TRecalcSalaryDM& dm, 
     layout->addWidget(mmoInfo);
     layout->addWidget(grdLists, 1);
     layout->addLayout(buttons);
-    resize(640, 440);
+    resize(680, 480);
 }
 
 TfrmPayrollsSelector::~TfrmPayrollsSelector()
