@@ -1,6 +1,7 @@
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "mainwindow/mainzus.h"
+#include "payroll/forms/parametry.h"
 #include "payroll/forms/payrollsselector.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/clock.h"
@@ -44,6 +45,15 @@ TEST_F(RecalcWalkTest, TheRateChangeRunsOverTheChosenListsFromTheMenu)
     list(3, QDate(2004, 3, 31));
     form->ShowRecalcMenu(true);
     ASSERT_TRUE(form->FunkcjeSpecjalne->menuAction()->isVisible());
+    // The options' date limit hides and shows the group as it is left.
+    form->FollowOptionsForRecalc();
+    frmParametry->PayrollsRecalculationsDateLim->setDate(sys::today().addDays(-1));
+    frmParametry->PayrollsRecalculationsDateLimExit();
+    EXPECT_FALSE(form->FunkcjeSpecjalne->menuAction()->isVisible());
+    EXPECT_FALSE(form->N38->isVisible());
+    frmParametry->PayrollsRecalculationsDateLim->setDate(sys::today());
+    frmParametry->PayrollsRecalculationsDateLimExit();
+    EXPECT_TRUE(form->FunkcjeSpecjalne->menuAction()->isVisible());
     QAction* item = form->findChild<QAction*>(QStringLiteral("ZmianaStawkiFGSP"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("Zmiana stawki FGŚP"));
