@@ -343,11 +343,13 @@ double batchRecalc(Month& month, int& passed)
                              march, firm)
                          .toInt();
     FirmOptions options;
-    options.OldZUFFGSp = month.yd
-                             .scalar(QStringLiteral("SELECT MIN(ZUSFGp) FROM \"f0001Y&D\" WHERE "
-                                                    "Rok = :r AND Miesiac = :m"),
-                                 march, firm)
-                             .toString();
+    // A row without a rate holds 0.
+    options.OldZUFFGSp = QString::number(
+        month.yd
+            .scalar(QStringLiteral("SELECT MIN(ZUSFGp) FROM \"f0001Y&D\" WHERE Rok = :r AND "
+                                   "Miesiac = :m"),
+                march, firm)
+            .toDouble());
     options.NewZUFFGSp = options.OldZUFFGSp;
     const double time = seconds([&] {
         TRecalcSalaryProcess process(month.yd, firm, options);
