@@ -48,7 +48,7 @@ TfrmPayrollsSelector::TfrmPayrollsSelector(QWidget* owner, TRecalcSalaryDM& dm, 
     mmoInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mmoInfo->setMinimumHeight(120);
 
-    qryLists.setSession(dm.tblProcess.session());
+    qryLists.setSession(&dm.session());
     qryLists.setFolder(dm.folder());
     qryLists.setSql(QStringLiteral(
         "SELECT ID_KEY, Rok, Miesiac, NazwaListy, DataWystawienia, Zatwierdzona, CASE WHEN "

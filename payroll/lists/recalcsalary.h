@@ -84,9 +84,6 @@ public:
     int NastepnyNumerBledu() override { return liczba_ + 1; }
     void AddMessage(const QString& linia) override;
 
-    bool Bound() const { return bound_; }
-    int CalcId() const { return calcId_; }
-
 private:
     void bind(int calcId);
     bool runElement(PayrollRowCalc& calc);

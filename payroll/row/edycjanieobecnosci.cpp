@@ -39,12 +39,6 @@ EdycjaNieobecnosci::EdycjaNieobecnosci(PayrollRowCalc& calc)
 {
 }
 
-bool EdycjaNieobecnosci::Przeliczana(int typDnia)
-{
-    return chorobowa(typDnia)
-        || wsrod(typDnia, {{5, 5}, {17, 17}, {21, 21}, {23, 27}, {30, 31}, {43, 45}, {47, 47}});
-}
-
 bool EdycjaNieobecnosci::Edycja(int id)
 {
     db::TableDataset& w = calc_.tblWyjatki1();

@@ -35,11 +35,9 @@ public:
 
     const QString& Kopia() const { return kopia_; }
 
-    // The steps of the calculation by which the calculator computes an
-    // absence of type `typDnia` again; none for the other types.
-    static bool Przeliczana(int typDnia);
-
 private:
+    // The absence computed again by the step of its type; other types are
+    // not computed.
     void przelicz(int typDnia);
     void pokazListe(int id);
 

@@ -171,10 +171,6 @@ TEST(CalcChoroboweTest, WorksheetOverTheAbsencesWindow)
 // absence's type once the box is cleared.
 TEST(CalcChoroboweTest, AbsenceEditSettlesInAnotherMonthOrByHand)
 {
-    for (const auto& [typ, przeliczana] : {std::pair{1, true}, std::pair{37, false},
-             std::pair{47, true}, std::pair{21, true}, std::pair{3, false}, std::pair{26, true}})
-        EXPECT_EQ(EdycjaNieobecnosci::Przeliczana(typ), przeliczana) << typ;
-
     test::GlobalsSnapshot globals;
     test::PayrowCase c;
     c.rok = 2019;
