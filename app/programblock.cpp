@@ -150,6 +150,7 @@ int startAndRun(const QStringList& arguments)
     if (!frmParametry) {
         frmParametry = ui::createForm<TfrmParametry>();
         frmMainForm->FollowOptionsForReminders();
+        frmMainForm->FollowOptionsForRecalc();
     }
     frmMainForm->LoadSession();
     if (StopStartup || ApplicationTerminated())
@@ -170,6 +171,7 @@ int startAndRun(const QStringList& arguments)
     CurrentUserSettings.Load(
         UserSettings::SettingsFile(CurrentUser ? CurrentUser->Identyfikator : QString()));
     createDataModules();
+    frmMainForm->ShowRecalcMenu(true);
     ConnectDeklAppInter();
     frmMainForm->FormActivate();
     splash.reset();

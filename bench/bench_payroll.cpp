@@ -8,6 +8,10 @@
 //   through RecalcEtat in one transaction.
 // - CopyMonth: the 10,000 employees of March copied into April with the
 //   automatic calculation, against RecalcMonth.
+// - BatchRecalc: March's list recalculated as a batch process after a change
+//   of the FGŚP rate (the rate kept, so that every row passes): the backup,
+//   each row in a transaction of its own with its status, and the report,
+//   against RecalcMonth.
 // Each prints rows per second and the ratio to a raw read-and-update of the
 // same rows through the SQLite API. The editor's datasets and history query
 // are made once per run.
@@ -27,6 +31,7 @@
 #include "common/globvar.h"
 #include "data/dm1.h"
 #include "payroll/lists/copyrows.h"
+#include "payroll/lists/recalcsalary.h"
 #include "payroll/row/payrollrowcalc.h"
 #include "payroll/year/newyear.h"
 #include "payroll/year/newyearvalues.h"
@@ -318,6 +323,77 @@ void copyRowsCase(benchmark::State& state)
         made, copied, made / copied, recalc, copied / recalc);
 }
 
+// March's list through a batch process at the rate its rows have; the
+// process's rows are removed before and after.
+double batchRecalc(Month& month, int& passed)
+{
+    const QString firm = bench::installation().bigFirm;
+    const auto clear = [&] {
+        db::Transaction transaction(month.yd);
+        for (const char* table : {"FRECALCSALARYPROCESS", "FSALARYLISTS", "FEMPSALARYLISTELEM",
+                 "FEmpSalaryListElemCpy", "FCALCELEMERROR"})
+            month.yd.execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)), {}, firm);
+        transaction.commit();
+    };
+    clear();
+    const QVariantMap march{{QStringLiteral("r"), Rok}, {QStringLiteral("m"), Miesiac}};
+    const int list = month.yd
+                         .scalar(QStringLiteral("SELECT MIN(ID_KEY) FROM \"f0012Y&D\" WHERE "
+                                                "Rok = :r AND Miesiac = :m"),
+                             march, firm)
+                         .toInt();
+    FirmOptions options;
+    // A row without a rate holds 0.
+    options.OldZUFFGSp = QString::number(
+        month.yd
+            .scalar(QStringLiteral("SELECT MIN(ZUSFGp) FROM \"f0001Y&D\" WHERE Rok = :r AND "
+                                   "Miesiac = :m"),
+                march, firm)
+            .toDouble());
+    options.NewZUFFGSp = options.OldZUFFGSp;
+    const double time = seconds([&] {
+        TRecalcSalaryProcess process(month.yd, firm, options);
+        process.UserName = QStringLiteral("bench[bench]");
+        process.WybierzListy = [list](int calcId, TRecalcSalaryDM& dm) {
+            dm.AddLists(calcId, {list});
+            return true;
+        };
+        const int calcId = process.Execute();
+        TRecalcSalaryProcess::SaveReport(month.yd, firm, calcId);
+    });
+    passed = month.yd
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM FEMPSALARYLISTELEM WHERE Status = "
+                                        "'CALCED.OK'"),
+                     {}, firm)
+                 .toInt();
+    clear();
+    return time;
+}
+
+void batchRecalcCase(benchmark::State& state)
+{
+    Month month;
+    double batch = 0;
+    double recalc = 0;
+    double raw = 0;
+    int passed = 0;
+    int saved = 0;
+    for (auto _ : state) {
+        batch = batchRecalc(month, passed);
+        recalc = recalcEtat(month, saved);
+        raw = rawReadAndUpdate(month, month.ids);
+        state.SetIterationTime(batch);
+    }
+    const double rows = static_cast<double>(month.ids.size());
+    state.counters["rows_per_second"] = rows / batch;
+    state.counters["ratio_to_recalc"] = batch / recalc;
+    state.counters["ratio_to_raw"] = batch / raw;
+    std::printf("Batch: %zu rows of March (%d passed) recalculated with backup, log and report in "
+                "%.2f s, %.0f rows/s; RecalcEtat of March %.2f s, ratio %.2f (target 1.5); raw "
+                "read-and-update %.3f s, ratio %.1f\n",
+        month.ids.size(), passed, batch, rows / batch, recalc, batch / recalc, raw, batch / raw);
+}
+
 // Runs a case; an error ends it with its message rather than the program.
 void guarded(benchmark::State& state, void (*run)(benchmark::State&))
 {
@@ -344,11 +420,17 @@ void CopyMonth(benchmark::State& state)
     guarded(state, copyRowsCase);
 }
 
+void BatchRecalc(benchmark::State& state)
+{
+    guarded(state, batchRecalcCase);
+}
+
 } // namespace
 
 BENCHMARK(NewRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(RecalcMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(CopyMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BatchRecalc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -120,6 +120,7 @@ void TfrmMainForm::Parametryprogramu1Click()
     if (!frmParametry) {
         frmParametry = ui::createForm<TfrmParametry>();
         FollowOptionsForReminders();
+        FollowOptionsForRecalc();
         frmParametry->LoadFirmIni();
     }
     frmParametry->showModal();

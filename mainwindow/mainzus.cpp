@@ -26,8 +26,8 @@
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/datasetrefresh.h"
 #include "mainwindow/helpviewer.h"
-#include "mainwindow/mainlinks.h"
 #include "mainwindow/month.h"
+#include "mainwindow/recalcsalarydlg.h"
 #include "mainwindow/splash.h"
 #include "payroll/forms/getrok.h"
 #include "payroll/forms/parametry.h"
@@ -241,6 +241,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     buildCardItems();
     buildPitItems();
     buildShellItems();
+    buildRecalcItems();
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 
@@ -841,14 +842,16 @@ void TfrmMainForm::CheckRecalcRequest()
     processMessages();
     if (isVisible() && RecalcRequest > 0) {
         const int id = RecalcRequest;
-        if (MainFormLinks.AskRecalcAction) {
-            const int result = MainFormLinks.AskRecalcAction(this, id);
-            if (result == 2 && MainFormLinks.ResumeRecalc)
-                MainFormLinks.ResumeRecalc(id);
-            else if (result == 3 && MainFormLinks.AbortRecalc)
-                MainFormLinks.AbortRecalc(id);
-        }
+        // Offered once, whatever the answer does.
         RecalcRequest = -1001;
+        const auto dialog
+            = ui::makeForm<TfrmRecalcSalaryDlg>(this, *DM1->tblEtaty->session(), FirmDbPath);
+        dialog->SetCalcId(id);
+        const ui::ModalResult result = dialog->showModal();
+        if (result == ui::ModalResult::Cancel)
+            ResumeRecalc(id);
+        else if (result == ui::ModalResult::Abort)
+            AbortRecalc(id);
     }
 }
 
@@ -1596,6 +1599,7 @@ bool TfrmMainForm::OpenFirm(const FirmContext& previous)
     }
     frmParametry = ui::createForm<TfrmParametry>();
     FollowOptionsForReminders();
+    FollowOptionsForRecalc();
     return true;
 }
 
@@ -1604,6 +1608,7 @@ void TfrmMainForm::ReadFirmOptions()
     if (!frmParametry) {
         frmParametry = ui::createForm<TfrmParametry>();
         FollowOptionsForReminders();
+        FollowOptionsForRecalc();
     }
     frmParametry->LoadFirmIni();
     if (frmParametry->MustShow()) {

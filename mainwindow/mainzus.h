@@ -556,6 +556,24 @@ public:
     // option and "firm.ini" is saved.
     void ToolButton8Click();
 
+    // The batch recalculation after a change of the FGŚP rate
+    // (main_recalc.cpp): Administrator › "Funkcje specjalne" with its
+    // separator N38, shown while the options' date limit has not passed.
+    QMenu* FunkcjeSpecjalne = nullptr; // "Funkcje specjalne"
+    QAction* N38 = nullptr;
+    QAction* ZmianaStawkiFGSP = nullptr; // "Zmiana stawki FGŚP"
+    void buildRecalcItems();
+    // Shows or hides the group by TRecalcSalaryProcess::IsRecalcEnabled;
+    // while shown, a process left calculating becomes RecalcRequest.
+    void ShowRecalcMenu(bool findUnfinished);
+    // Keeps the group in step with the options' date limit.
+    void FollowOptionsForRecalc();
+    void ZmianaStawkiFGSPClick();
+    // Runs process `calcId` again from its start, saves its report and says
+    // where it is, also when the run raised.
+    void ResumeRecalc(int calcId);
+    void AbortRecalc(int calcId);
+
     // Exceptions, repair, help and hints.
     void AppException(std::exception_ptr E);
     void ReadDbiErrorCode(int engineCode);

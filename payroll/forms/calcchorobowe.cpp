@@ -3,20 +3,38 @@
 #include "common/floatedit.h"
 #include "common/globvar.h"
 #include "payroll/row/payrollrowcalc.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/exceptions.h"
 
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 const QColor TfrmCalcChorobowe::clPurple(128, 0, 128);
 const QColor TfrmCalcChorobowe::clNavy(0, 0, 128);
+const QColor TfrmCalcChorobowe::clMoneyGreen(0xC0, 0xDC, 0xC0);
+const QColor TfrmCalcChorobowe::clAqua(0, 0xFF, 0xFF);
+
+namespace {
+
+QLabel* wartosc(QWidget* parent, const char* name)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+} // namespace
 
 TfrmCalcChorobowe::TfrmCalcChorobowe(PayrollRowCalc& calc, QWidget* owner)
     : ui::Form(owner)
     , calc_(calc)
+    , edycja_(calc)
 {
     setObjectName(QStringLiteral("frmCalcChorobowe"));
     setWindowTitle(QStringLiteral("Wyliczenie wyn. chorobowego"));
@@ -73,12 +91,104 @@ TfrmCalcChorobowe::TfrmCalcChorobowe(PayrollRowCalc& calc, QWidget* owner)
     buttons->addStretch(1);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnAnuluj);
+
+    // The absence part.
+    auto* nieobecnosci = new QGroupBox(this);
+    dsWyjatki = new db::DataSource(&calc_.tblWyjatki(), this);
+    grdNieobecnosci = new ui::DbGrid(nieobecnosci);
+    grdNieobecnosci->setObjectName(QStringLiteral("grdNieobecnosci"));
+    grdNieobecnosci->setDataSource(dsWyjatki);
+    grdNieobecnosci->setReadOnly(true);
+    grdNieobecnosci->setRowSelect(true);
+    grdNieobecnosci->addColumn(QStringLiteral("TimeIn"), QStringLiteral("OD DNIA"), 80);
+    grdNieobecnosci->addColumn(QStringLiteral("TimeOut"), QStringLiteral("DO DNIA"), 80);
+    grdNieobecnosci->addColumn(QStringLiteral("TypDnia"), QStringLiteral("PRZYCZYNA"), 160);
+    grdNieobecnosci->addColumn(QStringLiteral("KwotaSwiadczenia"), QStringLiteral("KWOTA"), 80);
+    grdNieobecnosci->addColumn(QStringLiteral("MesRoz"), QStringLiteral("ROZLICZANA"), 90);
+    connect(dsWyjatki, &db::DataSource::dataChanged, this,
+        ui::guarded([this](db::Field*) { pokazSzczegoly(); }));
+
+    pnlSzczegoly = new QWidget(nieobecnosci);
+    auto* szczegoly = new QFormLayout(pnlSzczegoly);
+    const auto detail = [this, szczegoly](const char* caption, const char* name) {
+        QLabel* l = wartosc(pnlSzczegoly, name);
+        szczegoly->addRow(QString::fromUtf8(caption), l);
+        return l;
+    };
+    lblDataOd = detail("Data od :", "lblDataOd");
+    lblDataDo = detail("Data do :", "lblDataDo");
+    lblIloscDni = detail("Ilość dni :", "lblIloscDni");
+    lblDniPrac = detail("Ilość dni prac.:", "lblDniPrac");
+    lblDniObn = detail("Ilość dni obn. :", "lblDniObn");
+    lblKodZUS = detail("Kod (ZUS) :", "lblKodZUS");
+    lblPrzyczyna = detail("Przyczyna :", "lblPrzyczyna");
+    lblRozliczana = detail("Rozliczana w :", "lblRozliczana");
+    lblKwotaSw = detail("Kwota świad. :", "lblKwotaSw");
+    lblKwotaOb = detail("Kwota obniżenia :", "lblKwotaOb");
+    lblPodstawa = detail("Podstawa :", "lblPodstawa");
+
+    pnlEdycja = new QWidget(nieobecnosci);
+    pnlEdycja->setObjectName(QStringLiteral("pnlEdycja"));
+    auto* edycja = new QFormLayout(pnlEdycja);
+    auto* rozliczana = new QHBoxLayout;
+    edtMiesiacRozl = new QSpinBox(pnlEdycja);
+    edtMiesiacRozl->setObjectName(QStringLiteral("edtMiesiacRozl"));
+    edtMiesiacRozl->setRange(1, 12);
+    edtRokRozl = new QSpinBox(pnlEdycja);
+    edtRokRozl->setObjectName(QStringLiteral("edtRokRozl"));
+    edtRokRozl->setRange(1900, 2999);
+    rozliczana->addWidget(edtMiesiacRozl);
+    rozliczana->addWidget(edtRokRozl);
+    edycja->addRow(QStringLiteral("Rozliczana w :"), rozliczana);
+    chbReczne = new QCheckBox(QStringLiteral("Kwoty wprowadzone ręcznie"), pnlEdycja);
+    chbReczne->setObjectName(QStringLiteral("chbReczne"));
+    edycja->addRow(chbReczne);
+    const auto kwota = [this, edycja](const char* caption, const char* name) {
+        auto* e = new TFloatEdit(pnlEdycja);
+        e->setObjectName(QLatin1String(name));
+        edycja->addRow(QString::fromUtf8(caption), e);
+        return e;
+    };
+    edtKwotaSwiadczenia = kwota("Kwota świad. :", "edtKwotaSwiadczenia");
+    edtKwotaObSw = kwota("Kwota obniżenia :", "edtKwotaObSw");
+    edtSredniaKwota = kwota("Podstawa :", "edtSredniaKwota");
+    edycja->addRow(new QLabel(QStringLiteral(" Średnia świadczenia  liczona : "), pnlEdycja));
+    lblSredniaOd = wartosc(pnlEdycja, "lblSredniaOd");
+    lblSredniaDo = wartosc(pnlEdycja, "lblSredniaDo");
+    edycja->addRow(QStringLiteral("od :"), lblSredniaOd);
+    edycja->addRow(QStringLiteral("do :"), lblSredniaDo);
+    connect(chbReczne, &QCheckBox::clicked, this, ui::guarded([this] { chbReczneClick(); }));
+
+    btnNieobEdit = new ui::Button(QStringLiteral("&Edycja"), nieobecnosci);
+    btnNieobEdit->setObjectName(QStringLiteral("btnNieobEdit"));
+    btnNieObOk = new ui::Button(QStringLiteral("&Zatwierdź"), nieobecnosci);
+    btnNieObOk->setObjectName(QStringLiteral("btnNieObOk"));
+    btnNieObAnuluj = new ui::Button(QStringLiteral("&Anuluj"), nieobecnosci);
+    btnNieObAnuluj->setObjectName(QStringLiteral("btnNieObAnuluj"));
+    ui::on(btnNieobEdit, &QPushButton::clicked, this, &TfrmCalcChorobowe::btnNieobEditClick);
+    ui::on(btnNieObOk, &QPushButton::clicked, this, &TfrmCalcChorobowe::btnNieObOkClick);
+    ui::on(btnNieObAnuluj, &QPushButton::clicked, this, &TfrmCalcChorobowe::btnNieObAnulujClick);
+    auto* przyciski = new QVBoxLayout;
+    przyciski->addWidget(btnNieobEdit);
+    przyciski->addWidget(btnNieObOk);
+    przyciski->addWidget(btnNieObAnuluj);
+    przyciski->addStretch(1);
+    auto* absencje = new QHBoxLayout(nieobecnosci);
+    absencje->addWidget(grdNieobecnosci, 1);
+    absencje->addWidget(pnlSzczegoly);
+    absencje->addWidget(pnlEdycja);
+    absencje->addLayout(przyciski);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(nieobecnosci, 1);
     layout->addLayout(buttons);
+    resize(860, 560);
 
     ui::on(btnOK, &QPushButton::clicked, this, &TfrmCalcChorobowe::btnOKClick);
     onActivate = [this] { ui::guarded([this] { FormActivate(); })(); };
+    // An absence being edited is confirmed or cancelled first.
+    onCloseQuery = [this](bool& canClose) { canClose = !edycja_.Edytuje(); };
     onKeyDown = [](int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_F4)
             key = 0;
@@ -126,6 +236,7 @@ void TfrmCalcChorobowe::FormActivate()
     edtDni80->setValue(DniChorobyPelne80);
     edtDni100->setValue(DniChorobyPelne100);
     Przelicz();
+    TrybPrzegladania();
 }
 
 void TfrmCalcChorobowe::Przelicz()
@@ -147,4 +258,124 @@ void TfrmCalcChorobowe::btnOKClick()
 {
     calc_.PrzeliczPlace();
     setModalResult(ui::ModalResult::OK);
+}
+
+// ---- the absence part ----
+
+void TfrmCalcChorobowe::pokazSzczegoly()
+{
+    db::QueryDataset& w = calc_.tblWyjatki();
+    const bool jest = w.isActive() && !w.isEmpty();
+    const auto tekst = [&](const char* pole) {
+        return jest ? w.fieldByName(QLatin1String(pole)).displayText() : QString();
+    };
+    lblDataOd->setText(tekst("TimeIn"));
+    lblDataDo->setText(tekst("TimeOut"));
+    lblIloscDni->setText(tekst("DniNieObIlosc"));
+    lblDniPrac->setText(tekst("DniPracIlosc"));
+    lblDniObn->setText(tekst("DniPotracenia"));
+    lblKodZUS->setText(tekst("KodRSA"));
+    lblPrzyczyna->setText(tekst("TypDnia"));
+    lblRozliczana->setText(
+        jest ? tekst("MesRoz") + QLatin1Char(' ') + tekst("RokRozliczenia") : QString());
+    lblKwotaSw->setText(tekst("KwotaSwiadczenia"));
+    lblKwotaOb->setText(tekst("KwotaObSw"));
+    lblPodstawa->setText(tekst("SredniaKwota"));
+}
+
+void TfrmCalcChorobowe::pokazKolory()
+{
+    const bool reczne = chbReczne->isChecked();
+    for (TFloatEdit* e : {edtKwotaSwiadczenia, edtKwotaObSw, edtSredniaKwota}) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, reczne ? clMoneyGreen : clAqua);
+        e->setPalette(p);
+        e->setEnabled(reczne);
+    }
+}
+
+void TfrmCalcChorobowe::TrybPrzegladania()
+{
+    pnlEdycja->hide();
+    pnlSzczegoly->show();
+    grdNieobecnosci->setEnabled(true);
+    db::QueryDataset& w = calc_.tblWyjatki();
+    const QVariant id
+        = w.isActive() && !w.isEmpty() ? w.fieldByName(QStringLiteral("ID")).value() : QVariant();
+    calc_.OtworzWyjatki();
+    if (id.isValid())
+        w.locate(QStringLiteral("ID"), id);
+    btnNieobEdit->setEnabled(!w.isEmpty());
+    btnNieObOk->setEnabled(false);
+    btnNieObAnuluj->setEnabled(false);
+    btnOK->setEnabled(true);
+    btnAnuluj->setEnabled(true);
+    pokazSzczegoly();
+}
+
+void TfrmCalcChorobowe::btnNieobEditClick()
+{
+    db::QueryDataset& lista = calc_.tblWyjatki();
+    if (lista.isEmpty())
+        return;
+    const QScopedValueRollback wczytuje(wczytuje_, true);
+    const bool reczne = edycja_.Edycja(lista.fieldByName(QStringLiteral("ID")).asInteger());
+    if (!edycja_.Edytuje())
+        return;
+    db::TableDataset& w = calc_.tblWyjatki1();
+    edtMiesiacRozl->setValue(w.fieldByName(QStringLiteral("MiesiacRozLicz")).asInteger());
+    edtRokRozl->setValue(w.fieldByName(QStringLiteral("RokRozliczenia")).asInteger());
+    edtKwotaSwiadczenia->setValue(w.fieldByName(QStringLiteral("KwotaSwiadczenia")).asFloat());
+    edtKwotaObSw->setValue(w.fieldByName(QStringLiteral("KwotaObSw")).asFloat());
+    edtSredniaKwota->setValue(w.fieldByName(QStringLiteral("SredniaKwota")).asFloat());
+    lblSredniaOd->setText(w.fieldByName(QStringLiteral("SrOdMiesiac")).displayText());
+    lblSredniaDo->setText(w.fieldByName(QStringLiteral("srDoMiesiac")).displayText());
+    chbReczne->setChecked(reczne);
+    pokazKolory();
+    pnlSzczegoly->hide();
+    pnlEdycja->show();
+    grdNieobecnosci->setEnabled(false);
+    btnNieObOk->setEnabled(true);
+    btnNieObAnuluj->setEnabled(true);
+    btnNieobEdit->setEnabled(false);
+    btnOK->setEnabled(false);
+    btnAnuluj->setEnabled(false);
+}
+
+void TfrmCalcChorobowe::chbReczneClick()
+{
+    if (wczytuje_ || !edycja_.Edytuje())
+        return;
+    edycja_.UstawReczne(chbReczne->isChecked());
+    pokazKolory();
+}
+
+void TfrmCalcChorobowe::zapiszPola()
+{
+    db::TableDataset& w = calc_.tblWyjatki1();
+    w.fieldByName(QStringLiteral("MiesiacRozLicz")).setAsInteger(edtMiesiacRozl->value());
+    w.fieldByName(QStringLiteral("RokRozliczenia")).setAsInteger(edtRokRozl->value());
+    if (chbReczne->isChecked()) {
+        w.fieldByName(QStringLiteral("KwotaSwiadczenia"))
+            .setAsCurrency(sys::Currency::fromDouble(edtKwotaSwiadczenia->Value()));
+        w.fieldByName(QStringLiteral("KwotaObSw"))
+            .setAsCurrency(sys::Currency::fromDouble(edtKwotaObSw->Value()));
+        w.fieldByName(QStringLiteral("SredniaKwota"))
+            .setAsCurrency(sys::Currency::fromDouble(edtSredniaKwota->Value()));
+    }
+}
+
+void TfrmCalcChorobowe::btnNieObOkClick()
+{
+    if (!edycja_.Edytuje())
+        return;
+    zapiszPola();
+    edycja_.Zatwierdz(chbReczne->isChecked());
+    TrybPrzegladania();
+}
+
+void TfrmCalcChorobowe::btnNieObAnulujClick()
+{
+    edycja_.Anuluj();
+    TrybPrzegladania();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "payroll/row/edycjanieobecnosci.h"
 #include "payroll/row/sickpayworksheet.h"
+#include "platform/db/datasource.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
 
 #include <QCheckBox>
@@ -16,7 +19,9 @@ class TFloatEdit;
 // six months before the working month (three in leave-pay mode) as the user
 // types and marks them, and turns the average into the amount for the row's
 // sick days. The arithmetic is ArkuszChorobowego; the window is that of the
-// absence current in the editor's absence table. The payroll-row editor
+// absence current in the editor's absence table. Below it the employee's
+// absences: the one chosen can be settled in another month or given its
+// amounts by hand (EdycjaNieobecnosci), otherwise it is computed again. The payroll-row editor
 // creates it over its calculation, sets the inputs, shows it modally and
 // frees it.
 class TfrmCalcChorobowe : public ui::Form {
@@ -43,6 +48,49 @@ public:
     ui::Button* btnOK; // "&Zatwierdź"
     ui::Button* btnAnuluj; // "&Anuluj"
 
+    // The absence part: the list, the current absence's details, and in
+    // edit mode the settlement month and year, the manual-amount box with
+    // the three amounts, and the averaging window.
+    db::DataSource* dsWyjatki;
+    ui::DbGrid* grdNieobecnosci;
+    QWidget* pnlSzczegoly;
+    QLabel* lblDataOd; // "Data od :"
+    QLabel* lblDataDo; // "Data do :"
+    QLabel* lblIloscDni; // "Ilość dni :"
+    QLabel* lblDniPrac; // "Ilość dni prac.:"
+    QLabel* lblDniObn; // "Ilość dni obn. :"
+    QLabel* lblKodZUS; // "Kod (ZUS) :"
+    QLabel* lblPrzyczyna; // "Przyczyna :"
+    QLabel* lblRozliczana; // "Rozliczana w :"
+    QLabel* lblKwotaSw; // "Kwota świad. :"
+    QLabel* lblKwotaOb; // "Kwota obniżenia :"
+    QLabel* lblPodstawa; // "Podstawa :"
+    QWidget* pnlEdycja;
+    QSpinBox* edtMiesiacRozl; // 1..12
+    QSpinBox* edtRokRozl; // 1900..2999
+    QCheckBox* chbReczne;
+    TFloatEdit* edtKwotaSwiadczenia;
+    TFloatEdit* edtKwotaObSw;
+    TFloatEdit* edtSredniaKwota;
+    QLabel* lblSredniaOd; // "od :" and the window's first month
+    QLabel* lblSredniaDo; // "do :" and its last month
+    ui::Button* btnNieobEdit; // "&Edycja"
+    ui::Button* btnNieObOk; // "&Zatwierdź"
+    ui::Button* btnNieObAnuluj; // "&Anuluj"
+
+    // clMoneyGreen and clAqua: the amount edits with amounts entered by
+    // hand, and computed ones.
+    static const QColor clMoneyGreen;
+    static const QColor clAqua;
+
+    void btnNieobEditClick();
+    void btnNieObOkClick();
+    void btnNieObAnulujClick();
+    void chbReczneClick();
+    // Browse mode of the absence part.
+    void TrybPrzegladania();
+    const EdycjaNieobecnosci& Edycja() const { return edycja_; }
+
     static const QColor clPurple;
     static const QColor clNavy;
 
@@ -51,11 +99,18 @@ public:
     void Przelicz();
     void btnOKClick();
     const ArkuszChorobowego& Arkusz() const { return arkusz_; }
+    PayrollRowCalc& calc() { return calc_; }
 
 private:
     void pokazOkno();
+    void pokazSzczegoly();
+    void pokazKolory();
+    // The edit controls into the edited absence's fields.
+    void zapiszPola();
 
     PayrollRowCalc& calc_;
     ArkuszChorobowego arkusz_;
+    EdycjaNieobecnosci edycja_;
     bool aktywowany_ = false;
+    bool wczytuje_ = false;
 };

@@ -216,7 +216,8 @@ bool PayrollRowCalc::RecalcEtat(int id, ProcesPrzeliczenia* proces)
     e.edit();
     if (proces) {
         db::Field& fg = e.fieldByName(QStringLiteral("ZUSFGp"));
-        if (fg.asFloat() != proces->StaraStopaFG()) {
+        // The rates are texts of the options: equal to a ten-thousandth is equal.
+        if (RoundToDecimals(4, fg.asFloat()) != RoundToDecimals(4, proces->StaraStopaFG())) {
             e.cancel();
             return false;
         }

@@ -3,7 +3,6 @@
 #include "common/msgbox.h"
 #include "common/usersettings.h"
 #include "mainwindow/appcontrol.h"
-#include "mainwindow/mainlinks.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/month.h"
 #include "payroll/forms/getrok.h"

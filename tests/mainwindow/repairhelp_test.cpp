@@ -1,15 +1,21 @@
+#include "common/firmoptions.h"
 #include "common/globvar.h"
+#include "data/dm1.h"
 #include "mainwindow/appcontrol.h"
-#include "mainwindow/mainlinks.h"
 #include "mainwindow/mainzus.h"
+#include "mainwindow/recalcsalarydlg.h"
 #include "platform/db/error.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
+#include "platform/db/tabledataset.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/process.h"
 #include "platform/ui/exceptions.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/damage.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -212,31 +218,74 @@ TEST_F(HelpTest, QuickHelpWithoutHelpSaysSoOncePerSwitchingOn)
 
 // The unfinished recalculation ----------------------------------------------------
 
-TEST_F(ShellTest, AnUnfinishedRecalculationIsOfferedOnce)
+// A process left calculating is found at start-up while the menu group is
+// shown, offered once, and resumed or aborted by the dialog's choice.
+TEST_F(ShellTest, AnUnfinishedRecalculationIsOfferedOnceThenResumedOrAborted)
 {
-    createMainForm();
-    form->show();
-    QStringList calls;
-    MainFormLinks.AskRecalcAction = [&calls](QWidget*, int id) {
-        calls << QStringLiteral("ask %1").arg(id);
-        return 2;
+    startUp();
+    const auto process = [this](int calcId, const char* status) {
+        addRow(FirmDbPath, QStringLiteral("FRECALCSALARYPROCESS"),
+            {{QStringLiteral("CalcID"), calcId},
+                {QStringLiteral("Status"), QString::fromLatin1(status)},
+                {QStringLiteral("UserName"), QStringLiteral("Jan[JAN]")},
+                {QStringLiteral("OldZUSFGp"), 0.15}, {QStringLiteral("NewZUSFGp"), 0.1}});
     };
-    MainFormLinks.ResumeRecalc = [&calls](int id) { calls << QStringLiteral("resume %1").arg(id); };
-    MainFormLinks.AbortRecalc = [&calls](int id) { calls << QStringLiteral("abort %1").arg(id); };
-    EXPECT_EQ(form->RecalcRequest, -777);
-    form->CheckRecalcRequest();
-    EXPECT_TRUE(calls.isEmpty());
-    form->RecalcRequest = 17;
-    form->CheckRecalcRequest();
-    form->CheckRecalcRequest();
-    EXPECT_EQ(calls, (QStringList{"ask 17", "resume 17"}));
-    EXPECT_EQ(form->RecalcRequest, -1001);
+    const auto statusOf = [](int calcId) {
+        return DM1->tblEtaty->session()
+            ->scalar(QStringLiteral("SELECT Status FROM FRECALCSALARYPROCESS WHERE CalcID = :c"),
+                {{QStringLiteral("c"), calcId}}, FirmDbPath)
+            .toString();
+    };
+    process(17, "CALCED");
+    process(18, "CALCING");
+    DM1->tblEtaty->session()->execSql(
+        QStringLiteral("UPDATE verinf SET Wersja = 45"), {}, FirmDbPath);
 
-    calls.clear();
-    MainFormLinks.AskRecalcAction = [](QWidget*, int) { return 3; };
-    form->RecalcRequest = 18;
-    form->CheckRecalcRequest();
-    EXPECT_EQ(calls, QStringList{"abort 18"});
+    // The date limit passed: the group is hidden and nothing is looked for.
+    CurrentFirmOptions.PayrollsRecalculationsDateLim = QDate(2006, 12, 31);
+    form->ShowRecalcMenu(true);
+    EXPECT_FALSE(form->FunkcjeSpecjalne->menuAction()->isVisible());
+    EXPECT_FALSE(form->N38->isVisible());
+    EXPECT_EQ(form->RecalcRequest, -777);
+    CurrentFirmOptions.PayrollsRecalculationsDateLim = sys::today();
+    form->ShowRecalcMenu(true);
+    EXPECT_TRUE(form->FunkcjeSpecjalne->menuAction()->isVisible());
+    EXPECT_EQ(form->RecalcRequest, 18);
+
+    {
+        test::ModalDriver driver;
+        driver.expect<TfrmRecalcSalaryDlg>([](TfrmRecalcSalaryDlg& dlg) {
+            EXPECT_EQ(dlg.cbOptions->currentText(), QStringLiteral("Nic nie rób"));
+            EXPECT_EQ(dlg.lblInfo->text(),
+                QStringLiteral("Ostatni proces przeliczania etatów po zmianie ZUS FGŚP- Ident: "
+                               "18, Użytk: Jan[JAN], Status: CALCING, jest w trakcie liczenia "
+                               "lub został przerwany. Czy uruchomić to przeliczenie ponownie?"));
+            test::keepScreenshot(&dlg, QStringLiteral("recalcsalarydlg"));
+            dlg.cbOptions->setCurrentIndex(1);
+            dlg.bbnOK->click();
+        });
+        test::MessageResponder responder;
+        responder.expect(QStringLiteral("Przeliczanie zostało zakończone.\r\nZobacz raport: "));
+        // Showing the window makes the offer; asking again offers nothing.
+        form->show();
+        form->CheckRecalcRequest();
+        EXPECT_EQ(driver.pending(), 0);
+    }
+    EXPECT_EQ(form->RecalcRequest, -1001);
+    EXPECT_EQ(statusOf(18), QStringLiteral("CALCED"));
+    EXPECT_TRUE(QFile::exists(QDir(FirmDbPath).filePath(QStringLiteral("ZUSFGSp18.txt"))));
+
+    process(19, "CALCING");
+    form->RecalcRequest = 19;
+    {
+        test::ModalDriver driver;
+        driver.expect<TfrmRecalcSalaryDlg>([](TfrmRecalcSalaryDlg& dlg) {
+            dlg.cbOptions->setCurrentIndex(2);
+            dlg.bbnOK->click();
+        });
+        form->CheckRecalcRequest();
+    }
+    EXPECT_EQ(statusOf(19), QStringLiteral("CALCED.ABT"));
 }
 
 TEST_F(ShellTest, TheFirmOpenErrorIsShownForCode16Only)

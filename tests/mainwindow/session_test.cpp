@@ -6,7 +6,6 @@
 #include "framework/edwymiar.h"
 #include "hr/getdzial.h"
 #include "mainwindow/appcontrol.h"
-#include "mainwindow/mainlinks.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/forms/getrok.h"
 #include "payroll/forms/parametry.h"

@@ -5,7 +5,6 @@
 #include "admin/brfirm.h"
 #include "data/dmprx_st.h"
 #include "mainwindow/appcontrol.h"
-#include "mainwindow/mainlinks.h"
 #include "mainwindow/uqvydeklatacjeinit.h"
 #include "payroll/forms/parametry.h"
 #include "platform/db/datasource.h"

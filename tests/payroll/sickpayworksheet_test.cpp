@@ -4,6 +4,7 @@
 #include "payroll/forms/calcchorobowe.h"
 #include "payroll/forms/edetat.h"
 #include "payroll/row/payrollrowcalc.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/formats.h"
@@ -163,6 +164,148 @@ TEST(CalcChoroboweTest, WorksheetOverTheAbsencesWindow)
         });
     editor->EditEtat(id);
     EXPECT_EQ(modals.pending(), 0);
+}
+
+// The absence part: browse and edit modes, the manual amounts kept on
+// confirm with their option positions, and the amounts computed again by the
+// absence's type once the box is cleared.
+TEST(CalcChoroboweTest, AbsenceEditSettlesInAnotherMonthOrByHand)
+{
+    test::GlobalsSnapshot globals;
+    test::PayrowCase c;
+    c.rok = 2019;
+    c.miesiac = 3;
+    c.wyplata = QDate(2019, 3, 29);
+    c.brutto = Currency::fromInt(4000);
+    c.dataUrodzenia = QDate(1980, 1, 1);
+    c.dataZatrudnienia = QDate(2010, 1, 1);
+    c.chorobaOd = QDate(2019, 3, 4);
+    c.chorobaDo = QDate(2019, 3, 15);
+    c.chorobaDostarczono = c.chorobaOd;
+    test::PayrowFirm firm(c);
+    const int id = firm.compute();
+    const auto absence = [&](const char* column) {
+        return firm.session().scalar(
+            QStringLiteral("SELECT %1 FROM \"F0011Y&D\" WHERE ID = :id").arg(QLatin1String(column)),
+            {{QStringLiteral("id"), firm.sickness()}}, firm.firm());
+    };
+    const double computed = absence("KwotaSwiadczenia").toDouble();
+    ASSERT_GT(computed, 0.0);
+
+    // The row as the editor holds it when its button is pressed.
+    PayrollRowCalc calc(firm.session());
+    ASSERT_TRUE(calc.EditEtat(id));
+    calc.AktywujPrzedWyborem();
+    calc.PrzeliczWszystko();
+    calc.AktywujKoniec();
+    const ui::FormPtr<TfrmCalcChorobowe> d = ui::makeForm<TfrmCalcChorobowe>(calc);
+    d->show();
+    d->FormActivate();
+    EXPECT_TRUE(d->btnNieobEdit->isEnabled());
+    EXPECT_FALSE(d->btnNieObOk->isEnabled());
+    EXPECT_FALSE(d->pnlEdycja->isVisible());
+    ASSERT_TRUE(calc.tblWyjatki().locate(QStringLiteral("ID"), firm.sickness()));
+    EXPECT_EQ(d->lblDataOd->text(),
+        calc.tblWyjatki().fieldByName(QStringLiteral("TimeIn")).displayText());
+
+    d->btnNieobEdit->click();
+    ASSERT_TRUE(d->Edycja().Edytuje());
+    EXPECT_TRUE(d->pnlEdycja->isVisible());
+    EXPECT_FALSE(d->grdNieobecnosci->isEnabled());
+    EXPECT_FALSE(d->btnOK->isEnabled());
+    EXPECT_FALSE(d->chbReczne->isChecked());
+    EXPECT_FALSE(d->edtKwotaSwiadczenia->isEnabled());
+    EXPECT_EQ(d->edtKwotaSwiadczenia->palette().color(QPalette::Base), TfrmCalcChorobowe::clAqua);
+    EXPECT_EQ(d->edtMiesiacRozl->value(), 3);
+    test::keepScreenshot(d.get(), QStringLiteral("calcchorobowe_nieobecnosc"));
+
+    d->chbReczne->click();
+    EXPECT_EQ(d->Edycja().Kopia().mid(0, 2), QStringLiteral("10"));
+    EXPECT_EQ(d->Edycja().Kopia().at(9), QLatin1Char('1'));
+    EXPECT_TRUE(d->edtKwotaSwiadczenia->isEnabled());
+    EXPECT_EQ(
+        d->edtKwotaSwiadczenia->palette().color(QPalette::Base), TfrmCalcChorobowe::clMoneyGreen);
+    d->edtKwotaSwiadczenia->setValue(500);
+    d->edtKwotaObSw->setValue(20);
+    d->edtSredniaKwota->setValue(3000);
+    d->edtMiesiacRozl->setValue(4);
+    d->btnNieObOk->click();
+    EXPECT_FALSE(d->Edycja().Edytuje());
+    EXPECT_TRUE(d->btnOK->isEnabled());
+    EXPECT_EQ(absence("MiesiacRozLicz").toInt(), 4);
+    EXPECT_EQ(absence("KwotaSwiadczenia").toDouble(), 500.0);
+    EXPECT_EQ(absence("SredniaKwota").toDouble(), 3000.0);
+    const QString reczne = absence("OpcjeNieObecnosci").toString();
+    ASSERT_EQ(reczne.size(), 255);
+    EXPECT_EQ(reczne.at(0), QLatin1Char('1'));
+    EXPECT_EQ(reczne.at(1), QLatin1Char('0'));
+    EXPECT_EQ(reczne.at(9), QLatin1Char('1'));
+
+    // Cleared: zeroed, then computed again in the working month.
+    d->btnNieobEdit->click();
+    EXPECT_TRUE(d->chbReczne->isChecked());
+    d->chbReczne->click();
+    d->edtMiesiacRozl->setValue(3);
+    d->btnNieObOk->click();
+    EXPECT_EQ(absence("MiesiacRozLicz").toInt(), 3);
+    EXPECT_EQ(absence("OpcjeNieObecnosci").toString().at(9), QLatin1Char('0'));
+    EXPECT_DOUBLE_EQ(absence("KwotaSwiadczenia").toDouble(), computed);
+
+    // Cancel leaves the absence as stored.
+    d->btnNieobEdit->click();
+    d->edtMiesiacRozl->setValue(7);
+    d->btnNieObAnuluj->click();
+    EXPECT_EQ(absence("MiesiacRozLicz").toInt(), 3);
+    d->btnAnuluj->click();
+    calc.Anuluj();
+}
+
+// From the editor's button: the sickness moved to April leaves March's row
+// without its sick pay once the calculator closes with OK.
+TEST(CalcChoroboweTest, TheEditorsButtonMovesAnAbsenceToAnotherMonth)
+{
+    test::GlobalsSnapshot globals;
+    test::PayrowCase c;
+    c.rok = 2019;
+    c.miesiac = 3;
+    c.wyplata = QDate(2019, 3, 29);
+    c.brutto = Currency::fromInt(4000);
+    c.dataUrodzenia = QDate(1980, 1, 1);
+    c.dataZatrudnienia = QDate(2010, 1, 1);
+    c.chorobaOd = QDate(2019, 3, 4);
+    c.chorobaDo = QDate(2019, 3, 15);
+    c.chorobaDostarczono = c.chorobaOd;
+    test::PayrowFirm firm(c);
+    const int id = firm.compute();
+    test::installUiSeams();
+    const ui::FormPtr<TfrmEditEtat> editor = ui::makeForm<TfrmEditEtat>();
+    test::ModalDriver modals;
+    modals
+        .expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+            EXPECT_GT(e.calc().tblEtaty().fieldByName(QStringLiteral("WynChorobowe")).asCurrency(),
+                Currency());
+            e.WynChorobowe->click();
+            EXPECT_EQ(e.calc().tblEtaty().fieldByName(QStringLiteral("WynChorobowe")).asCurrency(),
+                Currency());
+            return ui::ModalResult::Cancel;
+        })
+        .expect<TfrmCalcChorobowe>([&](TfrmCalcChorobowe& k) {
+            ASSERT_TRUE(k.calc().tblWyjatki().locate(QStringLiteral("ID"), firm.sickness()));
+            k.btnNieobEdit->click();
+            k.edtMiesiacRozl->setValue(4);
+            k.btnNieObOk->click();
+            k.btnOK->click();
+        });
+    // The row changed: leaving it is confirmed.
+    test::MessageResponder boxes;
+    boxes.expect(QStringLiteral("Czy rezygnujesz z wprowadzania danych?"), ui::MsgButton::Yes);
+    editor->EditEtat(id);
+    EXPECT_EQ(modals.pending(), 0);
+    EXPECT_EQ(firm.session()
+                  .scalar(QStringLiteral("SELECT MiesiacRozLicz FROM \"F0011Y&D\" WHERE ID = :id"),
+                      {{QStringLiteral("id"), firm.sickness()}}, firm.firm())
+                  .toInt(),
+        4);
 }
 
 } // namespace

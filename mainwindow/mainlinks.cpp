@@ -1,3 +1,0 @@
-#include "mainwindow/mainlinks.h"
-
-MainWindowLinks MainFormLinks;

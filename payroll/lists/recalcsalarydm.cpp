@@ -1,0 +1,343 @@
+#include "payroll/lists/recalcsalarydm.h"
+
+#include "payroll/lists/payrolltables.h"
+#include "platform/db/engine.h"
+#include "platform/db/error.h"
+#include "platform/db/querydataset.h"
+#include "platform/db/schema.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/error.h"
+
+#include <QVariantMap>
+
+namespace {
+
+const QString ProcessTable = QStringLiteral("FRECALCSALARYPROCESS");
+const QString ListsTable = QStringLiteral("FSALARYLISTS");
+const QString ElemsTable = QStringLiteral("FEMPSALARYLISTELEM");
+const QString BackupTable = QStringLiteral("FEmpSalaryListElemCpy");
+const QString ErrorsTable = QStringLiteral("FCALCELEMERROR");
+const QString PayrollRows = QStringLiteral("f0001Y&D");
+
+const QString Status = QStringLiteral("Status");
+const QString CalcID = QStringLiteral("CalcID");
+const QString KeyID = QStringLiteral("KeyID");
+// The four fields naming an element's payroll row, in the backup's and the
+// errors' index order.
+const QStringList ElemKey = {QStringLiteral("Pracownik"), QStringLiteral("Rok"),
+    QStringLiteral("Miesiac"), QStringLiteral("ID")};
+
+void openOn(db::TableDataset& table, db::Session& session, const QString& folder,
+    const QString& name, const QString& index = {})
+{
+    table.setSession(&session);
+    table.setFolder(folder);
+    table.setTableName(name);
+    if (!index.isEmpty())
+        table.setIndexName(index);
+    table.open();
+}
+
+} // namespace
+
+bool UpgradeRecalcTables(db::Session& session, const QString& firmFolder)
+{
+    return db::runUpgradeStep(session, firmFolder, RecalcTablesDataVersion, [&](db::Session& s) {
+        const QString schema = s.attach(firmFolder);
+        db::Catalogue payroll;
+        registerPayrollTables(payroll);
+        for (const QString& name :
+            {ProcessTable, ListsTable, ElemsTable, BackupTable, ErrorsTable}) {
+            // Names qualified by the firm's schema as they stand: the
+            // session's resolution of names knows no table that is missing.
+            for (const QString& statement : payroll.find(name)->createStatements(schema))
+                s.connection().exec(statement);
+        }
+        s.refreshSchema();
+    });
+}
+
+TRecalcSalaryDM::TRecalcSalaryDM(db::Session& session, const QString& firmFolder)
+    : session_(session)
+    , folder_(firmFolder)
+{
+    UpgradeRecalcTables(session_, folder_);
+    openOn(tblProcess, session_, folder_, ProcessTable);
+    openOn(tblLists, session_, folder_, ListsTable, QStringLiteral("idxCalcID"));
+    openOn(tblElems, session_, folder_, ElemsTable, QStringLiteral("idxCalcIDKeyID"));
+    openOn(tblBackup, session_, folder_, BackupTable, QStringLiteral("idxElem"));
+    openOn(tblErrors, session_, folder_, ErrorsTable, QStringLiteral("idxElem"));
+}
+
+TRecalcSalaryDM::~TRecalcSalaryDM()
+{
+    for (db::TableDataset* table : {&tblErrors, &tblBackup, &tblElems, &tblLists, &tblProcess})
+        table->close();
+}
+
+int TRecalcSalaryDM::LastCalcID()
+{
+    return session_
+        .scalar(QStringLiteral("select MAX(CalcID) as NEXT_CALC_ID from FRecalcSalaryProcess"), {},
+            folder_)
+        .toInt();
+}
+
+int TRecalcSalaryDM::ElementCount(int calcId)
+{
+    return session_
+        .scalar(QStringLiteral(
+                    "select COUNT(CalcID) as ELEMS from FEmpSalaryListElem WHERE CalcID = :ID"),
+            {{QStringLiteral("ID"), calcId}}, folder_)
+        .toInt();
+}
+
+int TRecalcSalaryDM::AppendNewProcess(const QString& userName, double oldRate, double newRate)
+{
+    try {
+        const int calcId = LastCalcID() + 1;
+        db::Transaction transaction(session_);
+        tblProcess.append();
+        tblProcess.fieldByName(CalcID).setAsInteger(calcId);
+        tblProcess.fieldByName(Status).setAsString(QStringLiteral("INIT"));
+        tblProcess.fieldByName(QStringLiteral("UserName")).setAsString(userName);
+        tblProcess.fieldByName(QStringLiteral("OldZUSFGp")).setAsFloat(oldRate);
+        tblProcess.fieldByName(QStringLiteral("NewZUSFGp")).setAsFloat(newRate);
+        tblProcess.post();
+        transaction.commit();
+        return calcId;
+    } catch (const std::exception& error) {
+        if (tblProcess.isEditing())
+            tblProcess.cancel();
+        throw sys::Error(
+            QStringLiteral("TRecalcSalaryDM.AppendNewProcess: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+bool TRecalcSalaryDM::LocateProcess(int calcId)
+{
+    if (!tblProcess.isEmpty() && !tblProcess.eof()
+        && tblProcess.fieldByName(CalcID).asInteger() == calcId)
+        return true;
+    return tblProcess.locate(CalcID, calcId);
+}
+
+void TRecalcSalaryDM::SetProcessStatus(int calcId, const QString& status)
+{
+    if (!LocateProcess(calcId))
+        return;
+    SetStatus(status, Proces);
+}
+
+void TRecalcSalaryDM::SelectLists()
+{
+    const int calcId = tblProcess.fieldByName(CalcID).asInteger();
+    tblLists.setRange({calcId}, {calcId});
+    tblLists.first();
+}
+
+void TRecalcSalaryDM::SelectElements()
+{
+    const QVariantList key{
+        tblLists.fieldByName(CalcID).asInteger(), tblLists.fieldByName(KeyID).asInteger()};
+    tblElems.setRange(key, key);
+    tblElems.first();
+}
+
+void TRecalcSalaryDM::AddLists(int calcId, const QList<int>& keyIds)
+{
+    db::QueryDataset list;
+    list.setSession(&session_);
+    list.setFolder(folder_);
+    list.setSql(QStringLiteral("SELECT ID_KEY, Rok, Miesiac, DataWystawienia FROM \"f0012Y&D\" "
+                               "WHERE ID_KEY = :key"));
+    db::QueryDataset rows;
+    rows.setSession(&session_);
+    rows.setFolder(folder_);
+    rows.setSql(QStringLiteral("SELECT Pracownik, Rok, Miesiac, Id FROM \"f0001Y&D\" "
+                               "WHERE Rok = :rok AND Miesiac = :miesiac ORDER BY Id"));
+
+    db::Transaction transaction(session_);
+    for (int keyId : keyIds) {
+        list.close();
+        list.setParam(QStringLiteral("key"), keyId);
+        list.open();
+        if (list.isEmpty())
+            continue;
+        const int rok = list.fieldByName(QStringLiteral("Rok")).asInteger();
+        const int miesiac = list.fieldByName(QStringLiteral("Miesiac")).asInteger();
+        tblLists.append();
+        tblLists.fieldByName(CalcID).setAsInteger(calcId);
+        tblLists.fieldByName(KeyID).setAsInteger(keyId);
+        tblLists.fieldByName(Status).setAsString(QStringLiteral("INIT"));
+        tblLists.fieldByName(QStringLiteral("DataWystawienia"))
+            .setAsDate(list.fieldByName(QStringLiteral("DataWystawienia")).asDate());
+        tblLists.fieldByName(QStringLiteral("Miesiac")).setAsFloat(miesiac);
+        tblLists.fieldByName(QStringLiteral("Rok")).setAsFloat(rok);
+        tblLists.post();
+
+        rows.close();
+        rows.setParam(QStringLiteral("rok"), rok);
+        rows.setParam(QStringLiteral("miesiac"), miesiac);
+        rows.open();
+        for (rows.first(); !rows.eof(); rows.next()) {
+            tblElems.append();
+            tblElems.fieldByName(CalcID).setAsInteger(calcId);
+            tblElems.fieldByName(KeyID).setAsInteger(keyId);
+            tblElems.fieldByName(QStringLiteral("Pracownik"))
+                .setAsInteger(rows.fieldByName(QStringLiteral("Pracownik")).asInteger());
+            tblElems.fieldByName(QStringLiteral("Rok")).setAsInteger(rok);
+            tblElems.fieldByName(QStringLiteral("Miesiac")).setAsInteger(miesiac);
+            tblElems.fieldByName(QStringLiteral("ID"))
+                .setAsInteger(rows.fieldByName(QStringLiteral("Id")).asInteger());
+            tblElems.fieldByName(Status).setAsString(QStringLiteral("INIT"));
+            tblElems.post();
+        }
+    }
+    transaction.commit();
+}
+
+void TRecalcSalaryDM::PrepareBackup(int calcId, const std::function<void(const QString&)>& failed)
+{
+    SetProcessStatus(calcId, QStringLiteral("PREPARING"));
+    db::TableDataset row(QStringLiteral("tblEtat"));
+    row.setIndexFieldNames(QStringLiteral("Id"));
+    openOn(row, session_, folder_, PayrollRows);
+    {
+        db::Transaction transaction(session_);
+        LocateProcess(calcId);
+        for (SelectLists(); !tblLists.eof(); tblLists.next()) {
+            for (SelectElements(); !tblElems.eof(); tblElems.next()) {
+                try {
+                    const int id = tblElems.fieldByName(QStringLiteral("ID")).asInteger();
+                    if (!row.findKey({id}))
+                        throw sys::Error(
+                            QStringLiteral("Nie znaleziono etatu o identyfikatorze %1.").arg(id));
+                    db::Transaction one(session_);
+                    tblBackup.append();
+                    CopyFields(row, tblBackup);
+                    tblBackup.fieldByName(CalcID).setAsInteger(calcId);
+                    tblBackup.fieldByName(KeyID).setAsInteger(
+                        tblElems.fieldByName(KeyID).asInteger());
+                    tblBackup.post();
+                    one.commit();
+                } catch (const std::exception& error) {
+                    if (tblBackup.isEditing())
+                        tblBackup.cancel();
+                    if (failed)
+                        failed(QString::fromUtf8(error.what()));
+                }
+            }
+        }
+        transaction.commit();
+    }
+    SetProcessStatus(calcId, QStringLiteral("PREPARED"));
+}
+
+bool TRecalcSalaryDM::LocateBackup()
+{
+    QVariantList key{
+        tblElems.fieldByName(CalcID).asInteger(), tblElems.fieldByName(KeyID).asInteger()};
+    for (const QString& field : ElemKey)
+        key << tblElems.fieldByName(field).asInteger();
+    return tblBackup.findKey(key);
+}
+
+db::TableDataset& TRecalcSalaryDM::level(Poziom poziom)
+{
+    switch (poziom) {
+    case Proces:
+        return tblProcess;
+    case Lista:
+        return tblLists;
+    case Element:
+        break;
+    }
+    return tblElems;
+}
+
+void TRecalcSalaryDM::SetStatus(const QString& status, Poziom poziom)
+{
+    db::TableDataset& table = level(poziom);
+    table.edit();
+    table.fieldByName(Status).setAsString(status);
+    table.post();
+}
+
+void TRecalcSalaryDM::SetTime(Poziom poziom, bool start, const QDateTime& time)
+{
+    db::TableDataset& table = level(poziom);
+    table.edit();
+    table.fieldByName(start ? QStringLiteral("StartTime") : QStringLiteral("EndTime"))
+        .setAsDateTime(time);
+    table.post();
+}
+
+int TRecalcSalaryDM::AddError(const QString& text, Poziom poziom, int group, const QString& type)
+{
+    try {
+        const int calcId = tblProcess.fieldByName(CalcID).asInteger();
+        const int errorId = session_
+                                .scalar(QStringLiteral("select MAX(ErrorID) as NEXT_ERROR_ID from "
+                                                       "FCALCELEMERROR WHERE CalcID = :ID"),
+                                    {{QStringLiteral("ID"), calcId}}, folder_)
+                                .toInt()
+            + 1;
+        tblErrors.append();
+        tblErrors.fieldByName(CalcID).setAsInteger(calcId);
+        if (poziom >= Lista)
+            tblErrors.fieldByName(KeyID).setAsInteger(tblLists.fieldByName(KeyID).asInteger());
+        if (poziom == Element) {
+            for (const QString& field : ElemKey)
+                tblErrors.fieldByName(field).setAsInteger(tblElems.fieldByName(field).asInteger());
+        }
+        tblErrors.fieldByName(QStringLiteral("ErrorID")).setAsInteger(errorId);
+        tblErrors.fieldByName(QStringLiteral("ErrorGrp"))
+            .setAsInteger(group == -1 ? errorId : group);
+        tblErrors.fieldByName(QStringLiteral("ErrorType")).setAsString(type);
+        tblErrors.fieldByName(QStringLiteral("ErrorMessage")).setAsString(text);
+        tblErrors.post();
+        return errorId;
+    } catch (const std::exception&) {
+        // An error that cannot be logged must not stop the run it belongs to;
+        // the caller learns it from the 0.
+        if (tblErrors.isEditing())
+            tblErrors.cancel();
+        return 0;
+    }
+}
+
+void TRecalcSalaryDM::CopyFields(const db::Dataset& source, db::Dataset& target)
+{
+    for (const db::FieldDef& def : source.fieldDefs()) {
+        if (def.kind != db::FieldKind::Data)
+            continue;
+        db::Field* to = target.findField(def.name);
+        if (!to || to->isCalculated() || to->type() == db::FieldType::AutoInc)
+            continue;
+        to->setValue(source.fieldByName(def.name).value());
+    }
+}
+
+bool TRecalcSalaryDM::GetProcessStatus(
+    db::Session& session, const QString& firmFolder, int calcId, QString& userName, QString& status)
+{
+    try {
+        db::QueryDataset query;
+        query.setSession(&session);
+        query.setFolder(firmFolder);
+        query.setSql(
+            QStringLiteral("select STATUS, USERNAME from FRecalcSalaryProcess WHERE CalcID = :ID"));
+        query.setParam(QStringLiteral("ID"), calcId);
+        query.open();
+        if (query.isEmpty())
+            return false;
+        status = query.field(0).asString();
+        userName = query.field(1).asString();
+        return status == QStringLiteral("CALCING");
+    } catch (const db::DatabaseError&) {
+        // A firm without the recalculation's tables has no process to offer.
+        return false;
+    }
+}

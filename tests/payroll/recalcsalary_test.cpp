@@ -1,0 +1,407 @@
+#include "payroll/lists/recalcsalary.h"
+
+#include "common/msgbox.h"
+#include "payroll/forms/payrollsselector.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/ui_seams.h"
+
+#include "common/firmoptions.h"
+#include "common/globvar.h"
+#include "platform/db/schema.h"
+#include "platform/db/session.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/error.h"
+#include "tests/fixture/globals.h"
+#include "tests/fixture/payrowfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using sys::Currency;
+
+test::PayrowCase february2019()
+{
+    test::PayrowCase c;
+    c.rok = 2019;
+    c.miesiac = 2;
+    c.wyplata = QDate(2019, 2, 28);
+    c.brutto = Currency::fromDouble(4000);
+    c.dataUrodzenia = QDate(1980, 5, 1);
+    c.dataZatrudnienia = QDate(2015, 1, 1);
+    return c;
+}
+
+class RecalcSalaryTest : public ::testing::Test {
+protected:
+    RecalcSalaryTest()
+        : fx(february2019(), test::PayrowFirm::FirmOnly{})
+    {
+        A_Rok = 2019;
+        A_Miesiac = 2;
+    }
+
+    db::Session& s() { return fx.session(); }
+    QVariant value(const QString& text, const QVariantMap& values = {})
+    {
+        return s().scalar(text, values, fx.firm());
+    }
+    void sql(const QString& text, const QVariantMap& values = {})
+    {
+        s().execSql(text, values, fx.firm());
+    }
+    QVariant field(int id, const char* column)
+    {
+        return value(QStringLiteral("SELECT \"%1\" FROM \"f0001Y&D\" WHERE Id = :id")
+                         .arg(QLatin1String(column)),
+            {{QStringLiteral("id"), id}});
+    }
+    // Three employees with a row each on the February list; their Ids.
+    QList<int> threeRows()
+    {
+        fx.addList(2019, 2, QDate(2019, 2, 28), true);
+        QList<int> employees;
+        for (int i = 0; i < 3; ++i)
+            employees << fx.addEmployee(
+                february2019(), {{QStringLiteral("Nazwisko"), QStringLiteral("Osoba%1").arg(i)}});
+        QList<int> ids;
+        for (int i = 0; i < 3; ++i)
+            ids << fx.computeRow(
+                employees[i], february2019(), 2019, 2, Currency::fromDouble(3000 + 500 * i));
+        return ids;
+    }
+    int listKey(int rok, int miesiac)
+    {
+        return value(
+            QStringLiteral("SELECT ID_KEY FROM \"f0012Y&D\" WHERE Rok = :r AND Miesiac = :m"),
+            {{QStringLiteral("r"), rok}, {QStringLiteral("m"), miesiac}})
+            .toInt();
+    }
+    QString status(
+        const char* table, int calcId, const QString& where = {}, const QVariantMap& more = {})
+    {
+        QVariantMap values = more;
+        values.insert(QStringLiteral("c"), calcId);
+        return value(QStringLiteral("SELECT Status FROM %1 WHERE CalcID = :c %2")
+                         .arg(QLatin1String(table), where),
+            values)
+            .toString();
+    }
+    QString elementStatus(int calcId, int id)
+    {
+        return status("FEMPSALARYLISTELEM", calcId, QStringLiteral("AND ID = :id"),
+            {{QStringLiteral("id"), id}});
+    }
+    // A process over the lists of `keys`, chosen as the selector confirms.
+    std::unique_ptr<TRecalcSalaryProcess> process(const QList<int>& keys)
+    {
+        auto p = std::make_unique<TRecalcSalaryProcess>(s(), fx.firm(), options);
+        p->UserName = QStringLiteral("Kadry[KADRY]");
+        p->WybierzListy = [keys](int calcId, TRecalcSalaryDM& dm) {
+            dm.AddLists(calcId, keys);
+            return true;
+        };
+        return p;
+    }
+
+    test::GlobalsSnapshot globals;
+    test::PayrowFirm fx;
+    FirmOptions options;
+};
+
+// The rows at the old rate move to the new one; a row at another rate stays;
+// a row whose payout the recalculation changes is put back whole, card
+// included, and logged.
+TEST_F(RecalcSalaryTest, RunRecalculatesAtTheOldRateAndRestoresAChangedPayout)
+{
+    const QList<int> ids = threeRows();
+    const double old = field(ids[0], "ZUSFGp").toDouble();
+    ASSERT_GT(old, 0.0);
+    options.OldZUFFGSp = QString::number(old, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    options.NewZUFFGSp = QStringLiteral("0.15");
+    // Another rate, set by hand.
+    sql(QStringLiteral("UPDATE \"f0001Y&D\" SET ZUSFGp = 0.2 WHERE Id = :id"),
+        {{QStringLiteral("id"), ids[1]}});
+    // A stored payout the calculation does not give.
+    sql(QStringLiteral("UPDATE \"f0001Y&D\" SET Wyplata = Wyplata + 1 WHERE Id = :id"),
+        {{QStringLiteral("id"), ids[2]}});
+    const QVariant wyplata2 = field(ids[2], "Wyplata");
+    const int pracownik2 = field(ids[2], "Pracownik").toInt();
+    const auto zarobek = [&] {
+        return value(QStringLiteral("SELECT Zarobek FROM \"f0003Y&D\" WHERE Id = :id"),
+            {{QStringLiteral("id"), pracownik2}});
+    };
+    const QVariant zarobek2 = zarobek();
+    const QVariant fg0 = field(ids[0], "ZUSFG");
+    const QVariant wyplata0 = field(ids[0], "Wyplata");
+
+    const int busy = BusyCount;
+    int calcId = 0;
+    {
+        auto p = process({listKey(2019, 2)});
+        EXPECT_EQ(BusyCount, busy + 1);
+        int steps = 0;
+        QList<int> periods;
+        p->Krok = [&steps] { ++steps; };
+        p->OkresZmieniony = [&periods] { periods << A_Rok * 100 + A_Miesiac; };
+        A_Miesiac = 5;
+        calcId = p->Execute();
+        EXPECT_EQ(steps, 3);
+        EXPECT_EQ(periods, (QList<int>{201902, 201905}));
+    }
+    EXPECT_EQ(BusyCount, busy);
+    EXPECT_EQ(A_Miesiac, 5);
+    ASSERT_EQ(calcId, 1);
+    EXPECT_EQ(status("FRECALCSALARYPROCESS", calcId), QStringLiteral("CALCED"));
+    EXPECT_EQ(status("FSALARYLISTS", calcId), QStringLiteral("CALCED"));
+
+    EXPECT_EQ(elementStatus(calcId, ids[0]), QStringLiteral("CALCED.OK"));
+    EXPECT_DOUBLE_EQ(field(ids[0], "ZUSFGp").toDouble(), 0.15);
+    EXPECT_NE(field(ids[0], "ZUSFG"), fg0);
+    EXPECT_EQ(field(ids[0], "Wyplata"), wyplata0);
+
+    EXPECT_EQ(elementStatus(calcId, ids[1]), QStringLiteral("CALCED.OK"));
+    EXPECT_DOUBLE_EQ(field(ids[1], "ZUSFGp").toDouble(), 0.2);
+
+    EXPECT_EQ(elementStatus(calcId, ids[2]), QStringLiteral("CALCED.ERR"));
+    EXPECT_DOUBLE_EQ(field(ids[2], "ZUSFGp").toDouble(), old);
+    EXPECT_EQ(field(ids[2], "Wyplata"), wyplata2);
+    EXPECT_EQ(zarobek(), zarobek2);
+    EXPECT_EQ(value(QStringLiteral("SELECT NewWyplata FROM FEMPSALARYLISTELEM WHERE ID = :id"),
+                  {{QStringLiteral("id"), ids[2]}})
+                  .toDouble(),
+        wyplata2.toDouble() - 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(ErrorType, ',') FROM (SELECT ErrorType "
+                                   "FROM FCALCELEMERROR WHERE ID = :id ORDER BY ErrorID)"),
+                  {{QStringLiteral("id"), ids[2]}})
+                  .toString(),
+        QStringLiteral("ERR,CALC.ERR"));
+
+    const QStringList report = TRecalcSalaryProcess::ReportLines(s(), fx.firm(), calcId);
+    ASSERT_GE(report.size(), 14);
+    EXPECT_EQ(report.mid(0, 3),
+        (QStringList{QStringLiteral("PROCES PRZETWARZANIA PŁAC"), QStringLiteral("------------"),
+            QStringLiteral("Użytkownik: Kadry[KADRY]")}));
+    EXPECT_EQ(report[4],
+        QStringLiteral("Stare ZUS FGp: %1")
+            .arg(QString::number(old, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))));
+    EXPECT_EQ(report[5], QStringLiteral("Nowe ZUS FGp: 0,15"));
+    EXPECT_EQ(report[6], QStringLiteral("PRZETWARZANE LISTY PŁAC:"));
+    EXPECT_EQ(report[7],
+        QStringLiteral("1. Lista wystawiona dnia 28-02-2019 za %1 2019 rok").arg(MonthNames[2]));
+    EXPECT_EQ(report[8], QStringLiteral("Przetwarzanie etatu %1; status: CALCED.OK").arg(ids[0]));
+    EXPECT_EQ(report[10], QStringLiteral("Przetwarzanie etatu %1; status: CALCED.ERR").arg(ids[2]));
+    EXPECT_EQ(report[11], QStringLiteral("Błąd nr 1"));
+    EXPECT_EQ(report[12], QStringLiteral("Wyliczone kwoty nie są zgodne z poprzednimi"));
+    EXPECT_EQ(report[13], QStringLiteral("Błąd nr 2"));
+
+    const QString file = TRecalcSalaryProcess::SaveReport(s(), fx.firm(), calcId);
+    EXPECT_EQ(
+        QDir::fromNativeSeparators(file), QDir(fx.firm()).filePath(QStringLiteral("ZUSFGSp1.txt")));
+    QFile saved(QDir::fromNativeSeparators(file));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("PROCES PRZETWARZANIA P\xa3"
+                                           "AC\r\n------------\r\n"));
+}
+
+TEST_F(RecalcSalaryTest, PreparingStopsOnABadRateAndResignsWithoutAChoice)
+{
+    const QList<int> ids = threeRows();
+    for (const auto& [oldRate, newRate, text] :
+        {std::tuple{"", "0.1", "Stara wartość ZUS FGŚP nie została zainicjowany"},
+            std::tuple{"0,1", "abc", "Nowa wartość ZUS FGŚP nie została zainicjowany"}}) {
+        options.OldZUFFGSp = QString::fromUtf8(oldRate);
+        options.NewZUFFGSp = QString::fromUtf8(newRate);
+        auto p = process({listKey(2019, 2)});
+        try {
+            p->Execute();
+            ADD_FAILURE() << "no error for " << oldRate << " " << newRate;
+        } catch (const sys::Error& error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(text));
+        }
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM FRECALCSALARYPROCESS")).toInt(), 0);
+
+    options = FirmOptions();
+    TRecalcSalaryProcess p(s(), fx.firm(), options);
+    EXPECT_EQ(p.Execute(), -1);
+    EXPECT_EQ(status("FRECALCSALARYPROCESS", 1), QStringLiteral("RESIGN"));
+    p.WybierzListy = [](int, TRecalcSalaryDM&) -> bool { throw sys::Error(QStringLiteral("x")); };
+    EXPECT_EQ(p.Execute(), -2);
+    EXPECT_EQ(status("FRECALCSALARYPROCESS", 2), QStringLiteral("ERROR"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM FEmpSalaryListElemCpy")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(field(ids[0], "ZUSFGp").toDouble(), field(ids[1], "ZUSFGp").toDouble());
+}
+
+// Two lists of one month hold its rows each; an element without a backup is
+// logged and the run goes on; a process left calculating is offered, run
+// again from its start, or aborted.
+TEST_F(RecalcSalaryTest, MissingBackupResumeAndAbort)
+{
+    const QList<int> ids = threeRows();
+    fx.addList(2019, 2, QDate(2019, 3, 1), false);
+    const double old = field(ids[0], "ZUSFGp").toDouble();
+    options.OldZUFFGSp = QString::number(old, 'f', 4);
+    options.NewZUFFGSp = QString::number(old, 'f', 4);
+
+    auto p = process({});
+    const int calcId = p->Prepare();
+    ASSERT_EQ(calcId, 1);
+    const QList<int> keys{
+        listKey(2019, 2), value(QStringLiteral("SELECT MAX(ID_KEY) FROM \"f0012Y&D\"")).toInt()};
+    ASSERT_NE(keys[0], keys[1]);
+    p->dm().AddLists(calcId, keys);
+    p->dm().PrepareBackup(calcId);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM FEMPSALARYLISTELEM")).toInt(), 6);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM FEmpSalaryListElemCpy")).toInt(), 6);
+    EXPECT_EQ(status("FRECALCSALARYPROCESS", calcId), QStringLiteral("PREPARED"));
+    sql(QStringLiteral("DELETE FROM FEmpSalaryListElemCpy WHERE Id = :id AND KeyID = :k"),
+        {{QStringLiteral("id"), ids[1]}, {QStringLiteral("k"), keys[1]}});
+
+    // Interrupted: the process stays calculating.
+    sql(QStringLiteral("UPDATE FRECALCSALARYPROCESS SET Status = 'CALCING'"));
+    p.reset();
+    sql(QStringLiteral("UPDATE verinf SET Wersja = 44"));
+    EXPECT_EQ(TRecalcSalaryProcess::CheckUnfinished(s(), fx.firm()), 0);
+    sql(QStringLiteral("DELETE FROM verinf"));
+    sql(QStringLiteral("INSERT INTO verinf (Wersja) VALUES (45)"));
+    EXPECT_EQ(TRecalcSalaryProcess::CheckUnfinished(s(), fx.firm()), calcId);
+    QString user;
+    QString state;
+    EXPECT_TRUE(TRecalcSalaryDM::GetProcessStatus(s(), fx.firm(), calcId, user, state));
+    EXPECT_EQ(user, QStringLiteral("Kadry[KADRY]"));
+
+    // Run again by an object of its own, from the first list.
+    {
+        TRecalcSalaryProcess again(s(), fx.firm(), FirmOptions());
+        EXPECT_EQ(again.Run(calcId), calcId);
+    }
+    EXPECT_EQ(status("FRECALCSALARYPROCESS", calcId), QStringLiteral("CALCED"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM FEMPSALARYLISTELEM WHERE Status = "
+                                   "'CALCED.OK'"))
+                  .toInt(),
+        5);
+    EXPECT_EQ(status("FEMPSALARYLISTELEM", calcId, QStringLiteral("AND ID = :id AND KeyID = :k"),
+                  {{QStringLiteral("id"), ids[1]}, {QStringLiteral("k"), keys[1]}}),
+        QStringLiteral("CALCED.ERR"));
+    EXPECT_EQ(value(QStringLiteral("SELECT ErrorMessage FROM FCALCELEMERROR")).toString(),
+        QStringLiteral("Brak kopii zapasowej etatu."));
+    EXPECT_EQ(TRecalcSalaryProcess::CheckUnfinished(s(), fx.firm()), 0);
+
+    // An object bound to one process activates another only in a runnable state.
+    {
+        auto bound = process({});
+        const int second = bound->Prepare();
+        ASSERT_EQ(second, 2);
+        try {
+            bound->Run(calcId);
+            ADD_FAILURE() << "a calculated process was run again";
+        } catch (const sys::Error& error) {
+            EXPECT_EQ(error.message(),
+                QStringLiteral("Status [CALCED] procesu [1] nie pozwala na jego aktywowanie i "
+                               "przeliczenie"));
+        }
+        EXPECT_THROW(bound->Run(99), sys::Error);
+    }
+    TRecalcSalaryProcess::Abort(s(), fx.firm(), calcId);
+    EXPECT_EQ(status("FRECALCSALARYPROCESS", calcId), QStringLiteral("CALCED.ABT"));
+    TRecalcSalaryProcess::Abort(s(), fx.firm(), 99);
+}
+
+TEST_F(RecalcSalaryTest, ReportOfAProcessWithoutListsAndTheDateLimit)
+{
+    {
+        auto p = process({});
+        const int calcId = p->Prepare();
+        ASSERT_EQ(calcId, 1);
+    }
+    const QStringList report = TRecalcSalaryProcess::ReportLines(s(), fx.firm(), 1);
+    EXPECT_EQ(report.size(), 6);
+    EXPECT_EQ(report[3], QStringLiteral("Rozpoczęcie: brak; zakończenie: brak"));
+    EXPECT_TRUE(TRecalcSalaryProcess::ReportLines(s(), fx.firm(), 7).isEmpty());
+
+    options.PayrollsRecalculationsDateLim = QDate(2006, 12, 31);
+    EXPECT_TRUE(TRecalcSalaryProcess::IsRecalcEnabled(options, QDate(2006, 12, 31)));
+    EXPECT_FALSE(TRecalcSalaryProcess::IsRecalcEnabled(options, QDate(2007, 1, 1)));
+
+    for (const auto& [text, rate] : {std::pair{"0,15", 0.15}, std::pair{" 0.10 ", 0.10}})
+        EXPECT_EQ(TRecalcSalaryProcess::Stopa(QString::fromLatin1(text)).value_or(-1), rate);
+    EXPECT_FALSE(TRecalcSalaryProcess::Stopa(QString()).has_value());
+    EXPECT_FALSE(TRecalcSalaryProcess::Stopa(QStringLiteral("0,1%")).has_value());
+}
+
+// The selector shows the lists from the limit on, refuses approved lists and
+// lists issued on the limit itself, and writes the marked ones with their rows.
+TEST_F(RecalcSalaryTest, SelectorRefusesAndWritesTheMarkedLists)
+{
+    for (const auto& [zatwierdzona, wystawiona, text] : {
+             std::tuple{false, QDate(2006, 1, 2), ""},
+             std::tuple{true, QDate(2006, 1, 2), "Wybrana lista została zatwierdzona.\n\r"},
+             std::tuple{false, QDate(2006, 1, 1), "List płac wystawiona przed 01-01-2006.\n\r"},
+             std::tuple{true, QDate(2005, 12, 1),
+                 "Wybrana lista została zatwierdzona.\n\rList płac wystawiona przed "
+                 "01-01-2006.\n\r"},
+         })
+        EXPECT_EQ(TfrmPayrollsSelector::Odmowa(zatwierdzona, wystawiona, QDate(2006, 1, 1)),
+            QString::fromUtf8(text));
+
+    test::installUiSeams();
+    const QList<int> ids = threeRows();
+    fx.addList(2019, 1, QDate(2019, 1, 31), true);
+    fx.addList(2018, 12, QDate(2018, 12, 31), true);
+    sql(QStringLiteral(
+        "UPDATE \"f0012Y&D\" SET Zatwierdzona = 1 WHERE Rok = 2019 AND Miesiac = 1"));
+    TRecalcSalaryDM dm(s(), fx.firm());
+    const int calcId = dm.AppendNewProcess(QStringLiteral("x[x]"), 0.15, 0.1);
+    const ui::FormPtr<TfrmPayrollsSelector> selector
+        = ui::makeForm<TfrmPayrollsSelector>(nullptr, dm, calcId, QDate(2019, 1, 1), 0.15, 0.1);
+    selector->show();
+    EXPECT_TRUE(selector->mmoInfo->toPlainText().contains(QStringLiteral(
+        "z 0,15% na 0,10%. W tabeli poniżej można wybrać, które listy mają być "
+        "przeliczone. Listy płatnicze wystawione przed 01-01-2019 są niedostępne.")));
+    ASSERT_EQ(selector->qryLists.recordCount(), 2);
+    {
+        test::MessageResponder responder;
+        responder.expect(QStringLiteral("Nie wybrano żadnych list."));
+        selector->bbnPrzelicz->click();
+    }
+    selector->qryLists.first();
+    {
+        test::MessageResponder responder;
+        responder.expect(QStringLiteral(
+            "Wybrana lista została zatwierdzona.\n\rPłace nie mogą być ponownie przeliczane."));
+        QTest::keyClick(selector->grdLists, Qt::Key_Space);
+    }
+    EXPECT_EQ(selector->grdLists->markedCount(), 0);
+    selector->qryLists.next();
+    QTest::keyClick(selector->grdLists, Qt::Key_Space);
+    EXPECT_EQ(selector->grdLists->markedCount(), 1);
+    test::keepScreenshot(selector.get(), QStringLiteral("payrollsselector"));
+    selector->bbnPrzelicz->click();
+    EXPECT_EQ(selector->modalResult(), ui::ModalResult::OK);
+    EXPECT_EQ(value(QStringLiteral("SELECT KeyID FROM FSALARYLISTS")).toInt(), listKey(2019, 2));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT group_concat(ID, ',') FROM FEMPSALARYLISTELEM")).toString(),
+        QStringLiteral("%1,%2,%3").arg(ids[0]).arg(ids[1]).arg(ids[2]));
+}
+
+// A firm made before the recalculation gets its tables once, with the version.
+TEST_F(RecalcSalaryTest, DataVersionStepCreatesTheMissingTables)
+{
+    for (const char* table : {"FRECALCSALARYPROCESS", "FSALARYLISTS", "FEMPSALARYLISTELEM",
+             "FEmpSalaryListElemCpy", "FCALCELEMERROR"})
+        sql(QStringLiteral("DROP TABLE \"%1\"").arg(QLatin1String(table)));
+    sql(QStringLiteral("UPDATE DataVersion SET Version = 0"));
+    s().refreshSchema();
+    EXPECT_TRUE(UpgradeRecalcTables(s(), fx.firm()));
+    EXPECT_FALSE(UpgradeRecalcTables(s(), fx.firm()));
+    EXPECT_EQ(db::dataVersion(s(), fx.firm()), RecalcTablesDataVersion);
+    TRecalcSalaryDM dm(s(), fx.firm());
+    EXPECT_EQ(dm.AppendNewProcess(QStringLiteral("a[b]"), 0.15, 0.1), 1);
+    EXPECT_TRUE(s().findTable(QStringLiteral("FEmpSalaryListElemCpy"), fx.firm()).has_value());
+}
+
+} // namespace
