@@ -245,9 +245,11 @@ void TfrmQvYdDekPitRepParent::draw()
             caption.isEmpty() ? QStringLiteral("%1.").arg(n)
                               : QStringLiteral("%1. %2").arg(n).arg(caption),
             5.5);
+        // The value keeps clear of the frame: an amount set to the right and
+        // bottom would otherwise print on its lines.
         report::Label& value = addText(band, QStringLiteral("qrlPoz_%1").arg(n),
-            {box.x() + 0.8, box.y() + CaptionHeight + 0.2, box.width() - 1.6,
-                boxHeight - CaptionHeight - 0.6},
+            {box.x() + 0.8, box.y() + CaptionHeight + 0.2, box.width() - 2.3,
+                boxHeight - CaptionHeight - (boxHeight >= 9 ? 1.2 : 0.6)},
             QStringLiteral("qrlPoz_%1").arg(n), valueSize);
         const TPozFormat format = std::get<TPozFormat>(item.what);
         if (format == TPozFormat::Amount || format == TPozFormat::AmountNoZeros
