@@ -60,11 +60,10 @@ protected:
     }
     void TearDown() override
     {
-        if (previousPrinter) {
-            SetCurrentPrinter(previousPrinter);
-            SetPrinterSetupHandler(previousHandler);
-            PrintPagesMode = previousMode;
-        }
+        // The printer before may be none: the fixture's own must not stay current.
+        SetCurrentPrinter(previousPrinter);
+        SetPrinterSetupHandler(previousHandler);
+        PrintPagesMode = previousMode;
         if (frmMyBrowse)
             frmMyBrowse->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
