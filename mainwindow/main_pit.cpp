@@ -7,6 +7,12 @@
 #include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "declarations/pdf/uqvyddrukowaniedeklaracjipdf.h"
+#include "declarations/pit12/edpit12_2004.h"
+#include "declarations/pit12/edpit12_2009.h"
+#include "declarations/pit12/edpit12_2012.h"
+#include "declarations/pit12/edpit12_2013.h"
+#include "declarations/pit8b/edpit8b_2002.h"
+#include "declarations/pit8b/edpit8b_2003.h"
 #include "declarations/uqvydfabrykapit.h"
 #include "framework/brbank.h"
 #include "hr/browseperson.h"
@@ -16,6 +22,8 @@
 #include "platform/ui/exceptions.h"
 #include "printpages/uqvydeklselector.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <algorithm>
 #include <limits>
@@ -432,10 +440,32 @@ int PerRowOrTwo(int mode, int marked)
     return mode >= 2 ? 2 * marked : marked;
 }
 
+// The register browser goes behind the other windows of the work area, and
+// the one then in front (the preview) becomes active.
+void SendBrowserBehind()
+{
+    QMdiSubWindow* browser = frmMyBrowse ? frmMyBrowse->mdiSubWindow() : nullptr;
+    if (!browser)
+        return;
+    browser->lower();
+    QMdiArea* area = browser->mdiArea();
+    if (!area)
+        return;
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if (*it != browser && (*it)->isVisible()) {
+            area->setActiveSubWindow(*it);
+            return;
+        }
+    }
+}
+
 // Walks the marked header rows of the register's grid: checks each (a
 // mismatch unmarks and skips it unless `rules` print it all the same), sets
-// Key_Person, and adds its pages.
-void PrintRegisterRows(TfrmMainForm& main, const PitKindInfo& kind, const PageRules& rules)
+// Key_Person, and adds its pages; `behind` sends the browser behind before
+// the pages are shown.
+void PrintRegisterRows(
+    TfrmMainForm& main, const PitKindInfo& kind, const PageRules& rules, bool behind = false)
 {
     TfrmMyBrowse& browser = *frmMyBrowse;
     ui::DbGrid& grid = *browser.DBbankGrid;
@@ -476,11 +506,14 @@ void PrintRegisterRows(TfrmMainForm& main, const PitKindInfo& kind, const PageRu
             }
         }
     }
+    if (behind)
+        SendBrowserBehind();
     frmWydruku->ShowPages();
 }
 
 // The register's command for a kind: marking message, PDF route, pages.
-void PrintSelected(TfrmMainForm& main, const PitKindInfo& kind, const PageRules& rules, bool pdf)
+void PrintSelected(TfrmMainForm& main, const PitKindInfo& kind, const PageRules& rules, bool pdf,
+    bool behind = false)
 {
     if (!frmMyBrowse)
         return;
@@ -491,7 +524,7 @@ void PrintSelected(TfrmMainForm& main, const PitKindInfo& kind, const PageRules&
     }
     if (pdf && PrintDeclarationsOnPdfForm(grid, kind.typ, A_Rok, false))
         return;
-    PrintRegisterRows(main, kind, rules);
+    PrintRegisterRows(main, kind, rules, behind);
 }
 
 } // namespace
@@ -507,6 +540,7 @@ void TfrmMainForm::PrintPit11Selected()
 {
     if (!frmMyBrowse)
         return;
+    const auto behind = qScopeGuard(SendBrowserBehind);
     const bool marked = frmMyBrowse->DBbankGrid->markedCount() > 0;
     PrintSelected(*this, Pit11, {PagesByMode, true, false, PerRowOrTwo}, true);
     // Every declaration left out by the check: nothing to show.
@@ -516,8 +550,9 @@ void TfrmMainForm::PrintPit11Selected()
 
 void TfrmMainForm::PrintPit12Selected()
 {
+    const auto behind = qScopeGuard(SendBrowserBehind);
     PrintSelected(
-        *this, Pit12, {PageOne, false, true, [](int, int marked) { return marked; }}, false);
+        *this, Pit12, {PageOne, false, true, [](int, int marked) { return marked; }}, false, true);
 }
 
 void TfrmMainForm::PrintPit2Selected()
@@ -531,6 +566,7 @@ void TfrmMainForm::PrintPit8BSelected()
 {
     if (!frmMyBrowse)
         return;
+    const auto behind = qScopeGuard(SendBrowserBehind);
     ui::DbGrid& grid = *frmMyBrowse->DBbankGrid;
     if (grid.markedCount() == 0) {
         MarkingMessage(Pit8B.suffix);
@@ -543,7 +579,7 @@ void TfrmMainForm::PrintPit8BSelected()
         return;
     PitKindInfo unchecked = Pit8B;
     unchecked.checkFrom = std::numeric_limits<int>::max();
-    PrintRegisterRows(*this, unchecked, {PagesByMode, true, false, PerRowOrTwo});
+    PrintRegisterRows(*this, unchecked, {PagesByMode, true, false, PerRowOrTwo}, true);
 }
 
 void TfrmMainForm::DrukujPitZNumeremUpo(int Kind)
@@ -589,13 +625,61 @@ struct EmployeeRules {
     bool endWhenMissing;
 };
 
+// The editors that make a missing PIT-8B of 2002 or 2003 or a missing PIT-12
+// (the factory makes neither): the year's editor is made at its first use in
+// a command and freed when the command ends, so the register makes its own.
+class PlainEditors {
+public:
+    explicit PlainEditors(QWidget* owner)
+        : owner_(owner)
+    {
+    }
+
+    // Opens the working year's editor of `typ` on a new declaration for
+    // `person`; a year without one makes nothing.
+    void newForEmployee(TPitTyp typ, int year, int person)
+    {
+        if (typ == typPit8B) {
+            if (year == 2002)
+                once<TfrmEditPIT8b_2002>().NewDeclarationForEmployee(person);
+            else if (year == 2003)
+                once<TfrmEditPIT8b_2003>().NewDeclarationForEmployee(person);
+            return;
+        }
+        // The PIT-12 editors take the employee from Key_Person.
+        Key_Person = person;
+        if (year < 2004)
+            return;
+        if (year <= 2008)
+            once<TfrmEditPIT12_2004>().NewDeclarationForEmployee();
+        else if (year <= 2011)
+            once<TfrmEditPIT12_2009>().NewDeclarationForEmployee();
+        else if (year == 2012)
+            once<TfrmEditPIT12_2012>().NewDeclarationForEmployee();
+        else
+            once<TfrmEditPIT12_2013>().NewDeclarationForEmployee();
+    }
+
+private:
+    template <class Editor> Editor& once()
+    {
+        if (!made_)
+            made_ = ui::makeForm<Editor>(owner_);
+        return static_cast<Editor&>(*made_);
+    }
+
+    QWidget* owner_;
+    ui::FormPtr<ui::Form> made_;
+};
+
 // Phase 1: every marked employee without a declaration of the working year
 // gets the editor of the year to make it; one who still has none is
 // unmarked when `unmarkMissing`.
-void EnsureDeclarations(
-    ui::DbGrid& grid, const PitKindInfo& kind, bool unmarkMissing, bool checkFound)
+void EnsureDeclarations(TfrmMainForm& main, ui::DbGrid& grid, const PitKindInfo& kind,
+    bool unmarkMissing, bool checkFound)
 {
     db::Dataset& persons = *grid.dataset();
+    PlainEditors plain(&main);
     GridHold hold(grid);
     for (persons.first(); !persons.eof(); persons.next()) {
         if (!grid.isCurrentRowMarked())
@@ -609,7 +693,9 @@ void EnsureDeclarations(
                 grid.setCurrentRowMarked(false);
             continue;
         }
-        if (kind.typ == typPit8B)
+        if (kind.typ == typPit12 || (kind.typ == typPit8B && A_Rok <= 2003))
+            plain.newForEmployee(kind.typ, A_Rok, person);
+        else if (kind.typ == typPit8B)
             OpenNewPit8BForEmployee(A_Rok, person);
         else
             OpenNewDeclarationForEmployee(kind.typ, A_Rok, person);
@@ -707,7 +793,7 @@ void TfrmMainForm::acnRepPit_40Execute()
         MarkingMessage(Pit40.suffix);
         return;
     }
-    EnsureDeclarations(*grid, Pit40, false, false);
+    EnsureDeclarations(*this, *grid, Pit40, false, false);
     const auto release = qScopeGuard([] { ReleasePages(3); });
     PrintEmployees(*this, *grid,
         {Pit40, {PagesByMode, false, false, [](int, int marked) { return marked; }}, true, true,
@@ -726,7 +812,7 @@ void TfrmMainForm::acnRepPit_2Execute()
         MarkingMessage(Pit2.suffix);
         return;
     }
-    EnsureDeclarations(*grid, Pit2, false, false);
+    EnsureDeclarations(*this, *grid, Pit2, false, false);
     const auto release = qScopeGuard([] { ReleasePages(1); });
     PrintEmployees(*this, *grid,
         {Pit2, {PageOneUnlessEven, false, false, [](int, int marked) { return marked; }}, true,
@@ -751,7 +837,7 @@ void TfrmMainForm::acnRepPit_12Execute()
         MarkingMessage(Pit12.suffix);
         return;
     }
-    EnsureDeclarations(*grid, Pit12, false, false);
+    EnsureDeclarations(*this, *grid, Pit12, false, false);
     PrintEmployees(*this, *grid,
         {Pit12, {PageOneUnlessEven, false, true, [](int, int marked) { return marked; }}, false,
             false, PrintPagesMode == 3},
@@ -766,7 +852,7 @@ void TfrmMainForm::PrintPit11Employees()
     BrowseKind = bkPity_11_Browse;
     db::Dataset& headers = HeaderSet();
     const auto close = qScopeGuard([&headers] { headers.close(); });
-    EnsureDeclarations(*grid, Pit11, true, true);
+    EnsureDeclarations(*this, *grid, Pit11, true, true);
     if (grid->markedCount() == 0) {
         MarkingMessage(Pit11.suffix);
         return;
@@ -786,7 +872,7 @@ void TfrmMainForm::PrintPit8BEmployees()
         MarkingMessage(Pit8B.suffix);
         return;
     }
-    EnsureDeclarations(*grid, Pit8B, true, true);
+    EnsureDeclarations(*this, *grid, Pit8B, true, true);
     const auto release = qScopeGuard([] { ReleasePages(2); });
     PrintEmployees(
         *this, *grid, {Pit8B, {PagesByMode, true, false, PerRowOrTwo}, false, false, false}, false);

@@ -105,6 +105,7 @@ TfrmQvYdDekPitRepParent::TfrmQvYdDekPitRepParent(const TfrmQvYdDekPitRepClass& p
     QuickRep1.margins = {10, 10, 10, 10};
     QuickRep1.printIfEmpty = true;
     draw();
+    resolveElements();
     if (layout_.hasData && layout_.datasetsInCreate)
         takeDatasets();
     if (layout_.hasData && layout_.shadingInCreate)
@@ -244,9 +245,11 @@ void TfrmQvYdDekPitRepParent::draw()
             caption.isEmpty() ? QStringLiteral("%1.").arg(n)
                               : QStringLiteral("%1. %2").arg(n).arg(caption),
             5.5);
+        // The value keeps clear of the frame: an amount set to the right and
+        // bottom would otherwise print on its lines.
         report::Label& value = addText(band, QStringLiteral("qrlPoz_%1").arg(n),
-            {box.x() + 0.8, box.y() + CaptionHeight + 0.2, box.width() - 1.6,
-                boxHeight - CaptionHeight - 0.6},
+            {box.x() + 0.8, box.y() + CaptionHeight + 0.2, box.width() - 2.3,
+                boxHeight - CaptionHeight - (boxHeight >= 9 ? 1.2 : 0.6)},
             QStringLiteral("qrlPoz_%1").arg(n), valueSize);
         const TPozFormat format = std::get<TPozFormat>(item.what);
         if (format == TPozFormat::Amount || format == TPozFormat::AmountNoZeros
@@ -272,6 +275,24 @@ void TfrmQvYdDekPitRepParent::draw()
     }
 }
 
+void TfrmQvYdDekPitRepParent::resolveElements()
+{
+    for (const auto& [n, format] : layout_.positions) {
+        if (report::Label* label = FindLabel(QStringLiteral("qrlPoz_%1").arg(n)))
+            valueLabels_.emplace_back(n, label);
+    }
+    for (const TChoice& choice : layout_.choices) {
+        std::vector<report::Label*>& marks = choiceMarks_.emplace_back();
+        for (const QString& name : choice.boxNames)
+            marks.push_back(FindLabel(name));
+    }
+    for (int n : layout_.shapes) {
+        if (report::Element* shape
+            = QuickRep1.findElement(layout_.shapePrefix + QString::number(n)))
+            greyShapes_.push_back(shape);
+    }
+}
+
 // ---- loading a declaration ----
 
 void TfrmQvYdDekPitRepParent::takeDatasets()
@@ -284,11 +305,8 @@ void TfrmQvYdDekPitRepParent::takeDatasets()
 void TfrmQvYdDekPitRepParent::applyShading()
 {
     const bool grey = uQvYdDeklAppInter.GetPityColorChecked();
-    for (int n : layout_.shapes) {
-        if (report::Element* shape
-            = QuickRep1.findElement(layout_.shapePrefix + QString::number(n)))
-            shape->enabled = grey;
-    }
+    for (report::Element* shape : greyShapes_)
+        shape->enabled = grey;
 }
 
 void TfrmQvYdDekPitRepParent::findHeader()
@@ -316,7 +334,8 @@ void TfrmQvYdDekPitRepParent::findHeader()
     headerId_ = header.isEmpty() ? 0 : header.fieldByName(QStringLiteral("ID")).asInteger();
 }
 
-void TfrmQvYdDekPitRepParent::markChoice(const TChoice& choice, const QString& value)
+void TfrmQvYdDekPitRepParent::markChoice(
+    const TChoice& choice, const std::vector<report::Label*>& marks, const QString& value)
 {
     const int boxes = int(choice.boxNames.size());
     bool isNumber = false;
@@ -346,7 +365,7 @@ void TfrmQvYdDekPitRepParent::markChoice(const TChoice& choice, const QString& v
         break;
     }
     for (int b = 0; b < boxes; ++b) {
-        if (report::Label* mark = FindLabel(choice.boxNames[b]))
+        if (report::Label* mark = marks[std::size_t(b)])
             mark->enabled = b == marked;
     }
 }
@@ -398,12 +417,12 @@ void TfrmQvYdDekPitRepParent::FormActivate()
                 values.insert(pole.asInteger(), wartosc.asString());
         }
     }
-    for (const auto& [n, format] : layout_.positions) {
-        if (report::Label* label = FindLabel(QStringLiteral("qrlPoz_%1").arg(n)))
-            label->text = values.value(n);
+    for (const auto& [n, label] : valueLabels_)
+        label->text = values.value(n);
+    for (std::size_t i = 0; i < choiceMarks_.size(); ++i) {
+        const TChoice& choice = layout_.choices[qsizetype(i)];
+        markChoice(choice, choiceMarks_[i], values.value(choice.position));
     }
-    for (const TChoice& choice : layout_.choices)
-        markChoice(choice, values.value(choice.position));
     if (layout_.afterValues)
         layout_.afterValues(*this);
 }

@@ -154,10 +154,18 @@ private:
     void takeDatasets();
     void applyShading();
     void findHeader();
-    void markChoice(const TChoice& choice, const QString& value);
+    void markChoice(
+        const TChoice& choice, const std::vector<report::Label*>& marks, const QString& value);
+
+    void resolveElements();
 
     const TfrmQvYdDekPitRepClass& class_;
     TPageLayout layout_;
+    // The elements FormActivate sets, found once by name when the sheet is
+    // drawn: a declaration's every page sets them again.
+    std::vector<std::pair<int, report::Label*>> valueLabels_;
+    std::vector<std::vector<report::Label*>> choiceMarks_;
+    std::vector<report::Element*> greyShapes_;
     db::Dataset* HeaderDataSet = nullptr;
     db::Dataset* ValuesDataSet = nullptr;
     bool FontEnlarged = false;

@@ -40,6 +40,7 @@ bool isNullValue(const QVariant& value)
 }
 
 constexpr int BlockSizes[] = {1, 4, 16, 64, 256};
+constexpr int MaxBlock = 256;
 
 // Below this many rows a pass over them beats a lookup structure or a statement.
 constexpr int SmallTable = 64;
@@ -111,18 +112,22 @@ struct TableCursor {
     // The table's version when the keys were read.
     Session::TableVersion keysFor;
 
-    engine::Statement& statement(engine::Connection& connection, const QString& sql)
+    // The session whose prepared statements the cursor borrows: a dataset
+    // opened again, as a detail is for each master row, prepares none anew.
+    Session* session = nullptr;
+
+    engine::Statement& statement(const QString& sql)
     {
         auto it = statements.find(sql);
         if (it == statements.end())
-            it = statements.emplace(sql, connection.prepare(sql)).first;
+            it = statements.emplace(sql, session->takeStatement(sql)).first;
         engine::Statement& s = *it->second;
         s.reset();
         return s;
     }
 
     // The update of the modified columns; null when none is modified.
-    const Update* update(engine::Connection& connection, const std::vector<bool>& modified)
+    const Update* update(const std::vector<bool>& modified)
     {
         for (const Update& known : updates) {
             if (known.columns == modified)
@@ -140,7 +145,7 @@ struct TableCursor {
             return nullptr;
         made.sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                        .arg(from, sets.join(QStringLiteral(", ")));
-        made.statement = &statement(connection, made.sql);
+        made.statement = &statement(made.sql);
         if (updates.size() >= 16)
             updates.erase(updates.begin());
         updates.push_back(std::move(made));
@@ -181,18 +186,17 @@ struct TableCursor {
         if (row >= windowStart && row < windowEnd())
             window[size_t(row - windowStart)] = std::move(value);
     }
-    qint64 dataVersion(engine::Connection& connection)
+    qint64 dataVersion()
     {
-        engine::Statement& s = statement(connection, versionSql);
+        engine::Statement& s = statement(versionSql);
         const qint64 version = s.step() ? s.columnInteger(0) : 0;
         s.reset();
         return version;
     }
     // Called before a statement reads rows: they carry the count as it stood.
-    void markReads(engine::Connection& connection)
+    void markReads()
     {
-        readMark
-            = std::make_shared<const std::vector<QVariant>>(1, QVariant(dataVersion(connection)));
+        readMark = std::make_shared<const std::vector<QVariant>>(1, QVariant(dataVersion()));
     }
     // The count before `row` was read; nullopt for a row not read here.
     static std::optional<qint64> readVersion(const Row& row)
@@ -321,12 +325,17 @@ void TableDataset::doOpen()
     cursor->versionSql = QStringLiteral("PRAGMA \"%1\".data_version")
                              .arg(QString(ref_.schema).replace(u'"', QStringLiteral("\"\"")));
     setDataFieldDefs(cursor->defs);
+    cursor->session = session();
     cursor_ = std::move(cursor);
     buildKeys();
 }
 
 void TableDataset::doClose()
 {
+    if (cursor_ && session()) {
+        for (auto& [sql, statement] : cursor_->statements)
+            session()->giveBackStatement(std::move(statement));
+    }
     cursor_.reset();
 }
 
@@ -345,10 +354,10 @@ bool TableDataset::doRefreshRow(int row)
         return false;
     TableCursor& c = *cursor_;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(c.columns, c.from);
-    engine::Statement& statement = c.statement(session()->connection(), sql);
+    engine::Statement& statement = c.statement(sql);
     RowPtr fresh;
     try {
-        c.markReads(session()->connection());
+        c.markReads();
         statement.bindInteger(1, c.keys[size_t(row)]);
         if (statement.step())
             fresh = c.readRow(statement);
@@ -554,8 +563,8 @@ void TableDataset::buildKeys()
     engine::Statement* statement = nullptr;
     try {
         if (rowFilter)
-            c.markReads(session()->connection());
-        statement = &c.statement(session()->connection(), sql);
+            c.markReads();
+        statement = &c.statement(sql);
         for (size_t i = 0; i < c.binds.size(); ++i)
             bindValue(*statement, int(i) + 1, c.binds[i]);
         if (!rowFilter) {
@@ -615,13 +624,18 @@ RowPtr TableDataset::doRow(int row)
     TableCursor& c = *cursor_;
     if (RowPtr hit = c.cached(row))
         return hit;
-    // Rows are read in blocks that grow while reading goes on in one direction.
+    // Rows are read in blocks that grow while reading goes on in one direction;
+    // a result of one block at most is read whole at its first row, as a
+    // detail's few rows are mostly read all, each read being a statement.
+    const int count = int(c.keys.size());
     const bool forward = !c.window.empty() && row == c.windowEnd();
     const bool backward = !c.window.empty() && row == c.windowStart - 1;
-    const int block
-        = std::min(forward || backward ? std::min(c.lastBlock * 4, 256) : 4, cacheLimit_);
+    const bool whole = c.window.empty() && row == 0 && count <= MaxBlock;
+    const int block = std::min(whole ? count
+            : forward || backward    ? std::min(c.lastBlock * 4, MaxBlock)
+                                     : 4,
+        cacheLimit_);
     c.lastBlock = block;
-    const int count = int(c.keys.size());
     const int from = backward ? std::max(0, row - block + 1) : row;
     const int to = backward ? row + 1 : std::min(count, row + block);
     std::vector<RowPtr> rows = fetchRows(from, to);
@@ -658,7 +672,7 @@ std::vector<RowPtr> TableDataset::fetchRows(int from, int to, int* missing)
     if (range) {
         sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ?")
                   .arg(c.columns, c.from);
-        statement = &c.statement(session()->connection(), sql);
+        statement = &c.statement(sql);
         statement->bindInteger(1, *low);
         statement->bindInteger(2, *high);
     } else {
@@ -674,7 +688,7 @@ std::vector<RowPtr> TableDataset::fetchRows(int from, int to, int* missing)
             marks << QStringLiteral("?");
         sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
                   .arg(c.columns, c.from, marks.join(QLatin1Char(',')));
-        statement = &c.statement(session()->connection(), sql);
+        statement = &c.statement(sql);
         for (int i = 0; i < bucket; ++i) {
             if (from + i < to)
                 statement->bindInteger(i + 1, c.keys[size_t(from + i)]);
@@ -697,7 +711,7 @@ std::vector<RowPtr> TableDataset::fetchRows(int from, int to, int* missing)
     const bool merge = range && std::is_sorted(first, last);
     auto next = first;
     try {
-        c.markReads(session()->connection());
+        c.markReads();
         while (statement->step()) {
             if (merge) {
                 const qint64 id = statement->columnInteger(0);
@@ -757,7 +771,7 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
     QString sql;
     try {
         if (kind == PostKind::Update) {
-            const TableCursor::Update* update = c.update(connection, modified);
+            const TableCursor::Update* update = c.update(modified);
             // Another workstation's change is never overwritten unseen. When
             // no other connection committed since the row was read, none
             // changed it; otherwise the stored row must still be as read,
@@ -765,12 +779,12 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
             std::optional<Transaction> checked;
             const std::optional<qint64> readVersion = TableCursor::readVersion(row);
             const RowPtr asRead = c.cached(position);
-            const qint64 version = readVersion ? c.dataVersion(connection) : 0;
+            const qint64 version = readVersion ? c.dataVersion() : 0;
             if (update && readVersion && asRead && asRead->id == row.id
                 && version != *readVersion) {
                 checked.emplace(*session());
                 sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(c.columns, c.from);
-                engine::Statement& select = c.statement(connection, sql);
+                engine::Statement& select = c.statement(sql);
                 select.bindInteger(1, row.id);
                 const RowPtr stored = select.step() ? c.readRow(select) : nullptr;
                 select.reset();
@@ -823,12 +837,12 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(c.from, names.join(QStringLiteral(", ")),
                           marks.join(QStringLiteral(", ")));
-            c.insert[withKey] = &c.statement(connection, c.insertSql[withKey]);
+            c.insert[withKey] = &c.statement(c.insertSql[withKey]);
         }
         sql = c.insertSql[withKey];
         // The row inserted is read as of the count before the insert, so that
         // a later save of it is checked like the save of a row read.
-        const qint64 version = c.dataVersion(connection);
+        const qint64 version = c.dataVersion();
         engine::Statement& statement = *c.insert[withKey];
         statement.reset();
         int index = 1;
@@ -870,7 +884,7 @@ void TableDataset::doDelete(int row)
     const qint64 id = c.keys[size_t(row)];
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(c.from);
     try {
-        engine::Statement& statement = c.statement(session()->connection(), sql);
+        engine::Statement& statement = c.statement(sql);
         statement.bindInteger(1, id);
         statement.step();
         statement.reset();
@@ -976,12 +990,12 @@ int TableDataset::doLocate(
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
                             .arg(c.columns, c.from, terms.join(QStringLiteral(" AND ")), c.orderBy);
-    engine::Statement& statement = c.statement(session()->connection(), sql);
+    engine::Statement& statement = c.statement(sql);
     qint64 found = 0;
     bool any = false;
     RowPtr located;
     try {
-        c.markReads(session()->connection());
+        c.markReads();
         for (size_t i = 0; i < binds.size(); ++i)
             bindValue(statement, int(i) + 1, binds[i]);
         if (statement.step()) {

@@ -2,12 +2,15 @@
 #include "common/wydruku.h"
 #include "declarations/pit11/edpit11_2006.h"
 #include "declarations/pit11/edpit11_2014.h"
+#include "declarations/pit12/edpit12_2013.h"
 #include "declarations/pit40/edpit40_2014.h"
+#include "declarations/pit8b/edpit8b_2003.h"
 #include "framework/brbank.h"
 #include "hr/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/forms/getrok.h"
 #include "platform/db/session.h"
+#include "platform/report/document.h"
 #include "tests/declarations/declrows.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/sandbox.h"
@@ -15,6 +18,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -122,6 +127,30 @@ protected:
         return found;
     }
 
+    // The texts of each page the preview holds, without printing them.
+    static QStringList previewPages()
+    {
+        QStringList pages;
+        if (!frmWydruku)
+            return pages;
+        for (const report::Page& page : frmWydruku->Pages().pages) {
+            QStringList texts;
+            for (const report::Item& item : page.items)
+                texts << item.text;
+            pages << texts.join(QLatin1Char(' '));
+        }
+        return pages;
+    }
+
+    void closeBrowsers()
+    {
+        if (frmMyBrowse)
+            frmMyBrowse->close();
+        if (frmBrowsePerson)
+            frmBrowsePerson->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void markRow(ui::DbGrid& grid, const QString& field, int value)
     {
         ASSERT_TRUE(grid.dataset()->locate(field, value));
@@ -173,6 +202,8 @@ TEST_F(PitPrintWalkTest, TheRegisterPrintsTheMarkedPit11InEveryPageOrder)
         ASSERT_NE(frmWydruku, nullptr);
         const QStringList pages = printedPages();
         EXPECT_EQ(identify(pages, names), order.pages);
+        EXPECT_NE(ui::mdiArea()->activeSubWindow(), frmMyBrowse->mdiSubWindow())
+            << "the register goes behind";
         if (first) {
             EXPECT_TRUE(pages.value(0).contains(QStringLiteral("1 234,50")));
             EXPECT_TRUE(pages.value(0).contains(QStringLiteral("(21)")));
@@ -180,6 +211,96 @@ TEST_F(PitPrintWalkTest, TheRegisterPrintsTheMarkedPit11InEveryPageOrder)
         }
         first = false;
     }
+}
+
+// Every print command of the marked declarations and of the marked
+// employees, two of each marked, in each page order: the pages it adds, "A2"
+// being page 2 of the first declaration. Page 1 of a declaration holds
+// "P1-<surname>" in its first position, and so on.
+TEST_F(PitPrintWalkTest, EveryCommandAddsItsPagesInEachPageOrder)
+{
+    const struct {
+        const char* item; // of the register (opened from the menu) or of the main window
+        bool employees;
+        TPitTyp typ;
+        int year;
+        int ver;
+        QList<int> positions; // one on each page
+        std::array<const char*, 4> orders; // modes 0 to 3
+    } commands[] = {
+        {"PIT401", false, typPit40, 2014, 21, {8, 60, 69},
+            {"A2 B2", "A1 A3 B1 B3", "A1 A2 A3 B1 B2 B3", "A1 A3 A2 B1 B3 B2"}},
+        {"PIT122", false, typPit12, 2014, 6, {2}, {"A1 B1", "A1 B1", "A1 B1", "A1 B1"}},
+        {"PIT22", false, typPit2, 2014, 5, {2}, {"", "A1 B1", "A1 B1", "A1 B1"}},
+        {"PIT8B1", false, typPit8B, 2006, 15, {8, 80},
+            {"A2 B2", "A1 B1", "A1 A2 B1 B2", "A1 B1 A2 B2"}},
+        {"mmiPIT_40", true, typPit40, 2014, 21, {8, 60, 69},
+            {"A2 B2", "A1 A3 B1 B3", "A1 A2 A3 B1 B2 B3", "A1 A3 A2 B1 B3 B2"}},
+        {"PIT21", true, typPit2, 2014, 5, {2}, {"", "A1 B1", "A1 B1", "A1 B1"}},
+        {"PIT121", true, typPit12, 2014, 6, {2}, {"", "A1 B1", "A1 B1", "A1 B1"}},
+        {"mniPIT_11", true, typPit11, 2014, 22, {8, 73},
+            {"A2 B2", "A1 B1", "A1 A2 B1 B2", "A1 B1 A2 B2"}},
+        {"PIT8B", true, typPit8B, 2006, 15, {8, 80},
+            {"A2 B2", "A1 B1", "A1 A2 B1 B2", "A1 B1 A2 B2"}},
+    };
+    int made = 0;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.item);
+        A_Rok = command.year;
+        // Surnames of their own, so that no other command's declaration is
+        // taken for these.
+        const QString suffix = QString(QChar(u'a' + made++));
+        const QStringList surnames
+            = {QStringLiteral("Adam") + suffix, QStringLiteral("Nowak") + suffix};
+        QList<int> people;
+        for (const QString& surname : surnames) {
+            const int person
+                = int(test::makeEmployee(session(), FirmDbPath, {.nazwisko = surname}));
+            people << person;
+            QList<std::tuple<int, QString, int>> values;
+            for (int page = 1; page <= command.positions.size(); ++page)
+                values.append({command.positions[page - 1],
+                    QStringLiteral("P%1-%2").arg(page).arg(surname), 0});
+            addDeclaration(command.typ, command.ver, person, surname + QStringLiteral(" Jan"),
+                values, command.year);
+        }
+        std::function<void()> print;
+        if (command.employees) {
+            form->Pracownik->trigger();
+            ASSERT_NE(frmBrowsePerson, nullptr);
+            for (int person : people)
+                markRow(*frmBrowsePerson->DBPersonGrid, QStringLiteral("ID"), person);
+            QAction* item = form->findChild<QAction*>(QString::fromLatin1(command.item));
+            ASSERT_NE(item, nullptr);
+            print = [item] { item->trigger(); };
+        } else {
+            QAction* item = form->findChild<QAction*>(QString::fromLatin1(command.item));
+            ASSERT_NE(item, nullptr);
+            item->trigger();
+            ASSERT_NE(frmMyBrowse, nullptr);
+            for (int person : people)
+                markRow(*frmMyBrowse->DBbankGrid, QStringLiteral("Pracownik"), person);
+            print = [] { frmMyBrowse->rxsbPrint->click(); };
+        }
+        for (quint8 mode = 0; mode < 4; ++mode) {
+            SCOPED_TRACE(int(mode));
+            PrintPagesMode = mode;
+            if (frmWydruku)
+                frmWydruku->ClearPages();
+            print();
+            QStringList found = identify(previewPages(), surnames);
+            found.replaceInStrings(surnames[0] + QLatin1Char(' '), QStringLiteral("A"));
+            found.replaceInStrings(surnames[1] + QLatin1Char(' '), QStringLiteral("B"));
+            EXPECT_EQ(found.join(QLatin1Char(' ')), QString::fromLatin1(command.orders[mode]));
+            // The register of PIT-12 and PIT-8B goes behind its preview.
+            if (!command.employees && (command.typ == typPit12 || command.typ == typPit8B)) {
+                EXPECT_EQ(ui::mdiArea()->subWindowList(QMdiArea::StackingOrder).value(0),
+                    frmMyBrowse->mdiSubWindow());
+            }
+        }
+        closeBrowsers();
+    }
+    A_Rok = 2014;
 }
 
 TEST_F(PitPrintWalkTest, NothingMarkedAsksToMark)
@@ -249,6 +370,88 @@ TEST_F(PitPrintWalkTest, TheEmployeeRegisterMakesTheMissingPit8BOf2006AndPrintsI
     EXPECT_EQ(decltest::storedHeader(session(), FirmDbPath, typPit11, person), 0);
     ASSERT_NE(frmWydruku, nullptr);
     EXPECT_EQ(frmWydruku->PageCount(), 2);
+    A_Rok = 2014;
+}
+
+// The employee register's "PIT - &12" for an employee without a PIT-12: the
+// year's editor opens for him and the saved statement prints; one whose
+// editor is cancelled is passed over, and in the order of odd pages then
+// even ends the command, nothing written for him.
+TEST_F(PitPrintWalkTest, TheEmployeeRegisterMakesTheMissingPit12AndPrintsIt)
+{
+    const int person
+        = int(test::makeEmployee(session(), FirmDbPath, {.nazwisko = QStringLiteral("Kowalski")}));
+    const int cancelled
+        = int(test::makeEmployee(session(), FirmDbPath, {.nazwisko = QStringLiteral("Adamski")}));
+    form->Pracownik->trigger();
+    ASSERT_NE(frmBrowsePerson, nullptr);
+    ui::DbGrid& grid = *frmBrowsePerson->DBPersonGrid;
+    markRow(grid, QStringLiteral("ID"), person);
+    QAction* pit12 = form->findChild<QAction*>(QStringLiteral("PIT121"));
+    ASSERT_NE(pit12, nullptr);
+    PrintPagesMode = 2;
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditPIT12_2013>([](TfrmEditPIT12_2013& f) { f.btnOK->click(); });
+        pit12->trigger();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    EXPECT_NE(decltest::storedHeader(session(), FirmDbPath, typPit12, person), 0);
+    ASSERT_NE(frmWydruku, nullptr);
+    ASSERT_EQ(frmWydruku->PageCount(), 1);
+    EXPECT_TRUE(previewPages()[0].contains(QStringLiteral("Kowalski")));
+
+    markRow(grid, QStringLiteral("ID"), cancelled);
+    for (const auto& [mode, pages] : {std::pair{2, 1}, std::pair{3, 0}}) {
+        SCOPED_TRACE(mode);
+        PrintPagesMode = quint8(mode);
+        frmWydruku->ClearPages();
+        test::ModalDriver modal;
+        modal.expect<TfrmEditPIT12_2013>([](TfrmEditPIT12_2013& f) { f.btnAnuluj->click(); });
+        pit12->trigger();
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_EQ(decltest::storedHeader(session(), FirmDbPath, typPit12, cancelled), 0);
+        EXPECT_EQ(grid.markedCount(), 2) << "passed over, still marked";
+        EXPECT_EQ(frmWydruku ? frmWydruku->PageCount() : 0, pages);
+    }
+}
+
+// In 2003 the employee register's "PIT - 8&B" makes the missing PIT-8B with
+// the 2003 editor and prints its two pages; a cancelled editor unmarks the
+// employee, nothing written for him.
+TEST_F(PitPrintWalkTest, TheEmployeeRegisterMakesTheMissingPit8BOf2003AndPrintsIt)
+{
+    A_Rok = 2003;
+    const int person
+        = int(test::makeEmployee(session(), FirmDbPath, {.nazwisko = QStringLiteral("Kowalski")}));
+    const int cancelled
+        = int(test::makeEmployee(session(), FirmDbPath, {.nazwisko = QStringLiteral("Nowak")}));
+    form->Pracownik->trigger();
+    ASSERT_NE(frmBrowsePerson, nullptr);
+    ui::DbGrid& grid = *frmBrowsePerson->DBPersonGrid;
+    markRow(grid, QStringLiteral("ID"), person);
+    PrintPagesMode = 2;
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditPIT8b_2003>([](TfrmEditPIT8b_2003& f) { f.btnOK->click(); });
+        form->PIT8B->trigger();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    EXPECT_NE(decltest::storedHeader(session(), FirmDbPath, typPit8B, person), 0);
+    ASSERT_NE(frmWydruku, nullptr);
+    EXPECT_EQ(frmWydruku->PageCount(), 2);
+
+    ASSERT_TRUE(grid.dataset()->locate(QStringLiteral("ID"), person));
+    grid.setCurrentRowMarked(false);
+    markRow(grid, QStringLiteral("ID"), cancelled);
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditPIT8b_2003>([](TfrmEditPIT8b_2003& f) { f.btnAnuluj->click(); });
+        form->PIT8B->trigger();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    EXPECT_EQ(decltest::storedHeader(session(), FirmDbPath, typPit8B, cancelled), 0);
+    EXPECT_EQ(grid.markedCount(), 0);
     A_Rok = 2014;
 }
 
