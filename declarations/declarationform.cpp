@@ -43,9 +43,9 @@ DeclarationButtons MakeDeclarationButtons(QWidget* parent)
 }
 
 DeclarationEditorFrame BuildDeclarationEditorFrame(
-    ui::Form& form, db::Dataset& record, const DeclarationEditorSpec& spec)
+    ui::Form& form, db::Dataset& record, const DeclarationEditorShape& shape)
 {
-    form.setWindowTitle(spec.caption);
+    form.setWindowTitle(shape.caption);
     form.setWindowFlag(Qt::WindowCloseButtonHint, false);
     form.setWindowFlag(Qt::WindowSystemMenuHint, false);
     form.setKeyPreview(true);
@@ -53,13 +53,13 @@ DeclarationEditorFrame BuildDeclarationEditorFrame(
 
     DeclarationEditorFrame frame;
     frame.source = new db::DataSource(&record, &form);
-    frame.source->setObjectName(spec.sourceName);
+    frame.source->setObjectName(shape.sourceName);
     frame.pages = new QTabWidget(&form);
-    frame.pages->setObjectName(spec.pagesName);
-    for (int i = 1; i <= spec.pageCount; ++i) {
+    frame.pages->setObjectName(shape.pagesName);
+    for (int i = 1; i <= shape.pageCount; ++i) {
         auto* band = new QScrollArea;
-        if (!spec.bandName.isEmpty())
-            band->setObjectName(spec.bandName + QString::number(i));
+        if (!shape.bandName.isEmpty())
+            band->setObjectName(shape.bandName + QString::number(i));
         band->setWidgetResizable(true);
         band->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         band->setBackgroundRole(QPalette::Base);

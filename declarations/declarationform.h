@@ -51,7 +51,7 @@ DeclarationButtons MakeDeclarationButtons(QWidget* parent);
 // once the pages are filled, so that the keys reach the buttons last:
 // "&Przelicz" on the left, "&Zatwierdź" and "&Anuluj" on the right in that
 // tab order, "&Anuluj" the cancel button, below the pages.
-struct DeclarationEditorSpec {
+struct DeclarationEditorShape {
     QString caption{};
     QString sourceName{};
     QString pagesName{};
@@ -64,7 +64,7 @@ struct DeclarationEditorFrame {
     std::vector<QScrollArea*> bands;
 };
 DeclarationEditorFrame BuildDeclarationEditorFrame(
-    ui::Form& form, db::Dataset& record, const DeclarationEditorSpec& spec);
+    ui::Form& form, db::Dataset& record, const DeclarationEditorShape& shape);
 DeclarationButtons AddDeclarationEditorButtons(ui::Form& form, QTabWidget& pages);
 
 // Sizes an editor of the older forms to `width` and the screen's height less
