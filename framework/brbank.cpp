@@ -1047,15 +1047,6 @@ void TfrmMyBrowse::btnUsunClick()
 
 void TfrmMyBrowse::runZusEditors(int kind, const QList<int>& codes)
 {
-    // One chosen document without an editor stops them all: the user must
-    // not be left with some of the documents asked for.
-    for (const int code : codes) {
-        const RegisterEntry* entry = FindRegisterEntry(kind, RecordAction::Add, A_Rok, code);
-        if (!entry || !entry->run) {
-            ShowInformation(RegisterEntryMissingText());
-            return;
-        }
-    }
     for (const int code : codes)
         RunRegisterEntry(FindRegisterEntry(kind, RecordAction::Add, A_Rok, code), *this, A_Rok);
 }

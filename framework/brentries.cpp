@@ -356,18 +356,8 @@ const RegisterEntry* FindRegisterEntry(int kind, RecordAction action, int year, 
     return nullptr;
 }
 
-QString RegisterEntryMissingText()
-{
-    return QStringLiteral("Ta funkcja nie jest jeszcze dostępna.");
-}
-
 void RunRegisterEntry(const RegisterEntry* entry, TfrmMyBrowse& browser, int year)
 {
-    if (!entry)
-        return;
-    if (!entry->run) {
-        ShowInformation(RegisterEntryMissingText());
-        return;
-    }
-    entry->run(EntryCall{browser, entry->pitTyp, year});
+    if (entry)
+        entry->run(EntryCall{browser, entry->pitTyp, year});
 }

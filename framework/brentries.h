@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QString>
-
 class TfrmMyBrowse;
 
 // The editors the register browser opens for "&Dodaj" and "&Edycja", by
 // browse kind, working year and, for the ZUS documents, document code
 // ("TypDeklaracji"). Every editor owner enters its rows in the one table of
-// brentries.cpp; a row without an entry point (an editor not built yet)
-// tells the user so; a kind without a row opens nothing.
+// brentries.cpp, each row with its entry point; a kind without a row opens
+// nothing.
 
 enum class RecordAction { Add, Edit };
 
@@ -45,10 +43,6 @@ struct RegisterEntry {
 // code), or nullptr when the kind opens nothing then.
 const RegisterEntry* FindRegisterEntry(int kind, RecordAction action, int year, int code = 0);
 
-// Runs the row's entry point with the row's declaration type and the year.
-// A row without one shows "Ta funkcja nie jest jeszcze dostępna."; no row
-// does nothing.
+// Runs the row's entry point with the row's declaration type and the year;
+// no row does nothing.
 void RunRegisterEntry(const RegisterEntry* entry, TfrmMyBrowse& browser, int year);
-
-// The text a row without an entry point shows.
-QString RegisterEntryMissingText();

@@ -404,6 +404,18 @@ TEST_F(BrowserTest, ClosingReleasesTheWindowAndAnEmptyEntryDoesNothing)
         EXPECT_EQ(b.DBbankGrid->dataset()->recordCount(), 1);
     }
     {
+        // Every document the three new-document dialogs offer has its editor.
+        const std::pair<int, std::vector<int>> offered[] = {
+            {bkZUS_ZglPlatnika_Browse, {11, 12, 13, 14, 15, 16}},
+            {bkZUS_ZglUbezp_Browse, {1, 2, 4, 5, 6}}, {bkZUS_RozlUbezp_Browse, {21, 22, 23, 24}}};
+        for (const auto& [kind, codes] : offered)
+            for (const int code : codes)
+                for (const RecordAction action : {RecordAction::Add, RecordAction::Edit}) {
+                    const RegisterEntry* entry = FindRegisterEntry(kind, action, A_Rok, code);
+                    EXPECT_TRUE(entry && entry->run) << kind << " " << code;
+                }
+    }
+    {
         // An action the kind has no entry for: no editor and no message.
         test::ModalDriver editors;
         test::MessageResponder boxes;
