@@ -39,19 +39,20 @@ bool timely()
     return CurrentFirmOptions.chbTerminoweOplacaniePodatku;
 }
 
-// Part C: the caption of each source of income; its positions b, c and d
-// follow from 19, three a row.
+// The form's part C: the caption of each source of income, its labels joined so that
+// the column wraps them; its positions b, c and d follow from 19, three a
+// row.
 const char* const SourceRows[8] = {
-    "1. Wynagrodzenia ze stosunku: pracy, służbowego,\nspółdzielczego i z pracy nakładczej, a "
-    "także zasiłki\npieniężne z ubezpieczenia społecznego wypłacone\nprzez zakład pracy",
-    "2. Dniówki obrachunkowe i udziały w dochodzie\npodzielnym rolniczej spółdzielni produkcyjnej "
-    "lub innej\nspółdzielni zajmującej się produkcją rolną oraz zasiłki\nz ubezpieczenia "
+    "1. Wynagrodzenia ze stosunku: pracy, służbowego, spółdzielczego i z pracy nakładczej, a "
+    "także zasiłki pieniężne z ubezpieczenia społecznego wypłacone przez zakład pracy",
+    "2. Dniówki obrachunkowe i udziały w dochodzie podzielnym rolniczej spółdzielni produkcyjnej "
+    "lub innej spółdzielni zajmującej się produkcją rolną oraz zasiłki z ubezpieczenia "
     "społecznego",
-    "3. Emerytury - renty krajowe, oraz inne świadczenia\no których mowa w art.34 ust.7 ustawy",
+    "3. Emerytury - renty krajowe, oraz inne świadczenia o których mowa w art.34 ust.7 ustawy",
     "4. Emerytury - renty zagraniczne",
-    "5. Zasiłki pieniężne z ubezpieczenia\nspołecznego wypłacone przez organ\nrentowy.",
-    "6. Należności za pracę przypadające\ntymczasowo aresztowanym lub skazanym",
-    "7. Świadczenia wypłacone przez organ\nzatrudnienia z Funduszu Pracy oraz\nz FGŚP.",
+    "5. Zasiłki pieniężne z ubezpieczenia społecznego wypłacone przez organ rentowy.",
+    "6. Należności za pracę przypadające tymczasowo aresztowanym lub skazanym",
+    "7. Świadczenia wypłacone przez organ zatrudnienia z Funduszu Pracy oraz z FGŚP.",
     "8. Inne przychody",
 };
 

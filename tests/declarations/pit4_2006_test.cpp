@@ -71,7 +71,7 @@ public:
     QString shown(int n) { return decltest::shownPosition(pos(n)); }
     void set(int n, const char* amount) { pos(n).setAsCurrency(sys::parseCurrency(amount)); }
 
-    // One payroll row of `miesiac` of `rok` with its list issued on `issued`.
+    // One payroll row of `miesiac` of `rok`, its flags all "0" unless given.
     void row(int pracownik, int miesiac, std::initializer_list<std::pair<const char*, QVariant>> v,
         int rok = 2006)
     {

@@ -131,9 +131,10 @@ protected:
 
 // "Dokumenty" › "Deklaracje PIT" › "PIT - 4" in 2006: "&Dodaj" makes the
 // PIT-4 of the working month, March, from its payroll rows; a typed position
-// 45 carries into the amount to pay; the month is saved and "&Edycja" shows
-// it as stored. Working in April, "&Dodaj" makes April's beside it. The
-// print button prints the working month's two pages to PDF, for each month.
+// 45 carries into the amount to pay; the month is saved, "&Edycja" shows it
+// as stored and "&Przelicz" keeps the typed amount. Working in April,
+// "&Dodaj" makes April's beside it. The print button prints the working
+// month's two pages to PDF, for each month.
 TEST_F(Pit4WalkTest, TheMonthlyPit4OfTwoMonthsIsAddedReopenedAndPrinted)
 {
     auto* item = form->findChild<QAction*>(QStringLiteral("PIT42"));
@@ -166,6 +167,10 @@ TEST_F(Pit4WalkTest, TheMonthlyPit4OfTwoMonthsIsAddedReopenedAndPrinted)
         test::ModalDriver modal;
         modal.expect<TfrmEditPIT4_2006>([](TfrmEditPIT4_2006& f) {
             EXPECT_EQ(static_cast<ui::DbEdit*>(f.dbePoz[45])->text(), QStringLiteral("50,00"));
+            // "&Przelicz" computes the month again and keeps what was typed.
+            f.btnPrzelicz->click();
+            EXPECT_EQ(static_cast<ui::DbEdit*>(f.dbePoz[21])->text(), QStringLiteral("200,00"));
+            EXPECT_EQ(static_cast<ui::DbEdit*>(f.dbePoz[53])->text(), QStringLiteral("250,00"));
             f.btnAnuluj->click();
         });
         browser.btnEdycja->click();
