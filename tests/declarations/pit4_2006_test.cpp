@@ -484,7 +484,7 @@ TEST_F(Pit4EditorTest, LeavingExactlyTheControlsOf19To53RefreshesTheSums)
     OpenDeclarationForEdit(typPit4R, 2006);
 }
 
-TEST_F(Pit4EditorTest, AnotherVersionIsOfferedForRemakingAndCancelledNewLeavesNothing)
+TEST_F(Pit4EditorTest, AnotherVersionIsOfferedForRemakingAndACancelledOrFailedNewLeavesNothing)
 {
     const int id = pit4Header(16, 5);
     value(id, 45, 10, QStringLiteral("5"));
@@ -519,4 +519,17 @@ TEST_F(Pit4EditorTest, AnotherVersionIsOfferedForRemakingAndCancelledNewLeavesNo
     }
     EXPECT_EQ(headers(), 0);
     EXPECT_FALSE(headerPending());
+
+    // A bill of the month without its contract stops "&Dodaj" before the
+    // form shows: no header is stored or left pending.
+    bill(emp, 4242, QDate(2006, 3, 10), {{QStringLiteral("Podatek"), 10.0}});
+    try {
+        OpenNewDeclaration(typPit4R, 2006);
+        FAIL() << "no error";
+    } catch (const sys::Error& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Brak umowy zlecenia do rachunku"));
+    }
+    EXPECT_EQ(frmProgressAll, nullptr);
+    EXPECT_FALSE(headerPending());
+    EXPECT_EQ(headers(), 0);
 }
