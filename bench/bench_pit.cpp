@@ -9,7 +9,8 @@
 // the totals kept while the rows were written (exit 1 when one differs).
 // The PIT-4R on the PDF forms of kinds 11 (2015-2017) and 26 (from 2018) is
 // computed over the same year's rows and set against a raw read of the rows
-// and bills of its twelve windows; the PIT-40 on the PDF form of kind 10 over
+// and bills of its twelve windows, and so are the PIT-4R of 2008 and the
+// twelve monthly PIT-4 of 2006; the PIT-40 on the PDF form of kind 10 over
 // the same employees' rows as the 2014 edition.
 #include "app/alltables.h"
 #include "bench/bigfirm.h"
@@ -22,6 +23,7 @@
 #include "declarations/pdf/pdfdeclarationdata.h"
 #include "declarations/pit40/pit40calc.h"
 #include "declarations/pit40/pit40pdfcalc.h"
+#include "declarations/pit4r/pit4calc.h"
 #include "declarations/pit4r/pit4rcalc.h"
 #include "declarations/pit4r/pit4rpdfcalc.h"
 #include "platform/db/engine.h"
@@ -35,6 +37,7 @@
 #include <QDate>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -50,6 +53,11 @@ constexpr int Pit4RRuns = 3;
 constexpr int Pit40Runs = 20;
 // Every employee's PIT-40 of this year (the 2008 edition) in one batch.
 constexpr int Pit40BatchYear = 2008;
+// The PIT-4R of an older edition and the year of the monthly PIT-4.
+constexpr int Pit4ROlderYear = 2008;
+constexpr int MonthlyPit4Year = 2006;
+// What a declaration may take at most against the raw read of its windows.
+constexpr double RawReadFactor = 3.0;
 
 // Amounts are whole grosze here, so the totals the declarations must reach are
 // exact sums kept while writing.
@@ -286,17 +294,29 @@ bool checkPit4RPdf(
     return ok;
 }
 
-// A raw read of what the PIT-4R reads: the payroll rows of the lists issued
-// in each month's window and the bills dated in it, through the engine.
-// `checksum` gets the sum of the first columns read.
-double rawYearRead(db::Session& session, const QString& firm, double& checksum)
+// The columns the PIT-4R reads of a payroll row, and those the monthly PIT-4
+// reads with the employee's cumulated earnings.
+const QString Pit4RColumns = QStringLiteral(
+    "SELECT r.Pracownik, r.Przychod, r.Podatek, r.PodatekPodat_19, r.Podat_pit40Doplata, "
+    "r.Podat_pit40NadplataZal, r.Podat_pit40NadplataGot FROM \"f0001Y&D\" r");
+const QString MonthlyPit4Columns = QStringLiteral(
+    "SELECT r.Pracownik, r.Przychod, r.ZPrzychod, r.ZUSKwotaEmeryt_Pracownik, "
+    "r.ZUSKwotaRentowe_Pracownik, r.ZUSKwotaChorob_Pracownik, r.OpcjeEtatow, r.DodatDodatek1_1, "
+    "r.Podat_19, r.PodatekPodat_19, r.SwiadczenieUrlop, r.ProgPodatkowy, r.Podatek, "
+    "r.Podat_pit40Doplata, r.Podat_pit40NadplataZal, r.Podat_pit40NadplataGot, p.Zarobek FROM "
+    "\"f0001Y&D\" r LEFT JOIN \"f0003Y&D\" p ON p.Id = r.Pracownik");
+
+// A raw read of what the declaration of `year` reads: the `columns` of the
+// payroll rows of the lists issued in each month's window and the bills
+// dated in it, through the engine. `checksum` gets the sum of the first
+// columns read.
+double rawYearRead(
+    db::Session& session, const QString& firm, int year, const QString& columns, double& checksum)
 {
     db::engine::Connection& connection = session.connection();
-    auto rows = connection.prepare(session.resolveSql(
-        QStringLiteral("SELECT r.Pracownik, r.Przychod, r.Podatek, r.PodatekPodat_19, "
-                       "r.Podat_pit40Doplata, r.Podat_pit40NadplataZal, r.Podat_pit40NadplataGot "
-                       "FROM \"f0001Y&D\" r JOIN \"f0012Y&D\" l ON l.Rok = r.Rok AND l.Miesiac = "
-                       "r.Miesiac WHERE l.DataWystawienia >= ? AND l.DataWystawienia < ?"),
+    auto rows = connection.prepare(session.resolveSql(columns
+            + QStringLiteral(" JOIN \"f0012Y&D\" l ON l.Rok = r.Rok AND l.Miesiac = r.Miesiac "
+                             "WHERE l.DataWystawienia >= ? AND l.DataWystawienia < ?"),
         firm));
     auto bills = connection.prepare(session.resolveSql(
         QStringLiteral("SELECT IdUmowy, Podatek, OpcjeZlec, DataRachunku FROM \"FRach_YD\" WHERE "
@@ -305,9 +325,9 @@ double rawYearRead(db::Session& session, const QString& firm, double& checksum)
     checksum = 0;
     return bench::seconds([&] {
         for (int m = 1; m <= 12; ++m) {
-            const QString from = QDate(Year, m, 1).toString(Qt::ISODate);
+            const QString from = QDate(year, m, 1).toString(Qt::ISODate);
             const QString to
-                = (m == 12 ? QDate(Year + 1, 1, 1) : QDate(Year, m + 1, 1)).toString(Qt::ISODate);
+                = (m == 12 ? QDate(year + 1, 1, 1) : QDate(year, m + 1, 1)).toString(Qt::ISODate);
             for (auto* query : {rows.get(), bills.get()}) {
                 query->reset();
                 query->bindText(1, from);
@@ -317,6 +337,35 @@ double rawYearRead(db::Session& session, const QString& firm, double& checksum)
             }
         }
     });
+}
+
+// The advances and the rows the declarations of `year` must show: those of
+// the payroll rows whose month's first list is issued in the year (December
+// of the year before to November), in grosze.
+struct YearRows {
+    qint64 tax = 0;
+    int rows = 0;
+};
+YearRows yearRows(db::Session& session, const QString& firm, int year)
+{
+    const QVariantMap window{{QStringLiteral("rok"), year}};
+    const QString where = QStringLiteral(
+        "FROM \"f0001Y&D\" WHERE (Rok = :rok - 1 AND Miesiac = 12) OR (Rok = :rok AND Miesiac < "
+        "12)");
+    return {
+        qint64(std::llround(
+            session.scalar(QStringLiteral("SELECT SUM(Podatek) ") + where, window, firm).toDouble()
+            * 100)),
+        session.scalar(QStringLiteral("SELECT COUNT(*) ") + where, window, firm).toInt()};
+}
+
+// A declaration's seconds against the raw read's; false (with a line) when
+// it took more than RawReadFactor times as long.
+bool withinRawRead(const char* what, double seconds, double raw)
+{
+    std::printf("%s: %.3f s, %.1f× odczytu surowego (cel: najwyżej %.0f×)\n", what, seconds,
+        seconds / raw, RawReadFactor);
+    return seconds <= RawReadFactor * raw;
 }
 
 double median(std::vector<double> values)
@@ -375,7 +424,7 @@ int main(int argc, char** argv)
     const ProgramFolderOverride forms(QStringLiteral(ZENTARA_PROGRAM_FOLDER));
     double checksum = 0;
     const std::clock_t rawCpu = std::clock();
-    const double raw = rawYearRead(session, FirmDbPath, checksum);
+    const double raw = rawYearRead(session, FirmDbPath, Year, Pit4RColumns, checksum);
     std::printf("odczyt surowy wierszy i rachunków roku: %.3f s, procesor %.3f s (suma kontrolna "
                 "%.0f)\n",
         raw, double(std::clock() - rawCpu) / CLOCKS_PER_SEC, checksum);
@@ -403,6 +452,78 @@ int main(int argc, char** argv)
             "PIT-4R formularz rodzaju %d: %.3f s, %.1f× odczytu surowego (cel: najwyżej 2×)\n",
             kind, seconds, seconds / raw);
         ok = checkPit4RPdf(record, edition, expected) && ok;
+    }
+
+    // The PIT-4R of an older edition over the rows of its year.
+    {
+        A_Rok = Pit4ROlderYear;
+        DmPrcGetDataSetMatrix();
+        const Pit4REdition& edition = Pit4REditionOfYear(Pit4ROlderYear);
+        db::MemoryDataset record;
+        Pit4RCalculation::AddPositionFields(record, edition);
+        record.open();
+        record.append();
+        Pit4RCalculation calculation(record, edition);
+        calculation.startNew();
+        Pit4RContext context;
+        context.options = &options;
+        context.workingYear = Pit4ROlderYear;
+        auto* rows = dynamic_cast<db::QueryDataset*>(DataSetMatrix[1]);
+        auto* bills = dynamic_cast<db::QueryDataset*>(DataSetMatrix[3]);
+        const double seconds = bench::seconds([&] {
+            calculation.CalculateDeclaration(
+                Pit4ROlderYear, *rows, *DataSetMatrix[2], *bills, context);
+        });
+        const double olderRaw
+            = rawYearRead(session, FirmDbPath, Pit4ROlderYear, Pit4RColumns, checksum);
+        ok = withinRawRead("PIT-4R 2008", seconds, olderRaw) && ok;
+        qint64 tax = 0;
+        for (int m = 1; m <= 12; ++m)
+            tax += grosze(record.fieldByName(Pit4RCalculation::PositionName(edition.taxAt(m))));
+        const YearRows want = yearRows(session, FirmDbPath, Pit4ROlderYear);
+        if (tax != want.tax) {
+            std::printf("PIT-4R 2008: zaliczki %lld, oczekiwano %lld\n", tax, want.tax);
+            ok = false;
+        }
+    }
+
+    // The twelve monthly PIT-4 of 2006, each over its month's window.
+    {
+        A_Rok = MonthlyPit4Year;
+        DmPrcGetDataSetMatrix();
+        db::MemoryDataset record;
+        Pit4Calculation::AddPositionFields(record);
+        record.open();
+        Pit4Calculation calculation(record);
+        Pit4RContext context;
+        context.options = &options;
+        context.workingYear = MonthlyPit4Year;
+        auto* rows = dynamic_cast<db::QueryDataset*>(DataSetMatrix[1]);
+        auto* bills = dynamic_cast<db::QueryDataset*>(DataSetMatrix[3]);
+        qint64 tax = 0;
+        int counted = 0;
+        const double seconds = bench::seconds([&] {
+            for (int m = 1; m <= 12; ++m) {
+                if (record.isEditing())
+                    record.cancel();
+                record.append();
+                calculation.CalculateDeclaration(MonthlyPit4Year, m, *rows, *DataSetMatrix[2],
+                    *bills, *DataSetMatrix[4], context);
+                tax += grosze(record.fieldByName(PositionFieldName(21)));
+                counted += record.fieldByName(PositionFieldName(19)).asInteger();
+            }
+        });
+        const double monthlyRaw
+            = rawYearRead(session, FirmDbPath, MonthlyPit4Year, MonthlyPit4Columns, checksum);
+        ok = withinRawRead("12 × PIT-4 2006", seconds, monthlyRaw) && ok;
+        const YearRows want = yearRows(session, FirmDbPath, MonthlyPit4Year);
+        if (tax != want.tax || counted != want.rows) {
+            std::printf("PIT-4 2006: zaliczki %lld (oczekiwano %lld), wiersze %d (oczekiwano "
+                        "%d)\n",
+                tax, want.tax, counted, want.rows);
+            ok = false;
+        }
+        A_Rok = Year;
     }
 
     BrowseKind = bkPity_40_Browse;

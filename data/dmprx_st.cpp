@@ -17,6 +17,9 @@ constexpr int TagFirm = 20;
 // Certificates moved to their own table with the 2003 form.
 constexpr int FirstYearOfFSwiad = 2003;
 
+// The yearly PIT-4R replaced the monthly PIT-4 with the tax year 2007.
+constexpr int FirstYearOfPit4R = 2007;
+
 const QString SessionName = QStringLiteral("YD");
 
 // The declarations of the employee records' and the declarations' tables, which
@@ -139,6 +142,26 @@ QStringList firstIssueQuery()
         QStringLiteral("  HAVING (MIN(d.DataWystawienia) >= date(:aDataMin))"),
         QStringLiteral("  AND (MIN(d.DataWystawienia) < date(:aDataMax))) w"),
         QStringLiteral("JOIN \"F0001Y&D.DB\" d1 ON (d1.Miesiac = w.Miesiac) AND (d1.Rok = w.Rok)")};
+}
+
+// Payroll rows of the monthly PIT-4 (the tax years to 2006): the window of
+// firstIssueQuery with the columns of the form's rows 1 and 8 and the
+// cumulated earnings of the row's own employee, which place a holiday benefit
+// taxed by them in a bracket of the scale.
+QStringList monthlyPit4Query()
+{
+    return {QStringLiteral("SELECT d1.Id, d1.Pracownik, d1.Przychod, d1.ZPrzychod, "
+                           "d1.ZUSKwotaEmeryt_Pracownik, d1.ZUSKwotaRentowe_Pracownik, "
+                           "d1.ZUSKwotaChorob_Pracownik, d1.OpcjeEtatow, d1.DodatDodatek1_1, "
+                           "d1.Podat_19, d1.PodatekPodat_19, d1.SwiadczenieUrlop, "
+                           "d1.ProgPodatkowy, d1.Podatek, d1.Podat_pit40Doplata, "
+                           "d1.Podat_pit40NadplataZal, d1.Podat_pit40NadplataGot, p.Zarobek"),
+        QStringLiteral("FROM (SELECT d.Rok, d.Miesiac FROM \"F0012Y&D.DB\" d"),
+        QStringLiteral("  GROUP BY d.Rok, d.Miesiac"),
+        QStringLiteral("  HAVING (MIN(d.DataWystawienia) >= date(:aDataMin))"),
+        QStringLiteral("  AND (MIN(d.DataWystawienia) < date(:aDataMax))) w"),
+        QStringLiteral("JOIN \"F0001Y&D.DB\" d1 ON (d1.Miesiac = w.Miesiac) AND (d1.Rok = w.Rok)"),
+        QStringLiteral("LEFT JOIN \"F0003Y&D.DB\" p ON (p.Id = d1.Pracownik)")};
 }
 
 // Bills of civil-law contracts dated in a range.
@@ -1031,9 +1054,14 @@ void TdmPrx_St::GetDataSetMatrix()
         break;
     case bkPity_4_Browse:
         m[0] = pointIfClosed(tblPitWartosc_ed);
-        m[1] = rebuild(qryEtaty, firstIssueQuery());
         m[2] = rebuild(qryZlec, civilQuery());
         m[3] = rebuild(qryRach, billsQuery(false, false));
+        if (A_Rok < FirstYearOfPit4R) {
+            m[1] = rebuild(qryEtaty, monthlyPit4Query());
+            m[4] = pointIfClosed(tblStopyPodat_br);
+        } else {
+            m[1] = rebuild(qryEtaty, firstIssueQuery());
+        }
         break;
     case bkPity_8a_Browse:
         m[0] = pointIfClosed(tblPitWartosc_ed);

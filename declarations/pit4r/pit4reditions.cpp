@@ -1,5 +1,6 @@
 #include "declarations/pit4r/pit4reditions.h"
 
+#include "declarations/pit4r/edpit4_2006.h"
 #include "declarations/pit4r/edpit4r_2007.h"
 #include "declarations/pit4r/edpit4r_v2.h"
 #include "declarations/pit4r/edpit4r_v3.h"
@@ -20,6 +21,7 @@ template <class T> IQvYdEdytorDeklaracji* createEditor(TDeklaracjaPdfKind)
 
 void RegisterPit4REditions(QHash<QString, DeclarationEditorCreator>& registry)
 {
+    registry.insert(QStringLiteral("TfrmEditPIT4_2006"), &createEditor<TfrmEditPIT4_2006>);
     registry.insert(QStringLiteral("TfrmEditPIT4R_2007"), &createEditor<TfrmEditPIT4R_2007>);
     registry.insert(QStringLiteral("TfrmEditPIT4R_v2"), &createEditor<TfrmEditPIT4R_v2>);
     registry.insert(QStringLiteral("TfrmEditPIT4R_V3"), &createEditor<TfrmEditPIT4R_V3>);

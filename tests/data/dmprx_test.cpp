@@ -773,7 +773,10 @@ TEST_F(RegisterModuleTest, MatrixFillsTheSlotsOfEachKindOnly)
     using Slots = std::map<int, const char*>;
     std::map<int, Slots> bySlot = {
         {8, {{0, "tblPitWartosc_ed"}, {1, "tblRepPerson_br"}}},
-        {9, {{0, "tblPitWartosc_ed"}, {1, "qryEtaty"}, {2, "qryZlec"}, {3, "qryRach"}}},
+        // The monthly PIT-4 of the years to 2006 also takes the tax scales.
+        {9,
+            {{0, "tblPitWartosc_ed"}, {1, "qryEtaty"}, {2, "qryZlec"}, {3, "qryRach"},
+                {4, "tblStopyPodat_br"}}},
         {10, {{0, "tblPitWartosc_ed"}, {1, "qryZlec"}, {2, "qryRach"}}},
         {11, {{0, "tblPitWartosc_ed"}, {1, "qryZlec"}, {2, "qryRach"}, {4, "qryEtaty"}}},
         {12, {{0, "tblPitWartosc_ed"}, {2, "qryZlec"}, {3, "qryRach"}, {4, "qryEtaty"}}},
@@ -830,6 +833,12 @@ TEST_F(RegisterModuleTest, MatrixFillsTheSlotsOfEachKindOnly)
         check(kind, it == bySlot.end() ? Slots{} : it->second);
     }
     EXPECT_TRUE(module->qryPerson.isActive()) << "kind 32 opens the employee at once";
+
+    SCOPED_TRACE("2007");
+    A_Rok = 2007;
+    Slots pit4r = bySlot[9];
+    pit4r.erase(4);
+    check(9, pit4r);
 
     SCOPED_TRACE("2002");
     A_Rok = 2002;
