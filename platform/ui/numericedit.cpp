@@ -106,7 +106,7 @@ void DbNumericEdit::writeTyped()
     try {
         link_.writePending();
     } catch (const std::exception&) {
-        // Not a number yet ("-", "12,3,"): the field keeps the last number
+        // Not a number yet ("-", ","): the field keeps the last number
         // typed, and leaving the field reports what is wrong.
         return;
     }

@@ -32,7 +32,6 @@ public:
     // commits as usual. Escape writes back the value the field had before
     // the typing, then typed() follows too. Off by default.
     void setLive(bool live) { live_ = live; }
-    bool isLive() const { return live_; }
 
 signals:
     void typed();
