@@ -149,9 +149,14 @@ void TfrmBrRachunki::FilterMonth()
     tblRachunki->close();
     tblRachunki->setFolder(FirmDbPath);
     // A bill whose contract is gone belongs to no department: it is listed
-    // under all departments only.
+    // under all departments only. A row carries what the grid shows and the
+    // key the printouts take, and no other field of the bill: reading every
+    // field of a month of bills would take most of the opening.
     tblRachunki->setSql(QStringList{
-        QStringLiteral("SELECT r.*, p.ImiePierwsze AS Imie, p.Nazwisko AS Nazwisko"),
+        QStringLiteral("SELECT r.Id, p.ImiePierwsze AS Imie, p.Nazwisko AS Nazwisko, "
+                       "r.NumerUmowy, r.NumerRachunkuUser, r.DataRachunku, r.Przychod, "
+                       "r.SkladkaZUS, r.Koszty, r.Dochod, r.StawkaPodatku, r.Podatek, r.Netto, "
+                       "r.Potracenie, r.Przelew, r.Wyplata"),
         QStringLiteral("FROM \"FRach_YD\" r"),
         QStringLiteral("LEFT JOIN \"f0003Y&D\" p ON p.Id = r.Pracownik"),
         QStringLiteral("LEFT JOIN \"FZlec\" z ON z.Id = r.IdUmowy"),

@@ -295,6 +295,8 @@ TfrmEdRach::TfrmEdRach(db::Dataset& bills, db::Dataset& contract, QWidget* owner
         edtPodatekVAT, [this] { edtPrzychodEnter(); }, [this] { edtPrzychodExit(); });
     focus_->watch(
         edtKoszty, [this] { edtKosztyEnter(); }, [this] { edtKosztyExit(); });
+    edtKoszty->setLive(true);
+    ui::on(edtKoszty, &ui::DbNumericEdit::typed, this, &TfrmEdRach::edtKosztyChange);
     ui::on(cbxCzyKosztZReki, &QCheckBox::clicked, this, &TfrmEdRach::cbxCzyKosztZRekiClick);
     for (ui::DbNumericEdit* rate : edtStopa)
         focus_->watch(rate, {}, [this] { RateExit(); });
@@ -491,6 +493,15 @@ void TfrmEdRach::edtPrzychodExit()
 void TfrmEdRach::edtKosztyEnter()
 {
     EnteredKoszty = bills_.fieldByName(QStringLiteral("Koszty")).asFloat();
+}
+
+// The amounts follow the costs as they are typed; whether the costs were
+// typed by hand is decided when the field is left.
+void TfrmEdRach::edtKosztyChange()
+{
+    syncBoxesForRecalc();
+    calc_->Recalculate(true);
+    showDerived();
 }
 
 // A new bill takes typed costs as an edited one does.

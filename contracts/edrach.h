@@ -119,6 +119,7 @@ public:
     void edtPrzychodEnter();
     void edtPrzychodExit();
     void edtKosztyEnter();
+    void edtKosztyChange();
     void edtKosztyExit();
     void cbxCzyKosztZRekiClick();
     void RateExit();

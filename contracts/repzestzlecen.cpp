@@ -11,6 +11,10 @@
 #include "platform/sys/formats.h"
 #include "reports/reportkit.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 using reportkit::addText;
 
 namespace {
@@ -24,24 +28,49 @@ const char* const Amounts[] = {"Przychod", "Koszty", "Dochod", "ZUS", "Przelew",
 
 const QString Data = QStringLiteral("mmtUmowyAndRach.");
 
-double rounded(const db::Dataset& rows, const QString& field)
+double rounded(const db::Field& field)
 {
-    return double(RoundToDecimals(2, rows.fieldByName(field).asFloat()));
+    return double(RoundToDecimals(2, field.asFloat()));
 }
 
-// The health contribution collected on a bill: from 2003 the part withheld,
-// before that the whole contribution.
-double collected(const db::Dataset& bill)
+void setMoney(db::Field& field, double value)
 {
-    return bill.fieldByName(QStringLiteral("DataRachunku")).asDate().year() >= 2003
-        ? rounded(bill, QStringLiteral("SkladkaPobrana"))
-        : rounded(bill, QStringLiteral("KwotaKCH"));
+    field.setAsCurrency(sys::Currency::fromDouble(value));
 }
 
 void setMoney(db::Dataset& rows, const QString& field, double value)
 {
-    rows.fieldByName(field).setAsCurrency(sys::Currency::fromDouble(value));
+    setMoney(rows.fieldByName(field), value);
 }
+
+// The fields of a bill read by the summaries, looked up once per run rather
+// than by name for every amount of every bill.
+struct BillFields {
+    explicit BillFields(const db::Dataset& bill)
+        : date(bill.fieldByName(QStringLiteral("DataRachunku")))
+        , pobrana(bill.fieldByName(QStringLiteral("SkladkaPobrana")))
+        , kch(bill.fieldByName(QStringLiteral("KwotaKCH")))
+        , przelew(bill.fieldByName(QStringLiteral("Przelew")))
+        , wyplata(bill.fieldByName(QStringLiteral("Wyplata")))
+    {
+        for (const char* name : Amounts)
+            amounts.push_back(&bill.fieldByName(QLatin1String(name)));
+    }
+
+    // The health contribution collected on the bill: from 2003 the part
+    // withheld, before that the whole contribution.
+    double collected() const
+    {
+        return date.asDate().year() >= 2003 ? rounded(pobrana) : rounded(kch);
+    }
+
+    const db::Field& date;
+    const db::Field& pobrana;
+    const db::Field& kch;
+    const db::Field& przelew;
+    const db::Field& wyplata;
+    std::vector<const db::Field*> amounts; // in the order of Amounts
+};
 
 QString departmentName(int id)
 {
@@ -277,22 +306,32 @@ void TfrmRepZestZlecen::FormActivate()
         + QStringLiteral(" ÷ ") + sys::formatDate(DataDo);
     mmtUmowyAndRach.close();
     mmtUmowyAndRach.open();
-    readBills(true, true, [this](db::Dataset& bill) {
+    // Copied as they are: the bill's field and the summary row's field.
+    const std::pair<const char*, const char*> copied[]
+        = {{"IdUmowy", "Id"}, {"Dzial", "Dzial"}, {"ImieNazwisko", "ImieNazwisko"},
+            {"NumerUmowy", "NumerUmowy"}, {"DataWystawieniaUmowy", "DataWystawieniaUmowy"},
+            {"DataRachunku", "DataRachunku"}, {"NumerRachunkuUser", "NumerRachunku"}};
+    std::optional<BillFields> from;
+    std::vector<std::pair<const db::Field*, db::Field*>> copies;
+    std::vector<db::Field*> amounts;
+    db::Field& pobrana = mmtUmowyAndRach.fieldByName(QStringLiteral("Pobrana"));
+    for (const char* name : Amounts)
+        amounts.push_back(&mmtUmowyAndRach.fieldByName(QLatin1String(name)));
+    readBills(true, true, [&](db::Dataset& bill) {
+        if (!from) {
+            from.emplace(bill);
+            for (const auto& [source, target] : copied)
+                copies.emplace_back(&bill.fieldByName(QLatin1String(source)),
+                    &mmtUmowyAndRach.fieldByName(QLatin1String(target)));
+        }
         mmtUmowyAndRach.append();
-        mmtUmowyAndRach.fieldByName(QStringLiteral("Id"))
-            .setAsInteger(bill.fieldByName(QStringLiteral("IdUmowy")).asInteger());
-        for (const char* name :
-            {"Dzial", "ImieNazwisko", "NumerUmowy", "DataWystawieniaUmowy", "DataRachunku"})
-            mmtUmowyAndRach.fieldByName(QLatin1String(name))
-                .setValue(bill.fieldByName(QLatin1String(name)).value());
-        mmtUmowyAndRach.fieldByName(QStringLiteral("NumerRachunku"))
-            .setAsString(bill.fieldByName(QStringLiteral("NumerRachunkuUser")).asString());
-        for (const char* name : Amounts)
-            setMoney(mmtUmowyAndRach, QLatin1String(name), rounded(bill, QLatin1String(name)));
-        setMoney(mmtUmowyAndRach, QStringLiteral("Pobrana"), collected(bill));
+        for (const auto& [source, target] : copies)
+            target->setValue(source->value());
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            setMoney(*amounts[i], rounded(*from->amounts[i]));
+        setMoney(pobrana, from->collected());
         mmtUmowyAndRach.post();
-        KwotaDoWyplaty
-            += rounded(bill, QStringLiteral("Przelew")) + rounded(bill, QStringLiteral("Wyplata"));
+        KwotaDoWyplaty += rounded(from->przelew) + rounded(from->wyplata);
     });
     mmtUmowyAndRach.sortOnFields(
         Sortowanie == 1 ? QStringLiteral("ImieNazwisko") : QStringLiteral("DataRachunku"), true);
@@ -370,7 +409,8 @@ void TfrmRepZestZlecenDzialu::FormActivate()
         = QStringLiteral("Zestawienie rachunków z miesiąca : ") + MonthNamesUpper[A_Miesiac];
     mmtUmowyAndRach.close();
     mmtUmowyAndRach.open();
-    readBills(false, false, [this](db::Dataset& bill) {
+    std::optional<BillFields> from;
+    readBills(false, false, [&](db::Dataset& bill) {
         const int dzial = bill.fieldByName(QStringLiteral("Dzial")).asInteger();
         if (!mmtUmowyAndRach.locate(QStringLiteral("Dzial"), dzial)) {
             mmtUmowyAndRach.append();
@@ -386,10 +426,12 @@ void TfrmRepZestZlecenDzialu::FormActivate()
         const auto add = [this](const QString& field, double value) {
             setMoney(mmtUmowyAndRach, field, mmtUmowyAndRach.fieldByName(field).asFloat() + value);
         };
-        for (const char* name : Amounts)
-            if (QLatin1String(name) != QLatin1String("SumaZUS"))
-                add(QLatin1String(name), rounded(bill, QLatin1String(name)));
-        add(QStringLiteral("Pobrana"), collected(bill));
+        if (!from)
+            from.emplace(bill);
+        for (std::size_t i = 0; i < std::size(Amounts); ++i)
+            if (QLatin1String(Amounts[i]) != QLatin1String("SumaZUS"))
+                add(QLatin1String(Amounts[i]), rounded(*from->amounts[i]));
+        add(QStringLiteral("Pobrana"), from->collected());
         mmtUmowyAndRach.post();
     });
     // A department whose bills carry no social contributions has no

@@ -145,6 +145,15 @@ void FieldLink::updateRecord()
     refreshControl();
 }
 
+void FieldLink::writePending()
+{
+    if (!modified_ || updating_ || !field())
+        return;
+    const QScopedValueRollback updating(updating_, true);
+    if (onUpdateData)
+        onUpdateData();
+}
+
 void FieldLink::reset()
 {
     modified_ = false;

@@ -68,6 +68,10 @@ public:
     // Writes a pending value into the field through onUpdateData. Errors of
     // the field (conversion, validation) propagate; the value stays pending.
     void updateRecord();
+    // Writes a pending value into the field and leaves it pending, without
+    // showing the field again, so that a value can follow the typing; the
+    // next updateRecord() writes it once more and shows it. Errors propagate.
+    void writePending();
     // Discards a pending value and shows the field again.
     void reset();
 

@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <cmath>
+#include <exception>
 
 namespace ui {
 
@@ -32,8 +33,14 @@ DbNumericEdit::DbNumericEdit(QWidget* parent)
     link_.onStateChange = [this] { QLineEdit::setReadOnly(!link_.acceptsTyping()); };
     link_.onUpdateData = [this] { write(); };
     connect(this, &QLineEdit::textEdited, this, [this] {
-        if (!link_.isModified())
-            link_.modified();
+        if (!link_.isModified()) {
+            if (!link_.modified())
+                return;
+            if (live_)
+                typedFrom_ = link_.field()->value();
+        }
+        if (live_)
+            writeTyped();
     });
     connect(this, &QLineEdit::returnPressed, this, [this] { commit(); });
 }
@@ -94,6 +101,30 @@ void DbNumericEdit::write()
     f->setAsFloat(number);
 }
 
+void DbNumericEdit::writeTyped()
+{
+    try {
+        link_.writePending();
+    } catch (const std::exception&) {
+        // Not a number yet ("-", ","): the field keeps the last number
+        // typed, and leaving the field reports what is wrong.
+        return;
+    }
+    emit typed();
+}
+
+void DbNumericEdit::restoreTyped()
+{
+    try {
+        if (db::Field* f = link_.field())
+            f->setValue(typedFrom_);
+    } catch (...) {
+        handleException(std::current_exception());
+    }
+    link_.reset();
+    emit typed();
+}
+
 void DbNumericEdit::commit()
 {
     if (!link_.isModified())
@@ -126,7 +157,10 @@ void DbNumericEdit::focusOutEvent(QFocusEvent* event)
 void DbNumericEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && link_.isModified()) {
-        link_.reset();
+        if (live_)
+            restoreTyped();
+        else
+            link_.reset();
         selectAll();
         event->accept();
         return;

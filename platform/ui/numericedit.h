@@ -3,6 +3,7 @@
 #include "platform/ui/fieldlink.h"
 
 #include <QLineEdit>
+#include <QVariant>
 
 namespace ui {
 
@@ -24,6 +25,17 @@ public:
     void setSigned(bool isSigned);
     bool isSigned() const { return signed_; }
 
+    // Live: while the user types, each text that reads as a number is written
+    // into the field at once and typed() follows, without showing the field
+    // again (the text, its cursor and the pending state stay), so that
+    // amounts computed from the field follow the typing; leaving the field
+    // commits as usual. Escape writes back the value the field had before
+    // the typing, then typed() follows too. Off by default.
+    void setLive(bool live) { live_ = live; }
+
+signals:
+    void typed();
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -34,8 +46,13 @@ private:
     void commit();
     void write();
     QString editText() const;
+    void writeTyped();
+    void restoreTyped();
 
     bool signed_ = true;
+    bool live_ = false;
+    // The field's value when the typing began, for Escape in live mode.
+    QVariant typedFrom_;
 };
 
 } // namespace ui

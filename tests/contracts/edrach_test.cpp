@@ -113,6 +113,34 @@ TEST_F(BillEditorTest, TypedCostsAreLockedUntilTheBoxIsCleared)
     EXPECT_EQ(f.edtKoszty->palette().color(QPalette::Base), QColor(0, 255, 255));
 }
 
+TEST_F(BillEditorTest, AmountsFollowTheCostsAsTheyAreTypedWithoutDisturbingTheField)
+{
+    TfrmEdRach& f = open(QDate(2018, 3, 31));
+    type(f.edtPrzychod, QStringLiteral("2000"));
+    ASSERT_EQ(money("Koszty"), zl(400));
+    f.edtKoszty->setFocus();
+    f.edtKoszty->selectAll();
+    QTest::keyClicks(f.edtKoszty, QStringLiteral("450,"));
+    EXPECT_EQ(f.edtKoszty->text(), QStringLiteral("450,")) << "not reformatted while typed";
+    EXPECT_EQ(money("Koszty"), zl(450)) << "the typed costs are kept";
+    EXPECT_EQ(money("Dochod"), zl(1550));
+    f.edtKoszty->home(false);
+    QTest::keyClicks(f.edtKoszty, QStringLiteral("1"));
+    EXPECT_EQ(f.edtKoszty->text(), QStringLiteral("1450,"));
+    EXPECT_EQ(f.edtKoszty->cursorPosition(), 1) << "the cursor stays where the user typed";
+    EXPECT_EQ(money("Dochod"), zl(550));
+    EXPECT_EQ(f.edtDochod->text(), f.edtDochod->field()->displayText());
+    EXPECT_FALSE(f.cbxCzyKosztZReki->isChecked()) << "decided on leaving the field";
+
+    f.edtKoszty->selectAll();
+    QTest::keyClicks(f.edtKoszty, QStringLiteral("450"));
+    f.edtNumerRachunkuUser->setFocus();
+    EXPECT_TRUE(f.cbxCzyKosztZReki->isChecked());
+    EXPECT_EQ(money("Koszty"), zl(450));
+    EXPECT_EQ(money("Dochod"), zl(1550));
+    EXPECT_EQ(f.edtKoszty->text(), f.edtKoszty->field()->displayText()) << "shown when left";
+}
+
 TEST_F(BillEditorTest, IncomeAboveTheContractIsRefusedAndRestored)
 {
     TfrmEdRach& f = open(QDate(2018, 3, 31), {{QStringLiteral("Przychod"), 1000}}, zl(600));

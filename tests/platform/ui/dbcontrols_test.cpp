@@ -344,6 +344,44 @@ TEST_F(DbControls, NumericEditReadsPolishNumbersAndRefusesFractionsOfIntegers)
     persons->cancel();
 }
 
+TEST_F(DbControls, LiveNumericEditWritesEveryNumberAsTypedAndEscapeRestores)
+{
+    persons->edit();
+    field("StawkaGodz").setAsCurrency(sys::Currency::fromRaw(125000));
+    persons->post();
+    auto* rate = bound(new ui::DbNumericEdit, "StawkaGodz");
+    rate->setLive(true);
+    QList<qint64> written;
+    QObject::connect(rate, &ui::DbNumericEdit::typed,
+        [&] { written << field("StawkaGodz").asCurrency().raw(); });
+    showWindow();
+    rate->setFocus();
+    rate->selectAll();
+    QTest::keyClicks(rate, QStringLiteral("30,"));
+    EXPECT_EQ(rate->text(), QStringLiteral("30,")) << "not shown again while typed";
+    rate->home(false);
+    QTest::keyClicks(rate, QStringLiteral("1"));
+    EXPECT_EQ(rate->text(), QStringLiteral("130,"));
+    EXPECT_EQ(rate->cursorPosition(), 1) << "the cursor stays where the user typed";
+    EXPECT_EQ(written, (QList<qint64>{30000, 300000, 300000, 1300000}));
+
+    rate->selectAll();
+    QTest::keyClicks(rate, QStringLiteral("-"));
+    EXPECT_EQ(field("StawkaGodz").asCurrency().raw(), 1300000) << "no number yet";
+    QTest::keyClicks(rate, QStringLiteral("5"));
+    EXPECT_EQ(field("StawkaGodz").asCurrency().raw(), -50000);
+    EXPECT_EQ(written.size(), 5);
+
+    QTest::keyClick(rate, Qt::Key_Escape);
+    EXPECT_EQ(field("StawkaGodz").asCurrency().raw(), 125000) << "the value before the typing";
+    EXPECT_EQ(rate->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(written.last(), 125000);
+    QTest::keyClicks(rate, QStringLiteral("7"));
+    leave();
+    EXPECT_EQ(field("StawkaGodz").asCurrency().raw(), 70000);
+    persons->cancel();
+}
+
 TEST_F(DbControls, MemoKeepsLinesAndWritesOnLeaving)
 {
     auto* memo = bound(new ui::DbMemo, "Uwagi");
