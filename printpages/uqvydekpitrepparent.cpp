@@ -83,6 +83,18 @@ void TPageLayout::add(const char* list, TPozFormat format)
         [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
+void SheetBoxes::addTo(TPageLayout& layout) const
+{
+    layout.shapes = PositionList(shapes);
+    layout.add(texts, TPozFormat::Text);
+    layout.add(dates, TPozFormat::DateOrEmpty);
+    layout.add(amounts, TPozFormat::Amount);
+    layout.add(noZeros, TPozFormat::AmountNoZeros);
+    layout.choices.append(choices);
+    if (finish)
+        finish(layout);
+}
+
 QList<int> PositionList(const char* list)
 {
     QList<int> numbers;
