@@ -39,6 +39,8 @@ report::Label& addText(report::Band& band, const QString& name, const QRectF& re
 
 // The smallest size a value shrinks to; below it a text is cut at the box.
 constexpr double ValueSizeMin = 5.0;
+// The share a printed line may run wider than measured: a text is given
+// that much room beyond its measure so that its last letter is not cut.
 constexpr double WidthSlack = 0.04;
 
 // A value box's text. A value that needs more room than its box has prints
@@ -62,7 +64,7 @@ protected:
 
 private:
     // The lines as the page breaks them, each clear of the right edge by
-    // the share a printed line may run wider than measured.
+    // the slack.
     bool fits() const
     {
         const report::TextMetrics metrics(font);
@@ -180,12 +182,16 @@ void TfrmQvYdDekPitRepParent::draw()
         = QuickRep1.addBand(report::BandKind::Title, QStringLiteral("TitleBand1"), SheetHeight);
 
     // Heading: the symbol, the title, the page number.
+    // The parts of the symbol follow each other as one word ("PIT-11/8B"),
+    // each as wide as its text prints.
     double x = 0;
     for (const THeadingPart& part : layout_.symbol) {
-        const double width = 4.0 + 3.2 * part.text.size();
-        report::Label& label = addText(band, part.name, {x, 0, width, 9}, part.text, 15, part.bold);
+        report::Label& label = addText(band, part.name, {x, 0, 0, 9}, part.text, 15, part.bold);
         label.font.strikeOut = part.strikeOut;
         label.wordWrap = false;
+        const double width
+            = report::TextMetrics(label.font).width(part.text) * (1 + WidthSlack) + 0.2;
+        label.geometry.setWidth(width);
         x += width;
     }
     const double titleLeft = std::max(x + 2, 52.0);

@@ -493,6 +493,26 @@ TEST(PrintPages, Pit11Of2006StrikesOutTheOtherName)
     }
 }
 
+// The joint title prints "PIT-11/8B" as one word: each part starts where
+// the one before it ends.
+TEST(PrintPages, Pit11Of2006TitleReadsAsOneWord)
+{
+    PageFixture f;
+    f.standOn(f.addHeader(2007, 1, 3));
+    TfrmQvYdDekPitRepParent page(TfrmRepPIT11_2006_1);
+    const report::Document document = f.print(page);
+    const char* const parts[] = {"qrlPIT", "qrl_PIT11", "qrl_Ukosnik", "qrl_PIT8B"};
+    for (int i = 0; i + 1 < 4; ++i) {
+        const report::Item before
+            = test::itemsNamed(document.pages[0], QLatin1String(parts[i])).value(0);
+        const report::Item after
+            = test::itemsNamed(document.pages[0], QLatin1String(parts[i + 1])).value(0);
+        const double end = before.rect.left() + report::TextMetrics(before.font).width(before.text);
+        EXPECT_GE(after.rect.left(), end) << parts[i];
+        EXPECT_LT(after.rect.left() - end, 1.0) << parts[i];
+    }
+}
+
 // A value longer than its box has room for, a name of three lines or a wide
 // amount in the enlarged font, prints smaller with every line whole inside
 // the box, an amount on one line; the next declaration's short value prints
