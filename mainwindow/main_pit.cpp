@@ -435,6 +435,16 @@ QList<int> PageOneUnlessEven(int mode, int)
     return mode == 0 ? QList<int>() : QList<int>{1};
 }
 
+int PerRow(int, int marked)
+{
+    return marked;
+}
+
+int ThreePerRow(int, int marked)
+{
+    return 3 * marked;
+}
+
 int PerRowOrTwo(int mode, int marked)
 {
     return mode >= 2 ? 2 * marked : marked;
@@ -511,75 +521,98 @@ void PrintRegisterRows(
     frmWydruku->ShowPages();
 }
 
-// The register's command for a kind: marking message, PDF route, pages.
-void PrintSelected(TfrmMainForm& main, const PitKindInfo& kind, const PageRules& rules, bool pdf,
-    bool behind = false)
+// A command of the register over its marked declarations.
+struct RegisterCommand {
+    const PitKindInfo& kind;
+    PageRules rules;
+    bool pdf = true;
+    bool setsBrowseKind = false;
+    // The register goes behind the preview before it shows, and when the
+    // command ends.
+    bool behindBeforePreview = false;
+    bool behindAtEnd = false;
+    // The current row alone is checked; after it every marked row prints.
+    bool checkCurrentRowOnly = false;
+    // With every marked declaration left out by the check there is nothing
+    // to show.
+    bool closeWhenNoneLeft = false;
+};
+
+// The marking message, the PDF route, the pages.
+void PrintSelected(TfrmMainForm& main, const RegisterCommand& command)
 {
+    if (command.setsBrowseKind)
+        BrowseKind = command.kind.browse;
+    const auto behind = qScopeGuard([&command] {
+        if (command.behindAtEnd)
+            SendBrowserBehind();
+    });
     if (!frmMyBrowse)
         return;
     ui::DbGrid& grid = *frmMyBrowse->DBbankGrid;
     if (grid.markedCount() == 0) {
-        MarkingMessage(kind.suffix);
+        MarkingMessage(command.kind.suffix);
         return;
     }
-    if (pdf && PrintDeclarationsOnPdfForm(grid, kind.typ, A_Rok, false))
-        return;
-    PrintRegisterRows(main, kind, rules, behind);
+    PitKindInfo kind = command.kind;
+    if (command.checkCurrentRowOnly) {
+        PitKindInfo firmWide = kind;
+        firmWide.perEmployee = false;
+        if (!CheckPitVersion(firmWide, *grid.dataset(), nullptr))
+            return;
+        kind.checkFrom = std::numeric_limits<int>::max();
+    }
+    if (!command.pdf || !PrintDeclarationsOnPdfForm(grid, kind.typ, A_Rok, false))
+        PrintRegisterRows(main, kind, command.rules, command.behindBeforePreview);
+    if (command.closeWhenNoneLeft && frmMyBrowse && frmMyBrowse->DBbankGrid->markedCount() == 0
+        && frmWydruku)
+        main.ClosePreview();
 }
 
 } // namespace
 
 void TfrmMainForm::PrintPit40Selected()
 {
-    BrowseKind = bkPity_40_Browse;
-    PrintSelected(*this, Pit40,
-        {PagesByMode, false, false, [](int, int marked) { return 3 * marked; }}, true);
+    PrintSelected(*this,
+        {.kind = Pit40, .rules = {PagesByMode, false, false, ThreePerRow}, .setsBrowseKind = true});
 }
 
 void TfrmMainForm::PrintPit11Selected()
 {
-    if (!frmMyBrowse)
-        return;
-    const auto behind = qScopeGuard(SendBrowserBehind);
-    const bool marked = frmMyBrowse->DBbankGrid->markedCount() > 0;
-    PrintSelected(*this, Pit11, {PagesByMode, true, false, PerRowOrTwo}, true);
-    // Every declaration left out by the check: nothing to show.
-    if (marked && frmMyBrowse && frmMyBrowse->DBbankGrid->markedCount() == 0 && frmWydruku)
-        ClosePreview();
+    PrintSelected(*this,
+        {.kind = Pit11,
+            .rules = {PagesByMode, true, false, PerRowOrTwo},
+            .behindAtEnd = true,
+            .closeWhenNoneLeft = true});
 }
 
 void TfrmMainForm::PrintPit12Selected()
 {
-    const auto behind = qScopeGuard(SendBrowserBehind);
-    PrintSelected(
-        *this, Pit12, {PageOne, false, true, [](int, int marked) { return marked; }}, false, true);
+    PrintSelected(*this,
+        {.kind = Pit12,
+            .rules = {PageOne, false, true, PerRow},
+            .pdf = false,
+            .behindBeforePreview = true,
+            .behindAtEnd = true});
 }
 
 void TfrmMainForm::PrintPit2Selected()
 {
-    BrowseKind = bkPity_2_Browse;
-    PrintSelected(*this, Pit2,
-        {PageOneUnlessEven, false, false, [](int, int marked) { return 3 * marked; }}, true);
+    PrintSelected(*this,
+        {.kind = Pit2,
+            .rules = {PageOneUnlessEven, false, false, ThreePerRow},
+            .setsBrowseKind = true});
 }
 
 void TfrmMainForm::PrintPit8BSelected()
 {
-    if (!frmMyBrowse)
-        return;
-    const auto behind = qScopeGuard(SendBrowserBehind);
-    ui::DbGrid& grid = *frmMyBrowse->DBbankGrid;
-    if (grid.markedCount() == 0) {
-        MarkingMessage(Pit8B.suffix);
-        return;
-    }
-    // The current row alone is checked; after it every marked row prints.
-    PitKindInfo firmWide = Pit8B;
-    firmWide.perEmployee = false;
-    if (!CheckPitVersion(firmWide, *grid.dataset(), nullptr))
-        return;
-    PitKindInfo unchecked = Pit8B;
-    unchecked.checkFrom = std::numeric_limits<int>::max();
-    PrintRegisterRows(*this, unchecked, {PagesByMode, true, false, PerRowOrTwo}, true);
+    PrintSelected(*this,
+        {.kind = Pit8B,
+            .rules = {PagesByMode, true, false, PerRowOrTwo},
+            .pdf = false,
+            .behindBeforePreview = true,
+            .behindAtEnd = true,
+            .checkCurrentRowOnly = true});
 }
 
 void TfrmMainForm::DrukujPitZNumeremUpo(int Kind)
@@ -673,10 +706,10 @@ private:
 };
 
 // Phase 1: every marked employee without a declaration of the working year
-// gets the editor of the year to make it; one who still has none is
-// unmarked when `unmarkMissing`.
-void EnsureDeclarations(TfrmMainForm& main, ui::DbGrid& grid, const PitKindInfo& kind,
-    bool unmarkMissing, bool checkFound)
+// gets the editor of the year to make it. With `checkFirst` an employee
+// whose declaration is still missing or of another version is unmarked.
+void EnsureDeclarations(
+    TfrmMainForm& main, ui::DbGrid& grid, const PitKindInfo& kind, bool checkFirst)
 {
     db::Dataset& persons = *grid.dataset();
     PlainEditors plain(&main);
@@ -689,7 +722,7 @@ void EnsureDeclarations(TfrmMainForm& main, ui::DbGrid& grid, const PitKindInfo&
         Key_Person = person;
         db::Dataset& headers = HeaderSet();
         if (LocateHeader(headers, kind.typ, person)) {
-            if (checkFound && !CheckPitVersion(kind, headers, nullptr))
+            if (checkFirst && !CheckPitVersion(kind, headers, nullptr))
                 grid.setCurrentRowMarked(false);
             continue;
         }
@@ -702,7 +735,7 @@ void EnsureDeclarations(TfrmMainForm& main, ui::DbGrid& grid, const PitKindInfo&
         BrowseKind = kind.browse;
         db::Dataset& again = HeaderSet();
         again.refresh();
-        if (!LocateHeader(again, kind.typ, person) && unmarkMissing)
+        if (!LocateHeader(again, kind.typ, person) && checkFirst)
             grid.setCurrentRowMarked(false);
     }
 }
@@ -780,100 +813,89 @@ void ReleasePages(int used)
         PitPageForms[std::size_t(i)].reset();
 }
 
-} // namespace
+// A command of the employee register over its marked employees.
+struct EmployeeCommand {
+    EmployeeRules rules;
+    // Phase 1 checks the versions and unmarks whom it cannot print;
+    // otherwise each declaration is checked as it prints.
+    bool checkFirst = false;
+    // Phase 1 runs before the marking message, so that employees it unmarks
+    // count as not marked.
+    bool ensureBeforeMarking = false;
+    bool closeHeaders = false;
+    // The page slots freed when the command ends.
+    int releasedPages = 0;
+    // The last working year the form is issued for.
+    int lastYear = std::numeric_limits<int>::max();
+};
 
-void TfrmMainForm::acnRepPit_40Execute()
+void RunEmployeeCommand(TfrmMainForm& main, const EmployeeCommand& command)
 {
     ui::DbGrid* grid = EmployeeGrid();
     if (!grid)
         return;
-    BrowseKind = bkPity_40_Browse;
-    HeaderSet();
-    if (grid->markedCount() == 0) {
-        MarkingMessage(Pit40.suffix);
-        return;
-    }
-    EnsureDeclarations(*this, *grid, Pit40, false, false);
-    const auto release = qScopeGuard([] { ReleasePages(3); });
-    PrintEmployees(*this, *grid,
-        {Pit40, {PagesByMode, false, false, [](int, int marked) { return marked; }}, true, true,
-            true},
-        true);
-}
-
-void TfrmMainForm::acnRepPit_2Execute()
-{
-    ui::DbGrid* grid = EmployeeGrid();
-    if (!grid)
-        return;
-    BrowseKind = bkPity_2_Browse;
-    HeaderSet();
-    if (grid->markedCount() == 0) {
-        MarkingMessage(Pit2.suffix);
-        return;
-    }
-    EnsureDeclarations(*this, *grid, Pit2, false, false);
-    const auto release = qScopeGuard([] { ReleasePages(1); });
-    PrintEmployees(*this, *grid,
-        {Pit2, {PageOneUnlessEven, false, false, [](int, int marked) { return marked; }}, true,
-            false, true},
-        true);
-}
-
-void TfrmMainForm::acnRepPit_12Execute()
-{
-    ui::DbGrid* grid = EmployeeGrid();
-    if (!grid)
-        return;
-    if (A_Rok >= 2017) {
+    if (A_Rok > command.lastYear) {
         ShowInformation(QStringLiteral("Deklaracja nie może zostać wystawiona. Wybrany formularz "
                                        "podatkowy przestał obowiązywać."));
         return;
     }
-    BrowseKind = bkPity_12_Browse;
+    const PitKindInfo& kind = command.rules.kind;
+    BrowseKind = kind.browse;
     db::Dataset& headers = HeaderSet();
-    const auto close = qScopeGuard([&headers] { headers.close(); });
+    const auto close = qScopeGuard([&] {
+        if (command.closeHeaders)
+            headers.close();
+    });
+    if (command.ensureBeforeMarking)
+        EnsureDeclarations(main, *grid, kind, command.checkFirst);
     if (grid->markedCount() == 0) {
-        MarkingMessage(Pit12.suffix);
+        MarkingMessage(kind.suffix);
         return;
     }
-    EnsureDeclarations(*this, *grid, Pit12, false, false);
-    PrintEmployees(*this, *grid,
-        {Pit12, {PageOneUnlessEven, false, true, [](int, int marked) { return marked; }}, false,
-            false, PrintPagesMode == 3},
-        true);
+    if (!command.ensureBeforeMarking)
+        EnsureDeclarations(main, *grid, kind, command.checkFirst);
+    const auto release = qScopeGuard([&command] { ReleasePages(command.releasedPages); });
+    PrintEmployees(main, *grid, command.rules, !command.checkFirst);
+}
+
+} // namespace
+
+void TfrmMainForm::acnRepPit_40Execute()
+{
+    RunEmployeeCommand(*this,
+        {.rules = {Pit40, {PagesByMode, false, false, PerRow}, true, true, true},
+            .releasedPages = 3});
+}
+
+void TfrmMainForm::acnRepPit_2Execute()
+{
+    RunEmployeeCommand(*this,
+        {.rules = {Pit2, {PageOneUnlessEven, false, false, PerRow}, true, false, true},
+            .releasedPages = 1});
+}
+
+void TfrmMainForm::acnRepPit_12Execute()
+{
+    RunEmployeeCommand(*this,
+        {.rules
+            = {Pit12, {PageOneUnlessEven, false, true, PerRow}, false, false, PrintPagesMode == 3},
+            .closeHeaders = true,
+            .lastYear = 2016});
 }
 
 void TfrmMainForm::PrintPit11Employees()
 {
-    ui::DbGrid* grid = EmployeeGrid();
-    if (!grid)
-        return;
-    BrowseKind = bkPity_11_Browse;
-    db::Dataset& headers = HeaderSet();
-    const auto close = qScopeGuard([&headers] { headers.close(); });
-    EnsureDeclarations(*this, *grid, Pit11, true, true);
-    if (grid->markedCount() == 0) {
-        MarkingMessage(Pit11.suffix);
-        return;
-    }
-    PrintEmployees(
-        *this, *grid, {Pit11, {PagesByMode, true, false, PerRowOrTwo}, true, false, false}, false);
+    RunEmployeeCommand(*this,
+        {.rules = {Pit11, {PagesByMode, true, false, PerRowOrTwo}, true, false, false},
+            .checkFirst = true,
+            .ensureBeforeMarking = true,
+            .closeHeaders = true});
 }
 
 void TfrmMainForm::PrintPit8BEmployees()
 {
-    ui::DbGrid* grid = EmployeeGrid();
-    if (!grid)
-        return;
-    BrowseKind = bkPity_8b_Browse;
-    HeaderSet();
-    if (grid->markedCount() == 0) {
-        MarkingMessage(Pit8B.suffix);
-        return;
-    }
-    EnsureDeclarations(*this, *grid, Pit8B, true, true);
-    const auto release = qScopeGuard([] { ReleasePages(2); });
-    PrintEmployees(
-        *this, *grid, {Pit8B, {PagesByMode, true, false, PerRowOrTwo}, false, false, false}, false);
+    RunEmployeeCommand(*this,
+        {.rules = {Pit8B, {PagesByMode, true, false, PerRowOrTwo}, false, false, false},
+            .checkFirst = true,
+            .releasedPages = 2});
 }

@@ -4,31 +4,36 @@ namespace printpages {
 
 namespace {
 
-using F = TPozFormat;
-
 const char* const Imprints[] = {"QRLabel33", "QRLabel72", "QRLabel2"};
 
-// A sheet of an edition; the datasets are taken when the page is created.
-// Page 1 heads the form with the legal basis where the edition's text is
-// known.
-TPageLayout sheet(int page, const char* variant, const char* shapes, bool legalBasis)
+// An edition of the form: its variant, whether its first page heads the
+// form with the legal basis (where the edition's text is known) and its
+// three sheets.
+struct Edition {
+    const char* variant;
+    bool legalBasis;
+    const SheetBoxes* sheets[3];
+};
+
+// A page of an edition; the datasets are taken when the page is created.
+TPageLayout sheet(const Edition& edition, int page)
 {
     TPageLayout l;
     l.symbol = {{QStringLiteral("qrlSymbol"), QStringLiteral("PIT-40")}};
     l.title = {QStringLiteral("ROCZNE OBLICZENIE PODATKU OD DOCHODU"),
         QStringLiteral("UZYSKANEGO PRZEZ PODATNIKA"), QStringLiteral("W ROKU PODATKOWYM")};
-    if (page == 1 && legalBasis)
+    if (page == 1 && edition.legalBasis)
         l.notes = {QStringLiteral("Podstawa prawna: Art. 37 ust.1 ustawy z dnia 26 lipca 1991r.o "
                                   "podatku dochodowym od osób fizycznych (Dz. U. z 2000 r.Nr 14, "
                                   "poz 176 z późn. zm),")};
     l.page = page;
     l.pageCount = 3;
-    l.variant = QString::fromLatin1(variant);
+    l.variant = QString::fromLatin1(edition.variant);
     l.key = THeaderKey::RokPracownikTyp;
     l.typ = 5;
     l.datasetsInCreate = true;
-    l.shapes = PositionList(shapes);
     l.imprintName = QString::fromLatin1(Imprints[page - 1]);
+    edition.sheets[page - 1]->addTo(l);
     return l;
 }
 
@@ -93,259 +98,153 @@ TChoice costs(int position, bool firstByDefault)
 
 // ---- 2003 to 2005 ----
 
-TPageLayout p2003_1(const char* variant, bool pit8s)
-{
-    TPageLayout l = sheet(1, variant, "1-12", true);
-    l.add("1, 4, 5, 7-20, 22-31", F::Text);
-    l.add("21", F::DateOrEmpty);
-    l.choices = {payerOld(), nip3(32), pitR(33)};
-    if (pit8s)
-        l.choices.append(single(34, QStringLiteral("PIT-8S")));
-    return l;
-}
-
-TPageLayout p2003_2()
-{
-    TPageLayout l = sheet(2, "(11)", "1-13", true);
-    l.add("36-76", F::Amount);
-    l.choices = {costs(35, true)};
-    return l;
-}
-
-TPageLayout p2003_3()
-{
-    TPageLayout l = sheet(3, "(11)", "1-11", true);
-    l.add("77, 85, 86", F::Text);
-    l.add("84, 87, 88", F::DateOrEmpty);
-    l.add("78-83", F::Amount);
-    return l;
-}
-
-TPageLayout p2004_2(const char* variant)
-{
-    TPageLayout l = sheet(2, variant, "1-12", true);
-    l.add("35-74", F::Amount);
-    l.choices = {costs(34, true)};
-    return l;
-}
-
-TPageLayout p2004_3()
-{
-    TPageLayout l = sheet(3, "(12)", "1-11", true);
-    l.add("81, 82", F::Text);
-    l.add("75-80", F::Amount);
-    return l;
-}
-
-TPageLayout p2005_3()
-{
-    TPageLayout l = sheet(3, "(13)", "0-5", true);
-    l.add("77, 78", F::Text);
-    l.add("75, 76", F::Amount);
-    return l;
-}
+const SheetBoxes Sheet2004_1{.shapes = "1-12",
+    .texts = "1, 4, 5, 7-20, 22-31",
+    .dates = "21",
+    .choices = {payerOld(), nip3(32), pitR(33)}};
+const SheetBoxes Sheet2003_1 = [] {
+    SheetBoxes s = Sheet2004_1;
+    s.choices.append(single(34, QStringLiteral("PIT-8S")));
+    return s;
+}();
+const SheetBoxes Sheet2003_2{.shapes = "1-13", .amounts = "36-76", .choices = {costs(35, true)}};
+const SheetBoxes Sheet2003_3{
+    .shapes = "1-11", .texts = "77, 85, 86", .dates = "84, 87, 88", .amounts = "78-83"};
+const SheetBoxes Sheet2004_2{.shapes = "1-12", .amounts = "35-74", .choices = {costs(34, true)}};
+const SheetBoxes Sheet2004_3{.shapes = "1-11", .texts = "81, 82", .amounts = "75-80"};
+const SheetBoxes Sheet2005_3{.shapes = "0-5", .texts = "77, 78", .amounts = "75, 76"};
 
 // ---- 2006 to 2008 ----
 
-TPageLayout p2006_1()
-{
-    TPageLayout l = sheet(1, "(14)", "1-14", true);
-    l.add("1, 4, 5, 8-21, 23-32", F::Text);
-    l.add("22", F::DateOrEmpty);
-    l.choices = {purpose(), payer(), nip3(33), pitR(34)};
-    return l;
-}
-
-TPageLayout p2006_2()
-{
-    TPageLayout l = sheet(2, "(14)", "1-10", true);
-    l.add("36-74", F::Amount);
-    l.choices = {costs(35, false)};
-    return l;
-}
-
-TPageLayout p2006_3()
-{
-    TPageLayout l = sheet(3, "(14)", "1-9", true);
-    l.add("77, 82, 83", F::Text);
-    l.add("75, 76, 78-81", F::Amount);
-    return l;
-}
-
-TPageLayout p2007_1(const char* variant)
-{
-    TPageLayout l = sheet(1, variant, "1-14", true);
-    l.add("1, 4, 5, 8-21, 23-33", F::Text);
-    l.add("22", F::DateOrEmpty);
-    l.choices = {purpose(), payer(), nip3(34), pitR(35)};
-    return l;
-}
-
-TPageLayout p2007_2()
-{
-    TPageLayout l = sheet(2, "(15)", "1-10", true);
-    l.add("37-75", F::Amount);
-    l.choices = {costs(36, false)};
-    return l;
-}
-
-TPageLayout p2007_3()
-{
-    TPageLayout l = sheet(3, "(15)", "1-9", true);
-    l.add("79, 84, 85", F::Text);
-    l.add("76-78, 80-83", F::Amount);
-    return l;
-}
-
-TPageLayout p2008_2()
-{
-    TPageLayout l = sheet(2, "(16)", "1-10", true);
-    l.add("37-39, 41-44, 46, 47, 49, 50, 52-54, 56-58, 60-62, 64-66, 68-72, 74-76", F::Amount);
-    l.add("40, 45, 48, 51, 55, 59, 63, 67, 73", F::AmountNoZeros);
-    l.choices = {costs(36, false)};
-    return l;
-}
-
-TPageLayout p2008_3()
-{
-    TPageLayout l = sheet(3, "(16)", "1-9", true);
-    l.add("80, 85, 86", F::Text);
-    l.add("77-79, 81", F::Amount);
-    l.add("82-84", F::AmountNoZeros);
-    return l;
-}
+const SheetBoxes Sheet2006_1{.shapes = "1-14",
+    .texts = "1, 4, 5, 8-21, 23-32",
+    .dates = "22",
+    .choices = {purpose(), payer(), nip3(33), pitR(34)}};
+const SheetBoxes Sheet2006_2{.shapes = "1-10", .amounts = "36-74", .choices = {costs(35, false)}};
+const SheetBoxes Sheet2006_3{.shapes = "1-9", .texts = "77, 82, 83", .amounts = "75, 76, 78-81"};
+const SheetBoxes Sheet2007_1{.shapes = "1-14",
+    .texts = "1, 4, 5, 8-21, 23-33",
+    .dates = "22",
+    .choices = {purpose(), payer(), nip3(34), pitR(35)}};
+const SheetBoxes Sheet2007_2{.shapes = "1-10", .amounts = "37-75", .choices = {costs(36, false)}};
+const SheetBoxes Sheet2007_3{.shapes = "1-9", .texts = "79, 84, 85", .amounts = "76-78, 80-83"};
+// Whole-złoty amounts print without zero decimals from 2008.
+const SheetBoxes Sheet2008_2{.shapes = "1-10",
+    .amounts = "37-39, 41-44, 46, 47, 49, 50, 52-54, 56-58, 60-62, 64-66, 68-72, 74-76",
+    .noZeros = "40, 45, 48, 51, 55, 59, 63, 67, 73",
+    .choices = {costs(36, false)}};
+const SheetBoxes Sheet2008_3{
+    .shapes = "1-9", .texts = "80, 85, 86", .amounts = "77-79, 81", .noZeros = "82-84"};
 
 // ---- 2011 and later ----
 
-TPageLayout p2011_1()
-{
-    TPageLayout l = sheet(1, "(17)", "1-14", false);
-    l.add("1, 4, 5, 8-19, 21-32", F::Text);
-    l.add("20", F::DateOrEmpty);
-    l.choices = {purpose(), payer(), pitR(33)};
-    return l;
-}
-
-TPageLayout p2011_2()
-{
-    TPageLayout l = sheet(2, "(17)", "1-10", false);
-    l.add("35-37, 39-42, 44, 45, 47, 48, 50-52, 54-56, 58-60, 62-64, 66-70, 72-74", F::Amount);
-    l.add("38, 43, 46, 49, 53, 57, 61, 65, 71", F::AmountNoZeros);
-    l.choices = {costs(34, false)};
-    return l;
-}
-
-TPageLayout p2011_3()
-{
-    TPageLayout l = sheet(3, "(17)", "1-9", false);
-    l.add("78, 83, 84", F::Text);
-    l.add("75-77, 79", F::Amount);
-    l.add("80-82", F::AmountNoZeros);
-    return l;
-}
-
-TPageLayout p2013_1(const char* variant)
-{
-    TPageLayout l = sheet(1, variant, "0-13", false);
-    l.add("1, 4, 5, 8, 9, 11-22", F::Text);
-    l.add("10", F::DateOrEmpty);
-    l.choices = {purpose(), payer(), pitR(23), costs(24, false)};
-    return l;
-}
-
-TPageLayout p2013_2(const char* variant)
-{
-    TPageLayout l = sheet(2, variant, "1-9", false);
-    l.add("60", F::Text);
-    l.add("25-27, 29-32, 34, 35, 37, 38, 40-42, 44, 45, 47-51, 53-55, 57-59, 61, 63-65", F::Amount);
-    l.add("28, 33, 36, 39, 43, 46, 52, 56, 62", F::AmountNoZeros);
-    return l;
-}
-
-TPageLayout p2013_3(const char* variant)
-{
-    TPageLayout l = sheet(3, variant, "1-10", false);
-    l.add("69, 74, 75", F::Text);
-    l.add("66-68, 70", F::Amount);
-    l.add("71-73", F::AmountNoZeros);
-    return l;
-}
-
-TPageLayout p2015_1()
-{
-    TPageLayout l = sheet(1, "(21)", "0-7, 10-13", false);
-    l.add("1, 4, 5, 8, 10-15, 17-26", F::Text);
-    l.add("16", F::DateOrEmpty);
-    l.choices = {purpose(), payer(),
+const SheetBoxes Sheet2011_1{.shapes = "1-14",
+    .texts = "1, 4, 5, 8-19, 21-32",
+    .dates = "20",
+    .choices = {purpose(), payer(), pitR(33)}};
+const SheetBoxes Sheet2011_2{.shapes = "1-10",
+    .amounts = "35-37, 39-42, 44, 45, 47, 48, 50-52, 54-56, 58-60, 62-64, 66-70, 72-74",
+    .noZeros = "38, 43, 46, 49, 53, 57, 61, 65, 71",
+    .choices = {costs(34, false)}};
+const SheetBoxes Sheet2011_3{
+    .shapes = "1-9", .texts = "78, 83, 84", .amounts = "75-77, 79", .noZeros = "80-82"};
+const SheetBoxes Sheet2013_1{.shapes = "0-13",
+    .texts = "1, 4, 5, 8, 9, 11-22",
+    .dates = "10",
+    .choices = {purpose(), payer(), pitR(23), costs(24, false)}};
+const SheetBoxes Sheet2013_2{.shapes = "1-9",
+    .texts = "60",
+    .amounts = "25-27, 29-32, 34, 35, 37, 38, 40-42, 44, 45, 47-51, 53-55, 57-59, 61, 63-65",
+    .noZeros = "28, 33, 36, 39, 43, 46, 52, 56, 62"};
+const SheetBoxes Sheet2013_3{
+    .shapes = "1-10", .texts = "69, 74, 75", .amounts = "66-68, 70", .noZeros = "71-73"};
+const SheetBoxes Sheet2015_1{.shapes = "0-7, 10-13",
+    .texts = "1, 4, 5, 8, 10-15, 17-26",
+    .dates = "16",
+    .choices = {purpose(), payer(),
         twoBoxes(9, QStringLiteral("Rodzaj obowiązku podatkowego podatnika"),
             QStringLiteral("1 - nieograniczony obowiązek podatkowy (rezydent)"),
             QStringLiteral("2 - ograniczony obowiązek podatkowy (nierezydent)")),
-        pitR(27), costs(28, false)};
-    return l;
-}
+        pitR(27), costs(28, false)}};
+const SheetBoxes Sheet2015_2{.shapes = "1-9",
+    .texts = "64",
+    .amounts = "29-31, 33-36, 38, 39, 41, 42, 44-46, 48, 49, 51-55, 57-59, 61-63, 65, 67-69",
+    .noZeros = "32, 37, 40, 43, 47, 50, 56, 60, 66"};
+const SheetBoxes Sheet2015_3{
+    .shapes = "1-10", .texts = "73, 78, 79", .amounts = "70-72, 74", .noZeros = "75-77"};
 
-TPageLayout p2015_2()
-{
-    TPageLayout l = sheet(2, "(21)", "1-9", false);
-    l.add("64", F::Text);
-    l.add("29-31, 33-36, 38, 39, 41, 42, 44-46, 48, 49, 51-55, 57-59, 61-63, 65, 67-69", F::Amount);
-    l.add("32, 37, 40, 43, 47, 50, 56, 60, 66", F::AmountNoZeros);
-    return l;
-}
-
-TPageLayout p2015_3()
-{
-    TPageLayout l = sheet(3, "(21)", "1-10", false);
-    l.add("73, 78, 79", F::Text);
-    l.add("70-72, 74", F::Amount);
-    l.add("75-77", F::AmountNoZeros);
-    return l;
-}
+const Edition Edition2003{"(11)", true, {&Sheet2003_1, &Sheet2003_2, &Sheet2003_3}};
+const Edition Edition2004{"(12)", true, {&Sheet2004_1, &Sheet2004_2, &Sheet2004_3}};
+const Edition Edition2005{"(13)", true, {&Sheet2004_1, &Sheet2004_2, &Sheet2005_3}};
+const Edition Edition2006{"(14)", true, {&Sheet2006_1, &Sheet2006_2, &Sheet2006_3}};
+const Edition Edition2007{"(15)", true, {&Sheet2007_1, &Sheet2007_2, &Sheet2007_3}};
+const Edition Edition2008{"(16)", true, {&Sheet2007_1, &Sheet2008_2, &Sheet2008_3}};
+const Edition Edition2011{"(17)", false, {&Sheet2011_1, &Sheet2011_2, &Sheet2011_3}};
+const Edition Edition2013{"(19)", false, {&Sheet2013_1, &Sheet2013_2, &Sheet2013_3}};
+const Edition Edition2014{"(20)", false, {&Sheet2013_1, &Sheet2013_2, &Sheet2013_3}};
+const Edition Edition2015{"(21)", false, {&Sheet2015_1, &Sheet2015_2, &Sheet2015_3}};
 
 } // namespace
 
 const TfrmQvYdDekPitRepClass TfrmRepPIT40_2003_1{
-    "TfrmRepPIT40_2003_1", [] { return p2003_1("(11)", true); }};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2003_2{"TfrmRepPIT40_2003_2", p2003_2};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2003_3{"TfrmRepPIT40_2003_3", p2003_3};
+    "TfrmRepPIT40_2003_1", [] { return sheet(Edition2003, 1); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2003_2{
+    "TfrmRepPIT40_2003_2", [] { return sheet(Edition2003, 2); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2003_3{
+    "TfrmRepPIT40_2003_3", [] { return sheet(Edition2003, 3); }};
 const TfrmQvYdDekPitRepClass TfrmRepPIT40_2004_1{
-    "TfrmRepPIT40_2004_1", [] { return p2003_1("(12)", false); }};
+    "TfrmRepPIT40_2004_1", [] { return sheet(Edition2004, 1); }};
 const TfrmQvYdDekPitRepClass TfrmRepPIT40_2004_2{
-    "TfrmRepPIT40_2004_2", [] { return p2004_2("(12)"); }};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2004_3{"TfrmRepPIT40_2004_3", p2004_3};
+    "TfrmRepPIT40_2004_2", [] { return sheet(Edition2004, 2); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2004_3{
+    "TfrmRepPIT40_2004_3", [] { return sheet(Edition2004, 3); }};
 const TfrmQvYdDekPitRepClass TfrmRepPIT40_2005_1{
-    "TfrmRepPIT40_2005_1", [] { return p2003_1("(13)", false); }};
+    "TfrmRepPIT40_2005_1", [] { return sheet(Edition2005, 1); }};
 const TfrmQvYdDekPitRepClass TfrmRepPIT40_2005_2{
-    "TfrmRepPIT40_2005_2", [] { return p2004_2("(13)"); }};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2005_3{"TfrmRepPIT40_2005_3", p2005_3};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2006_1{"TfrmRepPIT40_2006_1", p2006_1};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2006_2{"TfrmRepPIT40_2006_2", p2006_2};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2006_3{"TfrmRepPIT40_2006_3", p2006_3};
+    "TfrmRepPIT40_2005_2", [] { return sheet(Edition2005, 2); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2005_3{
+    "TfrmRepPIT40_2005_3", [] { return sheet(Edition2005, 3); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2006_1{
+    "TfrmRepPIT40_2006_1", [] { return sheet(Edition2006, 1); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2006_2{
+    "TfrmRepPIT40_2006_2", [] { return sheet(Edition2006, 2); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2006_3{
+    "TfrmRepPIT40_2006_3", [] { return sheet(Edition2006, 3); }};
 const TfrmQvYdDekPitRepClass TfrmRepPIT40_2007_1{
-    "TfrmRepPIT40_2007_1", [] { return p2007_1("(15)"); }};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2007_2{"TfrmRepPIT40_2007_2", p2007_2};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2007_3{"TfrmRepPIT40_2007_3", p2007_3};
+    "TfrmRepPIT40_2007_1", [] { return sheet(Edition2007, 1); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2007_2{
+    "TfrmRepPIT40_2007_2", [] { return sheet(Edition2007, 2); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2007_3{
+    "TfrmRepPIT40_2007_3", [] { return sheet(Edition2007, 3); }};
 const TfrmQvYdDekPitRepClass TfrmRepPIT40_2008_1{
-    "TfrmRepPIT40_2008_1", [] { return p2007_1("(16)"); }};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2008_2{"TfrmRepPIT40_2008_2", p2008_2};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2008_3{"TfrmRepPIT40_2008_3", p2008_3};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2011_1{"TfrmRepPIT40_2011_1", p2011_1};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2011_2{"TfrmRepPIT40_2011_2", p2011_2};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2011_3{"TfrmRepPIT40_2011_3", p2011_3};
+    "TfrmRepPIT40_2008_1", [] { return sheet(Edition2008, 1); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2008_2{
+    "TfrmRepPIT40_2008_2", [] { return sheet(Edition2008, 2); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2008_3{
+    "TfrmRepPIT40_2008_3", [] { return sheet(Edition2008, 3); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2011_1{
+    "TfrmRepPIT40_2011_1", [] { return sheet(Edition2011, 1); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2011_2{
+    "TfrmRepPIT40_2011_2", [] { return sheet(Edition2011, 2); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2011_3{
+    "TfrmRepPIT40_2011_3", [] { return sheet(Edition2011, 3); }};
 const TfrmQvYdDekPitRepClass TfrmRepPIT40_2013_1{
-    "TfrmRepPIT40_2013_1", [] { return p2013_1("(19)"); }};
+    "TfrmRepPIT40_2013_1", [] { return sheet(Edition2013, 1); }};
 const TfrmQvYdDekPitRepClass TfrmRepPIT40_2013_2{
-    "TfrmRepPIT40_2013_2", [] { return p2013_2("(19)"); }};
+    "TfrmRepPIT40_2013_2", [] { return sheet(Edition2013, 2); }};
 const TfrmQvYdDekPitRepClass TfrmRepPIT40_2013_3{
-    "TfrmRepPIT40_2013_3", [] { return p2013_3("(19)"); }};
+    "TfrmRepPIT40_2013_3", [] { return sheet(Edition2013, 3); }};
 const TfrmQvYdDekPitRepClass TfrmRepPIT40_2014_1{
-    "TfrmRepPIT40_2014_1", [] { return p2013_1("(20)"); }};
+    "TfrmRepPIT40_2014_1", [] { return sheet(Edition2014, 1); }};
 const TfrmQvYdDekPitRepClass TfrmRepPIT40_2014_2{
-    "TfrmRepPIT40_2014_2", [] { return p2013_2("(20)"); }};
+    "TfrmRepPIT40_2014_2", [] { return sheet(Edition2014, 2); }};
 const TfrmQvYdDekPitRepClass TfrmRepPIT40_2014_3{
-    "TfrmRepPIT40_2014_3", [] { return p2013_3("(20)"); }};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2015_1{"TfrmRepPIT40_2015_1", p2015_1};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2015_2{"TfrmRepPIT40_2015_2", p2015_2};
-const TfrmQvYdDekPitRepClass TfrmRepPIT40_2015_3{"TfrmRepPIT40_2015_3", p2015_3};
+    "TfrmRepPIT40_2014_3", [] { return sheet(Edition2014, 3); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2015_1{
+    "TfrmRepPIT40_2015_1", [] { return sheet(Edition2015, 1); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2015_2{
+    "TfrmRepPIT40_2015_2", [] { return sheet(Edition2015, 2); }};
+const TfrmQvYdDekPitRepClass TfrmRepPIT40_2015_3{
+    "TfrmRepPIT40_2015_3", [] { return sheet(Edition2015, 3); }};
 
 } // namespace printpages

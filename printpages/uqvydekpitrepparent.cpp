@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
+#include "platform/report/textlayout.h"
 #include "platform/sys/days.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
@@ -35,6 +36,46 @@ report::Label& addText(report::Band& band, const QString& name, const QRectF& re
     label.clip = true;
     return label;
 }
+
+// The smallest size a value shrinks to; below it a text is cut at the box.
+constexpr double ValueSizeMin = 5.0;
+// The share a printed line may run wider than measured: a text is given
+// that much room beyond its measure so that its last letter is not cut.
+constexpr double WidthSlack = 0.04;
+
+// A value box's text. A value that needs more room than its box has prints
+// smaller, so that no line is cut in half and an amount keeps all its
+// digits on one line; the label keeps its own size for the next
+// declaration and for the enlargement the program sets.
+class ValueLabel final : public report::Label {
+public:
+    using Label::Label;
+    bool oneLine = false;
+
+protected:
+    void place(QList<report::Item>& items, const QPointF& origin, double bandHeight) override
+    {
+        const report::FontSpec own = font;
+        while (font.pointSize > ValueSizeMin && !fits())
+            font.pointSize = std::max(ValueSizeMin, font.pointSize - 0.5);
+        Label::place(items, origin, bandHeight);
+        font = own;
+    }
+
+private:
+    // The lines as the page breaks them, each clear of the right edge by
+    // the slack.
+    bool fits() const
+    {
+        const report::TextMetrics metrics(font);
+        const double width = geometry.width();
+        const QStringList lines = metrics.lines(printedText(), oneLine ? 0.0 : width);
+        if (lines.size() * metrics.lineHeight() > geometry.height())
+            return false;
+        return std::all_of(lines.begin(), lines.end(),
+            [&](const QString& line) { return metrics.width(line) <= width * (1 - WidthSlack); });
+    }
+};
 
 report::Shape& addFrame(report::Band& band, const QString& name, const QRectF& rect)
 {
@@ -83,6 +124,18 @@ void TPageLayout::add(const char* list, TPozFormat format)
         [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
+void SheetBoxes::addTo(TPageLayout& layout) const
+{
+    layout.shapes = PositionList(shapes);
+    layout.add(texts, TPozFormat::Text);
+    layout.add(dates, TPozFormat::DateOrEmpty);
+    layout.add(amounts, TPozFormat::Amount);
+    layout.add(noZeros, TPozFormat::AmountNoZeros);
+    layout.choices.append(choices);
+    if (finish)
+        finish(layout);
+}
+
 QList<int> PositionList(const char* list)
 {
     QList<int> numbers;
@@ -129,12 +182,16 @@ void TfrmQvYdDekPitRepParent::draw()
         = QuickRep1.addBand(report::BandKind::Title, QStringLiteral("TitleBand1"), SheetHeight);
 
     // Heading: the symbol, the title, the page number.
+    // The parts of the symbol follow each other as one word ("PIT-11/8B"),
+    // each as wide as its text prints.
     double x = 0;
     for (const THeadingPart& part : layout_.symbol) {
-        const double width = 4.0 + 3.2 * part.text.size();
-        report::Label& label = addText(band, part.name, {x, 0, width, 9}, part.text, 15, part.bold);
+        report::Label& label = addText(band, part.name, {x, 0, 0, 9}, part.text, 15, part.bold);
         label.font.strikeOut = part.strikeOut;
         label.wordWrap = false;
+        const double width
+            = report::TextMetrics(label.font).width(part.text) * (1 + WidthSlack) + 0.2;
+        label.geometry.setWidth(width);
         x += width;
     }
     const double titleLeft = std::max(x + 2, 52.0);
@@ -247,11 +304,16 @@ void TfrmQvYdDekPitRepParent::draw()
             5.5);
         // The value keeps clear of the frame: an amount set to the right and
         // bottom would otherwise print on its lines.
-        report::Label& value = addText(band, QStringLiteral("qrlPoz_%1").arg(n),
+        const QString name = QStringLiteral("qrlPoz_%1").arg(n);
+        auto& value = band.add<ValueLabel>(name,
             {box.x() + 0.8, box.y() + CaptionHeight + 0.2, box.width() - 2.3,
-                boxHeight - CaptionHeight - (boxHeight >= 9 ? 1.2 : 0.6)},
-            QStringLiteral("qrlPoz_%1").arg(n), valueSize);
+                boxHeight - CaptionHeight - (boxHeight >= 9 ? 1.2 : 0.6)});
+        value.text = name;
+        value.font.pointSize = valueSize;
+        value.wordWrap = true;
+        value.clip = true;
         const TPozFormat format = std::get<TPozFormat>(item.what);
+        value.oneLine = format != TPozFormat::Text;
         if (format == TPozFormat::Amount || format == TPozFormat::AmountNoZeros
             || format == TPozFormat::AmountZl || format == TPozFormat::Whole)
             value.alignment = Qt::AlignRight | Qt::AlignBottom;

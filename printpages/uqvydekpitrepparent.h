@@ -110,6 +110,22 @@ struct TPageLayout {
     void add(const char* list, TPozFormat format);
 };
 
+// The boxes of one sheet as the form numbers them: its grey shapes, its
+// value positions by format and its choice positions. The editions that
+// print the same sheet share one.
+struct SheetBoxes {
+    const char* shapes = "";
+    const char* texts = "";
+    const char* dates = ""; // TPozFormat::DateOrEmpty
+    const char* amounts = "";
+    const char* noZeros = ""; // TPozFormat::AmountNoZeros
+    QList<TChoice> choices = {};
+    // What the sheet prints besides its boxes.
+    void (*finish)(TPageLayout& layout) = nullptr;
+
+    void addTo(TPageLayout& layout) const;
+};
+
 // A page class: its name and its layout.
 struct TfrmQvYdDekPitRepClass {
     const char* ClassName;

@@ -1,3 +1,4 @@
+#include "platform/report/textlayout.h"
 #include "printpages/repp11.h"
 #include "printpages/repp2p12.h"
 #include "printpages/repp4.h"
@@ -489,6 +490,85 @@ TEST(PrintPages, Pit11Of2006StrikesOutTheOtherName)
         EXPECT_EQ(font("qrl_PIT8B").strikeOut, c.pit8bStruck) << int(c.kind);
         EXPECT_TRUE(font("qrl_PIT11").bold);
         EXPECT_TRUE(font("qrl_Ukosnik").strikeOut);
+    }
+}
+
+// The joint title prints "PIT-11/8B" as one word: each part starts where
+// the one before it ends.
+TEST(PrintPages, Pit11Of2006TitleReadsAsOneWord)
+{
+    PageFixture f;
+    f.standOn(f.addHeader(2007, 1, 3));
+    TfrmQvYdDekPitRepParent page(TfrmRepPIT11_2006_1);
+    const report::Document document = f.print(page);
+    const char* const parts[] = {"qrlPIT", "qrl_PIT11", "qrl_Ukosnik", "qrl_PIT8B"};
+    for (int i = 0; i + 1 < 4; ++i) {
+        const report::Item before
+            = test::itemsNamed(document.pages[0], QLatin1String(parts[i])).value(0);
+        const report::Item after
+            = test::itemsNamed(document.pages[0], QLatin1String(parts[i + 1])).value(0);
+        const double end = before.rect.left() + report::TextMetrics(before.font).width(before.text);
+        EXPECT_GE(after.rect.left(), end) << parts[i];
+        EXPECT_LT(after.rect.left() - end, 1.0) << parts[i];
+    }
+}
+
+// A value longer than its box has room for, a name of three lines or a wide
+// amount in the enlarged font, prints smaller with every line whole inside
+// the box, an amount on one line; the next declaration's short value prints
+// in the box's own size again.
+TEST(PrintPages, LongValuesPrintWholeInsideTheirBoxes)
+{
+    const QString longName = QStringLiteral(
+        "Przedsiębiorstwo Produkcyjno-Handlowo-Usługowe Spółka z ograniczoną odpowiedzialnością");
+    const struct {
+        const TfrmQvYdDekPitRepClass* pageClass;
+        int typ;
+        int position;
+        QString value;
+        double enlarge; // points the firm's option adds to the amounts
+        bool oneLine;
+    } cases[] = {
+        {&TfrmRepPIT40_2008_1, 5, 9, longName, 0, false},
+        {&TfrmRepPIT40_2015_1, 5, 11, longName + QStringLiteral(" w likwidacji"), 0, false},
+        {&TfrmRepPIT11_2014_1, 4, 9, longName, 4, false},
+        {&TfrmRepPIT40_2008_2, 5, 37, QStringLiteral("-123456789012345,67"), 5, true},
+        {&TfrmRepPIT11_2015_2, 4, 38, QStringLiteral("98765432101234567"), 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pageClass->ClassName);
+        PageFixture f;
+        const int id = f.addHeader(f.rok, f.person, c.typ);
+        f.addValue(id, c.position, c.value);
+        const int other = f.addHeader(f.rok, f.person + 1, c.typ);
+        f.addValue(other, c.position, QStringLiteral("1"));
+        f.standOn(id);
+        TfrmQvYdDekPitRepParent page(*c.pageClass);
+        const QString name = QStringLiteral("qrlPoz_%1").arg(c.position);
+        report::Label& label = *page.FindLabel(name);
+        label.font.pointSize += c.enlarge;
+        const double ownSize = label.font.pointSize;
+
+        const report::Document document = f.print(page);
+        const QList<report::Item> items = test::itemsNamed(document.pages[0], name);
+        ASSERT_EQ(items.size(), 1);
+        const report::Item& item = items[0];
+        EXPECT_LT(item.font.pointSize, ownSize);
+        const report::TextMetrics metrics(item.font);
+        const QStringList lines = metrics.lines(item.text, item.rect.width());
+        EXPECT_LE(lines.size() * metrics.lineHeight(), item.rect.height());
+        for (const QString& line : lines) {
+            EXPECT_LE(metrics.width(line), item.rect.width()) << line.toStdString();
+        }
+        if (c.oneLine) {
+            EXPECT_LE(metrics.width(item.text), item.rect.width());
+        }
+        EXPECT_EQ(label.font.pointSize, ownSize);
+
+        f.person += 1;
+        f.standOn(other);
+        const report::Document next = f.print(page);
+        EXPECT_EQ(test::itemsNamed(next.pages[0], name).value(0).font.pointSize, ownSize);
     }
 }
 
