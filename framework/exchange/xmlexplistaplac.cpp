@@ -371,6 +371,11 @@ void XmlExpListaPlac::WriteContacts()
         set(contacts, "MIEJSCOWOSC", registered[4]);
         set(contacts, "WOJEWODZTWO", registered[5]);
         set(contacts, "KRAJ", registered[6]);
+        // The registered address is the first written, so its number is 1;
+        // the contact row takes it before it is first posted rather than
+        // being posted again.
+        if (registered.complete())
+            set(contacts, "ID_ADRESU_DOMYSLNEGO", 1);
         contacts.post();
 
         int counter = 1;
@@ -380,11 +385,6 @@ void XmlExpListaPlac::WriteContacts()
             const Address address{p, first};
             if (!address.complete())
                 continue;
-            if (first == fAddress) {
-                contacts.edit();
-                set(contacts, "ID_ADRESU_DOMYSLNEGO", counter);
-                contacts.post();
-            }
             addresses.append();
             set(addresses, "ID", counter);
             set(addresses, "KRAJ", address[6]);
