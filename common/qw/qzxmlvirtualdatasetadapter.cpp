@@ -191,9 +191,10 @@ void TQzXMLVirtualDataSetAdapter::GetFieldValue(
         return;
     QString text;
     if (DataSet.StoreInAttributes()) {
-        if (!element.hasAttribute(Field.name()))
-            return;
+        // Most attributes hold a value: only an empty one is asked whether it is there.
         text = element.attribute(Field.name());
+        if (text.isEmpty() && !element.hasAttribute(Field.name()))
+            return;
     } else {
         const xml::Node child = element.firstChildElement(Field.name());
         if (child.isNull())

@@ -348,10 +348,13 @@ void XmlExpListaPlac::WriteContacts()
         progress_.SetRecords(int(pracownicy_.size()));
     for (int id : std::as_const(pracownicy_)) {
         step(progress_.StepRecord);
-        const auto found = people.constFind(id);
-        if (found == people.cend())
+        const auto found = people.find(id);
+        if (found == people.end())
             throw db::DatabaseError(QStringLiteral("Brak pracownika o identyfikatorze %1").arg(id));
-        const Person& p = *found;
+        // Each employee is written once: his texts are let go here, and their
+        // memory serves the growing document.
+        const Person p = std::move(*found);
+        people.erase(found);
         const Address registered{p, fAddress};
         contacts.append();
         set(contacts, "ID", id);

@@ -282,11 +282,25 @@ QString Node::attribute(const QString& name) const
 
 void Node::setAttribute(const QString& name, const QString& value)
 {
+    xmlNode* node = checked("setAttribute");
     const QByteArray text = cleanText(value);
     // An empty value needs no text node: it reads and saves as "" all the
     // same, and a long exchange document has hundreds of thousands of them.
-    xmlSetProp(
-        checked("setAttribute"), utf8(nameBytes(name)), text.isEmpty() ? nullptr : utf8(text));
+    xmlAttr* attribute = xmlSetProp(node, utf8(nameBytes(name)), nullptr);
+    if (!attribute || text.isEmpty())
+        return;
+    xmlNode* content = xmlNewDocText(node->doc, nullptr);
+    if (!content)
+        throw Error(QStringLiteral("Brak pamięci na wartość atrybutu %1").arg(name));
+    // Values are kept once in the document's dictionary, as the parser keeps
+    // them; freeing and changing the tree know the dictionary's texts.
+    xmlDict* dictionary = node->doc ? node->doc->dict : nullptr;
+    content->content = dictionary
+        ? const_cast<xmlChar*>(xmlDictLookup(dictionary, utf8(text), int(text.size())))
+        : xmlStrdup(utf8(text));
+    content->parent = reinterpret_cast<xmlNode*>(attribute);
+    attribute->children = content;
+    attribute->last = content;
 }
 
 void Node::removeAttribute(const QString& name)

@@ -176,6 +176,13 @@ TEST(XmlDocument, NodesAndXPath)
     EXPECT_EQ(row.attribute(QStringLiteral("b")), QString());
     EXPECT_EQ(list.select(QStringLiteral("W[@b='']")).size(), 1);
     EXPECT_TRUE(document.save(false).contains("<W a=\"x\" b=\"\"/>"));
+    // A copy keeps no dictionary of names and values; its values are set all the same.
+    xml::Document copied = document.copy();
+    xml::Node copiedRow = copied.node().selectFirst(QStringLiteral("R/L/W"));
+    copiedRow.setAttribute(QStringLiteral("b"), QStringLiteral("2"));
+    copiedRow.setAttribute(QStringLiteral("a"), QStringLiteral("z"));
+    EXPECT_TRUE(copied.save(false).contains("<W a=\"z\" b=\"2\"/>"));
+    EXPECT_EQ(row.attribute(QStringLiteral("a")), "x");
     row.removeAttribute(QStringLiteral("a"));
     EXPECT_FALSE(row.hasAttribute(QStringLiteral("a")));
     EXPECT_EQ(list.prependElement(QStringLiteral("M")).parent(), list);
