@@ -3,7 +3,8 @@
 // with a benefit, three in ten with a bill, all with three addresses and an
 // account), written to a file; the same for 1,000 employees. Prints both
 // times, their ratio (linear: at most 12) and the ratio to a raw SQLite read
-// of the same payroll, employee and bill rows.
+// of the same payroll, employee and bill rows. With a number as its argument
+// it runs only that many employees, once, for a profiler.
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
@@ -159,6 +160,16 @@ int main(int argc, char** argv)
     A_Rok = Year;
     A_Miesiac = Month;
     A_Dzial = 1;
+    if (argc > 1) {
+        const int employees = QString::fromLocal8Bit(argv[1]).toInt();
+        const Run only = measure(employees);
+        std::printf("pracownicy=%d sekundy=%.3f bajty=%lld surowy_odczyt=%.3f krotnosc=%.1f\n",
+            employees, only.exportSeconds, only.bytes, only.rawSeconds,
+            only.exportSeconds / only.rawSeconds);
+        UnregisterExportImportService();
+        ReleaseQwApi();
+        return 0;
+    }
     const Run small = measure(1000);
     const Run big = measure(10000);
     std::printf("pracownicy=1000 sekundy=%.3f bajty=%lld surowy_odczyt=%.3f krotnosc=%.1f\n",

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -118,19 +119,26 @@ xml::Document& TQzXMLVirtualDataSetAdapter::DataDoc()
 xml::Node TQzXMLVirtualDataSetAdapter::container(TQwVirtualDataset& DataSet)
 {
     // A master's current index asks the adapter for the master's rows, so the
-    // chain is gathered apart and stored whole.
+    // masters' rows are gathered before any answer is looked at. Every field
+    // of every row asks for its container: the gathering allocates nothing,
+    // and the last answer per dataset holds until the tree or the master rows
+    // change.
+    QVarLengthArray<int, 8> innermostFirst;
+    for (TQwVirtualDataset* master = DataSet.Master(); master; master = master->Master())
+        innermostFirst.append(master->CurrentIndex());
+    if (const auto hit = containers_.constFind(&DataSet); hit != containers_.cend()
+        && hit->rootElementName == DataSet.RootElementName
+        && std::equal(hit->masterRows.crbegin(), hit->masterRows.crend(), innermostFirst.cbegin(),
+            innermostFirst.cend()))
+        return hit->node;
     QList<TQzMasterDatasetInfo> chain;
     QList<int> masterRows;
+    qsizetype level = 0;
     for (TQwVirtualDataset* master = DataSet.Master(); master; master = master->Master()) {
-        chain.prepend({master->RootElementName, master->ElementName, master->CurrentIndex()});
+        chain.prepend({master->RootElementName, master->ElementName, innermostFirst[level++]});
         masterRows.prepend(chain.first().RecIndex);
     }
     MasterInfo = chain;
-    // Every field of every row asks for its container: the last answer per
-    // dataset holds until the tree or the master rows change.
-    if (const auto hit = containers_.constFind(&DataSet); hit != containers_.cend()
-        && hit->rootElementName == DataSet.RootElementName && hit->masterRows == masterRows)
-        return hit->node;
     xml::Node node = DataDoc_.node();
     xml::Node found;
     for (const TQzMasterDatasetInfo& info : std::as_const(chain)) {
@@ -183,9 +191,10 @@ void TQzXMLVirtualDataSetAdapter::GetFieldValue(
         return;
     QString text;
     if (DataSet.StoreInAttributes()) {
-        if (!element.hasAttribute(Field.name()))
-            return;
+        // Most attributes hold a value: only an empty one is asked whether it is there.
         text = element.attribute(Field.name());
+        if (text.isEmpty() && !element.hasAttribute(Field.name()))
+            return;
     } else {
         const xml::Node child = element.firstChildElement(Field.name());
         if (child.isNull())

@@ -348,10 +348,13 @@ void XmlExpListaPlac::WriteContacts()
         progress_.SetRecords(int(pracownicy_.size()));
     for (int id : std::as_const(pracownicy_)) {
         step(progress_.StepRecord);
-        const auto found = people.constFind(id);
-        if (found == people.cend())
+        const auto found = people.find(id);
+        if (found == people.end())
             throw db::DatabaseError(QStringLiteral("Brak pracownika o identyfikatorze %1").arg(id));
-        const Person& p = *found;
+        // Each employee is written once: his texts are let go here, and their
+        // memory serves the growing document.
+        const Person p = std::move(*found);
+        people.erase(found);
         const Address registered{p, fAddress};
         contacts.append();
         set(contacts, "ID", id);
@@ -371,6 +374,11 @@ void XmlExpListaPlac::WriteContacts()
         set(contacts, "MIEJSCOWOSC", registered[4]);
         set(contacts, "WOJEWODZTWO", registered[5]);
         set(contacts, "KRAJ", registered[6]);
+        // The registered address is the first written, so its number is 1;
+        // the contact row takes it before it is first posted rather than
+        // being posted again.
+        if (registered.complete())
+            set(contacts, "ID_ADRESU_DOMYSLNEGO", 1);
         contacts.post();
 
         int counter = 1;
@@ -380,11 +388,6 @@ void XmlExpListaPlac::WriteContacts()
             const Address address{p, first};
             if (!address.complete())
                 continue;
-            if (first == fAddress) {
-                contacts.edit();
-                set(contacts, "ID_ADRESU_DOMYSLNEGO", counter);
-                contacts.post();
-            }
             addresses.append();
             set(addresses, "ID", counter);
             set(addresses, "KRAJ", address[6]);

@@ -1,5 +1,6 @@
 #include "platform/xml/document.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 
@@ -10,6 +11,7 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -30,6 +32,14 @@ QString fromXml(const xmlChar* text)
 // than tab, LF and CR, lone surrogates and U+FFFE/U+FFFF.
 QByteArray cleanText(const QString& text)
 {
+    // Nearly every text has nothing to drop and is converted as it is.
+    const bool nothingToDrop = std::none_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || c.isSurrogate()
+            || u == 0xFFFE || u == 0xFFFF;
+    });
+    if (nothingToDrop)
+        return text.toUtf8();
     QString clean;
     clean.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -272,7 +282,25 @@ QString Node::attribute(const QString& name) const
 
 void Node::setAttribute(const QString& name, const QString& value)
 {
-    xmlSetProp(checked("setAttribute"), utf8(nameBytes(name)), utf8(cleanText(value)));
+    xmlNode* node = checked("setAttribute");
+    const QByteArray text = cleanText(value);
+    // An empty value needs no text node: it reads and saves as "" all the
+    // same, and a long exchange document has hundreds of thousands of them.
+    xmlAttr* attribute = xmlSetProp(node, utf8(nameBytes(name)), nullptr);
+    if (!attribute || text.isEmpty())
+        return;
+    xmlNode* content = xmlNewDocText(node->doc, nullptr);
+    if (!content)
+        throw Error(QStringLiteral("Brak pamięci na wartość atrybutu %1").arg(name));
+    // Values are kept once in the document's dictionary, as the parser keeps
+    // them; freeing and changing the tree know the dictionary's texts.
+    xmlDict* dictionary = node->doc ? node->doc->dict : nullptr;
+    content->content = dictionary
+        ? const_cast<xmlChar*>(xmlDictLookup(dictionary, utf8(text), int(text.size())))
+        : xmlStrdup(utf8(text));
+    content->parent = reinterpret_cast<xmlNode*>(attribute);
+    attribute->children = content;
+    attribute->last = content;
 }
 
 void Node::removeAttribute(const QString& name)
@@ -467,8 +495,12 @@ bool Document::isEmpty() const
 
 void Document::ensureDoc()
 {
-    if (!doc_)
-        doc_ = xmlNewDoc(utf8("1.0"));
+    if (doc_)
+        return;
+    doc_ = xmlNewDoc(utf8("1.0"));
+    // Names are kept once in a dictionary, as in a parsed document: a long
+    // document repeats a few element and attribute names very many times.
+    doc_->dict = xmlDictCreate();
 }
 
 Node Document::node() const
@@ -492,30 +524,60 @@ Node Document::createDocumentElement(const QString& name)
     return Node(xmlAddChild(reinterpret_cast<xmlNode*>(doc_), element));
 }
 
+namespace {
+
+// Serialises the document straight into the device through libxml2's output
+// callbacks, so that a long document is never held a second time in memory.
+void writeDocument(_xmlDoc* doc, QIODevice& device, bool indent, const QString& encodingLabel)
+{
+    struct Sink {
+        QIODevice* device;
+        bool failed = false;
+    } sink{&device};
+    const xmlOutputWriteCallback put = [](void* context, const char* buffer, int length) {
+        auto* target = static_cast<Sink*>(context);
+        if (target->failed || target->device->write(buffer, length) != length) {
+            target->failed = true;
+            return -1;
+        }
+        return length;
+    };
+    const QByteArray encoding = encodingLabel.toLatin1();
+    xmlSaveCtxtPtr save
+        = xmlSaveToIO(put, nullptr, &sink, encoding.constData(), indent ? XML_SAVE_FORMAT : 0);
+    if (!save)
+        throw Error(QStringLiteral("Nieznane kodowanie znaków: %1").arg(encodingLabel));
+    const long written = xmlSaveDoc(save, doc);
+    const int flushed = xmlSaveClose(save);
+    if (sink.failed)
+        throw Error(device.errorString());
+    if (written < 0 || flushed < 0)
+        throw Error(QStringLiteral("Nie udało się zapisać dokumentu XML w kodowaniu %1")
+                        .arg(encodingLabel));
+}
+
+} // namespace
+
 QByteArray Document::save(bool indent, const QString& encodingLabel) const
 {
     auto* self = const_cast<Document*>(this);
     self->ensureDoc();
-    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
-    const QByteArray encoding = encodingLabel.toLatin1();
-    xmlSaveCtxtPtr save
-        = xmlSaveToBuffer(buffer.get(), encoding.constData(), indent ? XML_SAVE_FORMAT : 0);
-    if (!save)
-        throw Error(QStringLiteral("Nieznane kodowanie znaków: %1").arg(encodingLabel));
-    const long written = xmlSaveDoc(save, doc_);
-    xmlSaveClose(save);
-    if (written < 0)
-        throw Error(QStringLiteral("Nie udało się zapisać dokumentu XML w kodowaniu %1")
-                        .arg(encodingLabel));
-    return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-        xmlBufferLength(buffer.get()));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeDocument(doc_, buffer, indent, encodingLabel);
+    return bytes;
 }
 
 void Document::saveFile(const QString& fileName, bool indent, const QString& encodingLabel) const
 {
-    const QByteArray bytes = save(indent, encodingLabel);
+    auto* self = const_cast<Document*>(this);
+    self->ensureDoc();
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(file.errorString());
+    writeDocument(doc_, file, indent, encodingLabel);
+    if (!file.commit())
         throw Error(file.errorString());
 }
 

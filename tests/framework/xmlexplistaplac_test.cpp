@@ -2,11 +2,14 @@
 #include "framework/exchange/qwexportimport.h"
 #include "framework/exchange/xmlexplistaplac.h"
 
+#include "admin/qvuser.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/qw/qwapi.h"
 #include "common/qw/qzxmlvirtualdatasetadapter.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/codepage.h"
 #include "platform/xml/schema.h"
 #include "tests/fixture/globals.h"
 #include "tests/fixture/rows.h"
@@ -43,8 +46,12 @@ QVariantMap merged(std::initializer_list<QVariantMap> maps)
     return all;
 }
 
-// March 2019 of one firm: two lists (an additional one entered before the
-// basic one), four employees, their payroll rows, two contracts and bills.
+// The day the exports run, which the header row carries.
+const QDate RunDay(2019, 4, 2);
+
+// March 2019 of one firm with two departments: two lists (an additional one
+// entered before the basic one), four employees, their payroll rows, two
+// contracts and bills.
 class XmlExportTest : public ::testing::Test {
 public:
     XmlExportTest()
@@ -59,6 +66,8 @@ public:
         CurrentFirmOptions.edXMLListaPlac = file;
         RightZlecView = true;
         RightEtatView = true;
+        exporter.Identyfikator = QStringLiteral("KADRY");
+        CurrentUser = &exporter;
     }
     ~XmlExportTest() override
     {
@@ -71,6 +80,9 @@ public:
         add("f0004Y&D",
             {{QStringLiteral("Numer"), 4},
                 {QStringLiteral("NazwaGrupy"), QStringLiteral("Biuro")}});
+        add("f0004Y&D",
+            {{QStringLiteral("Numer"), 7},
+                {QStringLiteral("NazwaGrupy"), QStringLiteral("Magazyn")}});
         add("f0012Y&D",
             {{QStringLiteral("Rok"), 2019}, {QStringLiteral("Miesiac"), 3},
                 {QStringLiteral("DataWystawienia"), QDate(2019, 3, 20)},
@@ -93,7 +105,9 @@ public:
             merged({address("Korens", "Kielce"),
                 {{QStringLiteral("BankRachunek"), QStringLiteral("123456789012345678901234")},
                     {QStringLiteral("BankMiasto"), QStringLiteral("Kielce")}}}));
-        wolski = person("Wolski", "Piotr", {});
+        // Markup, a control character and a letter windows-1250 lacks.
+        wolski = person("Wolski", "Piotr",
+            {{QStringLiteral("Ulica"), QString::fromUtf8("Aleja \"Róż\" & <Sad>\x01 N\u00f8rre")}});
         unpaid = person("Zieliński", "Adam", {});
 
         payroll(kowalski,
@@ -172,6 +186,8 @@ public:
     test::SessionFirm firm{2019, 3, 0};
     test::TempDir dir;
     QString file = dir.file(QStringLiteral("lista.xml"));
+    const sys::FixedClock clock{RunDay};
+    TQvUser exporter{nullptr, nullptr};
     int kowalski = 0;
     int nowak = 0;
     int wolski = 0;
@@ -180,6 +196,52 @@ public:
 private:
     QString savedBinPath_;
 };
+
+// An exchange file's whole expected text, kept in tests/framework/xmlexport
+// one element to a line and indented for reading: the unindented save puts
+// the declaration on its own line and the document on the next, so the
+// lines after the first are joined without their indentation. The day of
+// the run stands there as ${DATA_EKSPORTU}.
+QString expectedText(const char* name)
+{
+    QFile source(QStringLiteral(XML_EXPORT_EXPECTED "/") + QString::fromLatin1(name));
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(source.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QString text = lines.value(0) + u'\n';
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        qsizetype from = 0;
+        while (from < line.size() && line[from] == u' ')
+            ++from;
+        text += QStringView(line).mid(from);
+    }
+    text += u'\n';
+    return text.replace(
+        QStringLiteral("${DATA_EKSPORTU}"), RunDay.toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+// The written file against its expected text, byte for byte in windows-1250;
+// a difference is shown where it begins.
+void expectFileText(const QString& file, const char* name)
+{
+    const QString expected = expectedText(name);
+    ASSERT_FALSE(expected.isEmpty()) << name;
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << name;
+    const QByteArray bytes = written.readAll();
+    const QByteArray expectedBytes = sys::encode(expected, sys::CodePage::Windows1250);
+    if (bytes == expectedBytes)
+        return;
+    const QString actual = sys::decode(bytes, sys::CodePage::Windows1250);
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(0, at - 60);
+    ADD_FAILURE() << name << ": the texts part at character " << at << "\n  expected: ..."
+                  << expected.mid(from, 160).toStdString() << "\n  written:  ..."
+                  << actual.mid(from, 160).toStdString();
+}
 
 QStringList attributes(const xml::Node& node, const QStringList& names)
 {
@@ -191,8 +253,11 @@ QStringList attributes(const xml::Node& node, const QStringList& names)
 
 TEST_F(XmlExportTest, WholeMonth)
 {
+    ASSERT_EQ((QList<int>{kowalski, nowak, wolski, unpaid}), (QList<int>{1, 2, 3, 4}))
+        << "the identifiers the expected texts name";
     const xml::Document document = exportFile({QStringLiteral("Operacja zakończona pomyślnie")});
     ASSERT_FALSE(document.isEmpty());
+    expectFileText(file, "miesiac.xml");
     const xml::Node header = document.node().selectFirst(QStringLiteral("QUVO_QW/EXPORT"));
     ASSERT_FALSE(header.isNull());
     // Lists, their employees and payments.
@@ -302,6 +367,7 @@ TEST_F(XmlExportTest, DepartmentAndChoices)
     // Only the bill whose contract is of department 2; the payroll rows are
     // of department 1, so the lists have no employees.
     xml::Document document = exportFile({QStringLiteral("Operacja zakończona pomyślnie")});
+    expectFileText(file, "dzial.xml");
     const xml::Node header = document.node().selectFirst(QStringLiteral("QUVO_QW/EXPORT"));
     EXPECT_EQ(header.select(QStringLiteral("LISTAPLAC/WIERSZ")).size(), 3);
     EXPECT_TRUE(header.select(QStringLiteral("LISTAPLAC/WIERSZ/PRACOWNICY")).isEmpty());
@@ -321,6 +387,7 @@ TEST_F(XmlExportTest, DepartmentAndChoices)
         dialog->bbnOKClick();
     }
     EXPECT_EQ(dialog->pgr1->maximum(), 1) << "only the contacts";
+    expectFileText(file, "kwiecien.xml");
     document = xml::Document();
     ASSERT_TRUE(document.loadFile(file));
     EXPECT_TRUE(document.node().select(QStringLiteral("QUVO_QW/EXPORT/LISTAPLAC")).isEmpty());

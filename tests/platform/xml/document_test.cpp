@@ -90,6 +90,7 @@ TEST(XmlDocument, SavesWindows1250SafelyInBothForms)
     const QString value = QStringLiteral("Łódź <&> \"x\" \u0416\u2192 a\u0001b\tc\U0001F600");
     const QString kept = QStringLiteral("Łódź <&> \"x\" \u0416\u2192 ab\tc\U0001F600");
     row.setAttribute(QStringLiteral("NAZWISKO"), value);
+    row.setAttribute(QStringLiteral("PUSTY"), QString());
     row.appendElement(QStringLiteral("OPIS")).setText(value);
     for (const bool indent : {false, true}) {
         SCOPED_TRACE(indent ? "indented" : "plain");
@@ -105,6 +106,8 @@ TEST(XmlDocument, SavesWindows1250SafelyInBothForms)
         ASSERT_TRUE(back.load(bytes, {}));
         const xml::Node readRow = back.documentElement().firstChild();
         EXPECT_EQ(readRow.attribute(QStringLiteral("NAZWISKO")), kept);
+        EXPECT_TRUE(bytes.contains(" PUSTY=\"\""));
+        EXPECT_TRUE(readRow.hasAttribute(QStringLiteral("PUSTY")));
         EXPECT_EQ(readRow.selectFirst(QStringLiteral("OPIS")).text(), kept);
     }
 }
@@ -167,6 +170,19 @@ TEST(XmlDocument, NodesAndXPath)
     xml::Node row = list.child(0);
     row.setAttribute(QStringLiteral("b"), QStringLiteral("1"));
     EXPECT_EQ(row.attributeNames(), (QStringList{"a", "b"}));
+    // An emptied value stays an attribute: read, selected and saved as "".
+    row.setAttribute(QStringLiteral("b"), QString());
+    EXPECT_TRUE(row.hasAttribute(QStringLiteral("b")));
+    EXPECT_EQ(row.attribute(QStringLiteral("b")), QString());
+    EXPECT_EQ(list.select(QStringLiteral("W[@b='']")).size(), 1);
+    EXPECT_TRUE(document.save(false).contains("<W a=\"x\" b=\"\"/>"));
+    // A copy keeps no dictionary of names and values; its values are set all the same.
+    xml::Document copied = document.copy();
+    xml::Node copiedRow = copied.node().selectFirst(QStringLiteral("R/L/W"));
+    copiedRow.setAttribute(QStringLiteral("b"), QStringLiteral("2"));
+    copiedRow.setAttribute(QStringLiteral("a"), QStringLiteral("z"));
+    EXPECT_TRUE(copied.save(false).contains("<W a=\"z\" b=\"2\"/>"));
+    EXPECT_EQ(row.attribute(QStringLiteral("a")), "x");
     row.removeAttribute(QStringLiteral("a"));
     EXPECT_FALSE(row.hasAttribute(QStringLiteral("a")));
     EXPECT_EQ(list.prependElement(QStringLiteral("M")).parent(), list);
