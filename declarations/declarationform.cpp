@@ -120,6 +120,14 @@ void StartCalculationProgress(QWidget* owner, int max)
     frmProgressAll->show();
 }
 
+void StartCalculationProgressAbove(QWidget* editor, int max)
+{
+    StartCalculationProgress(editor, max);
+    editor->lower();
+    if (frmProgressAll)
+        frmProgressAll->raise();
+}
+
 void StepCalculationProgress()
 {
     if (frmProgressAll)

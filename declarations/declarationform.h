@@ -78,6 +78,8 @@ QLabel* DeclarationLabel(const QString& text, QWidget* parent, bool bold = false
 // by `owner` when there is none, titled "Przeliczanie Deklaracji PIT", one
 // step per item; the end hides and releases it, after an error too.
 void StartCalculationProgress(QWidget* owner, int max);
+// The same above `editor`, so that it shows while "&Przelicz" computes.
+void StartCalculationProgressAbove(QWidget* editor, int max);
 void StepCalculationProgress();
 void EndCalculationProgress();
 

@@ -1,6 +1,8 @@
 #include "declarations/pdf/uqvydpiteditparentpdf.h"
 
 #include "admin/qvfirm.h"
+#include "admin/qvuser.h"
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
@@ -130,6 +132,13 @@ void TfrmQvYdPitEditParentPDF::InitDeclarationDefaults()
     FormVariant = -1;
     SubmissionFieldName = QStringLiteral("P6_1");
     CorrectionFieldName = QStringLiteral("P6_2");
+}
+
+void TfrmQvYdPitEditParentPDF::UseEdition(int ver, int wersja)
+{
+    DataVersion = ver;
+    FormVariant = wersja;
+    EdeclarationState = StanyEDeklaracji[sedNiewyslana];
 }
 
 void TfrmQvYdPitEditParentPDF::FormCreate()
@@ -418,6 +427,152 @@ void TfrmQvYdPitEditParentPDF::ShowIdentityKindHint()
 bool TfrmQvYdPitEditParentPDF::IsIdentityKind(const QString& Text) const
 {
     return !Text.isEmpty() && IdentityKinds.contains(Text, Qt::CaseInsensitive);
+}
+
+namespace {
+
+QString headerKey(const PdfDeclarationHeader& header)
+{
+    return header.perEmployee ? QStringLiteral("ROK;PRACOWNIK;TYP") : QStringLiteral("ROK;TYP");
+}
+
+} // namespace
+
+void TfrmQvYdPitEditParentPDF::LocateDeclarationHeader()
+{
+    const PdfDeclarationHeader header = DeclarationHeader();
+    const QVariantList values = header.perEmployee
+        ? QVariantList{A_Rok, EmployeeId, int(header.typ)}
+        : QVariantList{A_Rok, int(header.typ)};
+    if (BrowseSet->locate(headerKey(header), values))
+        Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
+}
+
+void TfrmQvYdPitEditParentPDF::MakeNewDeclaration(int month, bool forGivenEmployee)
+{
+    Busy = false;
+    const PdfDeclarationHeader header = DeclarationHeader();
+    const QVariantList key = header.perEmployee ? QVariantList{A_Rok, EmployeeId, int(header.typ)}
+                                                : QVariantList{A_Rok, int(header.typ)};
+    BrowseSet->refresh();
+    if (BrowseSet->locate(headerKey(header), key)) {
+        EditDeclaration();
+        return;
+    }
+    DmPrcAppend();
+    try {
+        Month = quint16(month);
+        EditSet->fieldByName(QStringLiteral("Nazwa")).setAsString(header.name);
+        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(month);
+        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
+        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(DataVersion);
+        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(header.typ);
+        if (header.perEmployee)
+            EditSet->fieldByName(QStringLiteral("Pracownik")).setAsInteger(EmployeeId);
+        // A form without e-declaration states leaves Stan empty.
+        if (!EdeclarationState.isEmpty())
+            EditSet->fieldByName(QStringLiteral("Stan")).setAsString(EdeclarationState);
+        EditSet->fieldByName(QStringLiteral("Wersja")).setAsInteger(FormVariant);
+        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
+        if (header.perEmployee)
+            positionEmployee();
+        ResetRecord();
+        if (forGivenEmployee && header.employeeRegister != bkUnKnow)
+            BrowseKind = header.employeeRegister;
+        StartNewPositions();
+        Recalculating = false;
+        CalculateDeclaration(false);
+        if (header.perEmployee)
+            EditSet->fieldByName(QStringLiteral("ImieNazwisko"))
+                .setAsString(EmployeeNameText(tblPersonRep));
+        PositionsReady = true;
+        UpdateEditState();
+        showModal();
+    } catch (...) {
+        DropPendingDeclaration(memDeklaracja, EditSet);
+        throw;
+    }
+    DropPendingDeclaration(memDeklaracja, EditSet);
+}
+
+void TfrmQvYdPitEditParentPDF::ResetRecord()
+{
+    if (memDeklaracja.isActive())
+        memDeklaracja.close();
+    memDeklaracja.open();
+    memDeklaracja.append();
+}
+
+void TfrmQvYdPitEditParentPDF::WhileBusy(const std::function<void()>& work)
+{
+    Busy = true;
+    try {
+        work();
+    } catch (...) {
+        Busy = false;
+        throw;
+    }
+    Busy = false;
+}
+
+void TfrmQvYdPitEditParentPDF::RunFieldRules(const std::function<void()>& rules)
+{
+    if (Busy || !memDeklaracja.isEditing())
+        return;
+    WhileBusy(rules);
+}
+
+void TfrmQvYdPitEditParentPDF::FillFirmContext(PdfFirmContext& context)
+{
+    context.firm = CurrentFirm;
+    context.options = &CurrentFirmOptions;
+    context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
+    context.progressStep = &StepCalculationProgress;
+    if (CurrentFirm) {
+        context.taxOfficeAddress = GetFirmTaxOfficeAddress();
+        context.taxOfficeCode = GetFirmTaxOfficeCode();
+    }
+}
+
+void TfrmQvYdPitEditParentPDF::RunFirmCalculation(int steps, const std::function<void()>& calculate)
+{
+    Busy = true;
+    StartCalculationProgressAbove(this, steps);
+    try {
+        calculate();
+    } catch (...) {
+        Busy = false;
+        EndCalculationProgress();
+        throw;
+    }
+    Busy = false;
+    FieldValueChanged(QString(), this);
+    EndCalculationProgress();
+}
+
+void TfrmQvYdPitEditParentPDF::ConvertStoredDeclaration(
+    const std::function<int(int idPola)>& rowTyp, const std::function<void()>& copy)
+{
+    WhileBusy([&] {
+        if (rowTyp) {
+            for (ValueSet->first(); !ValueSet->eof(); ValueSet->next()) {
+                if (ValueSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() != Id)
+                    continue;
+                const int idPola = ValueSet->fieldByName(QStringLiteral("ID_Pola")).asInteger();
+                ValueSet->edit();
+                ValueSet->fieldByName(QStringLiteral("Typ")).setAsInteger(rowTyp(idPola));
+                ValueSet->post();
+            }
+        }
+        PrepareConversionFields(memKonwersja, *ValueSet, Id);
+        LoadConversionValues(memKonwersja, *ValueSet, Id);
+        ResetRecord();
+        copy();
+        memDeklaracja.post();
+        SaveConvertedDeclaration(
+            memDeklaracja, *ValueSet, *EditSet, Id, DataVersion, FormVariant, EdeclarationState);
+        ReopenValueSet();
+    });
 }
 
 void TfrmQvYdPitEditParentPDF::btnOKClick()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/dm_proc.h"
 #include "declarations/pdf/pdfdeclarationdata.h"
+#include "declarations/pdf/pdffields.h"
 #include "declarations/pdf/qvmenedzerpdfowdeklaracji.h"
 #include "declarations/uqvydeclarationparent.h"
 #include "platform/db/tabledataset.h"
@@ -10,6 +12,9 @@
 #include <QFrame>
 #include <QPointer>
 #include <QTabWidget>
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 // An operation asked of an object that does not offer it: a PDF-form editor
@@ -46,12 +51,26 @@ protected:
 // list; items keep their inner and outer blanks.
 QStringList SplitIdentityKinds(const QString& Text);
 
+// What an edition's declarations are in the register: the header's Nazwa and
+// Typ, and whether there is one per employee and year (the employee in the
+// key and on the header, ImieNazwisko from the card) or one per firm and
+// year.
+struct PdfDeclarationHeader {
+    QString name;
+    TPitTyp typ = TPitTyp(0);
+    bool perEmployee = false;
+    // Made for a given employee, the editor saves in this register; bkUnKnow
+    // leaves the caller's.
+    TBrowseKind employeeRegister = bkUnKnow;
+};
+
 // The base of the declaration editors of the PDF era: the record built from
 // the form's field list, the official form with editors over its fields, the
 // value rows (one per field of the list, in list order), the form-version
 // check, the conversion of rows of an older layout, and the lock of a sent
 // declaration with the issuing of a correction. An edition adds its kind,
-// how it finds and makes its header and how it computes positions.
+// its header, how it computes positions and which older layout it converts;
+// finding, making and converting a declaration are the base's.
 //
 // Saving posts the header and writes every value row in one transaction.
 class TfrmQvYdPitEditParentPDF : public TQvYdDeclarationParentFrm,
@@ -135,11 +154,45 @@ public:
     virtual TQvTabelaZalacznikow GetAttachmentTable() const { return {}; }
 
 protected:
-    virtual void LocateDeclarationHeader() = 0;
+    virtual PdfDeclarationHeader DeclarationHeader() const = 0;
+    // Moves Id to the working year's declaration of the firm (of EmployeeId)
+    // in the register, when it is there.
+    virtual void LocateDeclarationHeader();
     virtual void InitDeclarationDefaults();
+    // The edition's Ver and Wersja; its declarations start not sent.
+    void UseEdition(int ver, int wersja);
     virtual void CalculateDeclaration(bool Recalculate) { }
     virtual void FieldValueChanged(const QString& FieldName, QWidget* Editor) { }
     virtual void ConvertOlderVersion() { }
+
+    // Opens the working year's declaration of the firm (of EmployeeId) when
+    // the register holds one (another workstation may have made it
+    // meanwhile); otherwise appends its header for `month`, computes and
+    // shows it. The header is pending until "&Zatwierdź": cancelling it, or
+    // a first calculation that fails, leaves nothing stored.
+    void MakeNewDeclaration(int month, bool forGivenEmployee = false);
+    // What a new declaration sets in the record before its first calculation.
+    virtual void StartNewPositions() { }
+    // Empties the record and appends its one row.
+    void ResetRecord();
+    // Busy (no field rules) while `work` runs, cleared after an error too.
+    void WhileBusy(const std::function<void()>& work);
+    // The field rules of a change, unless busy or the record is not edited.
+    void RunFieldRules(const std::function<void()>& rules);
+    // The current firm, its options, the user and the firm's tax office; the
+    // progress window steps.
+    void FillFirmContext(PdfFirmContext& context);
+    // A calculation of `steps` progress steps with the progress window above
+    // the form, then the field rules. After an error the field rules keep
+    // working on what was computed and the error goes on.
+    void RunFirmCalculation(int steps, const std::function<void()>& calculate);
+    // Rewrites the stored rows of an older layout in this form's, with this
+    // edition's Ver, Wersja and Stan, before the declaration is loaded (also
+    // when the user then cancels): `rowTyp`, when given, first types the
+    // header's rows by ID_Pola (rows saved by "&Zatwierdź" carry none to be
+    // read by); `copy` fills the record from memKonwersja.
+    void ConvertStoredDeclaration(
+        const std::function<int(int idPola)>& rowTyp, const std::function<void()>& copy);
 
     bool LoadDeclaration() override;
     void UpdateEditState() override;
@@ -166,3 +219,21 @@ protected:
 private:
     QPointer<QWidget> escControl_;
 };
+
+// An edition's form made by `make` and created, for the kinds it serves;
+// another kind raises "Nieobsługiwany rodzaj deklaracji." and makes no form.
+template <class Form, class Make>
+Form* CreatePdfEdition(
+    TDeklaracjaPdfKind kind, std::initializer_list<TDeklaracjaPdfKind> kinds, Make make)
+{
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+        throw EInvalidOperation(QStringLiteral("Nieobsługiwany rodzaj deklaracji."));
+    Form* form = make();
+    try {
+        form->create();
+    } catch (...) {
+        delete form;
+        throw;
+    }
+    return form;
+}

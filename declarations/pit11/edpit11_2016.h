@@ -1,6 +1,7 @@
 #pragma once
 
 #include "declarations/pdf/uqvydpiteditparentpdf.h"
+#include "declarations/pit11/pit11pdfcalc.h"
 
 // The PIT-11 on the PDF form. TfrmEditPIT11_2016 serves the forms of kinds 9
 // (data version 24) and 20 (25), TfrmEditPIT11_2018 kind 27 (26). Both
@@ -22,22 +23,21 @@ protected:
     TfrmEditPIT11_2016(QWidget* owner, TDeklaracjaPdfKind kind);
 
     void InitDeclarationDefaults() override;
-    void LocateDeclarationHeader() override;
+    PdfDeclarationHeader DeclarationHeader() const override;
     void CalculateDeclaration(bool Recalculate) override;
     void FieldValueChanged(const QString& FieldName, QWidget* Editor) override;
     void ConvertOlderVersion() override;
 
-    // The data version whose rows this edition converts, and the copy of the
-    // old values (memKonwersja) into the record.
+    // The data version whose rows this edition converts, the Typ its rows
+    // are read with (none: as stored) and the copy of the old values
+    // (memKonwersja) into the record.
     virtual int OlderDataVersion() const { return 23; }
+    virtual std::function<int(int idPola)> OlderRowTyp() const { return {}; }
     virtual void CopyOlderValues();
-    virtual void TypeOlderRows() { }
 
     void FormCreate() override;
 
 private:
-    void newForEmployee(int month, bool forGivenEmployee);
-
     TDeklaracjaPdfKind kind_ = 9;
 };
 
@@ -50,6 +50,6 @@ public:
 protected:
     void InitDeclarationDefaults() override;
     int OlderDataVersion() const override { return 25; }
+    std::function<int(int idPola)> OlderRowTyp() const override { return &Pit11Kind20RowTyp; }
     void CopyOlderValues() override;
-    void TypeOlderRows() override;
 };

@@ -2,18 +2,13 @@
 
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
-#include "data/dm_proc.h"
 #include "data/dmprc.h"
-#include "declarations/declarationform.h"
-#include "declarations/pdf/pdfdeclarationdata.h"
 #include "declarations/pit2/pit2calc.h"
 #include "hr/findperson.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/clock.h"
 
 namespace {
-
-const QString HeaderKey = QStringLiteral("ROK;PRACOWNIK;TYP");
 
 // The data versions of the older editions' layouts this form takes over.
 constexpr int Version2012 = 4;
@@ -30,16 +25,8 @@ TfrmEditPIT2_2017::TfrmEditPIT2_2017(QWidget* owner, TDeklaracjaPdfKind kind)
 
 TfrmEditPIT2_2017* TfrmEditPIT2_2017::CreateForKind(QWidget* Owner, TDeklaracjaPdfKind Kind)
 {
-    if (Kind != 18 && Kind != 24)
-        throw EInvalidOperation(QStringLiteral("Nieobsługiwany rodzaj deklaracji."));
-    auto* form = new TfrmEditPIT2_2017(Owner, Kind);
-    try {
-        form->create();
-    } catch (...) {
-        delete form;
-        throw;
-    }
-    return form;
+    return CreatePdfEdition<TfrmEditPIT2_2017>(
+        Kind, {18, 24}, [&] { return new TfrmEditPIT2_2017(Owner, Kind); });
 }
 
 void TfrmEditPIT2_2017::FormCreate()
@@ -58,10 +45,9 @@ void TfrmEditPIT2_2017::InitDeclarationDefaults()
     CorrectionFieldName.clear();
 }
 
-void TfrmEditPIT2_2017::LocateDeclarationHeader()
+PdfDeclarationHeader TfrmEditPIT2_2017::DeclarationHeader() const
 {
-    BrowseSet->locate(HeaderKey, {A_Rok, EmployeeId, int(typPit2)});
-    Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
+    return {QStringLiteral("Deklaracja PIT - 2"), typPit2, true};
 }
 
 void TfrmEditPIT2_2017::NewDeclaration()
@@ -75,41 +61,8 @@ void TfrmEditPIT2_2017::NewDeclaration()
 
 void TfrmEditPIT2_2017::NewDeclarationForEmployee(int EmployeeId_)
 {
-    Busy = false;
     EmployeeId = EmployeeId_;
-    BrowseSet->refresh();
-    if (BrowseSet->locate(HeaderKey, {A_Rok, EmployeeId, int(typPit2)})) {
-        EditDeclaration();
-        return;
-    }
-    DmPrcAppend();
-    try {
-        EditSet->fieldByName(QStringLiteral("Nazwa"))
-            .setAsString(QStringLiteral("Deklaracja PIT - 2"));
-        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(A_Miesiac);
-        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(DataVersion);
-        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit2);
-        EditSet->fieldByName(QStringLiteral("Pracownik")).setAsInteger(EmployeeId);
-        EditSet->fieldByName(QStringLiteral("Wersja")).setAsInteger(FormVariant);
-        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
-        positionEmployee();
-        if (memDeklaracja.isActive())
-            memDeklaracja.close();
-        memDeklaracja.open();
-        memDeklaracja.append();
-        Recalculating = false;
-        CalculateDeclaration(false);
-        EditSet->fieldByName(QStringLiteral("ImieNazwisko"))
-            .setAsString(EmployeeNameText(tblPersonRep));
-        PositionsReady = true;
-        UpdateEditState();
-        showModal();
-    } catch (...) {
-        DropPendingDeclaration(memDeklaracja, EditSet);
-        throw;
-    }
-    DropPendingDeclaration(memDeklaracja, EditSet);
+    MakeNewDeclaration(A_Miesiac);
 }
 
 bool TfrmEditPIT2_2017::LoadDeclaration()
@@ -142,22 +95,5 @@ void TfrmEditPIT2_2017::ConvertOlderVersion()
         || (ver == Version2013 && EditSet->fieldByName(QStringLiteral("Wersja")).isNull());
     if (!olderEdition)
         return;
-    Busy = true;
-    try {
-        PrepareConversionFields(memKonwersja, *ValueSet, Id);
-        LoadConversionValues(memKonwersja, *ValueSet, Id);
-        if (memDeklaracja.isActive())
-            memDeklaracja.close();
-        memDeklaracja.open();
-        memDeklaracja.append();
-        ConvertPit2ToPdf(memDeklaracja, memKonwersja, ver);
-        memDeklaracja.post();
-        SaveConvertedDeclaration(
-            memDeklaracja, *ValueSet, *EditSet, Id, DataVersion, FormVariant, EdeclarationState);
-        ReopenValueSet();
-    } catch (...) {
-        Busy = false;
-        throw;
-    }
-    Busy = false;
+    ConvertStoredDeclaration(nullptr, [&] { ConvertPit2ToPdf(memDeklaracja, memKonwersja, ver); });
 }

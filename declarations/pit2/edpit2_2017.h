@@ -30,7 +30,7 @@ protected:
 
     void FormCreate() override;
     void InitDeclarationDefaults() override;
-    void LocateDeclarationHeader() override;
+    PdfDeclarationHeader DeclarationHeader() const override;
     bool LoadDeclaration() override;
     // P1 to P6 from the card, today and the firm, over what the user typed.
     void CalculateDeclaration(bool Recalculate) override;

@@ -5,18 +5,9 @@
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "data/dm_proc.h"
-#include "data/dmprc.h"
 #include "declarations/declarationform.h"
-#include "declarations/pdf/pdfdeclarationdata.h"
 #include "hr/findperson.h"
 #include "platform/db/querydataset.h"
-
-namespace {
-
-const QString HeaderKey = QStringLiteral("Rok;Pracownik;Typ");
-
-} // namespace
 
 TfrmEdPIT40_2016::TfrmEdPIT40_2016(QWidget* owner)
     : TfrmQvYdPitEditParentPDF(owner)
@@ -41,15 +32,12 @@ void TfrmEdPIT40_2016::FormCreate()
 void TfrmEdPIT40_2016::InitDeclarationDefaults()
 {
     TfrmQvYdPitEditParentPDF::InitDeclarationDefaults();
-    DataVersion = 23;
-    FormVariant = 22;
-    EdeclarationState = StanyEDeklaracji[sedNiewyslana];
+    UseEdition(23, 22);
 }
 
-void TfrmEdPIT40_2016::LocateDeclarationHeader()
+PdfDeclarationHeader TfrmEdPIT40_2016::DeclarationHeader() const
 {
-    if (BrowseSet->locate(HeaderKey, {A_Rok, EmployeeId, int(typPit40)}))
-        Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
+    return {QStringLiteral("Deklaracja PIT - 40"), typPit40, true, bkPity_40_Browse};
 }
 
 void TfrmEdPIT40_2016::NewDeclarationForMonth(int Month_)
@@ -60,56 +48,13 @@ void TfrmEdPIT40_2016::NewDeclarationForMonth(int Month_)
     if (!chosen)
         return;
     EmployeeId = *chosen;
-    newForEmployee(Month_, false);
+    MakeNewDeclaration(Month_);
 }
 
 void TfrmEdPIT40_2016::NewDeclarationForEmployee(int EmployeeId_)
 {
-    Busy = false;
     EmployeeId = EmployeeId_;
-    newForEmployee(A_Miesiac, true);
-}
-
-void TfrmEdPIT40_2016::newForEmployee(int month, bool forGivenEmployee)
-{
-    // One PIT-40 per employee and year, whoever asks: another workstation
-    // may have made it meanwhile.
-    BrowseSet->refresh();
-    if (BrowseSet->locate(HeaderKey, {A_Rok, EmployeeId, int(typPit40)})) {
-        EditDeclaration();
-        return;
-    }
-    DmPrcAppend();
-    try {
-        EditSet->fieldByName(QStringLiteral("Nazwa"))
-            .setAsString(QStringLiteral("Deklaracja PIT - 40"));
-        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(month);
-        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(DataVersion);
-        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit40);
-        EditSet->fieldByName(QStringLiteral("Pracownik")).setAsInteger(EmployeeId);
-        EditSet->fieldByName(QStringLiteral("Stan")).setAsString(EdeclarationState);
-        EditSet->fieldByName(QStringLiteral("Wersja")).setAsInteger(FormVariant);
-        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
-        positionEmployee();
-        if (memDeklaracja.isActive())
-            memDeklaracja.close();
-        memDeklaracja.open();
-        memDeklaracja.append();
-        if (forGivenEmployee)
-            BrowseKind = bkPity_40_Browse;
-        Recalculating = false;
-        CalculateDeclaration(false);
-        EditSet->fieldByName(QStringLiteral("ImieNazwisko"))
-            .setAsString(EmployeeNameText(tblPersonRep));
-        PositionsReady = true;
-        UpdateEditState();
-        showModal();
-    } catch (...) {
-        DropPendingDeclaration(memDeklaracja, EditSet);
-        throw;
-    }
-    DropPendingDeclaration(memDeklaracja, EditSet);
+    MakeNewDeclaration(A_Miesiac, true);
 }
 
 const Pit40TaxScale& TfrmEdPIT40_2016::taxScale()
@@ -145,60 +90,26 @@ void TfrmEdPIT40_2016::CalculateDeclaration(bool)
     context.taxOfficeAddress = GetEmployeeTaxOfficeAddress();
     context.taxOfficeCode = GetEmployeeTaxOfficeCode();
     UseCalculationProgress(context, this);
-    Busy = true;
-    try {
+    // The field rules keep working on what was computed until an error.
+    WhileBusy([&] {
         calculation_.CalculateDeclaration(
             A_Rok, tblPersonRep, *rows, *Contracts, *bills, scale, context);
-    } catch (...) {
-        // The field rules keep working on what was computed until then.
-        Busy = false;
-        throw;
-    }
-    Busy = false;
+    });
     FieldValueChanged(QString(), this);
 }
 
 void TfrmEdPIT40_2016::FieldValueChanged(const QString& FieldName, QWidget*)
 {
-    if (Busy || !memDeklaracja.isEditing())
-        return;
-    Busy = true;
-    try {
+    RunFieldRules([&] {
         if (FieldName == QLatin1String("P12")
             && !IsIdentityKind(memDeklaracja.fieldByName(QStringLiteral("P12")).asString()))
             ShowIdentityKindHint();
         calculation_.FieldValueChanged(FieldName, taxScale());
-    } catch (...) {
-        Busy = false;
-        throw;
-    }
-    Busy = false;
+    });
 }
 
 void TfrmEdPIT40_2016::ConvertOlderVersion()
 {
     if (EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == 22)
-        ConvertPreviousEdition();
-}
-
-void TfrmEdPIT40_2016::ConvertPreviousEdition()
-{
-    Busy = true;
-    try {
-        PrepareConversionFields(memKonwersja, *ValueSet, Id);
-        LoadConversionValues(memKonwersja, *ValueSet, Id);
-        if (memDeklaracja.isActive())
-            memDeklaracja.close();
-        memDeklaracja.open();
-        memDeklaracja.append();
-        calculation_.ConvertVersion22(memKonwersja);
-        memDeklaracja.post();
-        SaveConvertedDeclaration(
-            memDeklaracja, *ValueSet, *EditSet, Id, DataVersion, FormVariant, EdeclarationState);
-        ReopenValueSet();
-    } catch (...) {
-        Busy = false;
-        throw;
-    }
-    Busy = false;
+        ConvertStoredDeclaration(nullptr, [this] { calculation_.ConvertVersion22(memKonwersja); });
 }

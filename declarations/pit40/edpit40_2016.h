@@ -31,20 +31,13 @@ public:
 protected:
     void FormCreate() override;
     void InitDeclarationDefaults() override;
-    void LocateDeclarationHeader() override;
+    PdfDeclarationHeader DeclarationHeader() const override;
     void CalculateDeclaration(bool Recalculate) override;
     void FieldValueChanged(const QString& FieldName, QWidget* Editor) override;
+    // Rewrites the rows stored with data version 22 in this form's layout.
     void ConvertOlderVersion() override;
 
-    // Rewrites the rows stored with data version 22 in this form's layout,
-    // with this edition's Ver, Wersja and Stan, before the declaration is
-    // loaded (also when the user then cancels).
-    void ConvertPreviousEdition();
-
 private:
-    // Edits the employee's declaration of the year, or appends, computes and
-    // shows a new one for him.
-    void newForEmployee(int month, bool forGivenEmployee);
     // The working year's scale, read once per editor.
     const Pit40TaxScale& taxScale();
 

@@ -4,6 +4,7 @@
 #include "common/rounding.h"
 #include "common/texthelpers.h"
 #include "declarations/pdf/pdfdeclarationdata.h"
+#include "declarations/pdf/pdffields.h"
 #include "platform/db/dataset.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
@@ -28,26 +29,9 @@ const std::pair<const char*, int> CarriedEmployee[]
     = {{"P10", 9}, {"P14", 11}, {"P15", 12}, {"P16", 10}, {"P17", 13}, {"P18", 14}, {"P19", 15},
         {"P20", 16}, {"P21", 17}, {"P22", 18}, {"P23", 19}, {"P24", 20}, {"P25", 21}, {"P26", 22}};
 
-QString name(int n)
-{
-    return QStringLiteral("P") + QString::number(n);
-}
-
 long double atLeastZero(long double value)
 {
     return value < 0 ? 0 : value;
-}
-
-// A value the field cannot hold leaves it empty.
-void put(db::Field* to, const QVariant& value)
-{
-    if (!to)
-        return;
-    try {
-        to->setValue(value);
-    } catch (const sys::Error&) {
-        to->clear();
-    }
 }
 
 } // namespace
@@ -64,7 +48,7 @@ db::Field* Pit40PdfCalculation::field(const QString& fieldName) const
 
 db::Field* Pit40PdfCalculation::field(int n) const
 {
-    return field(name(n));
+    return field(PdfFieldName(n));
 }
 
 long double Pit40PdfCalculation::amount(int n) const
@@ -97,15 +81,15 @@ void Pit40PdfCalculation::CalculateDeclaration(int year, const db::Dataset& empl
     Pit40Calculation calculation(positions, edition);
     calculation.CalculateDeclaration(year, employee, payrollRows, contracts, bills, scale, context);
     const auto carry = [&](const char* fieldName, int n) {
-        put(field(QLatin1String(fieldName)),
+        PutPdfValue(field(QLatin1String(fieldName)),
             positions.fieldByName(Pit40Calculation::PositionName(n)).value());
     };
     for (const auto& [fieldName, n] : CarriedEmployee)
         carry(fieldName, n);
     if (db::Field* f = field(QStringLiteral("P4")))
         f->setAsInteger(year);
-    put(field(QStringLiteral("P5")), context.taxOfficeAddress);
-    put(field(QStringLiteral("KOD_US")), context.taxOfficeCode);
+    PutPdfValue(field(QStringLiteral("P5")), context.taxOfficeAddress);
+    PutPdfValue(field(QStringLiteral("KOD_US")), context.taxOfficeCode);
     setBox(QStringLiteral("P6_1"), true);
     setBox(QStringLiteral("P6_2"), false);
     if (context.firm) {
@@ -118,7 +102,7 @@ void Pit40PdfCalculation::CalculateDeclaration(int year, const db::Dataset& empl
     setBox(QStringLiteral("P9_1"), true);
     setBox(QStringLiteral("P9_2"), false);
     for (int n : {11, 12, 13})
-        put(field(n), QString());
+        PutPdfValue(field(n), QString());
     setBox(QStringLiteral("P27"), false);
     for (int k = 1; k <= 5; ++k)
         setBox(QStringLiteral("P28_%1").arg(k), k == 1);
@@ -126,11 +110,11 @@ void Pit40PdfCalculation::CalculateDeclaration(int year, const db::Dataset& empl
     for (int n = FirstCarried + Shift; n <= LastCarried + Shift; ++n) {
         const db::Field& carried = positions.fieldByName(Pit40Calculation::PositionName(n - Shift));
         if (n == OtherIncomeKind || n == OtherTaxKind)
-            put(field(n), QStringLiteral("0"));
+            PutPdfValue(field(n), QStringLiteral("0"));
         else if (n < SignerFirstName)
             setAmount(n, carried.isNull() ? 0 : carried.asCurrency().toLongDouble());
         else if (context.options)
-            put(field(n), carried.value());
+            PutPdfValue(field(n), carried.value());
     }
 }
 
@@ -186,7 +170,7 @@ void Pit40PdfCalculation::FieldValueChanged(const QString& FieldName, const Pit4
 void Pit40PdfCalculation::ConvertVersion22(db::Dataset& from)
 {
     const auto stored = [&from](int n) -> const db::Field* {
-        const db::Field* f = from.findField(name(n));
+        const db::Field* f = from.findField(PdfFieldName(n));
         return f && !f->isNull() ? f : nullptr;
     };
     // The numbered boxes were stored as numbers, by whatever Typ.
@@ -201,12 +185,12 @@ void Pit40PdfCalculation::ConvertVersion22(db::Dataset& from)
     const auto copy = [&](int first, int last) {
         for (int n = first; n <= last; ++n) {
             if (const db::Field* f = stored(n))
-                put(field(n), f->value());
+                PutPdfValue(field(n), f->value());
         }
     };
 
     if (const db::Field* nip = stored(1))
-        put(field(1), RemoveAll(nip->asString(), QStringLiteral("-")));
+        PutPdfValue(field(1), RemoveAll(nip->asString(), QStringLiteral("-")));
     copy(4, 5);
     for (const char* box : {"P6", "P7", "P9"}) {
         const bool first = number(QString::fromLatin1(box).mid(1).toInt()) == 1;

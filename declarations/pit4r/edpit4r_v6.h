@@ -32,20 +32,17 @@ protected:
 
     void FormCreate() override;
     void InitDeclarationDefaults() override;
+    PdfDeclarationHeader DeclarationHeader() const override;
+    // By the header's month too, by which the saved header is found again.
     void LocateDeclarationHeader() override;
-    // Takes the header's month, by which the saved header is found again.
+    // Takes the header's month.
     bool LoadDeclaration() override;
+    void StartNewPositions() override;
     void CalculateDeclaration(bool Recalculate) override;
     void FieldValueChanged(const QString& FieldName, QWidget* Editor) override;
+    // The edition's older data version; kind-21 rows are typed first, as
+    // they were stored without a Typ.
     void ConvertOlderVersion() override;
-
-    void ClearMonthlyPositions();
-    // Rewrites the stored rows of the edition's older data version in this
-    // form's layout, with this edition's Ver, Wersja and Stan, before the
-    // declaration is loaded (also when the user then cancels).
-    void ConvertPreviousEdition();
-    // Types the kind-21 rows, which were stored without a Typ, for reading.
-    void RepairValueTypes();
 
 private:
     const Pit4RPdfEdition& edition_;

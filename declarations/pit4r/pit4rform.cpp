@@ -37,8 +37,5 @@ Pit4RSources Pit4RSourcesOf(db::Dataset* payrollRows, db::Dataset* contracts, db
 
 void StartPit4RProgress(QWidget* editor, int max)
 {
-    StartCalculationProgress(editor, max);
-    editor->lower();
-    if (frmProgressAll)
-        frmProgressAll->raise();
+    StartCalculationProgressAbove(editor, max);
 }

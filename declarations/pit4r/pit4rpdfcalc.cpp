@@ -6,6 +6,7 @@
 #include "common/rounding.h"
 #include "common/texthelpers.h"
 #include "declarations/pdf/pdfdeclarationdata.h"
+#include "declarations/pdf/pdffields.h"
 #include "declarations/pit4r/pit4rcalc.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
@@ -41,68 +42,17 @@ sys::Currency atLeastZero(const sys::Currency& value)
     return value < sys::Currency() ? sys::Currency() : value;
 }
 
-QString name(int n)
-{
-    return QStringLiteral("P") + QString::number(n);
-}
-
-// A value of the conversion record, or an invalid one when it has no field
-// of that number or the field is empty.
-QVariant stored(db::Dataset& from, int k)
-{
-    const db::Field* f = from.findField(name(k));
-    return f && !f->isNull() ? f->value() : QVariant();
-}
-
-QString storedText(db::Dataset& from, int k)
-{
-    const db::Field* f = from.findField(name(k));
-    return f && !f->isNull() ? f->asString() : QString();
-}
-
-// A value the field cannot hold leaves it empty.
-void put(db::Field* to, const QVariant& value)
-{
-    if (!to)
-        return;
-    try {
-        to->setValue(value);
-    } catch (const sys::Error&) {
-        to->clear();
-    }
-}
-
 } // namespace
 
 const Pit4RPdfEdition& Pit4RPdfEditionOfKind(TDeklaracjaPdfKind kind)
 {
-    for (const Pit4RPdfEdition& edition : Editions) {
-        if (edition.kind == kind)
-            return edition;
-    }
-    RaiseError(QStringLiteral("Nieobsługiwany rodzaj deklaracji."));
+    return PdfEditionOfKind(Editions, kind);
 }
 
 Pit4RPdfCalculation::Pit4RPdfCalculation(db::Dataset& record, const Pit4RPdfEdition& edition)
-    : record_(record)
+    : PdfFieldRecord(record)
     , edition_(edition)
 {
-}
-
-db::Field* Pit4RPdfCalculation::field(int n) const
-{
-    return record_.findField(name(n));
-}
-
-db::Field* Pit4RPdfCalculation::field(const char* fieldName) const
-{
-    return record_.findField(QLatin1String(fieldName));
-}
-
-sys::Currency Pit4RPdfCalculation::amount(int n) const
-{
-    const db::Field* f = field(n);
-    return f && !f->isNull() ? f->asCurrency() : sys::Currency();
 }
 
 void Pit4RPdfCalculation::setAmount(int n, const sys::Currency& value)
@@ -200,10 +150,10 @@ void Pit4RPdfCalculation::fillPayer(const Pit4RPdfContext& context)
     const QString first = user ? GetUserNamePart(context.userName, 1) : options->edtPit4Imie;
     const QString last = user ? GetUserNamePart(context.userName, 0) : options->edtPit4Nazwisko;
     if (edition_.signerLast) {
-        put(field(edition_.signerFirst), first);
-        put(field(edition_.signerLast), last);
+        PutPdfValue(field(edition_.signerFirst), first);
+        PutPdfValue(field(edition_.signerLast), last);
     } else {
-        put(field(edition_.signerFirst), first + QLatin1Char(' ') + last);
+        PutPdfValue(field(edition_.signerFirst), first + QLatin1Char(' ') + last);
     }
 }
 
@@ -245,18 +195,18 @@ void Pit4RPdfCalculation::FieldValueChanged(const QString& FieldName, bool timel
 
 void Pit4RPdfCalculation::ConvertVersion6(db::Dataset& from)
 {
-    put(field("P1"), stored(from, 1));
-    put(field("P4"), stored(from, 4));
-    put(field("P5"), stored(from, 5));
-    const bool submission = storedText(from, 6) == QLatin1String("T");
-    const bool company = storedText(from, 7) == QLatin1String("T");
-    put(field("P6_1"), submission);
-    put(field("P6_2"), !submission);
-    put(field("P7_1"), company);
-    put(field("P7_2"), !company);
+    PutPdfValue(field("P1"), StoredPdfValue(from, 1));
+    PutPdfValue(field("P4"), StoredPdfValue(from, 4));
+    PutPdfValue(field("P5"), StoredPdfValue(from, 5));
+    const bool submission = StoredPdfText(from, 6) == QLatin1String("T");
+    const bool company = StoredPdfText(from, 7) == QLatin1String("T");
+    PutPdfValue(field("P6_1"), submission);
+    PutPdfValue(field("P6_2"), !submission);
+    PutPdfValue(field("P7_1"), company);
+    PutPdfValue(field("P7_2"), !company);
     for (int n = 8; n <= 171; ++n) {
-        if (from.findField(name(n)))
-            put(field(n), stored(from, n));
+        if (from.findField(PdfFieldName(n)))
+            PutPdfValue(field(n), StoredPdfValue(from, n));
     }
 }
 
@@ -271,19 +221,19 @@ int Pit4RPdfCalculation::Kind21RowTyp(int idPola)
 
 void Pit4RPdfCalculation::ConvertVersion8(db::Dataset& from)
 {
-    put(field("P1"), stored(from, 0));
-    put(field("P4"), stored(from, 1));
-    put(field("P5"), stored(from, 2));
-    const bool submission = storedText(from, 3) == QLatin1String("True");
-    const bool company = storedText(from, 5) == QLatin1String("True");
-    put(field("P6_1"), submission);
-    put(field("P6_2"), !submission);
-    put(field("P7_1"), company);
-    put(field("P7_2"), !company);
-    put(field("P8"), stored(from, 7));
+    PutPdfValue(field("P1"), StoredPdfValue(from, 0));
+    PutPdfValue(field("P4"), StoredPdfValue(from, 1));
+    PutPdfValue(field("P5"), StoredPdfValue(from, 2));
+    const bool submission = StoredPdfText(from, 3) == QLatin1String("True");
+    const bool company = StoredPdfText(from, 5) == QLatin1String("True");
+    PutPdfValue(field("P6_1"), submission);
+    PutPdfValue(field("P6_2"), !submission);
+    PutPdfValue(field("P7_1"), company);
+    PutPdfValue(field("P7_2"), !company);
+    PutPdfValue(field("P8"), StoredPdfValue(from, 7));
     const auto copy = [&](int first, int last, int shift) {
         for (int n = first; n <= last; ++n)
-            put(field(n), stored(from, n + shift));
+            PutPdfValue(field(n), StoredPdfValue(from, n + shift));
     };
     copy(9, 44, -1);
     copy(45, 68, 47);
@@ -293,7 +243,7 @@ void Pit4RPdfCalculation::ConvertVersion8(db::Dataset& from)
     // The month totals are recomputed from the converted columns, unrounded.
     for (int m = 1; m <= 12; ++m)
         setAmount(68 + m, monthTax(m) + amount(32 + m) + amount(44 + m) + amount(56 + m));
-    put(field(169), stored(from, 152));
-    put(field(170), storedText(from, 153) + QLatin1Char(' ') + storedText(from, 154));
-    put(field("KOD_US"), stored(from, 155));
+    PutPdfValue(field(169), StoredPdfValue(from, 152));
+    PutPdfValue(field(170), StoredPdfText(from, 153) + QLatin1Char(' ') + StoredPdfText(from, 154));
+    PutPdfValue(field("KOD_US"), StoredPdfValue(from, 155));
 }

@@ -1,21 +1,14 @@
 #pragma once
 
-#include "declarations/uqvydfabrykapit.h"
-#include "platform/sys/currency.h"
+#include "declarations/pdf/pdffields.h"
 
-#include <QString>
 #include <array>
-#include <functional>
 #include <utility>
 #include <vector>
 
 namespace db {
-class Dataset;
-class Field;
 class QueryDataset;
 } // namespace db
-struct QvFirmData;
-class FirmOptions;
 
 // The PIT-4R on the official PDF form, from 2015: one edition row per form
 // kind says where the month columns of the kind stand ("month m of a column
@@ -53,23 +46,16 @@ struct Pit4RPdfEdition {
 // 2018); any other kind raises an error.
 const Pit4RPdfEdition& Pit4RPdfEditionOfKind(TDeklaracjaPdfKind kind);
 
-// What the calculation reads besides its datasets: the window passes the
-// current firm, its options, the user and the tax office the base form
-// found; a batch run its own.
-struct Pit4RPdfContext {
-    const QvFirmData* firm = nullptr; // nullptr: the payer's fields stay as they are
-    const FirmOptions* options = nullptr; // nullptr: no signer
-    QString userName; // NAZWA of the logged-in user
+// The firm's context with the working year; the progress steps twice a
+// month.
+struct Pit4RPdfContext : PdfFirmContext {
     int workingYear = 0; // A_Rok, written into P4
-    QString taxOfficeAddress; // P5
-    QString taxOfficeCode; // KOD_US
-    std::function<void()> progressStep; // twice a month
 };
 
 // The widget-free calculation of the PIT-4R PDF editors and of bench/pit4r,
 // over one record built from the kind's field list (fields the list lacks
 // are left alone).
-class Pit4RPdfCalculation {
+class Pit4RPdfCalculation : private PdfFieldRecord {
 public:
     Pit4RPdfCalculation(db::Dataset& record, const Pit4RPdfEdition& edition);
 
@@ -112,9 +98,6 @@ public:
     static int Kind21RowTyp(int idPola);
 
 private:
-    db::Field* field(int n) const;
-    db::Field* field(const char* name) const;
-    sys::Currency amount(int n) const;
     void setAmount(int n, const sys::Currency& value);
     void addAmount(int n, const sys::Currency& value);
     void zero(int n);
@@ -122,6 +105,5 @@ private:
     // The month's computed advances of employees (P15-P20, P27-P32).
     sys::Currency monthTax(int m) const;
 
-    db::Dataset& record_;
     const Pit4RPdfEdition& edition_;
 };

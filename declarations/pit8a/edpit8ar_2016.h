@@ -31,12 +31,12 @@ protected:
 
     void FormCreate() override;
     void InitDeclarationDefaults() override;
-    void LocateDeclarationHeader() override;
+    PdfDeclarationHeader DeclarationHeader() const override;
+    void StartNewPositions() override;
     void CalculateDeclaration(bool Recalculate) override;
     void FieldValueChanged(const QString& FieldName, QWidget* Editor) override;
-    // Rewrites the stored rows of the edition's older data version in this
-    // form's layout, with this edition's Ver, Wersja and Stan, before the
-    // declaration is loaded (also when the user then cancels).
+    // The edition's older data version; kind-19 rows are typed first, as
+    // they were stored without a Typ.
     void ConvertOlderVersion() override;
 
 private:

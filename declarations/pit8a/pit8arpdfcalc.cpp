@@ -7,6 +7,7 @@
 #include "common/texthelpers.h"
 #include "declarations/declarationcalculation.h"
 #include "declarations/pdf/pdfdeclarationdata.h"
+#include "declarations/pdf/pdffields.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/error.h"
@@ -31,79 +32,28 @@ const Pit8ARPdfEdition Editions[] = {
     {25, 25, 8, 24, 26, 6, {3, 1, 15, 26}, 320, 332, 344, 357, 0},
 };
 
-QString name(int n)
-{
-    return QStringLiteral("P") + QString::number(n);
-}
-
 bool isWhole(const db::Field& f)
 {
     return f.type() == db::FieldType::Integer || f.type() == db::FieldType::SmallInt;
 }
 
-// A value of the conversion record, or an invalid one when it has no field
-// of that number or the field is empty.
-QVariant stored(db::Dataset& from, int k)
-{
-    const db::Field* f = from.findField(name(k));
-    return f && !f->isNull() ? f->value() : QVariant();
-}
-
-QString storedText(db::Dataset& from, int k)
-{
-    const db::Field* f = from.findField(name(k));
-    return f && !f->isNull() ? f->asString() : QString();
-}
-
-// A value the field cannot hold leaves it empty.
-void put(db::Field* to, const QVariant& value)
-{
-    if (!to)
-        return;
-    try {
-        to->setValue(value);
-    } catch (const sys::Error&) {
-        to->clear();
-    }
-}
-
 void putBoxes(db::Dataset& record, const char* first, const char* second, bool firstTicked)
 {
-    put(record.findField(QLatin1String(first)), firstTicked);
-    put(record.findField(QLatin1String(second)), !firstTicked);
+    PutPdfValue(record.findField(QLatin1String(first)), firstTicked);
+    PutPdfValue(record.findField(QLatin1String(second)), !firstTicked);
 }
 
 } // namespace
 
 const Pit8ARPdfEdition& Pit8ARPdfEditionOfKind(TDeklaracjaPdfKind kind)
 {
-    for (const Pit8ARPdfEdition& edition : Editions) {
-        if (edition.kind == kind)
-            return edition;
-    }
-    RaiseError(QStringLiteral("Nieobsługiwany rodzaj deklaracji."));
+    return PdfEditionOfKind(Editions, kind);
 }
 
 Pit8ARPdfCalculation::Pit8ARPdfCalculation(db::Dataset& record, const Pit8ARPdfEdition& edition)
-    : record_(record)
+    : PdfFieldRecord(record)
     , edition_(edition)
 {
-}
-
-db::Field* Pit8ARPdfCalculation::field(int n) const
-{
-    return record_.findField(name(n));
-}
-
-db::Field* Pit8ARPdfCalculation::field(const char* fieldName) const
-{
-    return record_.findField(QLatin1String(fieldName));
-}
-
-sys::Currency Pit8ARPdfCalculation::amount(int n) const
-{
-    const db::Field* f = field(n);
-    return f && !f->isNull() ? f->asCurrency() : sys::Currency();
 }
 
 void Pit8ARPdfCalculation::setAmount(int n, const sys::Currency& value)
@@ -175,8 +125,9 @@ void Pit8ARPdfCalculation::CalculateDeclaration(
 
 void Pit8ARPdfCalculation::fillPayer(int year, const Pit8ARPdfContext& context)
 {
-    const auto text
-        = [this](const char* fieldName, const QString& value) { put(field(fieldName), value); };
+    const auto text = [this](const char* fieldName, const QString& value) {
+        PutPdfValue(field(fieldName), value);
+    };
     text("P4", QString::number(year));
     const QvFirmData* firm = context.firm;
     if (!firm)
@@ -207,10 +158,10 @@ void Pit8ARPdfCalculation::fillSigner(const Pit8ARPdfContext& context)
     const QString first = user ? GetUserNamePart(context.userName, 1) : options->edtPit8aImie;
     const QString last = user ? GetUserNamePart(context.userName, 0) : options->edtPit8aNazwisko;
     if (edition_.signerLast) {
-        put(field(edition_.signerFirst), first);
-        put(field(edition_.signerLast), last);
+        PutPdfValue(field(edition_.signerFirst), first);
+        PutPdfValue(field(edition_.signerLast), last);
     } else {
-        put(field(edition_.signerFirst), first + QLatin1Char(' ') + last);
+        PutPdfValue(field(edition_.signerFirst), first + QLatin1Char(' ') + last);
     }
 }
 
@@ -240,14 +191,14 @@ void Pit8ARPdfCalculation::FieldValueChanged(const QString& FieldName, bool time
 
 void Pit8ARPdfCalculation::ConvertVersion22(db::Dataset& from)
 {
-    put(field("P1"), RemoveAll(storedText(from, 1), QStringLiteral("-")));
-    put(field("P4"), stored(from, 4));
-    put(field("P5"), stored(from, 5));
-    putBoxes(record_, "P6_1", "P6_2", storedText(from, 6).trimmed() == QLatin1String("1"));
-    putBoxes(record_, "P7_1", "P7_2", storedText(from, 7).trimmed() == QLatin1String("1"));
+    PutPdfValue(field("P1"), RemoveAll(StoredPdfText(from, 1), QStringLiteral("-")));
+    PutPdfValue(field("P4"), StoredPdfValue(from, 4));
+    PutPdfValue(field("P5"), StoredPdfValue(from, 5));
+    putBoxes(record_, "P6_1", "P6_2", StoredPdfText(from, 6).trimmed() == QLatin1String("1"));
+    putBoxes(record_, "P7_1", "P7_2", StoredPdfText(from, 7).trimmed() == QLatin1String("1"));
     for (int n = 8; n <= edition_.signerLast; ++n) {
-        if (from.findField(name(n)))
-            put(field(n), stored(from, n));
+        if (from.findField(PdfFieldName(n)))
+            PutPdfValue(field(n), StoredPdfValue(from, n));
     }
 }
 
@@ -267,12 +218,12 @@ int Pit8ARPdfCalculation::Kind19RowTyp(int idPola)
 
 void Pit8ARPdfCalculation::ConvertVersion24(db::Dataset& from)
 {
-    put(field("P1"), RemoveAll(storedText(from, 0), QStringLiteral("-")));
-    put(field("P4"), stored(from, 1));
-    put(field("P5"), stored(from, 2));
-    putBoxes(record_, "P6_1", "P6_2", storedText(from, 3) == QLatin1String("True"));
-    putBoxes(record_, "P7_1", "P7_2", storedText(from, 5) == QLatin1String("True"));
-    put(field("P8"), stored(from, 7));
+    PutPdfValue(field("P1"), RemoveAll(StoredPdfText(from, 0), QStringLiteral("-")));
+    PutPdfValue(field("P4"), StoredPdfValue(from, 1));
+    PutPdfValue(field("P5"), StoredPdfValue(from, 2));
+    putBoxes(record_, "P6_1", "P6_2", StoredPdfText(from, 3) == QLatin1String("True"));
+    putBoxes(record_, "P7_1", "P7_2", StoredPdfText(from, 5) == QLatin1String("True"));
+    PutPdfValue(field("P8"), StoredPdfValue(from, 7));
     for (int n = Pit8ARPdfEdition::rowField(1, 1); n <= edition_.payAt + 12; ++n)
         zero(n);
     // Stored a + m becomes P(b + m); the seventh category row of the kind-19
@@ -282,12 +233,12 @@ void Pit8ARPdfCalculation::ConvertVersion24(db::Dataset& from)
         {163, 308}, {175, 320}, {187, 332}, {199, 344}};
     for (int m = 1; m <= 12; ++m) {
         for (const auto& [a, b] : Moves) {
-            const QVariant value = stored(from, a + m);
+            const QVariant value = StoredPdfValue(from, a + m);
             if (value.isValid())
-                put(field(b + m), value);
+                PutPdfValue(field(b + m), value);
         }
     }
-    put(field(edition_.signerFirst),
-        storedText(from, 212) + QLatin1Char(' ') + storedText(from, 213));
-    put(field("KOD_US"), storedText(from, 214));
+    PutPdfValue(field(edition_.signerFirst),
+        StoredPdfText(from, 212) + QLatin1Char(' ') + StoredPdfText(from, 213));
+    PutPdfValue(field("KOD_US"), StoredPdfText(from, 214));
 }

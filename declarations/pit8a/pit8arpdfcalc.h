@@ -1,19 +1,12 @@
 #pragma once
 
-#include "declarations/uqvydfabrykapit.h"
-#include "platform/sys/currency.h"
+#include "declarations/pdf/pdffields.h"
 
-#include <QString>
 #include <array>
-#include <functional>
 
 namespace db {
-class Dataset;
-class Field;
 class QueryDataset;
 } // namespace db
-struct QvFirmData;
-class FirmOptions;
 
 // The PIT-8AR on the official PDF form, from the tax year 2015: one edition
 // row per form kind. The form is a grid of rows of the flat-rate tax with one
@@ -44,23 +37,14 @@ struct Pit8ARPdfEdition {
 // "Nieobsługiwany rodzaj deklaracji.".
 const Pit8ARPdfEdition& Pit8ARPdfEditionOfKind(TDeklaracjaPdfKind kind);
 
-// What the calculation reads besides its datasets: the window passes the
-// current firm, its options, the user and the tax office the base form
-// found; a batch run its own.
-struct Pit8ARPdfContext {
-    const QvFirmData* firm = nullptr; // nullptr: the payer's fields stay as they are
-    const FirmOptions* options = nullptr; // nullptr: no signer
-    QString userName; // NAZWA of the logged-in user
-    QString taxOfficeAddress; // P5
-    QString taxOfficeCode; // KOD_US
-    std::function<void()> progressStep; // once a month
-};
+// The firm's context; the progress steps once a month.
+using Pit8ARPdfContext = PdfFirmContext;
 
 // The widget-free calculation of the PIT-8AR PDF editors and of
 // bench/pit8ar, over one record built from the kind's field list. Whether a
 // row holds whole złoty or grosze is its field's type: a row of whole złoty
 // gets the exact sum of its bills rounded once, 50 groszy and more up.
-class Pit8ARPdfCalculation {
+class Pit8ARPdfCalculation : private PdfFieldRecord {
 public:
     Pit8ARPdfCalculation(db::Dataset& record, const Pit8ARPdfEdition& edition);
 
@@ -102,9 +86,6 @@ public:
     static int Kind19RowTyp(int idPola);
 
 private:
-    db::Field* field(int n) const;
-    db::Field* field(const char* name) const;
-    sys::Currency amount(int n) const;
     // Into a field of whole złoty rounded to the złoty, 50 groszy up.
     void setAmount(int n, const sys::Currency& value);
     void zero(int n);
@@ -112,6 +93,5 @@ private:
     void fillSigner(const Pit8ARPdfContext& context);
     int rowOf(int typUmowy, const QString& opcjeZlec) const;
 
-    db::Dataset& record_;
     const Pit8ARPdfEdition& edition_;
 };

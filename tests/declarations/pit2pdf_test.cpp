@@ -4,6 +4,7 @@
 #include "declfixture.h"
 
 #include "data/dmprc.h"
+#include "hr/findperson.h"
 #include "platform/sys/clock.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
@@ -138,6 +139,49 @@ TEST_F(Pit2PdfTest, NewStatementsOfBothKindsAreFilledSavedAndOpenedAgain)
         OpenNewDeclarationForEmployee(typPit2, c.year, emp);
         EXPECT_EQ(headers(), 1) << "the existing statement is opened";
     }
+}
+
+// "&Dodaj" asks for the employee in the picker's PIT-2 mode: the statement is
+// the chosen one's, a closed picker makes nothing, and the employee who has
+// his statement gets it opened.
+TEST_F(Pit2PdfTest, TheEmployeeIsPickedForANewStatement)
+{
+    const int nowak = employee(QStringLiteral("Nowak"));
+    const auto pick = [](test::ModalDriver& modal, int who) {
+        modal.expect<TfrmFindPerson>([who](TfrmFindPerson& picker) {
+            EXPECT_EQ(FindPersonMode, fpmPIT2);
+            ASSERT_TRUE(picker.tblPerson.locate(QStringLiteral("Id"), who));
+            picker.btnWybierz->click();
+        });
+    };
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmFindPerson>([](TfrmFindPerson& picker) { picker.btnZamknij->click(); });
+        OpenNewDeclaration(typPit2, 2017);
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    EXPECT_EQ(headers(), 0);
+    {
+        test::ModalDriver modal;
+        pick(modal, nowak);
+        modal.expect<TfrmEditPIT2_2017>([](TfrmEditPIT2_2017& f) {
+            EXPECT_EQ(text(f, "P2"), QStringLiteral("Nowak"));
+            f.btnOK->click();
+        });
+        OpenNewDeclaration(typPit2, 2017);
+        EXPECT_EQ(modal.pending(), 0);
+    }
+    ASSERT_NE(decltest::storedHeader(*session, firm, typPit2, nowak), 0);
+    EXPECT_EQ(decltest::storedHeader(*session, firm, typPit2, emp), 0);
+    test::ModalDriver modal;
+    pick(modal, nowak);
+    modal.expect<TfrmEditPIT2_2017>([](TfrmEditPIT2_2017& f) {
+        EXPECT_EQ(text(f, "P2"), QStringLiteral("Nowak"));
+        f.btnAnuluj->click();
+    });
+    OpenNewDeclaration(typPit2, 2017);
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(headers(), 1) << "his statement is opened, not made again";
 }
 
 TEST_F(Pit2PdfTest, WithoutPeselTheNipAndWithoutBothNothing)
