@@ -69,7 +69,9 @@ int MemoryDataset::doFindRow(qint64 id)
 
 int MemoryDataset::doPost(PostKind kind, Row& row, int position, const std::vector<bool>&)
 {
-    auto stored = std::make_shared<Row>(row);
+    // The row posted is dropped once it is stored, so its values move in:
+    // a wide row filled in field by field is not copied for every post.
+    auto stored = std::make_shared<Row>(std::move(row));
     stored->calculatedGeneration = 0;
     if (kind == PostKind::Update) {
         stored->id = rows_.at(position)->id;

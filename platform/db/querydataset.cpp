@@ -50,6 +50,16 @@ qsizetype skipQuoted(const QString& text, qsizetype i)
     return 0;
 }
 
+// The result columns statementColumns() kept for a statement's text, read
+// where they are kept: a wide payroll row has hundreds, and a calculation
+// opens its queries thousands of times. Null when none are kept.
+template <class Prepared>
+const std::vector<FieldDef>* keptColumns(const Prepared* p, const engine::Statement& statement)
+{
+    return p && p->columnsKnown && int(p->columns.size()) == statement.columnCount() ? &p->columns
+                                                                                     : nullptr;
+}
+
 QStringList parameterNames(const QString& text)
 {
     QStringList names;
@@ -429,12 +439,17 @@ void QueryDataset::doOpen()
     }
     if (!readKey.isEmpty())
         opened_ = session()->readVersions(statement);
-    std::vector<FieldDef> defs = statementColumns(statement, fetching_);
+    const std::vector<FieldDef>* kept
+        = keptColumns(findPrepared(&Prepared::text, statement.sql()), statement);
+    const std::vector<FieldDef> worked
+        = kept ? std::vector<FieldDef>() : statementColumns(statement, fetching_);
+    const std::vector<FieldDef>& defs = kept ? *kept : worked;
     setDataFieldDefs(defs);
     rows_.refilter(rowFilter());
     if (!fetching_) {
         statement.reset();
-        session()->keepRows(readKey, {std::move(defs), {}}, opened_);
+        if (opened_.transaction != 0)
+            session()->keepRows(readKey, {defs, {}}, opened_);
         return;
     }
     auto row = std::make_shared<Row>();
@@ -444,7 +459,7 @@ void QueryDataset::doOpen()
     // Only a result read whole is kept, and only where it can stand.
     if (fetchMore(packetSize_) || opened_.transaction == 0)
         return;
-    Session::RowsRead read{std::move(defs), {}};
+    Session::RowsRead read{defs, {}};
     read.rows.reserve(rows_.all().size());
     for (const RowPtr& stored : rows_.all())
         read.rows.push_back(stored->values);
@@ -461,7 +476,10 @@ bool QueryDataset::fetchMore(int upTo)
     if (!fetching_)
         return false;
     engine::Statement& statement = *statement_;
-    const std::vector<FieldDef> defs = fieldDefs();
+    const std::vector<FieldDef>* kept
+        = keptColumns(findPrepared(&Prepared::text, statement.sql()), statement);
+    const std::vector<FieldDef> copied = kept ? std::vector<FieldDef>() : fieldDefs();
+    const std::vector<FieldDef>& defs = kept ? *kept : copied;
     try {
         while (rows_.storedCount() < upTo) {
             if (!statement.step()) {

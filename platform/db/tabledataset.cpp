@@ -1,6 +1,7 @@
 #include "platform/db/tabledataset.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -44,6 +45,15 @@ constexpr int MaxBlock = 256;
 
 // Below this many rows a pass over them beats a lookup structure or a statement.
 constexpr int SmallTable = 64;
+
+// The texts of whole reads (TableCursor::readWhole) whose last result had
+// more rows than they read, so that the next open of the same kind reads its
+// keys alone at once. Per thread; at most 4096.
+QSet<QString>& largeResults()
+{
+    thread_local QSet<QString> texts;
+    return texts;
+}
 
 } // namespace
 
@@ -193,7 +203,9 @@ struct TableCursor {
         s.reset();
         return version;
     }
-    // Called before a statement reads rows: they carry the count as it stood.
+    // Called once a statement holds its first row, so that the count is
+    // asked within the snapshot the rows are read from (and begins no read
+    // of its own): the rows carry the count they were read at.
     void markReads()
     {
         readMark = std::make_shared<const std::vector<QVariant>>(1, QVariant(dataVersion()));
@@ -215,6 +227,41 @@ struct TableCursor {
         for (size_t f = 0; f < defs.size(); ++f)
             row->values.push_back(readColumn(statement, int(f) + 1, defs[f].type));
         return row;
+    }
+
+    // Reads the keys and the rows of `sql` (the rows with a limit one past
+    // `limit`) into an empty cursor; false, reading nothing, when there are
+    // more than `limit` rows. Without an order the rows are put in key order.
+    bool readWhole(const QString& sql, int limit, bool sortKeys)
+    {
+        std::vector<RowPtr> rows;
+        engine::Statement& s = statement(sql);
+        try {
+            for (size_t i = 0; i < binds.size(); ++i)
+                bindValue(s, int(i) + 1, binds[i]);
+            while (s.step()) {
+                if (int(rows.size()) == limit) {
+                    s.reset();
+                    return false;
+                }
+                if (rows.empty())
+                    markReads();
+                rows.push_back(readRow(s));
+            }
+            s.reset();
+        } catch (...) {
+            s.reset();
+            throw;
+        }
+        if (sortKeys)
+            std::sort(rows.begin(), rows.end(),
+                [](const RowPtr& a, const RowPtr& b) { return a->id < b->id; });
+        keys.reserve(rows.size());
+        for (const RowPtr& row : rows)
+            keys.push_back(row->id);
+        window.assign(rows.begin(), rows.end());
+        windowStart = 0;
+        return true;
     }
 };
 
@@ -357,10 +404,11 @@ bool TableDataset::doRefreshRow(int row)
     engine::Statement& statement = c.statement(sql);
     RowPtr fresh;
     try {
-        c.markReads();
         statement.bindInteger(1, c.keys[size_t(row)]);
-        if (statement.step())
+        if (statement.step()) {
+            c.markReads();
             fresh = c.readRow(statement);
+        }
         statement.reset();
     } catch (const DatabaseError& error) {
         statement.reset();
@@ -556,14 +604,35 @@ void TableDataset::buildKeys()
     // here, which spares reading every row of the table.
     c.idOrder = c.orderBy == QLatin1String("rowid");
     const bool sortKeys = !rowFilter && c.idOrder;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2%3%4")
-                            .arg(rowFilter ? c.columns : QStringLiteral("rowid"), c.from,
-                                c.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.where,
-                                sortKeys ? QString() : QStringLiteral(" ORDER BY ") + c.orderBy);
+    const QString conditions = c.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.where;
+    const QString order = sortKeys ? QString() : QStringLiteral(" ORDER BY ") + c.orderBy;
+    // A result of a block at most is read whole with its keys, as showing
+    // its first row would read it whole at once anyway: a detail opened for
+    // each master row costs one statement instead of two.
+    const int wholeLimit = std::min(MaxBlock, cacheLimit_);
+    const QString whole = rowFilter ? QString()
+                                    : QStringLiteral("SELECT %1 FROM %2%3%4 LIMIT %5")
+                                          .arg(c.columns, c.from, conditions, order)
+                                          .arg(wholeLimit + 1);
+    if (!rowFilter && !largeResults().contains(whole)) {
+        try {
+            if (c.readWhole(whole, wholeLimit, sortKeys)) {
+                c.keysFor = session()->tableVersion(ref_);
+                if (c.keys.size() < SmallTable) {
+                    c.heldWhole = c.keysFor;
+                    c.heldComplete = true;
+                }
+                return;
+            }
+        } catch (const DatabaseError& error) {
+            throw error.withContext(ref_.name, whole);
+        }
+    }
+    const QString sql
+        = QStringLiteral("SELECT %1 FROM %2%3%4")
+              .arg(rowFilter ? c.columns : QStringLiteral("rowid"), c.from, conditions, order);
     engine::Statement* statement = nullptr;
     try {
-        if (rowFilter)
-            c.markReads();
         statement = &c.statement(sql);
         for (size_t i = 0; i < c.binds.size(); ++i)
             bindValue(*statement, int(i) + 1, c.binds[i]);
@@ -573,7 +642,9 @@ void TableDataset::buildKeys()
             if (sortKeys)
                 std::sort(c.keys.begin(), c.keys.end());
         } else {
-            while (statement->step()) {
+            for (bool firstRow = true; statement->step(); firstRow = false) {
+                if (firstRow)
+                    c.markReads();
                 RowPtr row = c.readRow(*statement);
                 if (!acceptRow(row))
                     continue;
@@ -591,6 +662,12 @@ void TableDataset::buildKeys()
         if (statement)
             statement->reset();
         throw;
+    }
+    if (!rowFilter) {
+        if (c.keys.size() <= size_t(wholeLimit))
+            largeResults().remove(whole);
+        else if (largeResults().size() < 4096)
+            largeResults().insert(whole);
     }
     c.keysFor = session()->tableVersion(ref_);
 }
@@ -711,8 +788,9 @@ std::vector<RowPtr> TableDataset::fetchRows(int from, int to, int* missing)
     const bool merge = range && std::is_sorted(first, last);
     auto next = first;
     try {
-        c.markReads();
-        while (statement->step()) {
+        for (bool firstRow = true; statement->step(); firstRow = false) {
+            if (firstRow)
+                c.markReads();
             if (merge) {
                 const qint64 id = statement->columnInteger(0);
                 while (next != last && *next < id)
@@ -815,7 +893,8 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
                 // Checked under the lock: the row now stands as of `version`.
                 row.original = std::make_shared<const std::vector<QVariant>>(1, QVariant(version));
             }
-            auto stored = std::make_shared<Row>(row);
+            // Written: the row posted is dropped now, so its values move.
+            auto stored = std::make_shared<Row>(std::move(row));
             stored->calculatedGeneration = 0;
             c.replaced(position, std::move(stored));
             return position;
@@ -856,7 +935,7 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
         if (c.autoIncSlot >= 0)
             row.values[size_t(c.autoIncSlot)] = int(id);
         row.original = std::make_shared<const std::vector<QVariant>>(1, QVariant(version));
-        auto stored = std::make_shared<Row>(row);
+        auto stored = std::make_shared<Row>(std::move(row));
         stored->calculatedGeneration = 0;
         const int at = kind == PostKind::Append ? int(c.keys.size())
                                                 : std::clamp(position, 0, int(c.keys.size()));
@@ -995,10 +1074,10 @@ int TableDataset::doLocate(
     bool any = false;
     RowPtr located;
     try {
-        c.markReads();
         for (size_t i = 0; i < binds.size(); ++i)
             bindValue(statement, int(i) + 1, binds[i]);
         if (statement.step()) {
+            c.markReads();
             any = true;
             located = c.readRow(statement);
             found = located->id;

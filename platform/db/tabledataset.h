@@ -14,7 +14,9 @@ struct TableCursor;
 // ("idxNazwisko"), by index field names ("TypZasilku;DataOd") or by the primary
 // index (neither set). Opening reads only the row keys (in index order, through
 // the filter's SQL part); rows are read as they are shown, a window of them
-// kept, so memory grows with the rows shown, not with the table. Rows written
+// kept, so memory grows with the rows shown, not with the table. A result of
+// a block of rows at most is read whole with its keys, as showing its first
+// row would read it whole at once anyway. Rows written
 // by this dataset keep their place until refresh; rows written elsewhere are
 // seen after refresh.
 //

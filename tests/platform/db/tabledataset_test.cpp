@@ -559,4 +559,46 @@ TEST_F(TableTest, LargeTableThroughASmallCache)
         2000 + rows->fieldByName("Pracownik").asInteger() % 7);
 }
 
+// A small result is read whole with its keys, a larger one key by key; either
+// way the rows come in key order, though the index the engine searches by
+// (Rok, Miesiac) gives them in another.
+TEST_F(TableTest, ResultsOnEitherSideOfTheWholeReadComeInKeyOrder)
+{
+    auto rows = table("f0001Y&D");
+    rows->open();
+    const std::pair<int, int> years[] = {{2000, 300}, {2001, 256}, {2002, 257}, {2003, 3}};
+    {
+        db::Transaction transaction(*session);
+        for (const auto& [year, count] : years) {
+            for (int i = 0; i < count; ++i) {
+                rows->append();
+                rows->fieldByName("Pracownik").setAsInteger(year * 1000 + i);
+                rows->fieldByName("Rok").setAsInteger(year);
+                rows->fieldByName("Miesiac").setAsInteger(12 - i % 12);
+                rows->post();
+            }
+        }
+        transaction.commit();
+    }
+    rows->setFiltered(true);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& [year, count] : years) {
+            SCOPED_TRACE(year);
+            rows->setFilter(QStringLiteral("Rok = %1").arg(year));
+            int seen = 0;
+            int previous = 0;
+            for (rows->first(); !rows->eof(); rows->next(), ++seen) {
+                const int id = rows->fieldByName("Id").asInteger();
+                EXPECT_GT(id, previous);
+                previous = id;
+                const int i = rows->fieldByName("Pracownik").asInteger() - year * 1000;
+                EXPECT_EQ(i, seen);
+                EXPECT_EQ(rows->fieldByName("Miesiac").asInteger(), 12 - i % 12);
+            }
+            EXPECT_EQ(seen, count);
+            EXPECT_EQ(rows->recordCount(), count);
+        }
+    }
+}
+
 } // namespace
