@@ -122,17 +122,18 @@ void ProgressOverRows(benchmark::State& state)
         // Made and shown before both loops, so that neither pays for the
         // caches the window's creation took over.
         bare = std::min(bare, seconds([&] { benchmark::DoNotOptimize(readRows(raw, [] {})); }));
+        const double took = seconds(
+            [&] { benchmark::DoNotOptimize(readRows(raw, [&progress] { progress.StepIt(); })); });
+        // The repaints of an untimed run: a repaint is a step during which
+        // anything in the window painted.
         int steps = 0;
-        double took = 0;
+        progress.Start(0, ProgressRows);
         {
-            // A repaint: a step during which anything in the window painted.
             PaintCounter counter(progress.Window());
-            took = seconds([&] {
-                benchmark::DoNotOptimize(readRows(raw, [&] {
-                    const int before = counter.paints;
-                    progress.StepIt();
-                    steps += counter.paints != before;
-                }));
+            readRows(raw, [&] {
+                const int before = counter.paints;
+                progress.StepIt();
+                steps += counter.paints != before;
             });
         }
         stepped = std::min(stepped, took);

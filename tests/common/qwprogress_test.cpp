@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMetaObject>
+#include <QPainter>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -392,6 +393,7 @@ TEST(TQwProgressForm, ReportWindowFollowsItsCheckBox)
 {
     TQwProgressForm progress;
     progress.SetTworzRaport(true);
+    progress.SetMoznaPrzerwac(true);
     progress.Start(0, 10);
     TFrmQwProgress& w = *progress.Window();
     ASSERT_TRUE(w.cbxShowReport->isChecked()) << "pprPokazNaStarcie opens it at Start";
@@ -405,12 +407,36 @@ TEST(TQwProgressForm, ReportWindowFollowsItsCheckBox)
     w.cbxShowReport->click();
     EXPECT_EQ(w.ReportWindow(), report);
     EXPECT_TRUE(report->isVisible());
-    w.mdRaport.append();
-    w.mdRaport.fieldByName(QStringLiteral("TYP")).setValue(3);
-    w.mdRaport.fieldByName(QStringLiteral("OPIS")).setValue(QStringLiteral("Brak pliku"));
-    w.mdRaport.post();
+    const std::pair<int, QString> lines[] = {
+        {1, QStringLiteral("Rozpoczęto eksport pracowników")},
+        {2, QStringLiteral("Kowalski Jan: brak numeru PESEL")},
+        {3, QStringLiteral("Brak pliku")},
+        {4, QStringLiteral("Wyeksportowano 4 z 10 rekordów")},
+    };
+    for (const auto& [typ, opis] : lines) {
+        w.mdRaport.append();
+        w.mdRaport.fieldByName(QStringLiteral("TYP")).setValue(typ);
+        w.mdRaport.fieldByName(QStringLiteral("OPIS")).setValue(opis);
+        w.mdRaport.post();
+    }
+    EXPECT_EQ(report->cxGrInfo->model()->recordValue(2, 0).toInt(), 3);
+    EXPECT_EQ(report->cxGrInfo->model()->recordText(2, 0), QStringLiteral("Błąd"))
+        << "the type's name is the cell's text and hint";
+    progress.SetOpis(QStringLiteral("Eksport danych pracowników"));
+    QThread::msleep(TQwProgressForm::RepaintInterval + 5);
+    progress.SetPosition(4);
     test::keepScreenshot(&w, QStringLiteral("qwprogress"));
     test::keepScreenshot(report, QStringLiteral("qwprogressreport"));
+    // Both windows as they stand on the screen, the report attached below.
+    const QRect both = w.frameGeometry().united(report->frameGeometry());
+    QImage screen(both.size(), QImage::Format_RGB32);
+    screen.fill(Qt::darkGray);
+    {
+        QPainter painter(&screen);
+        painter.drawPixmap(w.geometry().topLeft() - both.topLeft(), w.grab());
+        painter.drawPixmap(report->geometry().topLeft() - both.topLeft(), report->grab());
+    }
+    test::keepImage(screen, QStringLiteral("qwprogress_with_report"));
     progress.Stop();
 }
 
