@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -72,9 +73,21 @@ double readRows(sqlite3* raw, const std::function<void()>& perRow)
     return sum;
 }
 
-// Counts the paint events of a window.
+// Counts the paint events of a window and of every control in it.
 class PaintCounter : public QObject {
 public:
+    explicit PaintCounter(QWidget* window)
+    {
+        watched_ = window->findChildren<QWidget*>();
+        watched_.append(window);
+        for (QWidget* widget : watched_)
+            widget->installEventFilter(this);
+    }
+    ~PaintCounter() override
+    {
+        for (QWidget* widget : watched_)
+            widget->removeEventFilter(this);
+    }
     int paints = 0;
 
 protected:
@@ -84,8 +97,13 @@ protected:
             ++paints;
         return false;
     }
+
+private:
+    QList<QWidget*> watched_;
 };
 
+// The best of the iterations for both loops, as the machine's other work
+// only ever adds to a run's time.
 void ProgressOverRows(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -94,29 +112,42 @@ void ProgressOverRows(benchmark::State& state)
     sqlite3* raw = nullptr;
     sqlite3_open(file.toUtf8().constData(), &raw);
     readRows(raw, [] {}); // the file in the cache for both loops
-    double bare = 0;
-    double stepped = 0;
-    int paints = 0;
+    double bare = 1e9;
+    double stepped = 1e9;
+    int repaints = 0;
     for (auto _ : state) {
-        bare = seconds([&] { benchmark::DoNotOptimize(readRows(raw, [] {})); });
         TQwProgressForm progress;
         progress.SetOpis(QStringLiteral("Odczyt wierszy"));
         progress.Start(0, ProgressRows);
-        PaintCounter counter;
-        progress.Window()->installEventFilter(&counter);
-        stepped = seconds(
+        // Made and shown before both loops, so that neither pays for the
+        // caches the window's creation took over.
+        bare = std::min(bare, seconds([&] { benchmark::DoNotOptimize(readRows(raw, [] {})); }));
+        const double took = seconds(
             [&] { benchmark::DoNotOptimize(readRows(raw, [&progress] { progress.StepIt(); })); });
-        progress.Window()->removeEventFilter(&counter);
+        // The repaints of an untimed run: a repaint is a step during which
+        // anything in the window painted.
+        int steps = 0;
+        progress.Start(0, ProgressRows);
+        {
+            PaintCounter counter(progress.Window());
+            readRows(raw, [&] {
+                const int before = counter.paints;
+                progress.StepIt();
+                steps += counter.paints != before;
+            });
+        }
+        stepped = std::min(stepped, took);
         progress.Stop();
-        paints = counter.paints;
-        if (paints > 101)
+        repaints = std::max(repaints, steps);
+        if (steps > 101)
             state.SkipWithError("the progress window repainted more than 101 times");
-        state.SetIterationTime(stepped);
+        state.SetIterationTime(took);
     }
     sqlite3_close(raw);
-    std::printf("%d raw row reads: bare %.2f ms, stepping the progress window %.2f ms "
-                "(%+.1f %%, limit 5 %%), %d repaints (limit 101)\n",
-        ProgressRows, bare * 1000, stepped * 1000, (stepped / bare - 1) * 100, paints);
+    std::printf("%d raw row reads (best of %d): bare %.3f ms, stepping the progress window "
+                "%.3f ms (%+.1f %%, limit 5 %%), at most %d repaints (limit 101)\n",
+        ProgressRows, int(state.iterations()), bare * 1000, stepped * 1000,
+        (stepped / bare - 1) * 100, repaints);
 }
 
 void FindLastRow(benchmark::State& state)
@@ -184,7 +215,7 @@ void GridProfile(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ProgressOverRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ProgressOverRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(FindLastRow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(GridProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -4,9 +4,13 @@
 #include "platform/db/field.h"
 #include "platform/sys/codepage.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/groupgridview.h"
 #include "platform/ui/waitcursor.h"
+#include "platform/xlsx/sheet.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -156,4 +160,57 @@ void ExportGridToText(ui::DbGrid& grid, const QString& fileName, const QStringLi
         throw;
     }
     finished();
+}
+
+xlsx::Sheet GridViewSheet(const ui::GroupGridView& view)
+{
+    xlsx::Sheet sheet;
+    const QHeaderView* header = view.header();
+    QList<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!view.isColumnHidden(column))
+            columns.append(column);
+    }
+    xlsx::Style bold;
+    bold.bold = true;
+    for (int i = 0; i < columns.size(); ++i) {
+        sheet.setString(i, 0, view.columnCaption(columns.at(i)));
+        sheet.setStyle(i, 0, bold);
+    }
+    if (columns.isEmpty())
+        return sheet;
+
+    const ui::GroupingModel& model = *view.model();
+    // A field shows its plain value when nothing rewrites its text.
+    QList<bool> numeric;
+    for (const int column : columns) {
+        const db::Field* field = model.columnField(column);
+        numeric.append(field && db::isNumericType(field->type()) && !field->onGetText
+            && field->displayFormat().isEmpty());
+    }
+    int row = 1;
+    const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int r = 0; r < model.rowCount(parent); ++r) {
+            const QModelIndex index = model.index(r, 0, parent);
+            const int record = model.recordPosition(index);
+            if (record < 0) {
+                sheet.setString(0, row, index.data(Qt::DisplayRole).toString());
+                if (model.rowKind(index) == ui::GroupingModel::RowKind::Group)
+                    sheet.setStyle(0, row, bold);
+            } else {
+                for (int i = 0; i < columns.size(); ++i) {
+                    const QVariant value = model.recordValue(record, columns.at(i));
+                    if (numeric.at(i) && !value.isNull())
+                        sheet.setNumber(i, row, value.toDouble());
+                    else
+                        sheet.setString(i, row, model.recordText(record, columns.at(i)));
+                }
+            }
+            ++row;
+            walk(index);
+        }
+    };
+    walk(QModelIndex());
+    return sheet;
 }

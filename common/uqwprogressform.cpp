@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -283,7 +284,7 @@ void TQwProgressForm::Start(int Min, int Max)
     w.ProgressBar->SetMin(Min);
     w.ProgressBar->SetMax(Min < Max ? Max : Min + 1);
     w.ProgressBar->SetPosition(0);
-    last_ = 0;
+    main_ = {};
     aborted_ = false;
     const bool buttons = moznaPrzerwac_ || tworzRaport_;
     w.dxlcgProgressBis->hide();
@@ -297,6 +298,7 @@ void TQwProgressForm::Start(int Min, int Max)
     QCoreApplication::processEvents();
     w.show();
     w.repaint();
+    shown();
     const bool report = tworzRaport_ && kiedy_ == TQwProgressPokazanieRaportu::pprPokazNaStarcie;
     if (w.cbxShowReport->isChecked() != report)
         w.cbxShowReport->click();
@@ -311,12 +313,13 @@ void TQwProgressForm::StartBis(int Min, int Max)
     w.ProgressBarBis->SetMin(Min);
     w.ProgressBarBis->SetMax(Min < Max ? Max : Min + 1);
     w.ProgressBarBis->SetPosition(0);
-    lastBis_ = 0;
+    bis_ = {};
     const bool attached = w.ReportAttached();
     w.dxlcgProgressBis->show();
     fitHeight();
     QCoreApplication::processEvents();
     w.repaint();
+    shown();
     if (attached)
         w.AttachReport(true);
 }
@@ -328,57 +331,73 @@ void TQwProgressForm::StopBis()
     TFrmQwProgress& w = *window_;
     const bool attached = w.ReportAttached();
     w.dxlcgProgressBis->hide();
-    lastBis_ = 0;
+    bis_ = {};
     fitHeight();
     if (attached)
         w.AttachReport(true);
     w.repaint();
 }
 
-bool TQwProgressForm::setBarPosition(TQwProgressBar& bar, int& last, int Pos)
+bool TQwProgressForm::setBarPosition(TQwProgressBar& bar, BarSteps& steps, int Pos)
 {
     if (Pos > bar.Max())
         Pos = bar.Max();
+    const bool reachesMax = Pos == bar.Max() && steps.last != Pos;
+    steps.last = Pos;
+    const qint64 twice = qint64(Pos) * 200;
+    if (twice > steps.low && twice < steps.high)
+        return aborted_;
     auto percent = [&bar](int position) {
         return bar.Max() == 0 ? qint64(position)
                               : RoundHalfEven((long double)position * 100 / bar.Max());
     };
-    const int before = percent(bar.Position());
-    const int after = percent(Pos);
-    last = Pos;
-    if (before != after) {
-        bar.SetPosition(Pos);
-        window_->repaint();
-        QCoreApplication::processEvents();
+    const qint64 after = percent(Pos);
+    if (percent(steps.target) != after) {
+        steps.target = Pos;
+        pending_ = true;
     }
+    // Half a percent either side of the shown one rounds to it; Max itself
+    // stays outside, so the last step always comes this way.
+    const qint64 max = bar.Max();
+    steps.low = max > 0 ? (2 * after - 1) * max : 0;
+    steps.high = max > 0 ? std::min((2 * after + 1) * max, 200 * max) : 0;
+    if (reachesMax || (pending_ && painted_.hasExpired(RepaintInterval)))
+        repaintSteps();
     return aborted_;
+}
+
+void TQwProgressForm::repaintSteps()
+{
+    // A bar paints the strip it changes at once; nothing else in the window
+    // changed with the steps.
+    window_->ProgressBar->SetPosition(main_.target);
+    window_->ProgressBarBis->SetPosition(bis_.target);
+    QCoreApplication::processEvents();
+    shown();
+}
+
+void TQwProgressForm::shown()
+{
+    painted_.start();
+    pending_ = false;
 }
 
 bool TQwProgressForm::SetPosition(int Pos)
 {
-    return window_ ? setBarPosition(*window_->ProgressBar, last_, Pos) : false;
+    return window_ ? setBarPosition(*window_->ProgressBar, main_, Pos) : false;
 }
 
 bool TQwProgressForm::SetPositionBis(int Pos)
 {
-    return window_ ? setBarPosition(*window_->ProgressBarBis, lastBis_, Pos) : false;
-}
-
-bool TQwProgressForm::StepIt()
-{
-    return window_ ? SetPosition(last_ + 1) : false;
-}
-
-bool TQwProgressForm::StepItBis()
-{
-    return window_ ? SetPositionBis(lastBis_ + 1) : false;
+    return window_ ? setBarPosition(*window_->ProgressBarBis, bis_, Pos) : false;
 }
 
 void TQwProgressForm::Stop()
 {
     if (!window_)
         return;
-    last_ = 0;
+    main_ = {};
+    bis_ = {};
     window_->mdRaport.close();
     TFrmQwProgress* w = window_;
     window_ = nullptr;

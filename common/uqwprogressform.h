@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -70,14 +71,22 @@ private:
 // The progress component of long operations: Start shows the "Proszę czekać
 // ..." window with its main bar, StartBis / StopBis the additional bar,
 // SetPosition / StepIt advance a bar and answer whether the user pressed
-// "Przerwij", Stop frees the window. The window repaints and lets events
-// through only when a bar's rounded percentage changes, so a loop over many
-// rows is not slowed by it. Without a window everything but Start does
-// nothing and the position operations answer false.
+// "Przerwij", Stop frees the window. A bar moves only when its rounded
+// percentage changes, and then only once RepaintInterval has passed since
+// the window was last painted, or when a bar reaches its Max; at those
+// moments the bars paint and events are let through (so "Przerwij" is
+// heard). A fast loop over many rows is not slowed by the window, a slow
+// one sees every change.
+// Without a window everything but Start does nothing and the position
+// operations answer false.
 class TQwProgressForm : public QObject {
     Q_OBJECT
 
 public:
+    // The shortest time between two repaints of the steps: about the rate
+    // the eye follows.
+    static constexpr int RepaintInterval = 40; // ms
+
     explicit TQwProgressForm(QObject* owner = nullptr);
     ~TQwProgressForm() override;
 
@@ -98,8 +107,13 @@ public:
     void StartBis(int Min, int Max);
     bool SetPosition(int Pos);
     bool SetPositionBis(int Pos);
-    bool StepIt();
-    bool StepItBis();
+    // A step that leaves a bar's rounded percentage as it is costs a
+    // comparison, so a loop may step once per row.
+    bool StepIt() { return quickStep(main_) ? aborted_ : window_ && SetPosition(main_.last + 1); }
+    bool StepItBis()
+    {
+        return quickStep(bis_) ? aborted_ : window_ && SetPositionBis(bis_.last + 1);
+    }
     void StopBis();
     void Stop();
 
@@ -110,7 +124,31 @@ public:
     bool Aborted() const { return aborted_; }
 
 private:
-    bool setBarPosition(TQwProgressBar& bar, int& last, int Pos);
+    struct BarSteps {
+        // The last requested position.
+        int last = 0;
+        // The position the bar is to show: where its rounded percentage
+        // last changed. The bar takes it when the window is next painted.
+        int target = 0;
+        // While 200 * position stays strictly between these bounds the
+        // rounded percentage does not change and a step costs a comparison;
+        // low == high sends every step the long way.
+        qint64 low = 0;
+        qint64 high = 0;
+    };
+    // Takes the next position when it stays inside the band; without a
+    // window the band is empty.
+    static bool quickStep(BarSteps& steps)
+    {
+        const qint64 twice = (qint64(steps.last) + 1) * 200;
+        if (twice <= steps.low || twice >= steps.high)
+            return false;
+        ++steps.last;
+        return true;
+    }
+    bool setBarPosition(TQwProgressBar& bar, BarSteps& steps, int Pos);
+    void repaintSteps();
+    void shown();
     void fitHeight();
     void BreakClick() { aborted_ = true; }
 
@@ -121,7 +159,10 @@ private:
     bool tworzRaport_ = false;
     TQwProgressPokazanieRaportu kiedy_ = TQwProgressPokazanieRaportu::pprPokazNaStarcie;
     QPointer<TFrmQwProgress> window_;
-    int last_ = 0;
-    int lastBis_ = 0;
+    BarSteps main_;
+    BarSteps bis_;
+    // Since the steps were last shown; a change not shown yet is pending.
+    QElapsedTimer painted_;
+    bool pending_ = false;
     bool aborted_ = false;
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/groupgridview.h"
 #include "platform/ui/waitcursor.h"
+#include "platform/xlsx/sheet.h"
 #include "platform/xml/document.h"
 
 #include <QFileInfo>
@@ -35,8 +36,12 @@ const QColor HeaderColour(0, 52, 102);
 
 // The save dialog's filter, one pair per format.
 const QString ExportFilter = QStringLiteral(
-    "Pliki tekstowe|*.TXT|Pliki HTML|*.HTML|Pliki XML|*.XML|Pliki PDF|*.PDF|Pliki RTF|*.RTF|"
-    "Pliki TIFF|*.TIF");
+    "Pliki tekstowe|*.TXT|Pliki HTML|*.HTML|Pliki XML|*.XML|Pliki XLS|*.XLS|Pliki PDF|*.PDF|"
+    "Pliki RTF|*.RTF|Pliki TIFF|*.TIF");
+
+// The spreadsheet is written in today's workbook format whatever the dialog
+// proposed.
+const QString SheetExtension = QStringLiteral("xlsx");
 
 QString extension(QwReportFormat format)
 {
@@ -371,6 +376,12 @@ TFrmQwProgressReport::TFrmQwProgressReport(QWidget* owner)
 
 void TFrmQwProgressReport::SetData(db::Dataset& Rows)
 {
+    // The type column draws a picture; its text (the cell's hint, the
+    // spreadsheet's cell) is the type's name.
+    if (db::Field* typ = Rows.findField(QStringLiteral("TYP")))
+        typ->onGetText = [](const db::Field& field, bool display) {
+            return display ? QwReportTypeName(field.asInteger()) : field.asString();
+        };
     dseData.setDataset(&Rows);
 }
 
@@ -399,6 +410,9 @@ void TFrmQwProgressReport::ExportClick()
     // the filter chosen; any other extension gives text.
     const QFileInfo info(fileName);
     const QString suffix = info.suffix().toLower();
+    // The spreadsheet holds the grid as it is shown, the other formats the
+    // report's rows.
+    const bool sheet = suffix == QLatin1String("xls") || suffix == SheetExtension;
     QwReportFormat format = QwReportFormat::Text;
     for (const QwReportFormat candidate : {QwReportFormat::Html, QwReportFormat::Xml,
              QwReportFormat::Pdf, QwReportFormat::Rtf, QwReportFormat::Tiff})
@@ -406,11 +420,15 @@ void TFrmQwProgressReport::ExportClick()
             || (candidate == QwReportFormat::Html && suffix == QLatin1String("htm"))
             || (candidate == QwReportFormat::Tiff && suffix == QLatin1String("tiff")))
             format = candidate;
-    if (suffix != extension(format))
-        fileName = info.path() + u'/' + info.completeBaseName() + u'.' + extension(format);
+    const QString wanted = sheet ? SheetExtension : extension(format);
+    if (suffix != wanted)
+        fileName = info.path() + u'/' + info.completeBaseName() + u'.' + wanted;
     try {
         std::optional<ui::WaitCursor> wait(std::in_place);
-        ExportQwReport(*rows, format, fileName);
+        if (sheet)
+            GridViewSheet(*cxGrInfo).save(fileName);
+        else
+            ExportQwReport(*rows, format, fileName);
         wait.reset();
         ShowMessageBox(QStringLiteral("Eksport do zbioru \"%1\" został zakończony.").arg(fileName),
             QStringLiteral("Informacja"), MsgFlags::OK | MsgFlags::IconInformation);

@@ -72,5 +72,8 @@ public:
     std::function<void()> onAttach;
 
     void PrintClick();
+    // The save dialog's choice decides the format: "Pliki XLS" writes the
+    // grid as shown (GridViewSheet) as an .xlsx workbook, the others the
+    // report's rows through ExportQwReport.
     void ExportClick();
 };

@@ -125,10 +125,19 @@ void Sheet::clear()
 
 bool Sheet::setText(int column, int row, const QString& text)
 {
+    if (!setString(column, row, text))
+        return false;
+    if (text.startsWith(QLatin1Char('=')))
+        at(column, row).kind = Cell::Kind::Formula;
+    return true;
+}
+
+bool Sheet::setString(int column, int row, const QString& text)
+{
     if (!onSheet(column, row))
         return false;
     Cell& c = at(column, row);
-    c.kind = text.startsWith(QLatin1Char('=')) ? Cell::Kind::Formula : Cell::Kind::Text;
+    c.kind = Cell::Kind::Text;
     c.text = text;
     c.number = 0;
     return true;

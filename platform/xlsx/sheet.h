@@ -78,6 +78,8 @@ public:
     // A text beginning with "=" is a formula. A place outside the worksheet
     // is ignored (false).
     bool setText(int column, int row, const QString& text);
+    // The text as it is, never a formula: for values the user typed.
+    bool setString(int column, int row, const QString& text);
     bool setNumber(int column, int row, double number);
     bool setStyle(int column, int row, const Style& style);
 

@@ -3,10 +3,14 @@
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/groupgridview.h"
+#include "platform/xlsx/sheet.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/ui_seams.h"
+#include "tests/support/xlsxreadback.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +116,85 @@ TEST_F(GridExport, CancelledDialogWritesAndSaysNothing)
     ExportGridToText(grid);
     EXPECT_EQ(requests.size(), 1);
     EXPECT_FALSE(QFile::exists(dir.file("lista.txt")));
+}
+
+// The worksheet holds what the view shows, groups expanded: titles in the
+// on-screen order, group and footer rows, numbers where the field shows its
+// plain value and display texts elsewhere.
+TEST(GridViewSheet, RowsAsShownWithGroupsExpanded)
+{
+    db::MemoryDataset rows;
+    rows.addField(db::FieldDef::data("Dzial", db::FieldType::String, 20));
+    rows.addField(db::FieldDef::data("Nazwisko", db::FieldType::String, 30));
+    rows.addField(db::FieldDef::data("Kwota", db::FieldType::Money));
+    rows.addField(db::FieldDef::data("Godziny", db::FieldType::Integer));
+    rows.open();
+    rows.fieldByName("Godziny").onGetText = [](const db::Field& f, bool) {
+        return f.isNull() ? QString() : f.asString() + QStringLiteral(" h");
+    };
+    const struct {
+        const char* dzial;
+        const char* nazwisko;
+        double kwota;
+        QVariant godziny;
+    } data[] = {
+        {"Biuro", "Żak", 1234.5, 160},
+        {"Hala", "Nowak", 10, 8},
+        {"Biuro", "=Adamska", 0.25, QVariant()},
+    };
+    for (const auto& r : data) {
+        rows.append();
+        rows.fieldByName("Dzial").setAsString(QString::fromUtf8(r.dzial));
+        rows.fieldByName("Nazwisko").setAsString(QString::fromUtf8(r.nazwisko));
+        rows.fieldByName("Kwota").setAsFloat(r.kwota);
+        rows.fieldByName("Godziny").setValue(r.godziny);
+        rows.post();
+    }
+    db::DataSource source(&rows);
+    ui::GroupGridView view;
+    view.setDataSource(&source);
+    view.addColumn("Dzial", QStringLiteral("Dział"));
+    view.addColumn("Nazwisko", QStringLiteral("Nazwisko"));
+    view.addColumn("Kwota", QStringLiteral("Kwota"));
+    view.addColumn("Godziny", QStringLiteral("Godziny"));
+    view.setGroupedBy(0, true);
+    view.setColumnHidden(0, true);
+    view.sortBy(1, Qt::AscendingOrder);
+    view.setGroupFooters(ui::GroupFooters::VisibleWhenExpanded);
+    view.header()->moveSection(3, 1); // Godziny before Nazwisko
+    view.collapseAllGroups();
+
+    test::TempDir dir;
+    const QString file = dir.file(QStringLiteral("widok.xlsx"));
+    GridViewSheet(view).save(file);
+    const test::XlsxReadBack book(file);
+    ASSERT_TRUE(book.ok()) << book.error().toStdString();
+    const QStringList expected[] = {
+        {"Godziny", "Nazwisko", "Kwota"},
+        {"Dział: Biuro (2)"},
+        {"", "=Adamska", "0.25"},
+        {"160 h", "Żak", "1234.5"},
+        {"Liczba pozycji: 2"},
+        {"Dział: Hala (1)"},
+        {"8 h", "Nowak", "10"},
+        {"Liczba pozycji: 1"},
+    };
+    for (int row = 0; row < int(std::size(expected)); ++row)
+        for (int column = 0; column < 4; ++column) {
+            const QString ref = QChar(u'A' + column) + QString::number(row + 1);
+            const QString want = expected[row].value(column);
+            const test::XlsxReadBack::Cell cell = book.cell(ref);
+            const QString got
+                = cell.type == QStringLiteral("n") ? QString::number(cell.number) : cell.text;
+            EXPECT_EQ(got, want) << ref.toStdString();
+        }
+    EXPECT_EQ(book.cell("C3").type, QStringLiteral("n")) << "money showing its plain value";
+    EXPECT_EQ(book.cell("A4").type, QStringLiteral("s")) << "a get-text handler makes it text";
+    EXPECT_EQ(book.cell("B3").type, QStringLiteral("s")) << "a leading = stays text";
+    EXPECT_TRUE(book.style("A1").bold);
+    EXPECT_TRUE(book.style("A2").bold);
+    EXPECT_FALSE(book.style("A3").bold);
+    EXPECT_FALSE(book.has("A9"));
 }
 
 TEST(WindowsText, PolishLettersInTheCodePageOthersAsQuestionMarks)

@@ -1,21 +1,32 @@
 #include "common/cxgridpopupmenu.h"
+#include "common/gridexport.h"
 #include "common/msgbox.h"
+#include "common/qvpreview.h"
 #include "common/uqwprogressbar.h"
 #include "common/uqwprogressform.h"
 #include "common/uqwprogressreportform.h"
+#include "platform/report/render.h"
 #include "platform/ui/fontmap.h"
 #include "platform/ui/groupgridview.h"
+#include "platform/xlsx/sheet.h"
 #include "platform/xml/document.h"
+#include "tests/common/samplereport.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
+#include "tests/support/xlsxreadback.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QImage>
 #include <QMetaObject>
+#include <QPainter>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <tiffio.h>
@@ -212,6 +223,7 @@ TEST(TQwProgressForm, RangesAndSteps)
     const QString shown[]
         = {QStringLiteral("33 %"), QStringLiteral("67 %"), QStringLiteral("100 %")};
     for (const QString& text : shown) {
+        QThread::msleep(TQwProgressForm::RepaintInterval + 5);
         EXPECT_FALSE(progress.StepIt());
         EXPECT_EQ(w.ProgressBar->Text(), text);
     }
@@ -266,6 +278,7 @@ TEST(TQwProgressForm, StopBisHonoursTheLock)
     progress.StartBis(0, 4);
     TFrmQwProgress& w = *progress.Window();
     EXPECT_EQ(w.lblOpisBis->text(), QStringLiteral("Pracownicy"));
+    QThread::msleep(TQwProgressForm::RepaintInterval + 5);
     EXPECT_FALSE(progress.StepItBis());
     EXPECT_EQ(w.ProgressBarBis->Text(), QStringLiteral("25 %"));
     progress.SetBlokadaStopBis(true);
@@ -285,8 +298,11 @@ TEST(TQwProgressForm, AbortSeenFromTheStepThatDeliversIt)
     progress.Start(0, 100);
     TFrmQwProgress* w = progress.Window();
     EXPECT_FALSE(progress.StepIt());
-    // The click waits in the queue until a step lets events through.
+    // The click waits in the queue until a step repaints and lets events
+    // through, which a step does once the repaint interval has passed.
     QMetaObject::invokeMethod(w->btnPrzerwij, &QPushButton::click, Qt::QueuedConnection);
+    EXPECT_FALSE(progress.StepIt()) << "too soon after the last repaint";
+    QThread::msleep(TQwProgressForm::RepaintInterval + 5);
     EXPECT_TRUE(progress.StepIt());
     EXPECT_TRUE(progress.StepIt());
     // Neither the user nor Alt+F4 closes the window; only Stop does.
@@ -297,10 +313,87 @@ TEST(TQwProgressForm, AbortSeenFromTheStepThatDeliversIt)
     progress.Stop();
 }
 
+// Counts the paint events of a widget while it lives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget)
+        : widget_(widget)
+    {
+        widget_->installEventFilter(this);
+    }
+    ~PaintCounter() override { widget_->removeEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+};
+
+// A slow operation sees every change of percentage painted; a fast one is
+// painted at most once per repaint interval and always at its last step.
+TEST(TQwProgressForm, RepaintsFollowTheClockAndTheLastStep)
+{
+    TQwProgressForm progress;
+    progress.Start(0, 4);
+    TFrmQwProgress& w = *progress.Window();
+    {
+        PaintCounter counter(w.ProgressBar);
+        const QString shown[] = {QStringLiteral("25 %"), QStringLiteral("50 %"),
+            QStringLiteral("75 %"), QStringLiteral("100 %")};
+        for (int step = 0; step < 4; ++step) {
+            const int before = counter.paints;
+            QThread::msleep(TQwProgressForm::RepaintInterval + 5);
+            progress.StepIt();
+            EXPECT_GT(counter.paints, before) << step;
+            EXPECT_EQ(w.ProgressBar->Text(), shown[step]);
+        }
+    }
+
+    constexpr int Steps = 20000;
+    progress.Start(0, Steps);
+    PaintCounter counter(w.ProgressBar);
+    int moments = 0;
+    QElapsedTimer took;
+    took.start();
+    for (int step = 0; step < Steps - 1; ++step) {
+        const int before = counter.paints;
+        progress.StepIt();
+        moments += counter.paints > before;
+    }
+    const qint64 ms = took.elapsed();
+    EXPECT_LE(moments, ms / TQwProgressForm::RepaintInterval + 1) << ms << " ms";
+    const int before = counter.paints;
+    progress.StepIt();
+    EXPECT_GT(counter.paints, before) << "the last step is always shown";
+    EXPECT_EQ(w.ProgressBar->Text(), QStringLiteral("100 %"));
+    const int atMax = counter.paints;
+    progress.StepIt(); // above Max: nothing new to show
+    EXPECT_EQ(counter.paints, atMax);
+
+    // A change waiting on one bar is shown with the other bar's next step.
+    progress.Start(0, 2);
+    progress.StartBis(0, 2);
+    progress.StepIt();
+    EXPECT_EQ(w.ProgressBar->Text(), QStringLiteral("0 %")) << "too soon after StartBis";
+    QThread::msleep(TQwProgressForm::RepaintInterval + 5);
+    progress.StepItBis();
+    EXPECT_EQ(w.ProgressBar->Text(), QStringLiteral("50 %"));
+    EXPECT_EQ(w.ProgressBarBis->Text(), QStringLiteral("50 %"));
+    progress.Stop();
+}
+
 TEST(TQwProgressForm, ReportWindowFollowsItsCheckBox)
 {
     TQwProgressForm progress;
     progress.SetTworzRaport(true);
+    progress.SetMoznaPrzerwac(true);
     progress.Start(0, 10);
     TFrmQwProgress& w = *progress.Window();
     ASSERT_TRUE(w.cbxShowReport->isChecked()) << "pprPokazNaStarcie opens it at Start";
@@ -314,12 +407,36 @@ TEST(TQwProgressForm, ReportWindowFollowsItsCheckBox)
     w.cbxShowReport->click();
     EXPECT_EQ(w.ReportWindow(), report);
     EXPECT_TRUE(report->isVisible());
-    w.mdRaport.append();
-    w.mdRaport.fieldByName(QStringLiteral("TYP")).setValue(3);
-    w.mdRaport.fieldByName(QStringLiteral("OPIS")).setValue(QStringLiteral("Brak pliku"));
-    w.mdRaport.post();
+    const std::pair<int, QString> lines[] = {
+        {1, QStringLiteral("Rozpoczęto eksport pracowników")},
+        {2, QStringLiteral("Kowalski Jan: brak numeru PESEL")},
+        {3, QStringLiteral("Brak pliku")},
+        {4, QStringLiteral("Wyeksportowano 4 z 10 rekordów")},
+    };
+    for (const auto& [typ, opis] : lines) {
+        w.mdRaport.append();
+        w.mdRaport.fieldByName(QStringLiteral("TYP")).setValue(typ);
+        w.mdRaport.fieldByName(QStringLiteral("OPIS")).setValue(opis);
+        w.mdRaport.post();
+    }
+    EXPECT_EQ(report->cxGrInfo->model()->recordValue(2, 0).toInt(), 3);
+    EXPECT_EQ(report->cxGrInfo->model()->recordText(2, 0), QStringLiteral("Błąd"))
+        << "the type's name is the cell's text and hint";
+    progress.SetOpis(QStringLiteral("Eksport danych pracowników"));
+    QThread::msleep(TQwProgressForm::RepaintInterval + 5);
+    progress.SetPosition(4);
     test::keepScreenshot(&w, QStringLiteral("qwprogress"));
     test::keepScreenshot(report, QStringLiteral("qwprogressreport"));
+    // Both windows as they stand on the screen, the report attached below.
+    const QRect both = w.frameGeometry().united(report->frameGeometry());
+    QImage screen(both.size(), QImage::Format_RGB32);
+    screen.fill(Qt::darkGray);
+    {
+        QPainter painter(&screen);
+        painter.drawPixmap(w.geometry().topLeft() - both.topLeft(), w.grab());
+        painter.drawPixmap(report->geometry().topLeft() - both.topLeft(), report->grab());
+    }
+    test::keepImage(screen, QStringLiteral("qwprogress_with_report"));
     progress.Stop();
 }
 
@@ -384,6 +501,7 @@ TEST_F(QwReportExport, EveryFormatThroughTheWindow)
         {"raport.dat", "raport.txt", "Typ\tOpis\r\nInformacja\tRozpocz"},
         {"raport.htm", "raport.html", "<!DOCTYPE html>"},
         {"raport.xml", "raport.xml", "<?xml"},
+        {"raport.xls", "raport.xlsx", "PK"},
         {"raport.pdf", "raport.pdf", "%PDF"},
         {"raport.rtf", "raport.rtf", "{\\rtf"},
         {"raport.tif", "raport.tif", "II*"},
@@ -424,6 +542,95 @@ TEST_F(QwReportExport, EveryFormatThroughTheWindow)
     ASSERT_NE(tiff, nullptr);
     EXPECT_EQ(TIFFNumberOfDirectories(tiff), 1);
     TIFFClose(tiff);
+}
+
+// The spreadsheet holds the grid as the user arranged it: visible columns in
+// their order, rows sorted as shown, the types by name, a description
+// beginning with "=" as text.
+TEST_F(QwReportExport, SpreadsheetHoldsTheGridAsShown)
+{
+    add(4, QStringLiteral("=2+2 zostało"));
+    ui::FormPtr<TFrmQwProgressReport> window = ui::makeForm<TFrmQwProgressReport>();
+    window->SetData(rows);
+    window->cxGrInfo->sortBy(1, Qt::DescendingOrder);
+    window->cxGrInfo->header()->moveSection(1, 0);
+    const QString file = dir.file(QStringLiteral("raport.xlsx"));
+    const SaveDialogHandler previous = SetSaveDialogHandler(
+        [&](const SaveDialogRequest&) { return dir.file(QStringLiteral("raport.XLS")); });
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Eksport do zbioru \"%1\" został zakończony.").arg(file));
+        window->ExportClick();
+    }
+    SetSaveDialogHandler(previous);
+    test::XlsxReadBack book(file);
+    ASSERT_TRUE(book.ok()) << book.error().toStdString();
+    const QStringList expected[] = {
+        {"Opis", "Typ"},
+        {"Rozpoczęto eksport", "Informacja"},
+        {"Koniec", "Inny"},
+        {"Błąd zapisu <pliku> & \"kopii\"", "Błąd"},
+        {"=2+2 zostało", "Sukces"},
+    };
+    for (int row = 0; row < int(std::size(expected)); ++row)
+        for (int column = 0; column < 2; ++column) {
+            const QString ref = QChar(u'A' + column) + QString::number(row + 1);
+            EXPECT_EQ(book.text(ref), expected[row].at(column)) << ref.toStdString();
+            EXPECT_EQ(book.cell(ref).type, QStringLiteral("s")) << ref.toStdString();
+        }
+    EXPECT_TRUE(book.style("B1").bold);
+    EXPECT_FALSE(book.has("A6"));
+
+    // A hidden column is left out.
+    window->cxGrInfo->setColumnHidden(0, true);
+    GridViewSheet(*window->cxGrInfo).save(file);
+    book = test::XlsxReadBack(file);
+    EXPECT_EQ(book.text("A1"), QStringLiteral("Opis"));
+    EXPECT_FALSE(book.has("B1"));
+    EXPECT_FALSE(book.has("B2"));
+}
+
+// "Drukuj raport" opens the preview; printed, its pages carry the column
+// titles, every line and the page footer.
+TEST_F(QwReportExport, PrintedReportCarriesHeaderLinesAndFooter)
+{
+    for (int i = 0; i < 60; ++i)
+        add(2, QStringLiteral("Ostrzeżenie numer %1").arg(i));
+    ui::FormPtr<TFrmQwProgressReport> window = ui::makeForm<TFrmQwProgressReport>();
+    window->SetData(rows);
+    window->PrintClick();
+    TQvPreview1* preview = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<TQvPreview1*>(widget); found && found->isVisible())
+            preview = found;
+    ASSERT_NE(preview, nullptr);
+    preview->PrepareReport();
+    const int pages = preview->PageCount();
+    ASSERT_GE(pages, 2);
+    const QString file = dir.file(QStringLiteral("druk.pdf"));
+    {
+        test::PdfPrinter pdf(file);
+        preview->tbnPrintClick();
+    }
+    test::keepImage(report::pageImage(preview->Document().pages.first(), 100),
+        QStringLiteral("qwprogressreport_page"));
+    preview->free();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(test::pdfPageCount(file), pages);
+    const QStringList texts = test::pdfText(file).split(u'\f');
+    ASSERT_GE(texts.size(), pages);
+    const QString& first = texts.first();
+    for (const QString& line :
+        {QStringLiteral("Typ"), QStringLiteral("Opis"), QStringLiteral("Informacja"),
+            QStringLiteral("Rozpoczęto eksport"), QStringLiteral("Błąd zapisu <pliku> & \"kopii\""),
+            QStringLiteral("Inny"), QStringLiteral("Koniec"), QStringLiteral("Ostrzeżenie numer 0"),
+            QStringLiteral("QUVOMAX Zentara"), QStringLiteral("[Strona 1 ze stron %1]").arg(pages)})
+        EXPECT_TRUE(first.contains(line)) << line.toStdString();
+    const QString& last = texts.at(pages - 1);
+    EXPECT_TRUE(last.contains(QStringLiteral("Ostrzeżenie numer 59")));
+    EXPECT_TRUE(last.contains(QStringLiteral("Typ"))) << "the column titles on every page";
+    EXPECT_TRUE(last.contains(QStringLiteral("[Strona %1 ze stron %1]").arg(pages)));
 }
 
 TEST_F(QwReportExport, HeaderMenuOnTheHeadersAndTheReportMenuElsewhere)

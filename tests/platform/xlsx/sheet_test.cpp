@@ -18,7 +18,8 @@ QStringList filesIn(const QString& folder)
 } // namespace
 
 // What a spreadsheet program reads back: texts, numbers, formulas (a text
-// beginning with "="), merged areas and the styles mapped from Excel's codes.
+// beginning with "=", unless written as a plain string), merged areas and the styles mapped from
+// Excel's codes.
 TEST(XlsxSheet, WritesTextsNumbersFormulasMergesAndStyles)
 {
     test::TempDir dir;
@@ -28,6 +29,7 @@ TEST(XlsxSheet, WritesTextsNumbersFormulasMergesAndStyles)
     sheet.setNumber(6, 10, -0.25);
     sheet.setText(7, 10, QStringLiteral("=0+$D11+$G11"));
     sheet.setText(1, 2, QString());
+    sheet.setString(4, 0, QStringLiteral("=nie formuła"));
     EXPECT_TRUE(sheet.merge(0, 0, 2, 1));
 
     xlsx::Style heading;
@@ -64,6 +66,8 @@ TEST(XlsxSheet, WritesTextsNumbersFormulasMergesAndStyles)
     EXPECT_DOUBLE_EQ(book.cell("G11").number, -0.25);
     EXPECT_EQ(book.cell("H11").formula, QStringLiteral("0+$D11+$G11"));
     EXPECT_FALSE(book.has("B3")) << "an empty unstyled text writes no cell";
+    EXPECT_EQ(book.cell("E1").type, QStringLiteral("s"));
+    EXPECT_EQ(book.text("E1"), QStringLiteral("=nie formuła"));
     EXPECT_EQ(book.merges(), QStringList{QStringLiteral("A1:C2")});
 
     const auto h = book.style("A1");
