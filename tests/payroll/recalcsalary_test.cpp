@@ -372,6 +372,15 @@ TEST_F(RecalcSalaryTest, MissingBackupResumeAndAbort)
     p->dm().PrepareBackup(calcId);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM FEMPSALARYLISTELEM")).toInt(), 6);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM FEmpSalaryListElemCpy")).toInt(), 6);
+    // Each backup is its row, texts, flags and amounts alike.
+    EXPECT_EQ(
+        value(QStringLiteral(
+                  "SELECT count(*) FROM FEmpSalaryListElemCpy c JOIN \"f0001Y&D\" e ON e.Id = "
+                  "c.Id WHERE c.Wyplata IS e.Wyplata AND c.ZUSFGp IS e.ZUSFGp AND c.ImieNazwisko "
+                  "IS e.ImieNazwisko AND c.OpcjeEtatow IS e.OpcjeEtatow AND c.ListaDodatkowa1 IS "
+                  "e.ListaDodatkowa1 AND c.Pracownik IS e.Pracownik"))
+            .toInt(),
+        6);
     EXPECT_EQ(status("FRECALCSALARYPROCESS", calcId), QStringLiteral("PREPARED"));
     sql(QStringLiteral("DELETE FROM FEmpSalaryListElemCpy WHERE Id = :id AND KeyID = :k"),
         {{QStringLiteral("id"), ids[1]}, {QStringLiteral("k"), keys[1]}});
