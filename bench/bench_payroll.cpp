@@ -8,16 +8,17 @@
 //   through RecalcEtat in one transaction.
 // - CopyMonth: the 10,000 employees of March copied into April with the
 //   automatic calculation, against RecalcMonth.
-// - BatchRecalc: March's list recalculated as a batch process after a change
-//   of the FGŚP rate (the rate kept, so that every row passes): the backup,
-//   each row in a transaction of its own with its status, and the report,
-//   against RecalcMonth.
+// - BatchRecalc/N: the first N rows of March's list recalculated as a batch
+//   process after a change of the FGŚP rate (the rate kept, so that every row
+//   passes): the backup, each row in a transaction of its own with its
+//   status, and the report, against RecalcEtat of the same rows.
 // Each prints rows per second and the ratio to a raw read-and-update of the
 // same rows through the SQLite API. The editor's datasets and history query
 // are made once per run.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <vector>
@@ -51,9 +52,9 @@ constexpr int NowyMiesiac = 4;
 constexpr int Wzor = 1;
 
 // The year 2019 of the big firm, once: the dictionary as the new-year
-// wizard writes it with the standard calendar pattern, each employee's
-// yearly settings and calendar, the lists of January to April, and the
-// cost set of the existing rows.
+// wizard writes it with the standard calendar pattern and the full-time
+// norm, each employee's yearly settings and calendar, the lists of January
+// to April, and the cost set of the existing rows.
 void prepareYear(db::Session& yd, const QString& dictionary, const QString& firm)
 {
     if (!yd.scalar(QStringLiteral("SELECT 1 FROM \"f0012Y&D\" LIMIT 1"), {}, firm).isNull())
@@ -70,6 +71,10 @@ void prepareYear(db::Session& yd, const QString& dictionary, const QString& firm
         .patternKey = Wzor,
         .days = BuildPatternYear(Wzor, Rok, week, {easter, CorpusChristiOf(easter)}).days});
 
+    // The full-time norm that the rows' Wymiar 1 names.
+    yd.execSql(QStringLiteral("INSERT INTO \"d0018Y&D\" (ID, NAZWAETATU, LICZNIK, MIANOWNIK, "
+                              "WARTOSC) VALUES (1, '1/1', 1, 1, 1)"),
+        {}, dictionary);
     const QVariantMap year{{QStringLiteral("r"), Rok}};
     const QVariant koszty = yd.scalar(
         QStringLiteral("SELECT MIN(Id) FROM \"d0006Y&D\" WHERE Rok = :r"), year, dictionary);
@@ -195,13 +200,13 @@ double rawReadAndUpdate(Month& month, const std::vector<int>& ids)
     });
 }
 
-double recalcEtat(Month& month, int& saved)
+double recalcEtat(Month& month, const std::vector<int>& ids, int& saved)
 {
     return seconds([&] {
         PayrollRowCalc calc(month.yd);
         db::Transaction transaction(month.yd);
         saved = 0;
-        for (int id : month.ids)
+        for (int id : ids)
             saved += calc.RecalcEtat(id, nullptr) ? 1 : 0;
         transaction.commit();
     });
@@ -215,7 +220,7 @@ void recalcMonth(benchmark::State& state)
     int saved = 0;
     for (auto _ : state) {
         raw = rawReadAndUpdate(month, month.ids);
-        recalc = recalcEtat(month, saved);
+        recalc = recalcEtat(month, month.ids, saved);
         state.SetIterationTime(recalc);
     }
     const double rows = static_cast<double>(month.ids.size());
@@ -313,7 +318,7 @@ void copyRowsCase(benchmark::State& state)
     int saved = 0;
     for (auto _ : state) {
         copied = copyRows(month, made);
-        recalc = recalcEtat(month, saved);
+        recalc = recalcEtat(month, month.ids, saved);
         state.SetIterationTime(copied);
     }
     state.counters["rows_per_second"] = made / copied;
@@ -323,9 +328,10 @@ void copyRowsCase(benchmark::State& state)
         made, copied, made / copied, recalc, copied / recalc);
 }
 
-// March's list through a batch process at the rate its rows have; the
-// process's rows are removed before and after.
-double batchRecalc(Month& month, int& passed)
+// March's list through a batch process at the rate its rows have, its
+// elements cut to the rows of `ids`; the process's rows are removed before
+// and after.
+double batchRecalc(Month& month, const std::vector<int>& ids, int& passed)
 {
     const QString firm = bench::installation().bigFirm;
     const auto clear = [&] {
@@ -354,8 +360,10 @@ double batchRecalc(Month& month, int& passed)
     const double time = seconds([&] {
         TRecalcSalaryProcess process(month.yd, firm, options);
         process.UserName = QStringLiteral("bench[bench]");
-        process.WybierzListy = [list](int calcId, TRecalcSalaryDM& dm) {
+        process.WybierzListy = [&](int calcId, TRecalcSalaryDM& dm) {
             dm.AddLists(calcId, {list});
+            dm.session().execSql(QStringLiteral("DELETE FROM FEMPSALARYLISTELEM WHERE ID > :last"),
+                {{QStringLiteral("last"), ids.back()}}, firm);
             return true;
         };
         const int calcId = process.Execute();
@@ -373,25 +381,30 @@ double batchRecalc(Month& month, int& passed)
 void batchRecalcCase(benchmark::State& state)
 {
     Month month;
+    const std::vector<int> ids(month.ids.begin(),
+        month.ids.begin() + std::min<std::size_t>(state.range(0), month.ids.size()));
     double batch = 0;
     double recalc = 0;
     double raw = 0;
     int passed = 0;
     int saved = 0;
     for (auto _ : state) {
-        batch = batchRecalc(month, passed);
-        recalc = recalcEtat(month, saved);
-        raw = rawReadAndUpdate(month, month.ids);
+        // RecalcEtat first, so that the rows hold what the calculation gives
+        // and pass the batch's check of the payout.
+        recalc = recalcEtat(month, ids, saved);
+        batch = batchRecalc(month, ids, passed);
+        raw = rawReadAndUpdate(month, ids);
         state.SetIterationTime(batch);
     }
-    const double rows = static_cast<double>(month.ids.size());
+    const double rows = static_cast<double>(ids.size());
     state.counters["rows_per_second"] = rows / batch;
     state.counters["ratio_to_recalc"] = batch / recalc;
     state.counters["ratio_to_raw"] = batch / raw;
-    std::printf("Batch: %zu rows of March (%d passed) recalculated with backup, log and report in "
-                "%.2f s, %.0f rows/s; RecalcEtat of March %.2f s, ratio %.2f (target 1.5); raw "
-                "read-and-update %.3f s, ratio %.1f\n",
-        month.ids.size(), passed, batch, rows / batch, recalc, batch / recalc, raw, batch / raw);
+    std::printf(
+        "Batch: %zu rows of March (%d passed) recalculated with backup, log and report in "
+        "%.2f s, %.0f rows/s; RecalcEtat of those rows %.2f s, ratio %.2f (target 1.5); raw "
+        "read-and-update %.3f s, ratio %.1f\n",
+        ids.size(), passed, batch, rows / batch, recalc, batch / recalc, raw, batch / raw);
 }
 
 // Runs a case; an error ends it with its message rather than the program.
@@ -430,7 +443,13 @@ void BatchRecalc(benchmark::State& state)
 BENCHMARK(NewRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(RecalcMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(CopyMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BatchRecalc)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// The first 1,000 rows of the list, quick enough to profile, and the whole list.
+BENCHMARK(BatchRecalc)
+    ->Arg(1000)
+    ->Arg(bench::Employees)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char** argv)
 {

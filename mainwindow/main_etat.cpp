@@ -10,6 +10,11 @@ void TfrmMainForm::P1Click()
         ShowInformation(QStringLiteral("Brak uprawnień do przeglądania dokumentów etatowych."));
         return;
     }
+    OpenBrowseEtat();
+}
+
+void TfrmMainForm::OpenBrowseEtat()
+{
     if (MdiChildCount() == 0)
         pctLogo->hide();
     if (!ShowSingleForm(frmBrowseEtat))

@@ -6,6 +6,7 @@
 #include "data/dm1.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/recalcsalarydlg.h"
+#include "payroll/forms/browseetat.h"
 #include "payroll/forms/parametry.h"
 #include "payroll/forms/payrollsselector.h"
 #include "payroll/lists/recalcsalary.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/exceptions.h"
 
 #include <QCoreApplication>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -39,6 +41,21 @@ void followRun(TfrmMainForm& main, TRecalcSalaryProcess& process)
         frmProgressAll->raise();
     };
     process.OkresZmieniony = [&main] { main.RefreshPeriod(); };
+    // Each list's rows go through the payroll-row editor, under the browser
+    // of the list's month kept behind the progress window.
+    process.NowaLista = [&main]() -> std::unique_ptr<PrzeliczanieListy> {
+        if (!frmBrowseEtat)
+            main.OpenBrowseEtat();
+        if (frmBrowseEtat) {
+            if (QMdiSubWindow* window = frmBrowseEtat->mdiSubWindow())
+                window->lower();
+            frmBrowseEtat->FormActivate();
+        }
+        auto lista = std::make_unique<EdytorPrzeliczeniaListy>(frmBrowseEtat);
+        if (frmProgressAll)
+            frmProgressAll->raise();
+        return lista;
+    };
     process.Krok = [] {
         if (frmProgressAll)
             StepProgressAll(*frmProgressAll);

@@ -309,10 +309,12 @@ public:
     // Payroll rows (main_etat.cpp): "Wynagrodzenia &Etatowe" under "&Dokumenty"
     // (Ctrl+Alt+E) and the tool button "Place" open the payroll-row browser
     // frmBrowseEtat, or bring it to the front, for a user with RightEtatView;
-    // CloseEtat is its close routine.
+    // CloseEtat is its close routine. OpenBrowseEtat opens or raises it and
+    // wires it, without asking for the right (a batch run opens it too).
     QAction* P1 = nullptr;
     QAction* tbtPlace = nullptr;
     void P1Click();
+    void OpenBrowseEtat();
     void CloseEtat();
     // Civil-law contracts (main_zlecenia.cpp): "Wynagrodzenia &Zlecenie" opens
     // the contract browser or brings it to the front; CloseZlec is its close

@@ -54,6 +54,19 @@ EtatRowEditor EtatRowEditor::Standard()
         [](int id) { runEtatEditor([id](TfrmEditEtat& editor) { editor.EditEtat(id); }); }};
 }
 
+EdytorPrzeliczeniaListy::EdytorPrzeliczeniaListy(TfrmBrowseEtat* browser)
+    : editor_(ui::makeForm<TfrmEditEtat>(browser))
+{
+    editor_->setWindowTitle(QStringLiteral("Wprowadzanie i edycja miesięcznych danych etatowych"));
+    editor_->UstawPrzegladarke(browser);
+    frmEditEtat = editor_.get();
+}
+
+bool EdytorPrzeliczeniaListy::RecalcEtat(int id, ProcesPrzeliczenia& proces)
+{
+    return editor_->RecalcEtat(id, &proces);
+}
+
 namespace {
 
 // The absence kinds (TypDnia) whose parts a payroll row settles.

@@ -5,6 +5,7 @@
 #include "common/command.h"
 #include "common/gridcolumns.h"
 #include "payroll/forms/edetat.h"
+#include "payroll/lists/recalcsalary.h"
 #include "payroll/row/raportbledow.h"
 
 #include <QLabel>
@@ -20,6 +21,7 @@ namespace db {
 class Session;
 }
 class TGridSearch;
+class TfrmBrowseEtat;
 
 // Deletes the payroll row `id` of the firm folder `folder` in one
 // transaction. The absences that row settled (the employee's parts of its
@@ -42,6 +44,23 @@ struct EtatRowEditor {
     // miesięcznych danych etatowych" and its info label cleared, runs AddEtat
     // or EditEtat and frees it.
     static EtatRowEditor Standard();
+};
+
+// A batch run's recalculation of one list's rows through the payroll-row
+// editor, made for the list as the browser makes it for a row (owned by the
+// browser, messages to the browser's error panel, held in frmEditEtat) and
+// never shown; released with the object.
+class EdytorPrzeliczeniaListy : public PrzeliczanieListy {
+public:
+    explicit EdytorPrzeliczeniaListy(TfrmBrowseEtat* browser);
+
+    TfrmEditEtat& editor() { return *editor_; }
+
+    bool RecalcEtat(int id, ProcesPrzeliczenia& proces) override;
+    PayrollRowCalc& calc() override { return editor_->calc(); }
+
+private:
+    ui::FormPtr<TfrmEditEtat> editor_;
 };
 
 // The browser of the working month's payroll rows "Dokumenty - [ Płace

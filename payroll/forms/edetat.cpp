@@ -1244,8 +1244,12 @@ bool TfrmEditEtat::RecalcEtat(ProcesPrzeliczenia* sender)
     db::Dataset& biezace = *DM1->tblEtaty;
     if (!biezace.isActive() || biezace.isEmpty())
         return false;
+    return RecalcEtat(biezace.fieldByName(QStringLiteral("Id")).asInteger(), sender);
+}
+
+bool TfrmEditEtat::RecalcEtat(int id, ProcesPrzeliczenia* sender)
+{
     chbAutoCalc->setChecked(false);
-    const int id = biezace.fieldByName(QStringLiteral("Id")).asInteger();
     const bool zapisany = calc_->RecalcEtat(id, sender);
     chbAutoCalc->setChecked(calc_->AutomatyczneNaliczanie);
     return zapisany;

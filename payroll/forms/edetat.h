@@ -80,6 +80,9 @@ public:
     // window; `sender` is the batch process when one runs it. False when the
     // row is gone, skipped, has no employee or was cancelled.
     bool RecalcEtat(ProcesPrzeliczenia* sender);
+    // The same for the row `id`, which DM1.tblEtaty may not show (a batch
+    // run takes the rows of every department).
+    bool RecalcEtat(int id, ProcesPrzeliczenia* sender);
 
     // ---- life cycle and buttons ----
     void FormActivate();

@@ -21,6 +21,9 @@ namespace {
 
 const QString Status = QStringLiteral("Status");
 
+// The elements written in one transaction.
+constexpr int ElementyWPartii = 500;
+
 QString message(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
@@ -44,6 +47,23 @@ Wyplaty zapisaneWyplaty(db::Session& session, const QString& folder, int id)
         throw sys::Error(QStringLiteral("Nie znaleziono etatu o identyfikatorze %1.").arg(id));
     return {query.field(0).asCurrency(), query.field(1).asCurrency()};
 }
+
+// A list's rows recalculated without any window.
+class BezOkien : public PrzeliczanieListy {
+public:
+    explicit BezOkien(db::Session& session)
+        : calc_(session)
+    {
+    }
+    bool RecalcEtat(int id, ProcesPrzeliczenia& proces) override
+    {
+        return calc_.RecalcEtat(id, &proces);
+    }
+    PayrollRowCalc& calc() override { return calc_; }
+
+private:
+    PayrollRowCalc calc_;
+};
 
 } // namespace
 
@@ -193,15 +213,28 @@ int TRecalcSalaryProcess::Run(int calcId)
         A_Rok = dm.tblLists.fieldByName(QStringLiteral("Rok")).asInteger();
         if (OkresZmieniony)
             OkresZmieniony();
-        auto calc = std::make_unique<PayrollRowCalc>(session_);
+        const std::unique_ptr<PrzeliczanieListy> lista
+            = NowaLista ? NowaLista() : std::make_unique<BezOkien>(session_);
+        // Elements commit in batches, each in a savepoint of its own: the
+        // calculation keeps what it read across the rows of a batch, and an
+        // interrupted run loses at most a batch, whose rows and statuses go
+        // back together (the run is resumed from its first element anyway).
+        std::optional<db::Transaction> partia;
+        int wPartii = 0;
         for (dm.SelectElements(); !dm.tblElems.eof(); dm.tblElems.next()) {
-            // Datasets that posted inside a rolled-back element still show
-            // what they posted: the next element starts on fresh ones.
-            if (!runElement(*calc))
-                calc = std::make_unique<PayrollRowCalc>(session_);
+            if (!partia)
+                partia.emplace(session_);
+            runElement(*lista);
+            if (++wPartii == ElementyWPartii) {
+                partia->commit();
+                partia.reset();
+                wPartii = 0;
+            }
             if (Krok)
                 Krok();
         }
+        if (partia)
+            partia->commit();
         dm.SetStatus(QStringLiteral("CALCED"), TRecalcSalaryDM::Lista);
         dm.SetTime(TRecalcSalaryDM::Lista, false, sys::now());
     }
@@ -212,9 +245,8 @@ int TRecalcSalaryProcess::Run(int calcId)
 
 // One element in a transaction of its own: what its recalculation wrote (the
 // row, the card's year-to-date figures, the absences) stays only when the
-// element passed; the status and the error rows are written after. False
-// when it was rolled back.
-bool TRecalcSalaryProcess::runElement(PayrollRowCalc& calc)
+// element passed; the status and the error rows are written after.
+void TRecalcSalaryProcess::runElement(PrzeliczanieListy& lista)
 {
     TRecalcSalaryDM& dm = *dm_;
     dm.SetStatus(QStringLiteral("CALCING"), TRecalcSalaryDM::Element);
@@ -229,7 +261,7 @@ bool TRecalcSalaryProcess::runElement(PayrollRowCalc& calc)
             QStringLiteral("CALC.ERR"));
         dm.SetTime(TRecalcSalaryDM::Element, false, sys::now());
         log.commit();
-        return true;
+        return;
     }
 
     const int id = dm.tblElems.fieldByName(QStringLiteral("ID")).asInteger();
@@ -241,7 +273,7 @@ bool TRecalcSalaryProcess::runElement(PayrollRowCalc& calc)
     {
         db::Transaction element(session_);
         try {
-            calc.RecalcEtat(id, this);
+            lista.RecalcEtat(id, *this);
             nowe = zapisaneWyplaty(session_, folder_, id);
             zgodne = nowe->wyplata == kopia.wyplata && nowe->przelew == kopia.przelew;
         } catch (const std::exception& error) {
@@ -251,12 +283,16 @@ bool TRecalcSalaryProcess::runElement(PayrollRowCalc& calc)
             element.commit();
         } else {
             element.rollback();
-            if (calc.tblEtaty().isEditing())
-                calc.tblEtaty().cancel();
+            // The row and the card are the only rows the element wrote that
+            // datasets still show as posted.
+            db::TableDataset& etaty = lista.calc().tblEtaty();
+            if (etaty.isEditing())
+                etaty.cancel();
+            etaty.refreshCurrentRow();
             if (DM1 && DM1->tblPerson->isActive()) {
                 if (DM1->tblPerson->isEditing())
                     DM1->tblPerson->cancel();
-                DM1->tblPerson->refresh();
+                DM1->tblPerson->refreshCurrentRow();
             }
         }
     }
@@ -283,7 +319,6 @@ bool TRecalcSalaryProcess::runElement(PayrollRowCalc& calc)
     }
     dm.SetTime(TRecalcSalaryDM::Element, false, sys::now());
     log.commit();
-    return passed;
 }
 
 QStringList TRecalcSalaryProcess::ReportLines(

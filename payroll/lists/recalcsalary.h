@@ -12,6 +12,20 @@
 
 struct FirmOptions;
 
+// The recalculation of the rows of one payroll list during a batch run.
+// Without windows (a batch or a benchmark) the process recalculates through a
+// payroll-row calculation of its own; the main window's run gives it the
+// payroll-row editor it opens for the list, which runs the same calculation.
+class PrzeliczanieListy {
+public:
+    virtual ~PrzeliczanieListy() = default;
+    // Recalculates and saves the row `id` for `proces`
+    // (PayrollRowCalc::RecalcEtat); false when it was skipped or cancelled.
+    virtual bool RecalcEtat(int id, ProcesPrzeliczenia& proces) = 0;
+    // The calculation that does it.
+    virtual PayrollRowCalc& calc() = 0;
+};
+
 // The batch recalculation of issued payroll lists after a retroactive change
 // of the FGŚP rate, as a recorded and resumable process, without any widget:
 // the window that starts it sets the hooks below (the choice of the lists,
@@ -45,6 +59,11 @@ public:
     std::function<void()> OkresZmieniony;
     std::function<void()> Krok;
     std::function<void()> Koniec;
+    // The windows' part of the list the run reached, the working period
+    // already its own: what recalculates its rows, released before the next
+    // list and at the run's end. Without it the rows are recalculated without
+    // any window.
+    std::function<std::unique_ptr<PrzeliczanieListy>()> NowaLista;
 
     TRecalcSalaryDM& dm() { return *dm_; }
 
@@ -86,7 +105,7 @@ public:
 
 private:
     void bind(int calcId);
-    bool runElement(PayrollRowCalc& calc);
+    void runElement(PrzeliczanieListy& lista);
 
     db::Session& session_;
     QString folder_;

@@ -18,7 +18,6 @@ const QString ListsTable = QStringLiteral("FSALARYLISTS");
 const QString ElemsTable = QStringLiteral("FEMPSALARYLISTELEM");
 const QString BackupTable = QStringLiteral("FEmpSalaryListElemCpy");
 const QString ErrorsTable = QStringLiteral("FCALCELEMERROR");
-const QString PayrollRows = QStringLiteral("f0001Y&D");
 
 const QString Status = QStringLiteral("Status");
 const QString CalcID = QStringLiteral("CalcID");
@@ -201,9 +200,12 @@ void TRecalcSalaryDM::AddLists(int calcId, const QList<int>& keyIds)
 void TRecalcSalaryDM::PrepareBackup(int calcId, const std::function<void(const QString&)>& failed)
 {
     SetProcessStatus(calcId, QStringLiteral("PREPARING"));
-    db::TableDataset row(QStringLiteral("tblEtat"));
-    row.setIndexFieldNames(QStringLiteral("Id"));
-    openOn(row, session_, folder_, PayrollRows);
+    // The element's row alone: the payroll table holds every month of every
+    // year, whose keys a table dataset would read first.
+    db::QueryDataset row(QStringLiteral("tblEtat"));
+    row.setSession(&session_);
+    row.setFolder(folder_);
+    row.setSql(QStringLiteral("SELECT * FROM \"f0001Y&D\" WHERE Id = :id"));
     {
         db::Transaction transaction(session_);
         LocateProcess(calcId);
@@ -211,7 +213,10 @@ void TRecalcSalaryDM::PrepareBackup(int calcId, const std::function<void(const Q
             for (SelectElements(); !tblElems.eof(); tblElems.next()) {
                 try {
                     const int id = tblElems.fieldByName(QStringLiteral("ID")).asInteger();
-                    if (!row.findKey({id}))
+                    row.close();
+                    row.setParam(QStringLiteral("id"), id);
+                    row.open();
+                    if (row.isEmpty())
                         throw sys::Error(
                             QStringLiteral("Nie znaleziono etatu o identyfikatorze %1.").arg(id));
                     db::Transaction one(session_);

@@ -1,6 +1,8 @@
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "mainwindow/mainzus.h"
+#include "payroll/forms/browseetat.h"
+#include "payroll/forms/edetat.h"
 #include "payroll/forms/parametry.h"
 #include "payroll/forms/payrollsselector.h"
 #include "platform/db/querydataset.h"
@@ -34,8 +36,9 @@ protected:
 };
 
 // Administrator › "Funkcje specjalne" › "Zmiana stawki FGŚP": closed without a
-// choice it is cancelled; over two chosen lists it runs, reports and puts the
-// working period back.
+// choice it is cancelled; over two chosen lists it runs under the payroll-row
+// browser, through an editor per list, reports, closes the windows and puts
+// the working period back.
 TEST_F(RecalcWalkTest, TheRateChangeRunsOverTheChosenListsFromTheMenu)
 {
     startUp();
@@ -43,6 +46,10 @@ TEST_F(RecalcWalkTest, TheRateChangeRunsOverTheChosenListsFromTheMenu)
     CurrentFirmOptions.PayrollsRecalculationsDateLim = sys::today();
     list(2, QDate(2004, 2, 27));
     list(3, QDate(2004, 3, 31));
+    addRow(FirmDbPath, QStringLiteral("f0001Y&D"),
+        {{QStringLiteral("Rok"), 2004}, {QStringLiteral("Miesiac"), 2},
+            {QStringLiteral("Dzial"), 1}, {QStringLiteral("Pracownik"), 1},
+            {QStringLiteral("ImieNazwisko"), QStringLiteral("Kowalski Jan")}});
     form->ShowRecalcMenu(true);
     ASSERT_TRUE(form->FunkcjeSpecjalne->menuAction()->isVisible());
     // The options' date limit hides and shows the group as it is left.
@@ -83,9 +90,25 @@ TEST_F(RecalcWalkTest, TheRateChangeRunsOverTheChosenListsFromTheMenu)
         });
         test::MessageResponder responder;
         responder.expect(QStringLiteral("Przeliczanie zostało zakończone.\r\nZobacz raport: "));
+        // The windows as each list begins (the period moved to it) and at the
+        // end, before they close.
+        QList<std::pair<bool, bool>> windows;
+        const QMetaObject::Connection watch
+            = QObject::connect(form, &TfrmMainForm::periodRefreshed, [&windows] {
+                  windows.append({frmBrowseEtat != nullptr, frmEditEtat != nullptr});
+              });
         item->trigger();
+        QObject::disconnect(watch);
         EXPECT_EQ(driver.pending(), 0);
+        EXPECT_EQ(
+            windows, (QList<std::pair<bool, bool>>{{false, false}, {true, false}, {true, false}}));
     }
+    EXPECT_EQ(frmBrowseEtat, nullptr);
+    EXPECT_EQ(frmEditEtat, nullptr);
+    EXPECT_EQ(form->MdiChildCount(), 0);
+    EXPECT_TRUE(stored(QStringLiteral("SELECT Status FROM FEMPSALARYLISTELEM WHERE CalcID = 2"))
+                    .toString()
+                    .startsWith(QStringLiteral("CALCED")));
     EXPECT_EQ(A_Rok, 2004);
     EXPECT_EQ(A_Miesiac, 3);
     EXPECT_EQ(stored(QStringLiteral("SELECT Status FROM FRECALCSALARYPROCESS WHERE CalcID = 2"))

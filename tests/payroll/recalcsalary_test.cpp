@@ -1,12 +1,15 @@
 #include "payroll/lists/recalcsalary.h"
 
 #include "common/msgbox.h"
+#include "data/dtmsql.h"
+#include "payroll/forms/browseetat.h"
 #include "payroll/forms/payrollsselector.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
 #include "common/firmoptions.h"
 #include "common/globvar.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
@@ -16,6 +19,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -207,6 +214,114 @@ TEST_F(RecalcSalaryTest, RunRecalculatesAtTheOldRateAndRestoresAChangedPayout)
                                            "AC\r\n------------\r\n"));
 }
 
+// Through the windows, each list's rows go through one payroll-row editor
+// made under the payroll-row browser, never shown and released at the end,
+// also past a rolled-back row; the rows, statuses and errors come out as the
+// run without windows leaves them.
+TEST_F(RecalcSalaryTest, TheEditorUnderTheBrowserRecalculatesAsTheRunWithoutWindows)
+{
+    test::installUiSeams();
+    const QList<int> ids = threeRows();
+    const double old = field(ids[0], "ZUSFGp").toDouble();
+    options.OldZUFFGSp = QString::number(old, 'f', 4);
+    options.NewZUFFGSp = QStringLiteral("0,15");
+    // The middle row is rolled back; the last one is calculated after it.
+    sql(QStringLiteral("UPDATE \"f0001Y&D\" SET Wyplata = Wyplata + 1 WHERE Id = :id"),
+        {{QStringLiteral("id"), ids[1]}});
+    TdtmSQL month;
+    dtmSQL = &month;
+    month.dtmSQLCreate();
+    QMainWindow window;
+    auto* area = new QMdiArea;
+    window.setCentralWidget(area);
+    ui::setMdiArea(area);
+    const auto closeAll = qScopeGuard([] {
+        if (frmBrowseEtat)
+            frmBrowseEtat->free();
+        frmBrowseEtat = nullptr;
+        ui::setMdiArea(nullptr);
+        dtmSQL = nullptr;
+    });
+
+    // Every column of the month's rows, then the process's elements and errors.
+    const auto outcome = [&](int calcId) {
+        QStringList lines;
+        db::QueryDataset query;
+        query.setSession(&s());
+        query.setFolder(fx.firm());
+        query.setSql(QStringLiteral("SELECT * FROM \"f0001Y&D\" WHERE Rok = 2019 AND Miesiac = 2 "
+                                    "ORDER BY Id"));
+        query.open();
+        for (query.first(); !query.eof(); query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.fieldCount(); ++i)
+                row << query.field(i).asString();
+            lines << row.join(QLatin1Char('|'));
+        }
+        query.close();
+        query.setSql(QStringLiteral(
+            "SELECT ID, Status, NewWyplata, NewPrzelew FROM FEMPSALARYLISTELEM WHERE CalcID = :c "
+            "UNION ALL SELECT ErrorID, ErrorType, ErrorMessage, ID FROM FCALCELEMERROR WHERE "
+            "CalcID = :c"));
+        query.setParam(QStringLiteral("c"), calcId);
+        query.open();
+        for (query.first(); !query.eof(); query.next())
+            lines << QStringLiteral("%1|%2|%3|%4")
+                         .arg(query.field(0).asString(), query.field(1).asString(),
+                             query.field(2).asString(), query.field(3).asString());
+        return lines;
+    };
+
+    int lists = 0;
+    int hidden = 0;
+    QPointer<TfrmEditEtat> first;
+    int others = 0;
+    QStringList windowed;
+    {
+        auto p = process({listKey(2019, 2)});
+        p->NowaLista = [&lists]() -> std::unique_ptr<PrzeliczanieListy> {
+            if (!frmBrowseEtat) {
+                frmBrowseEtat = ui::createForm<TfrmBrowseEtat>();
+                frmBrowseEtat->show();
+            }
+            frmBrowseEtat->FormActivate();
+            ++lists;
+            return std::make_unique<EdytorPrzeliczeniaListy>(frmBrowseEtat);
+        };
+        p->Krok = [&] {
+            ASSERT_NE(frmEditEtat, nullptr);
+            EXPECT_EQ(frmEditEtat->parentWidget(), frmBrowseEtat);
+            hidden += frmEditEtat->isVisible() ? 0 : 1;
+            if (!first)
+                first = frmEditEtat;
+            others += first == frmEditEtat ? 0 : 1;
+        };
+        const int calcId = p->Execute();
+        ASSERT_EQ(calcId, 1);
+        windowed = outcome(calcId);
+    }
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(hidden, 3);
+    EXPECT_EQ(others, 0);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(frmEditEtat, nullptr);
+    EXPECT_NE(frmBrowseEtat, nullptr);
+    EXPECT_DOUBLE_EQ(field(ids[0], "ZUSFGp").toDouble(), 0.15);
+
+    // The same rows at the old rate again, through the run without windows.
+    sql(QStringLiteral("UPDATE \"f0001Y&D\" SET ZUSFGp = :old WHERE Id IN (:a, :b)"),
+        {{QStringLiteral("old"), old}, {QStringLiteral("a"), ids[0]},
+            {QStringLiteral("b"), ids[2]}});
+    auto p = process({listKey(2019, 2)});
+    const int calcId = p->Execute();
+    ASSERT_EQ(calcId, 2);
+    const QStringList bare = outcome(calcId);
+    ASSERT_EQ(windowed.size(), 3 + 3 + 2);
+    EXPECT_EQ(windowed, bare);
+    EXPECT_TRUE(bare[4].contains(QStringLiteral("|CALCED.ERR|"))) << bare[4].toStdString();
+    EXPECT_DOUBLE_EQ(field(ids[2], "ZUSFGp").toDouble(), 0.15);
+}
+
 TEST_F(RecalcSalaryTest, PreparingStopsOnABadRateAndResignsWithoutAChoice)
 {
     const QList<int> ids = threeRows();
@@ -257,6 +372,15 @@ TEST_F(RecalcSalaryTest, MissingBackupResumeAndAbort)
     p->dm().PrepareBackup(calcId);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM FEMPSALARYLISTELEM")).toInt(), 6);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM FEmpSalaryListElemCpy")).toInt(), 6);
+    // Each backup is its row, texts, flags and amounts alike.
+    EXPECT_EQ(
+        value(QStringLiteral(
+                  "SELECT count(*) FROM FEmpSalaryListElemCpy c JOIN \"f0001Y&D\" e ON e.Id = "
+                  "c.Id WHERE c.Wyplata IS e.Wyplata AND c.ZUSFGp IS e.ZUSFGp AND c.ImieNazwisko "
+                  "IS e.ImieNazwisko AND c.OpcjeEtatow IS e.OpcjeEtatow AND c.ListaDodatkowa1 IS "
+                  "e.ListaDodatkowa1 AND c.Pracownik IS e.Pracownik"))
+            .toInt(),
+        6);
     EXPECT_EQ(status("FRECALCSALARYPROCESS", calcId), QStringLiteral("PREPARED"));
     sql(QStringLiteral("DELETE FROM FEmpSalaryListElemCpy WHERE Id = :id AND KeyID = :k"),
         {{QStringLiteral("id"), ids[1]}, {QStringLiteral("k"), keys[1]}});
