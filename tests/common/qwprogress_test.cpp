@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QMetaObject>
 #include <QPainter>
+#include <QPointer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -321,7 +322,12 @@ public:
     {
         widget_->installEventFilter(this);
     }
-    ~PaintCounter() override { widget_->removeEventFilter(this); }
+    // Stop frees the window, which may go before the counter does.
+    ~PaintCounter() override
+    {
+        if (widget_)
+            widget_->removeEventFilter(this);
+    }
     int paints = 0;
 
 protected:
@@ -333,7 +339,7 @@ protected:
     }
 
 private:
-    QWidget* widget_;
+    QPointer<QWidget> widget_;
 };
 
 // A slow operation sees every change of percentage painted; a fast one is
