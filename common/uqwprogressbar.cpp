@@ -311,8 +311,9 @@ void TQwProgressBar::paintText(QPainter& painter) const
     painter.setFont(textFont);
     painter.setPen(palette().color(QPalette::WindowText));
     if (horizontal) {
-        painter.drawText(QRect((width() - tw) / 2, (height() - th) / 2, tw, th),
-            Qt::AlignLeft | Qt::AlignTop, text);
+        // At its baseline a single line needs no text layout, which the
+        // repaints inside a long loop need not pay for.
+        painter.drawText(QPoint((width() - tw) / 2, (height() - th) / 2 + metrics.ascent()), text);
         return;
     }
     // Reads downwards: the text's top edge faces the right side of the bar.

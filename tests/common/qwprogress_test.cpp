@@ -231,6 +231,23 @@ TEST(TQwProgressBar, AMoveRepaintsItsStripAndTheTextAtOnce)
     EXPECT_FALSE(painted.area.contains(QPoint(1, 1))) << "the rest stays as it was";
 }
 
+TEST(TQwProgressBar, TextInkLiesCentredInTheTextArea)
+{
+    auto bar = plainBar(TQwPBStyle::sSolid);
+    bar->SetShowText(true);
+    const QImage image = picture(*bar);
+    const QRgb background = image.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty()) << "0 % is drawn";
+    EXPECT_TRUE(bar->BarTextRect().contains(ink))
+        << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    EXPECT_NEAR(ink.center().x(), bar->width() / 2, 2);
+}
+
 // ---- the progress window ----
 
 TEST(TQwProgressForm, NothingWithoutWindow)
