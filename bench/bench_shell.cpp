@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
+#include <vector>
 
 #include "bench/benchmain.h"
 #include "bench/stopwatch.h"
@@ -73,6 +75,13 @@ double readRows(sqlite3* raw, const std::function<void()>& perRow)
     return sum;
 }
 
+double median(std::vector<double> times)
+{
+    const auto middle = times.begin() + std::ptrdiff_t(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    return *middle;
+}
+
 // Counts the paint events of a window and of every control in it.
 class PaintCounter : public QObject {
 public:
@@ -102,28 +111,50 @@ private:
     QList<QWidget*> watched_;
 };
 
-// The best of the iterations for both loops, as the machine's other work
-// only ever adds to a run's time.
+// One run of 10,000 rows takes about a millisecond, less than the noise of a
+// shared machine, so a single pair of runs proves nothing either way. The two
+// loops run in turn many times over, each pair after the same Start and
+// each loop first in every other pair (so neither alone meets the caches the
+// window's repaint took over), and the median and the best of each are
+// compared: other work only ever adds to a run, which makes the best the
+// cleanest figure and the median the steadiest. The median of the two runs'
+// ratio within each pair is printed as well, as it holds up when the
+// machine's load drifts during the benchmark.
 void ProgressOverRows(benchmark::State& state)
 {
+    constexpr int Rounds = 501;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("rows.db"));
     makeRows(file);
     sqlite3* raw = nullptr;
     sqlite3_open(file.toUtf8().constData(), &raw);
     readRows(raw, [] {}); // the file in the cache for both loops
-    double bare = 1e9;
-    double stepped = 1e9;
+    std::vector<double> bare;
+    std::vector<double> stepped;
+    std::vector<double> ratios;
     int repaints = 0;
     for (auto _ : state) {
         TQwProgressForm progress;
         progress.SetOpis(QStringLiteral("Odczyt wierszy"));
-        progress.Start(0, ProgressRows);
-        // Made and shown before both loops, so that neither pays for the
-        // caches the window's creation took over.
-        bare = std::min(bare, seconds([&] { benchmark::DoNotOptimize(readRows(raw, [] {})); }));
-        const double took = seconds(
-            [&] { benchmark::DoNotOptimize(readRows(raw, [&progress] { progress.StepIt(); })); });
+        const auto timeBare = [&] {
+            bare.push_back(seconds([&] { benchmark::DoNotOptimize(readRows(raw, [] {})); }));
+        };
+        const auto timeStepped = [&] {
+            stepped.push_back(seconds([&] {
+                benchmark::DoNotOptimize(readRows(raw, [&progress] { progress.StepIt(); }));
+            }));
+        };
+        for (int round = 0; round < Rounds; ++round) {
+            progress.Start(0, ProgressRows);
+            if (round % 2 == 0) {
+                timeBare();
+                timeStepped();
+            } else {
+                timeStepped();
+                timeBare();
+            }
+            ratios.push_back(stepped.back() / bare.back());
+        }
         // The repaints of an untimed run: a repaint is a step during which
         // anything in the window painted.
         int steps = 0;
@@ -136,18 +167,24 @@ void ProgressOverRows(benchmark::State& state)
                 steps += counter.paints != before;
             });
         }
-        stepped = std::min(stepped, took);
         progress.Stop();
         repaints = std::max(repaints, steps);
         if (steps > 101)
             state.SkipWithError("the progress window repainted more than 101 times");
-        state.SetIterationTime(took);
+        state.SetIterationTime(median(stepped));
     }
     sqlite3_close(raw);
-    std::printf("%d raw row reads (best of %d): bare %.3f ms, stepping the progress window "
-                "%.3f ms (%+.1f %%, limit 5 %%), at most %d repaints (limit 101)\n",
-        ProgressRows, int(state.iterations()), bare * 1000, stepped * 1000,
-        (stepped / bare - 1) * 100, repaints);
+    const double bareMedian = median(bare);
+    const double steppedMedian = median(stepped);
+    const double bareBest = *std::min_element(bare.begin(), bare.end());
+    const double steppedBest = *std::min_element(stepped.begin(), stepped.end());
+    std::printf("%d raw row reads, %d runs of each loop in turn: bare median %.3f ms, best %.3f "
+                "ms; stepping the progress window median %.3f ms (%+.1f %%), best %.3f ms "
+                "(%+.1f %%), pairs' median %+.1f %% (limit 5 %%); at most %d repaints (limit "
+                "101)\n",
+        ProgressRows, int(bare.size()), bareMedian * 1000, bareBest * 1000, steppedMedian * 1000,
+        (steppedMedian / bareMedian - 1) * 100, steppedBest * 1000,
+        (steppedBest / bareBest - 1) * 100, (median(ratios) - 1) * 100, repaints);
 }
 
 void FindLastRow(benchmark::State& state)
@@ -215,7 +252,7 @@ void GridProfile(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ProgressOverRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(ProgressOverRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(FindLastRow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(GridProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -5,10 +5,13 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -64,9 +67,13 @@ void TQwProgressBar::SetPosition(int value)
         return;
     const int old = position_;
     position_ = value;
-    InvalidateBarChange(old);
+    // The strip and the text in one repaint: each repaint is a pass through
+    // the window's backing store, which costs more than the pixels.
+    QRegion changed(BarChangeRect(old));
     if (showText_)
-        InvalidateBarText();
+        changed += BarTextRect();
+    if (!changed.isEmpty())
+        repaint(changed);
 }
 
 void TQwProgressBar::SetOrientation(TQwPBOrientation value)
@@ -304,8 +311,9 @@ void TQwProgressBar::paintText(QPainter& painter) const
     painter.setFont(textFont);
     painter.setPen(palette().color(QPalette::WindowText));
     if (horizontal) {
-        painter.drawText(QRect((width() - tw) / 2, (height() - th) / 2, tw, th),
-            Qt::AlignLeft | Qt::AlignTop, text);
+        // At its baseline a single line needs no text layout, which the
+        // repaints inside a long loop need not pay for.
+        painter.drawText(QPoint((width() - tw) / 2, (height() - th) / 2 + metrics.ascent()), text);
         return;
     }
     // Reads downwards: the text's top edge faces the right side of the bar.
@@ -316,51 +324,49 @@ void TQwProgressBar::paintText(QPainter& painter) const
     painter.restore();
 }
 
+// The window's backing store is the off-screen picture: the bar paints into
+// it and the screen gets the result in one flush, so nothing flickers, and
+// drawing straight into it spares a copy of the whole bar per repaint.
 void TQwProgressBar::paintEvent(QPaintEvent*)
 {
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter painter(&image);
-        painter.fillRect(rect(), palette().color(QPalette::Window));
-        drawBevel(painter, rect(), bevelOuter_);
-        const QRect inner = innerRect();
-        const QRect bar = BarRect();
-        if (!bar.isEmpty()) {
-            switch (style_) {
-            case TQwPBStyle::sSolid:
-                painter.fillRect(bar, beginColor_);
-                drawBevel(painter, bar, barBevelOuter_);
-                break;
-            case TQwPBStyle::sExSolid:
-                if (orientation_ == TQwPBOrientation::orHorizontal) {
-                    for (int x = bar.left(); x <= bar.right(); ++x) {
-                        painter.setPen(
-                            BlendColor(beginColor_, endColor_, x - bar.left(), inner.width()));
-                        painter.drawLine(x, bar.top(), x, bar.bottom());
-                    }
-                } else {
-                    const int bottom = bar.top() + bar.height();
-                    for (int y = bottom - 1; y >= bar.top(); --y) {
-                        painter.setPen(
-                            BlendColor(beginColor_, endColor_, bottom - y, inner.height()));
-                        painter.drawLine(bar.left(), y, bar.right(), y);
-                    }
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    drawBevel(painter, rect(), bevelOuter_);
+    const QRect inner = innerRect();
+    const QRect bar = BarRect();
+    if (!bar.isEmpty()) {
+        switch (style_) {
+        case TQwPBStyle::sSolid:
+            painter.fillRect(bar, beginColor_);
+            drawBevel(painter, bar, barBevelOuter_);
+            break;
+        case TQwPBStyle::sExSolid:
+            if (orientation_ == TQwPBOrientation::orHorizontal) {
+                for (int x = bar.left(); x <= bar.right(); ++x) {
+                    painter.setPen(
+                        BlendColor(beginColor_, endColor_, x - bar.left(), inner.width()));
+                    painter.drawLine(x, bar.top(), x, bar.bottom());
                 }
-                drawBevel(painter, bar, barBevelOuter_);
-                break;
-            case TQwPBStyle::sRectangles:
-            case TQwPBStyle::sExRectangles:
-                paintBlocks(painter, inner, bar);
-                break;
-            case TQwPBStyle::sPictures:
-                paintPictures(painter, bar);
-                break;
+            } else {
+                const int bottom = bar.top() + bar.height();
+                for (int y = bottom - 1; y >= bar.top(); --y) {
+                    painter.setPen(BlendColor(beginColor_, endColor_, bottom - y, inner.height()));
+                    painter.drawLine(bar.left(), y, bar.right(), y);
+                }
             }
+            drawBevel(painter, bar, barBevelOuter_);
+            break;
+        case TQwPBStyle::sRectangles:
+        case TQwPBStyle::sExRectangles:
+            paintBlocks(painter, inner, bar);
+            break;
+        case TQwPBStyle::sPictures:
+            paintPictures(painter, bar);
+            break;
         }
-        if (showText_)
-            paintText(painter);
     }
-    QPainter(this).drawImage(0, 0, image);
+    if (showText_)
+        paintText(painter);
 }
 
 QRect TQwProgressBar::BarChangeRect(int oldPosition) const
@@ -386,14 +392,7 @@ QRect TQwProgressBar::BarChangeRect(int oldPosition) const
     return edges(0, height() - to, width(), height() - from).intersected(rect());
 }
 
-void TQwProgressBar::InvalidateBarChange(int oldPosition)
-{
-    const QRect changed = BarChangeRect(oldPosition);
-    if (!changed.isEmpty())
-        repaint(changed);
-}
-
-void TQwProgressBar::InvalidateBarText()
+QRect TQwProgressBar::BarTextRect() const
 {
     const QString widest = showTextStyle_ == TQwPbShowTextStyle::stsPercent
         ? QStringLiteral("100 %")
@@ -403,7 +402,5 @@ void TQwProgressBar::InvalidateBarText()
     int th = metrics.height();
     if (orientation_ == TQwPBOrientation::orVertical)
         std::swap(tw, th);
-    const QRect area = QRect((width() - tw) / 2, (height() - th) / 2, tw, th).intersected(rect());
-    if (!area.isEmpty())
-        repaint(area);
+    return QRect((width() - tw) / 2, (height() - th) / 2, tw, th).intersected(rect());
 }

@@ -21,9 +21,10 @@ QColor BlendColor(const QColor& C1, const QColor& C2, int Step, int Span);
 // A progress bar painted by the program itself: five fill styles, either
 // orientation, an edge around the control and around the filled part, a
 // two-colour gradient and an optional centred text (percentage or position).
-// The whole picture is drawn off screen and copied once; a change of position
-// repaints at once, and only the strip that changed, so a bar advanced inside
-// a long loop shows its progress without the event loop running.
+// The picture reaches the screen in one flush of the window's backing store;
+// a change of position repaints at once, only the strip that changed and the
+// text, so a bar advanced inside a long loop shows its progress without the
+// event loop running.
 //
 // Min <= Max always: a Min above Max or a Max below Min is refused silently.
 // Position is not clamped; beyond Max the bar fills the whole inner rectangle.
@@ -74,6 +75,8 @@ public:
     QRect BarRect() const;
     // The area that a move from oldPosition to the current one repaints.
     QRect BarChangeRect(int oldPosition) const;
+    // Where the widest text of the range is drawn, repainted with every move.
+    QRect BarTextRect() const;
 
     QSize sizeHint() const override { return {150, 16}; }
 
@@ -86,8 +89,6 @@ private:
     void paintBlocks(QPainter& painter, const QRect& inner, const QRect& bar) const;
     void paintPictures(QPainter& painter, const QRect& bar) const;
     void paintText(QPainter& painter) const;
-    void InvalidateBarChange(int oldPosition);
-    void InvalidateBarText();
 
     int min_ = 0;
     int max_ = 100;

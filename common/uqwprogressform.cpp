@@ -22,6 +22,12 @@ constexpr int HeightBisButtons = 189;
 
 const QColor HeaderColour(0, 52, 102);
 
+// The largest integer not above a / b, for b > 0.
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - (a % b < 0 ? 1 : 0);
+}
+
 TQwProgressBar* makeBar(QWidget* parent, const QString& name)
 {
     auto* bar = new TQwProgressBar(parent);
@@ -340,27 +346,31 @@ void TQwProgressForm::StopBis()
 
 bool TQwProgressForm::setBarPosition(TQwProgressBar& bar, BarSteps& steps, int Pos)
 {
-    if (Pos > bar.Max())
-        Pos = bar.Max();
-    const bool reachesMax = Pos == bar.Max() && steps.last != Pos;
+    const int max = bar.Max();
+    if (Pos > max)
+        Pos = max;
+    const bool reachesMax = Pos == max && steps.last != Pos;
     steps.last = Pos;
-    const qint64 twice = qint64(Pos) * 200;
-    if (twice > steps.low && twice < steps.high)
+    if (Pos >= steps.quickFrom && Pos <= steps.quickTo)
         return aborted_;
-    auto percent = [&bar](int position) {
-        return bar.Max() == 0 ? qint64(position)
-                              : RoundHalfEven((long double)position * 100 / bar.Max());
-    };
-    const qint64 after = percent(Pos);
-    if (percent(steps.target) != after) {
+    const qint64 after = max == 0 ? qint64(Pos) : RoundHalfEven((long double)Pos * 100 / max);
+    if (after != steps.percent) {
         steps.target = Pos;
+        steps.percent = after;
         pending_ = true;
     }
-    // Half a percent either side of the shown one rounds to it; Max itself
+    // The positions p with (2 * after - 1) * max < 200 * p < (2 * after + 1)
+    // * max round to after; an exact half may round away, and Max itself
     // stays outside, so the last step always comes this way.
-    const qint64 max = bar.Max();
-    steps.low = max > 0 ? (2 * after - 1) * max : 0;
-    steps.high = max > 0 ? std::min((2 * after + 1) * max, 200 * max) : 0;
+    if (max > 0) {
+        const qint64 below = (2 * after - 1) * max;
+        const qint64 above = std::min((2 * after + 1) * max, qint64(200) * max);
+        steps.quickFrom = int(floorDiv(below, 200) + 1);
+        steps.quickTo = int(floorDiv(above - 1, 200));
+    } else {
+        steps.quickFrom = std::numeric_limits<int>::max();
+        steps.quickTo = std::numeric_limits<int>::min();
+    }
     if (reachesMax || (pending_ && painted_.hasExpired(RepaintInterval)))
         repaintSteps();
     return aborted_;

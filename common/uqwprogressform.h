@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <limits>
+
 class TFrmQwProgressReport;
 
 // When the operation report window opens by itself. Only pprPokazNaStarcie
@@ -130,18 +132,20 @@ private:
         // The position the bar is to show: where its rounded percentage
         // last changed. The bar takes it when the window is next painted.
         int target = 0;
-        // While 200 * position stays strictly between these bounds the
-        // rounded percentage does not change and a step costs a comparison;
-        // low == high sends every step the long way.
-        qint64 low = 0;
-        qint64 high = 0;
+        // The rounded percentage of target.
+        qint64 percent = 0;
+        // Every position from quickFrom to quickTo rounds to the percentage
+        // of last, so one there needs no more than storing. Empty when
+        // quickFrom > quickTo: then every position goes the long way.
+        int quickFrom = std::numeric_limits<int>::max();
+        int quickTo = std::numeric_limits<int>::min();
     };
-    // Takes the next position when it stays inside the band; without a
-    // window the band is empty.
+    // Takes the next position when it stays inside the band: a counter
+    // compare. Positions only grow by steps and last never lies below its
+    // band, so the band's top is all a step checks.
     static bool quickStep(BarSteps& steps)
     {
-        const qint64 twice = (qint64(steps.last) + 1) * 200;
-        if (twice <= steps.low || twice >= steps.high)
+        if (steps.last >= steps.quickTo)
             return false;
         ++steps.last;
         return true;

@@ -25,8 +25,10 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMetaObject>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -195,6 +197,57 @@ TEST(TQwProgressBar, BlendAndChangedStrip)
     EXPECT_EQ(bar->BarChangeRect(20), QRect(QPoint(3, 0), QPoint(56, 19)));
 }
 
+// Collects what a widget's paint events cover.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    QRegion area;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            area += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+TEST(TQwProgressBar, AMoveRepaintsItsStripAndTheTextAtOnce)
+{
+    auto bar = plainBar(TQwPBStyle::sSolid);
+    bar->SetShowText(true);
+    bar->SetPosition(80);
+    bar->show();
+    QCoreApplication::processEvents();
+    PaintedArea painted(bar.get());
+    bar->SetPosition(90);
+    EXPECT_EQ(painted.paints, 1);
+    EXPECT_TRUE(painted.area.contains(bar->BarChangeRect(80)));
+    EXPECT_TRUE(painted.area.contains(bar->BarTextRect()));
+    EXPECT_FALSE(bar->BarChangeRect(80).intersects(bar->BarTextRect())) << "apart, so both count";
+    EXPECT_FALSE(painted.area.contains(QPoint(1, 1))) << "the rest stays as it was";
+}
+
+TEST(TQwProgressBar, TextInkLiesCentredInTheTextArea)
+{
+    auto bar = plainBar(TQwPBStyle::sSolid);
+    bar->SetShowText(true);
+    const QImage image = picture(*bar);
+    const QRgb background = image.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty()) << "0 % is drawn";
+    EXPECT_TRUE(bar->BarTextRect().contains(ink))
+        << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    EXPECT_NEAR(ink.center().x(), bar->width() / 2, 2);
+}
+
 // ---- the progress window ----
 
 TEST(TQwProgressForm, NothingWithoutWindow)
@@ -236,6 +289,43 @@ TEST(TQwProgressForm, RangesAndSteps)
     EXPECT_EQ(w.ProgressBar->Position(), 10);
     progress.Stop();
     EXPECT_EQ(progress.Window(), nullptr);
+}
+
+// Jumps in either direction, across and within a percentage, and onto the
+// exact halves, which go to the even neighbour: each change of percentage
+// is shown once the repaint interval has passed.
+TEST(TQwProgressForm, PositionsShowTheirRoundedPercentage)
+{
+    struct Case {
+        int max;
+        int position;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1000, 4, "0 %"},
+        {1000, 6, "1 %"},
+        {1000, 14, "1 %"},
+        {1000, 5, "0 %"}, // 0.5
+        {1000, 15, "2 %"}, // 1.5
+        {1000, 25, "2 %"}, // 2.5
+        {1000, 3, "0 %"},
+        {1000, 999, "100 %"}, // 99.9
+        {8, 1, "12 %"}, // 12.5
+        {8, 3, "38 %"}, // 37.5
+        {8, 2, "25 %"},
+        {8, 0, "0 %"},
+    };
+    TQwProgressForm progress;
+    int max = 0;
+    for (const Case& c : cases) {
+        if (c.max != max)
+            progress.Start(0, max = c.max);
+        QThread::msleep(TQwProgressForm::RepaintInterval + 5);
+        progress.SetPosition(c.position);
+        EXPECT_EQ(progress.Window()->ProgressBar->Text(), QString::fromUtf8(c.shown))
+            << c.max << " " << c.position;
+    }
+    progress.Stop();
 }
 
 TEST(TQwProgressForm, HeightsAndRows)
