@@ -4,7 +4,6 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
-#include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "platform/db/datasource.h"
 #include "platform/sys/clock.h"

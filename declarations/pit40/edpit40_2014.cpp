@@ -8,7 +8,6 @@
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "data/dm_proc.h"
-#include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "declarations/pit40/pit40pages.h"
 #include "platform/db/querydataset.h"

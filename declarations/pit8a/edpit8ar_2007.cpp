@@ -7,7 +7,6 @@
 #include "common/msgbox.h"
 #include "common/progressall.h"
 #include "data/dm_proc.h"
-#include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
