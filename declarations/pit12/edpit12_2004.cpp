@@ -4,12 +4,8 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
-#include "data/dmprc.h"
 #include "declarations/declarationform.h"
-#include "hr/findperson.h"
 #include "platform/db/datasource.h"
-#include "platform/db/session.h"
-#include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/ui/dbcontrols.h"
@@ -52,7 +48,7 @@ TfrmEditPIT12_2004::TfrmEditPIT12_2004(QWidget* owner)
 }
 
 TfrmEditPIT12_2004::TfrmEditPIT12_2004(QWidget* owner, int year)
-    : ui::Form(owner)
+    : TQvOldPitParent(owner)
     , calculation(mmtDeklaracja, Pit12EditionOfYear(year))
 {
     setObjectName(QLatin1String(Edition().className).mid(1));
@@ -76,7 +72,6 @@ TfrmEditPIT12_2004::TfrmEditPIT12_2004(QWidget* owner, int year)
     ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT12_2004::btnAnulujClick);
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
-    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
 }
 
 void TfrmEditPIT12_2004::buildPage()
@@ -149,14 +144,7 @@ void TfrmEditPIT12_2004::FormCreate()
         QString::fromUtf8(Edition().request).replace(QStringLiteral("%d"), QString::number(A_Rok)));
     qrlPodstawa->setText(podstawa(Edition().year, A_Rok));
     QRBand1->verticalScrollBar()->setValue(0);
-    BrowseSet = DmPrcGetBrowseSrc();
-    EditSet = DmPrcGetEditSrc();
-    if (!BrowseSet || !EditSet)
-        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-12."));
-    BrowseSet->open();
-    EditSet->open();
-    DmPrcGetDataSetMatrix();
-    ValuesDataSet = DataSetMatrix[0];
+    OpenRegisterSets(FormName);
     PersonDataSet = DataSetMatrix[1];
     if (!PersonDataSet)
         RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-12."));
@@ -170,126 +158,39 @@ void TfrmEditPIT12_2004::FormShow()
     ShowDeclarationEditor(*this, FormWidth, *btnOK);
 }
 
-void TfrmEditPIT12_2004::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
-{
-    HandleFormKeyDown(*this, Key, Shift, escControl);
-}
-
 // ---- entries ----------------------------------------------------------------------
-
-void TfrmEditPIT12_2004::NewDeclaration()
-{
-    NewDeclarationForMonth(A_Miesiac);
-}
-
-void TfrmEditPIT12_2004::NewDeclarationForMonth(int Month)
-{
-    const std::optional<int> chosen = TfrmFindPerson::ChooseForDeclaration(fpmPIT12);
-    if (chosen)
-        newForEmployee(*chosen, Month);
-}
 
 void TfrmEditPIT12_2004::NewDeclarationForEmployee()
 {
-    newForEmployee(Key_Person, A_Miesiac);
+    NewDeclarationForEmployee(Key_Person);
 }
 
-void TfrmEditPIT12_2004::positionEmployee()
+OldPitHeader TfrmEditPIT12_2004::DeclarationHeader() const
+{
+    return {.name = QStringLiteral("Deklaracja PIT - 12"),
+        .typ = typPit12,
+        .ver = Edition().ver,
+        .key = OldPitHeader::Key::Employee,
+        .versionForm = FormName,
+        .positionCount = Edition().positionCount};
+}
+
+void TfrmEditPIT12_2004::PositionEmployee()
 {
     PersonDataSet->refresh();
     PersonDataSet->locate(QStringLiteral("ID"), EmployeeId);
 }
 
-void TfrmEditPIT12_2004::newForEmployee(int Employee, int Month)
+void TfrmEditPIT12_2004::ConvertStoredDeclaration()
 {
-    EmployeeId = Employee;
-    BrowseSet->refresh();
-    if (BrowseSet->locate(QStringLiteral("ROK;PRACOWNIK;TYP"), {A_Rok, Employee, int(typPit12)})) {
-        EditDeclaration();
-        return;
-    }
-    positionEmployee();
-    DmPrcAppend();
-    try {
-        EditSet->fieldByName(QStringLiteral("Nazwa"))
-            .setAsString(QStringLiteral("Deklaracja PIT - 12"));
-        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(Month);
-        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
-        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit12);
-        EditSet->fieldByName(QStringLiteral("Pracownik")).setAsInteger(Employee);
-        EditSet->fieldByName(QStringLiteral("ImieNazwisko"))
-            .setAsString(EmployeeNameText(*PersonDataSet));
-        if (mmtDeklaracja.isEditing())
-            mmtDeklaracja.cancel();
-        mmtDeklaracja.emptyTable();
-        mmtDeklaracja.append();
-        HeaderId = 0;
-        if (!ValuesDataSet->isActive())
-            ValuesDataSet->open();
-        CalculateDeclaration();
-        showModal();
-    } catch (...) {
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEditPIT12_2004::EditDeclaration()
-{
-    HeaderId = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
-    EmployeeId = BrowseSet->fieldByName(QStringLiteral("Pracownik")).asInteger();
-    try {
-        positionEmployee();
-        DmPrcEdit();
-        if (ValuesDataSet->isActive())
-            ValuesDataSet->close();
-        ValuesDataSet->open();
-        if (EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == Edition().olderVer) {
-            const std::vector<PositionValue> rows
-                = calculation.ConvertStored(*ValuesDataSet, *PersonDataSet);
-            db::Transaction transaction(*EditSet->session());
-            ValuesDataSet->first();
-            while (!ValuesDataSet->isEmpty() && !ValuesDataSet->eof()) {
-                if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() == HeaderId)
-                    ValuesDataSet->deleteRecord();
-                else
-                    ValuesDataSet->next();
-            }
-            WriteDeclarationValues(*ValuesDataSet, HeaderId, rows);
-            if (!EditSet->isEditing())
-                DmPrcEdit();
-            EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
-            DmPrcPost();
-            transaction.commit();
-            DmPrcEdit();
-        }
-        if (!VersionFits(FormName, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet, HeaderId,
-                [this](int month) { NewDeclarationForMonth(month); }))
-            return;
-        loadValues();
-        showModal();
-    } catch (...) {
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEditPIT12_2004::loadValues()
-{
-    LoadPositionValues(mmtDeklaracja, *ValuesDataSet, HeaderId, Edition().positionCount);
-}
-
-void TfrmEditPIT12_2004::dropPendingHeader()
-{
-    DropPendingDeclaration(mmtDeklaracja, EditSet);
+    if (EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == Edition().olderVer)
+        RewriteStoredDeclaration(
+            calculation.ConvertStored(*ValuesSet, *PersonDataSet), Edition().ver);
 }
 
 void TfrmEditPIT12_2004::CalculateDeclaration()
 {
-    positionEmployee();
+    PositionEmployee();
     calculation.CalculateDeclaration(
         *PersonDataSet, sys::today(), CurrentFirm ? CurrentFirm->NazwaPelna : QString());
 }
@@ -303,12 +204,5 @@ void TfrmEditPIT12_2004::btnPrzeliczClick()
 
 void TfrmEditPIT12_2004::btnOKClick()
 {
-    SaveFromEditor(
-        *this, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet,
-        [this] { return calculation.Values(); }, HeaderId);
-}
-
-void TfrmEditPIT12_2004::btnAnulujClick()
-{
-    DmPrcCancel();
+    SaveDeclaration();
 }

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "declarations/pit12/pit12calc.h"
-#include "platform/db/memorydataset.h"
+#include "declarations/uqvinterfaces.h"
 #include "platform/ui/button.h"
-#include "platform/ui/form.h"
 
-#include <QPointer>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <array>
@@ -17,13 +15,10 @@ class DataSource;
 
 // One employee's PIT-12 statement for the working years 2004 to 2008
 // (header Ver 3, 18 positions) and the base of the later editions, which
-// differ by their row of the edition table. A plain modal form: the register
-// browser and the main window create it, call one entry, which shows it, and
-// release it. The filling and the conversions are Pit12Calculation's.
-//
-// A new statement's header is pending until "&Zatwierdź"; "&Anuluj" drops it
-// in every edition.
-class TfrmEditPIT12_2004 : public ui::Form {
+// differ by their row of the edition table. The register browser and the
+// main window create it, call one entry, which shows it, and release it. The
+// filling and the conversions are Pit12Calculation's.
+class TfrmEditPIT12_2004 : public TQvOldPitParent {
     Q_OBJECT
 
 public:
@@ -36,46 +31,36 @@ public:
     QScrollArea* QRBand1;
     QLabel* qrlRokPodatk;
     QLabel* qrlPodstawa;
-    db::MemoryDataset mmtDeklaracja{QStringLiteral("mmtDeklaracja")};
     db::DataSource* srcDeklaracja;
     std::array<QWidget*, 21> dbePoz{};
 
-    db::Dataset* BrowseSet = nullptr;
-    db::Dataset* EditSet = nullptr;
-    db::Dataset* ValuesDataSet = nullptr;
     db::Dataset* PersonDataSet = nullptr;
-    int EmployeeId = 0;
-    int HeaderId = 0;
 
     const Pit12Edition& Edition() const { return calculation.edition(); }
 
-    void NewDeclaration();
-    // Asks for the employee first (picker mode fpmPit12); nothing happens
-    // when the picker is cancelled.
-    void NewDeclarationForMonth(int Month);
+    using TQvOldPitParent::NewDeclarationForEmployee;
     // The employee of Key_Person, without asking.
     void NewDeclarationForEmployee();
-    void EditDeclaration();
 
-    void CalculateDeclaration();
+    void CalculateDeclaration() override;
     void btnPrzeliczClick();
     void btnOKClick();
-    void btnAnulujClick();
 
 protected:
     TfrmEditPIT12_2004(QWidget* owner, int year);
 
+    OldPitHeader DeclarationHeader() const override;
+    DeclarationCalculation& Calculation() override { return calculation; }
+    TFindPersonMode EmployeePickerMode() const override { return fpmPIT12; }
+    // Slot 1 stands on the statement's employee (empty when the card is gone).
+    void PositionEmployee() override;
+    db::Dataset* EmployeeCard() override { return PersonDataSet; }
+    void ConvertStoredDeclaration() override;
+
 private:
     void FormCreate();
     void FormShow();
-    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
-    void newForEmployee(int Employee, int Month);
-    // Slot 1 stands on the statement's employee (empty when the card is gone).
-    void positionEmployee();
-    void loadValues();
-    void dropPendingHeader();
     void buildPage();
 
     Pit12Calculation calculation;
-    QPointer<QWidget> escControl;
 };

@@ -4,12 +4,8 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
-#include "data/dmprc.h"
 #include "declarations/declarationform.h"
-#include "hr/findperson.h"
 #include "platform/db/datasource.h"
-#include "platform/db/session.h"
-#include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/ui/dbcontrols.h"
@@ -59,7 +55,6 @@ TfrmEditPIT2_2003::TfrmEditPIT2_2003(QWidget* owner, int year)
     ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT2_2003::btnAnulujClick);
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
-    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
 }
 
 void TfrmEditPIT2_2003::buildPage()
@@ -124,16 +119,9 @@ void TfrmEditPIT2_2003::FormCreate()
     FindPersonMode = fpmPIT2;
     QRBand1->verticalScrollBar()->setValue(0);
     QRBand1->horizontalScrollBar()->setValue(0);
-    BrowseSet = DmPrcGetBrowseSrc();
-    EditSet = DmPrcGetEditSrc();
-    if (!BrowseSet || !EditSet)
-        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-2."));
-    BrowseSet->open();
-    EditSet->open();
-    DmPrcGetDataSetMatrix();
-    ValuesDataSet = DataSetMatrix[0];
+    OpenRegisterSets(QStringLiteral("PIT-2"));
     EmployeesDataSet = DataSetMatrix[1];
-    if (!ValuesDataSet || !EmployeesDataSet)
+    if (!ValuesSet || !EmployeesDataSet)
         RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-2."));
     EmployeesDataSet->open();
     Pit2Calculation::AddPositionFields(mmtDeklaracja, Edition());
@@ -145,117 +133,38 @@ void TfrmEditPIT2_2003::FormShow()
     ShowDeclarationEditor(*this, FormWidth, *btnOK);
 }
 
-void TfrmEditPIT2_2003::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
-{
-    HandleFormKeyDown(*this, Key, Shift, escControl);
-}
-
 // ---- interface --------------------------------------------------------------------
 
-void TfrmEditPIT2_2003::NewDeclaration()
+OldPitHeader TfrmEditPIT2_2003::DeclarationHeader() const
 {
-    FindPersonMode = fpmPIT2;
-    const std::optional<int> chosen = TfrmFindPerson::ChooseForDeclaration(fpmPIT2);
-    if (chosen)
-        NewDeclarationForEmployee(*chosen);
+    return {.name = QStringLiteral("Deklaracja PIT - 2"),
+        .typ = typPit2,
+        .ver = Edition().ver,
+        .key = OldPitHeader::Key::Employee,
+        .versionForm = QString(),
+        .positionCount = Edition().positionCount};
 }
 
-void TfrmEditPIT2_2003::positionEmployee()
+void TfrmEditPIT2_2003::PositionEmployee()
 {
     EmployeesDataSet->refresh();
     EmployeesDataSet->locate(QStringLiteral("ID"), EmployeeId);
 }
 
-void TfrmEditPIT2_2003::NewDeclarationForEmployee(int Employee)
+void TfrmEditPIT2_2003::ConvertStoredDeclaration()
 {
-    EmployeeId = Employee;
-    BrowseSet->refresh();
-    if (BrowseSet->locate(QStringLiteral("ROK;PRACOWNIK;TYP"), {A_Rok, Employee, int(typPit2)})) {
-        EditDeclaration();
-        return;
-    }
-    positionEmployee();
-    DmPrcAppend();
-    // An error while the statement is set up is reported by the caller; the
-    // pending header goes with it.
-    try {
-        EditSet->fieldByName(QStringLiteral("Nazwa"))
-            .setAsString(QStringLiteral("Deklaracja PIT - 2"));
-        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(A_Miesiac);
-        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
+    const int ver = EditSet->fieldByName(QStringLiteral("Ver")).asInteger();
+    std::vector<PositionValue> rows;
+    if (calculation.ConvertStored(*ValuesSet, ver, *EmployeesDataSet, rows))
+        RewriteStoredDeclaration(rows, Edition().ver);
+    else if (ver != Edition().ver && Edition().year == 2004 && ver == 2)
+        // The 2004 form keeps the positions of the 2003 one: the number only.
         EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
-        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit2);
-        EditSet->fieldByName(QStringLiteral("Pracownik")).setAsInteger(Employee);
-        EditSet->fieldByName(QStringLiteral("ImieNazwisko"))
-            .setAsString(EmployeeNameText(*EmployeesDataSet));
-        if (mmtDeklaracja.isEditing())
-            mmtDeklaracja.cancel();
-        mmtDeklaracja.emptyTable();
-        mmtDeklaracja.append();
-        Id = 0;
-        if (!ValuesDataSet->isActive())
-            ValuesDataSet->open();
-        CalculateDeclaration();
-        showModal();
-    } catch (...) {
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEditPIT2_2003::EditDeclaration()
-{
-    Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
-    EmployeeId = BrowseSet->fieldByName(QStringLiteral("Pracownik")).asInteger();
-    try {
-        positionEmployee();
-        DmPrcEdit();
-        if (ValuesDataSet->isActive())
-            ValuesDataSet->close();
-        ValuesDataSet->open();
-        const int ver = EditSet->fieldByName(QStringLiteral("Ver")).asInteger();
-        std::vector<PositionValue> rows;
-        if (calculation.ConvertStored(*ValuesDataSet, ver, *EmployeesDataSet, rows)) {
-            db::Transaction transaction(*EditSet->session());
-            ValuesDataSet->first();
-            while (!ValuesDataSet->isEmpty() && !ValuesDataSet->eof()) {
-                if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() == Id)
-                    ValuesDataSet->deleteRecord();
-                else
-                    ValuesDataSet->next();
-            }
-            WriteDeclarationValues(*ValuesDataSet, Id, rows);
-            EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
-            DmPrcPost();
-            transaction.commit();
-            DmPrcEdit();
-        } else if (ver != Edition().ver && Edition().year == 2004 && ver == 2) {
-            // The 2004 form keeps the positions of the 2003 one: the number only.
-            EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
-        }
-        loadValues();
-        showModal();
-    } catch (...) {
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEditPIT2_2003::loadValues()
-{
-    LoadPositionValues(mmtDeklaracja, *ValuesDataSet, Id, Edition().positionCount);
-}
-
-void TfrmEditPIT2_2003::dropPendingHeader()
-{
-    DropPendingDeclaration(mmtDeklaracja, EditSet);
 }
 
 void TfrmEditPIT2_2003::CalculateDeclaration()
 {
-    positionEmployee();
+    PositionEmployee();
     calculation.CalculateDeclaration(
         *EmployeesDataSet, sys::today(), CurrentFirm ? CurrentFirm->NazwaPelna : QString());
 }
@@ -269,12 +178,5 @@ void TfrmEditPIT2_2003::btnPrzeliczClick()
 
 void TfrmEditPIT2_2003::btnOKClick()
 {
-    SaveFromEditor(
-        *this, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet,
-        [this] { return calculation.Values(); }, Id);
-}
-
-void TfrmEditPIT2_2003::btnAnulujClick()
-{
-    DmPrcCancel();
+    SaveDeclaration();
 }

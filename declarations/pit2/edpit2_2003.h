@@ -2,10 +2,8 @@
 
 #include "declarations/pit2/pit2calc.h"
 #include "declarations/uqvinterfaces.h"
-#include "platform/db/memorydataset.h"
 #include "platform/ui/button.h"
 
-#include <QPointer>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <array>
@@ -19,9 +17,6 @@ class DataSource;
 // which differ by their row of the edition table. The filling and the
 // conversions are Pit2Calculation's; the form binds its controls to the
 // record, drives the header and stores the value rows.
-//
-// A new statement's header is pending until "&Zatwierdź"; "&Anuluj", or an
-// error while the statement is set up, drops it in every edition.
 class TfrmEditPIT2_2003 : public TQvOldPitParent {
     Q_OBJECT
 
@@ -33,41 +28,32 @@ public:
     ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
     QTabWidget* pgcPIT8b;
     QScrollArea* QRBand1;
-    db::MemoryDataset mmtDeklaracja{QStringLiteral("mmtDeklaracja")};
     db::DataSource* srcDeklaracja;
     std::array<QWidget*, 16> dbePoz{};
 
-    db::Dataset* BrowseSet = nullptr;
-    db::Dataset* EditSet = nullptr;
-    db::Dataset* ValuesDataSet = nullptr;
     db::Dataset* EmployeesDataSet = nullptr;
-    int EmployeeId = 0;
 
     const Pit2Edition& Edition() const { return calculation.edition(); }
 
-    // Asks for the employee (picker mode fpmPit2); nothing happens when the
-    // picker is cancelled.
-    void NewDeclaration() override;
-    void NewDeclarationForEmployee(int Employee) override;
-    void EditDeclaration() override;
-
-    void CalculateDeclaration();
+    void CalculateDeclaration() override;
     void btnPrzeliczClick();
     void btnOKClick();
-    void btnAnulujClick();
 
 protected:
     TfrmEditPIT2_2003(QWidget* owner, int year);
 
+    // The statement is not checked against a form version.
+    OldPitHeader DeclarationHeader() const override;
+    DeclarationCalculation& Calculation() override { return calculation; }
+    TFindPersonMode EmployeePickerMode() const override { return fpmPIT2; }
+    void PositionEmployee() override;
+    db::Dataset* EmployeeCard() override { return EmployeesDataSet; }
+    void ConvertStoredDeclaration() override;
+
 private:
     void FormCreate();
     void FormShow();
-    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
-    void positionEmployee();
-    void loadValues();
-    void dropPendingHeader();
     void buildPage();
 
     Pit2Calculation calculation;
-    QPointer<QWidget> escControl;
 };

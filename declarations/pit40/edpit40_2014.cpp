@@ -8,12 +8,9 @@
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "data/dm_proc.h"
-#include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "declarations/pit40/pit40pages.h"
-#include "hr/findperson.h"
 #include "platform/db/querydataset.h"
-#include "platform/db/transaction.h"
 #include "platform/sys/error.h"
 #include "platform/ui/exceptions.h"
 
@@ -29,7 +26,6 @@
 
 namespace {
 
-const QString HeaderKey = QStringLiteral("Rok;Pracownik;Typ");
 const QString HeaderName = QStringLiteral("Deklaracja PIT - 40");
 
 // The form's width on screen, and what it leaves free of the screen's height.
@@ -372,12 +368,7 @@ void TfrmEdPIT40_2014::FormCreate()
                 .setDisplayFormat(QStringLiteral("#,##0.00"));
     }
     mmtDeklaracja.open();
-    BrowseSet = DmPrcGetBrowseSrc();
-    BrowseSet->open();
-    EditSet = DmPrcGetEditSrc();
-    EditSet->open();
-    DmPrcGetDataSetMatrix();
-    ValuesSet = DataSetMatrix[0];
+    OpenRegisterSets(QStringLiteral("PIT-40"));
     PayrollRowsSet = DataSetMatrix[1];
     ContractsSet = DataSetMatrix[2];
     TaxScaleSet = DataSetMatrix[3];
@@ -409,7 +400,7 @@ Pit40TaxScale TfrmEdPIT40_2014::taxScale() const
     return Pit40TaxScale::OfYear(*TaxScaleSet, A_Rok);
 }
 
-void TfrmEdPIT40_2014::positionEmployee()
+void TfrmEdPIT40_2014::PositionEmployee()
 {
     if (!tblPersonRep.isActive())
         tblPersonRep.open();
@@ -417,101 +408,27 @@ void TfrmEdPIT40_2014::positionEmployee()
     tblPersonRep.first();
 }
 
-void TfrmEdPIT40_2014::NewDeclaration()
+OldPitHeader TfrmEdPIT40_2014::DeclarationHeader() const
 {
-    NewDeclarationForMonth(A_Miesiac);
+    return {.name = HeaderName,
+        .typ = typPit40,
+        .ver = Edition().ver,
+        .key = OldPitHeader::Key::Employee,
+        .versionForm = QStringLiteral("PIT-40"),
+        .positionCount = Edition().positionCount};
 }
 
-void TfrmEdPIT40_2014::NewDeclarationForMonth(int Month)
+void TfrmEdPIT40_2014::ConvertStoredDeclaration()
 {
-    // The picker's mode of the PIT-40 register.
-    const std::optional<int> chosen = TfrmFindPerson::ChooseForDeclaration(TFindPersonMode(28));
-    if (!chosen)
-        return;
-    EmployeeId = *chosen;
-    newForEmployee(Month);
+    if (Edition().olderVer
+        && EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == Edition().olderVer)
+        RewriteStoredDeclaration(calculation_.ConvertOlderVersion(*ValuesSet), Edition().ver);
 }
 
-void TfrmEdPIT40_2014::NewDeclarationForEmployee(int EmployeeId_)
+void TfrmEdPIT40_2014::LoadValues()
 {
-    EmployeeId = EmployeeId_;
-    newForEmployee(A_Miesiac);
-}
-
-void TfrmEdPIT40_2014::newForEmployee(int month)
-{
-    // Another workstation may have made the employee's declaration meanwhile.
-    BrowseSet->refresh();
-    if (BrowseSet->locate(HeaderKey, {A_Rok, EmployeeId, int(typPit40)})) {
-        EditDeclaration();
-        return;
-    }
-    DmPrcAppend();
-    try {
-        EditSet->fieldByName(QStringLiteral("Nazwa")).setAsString(HeaderName);
-        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(month);
-        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
-        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit40);
-        EditSet->fieldByName(QStringLiteral("Pracownik")).setAsInteger(EmployeeId);
-        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
-        if (mmtDeklaracja.isEditing())
-            mmtDeklaracja.cancel();
-        mmtDeklaracja.emptyTable();
-        mmtDeklaracja.append();
-        CalculateDeclaration();
-        EditSet->fieldByName(QStringLiteral("ImieNazwisko"))
-            .setAsString(EmployeeNameText(tblPersonRep));
-        showModal();
-    } catch (...) {
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEdPIT40_2014::dropPendingHeader()
-{
-    DropPendingDeclaration(mmtDeklaracja, EditSet);
-}
-
-void TfrmEdPIT40_2014::EditDeclaration()
-{
-    Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
-    EmployeeId = BrowseSet->fieldByName(QStringLiteral("Pracownik")).asInteger();
-    DmPrcEdit();
-    try {
-        if (ValuesSet->isActive())
-            ValuesSet->close();
-        ValuesSet->open();
-        if (Edition().olderVer
-            && EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == Edition().olderVer)
-            ConvertOlderVersion();
-        if (!VersionFits(QStringLiteral("PIT-40"), mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet,
-                Id, [this](int month) { NewDeclarationForMonth(month); }))
-            return;
-        positionEmployee();
-        calculation_.Load(*ValuesSet);
-        showCostGroup();
-        showModal();
-    } catch (...) {
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEdPIT40_2014::ConvertOlderVersion()
-{
-    const std::vector<PositionValue> values = calculation_.ConvertOlderVersion(*ValuesSet);
-    db::Transaction transaction(*EditSet->session());
-    ReplaceDeclarationValues(*ValuesSet, Id, values);
-    if (!EditSet->isEditing())
-        DmPrcEdit();
-    EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
-    DmPrcPost();
-    transaction.commit();
-    DmPrcEdit();
+    calculation_.Load(*ValuesSet);
+    showCostGroup();
 }
 
 void TfrmEdPIT40_2014::CalculateDeclaration()
@@ -524,7 +441,7 @@ void TfrmEdPIT40_2014::CalculateDeclaration()
     const Pit40TaxScale scale = taxScale();
     tblPersonRep.close();
     tblPersonRep.setFolder(FirmDbPath);
-    positionEmployee();
+    PositionEmployee();
 
     Pit40Context context;
     context.firm = CurrentFirm;
@@ -584,9 +501,7 @@ void TfrmEdPIT40_2014::dbePoz_CheckBox_Click(QObject* Sender)
 void TfrmEdPIT40_2014::btnOKClick()
 {
     takeCostGroup();
-    SaveFromEditor(
-        *this, mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet,
-        [this] { return calculation_.Values(); }, Id);
+    SaveDeclaration();
 }
 
 void TfrmEdPIT40_2014::showCostGroup()
@@ -630,11 +545,6 @@ void TfrmEdPIT40_2014::takeCostGroup()
     else
         group.setAsString(QString::number(code));
     mmtDeklaracja.post();
-}
-
-void TfrmEdPIT40_2014::btnAnulujClick()
-{
-    DmPrcCancel();
 }
 
 void TfrmEdPIT40_2014::btnPrzeliczClick()

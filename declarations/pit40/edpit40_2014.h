@@ -3,7 +3,6 @@
 #include "declarations/pit40/pit40calc.h"
 #include "declarations/uqvinterfaces.h"
 #include "platform/db/datasource.h"
-#include "platform/db/memorydataset.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dbcontrols.h"
@@ -23,23 +22,16 @@
 // declaration's year at every calculation, so that no declaration is
 // computed on another year's scale.
 //
-// A new declaration that is not confirmed (cancelled, or its calculation
-// stopped) leaves no header behind; saving writes the header and its value
-// rows in one transaction, and so does converting an older layout.
+// Saving writes the header and its value rows in one transaction, and so does
+// converting an older layout.
 class TfrmEdPIT40_2014 : public TQvOldPitParent {
     Q_OBJECT
 
 public:
     explicit TfrmEdPIT40_2014(QWidget* owner = nullptr);
 
-    void NewDeclaration() override;
-    void NewDeclarationForMonth(int Month) override;
-    void NewDeclarationForEmployee(int EmployeeId) override;
-    void EditDeclaration() override;
-
     const Pit40Edition& Edition() const { return calculation_.edition(); }
 
-    db::MemoryDataset mmtDeklaracja{QStringLiteral("mmtDeklaracja")};
     db::DataSource* dsDeklaracja;
     db::TableDataset tblPersonRep{QStringLiteral("tblPersonRep")};
     db::DataSource* dsMaster;
@@ -76,15 +68,11 @@ public:
     ui::DbRadioGroup* payerKindGroup = nullptr;
     std::array<QRadioButton*, 5> costRadios{};
 
-    int EmployeeId = 0;
     // Re-entry guards of the check boxes' click rule.
     bool InPoz6Click = false;
     bool InPoz7Click = false;
     bool InCostGroupClick = false;
 
-    db::Dataset* BrowseSet = nullptr;
-    db::Dataset* EditSet = nullptr;
-    db::Dataset* ValuesSet = nullptr;
     db::Dataset* PayrollRowsSet = nullptr;
     db::Dataset* ContractsSet = nullptr;
     db::Dataset* TaxScaleSet = nullptr;
@@ -100,17 +88,24 @@ public:
     // Keeps exactly the clicked box of its position checked.
     void dbePoz_CheckBox_Click(QObject* Sender);
 
-    void CalculateDeclaration();
+    void CalculateDeclaration() override;
     void CalculateSums();
-    void ConvertOlderVersion();
 
 protected:
     TfrmEdPIT40_2014(QWidget* owner, const Pit40Edition& edition);
 
+    OldPitHeader DeclarationHeader() const override;
+    DeclarationCalculation& Calculation() override { return calculation_; }
+    // The picker's mode of the PIT-40 register.
+    TFindPersonMode EmployeePickerMode() const override { return TFindPersonMode(28); }
+    void PositionEmployee() override;
+    db::Dataset* EmployeeCard() override { return &tblPersonRep; }
+    void ConvertStoredDeclaration() override;
+    void LoadValues() override;
+
     void FormCreate();
     void FormShow();
     void btnOKClick();
-    void btnAnulujClick();
     void btnPrzeliczClick();
     bool tblPersonRepFilterRecord(db::Dataset& DataSet);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,12 +113,6 @@ protected:
 private:
     void buildPages();
     Pit40TaxScale taxScale() const;
-    // Appends a header for EmployeeId, computes and shows it, or edits the
-    // employee's existing declaration of the year.
-    void newForEmployee(int month);
-    void positionEmployee();
-    // Drops what a new or edited declaration left unsaved.
-    void dropPendingHeader();
     // The costs of earning between the position and its boxes.
     void showCostGroup();
     void takeCostGroup();

@@ -6,7 +6,6 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
-#include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "declarations/pit4r/pit4rform.h"
 #include "platform/db/datasource.h"
@@ -110,7 +109,6 @@ TfrmEditPIT4_2006::TfrmEditPIT4_2006(QWidget* owner)
     ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT4_2006::btnAnulujClick);
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
-    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
 }
 
 // ---- layout -----------------------------------------------------------------------
@@ -299,14 +297,7 @@ void TfrmEditPIT4_2006::FormCreate()
                 .setDisplayFormat(QStringLiteral("#,##0.00"));
     }
     mmtDeklaracja.open();
-    BrowseSet = DmPrcGetBrowseSrc();
-    EditSet = DmPrcGetEditSrc();
-    if (!BrowseSet || !EditSet)
-        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-4."));
-    BrowseSet->open();
-    EditSet->open();
-    DmPrcGetDataSetMatrix();
-    ValuesSet = DataSetMatrix[0];
+    OpenRegisterSets(FormName);
     PayrollRowsSet = DataSetMatrix[1];
     ContractsSet = DataSetMatrix[2];
     BillsSet = DataSetMatrix[3];
@@ -327,11 +318,6 @@ void TfrmEditPIT4_2006::FormShow()
         resize(FormWidth, screen->geometry().height() - ScreenMargin);
 }
 
-void TfrmEditPIT4_2006::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
-{
-    HandleFormKeyDown(*this, Key, Shift, escControl);
-}
-
 bool TfrmEditPIT4_2006::eventFilter(QObject* watched, QEvent* event)
 {
     // The edit commits its text in its own focus-out handling, after this
@@ -344,76 +330,14 @@ bool TfrmEditPIT4_2006::eventFilter(QObject* watched, QEvent* event)
 
 // ---- interface --------------------------------------------------------------------
 
-void TfrmEditPIT4_2006::NewDeclaration()
+OldPitHeader TfrmEditPIT4_2006::DeclarationHeader() const
 {
-    NewDeclarationForMonth(A_Miesiac);
-}
-
-void TfrmEditPIT4_2006::NewDeclarationForMonth(int Month)
-{
-    // One declaration per month: an existing one is opened instead.
-    BrowseSet->refresh();
-    if (BrowseSet->locate(QStringLiteral("MIESIAC;ROK;TYP"), {Month, A_Rok, int(typPit4R)})) {
-        EditDeclaration();
-        return;
-    }
-    DmPrcAppend();
-    try {
-        DeclarationMonth = qint16(Month);
-        EditSet->fieldByName(QStringLiteral("Nazwa")).setAsString(HeaderName);
-        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(Month);
-        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Pit4Calculation::Ver);
-        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit4R);
-        if (mmtDeklaracja.isEditing())
-            mmtDeklaracja.cancel();
-        mmtDeklaracja.emptyTable();
-        mmtDeklaracja.append();
-        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
-        if (!ValuesSet->isActive())
-            ValuesSet->open();
-        calculation.setBusy(false);
-        CalculateDeclaration();
-        showModal();
-    } catch (...) {
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEditPIT4_2006::EditDeclaration()
-{
-    calculation.setBusy(true);
-    Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
-    DeclarationMonth = qint16(BrowseSet->fieldByName(QStringLiteral("Miesiac")).asInteger());
-    try {
-        DmPrcEdit();
-        if (ValuesSet->isActive())
-            ValuesSet->close();
-        ValuesSet->open();
-        if (!VersionFits(
-                FormName, mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet, Id, [this](int month) {
-                    calculation.setBusy(false);
-                    NewDeclarationForMonth(month);
-                })) {
-            calculation.setBusy(false);
-            return;
-        }
-        LoadPositionValues(mmtDeklaracja, *ValuesSet, Id, Pit4Calculation::PositionCount);
-        calculation.setBusy(false);
-        showModal();
-    } catch (...) {
-        calculation.setBusy(false);
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEditPIT4_2006::dropPendingHeader()
-{
-    DropPendingDeclaration(mmtDeklaracja, EditSet);
+    return {.name = HeaderName,
+        .typ = typPit4R,
+        .ver = Pit4Calculation::Ver,
+        .key = OldPitHeader::Key::Month,
+        .versionForm = FormName,
+        .positionCount = Pit4Calculation::PositionCount};
 }
 
 // ---- calculation ------------------------------------------------------------------
@@ -458,12 +382,5 @@ void TfrmEditPIT4_2006::btnPrzeliczClick()
 
 void TfrmEditPIT4_2006::btnOKClick()
 {
-    SaveFromEditor(
-        *this, mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet,
-        [this] { return calculation.Values(); }, Id);
-}
-
-void TfrmEditPIT4_2006::btnAnulujClick()
-{
-    DmPrcCancel();
+    SaveDeclaration();
 }

@@ -2,10 +2,8 @@
 
 #include "declarations/pit4r/pit4calc.h"
 #include "declarations/uqvinterfaces.h"
-#include "platform/db/memorydataset.h"
 #include "platform/ui/button.h"
 
-#include <QPointer>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <array>
@@ -22,9 +20,6 @@ class DbRadioGroup;
 // two pages. The calculation and the sums are Pit4Calculation's; the form
 // binds its controls to the record, drives the header and stores the value
 // rows.
-//
-// A new declaration's header is pending until "&Zatwierdź": cancelling it, or
-// a calculation that stops before the form shows, leaves nothing stored.
 class TfrmEditPIT4_2006 : public TQvOldPitParent {
     Q_OBJECT
 
@@ -36,46 +31,35 @@ public:
     ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
     QTabWidget* pgcPit4;
     std::array<QScrollArea*, 2> sbxStrona{}; // "Strona &1", "Strona &2"
-    db::MemoryDataset mmtDeklaracja{QStringLiteral("mmtDeklaracja")};
     db::DataSource* srcPIT4;
     // Index n holds the control of position n; nullptr for 2, 3 and 54,
     // which have none.
     std::array<QWidget*, Pit4Calculation::PositionCount + 1> dbePoz{};
     ui::DbRadioGroup* DBRadioGroup1; // position 7
 
-    db::Dataset* BrowseSet = nullptr;
-    db::Dataset* EditSet = nullptr;
-    db::Dataset* ValuesSet = nullptr;
     db::Dataset* PayrollRowsSet = nullptr;
     db::Dataset* ContractsSet = nullptr;
     db::Dataset* BillsSet = nullptr;
     db::Dataset* TaxScalesSet = nullptr;
-    qint16 DeclarationMonth = 0;
 
     // True while positions are loaded, computed or summed.
     bool Busy() const { return calculation.busy(); }
 
-    void NewDeclaration() override;
-    void NewDeclarationForMonth(int Month) override;
-    void EditDeclaration() override;
-
     // Leaving a control of positions 19 to 53 refreshes the sums.
     void dbePoz_44Exit();
-    void CalculateDeclaration();
+    void CalculateDeclaration() override;
     void btnPrzeliczClick();
     void btnOKClick();
-    void btnAnulujClick();
 
 protected:
+    OldPitHeader DeclarationHeader() const override;
+    DeclarationCalculation& Calculation() override { return calculation; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
     void FormShow();
-    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
-    void dropPendingHeader();
     void buildPages();
 
     Pit4Calculation calculation{mmtDeklaracja};
-    QPointer<QWidget> escControl;
 };

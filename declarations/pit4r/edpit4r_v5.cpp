@@ -4,16 +4,12 @@
 #include "admin/qvuser.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
-#include "common/msgbox.h"
 #include "common/progressall.h"
 #include "data/dm_proc.h"
-#include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "declarations/pit4r/pit4rform.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
-#include "platform/db/session.h"
-#include "platform/db/transaction.h"
 #include "platform/sys/error.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/exceptions.h"
@@ -115,7 +111,6 @@ TfrmEditPIT4R_V5::TfrmEditPIT4R_V5(QWidget* owner, const Pit4REdition& edition)
     ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT4R_V5::btnAnulujClick);
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
-    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
 }
 
 // ---- layout -----------------------------------------------------------------------
@@ -324,14 +319,7 @@ void TfrmEditPIT4R_V5::FormCreate()
             mmtDeklaracja.fieldByName(field(n)).setDisplayFormat(QStringLiteral("#,##0.00"));
     }
     mmtDeklaracja.open();
-    BrowseSet = DmPrcGetBrowseSrc();
-    EditSet = DmPrcGetEditSrc();
-    if (!BrowseSet || !EditSet)
-        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-4R."));
-    BrowseSet->open();
-    EditSet->open();
-    DmPrcGetDataSetMatrix();
-    ValuesSet = DataSetMatrix[0];
+    OpenRegisterSets(QStringLiteral("PIT-4R"));
     PayrollRowsSet = DataSetMatrix[1];
     ContractsSet = DataSetMatrix[2];
     BillsSet = DataSetMatrix[3];
@@ -357,11 +345,6 @@ void TfrmEditPIT4R_V5::FormShow()
                               : QStringLiteral("Dz.U.\nz 2000 r. Nr 14, poz.176, z późn. zm.")));
 }
 
-void TfrmEditPIT4R_V5::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
-{
-    HandleFormKeyDown(*this, Key, Shift, escControl);
-}
-
 bool TfrmEditPIT4R_V5::eventFilter(QObject* watched, QEvent* event)
 {
     // The edit commits its text in its own focus-out handling, after this
@@ -374,78 +357,25 @@ bool TfrmEditPIT4R_V5::eventFilter(QObject* watched, QEvent* event)
 
 // ---- interface --------------------------------------------------------------------
 
-void TfrmEditPIT4R_V5::NewDeclaration()
+OldPitHeader TfrmEditPIT4R_V5::DeclarationHeader() const
 {
-    NewDeclarationForMonth(A_Miesiac);
+    // The 2006 and earlier years name the monthly PIT-4.
+    return {.name = Pit4RHeaderName,
+        .typ = typPit4R,
+        .ver = edition_.ver,
+        .key = OldPitHeader::Key::Year,
+        .versionForm = A_Rok <= 2006 ? QStringLiteral("PIT-4") : QStringLiteral("PIT-4R"),
+        .positionCount = edition_.positionCount};
 }
 
-void TfrmEditPIT4R_V5::NewDeclarationForMonth(int Month)
+void TfrmEditPIT4R_V5::StartNewPositions()
 {
-    if (LocateYearPit4R(*BrowseSet)) {
-        EditDeclaration();
-        return;
-    }
-    DmPrcAppend();
-    try {
-        DeclarationMonth = qint16(Month);
-        FillNewPit4RHeader(*EditSet, Month, edition_.ver);
-        if (mmtDeklaracja.isEditing())
-            mmtDeklaracja.cancel();
-        mmtDeklaracja.emptyTable();
-        mmtDeklaracja.append();
-        calculation.startNew();
-        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
-        if (!ValuesSet->isActive())
-            ValuesSet->open();
-        CalculateDeclaration();
-        showModal();
-    } catch (...) {
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
+    calculation.startNew();
 }
 
-void TfrmEditPIT4R_V5::EditDeclaration()
+void TfrmEditPIT4R_V5::LoadValues()
 {
-    calculation.setBusy(true);
-    Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
-    DeclarationMonth = qint16(BrowseSet->fieldByName(QStringLiteral("Miesiac")).asInteger());
-    try {
-        DmPrcEdit();
-        if (ValuesSet->isActive())
-            ValuesSet->close();
-        ValuesSet->open();
-        if (edition_.olderVer != 0
-            && EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == edition_.olderVer)
-            ConvertOlderVersion();
-        // The 2006 and earlier years name the monthly PIT-4.
-        const QString formName = A_Rok <= 2006 ? QStringLiteral("PIT-4") : QStringLiteral("PIT-4R");
-        if (!VersionFits(
-                formName, mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet, Id, [this](int month) {
-                    calculation.setBusy(false);
-                    NewDeclarationForMonth(month);
-                })) {
-            calculation.setBusy(false);
-            return;
-        }
-        loadValues();
-        calculation.setBusy(false);
-        showModal();
-    } catch (...) {
-        calculation.setBusy(false);
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEditPIT4R_V5::loadValues()
-{
-    if (mmtDeklaracja.isEditing())
-        mmtDeklaracja.cancel();
-    mmtDeklaracja.emptyTable();
-    mmtDeklaracja.append();
+    ResetRecord();
     QVector<std::pair<int, QVariant>> read;
     QString year;
     for (ValuesSet->first(); !ValuesSet->eof(); ValuesSet->next()) {
@@ -477,32 +407,11 @@ void TfrmEditPIT4R_V5::loadValues()
     }
 }
 
-void TfrmEditPIT4R_V5::ConvertOlderVersion()
+void TfrmEditPIT4R_V5::ConvertStoredDeclaration()
 {
-    const std::vector<PositionValue> rows = calculation.ConvertOlderVersion(*ValuesSet);
-    calculation.setBusy(true);
-    Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
-    db::Transaction transaction(*EditSet->session());
-    ValuesSet->first();
-    while (!ValuesSet->isEmpty() && !ValuesSet->eof()) {
-        if (ValuesSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() == Id)
-            ValuesSet->deleteRecord();
-        else
-            ValuesSet->next();
-    }
-    WriteDeclarationValues(*ValuesSet, Id, rows);
-    if (!EditSet->isEditing())
-        DmPrcEdit();
-    EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(edition_.ver);
-    DmPrcPost();
-    transaction.commit();
-    // The rest of the edit works on the header in edit state.
-    DmPrcEdit();
-}
-
-void TfrmEditPIT4R_V5::dropPendingHeader()
-{
-    DropPendingDeclaration(mmtDeklaracja, EditSet);
+    if (edition_.olderVer != 0
+        && EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == edition_.olderVer)
+        RewriteStoredDeclaration(calculation.ConvertOlderVersion(*ValuesSet), edition_.ver);
 }
 
 // ---- calculation ------------------------------------------------------------------
@@ -544,12 +453,5 @@ void TfrmEditPIT4R_V5::btnPrzeliczClick()
 
 void TfrmEditPIT4R_V5::btnOKClick()
 {
-    SaveFromEditor(
-        *this, mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet,
-        [this] { return calculation.Values(); }, Id);
-}
-
-void TfrmEditPIT4R_V5::btnAnulujClick()
-{
-    DmPrcCancel();
+    SaveDeclaration();
 }

@@ -2,10 +2,8 @@
 
 #include "declarations/pit4r/pit4rcalc.h"
 #include "declarations/uqvinterfaces.h"
-#include "platform/db/memorydataset.h"
 #include "platform/ui/button.h"
 
-#include <QPointer>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <array>
@@ -25,8 +23,6 @@ class QLabel;
 // conversion of the 2011-2012 layout are Pit4RCalculation's; the form binds
 // its controls to the record, drives the header and stores the value rows.
 //
-// A new declaration's header is pending until "&Zatwierdź": cancelling it,
-// or a calculation that stops before the form shows, leaves nothing stored.
 // Saving writes the header and every value row in one transaction.
 class TfrmEditPIT4R_V5 : public TQvOldPitParent {
     Q_OBJECT
@@ -39,7 +35,6 @@ public:
     ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
     QTabWidget* pgcPit4;
     std::array<QScrollArea*, 4> sbxStrona{}; // "Strona &1" to "Strona &4"
-    db::MemoryDataset mmtDeklaracja{QStringLiteral("mmtDeklaracja")};
     db::DataSource* srcPIT4;
     // Index n holds the control of position n; nullptr for 2 and 3, which
     // have none, and past the edition's last position.
@@ -49,47 +44,37 @@ public:
     ui::DbMemo* dbePozMemo; // the explanation of the difference
     QLabel* qrlPodstawa; // the legal basis
 
-    db::Dataset* BrowseSet = nullptr;
-    db::Dataset* EditSet = nullptr;
-    db::Dataset* ValuesSet = nullptr;
     db::Dataset* PayrollRowsSet = nullptr;
     db::Dataset* ContractsSet = nullptr;
     db::Dataset* BillsSet = nullptr;
-    qint16 DeclarationMonth = 0;
 
     // True while positions are loaded, converted, computed or summed.
     bool Busy() const { return calculation.busy(); }
     const Pit4REdition& edition() const { return edition_; }
 
-    void NewDeclaration() override;
-    void NewDeclarationForMonth(int Month) override;
-    void EditDeclaration() override;
-
     // Leaving a control of the edition's exit set (2014: positions 15-20,
     // 27-54 and 67-132) refreshes the sums.
     void dbePoz_440Exit();
-    void CalculateDeclaration();
+    void CalculateDeclaration() override;
     void btnPrzeliczClick();
     void btnOKClick();
-    void btnAnulujClick();
 
 protected:
     // The form of another edition on the same positions.
     TfrmEditPIT4R_V5(QWidget* owner, const Pit4REdition& edition);
 
+    OldPitHeader DeclarationHeader() const override;
+    DeclarationCalculation& Calculation() override { return calculation; }
+    void StartNewPositions() override;
+    void ConvertStoredDeclaration() override;
+    void LoadValues() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
     void FormShow();
-    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
-    void ConvertOlderVersion();
-    void loadValues();
-    // Drops what a new or edited declaration left unsaved.
-    void dropPendingHeader();
     void buildPages();
 
     const Pit4REdition& edition_;
     Pit4RCalculation calculation{mmtDeklaracja, edition_};
-    QPointer<QWidget> escControl;
 };

@@ -11,21 +11,6 @@
 
 const QString Pit4RHeaderName = QStringLiteral("Deklaracja PIT-4R");
 
-bool LocateYearPit4R(db::Dataset& browse)
-{
-    browse.refresh();
-    return browse.locate(QStringLiteral("ROK;TYP"), {A_Rok, int(typPit4R)});
-}
-
-void FillNewPit4RHeader(db::Dataset& edit, int month, int ver)
-{
-    edit.fieldByName(QStringLiteral("Nazwa")).setAsString(Pit4RHeaderName);
-    edit.fieldByName(QStringLiteral("Miesiac")).setAsInteger(month);
-    edit.fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-    edit.fieldByName(QStringLiteral("Ver")).setAsInteger(ver);
-    edit.fieldByName(QStringLiteral("Typ")).setAsInteger(typPit4R);
-}
-
 Pit4RSources Pit4RSourcesOf(db::Dataset* payrollRows, db::Dataset* contracts, db::Dataset* bills)
 {
     auto* rows = dynamic_cast<db::QueryDataset*>(payrollRows);

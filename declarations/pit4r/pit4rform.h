@@ -18,13 +18,6 @@ class QueryDataset;
 // The name every edition writes into its header.
 extern const QString Pit4RHeaderName;
 
-// Whether the working year has its PIT-4R already (one per firm and year):
-// the refreshed browse set then stands on it.
-bool LocateYearPit4R(db::Dataset& browse);
-
-// A new header's name, month, working year, Ver and Typ.
-void FillNewPit4RHeader(db::Dataset& edit, int month, int ver);
-
 // The register's payroll rows, contracts and bills as the calculation takes
 // them; a register without them raises an error.
 struct Pit4RSources {

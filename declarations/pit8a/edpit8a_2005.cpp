@@ -6,7 +6,6 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
-#include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
@@ -73,7 +72,6 @@ TfrmEditPIT8A_2005::TfrmEditPIT8A_2005(QWidget* owner, int edition)
     });
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
-    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
 }
 
 // ---- layout -----------------------------------------------------------------------
@@ -204,14 +202,7 @@ void TfrmEditPIT8A_2005::FormCreate()
     }
     Pit8ACalculation::AddPositionFields(mmtDeklaracja);
     mmtDeklaracja.open();
-    BrowseSet = DmPrcGetBrowseSrc();
-    EditSet = DmPrcGetEditSrc();
-    if (!BrowseSet || !EditSet)
-        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-8A."));
-    BrowseSet->open();
-    EditSet->open();
-    DmPrcGetDataSetMatrix();
-    ValuesDataSet = DataSetMatrix[0];
+    OpenRegisterSets(FormName);
     ContractsDataSet = DataSetMatrix[1];
     BillsDataSet = DataSetMatrix[2];
     calculation.setBusy(false);
@@ -220,11 +211,6 @@ void TfrmEditPIT8A_2005::FormCreate()
 void TfrmEditPIT8A_2005::FormShow()
 {
     ShowDeclarationEditor(*this, FormWidth, *btnOK);
-}
-
-void TfrmEditPIT8A_2005::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
-{
-    HandleFormKeyDown(*this, Key, Shift, escControl);
 }
 
 bool TfrmEditPIT8A_2005::eventFilter(QObject* watched, QEvent* event)
@@ -255,79 +241,14 @@ void TfrmEditPIT8A_2005::dbePoz_19Exit(int n)
 
 // ---- interface --------------------------------------------------------------------
 
-void TfrmEditPIT8A_2005::NewDeclaration()
+OldPitHeader TfrmEditPIT8A_2005::DeclarationHeader() const
 {
-    NewDeclarationForMonth(A_Miesiac);
-}
-
-void TfrmEditPIT8A_2005::NewDeclarationForMonth(int Month)
-{
-    calculation.setBusy(false);
-    DeclarationMonth = qint16(Month);
-    // One declaration per month: an existing one is opened instead.
-    BrowseSet->refresh();
-    if (BrowseSet->locate(QStringLiteral("MIESIAC;ROK;TYP"), {Month, A_Rok, int(typPit8AR)})) {
-        EditDeclaration();
-        return;
-    }
-    DmPrcAppend();
-    try {
-        EditSet->fieldByName(QStringLiteral("Nazwa"))
-            .setAsString(QStringLiteral("Deklaracja PIT - 8a"));
-        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(Month);
-        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
-        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit8AR);
-        if (mmtDeklaracja.isEditing())
-            mmtDeklaracja.cancel();
-        mmtDeklaracja.emptyTable();
-        mmtDeklaracja.append();
-        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
-        if (!ValuesDataSet->isActive())
-            ValuesDataSet->open();
-        CalculateDeclaration();
-        showModal();
-    } catch (...) {
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEditPIT8A_2005::EditDeclaration()
-{
-    calculation.setBusy(true);
-    Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
-    DeclarationMonth = qint16(BrowseSet->fieldByName(QStringLiteral("Miesiac")).asInteger());
-    try {
-        DmPrcEdit();
-        if (ValuesDataSet->isActive())
-            ValuesDataSet->close();
-        ValuesDataSet->open();
-        if (!VersionFits(FormName, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet, Id,
-                [this](int month) { NewDeclarationForMonth(month); })) {
-            calculation.setBusy(false);
-            return;
-        }
-        loadValues();
-        calculation.setBusy(false);
-        showModal();
-    } catch (...) {
-        calculation.setBusy(false);
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEditPIT8A_2005::loadValues()
-{
-    LoadPositionValues(mmtDeklaracja, *ValuesDataSet, Id, Pit8ACalculation::PositionCount);
-}
-
-void TfrmEditPIT8A_2005::dropPendingHeader()
-{
-    DropPendingDeclaration(mmtDeklaracja, EditSet);
+    return {.name = QStringLiteral("Deklaracja PIT - 8a"),
+        .typ = typPit8AR,
+        .ver = Edition().ver,
+        .key = OldPitHeader::Key::Month,
+        .versionForm = FormName,
+        .positionCount = Pit8ACalculation::PositionCount};
 }
 
 // ---- calculation ------------------------------------------------------------------
@@ -357,12 +278,5 @@ void TfrmEditPIT8A_2005::btnPrzeliczClick()
 
 void TfrmEditPIT8A_2005::btnOKClick()
 {
-    SaveFromEditor(
-        *this, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet,
-        [this] { return calculation.Values(); }, Id);
-}
-
-void TfrmEditPIT8A_2005::btnAnulujClick()
-{
-    DmPrcCancel();
+    SaveDeclaration();
 }

@@ -2,10 +2,8 @@
 
 #include "declarations/pit8a/pit8acalc.h"
 #include "declarations/uqvinterfaces.h"
-#include "platform/db/memorydataset.h"
 #include "platform/ui/button.h"
 
-#include <QPointer>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <array>
@@ -23,9 +21,6 @@ class DbRadioGroup;
 // declaration per month. The calculation and the sums are Pit8ACalculation's;
 // the form binds its controls to the record, drives the header and stores the
 // value rows.
-//
-// A new declaration's header is pending until "&Zatwierdź": cancelling it, or
-// a calculation that stops before the form shows, leaves nothing stored.
 class TfrmEditPIT8A_2005 : public TQvOldPitParent {
     Q_OBJECT
 
@@ -37,47 +32,35 @@ public:
     ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
     QTabWidget* pgcPIT8a;
     std::array<QScrollArea*, 2> QRBand{}; // "Strona &1", "Strona &2"
-    db::MemoryDataset mmtDeklaracja{QStringLiteral("mmtDeklaracja")};
     db::DataSource* dsDeklaracja;
     // Index n holds the control of position n; nullptr for 2 and 3.
     std::array<QWidget*, Pit8ACalculation::PositionCount + 1> dbePoz{};
     ui::DbRadioGroup* DBRadbePoz_7;
 
-    db::Dataset* BrowseSet = nullptr;
-    db::Dataset* EditSet = nullptr;
-    db::Dataset* ValuesDataSet = nullptr;
     db::Dataset* ContractsDataSet = nullptr;
     db::Dataset* BillsDataSet = nullptr;
-    qint16 DeclarationMonth = 0;
 
     const Pit8AEdition& Edition() const { return calculation.edition(); }
     bool Filling() const { return calculation.busy(); }
 
-    void NewDeclaration() override;
-    void NewDeclarationForMonth(int Month) override;
-    void EditDeclaration() override;
-
-    void CalculateDeclaration();
+    void CalculateDeclaration() override;
     // A base edit left: the sums, then the base in whole złoty.
     void dbePoz_19Exit(int n);
     void btnPrzeliczClick();
     void btnOKClick();
-    void btnAnulujClick();
 
 protected:
     TfrmEditPIT8A_2005(QWidget* owner, int edition);
+    OldPitHeader DeclarationHeader() const override;
+    DeclarationCalculation& Calculation() override { return calculation; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
     void FormShow();
-    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
-    void loadValues();
-    void dropPendingHeader();
     void buildPages();
     // A position's value changed in the record (typed or computed).
     void positionChanged(int n);
 
     Pit8ACalculation calculation;
-    QPointer<QWidget> escControl;
 };

@@ -7,7 +7,6 @@
 #include "common/msgbox.h"
 #include "common/progressall.h"
 #include "data/dm_proc.h"
-#include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
@@ -111,7 +110,6 @@ TfrmEditPIT8AR_2007::TfrmEditPIT8AR_2007(QWidget* owner, int edition)
     });
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
-    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
 }
 
 // ---- layout -----------------------------------------------------------------------
@@ -284,14 +282,7 @@ void TfrmEditPIT8AR_2007::FormCreate()
                 mmtDeklaracja.fieldByName(PositionFieldName(n))
                     .setDisplayFormat(QStringLiteral("#0.00"));
     mmtDeklaracja.open();
-    BrowseSet = DmPrcGetBrowseSrc();
-    EditSet = DmPrcGetEditSrc();
-    if (!BrowseSet || !EditSet)
-        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-8AR."));
-    BrowseSet->open();
-    EditSet->open();
-    DmPrcGetDataSetMatrix();
-    ValuesDataSet = DataSetMatrix[0];
+    OpenRegisterSets(QStringLiteral("PIT-8AR"));
     ContractsDataSet = DataSetMatrix[1];
     BillsDataSet = DataSetMatrix[2];
     calculation.setBusy(false);
@@ -303,11 +294,6 @@ void TfrmEditPIT8AR_2007::FormShow()
     ShowDeclarationEditor(*this, FormWidth, *btnOK);
 }
 
-void TfrmEditPIT8AR_2007::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
-{
-    HandleFormKeyDown(*this, Key, Shift, escControl);
-}
-
 // ---- interface --------------------------------------------------------------------
 
 bool TfrmEditPIT8AR_2007::keyedByYear() const
@@ -315,111 +301,23 @@ bool TfrmEditPIT8AR_2007::keyedByYear() const
     return A_Rok >= Edition().yearlyFrom;
 }
 
-void TfrmEditPIT8AR_2007::NewDeclaration()
+OldPitHeader TfrmEditPIT8AR_2007::DeclarationHeader() const
 {
-    NewDeclarationForMonth(A_Miesiac);
+    const bool yearly = keyedByYear();
+    return {.name
+        = yearly ? QStringLiteral("Deklaracja PIT - 8AR") : QStringLiteral("Deklaracja PIT - 8a"),
+        .typ = typPit8AR,
+        .ver = Edition().ver,
+        .key = yearly ? OldPitHeader::Key::Year : OldPitHeader::Key::Month,
+        .versionForm = FormName,
+        .positionCount = Pit8ARCalculation::FieldCount};
 }
 
-void TfrmEditPIT8AR_2007::NewDeclarationForMonth(int Month)
+void TfrmEditPIT8AR_2007::ConvertStoredDeclaration()
 {
-    calculation.setBusy(false);
-    DeclarationMonth = qint16(Month);
-    // One declaration per key: an existing one is opened instead.
-    BrowseSet->refresh();
-    const bool found = keyedByYear()
-        ? BrowseSet->locate(QStringLiteral("ROK;TYP"), {A_Rok, int(typPit8AR)})
-        : BrowseSet->locate(QStringLiteral("MIESIAC;ROK;TYP"), {Month, A_Rok, int(typPit8AR)});
-    if (found) {
-        EditDeclaration();
-        return;
-    }
-    DmPrcAppend();
-    try {
-        EditSet->fieldByName(QStringLiteral("Nazwa"))
-            .setAsString(keyedByYear() ? QStringLiteral("Deklaracja PIT - 8AR")
-                                       : QStringLiteral("Deklaracja PIT - 8a"));
-        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(Month);
-        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
-        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit8AR);
-        if (mmtDeklaracja.isEditing())
-            mmtDeklaracja.cancel();
-        mmtDeklaracja.emptyTable();
-        mmtDeklaracja.append();
-        Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
-        if (!ValuesDataSet->isActive())
-            ValuesDataSet->open();
-        CalculateDeclaration();
-        showModal();
-    } catch (...) {
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEditPIT8AR_2007::EditDeclaration()
-{
-    calculation.setBusy(true);
-    Id = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
-    DeclarationMonth = qint16(BrowseSet->fieldByName(QStringLiteral("Miesiac")).asInteger());
-    try {
-        DmPrcEdit();
-        if (ValuesDataSet->isActive())
-            ValuesDataSet->close();
-        ValuesDataSet->open();
-        if (Edition().olderVer != 0
-            && EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == Edition().olderVer)
-            ConvertOlderVersion();
-        if (!VersionFits(FormName, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet, Id,
-                [this](int month) { NewDeclarationForMonth(month); })) {
-            calculation.setBusy(false);
-            return;
-        }
-        loadValues();
-        calculation.setBusy(false);
-        showModal();
-    } catch (...) {
-        calculation.setBusy(false);
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEditPIT8AR_2007::loadValues()
-{
-    LoadPositionValues(mmtDeklaracja, *ValuesDataSet, Id, Pit8ARCalculation::FieldCount);
-}
-
-void TfrmEditPIT8AR_2007::ConvertOlderVersion()
-{
-    const std::vector<PositionValue> rows = calculation.ConvertOlderVersion(*ValuesDataSet);
-    calculation.setBusy(true);
-    Id = EditSet->fieldByName(QStringLiteral("ID")).asInteger();
-    db::Transaction transaction(*EditSet->session());
-    ValuesDataSet->last();
-    while (!ValuesDataSet->isEmpty() && !ValuesDataSet->bof()) {
-        if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() == Id)
-            ValuesDataSet->deleteRecord();
-        else
-            ValuesDataSet->prior();
-        if (ValuesDataSet->isEmpty())
-            break;
-    }
-    WriteDeclarationValues(*ValuesDataSet, Id, rows);
-    if (!EditSet->isEditing())
-        DmPrcEdit();
-    EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
-    DmPrcPost();
-    transaction.commit();
-    // The rest of the edit works on the header in edit state.
-    DmPrcEdit();
-}
-
-void TfrmEditPIT8AR_2007::dropPendingHeader()
-{
-    DropPendingDeclaration(mmtDeklaracja, EditSet);
+    if (Edition().olderVer != 0
+        && EditSet->fieldByName(QStringLiteral("Ver")).asInteger() == Edition().olderVer)
+        RewriteStoredDeclaration(calculation.ConvertOlderVersion(*ValuesSet), Edition().ver);
 }
 
 // ---- calculation ------------------------------------------------------------------
@@ -465,12 +363,5 @@ void TfrmEditPIT8AR_2007::dbePoz_5ButtonClick()
 void TfrmEditPIT8AR_2007::btnOKClick()
 {
     const ui::WaitCursor wait;
-    SaveFromEditor(
-        *this, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet,
-        [this] { return calculation.Values(); }, Id);
-}
-
-void TfrmEditPIT8AR_2007::btnAnulujClick()
-{
-    DmPrcCancel();
+    SaveDeclaration();
 }

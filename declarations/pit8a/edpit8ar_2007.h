@@ -2,10 +2,8 @@
 
 #include "declarations/pit8a/pit8arcalc.h"
 #include "declarations/uqvinterfaces.h"
-#include "platform/db/memorydataset.h"
 #include "platform/ui/button.h"
 
-#include <QPointer>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <array>
@@ -25,8 +23,6 @@ class DbCheckBox;
 // Pit8ARCalculation's; the form binds its controls to the record, drives the
 // header and stores the value rows.
 //
-// A new declaration's header is pending until "&Zatwierdź": cancelling it, or
-// a calculation that stops before the form shows, leaves nothing stored.
 // Saving writes the header and every value row in one transaction.
 class TfrmEditPIT8AR_2007 : public TQvOldPitParent {
     Q_OBJECT
@@ -39,7 +35,6 @@ public:
     ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
     QTabWidget* pgcPIT8a;
     std::array<QScrollArea*, 4> QRBand{}; // "Strona &1" to "Strona &4"
-    db::MemoryDataset mmtDeklaracja{QStringLiteral("mmtDeklaracja")};
     db::DataSource* dsDeklaracja;
     // Index n holds the control of position n; nullptr for those without one
     // (2, 3, 6, 7 and those the edition does not save).
@@ -51,43 +46,33 @@ public:
     QPushButton* dbePoz_5Button;
     QLabel* qrlPodstawa;
 
-    db::Dataset* BrowseSet = nullptr;
-    db::Dataset* EditSet = nullptr;
-    db::Dataset* ValuesDataSet = nullptr;
     db::Dataset* ContractsDataSet = nullptr;
     db::Dataset* BillsDataSet = nullptr;
-    qint16 DeclarationMonth = 0;
 
     const Pit8AREdition& Edition() const { return calculation.edition(); }
     // True while positions are loaded, converted, computed or summed.
     bool Filling() const { return calculation.busy(); }
 
-    void NewDeclaration() override;
-    void NewDeclarationForMonth(int Month) override;
-    void EditDeclaration() override;
-
     // A month's amount of rows 1 to 15 changed or left: rows 14 and 16 anew.
     void dbePoz_Position_Exit_Or_Change(int n);
-    void CalculateDeclaration();
+    void CalculateDeclaration() override;
     void btnPrzeliczClick();
     void btnOKClick();
-    void btnAnulujClick();
     void dbePoz_5ButtonClick();
 
 protected:
     TfrmEditPIT8AR_2007(QWidget* owner, int edition);
 
+    OldPitHeader DeclarationHeader() const override;
+    DeclarationCalculation& Calculation() override { return calculation; }
+    void ConvertStoredDeclaration() override;
+
 private:
     void FormCreate();
     void FormShow();
-    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
-    void ConvertOlderVersion();
-    void loadValues();
-    void dropPendingHeader();
     void buildPages();
     // The header's key and name: by year from the edition's first yearly year.
     bool keyedByYear() const;
 
     Pit8ARCalculation calculation;
-    QPointer<QWidget> escControl;
 };

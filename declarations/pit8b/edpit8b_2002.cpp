@@ -7,13 +7,9 @@
 #include "common/msgbox.h"
 #include "common/progressall.h"
 #include "data/dm_proc.h"
-#include "data/dmprc.h"
 #include "declarations/declarationform.h"
-#include "hr/findperson.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
-#include "platform/db/session.h"
-#include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/ui/dbcontrols.h"
@@ -42,7 +38,7 @@ TfrmEditPIT8b_2002::TfrmEditPIT8b_2002(QWidget* owner)
 }
 
 TfrmEditPIT8b_2002::TfrmEditPIT8b_2002(QWidget* owner, int edition)
-    : ui::Form(owner)
+    : TQvOldPitParent(owner)
     , calculation(mmtDeklaracja, Pit8BEditionOf(edition))
 {
     setObjectName(QLatin1String(Edition().className).mid(1));
@@ -74,7 +70,6 @@ TfrmEditPIT8b_2002::TfrmEditPIT8b_2002(QWidget* owner, int edition)
     });
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
-    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
 }
 
 // ---- layout -----------------------------------------------------------------------
@@ -215,14 +210,7 @@ void TfrmEditPIT8b_2002::FormCreate()
     }
     Pit8BCalculation::AddPositionFields(mmtDeklaracja, Edition());
     mmtDeklaracja.open();
-    BrowseSet = DmPrcGetBrowseSrc();
-    EditSet = DmPrcGetEditSrc();
-    if (!BrowseSet || !EditSet)
-        RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-8B."));
-    BrowseSet->open();
-    EditSet->open();
-    DmPrcGetDataSetMatrix();
-    ValuesDataSet = DataSetMatrix[0];
+    OpenRegisterSets(FormName);
     ContractsDataSet = DataSetMatrix[1];
     BillsDataSet = DataSetMatrix[2];
     tblPersonRep.setSession(EditSet->session());
@@ -235,120 +223,25 @@ void TfrmEditPIT8b_2002::FormShow()
     ShowDeclarationEditor(*this, FormWidth, *btnOK);
 }
 
-void TfrmEditPIT8b_2002::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
-{
-    HandleFormKeyDown(*this, Key, Shift, escControl);
-}
-
 // ---- entries ----------------------------------------------------------------------
 
-void TfrmEditPIT8b_2002::NewDeclaration()
+OldPitHeader TfrmEditPIT8b_2002::DeclarationHeader() const
 {
-    NewDeclarationForMonth(A_Miesiac);
+    return {.name = QStringLiteral("Deklaracja PIT - 8b"),
+        .typ = typPit8B,
+        .ver = Edition().ver,
+        .key = OldPitHeader::Key::Employee,
+        .versionForm = FormName,
+        .positionCount = Edition().positionCount};
 }
 
-void TfrmEditPIT8b_2002::NewDeclarationForMonth(int Month)
+void TfrmEditPIT8b_2002::ConvertStoredDeclaration()
 {
-    const std::optional<int> chosen = TfrmFindPerson::ChooseForDeclaration(TFindPersonMode(0));
-    if (chosen)
-        newForEmployee(*chosen, Month);
-}
-
-void TfrmEditPIT8b_2002::NewDeclarationForEmployee(int Employee)
-{
-    newForEmployee(Employee, A_Miesiac);
-}
-
-void TfrmEditPIT8b_2002::newForEmployee(int Employee, int Month)
-{
-    calculation.setBusy(false);
-    EmployeeId = Employee;
-    BrowseSet->refresh();
-    if (BrowseSet->locate(QStringLiteral("ROK;PRACOWNIK;TYP"), {A_Rok, Employee, int(typPit8B)})) {
-        EditDeclaration();
-        return;
-    }
-    DmPrcAppend();
-    try {
-        EditSet->fieldByName(QStringLiteral("Nazwa"))
-            .setAsString(QStringLiteral("Deklaracja PIT - 8b"));
-        EditSet->fieldByName(QStringLiteral("Miesiac")).setAsInteger(Month);
-        EditSet->fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-        EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(Edition().ver);
-        EditSet->fieldByName(QStringLiteral("Typ")).setAsInteger(typPit8B);
-        EditSet->fieldByName(QStringLiteral("Pracownik")).setAsInteger(Employee);
-        if (mmtDeklaracja.isEditing())
-            mmtDeklaracja.cancel();
-        mmtDeklaracja.emptyTable();
-        mmtDeklaracja.append();
-        HeaderId = 0;
-        if (!ValuesDataSet->isActive())
-            ValuesDataSet->open();
-        CalculateDeclaration();
-        EditSet->fieldByName(QStringLiteral("ImieNazwisko"))
-            .setAsString(EmployeeNameText(tblPersonRep));
-        showModal();
-    } catch (...) {
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEditPIT8b_2002::EditDeclaration()
-{
-    calculation.setBusy(true);
-    HeaderId = BrowseSet->fieldByName(QStringLiteral("ID")).asInteger();
-    EmployeeId = BrowseSet->fieldByName(QStringLiteral("Pracownik")).asInteger();
-    try {
-        DmPrcEdit();
-        if (ValuesDataSet->isActive())
-            ValuesDataSet->close();
-        ValuesDataSet->open();
-        std::vector<PositionValue> rows;
-        int newVer = 0;
-        if (calculation.ConvertStored(*ValuesDataSet,
-                EditSet->fieldByName(QStringLiteral("Ver")).asInteger(), rows, newVer)) {
-            db::Transaction transaction(*EditSet->session());
-            ValuesDataSet->first();
-            while (!ValuesDataSet->isEmpty() && !ValuesDataSet->eof()) {
-                if (ValuesDataSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() == HeaderId)
-                    ValuesDataSet->deleteRecord();
-                else
-                    ValuesDataSet->next();
-            }
-            WriteDeclarationValues(*ValuesDataSet, HeaderId, rows);
-            if (!EditSet->isEditing())
-                DmPrcEdit();
-            EditSet->fieldByName(QStringLiteral("Ver")).setAsInteger(newVer);
-            DmPrcPost();
-            transaction.commit();
-            DmPrcEdit();
-        }
-        if (!VersionFits(FormName, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet, HeaderId,
-                [this](int month) { NewDeclarationForMonth(month); })) {
-            calculation.setBusy(false);
-            return;
-        }
-        loadValues();
-        calculation.setBusy(false);
-        showModal();
-    } catch (...) {
-        calculation.setBusy(false);
-        dropPendingHeader();
-        throw;
-    }
-    dropPendingHeader();
-}
-
-void TfrmEditPIT8b_2002::loadValues()
-{
-    LoadPositionValues(mmtDeklaracja, *ValuesDataSet, HeaderId, Edition().positionCount);
-}
-
-void TfrmEditPIT8b_2002::dropPendingHeader()
-{
-    DropPendingDeclaration(mmtDeklaracja, EditSet);
+    std::vector<PositionValue> rows;
+    int newVer = 0;
+    if (calculation.ConvertStored(
+            *ValuesSet, EditSet->fieldByName(QStringLiteral("Ver")).asInteger(), rows, newVer))
+        RewriteStoredDeclaration(rows, newVer);
 }
 
 // ---- calculation ------------------------------------------------------------------
@@ -394,12 +287,5 @@ void TfrmEditPIT8b_2002::btnPrzeliczClick()
 
 void TfrmEditPIT8b_2002::btnOKClick()
 {
-    SaveFromEditor(
-        *this, mmtDeklaracja, *EditSet, *ValuesDataSet, *BrowseSet,
-        [this] { return calculation.Values(); }, HeaderId);
-}
-
-void TfrmEditPIT8b_2002::btnAnulujClick()
-{
-    DmPrcCancel();
+    SaveDeclaration();
 }

@@ -1,5 +1,6 @@
 #include "declarations/declarationstore.h"
 #include "declarations/pit11/uqvydpit11editparent.h"
+#include "declarations/pit2/pit2calc.h"
 #include "declarations/uqvinterfaces.h"
 #include "declarations/uqvydeclarationparent.h"
 #include "declarations/uqvydfabrykapit.h"
@@ -365,9 +366,27 @@ TEST_F(DriverTest, AnIssuedCorrectionResetsTheSendingDataOnlyThen)
     EXPECT_EQ(state(), QStringLiteral("niewysłana;;null"));
 }
 
+namespace {
+
+// An older edition with nothing of its own.
+class BareOldEdition : public TQvOldPitParent {
+public:
+    using TQvOldPitParent::TQvOldPitParent;
+    void CalculateDeclaration() override { }
+
+protected:
+    OldPitHeader DeclarationHeader() const override { return {}; }
+    DeclarationCalculation& Calculation() override { return calculation; }
+
+private:
+    Pit2Calculation calculation{mmtDeklaracja, Pit2EditionOf(2003)};
+};
+
+} // namespace
+
 TEST(DeclarationBaseForms, OlderBaseAndNumberedFieldCopy)
 {
-    ui::FormPtr<TQvOldPitParent> old = ui::makeForm<TQvOldPitParent>();
+    ui::FormPtr<BareOldEdition> old = ui::makeForm<BareOldEdition>();
     EXPECT_FALSE(old->IsCorrectionIssued());
     EXPECT_EQ(old->GetId(), 0);
 

@@ -20,26 +20,36 @@ DeclarationWalkTest::DeclarationWalkTest(QString prefix_)
 {
 }
 
-void DeclarationWalkTest::startIn(int year)
+void DeclarationWalkTest::startUpIn(int year, int month, bool chooseYear)
 {
     {
         test::ModalDriver modal;
-        modal.expect<TfrmGetRok>([this, year](TfrmGetRok& chooser) {
-            addRow(FirmDbPath, QStringLiteral("f0008Y&D"), {{QStringLiteral("Rok"), year}});
-            chooser.tblRok->refresh();
-            DM1->tblRokFirm->refresh();
-            ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), year));
-            chooser.btnWybierz->click();
-        });
-        startUp(year, 12, 1);
+        if (chooseYear)
+            modal.expect<TfrmGetRok>([this, year](TfrmGetRok& chooser) {
+                addRow(FirmDbPath, QStringLiteral("f0008Y&D"), {{QStringLiteral("Rok"), year}});
+                // As the new-year wizard of "&Dodaj" leaves both lists.
+                chooser.tblRok->refresh();
+                DM1->tblRokFirm->refresh();
+                ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), year));
+                chooser.btnWybierz->click();
+            });
+        startUp(year, month, 1);
     }
     ASSERT_EQ(A_Rok, year);
     form->show();
+    previousMode = PrintPagesMode;
+    started = true;
+}
+
+void DeclarationWalkTest::startIn(int year)
+{
+    startUpIn(year, 12);
+    if (HasFatalFailure())
+        return;
     CurrentFirm->NIP = QStringLiteral("123-456-32-18");
     CurrentFirm->KOD_US = QStringLiteral("1008");
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setResolution(72);
-    previousMode = PrintPagesMode;
     PrintPagesMode = 2;
     previousPrinter = SetCurrentPrinter(&printer);
     printerSet = true;
@@ -56,8 +66,9 @@ void DeclarationWalkTest::TearDown()
     if (printerSet) {
         SetCurrentPrinter(previousPrinter);
         SetPrinterSetupHandler(previousHandler);
-        PrintPagesMode = previousMode;
     }
+    if (started)
+        PrintPagesMode = previousMode;
     if (frmMyBrowse)
         frmMyBrowse->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

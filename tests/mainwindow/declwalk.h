@@ -12,16 +12,21 @@ class QWidget;
 
 namespace mwtest {
 
-// The main window of a firm working in December of a year, walked through
-// the declaration registers: the PDF forms print to PDF files `<prefix>_N.pdf`
-// of a temporary folder, the print pages in the order of PrintPagesMode 2.
+// The main window of a firm working in a month of a year, walked through the
+// declaration registers: the PDF forms print to PDF files `<prefix>_N.pdf` of
+// a temporary folder, the print pages in the order of PrintPagesMode 2. The
+// page order is the test's own to change; it is restored afterwards.
 class DeclarationWalkTest : public ShellTest {
 protected:
     explicit DeclarationWalkTest(QString prefix);
     void TearDown() override;
 
-    // Starts the main window in December of `year` (added to the firm's
-    // years), with the firm's NIP and tax-office code set.
+    // Starts the main window in `month` of `year`, shown. The year is added
+    // in the year chooser, as the user does when the firm lacks it; with
+    // `chooseYear` false the firm keeps it and no chooser shows.
+    void startUpIn(int year, int month, bool chooseYear = true);
+    // Starts it in December of `year`, with the firm's NIP and tax-office
+    // code set and printing to the PDF files.
     void startIn(int year);
     // The stored text of field `idPola` of the only declaration of kind
     // `typ` (of that employee when one is given).
@@ -47,6 +52,7 @@ protected:
     QPrinter printer{QPrinter::ScreenResolution};
     QPrinter* previousPrinter = nullptr;
     bool printerSet = false;
+    bool started = false;
     PrinterSetupHandler previousHandler;
     quint8 previousMode = 0;
     int prints = 0;

@@ -9,7 +9,7 @@
 #include "payroll/forms/getrok.h"
 #include "platform/db/session.h"
 #include "tests/declarations/declrows.h"
-#include "tests/mainwindow/shellfixture.h"
+#include "tests/mainwindow/declwalk.h"
 #include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
@@ -23,50 +23,26 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Types `text` into `edit` over what it shows and leaves it for `next`, as
-// the user does; the exit handlers run queued.
-void typeAndLeave(ui::DbEdit* edit, const QString& text, QWidget* next)
-{
-    edit->setFocus();
-    edit->selectAll();
-    test::typeText(edit, text);
-    next->setFocus();
-    QCoreApplication::processEvents();
-}
-
 // The main window of a firm working in December 2014 (the year added in the
 // year chooser, as the user does when the firm lacks it), with one employee
 // paid 3000.00 a month with 111.25 costs and a 200.00 advance, each month's
 // basic list issued on its last day, and the 2014 tax scale.
-class DeclarationWalkTest : public mwtest::ShellTest {
+class DeclarationWalkTest : public mwtest::DeclarationWalkTest {
 protected:
+    DeclarationWalkTest()
+        : mwtest::DeclarationWalkTest(QStringLiteral("deklaracje"))
+    {
+    }
     void SetUp() override
     {
-        {
-            test::ModalDriver modal;
-            modal.expect<TfrmGetRok>([this](TfrmGetRok& chooser) {
-                addRow(FirmDbPath, QStringLiteral("f0008Y&D"), {{QStringLiteral("Rok"), 2014}});
-                // As the new-year wizard of "&Dodaj" leaves both lists.
-                chooser.tblRok->refresh();
-                DM1->tblRokFirm->refresh();
-                ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2014));
-                chooser.btnWybierz->click();
-            });
-            startUp(2014, 12, 1);
-        }
-        ASSERT_EQ(A_Rok, 2014);
-        form->show();
+        startUpIn(2014, 12);
+        if (HasFatalFailure())
+            return;
         person = decltest::writePaidEmployee(form->ssnYD().session(), FirmDbPath);
         addRow(DictionaryDbPath, QStringLiteral("d0014Y&D"),
             {{QStringLiteral("Rok"), 2014}, {QStringLiteral("Stopa_1"), 85528.0},
                 {QStringLiteral("Proc_1"), 18.0}, {QStringLiteral("Proc_2"), 32.0},
                 {QStringLiteral("PlusKwota_1"), -556.02}});
-    }
-    void TearDown() override
-    {
-        if (frmMyBrowse)
-            frmMyBrowse->close();
-        flushDeletes();
     }
 
     TfrmMyBrowse& open(const char* item)

@@ -6,11 +6,9 @@
 #include "framework/brbank.h"
 #include "hr/findperson.h"
 #include "mainwindow/mainzus.h"
-#include "payroll/forms/getrok.h"
 #include "platform/db/session.h"
 #include "tests/declarations/declrows.h"
-#include "tests/mainwindow/shellfixture.h"
-#include "tests/support/sandbox.h"
+#include "tests/mainwindow/declwalk.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
@@ -32,67 +30,22 @@ struct PdfEdition {
 // The main window of a firm working in December of the edition's year, with
 // the PDF forms of the program's folder and one employee paid 3000.00 a month
 // with 111.25 costs and a 200.00 advance; printing goes to PDF files.
-class Pit11PdfWalkTest : public mwtest::ShellTest,
+class Pit11PdfWalkTest : public mwtest::DeclarationWalkTest,
                          public ::testing::WithParamInterface<PdfEdition> {
 protected:
     Pit11PdfWalkTest()
-        : program(QStringLiteral(ZENTARA_PROGRAM_FOLDER))
+        : DeclarationWalkTest(QStringLiteral("pit11"))
     {
     }
     void SetUp() override
     {
         const int year = GetParam().year;
-        {
-            test::ModalDriver modal;
-            modal.expect<TfrmGetRok>([this, year](TfrmGetRok& chooser) {
-                addRow(FirmDbPath, QStringLiteral("f0008Y&D"), {{QStringLiteral("Rok"), year}});
-                chooser.tblRok->refresh();
-                DM1->tblRokFirm->refresh();
-                ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), year));
-                chooser.btnWybierz->click();
-            });
-            startUp(year, 12, 1);
-        }
-        ASSERT_EQ(A_Rok, year);
-        form->show();
+        startIn(year);
+        if (HasFatalFailure())
+            return;
         person = decltest::writePaidEmployee(form->ssnYD().session(), FirmDbPath, year);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setResolution(72);
-        previousMode = PrintPagesMode;
-        PrintPagesMode = 2;
-        previousPrinter = SetCurrentPrinter(&printer);
-        previousHandler = SetPrinterSetupHandler([this](QPrinter& p) {
-            ++dialogs;
-            p.setOutputFileName(dir.file(QStringLiteral("pit11_%1.pdf").arg(dialogs)));
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        SetCurrentPrinter(previousPrinter);
-        SetPrinterSetupHandler(previousHandler);
-        PrintPagesMode = previousMode;
-        if (frmMyBrowse)
-            frmMyBrowse->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Types `text` into the form's field over what it shows and leaves it
-    // for `next`, as the user does; the exit handlers run queued.
-    static void typeAndLeave(
-        TfrmQvYdPitEditParentPDF& f, const char* name, const QString& text, const char* next)
-    {
-        auto* edit = f.findChild<QLineEdit*>(QStringLiteral("TmpCompDekl") + QLatin1String(name));
-        auto* other = f.findChild<QWidget*>(QStringLiteral("TmpCompDekl") + QLatin1String(next));
-        ASSERT_TRUE(edit && other) << name;
-        edit->setFocus();
-        QCoreApplication::processEvents();
-        edit->selectAll();
-        test::typeText(edit, text);
-        other->setFocus();
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
     static double amount(TfrmQvYdPitEditParentPDF& f, const char* name)
     {
         return f.memDeklaracja.fieldByName(QLatin1String(name)).asFloat();
@@ -104,13 +57,6 @@ protected:
             {{QStringLiteral("i"), id}}, FirmDbPath);
     }
 
-    const ProgramFolderOverride program;
-    test::TempDir dir;
-    QPrinter printer{QPrinter::ScreenResolution};
-    QPrinter* previousPrinter = nullptr;
-    PrinterSetupHandler previousHandler;
-    quint8 previousMode = 0;
-    int dialogs = 0;
     int person = 0;
 };
 
@@ -141,7 +87,7 @@ TEST_P(Pit11PdfWalkTest, APit11IsAddedEditedAndPrintedOnThePdfForm)
             EXPECT_EQ(f.GetPdfKind(), edition.kind);
             EXPECT_EQ(f.pgcMain->count(), edition.pages);
             EXPECT_DOUBLE_EQ(amount(f, "P29"), 36000.0);
-            typeAndLeave(f, "P29", QStringLiteral("36500"), "P30");
+            typeIntoField(f, QStringLiteral("P29"), QStringLiteral("36500"), QStringLiteral("P30"));
             EXPECT_DOUBLE_EQ(amount(f, "P29"), 36500.0);
             EXPECT_EQ(f.btnOK->text(), QStringLiteral("&Zatwierdź"));
             test::keepScreenshot(&f, QStringLiteral("pit11_walk_%1").arg(edition.year));
@@ -171,10 +117,9 @@ TEST_P(Pit11PdfWalkTest, APit11IsAddedEditedAndPrintedOnThePdfForm)
     browser.DBbankGrid->dataset()->first();
     browser.DBbankGrid->setCurrentRowMarked(true);
     browser.acnDrukujZNumeremUPO->trigger();
-    ASSERT_EQ(dialogs, 1);
+    ASSERT_EQ(prints, 1);
     PdfKit kit;
-    ASSERT_EQ(kit.LoadFromFile(dir.file(QStringLiteral("pit11_1.pdf"))), 1)
-        << kit.LastError().toStdString();
+    ASSERT_EQ(kit.LoadFromFile(printed(1)), 1) << kit.LastError().toStdString();
     EXPECT_EQ(kit.PageCount(), edition.pages);
     kit.SelectPage(2);
     const QImage page = kit.RenderPageToImage(72);

@@ -1,10 +1,9 @@
 #include "declarations/pit40/edpit40_2014.h"
 #include "framework/brbank.h"
 #include "hr/findperson.h"
-#include "payroll/forms/getrok.h"
 #include "platform/db/session.h"
 #include "tests/declarations/declrows.h"
-#include "tests/mainwindow/shellfixture.h"
+#include "tests/mainwindow/declwalk.h"
 #include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
@@ -17,38 +16,26 @@ namespace {
 // the year chooser when the firm lacks it), with one employee and the year's tax scale: a PIT-40 of
 // that year's edition is added for the employee picked, corrected, saved and
 // reopened from the register.
-class Pit40YearWalkTest : public mwtest::ShellTest, public ::testing::WithParamInterface<int> {
+class Pit40YearWalkTest : public mwtest::DeclarationWalkTest,
+                          public ::testing::WithParamInterface<int> {
 protected:
+    Pit40YearWalkTest()
+        : DeclarationWalkTest(QStringLiteral("pit40rok"))
+    {
+    }
     void SetUp() override
     {
         const int year = GetParam();
-        {
-            test::ModalDriver modal;
-            // The firm keeps its accounting years 2003 and 2004; a later one
-            // is added in the chooser.
-            if (year > 2004)
-                modal.expect<TfrmGetRok>([this, year](TfrmGetRok& chooser) {
-                    addRow(FirmDbPath, QStringLiteral("f0008Y&D"), {{QStringLiteral("Rok"), year}});
-                    chooser.tblRok->refresh();
-                    DM1->tblRokFirm->refresh();
-                    ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), year));
-                    chooser.btnWybierz->click();
-                });
-            startUp(year, 12, 1);
-        }
-        ASSERT_EQ(A_Rok, year);
-        form->show();
+        // The firm keeps its accounting years 2003 and 2004; a later one is
+        // added in the chooser.
+        startUpIn(year, 12, year > 2004);
+        if (HasFatalFailure())
+            return;
         person = decltest::writePaidEmployee(form->ssnYD().session(), FirmDbPath, year);
         addRow(DictionaryDbPath, QStringLiteral("d0014Y&D"),
             {{QStringLiteral("Rok"), year}, {QStringLiteral("Stopa_1"), 85528.0},
                 {QStringLiteral("Proc_1"), 18.0}, {QStringLiteral("Proc_2"), 32.0},
                 {QStringLiteral("PlusKwota_1"), -556.02}});
-    }
-    void TearDown() override
-    {
-        if (frmMyBrowse)
-            frmMyBrowse->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QString stored(int n)

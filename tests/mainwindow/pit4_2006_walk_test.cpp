@@ -4,12 +4,10 @@
 #include "declarations/pit4r/edpit4_2006.h"
 #include "framework/brbank.h"
 #include "mainwindow/mainzus.h"
-#include "payroll/forms/getrok.h"
 #include "platform/db/session.h"
 #include "platform/ui/dbcontrols.h"
 #include "tests/declarations/declrows.h"
-#include "tests/mainwindow/shellfixture.h"
-#include "tests/support/sandbox.h"
+#include "tests/mainwindow/declwalk.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
@@ -23,52 +21,22 @@
 
 namespace {
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Types `text` into `edit` over what it shows and leaves it for `next`, as
-// the user does; the exit handlers run queued.
-void typeAndLeave(ui::DbEdit* edit, const QString& text, QWidget* next)
-{
-    edit->setFocus();
-    edit->selectAll();
-    test::typeText(edit, text);
-    next->setFocus();
-    QCoreApplication::processEvents();
-}
-
 // The main window of a firm working in 2006 (the year added in the year
 // chooser, as the user does when the firm lacks it), with one employee paid
 // 3000.00 a month with a 200.00 advance, each month's basic list issued on
 // its last day.
-class Pit4WalkTest : public mwtest::ShellTest {
+class Pit4WalkTest : public mwtest::DeclarationWalkTest {
 protected:
+    Pit4WalkTest()
+        : DeclarationWalkTest(QStringLiteral("pit4_2006"))
+    {
+    }
     void SetUp() override
     {
-        {
-            test::ModalDriver modal;
-            modal.expect<TfrmGetRok>([this](TfrmGetRok& chooser) {
-                addRow(FirmDbPath, QStringLiteral("f0008Y&D"), {{QStringLiteral("Rok"), 2006}});
-                chooser.tblRok->refresh();
-                DM1->tblRokFirm->refresh();
-                ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2006));
-                chooser.btnWybierz->click();
-            });
-            startUp(2006, 3, 1);
-        }
-        ASSERT_EQ(A_Rok, 2006);
-        form->show();
+        startUpIn(2006, 3);
+        if (HasFatalFailure())
+            return;
         decltest::writePaidEmployee(session(), FirmDbPath, 2006);
-        previousMode = PrintPagesMode;
-    }
-    void TearDown() override
-    {
-        PrintPagesMode = previousMode;
-        if (frmMyBrowse)
-            frmMyBrowse->close();
-        flushDeletes();
     }
 
     db::Session& session() { return form->ssnYD().session(); }
@@ -122,9 +90,6 @@ protected:
         }
         return pages;
     }
-
-    test::TempDir dir;
-    quint8 previousMode = 0;
 };
 
 } // namespace

@@ -8,12 +8,10 @@
 #include "framework/brbank.h"
 #include "hr/browseperson.h"
 #include "mainwindow/mainzus.h"
-#include "payroll/forms/getrok.h"
 #include "platform/db/session.h"
 #include "platform/report/document.h"
 #include "tests/declarations/declrows.h"
-#include "tests/mainwindow/shellfixture.h"
-#include "tests/support/sandbox.h"
+#include "tests/mainwindow/declwalk.h"
 #include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
@@ -31,33 +29,20 @@ namespace {
 // The main window of a firm working in December 2014, printing the older
 // declaration editions on the print package's pages; the preview's pages go
 // to PDF files that pdftotext reads back.
-class PitPrintWalkTest : public mwtest::ShellTest {
+class PitPrintWalkTest : public mwtest::DeclarationWalkTest {
 protected:
-    void SetUp() override
+    PitPrintWalkTest()
+        : DeclarationWalkTest(QStringLiteral("druk"))
     {
-        {
-            test::ModalDriver modal;
-            modal.expect<TfrmGetRok>([this](TfrmGetRok& chooser) {
-                addRow(FirmDbPath, QStringLiteral("f0008Y&D"), {{QStringLiteral("Rok"), 2014}});
-                chooser.tblRok->refresh();
-                DM1->tblRokFirm->refresh();
-                ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2014));
-                chooser.btnWybierz->click();
-            });
-            startUp(2014, 12, 1);
-        }
-        ASSERT_EQ(A_Rok, 2014);
-        form->show();
-        previousMode = PrintPagesMode;
     }
+    void SetUp() override { startUpIn(2014, 12); }
     void TearDown() override
     {
-        PrintPagesMode = previousMode;
         if (frmMyBrowse)
             frmMyBrowse->close();
         if (frmBrowsePerson)
             frmBrowsePerson->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeclarationWalkTest::TearDown();
     }
 
     db::Session& session() { return form->ssnYD().session(); }
@@ -157,9 +142,7 @@ protected:
         grid.setCurrentRowMarked(true);
     }
 
-    test::TempDir dir;
     int files = 0;
-    quint8 previousMode = 0;
 };
 
 // "Dokumenty" › "Deklaracje PIT" › "PIT - 11", three declarations marked, the
