@@ -146,7 +146,8 @@ struct KopiowanieEtatow::Slowniki {
     double czasPracy = 0;
     int dniPracy = 0;
     QVariant stopaKasyChorych;
-    std::unique_ptr<db::TableDataset> etaty;
+    db::TableDataset* etaty = nullptr;
+    std::unique_ptr<db::TableDataset> wlasne;
     std::unique_ptr<db::TableDataset> definicje;
 };
 
@@ -200,10 +201,18 @@ KopiowanieEtatow::Wynik KopiowanieEtatow::Kopiuj(
             s.dniPracy = (*zrodlo)[RoboDni[miesiac_ - 1]].asInteger();
         }
     }
-    s.etaty = std::make_unique<db::TableDataset>(QStringLiteral("tblEtatyKopia"));
-    s.etaty->setSession(&session_);
-    s.etaty->setFolder(firma_);
-    s.etaty->setTableName(QStringLiteral("f0001Y&D.DB"));
+    if (etaty_) {
+        s.etaty = etaty_;
+    } else {
+        s.wlasne = std::make_unique<db::TableDataset>(QStringLiteral("tblEtatyKopia"));
+        s.wlasne->setSession(&session_);
+        s.wlasne->setTableName(QStringLiteral("f0001Y&D.DB"));
+        s.etaty = s.wlasne.get();
+    }
+    if (!s.etaty->isActive()) {
+        s.etaty->setFolder(firma_);
+        s.etaty->open();
+    }
     s.definicje = std::make_unique<db::TableDataset>(QStringLiteral("tblListyPotrDodat"));
     s.definicje->setSession(&session_);
     s.definicje->setFolder(firma_);
@@ -264,8 +273,6 @@ std::optional<int> KopiowanieEtatow::kopiujJednego(Slowniki& s, int pracownik, Q
         return std::nullopt;
 
     db::TableDataset& e = *s.etaty;
-    if (!e.isActive())
-        e.open();
     e.append();
     const auto ustaw
         = [&e](const char* doPola, const QVariant& wartosc) { pole(e, doPola).setValue(wartosc); };
