@@ -209,10 +209,6 @@ KopiowanieEtatow::Wynik KopiowanieEtatow::Kopiuj(
         s.wlasne->setTableName(QStringLiteral("f0001Y&D.DB"));
         s.etaty = s.wlasne.get();
     }
-    if (!s.etaty->isActive()) {
-        s.etaty->setFolder(firma_);
-        s.etaty->open();
-    }
     s.definicje = std::make_unique<db::TableDataset>(QStringLiteral("tblListyPotrDodat"));
     s.definicje->setSession(&session_);
     s.definicje->setFolder(firma_);
@@ -246,9 +242,11 @@ KopiowanieEtatow::Wynik KopiowanieEtatow::Kopiuj(
                 blad && blad->isDamage())
                 throw;
             // The savepoint took the row back: the table shows what is stored.
+            // A failure before the first row was begun has nothing to take back.
             if (s.etaty->isEditing())
                 s.etaty->cancel();
-            s.etaty->refresh();
+            if (s.etaty->isActive())
+                s.etaty->refresh();
             ++wynik.Nieudani;
             ++wynik.Pominieci;
             zglos(0,
@@ -273,6 +271,10 @@ std::optional<int> KopiowanieEtatow::kopiujJednego(Slowniki& s, int pracownik, Q
         return std::nullopt;
 
     db::TableDataset& e = *s.etaty;
+    if (!e.isActive()) {
+        e.setFolder(firma_);
+        e.open();
+    }
     e.append();
     const auto ustaw
         = [&e](const char* doPola, const QVariant& wartosc) { pole(e, doPola).setValue(wartosc); };

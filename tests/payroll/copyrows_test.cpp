@@ -363,6 +363,25 @@ TEST_F(CopyRowsTest, MissingDataSkipsAndFailures)
             QStringLiteral("0000|Zawodzi Jan")}));
 }
 
+// An employee whose card is gone by the time of the copy, even the first,
+// is listed by his Id and the copy goes on.
+TEST_F(CopyRowsTest, AMissingCardIsListedAndTheCopyGoesOn)
+{
+    fx.addList(2019, 3, QDate(2019, 3, 29), true);
+    const int dobry = employee(QStringLiteral("Dobry"));
+    Panel panel;
+    KopiowanieEtatow kopia(s(), fx.firm(), fx.dictionary(), 2019, 3);
+    kopia.UstawPanel(&panel);
+    const auto wynik = kopia.Kopiuj({dobry + 100, dobry});
+    EXPECT_EQ(wynik.Utworzone.size(), 1);
+    EXPECT_EQ(wynik.Nieudani, 1);
+    EXPECT_EQ(rowCount(2019, 3), 1);
+    ASSERT_EQ(panel.lista.Linie().size(), 1);
+    const QStringList p = CzesciLinii(panel.lista.Linie().front(), 4);
+    EXPECT_EQ(p.value(3), QString::number(dobry + 100));
+    EXPECT_TRUE(p.value(2).contains(QStringLiteral("Brak pracownika"))) << p.value(2).toStdString();
+}
+
 // A recalculation saves a row and leaves the table in browse state: rows
 // recalculated one after another on one calculation store what each gets
 // on a calculation of its own, also with the tax locked.
