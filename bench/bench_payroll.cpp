@@ -6,8 +6,8 @@
 //   fills it, recalculated and saved, in one transaction;
 // - RecalcMonth: March 2019 of the 10,000 employees recalculated and saved
 //   through RecalcEtat in one transaction.
-// - CopyMonth: the 10,000 employees of March copied into April with the
-//   automatic calculation, against RecalcMonth.
+// - CopyMonth/N: the first N employees of March copied into April with the
+//   automatic calculation, against RecalcEtat of N rows of March.
 // - BatchRecalc/N: the first N rows of March's list recalculated as a batch
 //   process after a change of the FGŚP rate (the rate kept, so that every row
 //   passes): the backup, each row in a transaction of its own with its
@@ -281,9 +281,10 @@ void newRowsCase(benchmark::State& state)
         ids.size(), made, rows / made, raw, rows / raw, made / raw);
 }
 
-// The employees of March copied into April with the automatic calculation,
-// as the copy dialog does; April's rows are removed before and after.
-double copyRows(Month& month, int& made)
+// The first `count` employees of March copied into April with the automatic
+// calculation, as the copy dialog does; April's rows are removed before and
+// after.
+double copyRows(Month& month, int count, int& made)
 {
     const QString firm = bench::installation().bigFirm;
     const auto clear = [&] {
@@ -296,11 +297,13 @@ double copyRows(Month& month, int& made)
     QList<int> employees;
     for (const KandydatKopiowania& k :
         KandydaciKopiowania(month.yd, firm, Rok, NowyMiesiac, 1, false))
-        employees << k.ID_Person;
+        if (employees.size() < count)
+            employees << k.ID_Person;
     A_Miesiac = NowyMiesiac;
     const double time = seconds([&] {
         PayrollRowCalc calc(month.yd);
         KopiowanieEtatow copy(month.yd, firm, bench::installation().dictionary, Rok, NowyMiesiac);
+        copy.UstawTabele(calc.tblEtaty());
         copy.Przelicz = [&calc](int id) { calc.RecalcEtat(id, nullptr); };
         made = int(copy.Kopiuj(employees).Utworzone.size());
     });
@@ -312,20 +315,22 @@ double copyRows(Month& month, int& made)
 void copyRowsCase(benchmark::State& state)
 {
     Month month;
+    const int count = int(std::min<std::size_t>(state.range(0), month.ids.size()));
+    const std::vector<int> ids(month.ids.begin(), month.ids.begin() + count);
     double copied = 0;
     double recalc = 0;
     int made = 0;
     int saved = 0;
     for (auto _ : state) {
-        copied = copyRows(month, made);
-        recalc = recalcEtat(month, month.ids, saved);
+        copied = copyRows(month, count, made);
+        recalc = recalcEtat(month, ids, saved);
         state.SetIterationTime(copied);
     }
     state.counters["rows_per_second"] = made / copied;
     state.counters["ratio_to_recalc"] = copied / recalc;
-    std::printf("Copy: %d rows of April copied and calculated in %.2f s (target under 15 s), "
-                "%.0f rows/s; RecalcEtat of March %.2f s; ratio %.2f\n",
-        made, copied, made / copied, recalc, copied / recalc);
+    std::printf("Copy: %d rows of April copied and calculated in %.2f s (target under 15 s for "
+                "%d), %.0f rows/s; RecalcEtat of %d rows of March %.2f s; ratio %.2f\n",
+        made, copied, bench::Employees, made / copied, count, recalc, copied / recalc);
 }
 
 // March's list through a batch process at the rate its rows have, its
@@ -442,8 +447,13 @@ void BatchRecalc(benchmark::State& state)
 
 BENCHMARK(NewRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(RecalcMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(CopyMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-// The first 1,000 rows of the list, quick enough to profile, and the whole list.
+// The first 1,000 employees or rows, quick enough to profile, and all of them.
+BENCHMARK(CopyMonth)
+    ->Arg(1000)
+    ->Arg(bench::Employees)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BatchRecalc)
     ->Arg(1000)
     ->Arg(bench::Employees)

@@ -274,11 +274,13 @@ void TfrmKopiowanieetatow::bbnKopujClick()
     db::Session& session = *DM1->tblEtaty->session();
     KopiowanieEtatow kopia(session, FirmDbPath, DictionaryDbPath, A_Rok, A_Miesiac);
     kopia.UstawPanel(browser_);
-    if (cbxAutoCalc->isChecked())
+    if (cbxAutoCalc->isChecked()) {
+        kopia.UstawTabele(editor->calc().tblEtaty());
         kopia.Przelicz = [calc = &editor->calc()](int id) {
             calc->RecalcEtat(id, nullptr);
             QCoreApplication::processEvents();
         };
+    }
     try {
         kopia.Kopiuj(pracownicy, [&progress] { StepProgressAll(*progress); });
     } catch (...) {

@@ -146,7 +146,8 @@ struct KopiowanieEtatow::Slowniki {
     double czasPracy = 0;
     int dniPracy = 0;
     QVariant stopaKasyChorych;
-    std::unique_ptr<db::TableDataset> etaty;
+    db::TableDataset* etaty = nullptr;
+    std::unique_ptr<db::TableDataset> wlasne;
     std::unique_ptr<db::TableDataset> definicje;
 };
 
@@ -200,10 +201,14 @@ KopiowanieEtatow::Wynik KopiowanieEtatow::Kopiuj(
             s.dniPracy = (*zrodlo)[RoboDni[miesiac_ - 1]].asInteger();
         }
     }
-    s.etaty = std::make_unique<db::TableDataset>(QStringLiteral("tblEtatyKopia"));
-    s.etaty->setSession(&session_);
-    s.etaty->setFolder(firma_);
-    s.etaty->setTableName(QStringLiteral("f0001Y&D.DB"));
+    if (etaty_) {
+        s.etaty = etaty_;
+    } else {
+        s.wlasne = std::make_unique<db::TableDataset>(QStringLiteral("tblEtatyKopia"));
+        s.wlasne->setSession(&session_);
+        s.wlasne->setTableName(QStringLiteral("f0001Y&D.DB"));
+        s.etaty = s.wlasne.get();
+    }
     s.definicje = std::make_unique<db::TableDataset>(QStringLiteral("tblListyPotrDodat"));
     s.definicje->setSession(&session_);
     s.definicje->setFolder(firma_);
@@ -237,9 +242,11 @@ KopiowanieEtatow::Wynik KopiowanieEtatow::Kopiuj(
                 blad && blad->isDamage())
                 throw;
             // The savepoint took the row back: the table shows what is stored.
+            // A failure before the first row was begun has nothing to take back.
             if (s.etaty->isEditing())
                 s.etaty->cancel();
-            s.etaty->refresh();
+            if (s.etaty->isActive())
+                s.etaty->refresh();
             ++wynik.Nieudani;
             ++wynik.Pominieci;
             zglos(0,
@@ -264,8 +271,10 @@ std::optional<int> KopiowanieEtatow::kopiujJednego(Slowniki& s, int pracownik, Q
         return std::nullopt;
 
     db::TableDataset& e = *s.etaty;
-    if (!e.isActive())
+    if (!e.isActive()) {
+        e.setFolder(firma_);
         e.open();
+    }
     e.append();
     const auto ustaw
         = [&e](const char* doPola, const QVariant& wartosc) { pole(e, doPola).setValue(wartosc); };

@@ -8,7 +8,8 @@
 
 namespace db {
 class Session;
-}
+class TableDataset;
+} // namespace db
 class PrzegladarkaBledow;
 
 // Creating the payroll rows of a month for chosen employees from their cards
@@ -44,6 +45,11 @@ public:
     // The payroll-row calculation of a new row by its Id: recalculates and
     // saves it. Unset: the rows stay as filled.
     std::function<void(int id)> Przelicz;
+    // The table the new rows are posted through: the calculation's own
+    // (PayrollRowCalc::tblEtaty) when Przelicz runs one, so that it finds
+    // each new row among those it holds instead of reading the keys of the
+    // firm's every row again. Unset: a table of the copy's own.
+    void UstawTabele(db::TableDataset& etaty) { etaty_ = &etaty; }
     // Where the employees whose data are missing, and those whose copy
     // failed, are listed; without one they go to Raport().
     void UstawPanel(PrzegladarkaBledow* panel) { panel_ = panel; }
@@ -81,6 +87,7 @@ private:
     int miesiac_;
     int rokY_;
     PrzegladarkaBledow* panel_ = nullptr;
+    db::TableDataset* etaty_ = nullptr;
     QStringList raport_;
     int numer_ = 0;
 };

@@ -344,8 +344,8 @@ void PayrollRowCalc::AktywujKoniec()
         CalcRoboGodzina();
     PlacaPodstawowaPoAktywacji = e.fieldByName(QStringLiteral("PlacaPodstawowa")).asFloat();
     stan_.clear();
-    const int dane = static_cast<int>(e.fieldDefs().size());
-    for (int i = 0; i < dane; ++i)
+    // The data fields come first; the calculated ones are not stored.
+    for (int i = 0; i < e.fieldCount() && !e.field(i).isCalculated(); ++i)
         stan_.append(e.field(i).value());
 }
 

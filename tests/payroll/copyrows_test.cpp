@@ -363,6 +363,25 @@ TEST_F(CopyRowsTest, MissingDataSkipsAndFailures)
             QStringLiteral("0000|Zawodzi Jan")}));
 }
 
+// An employee whose card is gone by the time of the copy, even the first,
+// is listed by his Id and the copy goes on.
+TEST_F(CopyRowsTest, AMissingCardIsListedAndTheCopyGoesOn)
+{
+    fx.addList(2019, 3, QDate(2019, 3, 29), true);
+    const int dobry = employee(QStringLiteral("Dobry"));
+    Panel panel;
+    KopiowanieEtatow kopia(s(), fx.firm(), fx.dictionary(), 2019, 3);
+    kopia.UstawPanel(&panel);
+    const auto wynik = kopia.Kopiuj({dobry + 100, dobry});
+    EXPECT_EQ(wynik.Utworzone.size(), 1);
+    EXPECT_EQ(wynik.Nieudani, 1);
+    EXPECT_EQ(rowCount(2019, 3), 1);
+    ASSERT_EQ(panel.lista.Linie().size(), 1);
+    const QStringList p = CzesciLinii(panel.lista.Linie().front(), 4);
+    EXPECT_EQ(p.value(3), QString::number(dobry + 100));
+    EXPECT_TRUE(p.value(2).contains(QStringLiteral("Brak pracownika"))) << p.value(2).toStdString();
+}
+
 // A recalculation saves a row and leaves the table in browse state: rows
 // recalculated one after another on one calculation store what each gets
 // on a calculation of its own, also with the tax locked.
@@ -404,6 +423,54 @@ TEST_F(CopyRowsTest, RowsOnOneCalculationStoreWhatFreshOnesDo)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(shared[i], each[i]) << i;
     EXPECT_EQ(field(ids[1], "Podatek").toDouble(), 123.0);
+}
+
+// Rows posted through the calculation's own table and calculated one after
+// another store what a calculation of their own gives, also after a row
+// whose calculation failed once it had saved: that row and its card's
+// year-to-date figures are gone, and the next row is found and calculated.
+TEST_F(CopyRowsTest, RowsCopiedOnTheCalculationsTableStoreWhatFreshOnesDo)
+{
+    const test::PayrowCase c = march2019();
+    fx.addList(2019, 2, QDate(2019, 2, 28), true);
+    QList<int> employees;
+    for (int i = 0; i < 4; ++i)
+        employees << employee(QStringLiteral("Osoba%1").arg(i));
+    for (int i = 0; i < 4; ++i)
+        fx.computeRow(employees[i], c, 2019, 2, Currency::fromDouble(3000 + 1000 * i));
+    const int zawodzi = employees[1];
+    const auto zarobek = [&](int pracownik) {
+        return value(QStringLiteral("SELECT Zarobek FROM \"f0003Y&D\" WHERE Id = :p"),
+            {{QStringLiteral("p"), pracownik}});
+    };
+    const QVariant zarobekPrzed = zarobek(zawodzi);
+
+    PayrollRowCalc calc(s());
+    KopiowanieEtatow kopia(s(), fx.firm(), fx.dictionary(), 2019, 3);
+    kopia.UstawTabele(calc.tblEtaty());
+    kopia.Przelicz = [&](int id) {
+        ASSERT_TRUE(calc.RecalcEtat(id, nullptr));
+        EXPECT_FALSE(calc.tblEtaty().isEditing());
+        if (field(id, "Pracownik").toInt() == zawodzi)
+            throw sys::Error(QStringLiteral("Dysk pełny."));
+    };
+    const auto wynik = kopia.Kopiuj(employees);
+    ASSERT_EQ(wynik.Utworzone.size(), 3);
+    EXPECT_EQ(wynik.Nieudani, 1);
+    EXPECT_EQ(rowCount(2019, 3), 3);
+    EXPECT_EQ(zarobek(zawodzi), zarobekPrzed);
+
+    QList<QStringList> skopiowane;
+    for (int id : wynik.Utworzone) {
+        skopiowane << fx.output(id);
+        EXPECT_GT(field(id, "Podatek").toDouble(), 0.0) << id;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int id = wynik.Utworzone[i];
+        PayrollRowCalc fresh(s());
+        ASSERT_TRUE(fresh.RecalcEtat(id, nullptr));
+        EXPECT_EQ(fx.output(id), skopiowane[i]) << i;
+    }
 }
 
 // The dialog: the candidates on activation, ">>" and "<", the copy with the
