@@ -337,16 +337,29 @@ void TfrmQvYdDekPitRepParent::draw()
     }
 }
 
+int TfrmQvYdDekPitRepParent::slotOf(int position)
+{
+    if (position < 0)
+        return -1;
+    if (size_t(position) >= slotOfPosition_.size())
+        slotOfPosition_.resize(size_t(position) + 1, -1);
+    int& slot = slotOfPosition_[size_t(position)];
+    if (slot < 0)
+        slot = slotCount_++;
+    return slot;
+}
+
 void TfrmQvYdDekPitRepParent::resolveElements()
 {
     for (const auto& [n, format] : layout_.positions) {
         if (report::Label* label = FindLabel(QStringLiteral("qrlPoz_%1").arg(n)))
-            valueLabels_.emplace_back(n, label);
+            valueLabels_.emplace_back(slotOf(n), label);
     }
     for (const TChoice& choice : layout_.choices) {
         std::vector<report::Label*>& marks = choiceMarks_.emplace_back();
         for (const QString& name : choice.boxNames)
             marks.push_back(FindLabel(name));
+        choiceSlots_.push_back(slotOf(choice.position));
     }
     for (int n : layout_.shapes) {
         if (report::Element* shape
@@ -467,24 +480,31 @@ void TfrmQvYdDekPitRepParent::FormActivate()
     if (fontChanged)
         reopenValues();
 
-    // One pass over the declaration's rows; a position without a row is empty.
-    QHash<int, QString> values;
+    // One pass over the declaration's rows; a position without a row is
+    // empty, and of two rows of one position the first counts.
+    std::vector<QString> values(static_cast<size_t>(slotCount_));
     if (headerId_ != 0) {
+        std::vector<bool> read(static_cast<size_t>(slotCount_));
         db::Dataset& rows = *ValuesDataSet;
         const db::Field& parent = rows.fieldByName(QStringLiteral("ID_Parent"));
         const db::Field& pole = rows.fieldByName(QStringLiteral("ID_Pola"));
         const db::Field& wartosc = rows.fieldByName(QStringLiteral("Wartosc"));
         for (rows.first(); !rows.eof(); rows.next()) {
-            if (parent.asInteger() == headerId_ && !values.contains(pole.asInteger()))
-                values.insert(pole.asInteger(), wartosc.asString());
+            if (parent.asInteger() != headerId_)
+                continue;
+            const int n = pole.asInteger();
+            const int slot
+                = n >= 0 && size_t(n) < slotOfPosition_.size() ? slotOfPosition_[size_t(n)] : -1;
+            if (slot < 0 || read[size_t(slot)])
+                continue;
+            read[size_t(slot)] = true;
+            values[size_t(slot)] = wartosc.asString();
         }
     }
-    for (const auto& [n, label] : valueLabels_)
-        label->text = values.value(n);
-    for (std::size_t i = 0; i < choiceMarks_.size(); ++i) {
-        const TChoice& choice = layout_.choices[qsizetype(i)];
-        markChoice(choice, choiceMarks_[i], values.value(choice.position));
-    }
+    for (const auto& [slot, label] : valueLabels_)
+        label->text = values[size_t(slot)];
+    for (std::size_t i = 0; i < choiceMarks_.size(); ++i)
+        markChoice(layout_.choices[qsizetype(i)], choiceMarks_[i], values[size_t(choiceSlots_[i])]);
     if (layout_.afterValues)
         layout_.afterValues(*this);
 }

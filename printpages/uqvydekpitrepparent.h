@@ -174,13 +174,20 @@ private:
         const TChoice& choice, const std::vector<report::Label*>& marks, const QString& value);
 
     void resolveElements();
+    int slotOf(int position);
 
     const TfrmQvYdDekPitRepClass& class_;
     TPageLayout layout_;
     // The elements FormActivate sets, found once by name when the sheet is
-    // drawn: a declaration's every page sets them again.
+    // drawn: a declaration's every page sets them again. Each value label
+    // and choice has the slot of its position among the values read.
     std::vector<std::pair<int, report::Label*>> valueLabels_;
     std::vector<std::vector<report::Label*>> choiceMarks_;
+    std::vector<int> choiceSlots_;
+    // The slot of each position the page prints, by position number; -1 for
+    // a position it does not print, whose row is passed over.
+    std::vector<int> slotOfPosition_;
+    int slotCount_ = 0;
     std::vector<report::Element*> greyShapes_;
     db::Dataset* HeaderDataSet = nullptr;
     db::Dataset* ValuesDataSet = nullptr;

@@ -57,6 +57,15 @@ QSet<QString>& largeResults()
 
 } // namespace
 
+// Rows an earlier read of a dataset let go of, to be filled again: a detail
+// opened for each master row reads as many rows each time, and a row made
+// afresh costs two allocations and two releases. With them the mark of the
+// latest read, which rows read at the same count share.
+struct SpareRows {
+    std::vector<RowPtr> rows;
+    std::shared_ptr<const std::vector<QVariant>> mark;
+};
+
 // The open state of a table dataset: the row keys in order and a window of
 // rows around where the dataset was last read.
 struct TableCursor {
@@ -208,7 +217,11 @@ struct TableCursor {
     // of its own): the rows carry the count they were read at.
     void markReads()
     {
-        readMark = std::make_shared<const std::vector<QVariant>>(1, QVariant(dataVersion()));
+        const qint64 version = dataVersion();
+        std::shared_ptr<const std::vector<QVariant>>& last = spare->mark;
+        if (!last || last->front().toLongLong() != version)
+            last = std::make_shared<const std::vector<QVariant>>(1, QVariant(version));
+        readMark = last;
     }
     // The count before `row` was read; nullopt for a row not read here.
     static std::optional<qint64> readVersion(const Row& row)
@@ -218,15 +231,45 @@ struct TableCursor {
         return row.original->front().toLongLong();
     }
 
+    // What the dataset keeps of earlier reads; it outlives the cursor.
+    SpareRows* spare = nullptr;
+
     RowPtr readRow(const engine::Statement& statement) const
     {
-        auto row = std::make_shared<Row>();
-        row->original = readMark;
+        RowPtr row;
+        if (!spare->rows.empty()) {
+            row = std::move(spare->rows.back());
+            spare->rows.pop_back();
+        } else {
+            row = std::make_shared<Row>();
+        }
+        if (row->original != readMark)
+            row->original = readMark;
         row->id = statement.columnInteger(0);
-        row->values.reserve(defs.size());
+        row->values.resize(defs.size());
         for (size_t f = 0; f < defs.size(); ++f)
-            row->values.push_back(readColumn(statement, int(f) + 1, defs[f].type));
+            row->values[f] = readColumn(statement, int(f) + 1, defs[f].type);
         return row;
+    }
+
+    // Empties the window, keeping the rows no one else holds for the next read.
+    void dropWindow()
+    {
+        for (RowPtr& row : window) {
+            if (spare->rows.size() >= size_t(MaxBlock) || row.use_count() != 1)
+                continue;
+            // A memo or blob goes now, so that a closed dataset keeps nothing
+            // large alive; the other values are replaced by the next read.
+            for (size_t f = 0; f < row->values.size() && f < defs.size(); ++f) {
+                if (defs[f].type == FieldType::Memo || defs[f].type == FieldType::Blob)
+                    row->values[f].clear();
+            }
+            row->calculated.clear();
+            row->calculatedGeneration = 0;
+            row->status = Row::Status::Unmodified;
+            spare->rows.push_back(std::move(row));
+        }
+        window.clear();
     }
 
     // Reads the keys and the rows of `sql` (the rows with a limit one past
@@ -267,6 +310,7 @@ struct TableCursor {
 
 TableDataset::TableDataset(const QString& name)
     : Dataset(name)
+    , spare_(std::make_unique<SpareRows>())
 {
 }
 
@@ -373,15 +417,19 @@ void TableDataset::doOpen()
                              .arg(QString(ref_.schema).replace(u'"', QStringLiteral("\"\"")));
     setDataFieldDefs(cursor->defs);
     cursor->session = session();
+    cursor->spare = spare_.get();
     cursor_ = std::move(cursor);
     buildKeys();
 }
 
 void TableDataset::doClose()
 {
-    if (cursor_ && session()) {
-        for (auto& [sql, statement] : cursor_->statements)
-            session()->giveBackStatement(std::move(statement));
+    if (cursor_) {
+        cursor_->dropWindow();
+        if (session()) {
+            for (auto& [sql, statement] : cursor_->statements)
+                session()->giveBackStatement(std::move(statement));
+        }
     }
     cursor_.reset();
 }
@@ -596,7 +644,7 @@ void TableDataset::buildKeys()
     c.masterKnown = true;
     c.keys.clear();
     c.found.clear();
-    c.window.clear();
+    c.dropWindow();
     c.windowStart = 0;
     c.positionsValid = false;
     const bool rowFilter = hasRowFilter();

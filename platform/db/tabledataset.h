@@ -9,6 +9,7 @@
 namespace db {
 
 struct TableCursor;
+struct SpareRows;
 
 // A dataset over one table of a session's folder, ordered by a named index
 // ("idxNazwisko"), by index field names ("TypZasilku;DataOd") or by the primary
@@ -116,6 +117,8 @@ private:
     bool pushDown_ = true;
     int cacheLimit_ = 4096;
     TableRef ref_;
+    // What earlier reads leave for the cursor to fill again.
+    std::unique_ptr<SpareRows> spare_;
     std::unique_ptr<TableCursor> cursor_;
 };
 

@@ -479,6 +479,41 @@ TEST_F(TableTest, DetailFollowsTheMaster)
     EXPECT_EQ(contracts->recordCount(), 0);
 }
 
+// A dataset opened again, as a detail is for each master row, fills the rows
+// its last read let go of: each holds its own values, a missing one null,
+// and its own calculated values.
+TEST_F(TableTest, RowsReadAgainHoldOnlyTheirOwnValues)
+{
+    session->execSql("INSERT INTO 'f0001Y&D' (Pracownik, Rok, Miesiac, Wyplata) "
+                     "VALUES (1, 2004, 1, 100), (1, 2004, 2, 200), (2, 2004, 3, NULL)");
+    auto rows = table("f0001Y&D");
+    rows->addField(db::FieldDef::calculated("Klucz_calc", db::FieldType::Integer));
+    rows->onCalcFields = [](db::Dataset& d) {
+        d.fieldByName("Klucz_calc")
+            .setAsInteger(d.fieldByName("Pracownik").asInteger() * 100
+                + d.fieldByName("Miesiac").asInteger());
+    };
+    rows->setFiltered(true);
+    const struct {
+        int who;
+        std::vector<std::pair<int, std::optional<double>>> expected; // key, Wyplata
+    } reads[] = {{1, {{101, 100.0}, {102, 200.0}}}, {2, {{203, std::nullopt}}},
+        {1, {{101, 100.0}, {102, 200.0}}}};
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.who);
+        rows->close();
+        rows->setFilter(QStringLiteral("Pracownik = %1").arg(read.who));
+        rows->open();
+        std::vector<std::pair<int, std::optional<double>>> seen;
+        for (rows->first(); !rows->eof(); rows->next()) {
+            const db::Field& wyplata = rows->fieldByName("Wyplata");
+            seen.emplace_back(rows->fieldByName("Klucz_calc").asInteger(),
+                wyplata.isNull() ? std::nullopt : std::optional(wyplata.asFloat()));
+        }
+        EXPECT_EQ(seen, read.expected);
+    }
+}
+
 TEST_F(TableTest, CalculatedLookupAndDisplayFields)
 {
     auto persons = table("f0003Y&D");
