@@ -92,10 +92,12 @@ void writeItem(QDataStream& out, const Item& item)
     writeFont(out, item.font);
     out << quint32(item.alignment.toInt()) << item.color
         << quint8((item.wordWrap ? WordWrap : 0) | (item.clip ? Clip : 0)) << item.rotation;
-    out << item.pen.color << item.pen.width << quint8(item.pen.style);
-    out << item.brush.color << quint8(item.brush.style);
-    out << item.radius;
-    writeImage(out, item.image);
+    const PenSpec& pen = item.pen();
+    const BrushSpec& brush = item.brush();
+    out << pen.color << pen.width << quint8(pen.style);
+    out << brush.color << quint8(brush.style);
+    out << item.radius();
+    writeImage(out, item.image());
 }
 
 Item readItem(QDataStream& in)
@@ -116,12 +118,22 @@ Item readItem(QDataStream& in)
     item.alignment = Qt::Alignment::fromInt(int(alignment));
     item.wordWrap = textFlags & WordWrap;
     item.clip = textFlags & Clip;
-    in >> item.pen.color >> item.pen.width >> penStyle;
-    item.pen.style = Qt::PenStyle(penStyle);
-    in >> item.brush.color >> brushStyle;
-    item.brush.style = Qt::BrushStyle(brushStyle);
-    in >> item.radius;
-    item.image = readImage(in);
+    PenSpec pen;
+    BrushSpec brush;
+    double radius = 0;
+    in >> pen.color >> pen.width >> penStyle;
+    pen.style = Qt::PenStyle(penStyle);
+    in >> brush.color >> brushStyle;
+    brush.style = Qt::BrushStyle(brushStyle);
+    in >> radius;
+    const QImage image = readImage(in);
+    // An item drawn with the defaults reads back without a drawing of its own.
+    if (pen != PenSpec() || brush != BrushSpec() || radius != 0 || !image.isNull()) {
+        item.setPen(pen);
+        item.setBrush(brush);
+        item.setRadius(radius);
+        item.setImage(image);
+    }
     return item;
 }
 
@@ -151,6 +163,34 @@ size_t qHash(const FontSpec& font, size_t seed)
         seed, font.family, font.pointSize, font.bold, font.italic, font.underline, font.strikeOut);
 }
 
+const ItemDrawing& Item::drawing() const
+{
+    static const ItemDrawing none;
+    return drawing_ ? *drawing_ : none;
+}
+
+ItemDrawing& Item::ownDrawing()
+{
+    if (!drawing_)
+        drawing_ = new ItemDrawing;
+    return *drawing_;
+}
+
+void Item::setImage(const QImage& image)
+{
+    ownDrawing().image = normalised(image);
+}
+
+bool operator==(const Item& a, const Item& b)
+{
+    const ItemDrawing& x = a.drawing();
+    const ItemDrawing& y = b.drawing();
+    return a.kind == b.kind && a.wordWrap == b.wordWrap && a.clip == b.clip
+        && a.alignment == b.alignment && a.rect == b.rect && a.name == b.name && a.text == b.text
+        && a.font == b.font && a.color == b.color && a.rotation == b.rotation && x.pen == y.pen
+        && x.brush == y.brush && x.radius == y.radius && x.image == y.image;
+}
+
 Item Item::makeText(
     const QRectF& rect, const QString& text, const FontSpec& font, Qt::Alignment alignment)
 {
@@ -168,7 +208,7 @@ Item Item::makeLine(const QPointF& from, const QPointF& to, const PenSpec& pen)
     Item item;
     item.kind = ItemKind::Line;
     item.rect = QRectF(from, to);
-    item.pen = pen;
+    item.setPen(pen);
     return item;
 }
 
@@ -177,8 +217,8 @@ Item Item::makeShape(ItemKind kind, const QRectF& rect, const PenSpec& pen, cons
     Item item;
     item.kind = kind;
     item.rect = rect;
-    item.pen = pen;
-    item.brush = brush;
+    item.setPen(pen);
+    item.setBrush(brush);
     return item;
 }
 
@@ -187,7 +227,7 @@ Item Item::makeImage(const QRectF& rect, const QImage& image)
     Item item;
     item.kind = ItemKind::Image;
     item.rect = rect;
-    item.image = normalised(image);
+    item.setImage(image);
     return item;
 }
 

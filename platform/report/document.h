@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPageLayout>
 #include <QRectF>
+#include <QSharedData>
 #include <QString>
 
 class QIODevice;
@@ -55,6 +56,15 @@ enum class ItemKind : quint8 {
     Rtf,
 };
 
+// What only shapes, lines and pictures draw (see Item). Text items, the great
+// many of a report, carry none, and copies of an item share it.
+struct ItemDrawing : QSharedData {
+    PenSpec pen;
+    BrushSpec brush;
+    double radius = 0;
+    QImage image;
+};
+
 // One drawing instruction of a prepared page. Every length is in millimetres
 // from the page's top-left corner (the paper's corner, not the margin's).
 //
@@ -65,10 +75,10 @@ enum class ItemKind : quint8 {
 //   rect with width and height swapped, so a tall narrow rect holds a line
 //   that reads upwards.
 // - Line: from rect.topLeft() to rect.bottomRight() (the rect is not
-//   normalised, so a rising line has a negative height), drawn with `pen`.
-// - Rectangle, Ellipse, RoundedRectangle (corner `radius`): `rect` outlined
-//   with `pen` and filled with `brush`.
-// - Image: `image` stretched into `rect`. Images are kept as ARGB32 so that a
+//   normalised, so a rising line has a negative height), drawn with pen().
+// - Rectangle, Ellipse, RoundedRectangle (corner radius()): `rect` outlined
+//   with pen() and filled with brush().
+// - Image: image() stretched into `rect`. Images are kept as ARGB32 so that a
 //   saved and reloaded document compares equal.
 // - RichText: `text` is HTML laid out by QTextDocument at the rect's width;
 //   `font` is its default font.
@@ -79,19 +89,27 @@ enum class ItemKind : quint8 {
 // declaration pages and tests find their values by it.
 struct Item {
     ItemKind kind = ItemKind::Text;
+    bool wordWrap = false;
+    bool clip = false;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     QRectF rect;
     QString name;
     QString text;
     FontSpec font;
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     QColor color = Qt::black;
-    bool wordWrap = false;
-    bool clip = false;
     double rotation = 0;
-    PenSpec pen;
-    BrushSpec brush;
-    double radius = 0;
-    QImage image;
+
+    // The drawing of shapes, lines and pictures; an item that has none reads
+    // the defaults (a black pen 0.25 mm wide, no brush, no picture).
+    const PenSpec& pen() const { return drawing().pen; }
+    const BrushSpec& brush() const { return drawing().brush; }
+    double radius() const { return drawing().radius; }
+    const QImage& image() const { return drawing().image; }
+    void setPen(const PenSpec& pen) { ownDrawing().pen = pen; }
+    void setBrush(const BrushSpec& brush) { ownDrawing().brush = brush; }
+    void setRadius(double radius) { ownDrawing().radius = radius; }
+    // Kept as ARGB32.
+    void setImage(const QImage& image);
 
     static Item makeText(const QRectF& rect, const QString& text, const FontSpec& font = {},
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop);
@@ -102,7 +120,13 @@ struct Item {
     static Item makeRichText(const QRectF& rect, const QString& html, const FontSpec& font = {});
     static Item makeRtf(const QRectF& rect, const QByteArray& rtf);
 
-    friend bool operator==(const Item&, const Item&) = default;
+    friend bool operator==(const Item& a, const Item& b);
+
+private:
+    const ItemDrawing& drawing() const;
+    ItemDrawing& ownDrawing();
+
+    QSharedDataPointer<ItemDrawing> drawing_;
 };
 
 // A4 in millimetres, portrait.

@@ -65,9 +65,14 @@ Report* Element::report() const
 
 void TextElement::prepare()
 {
-    text_ = value();
+    QString text = value();
     if (onPrint)
-        onPrint(*this, text_);
+        onPrint(*this, text);
+    // A column repeats its texts (zero amounts, dates, names): the items keep
+    // sharing one copy, and the memory of the new one is taken again at once
+    // instead of fresh memory for every cell of a long report.
+    if (text != text_)
+        text_ = std::move(text);
 }
 
 double TextElement::neededHeight() const
@@ -99,13 +104,17 @@ void TextElement::place(QList<Item>& items, const QPointF& origin, double)
         items.append(Item::makeShape(ItemKind::Rectangle, rect, PenSpec{Qt::black, 0},
             BrushSpec{background, Qt::SolidPattern}));
     if (!text_.isEmpty()) {
-        Item item = Item::makeText(rect, text_, font, alignment);
+        // Built where it stays: a long report places a great many of these.
+        Item& item = items.emplace_back();
+        item.rect = rect;
         item.name = name;
+        item.text = text_;
+        item.font = font;
+        item.alignment = alignment;
         item.color = color;
         item.wordWrap = wordWrap;
         item.clip = clip;
         item.rotation = rotation;
-        items.append(std::move(item));
     }
     appendFrame(items, rect, frame);
 }
@@ -234,7 +243,7 @@ void Shape::place(QList<Item>& items, const QPointF& origin, double bandHeight)
         Item item = Item::makeShape(itemKind, r, pen, brush);
         item.name = name;
         if (itemKind == ItemKind::RoundedRectangle)
-            item.radius = radius;
+            item.setRadius(radius);
         items.append(std::move(item));
     };
     switch (kind) {

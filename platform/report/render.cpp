@@ -80,27 +80,27 @@ private:
             paintText(item);
             break;
         case ItemKind::Line:
-            p_.setPen(pen(item.pen));
+            p_.setPen(pen(item.pen()));
             p_.drawLine(QLineF(item.rect.topLeft() * s_, item.rect.bottomRight() * s_));
             break;
         case ItemKind::Rectangle:
-            p_.setPen(pen(item.pen));
-            p_.setBrush(brush(item.brush));
+            p_.setPen(pen(item.pen()));
+            p_.setBrush(brush(item.brush()));
             p_.drawRect(px(item.rect));
             break;
         case ItemKind::Ellipse:
-            p_.setPen(pen(item.pen));
-            p_.setBrush(brush(item.brush));
+            p_.setPen(pen(item.pen()));
+            p_.setBrush(brush(item.brush()));
             p_.drawEllipse(px(item.rect));
             break;
         case ItemKind::RoundedRectangle:
-            p_.setPen(pen(item.pen));
-            p_.setBrush(brush(item.brush));
-            p_.drawRoundedRect(px(item.rect), item.radius * s_, item.radius * s_);
+            p_.setPen(pen(item.pen()));
+            p_.setBrush(brush(item.brush()));
+            p_.drawRoundedRect(px(item.rect), item.radius() * s_, item.radius() * s_);
             break;
         case ItemKind::Image:
-            if (!item.image.isNull())
-                p_.drawImage(px(item.rect), item.image);
+            if (!item.image().isNull())
+                p_.drawImage(px(item.rect), item.image());
             break;
         case ItemKind::RichText:
             paintRichText(item);

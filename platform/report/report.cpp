@@ -225,7 +225,7 @@ Report::~Report() = default;
 void Report::setDataset(db::Dataset* dataset, const QString& name)
 {
     dataset_ = dataset;
-    datasetName_ = (name.isEmpty() && dataset ? dataset->name() : name).toLower();
+    datasetName_ = name.isEmpty() && dataset ? dataset->name() : name;
 }
 
 void Report::addDataset(const QString& name, db::Dataset* dataset)
@@ -324,8 +324,9 @@ double Report::columnWidth() const
 db::Dataset* Report::namedDataset(const QString& name) const
 {
     // Every field of a formula asks for its dataset on every row: the
-    // report's own dataset is found without making a lower-case copy.
-    if (dataset_ && name.compare(datasetName_, Qt::CaseInsensitive) == 0)
+    // report's own dataset, named as the report names it, is found without
+    // comparing letter by letter regardless of case.
+    if (dataset_ && (name == datasetName_ || name.compare(datasetName_, Qt::CaseInsensitive) == 0))
         return dataset_;
     const QString key = name.toLower();
     if (db::Dataset* dataset = datasets_.value(key))

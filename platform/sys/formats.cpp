@@ -3,10 +3,11 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 
+#include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -386,8 +387,11 @@ Decimal decimalOf(double value)
     if (value == 0)
         return d;
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    // d.dddddddddddddde±XX
+    // d.dddddddddddddde±XX, rounded exactly as printf's "%.14e" rounds.
+    *std::to_chars(
+        buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 14)
+         .ptr
+        = '\0';
     d.digits.push_back(buffer[0]);
     d.digits.append(buffer + 2, 14);
     d.exponent = std::atoi(buffer + 17) + 1;
@@ -445,10 +449,52 @@ QString general(Decimal d)
     return out;
 }
 
-// The text of one section, between semicolons outside quotes.
-QStringList sections(const QString& picture)
+// One section of a number picture, read once: where its digit placeholders,
+// its decimal point and its grouping are.
+struct NumberSection {
+    QString text;
+    int digitCount = 0;
+    // Placeholders before the decimal point.
+    int decimalIndex = -1;
+    // The first and one past the last "0" placeholder (digits always printed).
+    int firstDigit = std::numeric_limits<int>::max();
+    int lastDigit = 0;
+    bool thousands = false;
+};
+
+// The sections of a picture, between semicolons outside quotes.
+using NumberPicture = std::vector<NumberSection>;
+
+NumberSection readSection(const QString& section)
 {
-    QStringList result;
+    NumberSection s;
+    s.text = section;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section[i];
+        if (c == u'"' || c == u'\'') {
+            const qsizetype end = section.indexOf(c, i + 1);
+            i = end < 0 ? section.size() : end;
+        } else if (c == u'#') {
+            ++s.digitCount;
+        } else if (c == u'0') {
+            s.firstDigit = std::min(s.firstDigit, s.digitCount);
+            ++s.digitCount;
+            s.lastDigit = s.digitCount;
+        } else if (c == u'.') {
+            if (s.decimalIndex < 0)
+                s.decimalIndex = s.digitCount;
+        } else if (c == u',') {
+            s.thousands = true;
+        }
+    }
+    if (s.decimalIndex < 0)
+        s.decimalIndex = s.digitCount;
+    return s;
+}
+
+NumberPicture readPicture(const QString& picture)
+{
+    NumberPicture result;
     QString current;
     QChar quote;
     for (const QChar c : picture) {
@@ -458,53 +504,48 @@ QStringList sections(const QString& picture)
         } else if (c == u'"' || c == u'\'') {
             quote = c;
         } else if (c == u';') {
-            result << current;
+            result.push_back(readSection(current));
             current.clear();
             continue;
         }
         current += c;
     }
-    result << current;
+    result.push_back(readSection(current));
     return result;
+}
+
+// A report formats every cell of a column with the same picture: each thread
+// keeps the pictures it has read, so that none is read twice and no lock is
+// needed. A program uses a few dozen; the bound only guards against pictures
+// made up on the fly.
+const NumberPicture& numberPicture(const QString& picture)
+{
+    thread_local QHash<QString, NumberPicture> pictures;
+    auto found = pictures.constFind(picture);
+    if (found != pictures.constEnd())
+        return *found;
+    if (pictures.size() >= 256)
+        pictures.clear();
+    return *pictures.insert(picture, readPicture(picture));
 }
 
 QString applyPicture(Decimal value, const QString& picture)
 {
-    const QStringList parts = sections(picture);
-    int index = 0;
+    const NumberPicture& parts = numberPicture(picture);
+    std::size_t index = 0;
     if (value.isZero())
         index = 2;
     else if (value.negative)
         index = 1;
-    if (index >= parts.size() || parts[index].isEmpty())
+    if (index >= parts.size() || parts[index].text.isEmpty())
         index = 0;
-    const QString& section = parts[index];
-
-    int digitCount = 0;
-    int decimalIndex = -1;
-    int firstDigit = std::numeric_limits<int>::max();
-    int lastDigit = 0;
-    bool thousands = false;
-    for (qsizetype i = 0; i < section.size(); ++i) {
-        const QChar c = section[i];
-        if (c == u'"' || c == u'\'') {
-            const qsizetype end = section.indexOf(c, i + 1);
-            i = end < 0 ? section.size() : end;
-        } else if (c == u'#') {
-            ++digitCount;
-        } else if (c == u'0') {
-            firstDigit = std::min(firstDigit, digitCount);
-            ++digitCount;
-            lastDigit = digitCount;
-        } else if (c == u'.') {
-            if (decimalIndex < 0)
-                decimalIndex = digitCount;
-        } else if (c == u',') {
-            thousands = true;
-        }
-    }
-    if (decimalIndex < 0)
-        decimalIndex = digitCount;
+    const NumberSection& picked = parts[index];
+    const QString& section = picked.text;
+    const int digitCount = picked.digitCount;
+    const int decimalIndex = picked.decimalIndex;
+    const int firstDigit = picked.firstDigit;
+    const int lastDigit = picked.lastDigit;
+    const bool thousands = picked.thousands;
 
     const bool minus = value.negative && index == 0;
     value.roundToDecimals(digitCount - decimalIndex);
@@ -527,18 +568,18 @@ QString applyPicture(Decimal value, const QString& picture)
     while (fraction.size() > minFraction && fraction.back() == '0')
         fraction.pop_back();
 
-    QString out;
+    QVarLengthArray<QChar, 64> out;
     if (minus && !value.isZero())
-        out += u'-';
+        out.append(u'-');
     std::size_t nextInteger = 0;
     auto putIntegerDigitsFrom = [&](int position) {
         while (nextInteger < integer.size()) {
             const int at = int(integer.size() - nextInteger) - 1;
             if (at < position)
                 break;
-            out += QChar(integer[nextInteger++]);
+            out.append(QChar(integer[nextInteger++]));
             if (thousands && at > 0 && at % 3 == 0)
-                out += ThousandSeparator;
+                out.append(ThousandSeparator);
         }
     };
     int placeholder = 0;
@@ -548,7 +589,7 @@ QString applyPicture(Decimal value, const QString& picture)
         if (c == u'"' || c == u'\'') {
             const qsizetype end = section.indexOf(c, i + 1);
             const qsizetype stop = end < 0 ? section.size() : end;
-            out += section.mid(i + 1, stop - i - 1);
+            out.append(section.constData() + i + 1, stop - i - 1);
             i = stop;
         } else if (c == u'#' || c == u'0') {
             if (placeholder < decimalIndex) {
@@ -556,7 +597,7 @@ QString applyPicture(Decimal value, const QString& picture)
             } else {
                 const std::size_t at = std::size_t(placeholder - decimalIndex);
                 if (at < fraction.size())
-                    out += QChar(fraction[at]);
+                    out.append(QChar(fraction[at]));
             }
             ++placeholder;
         } else if (c == u'.') {
@@ -564,13 +605,13 @@ QString applyPicture(Decimal value, const QString& picture)
                 decimalDone = true;
                 putIntegerDigitsFrom(0);
                 if (!fraction.empty())
-                    out += DecimalSeparator;
+                    out.append(DecimalSeparator);
             }
         } else if (c != u',') {
-            out += c;
+            out.append(c);
         }
     }
-    return out;
+    return QString(out.constData(), out.size());
 }
 
 struct DecimalText {

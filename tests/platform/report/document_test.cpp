@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFontInfo>
 #include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -31,7 +32,7 @@ Document sampleDocument()
         Item::makeLine(QPointF(10, 50), QPointF(200, 40.25), PenSpec{Qt::red, 0.5, Qt::DashLine}));
     Item rounded = Item::makeShape(ItemKind::RoundedRectangle, QRectF(5, 5, 20, 10),
         PenSpec{Qt::blue, 0.1, Qt::SolidLine}, BrushSpec{QColor(243, 243, 243), Qt::SolidPattern});
-    rounded.radius = 1.5;
+    rounded.setRadius(1.5);
     portrait.items.append(rounded);
     portrait.items.append(Item::makeShape(ItemKind::Ellipse, QRectF(30, 30, 5, 5)));
     QImage image(3, 2, QImage::Format_RGB32);
@@ -71,11 +72,53 @@ TEST(Document, SaveAndLoadGiveTheSameDocument)
     const Document back = loaded(bytes);
     EXPECT_EQ(back, doc);
     EXPECT_EQ(saved(back), bytes);
-    EXPECT_EQ(back.pages.at(0).items.at(4).image.pixel(1, 1), qRgb(1, 2, 3));
+    EXPECT_EQ(back.pages.at(0).items.at(4).image().pixel(1, 1), qRgb(1, 2, 3));
 
     test::TempDir dir;
     doc.saveToFile(dir.file(QStringLiteral("lista.zrp")));
     EXPECT_EQ(Document::loadFromFile(dir.file(QStringLiteral("lista.zrp"))), doc);
+}
+
+// Items compare by what they draw: one that sets the default pen draws what
+// one without a drawing draws, and each part of a drawing counts.
+TEST(Document, ItemsCompareByWhatTheyDraw)
+{
+    const Item plain = Item::makeShape(ItemKind::Rectangle, QRectF(5, 5, 20, 10));
+    Item defaults = Item::makeText(QRectF(5, 5, 20, 10), {});
+    defaults.kind = ItemKind::Rectangle;
+    EXPECT_EQ(plain, defaults);
+    defaults.setPen(PenSpec());
+    EXPECT_EQ(plain, defaults);
+
+    QImage dot(1, 1, QImage::Format_ARGB32);
+    dot.fill(Qt::red);
+    const std::function<void(Item&)> changes[] = {
+        [](Item& item) {
+            item.setPen(PenSpec{Qt::red, 0.25, Qt::SolidLine});
+        },
+        [](Item& item) {
+            item.setPen(PenSpec{Qt::black, 0.5, Qt::SolidLine});
+        },
+        [](Item& item) {
+            item.setBrush(BrushSpec{Qt::white, Qt::SolidPattern});
+        },
+        [](Item& item) { item.setRadius(1.5); },
+        [&dot](Item& item) { item.setImage(dot); },
+        [](Item& item) { item.color = Qt::red; },
+        [](Item& item) { item.rotation = 90; },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        Item changed = plain;
+        changes[i](changed);
+        EXPECT_NE(changed, plain) << "change " << i;
+        const Item copy = changed;
+        EXPECT_EQ(copy, changed) << "change " << i;
+    }
+    Item shared = plain;
+    shared.setRadius(2);
+    Item copy = shared;
+    copy.setRadius(3);
+    EXPECT_EQ(shared.radius(), 2) << "a copy's drawing changes alone";
 }
 
 TEST(Document, LoadRejectsForeignAndDamagedFiles)

@@ -325,11 +325,11 @@ TEST_F(CodeDriven, ShapesImagesRichTextAndTurnedText)
     for (const Item& item : page.items)
         byName[item.name].append(item);
     ASSERT_EQ(byName.value(QStringLiteral("qrsh_1")).size(), 1);
-    EXPECT_EQ(byName.value(QStringLiteral("qrsh_1")).at(0).brush.color, QColor(243, 243, 243));
+    EXPECT_EQ(byName.value(QStringLiteral("qrsh_1")).at(0).brush().color, QColor(243, 243, 243));
     EXPECT_FALSE(byName.contains(QStringLiteral("qrsh_2")));
     const Item image = byName.value(QStringLiteral("imgLogo")).at(0);
     EXPECT_EQ(image.rect, QRectF(80, 10, 20, 10));
-    EXPECT_EQ(image.image.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(image.image().format(), QImage::Format_ARGB32);
     const Item richItem = byName.value(QStringLiteral("rtTresc")).at(0);
     EXPECT_EQ(richItem.kind, ItemKind::RichText);
     EXPECT_GT(richItem.rect.height(), 10);
@@ -342,7 +342,7 @@ TEST_F(CodeDriven, ShapesImagesRichTextAndTurnedText)
         const Item& item = page.items.at(i);
         if (item.rect != turnedItem.rect)
             continue;
-        if (item.kind == ItemKind::Rectangle && item.brush.style == Qt::SolidPattern)
+        if (item.kind == ItemKind::Rectangle && item.brush().style == Qt::SolidPattern)
             background = i;
         else if (item.kind == ItemKind::Text)
             text = i;
