@@ -1,5 +1,7 @@
 #include "declarations/declarationcalculation.h"
 
+#include "admin/qvfirm.h"
+
 #include "platform/db/dataset.h"
 #include "platform/sys/error.h"
 
@@ -74,4 +76,14 @@ std::vector<PositionValue> DeclarationCalculation::Values() const
     for (int n = 1; n <= positionCount_; ++n)
         result.push_back({n, WartoscTypOfTag(positionTag_(n)), WartoscOfField(pos(n))});
     return result;
+}
+
+std::array<QString, 10> PayerAddress(const QvFirmData& firm, bool owner)
+{
+    if (owner)
+        return {firm.Wlasc_Panstwo, firm.Wlasc_Wojewodztwo, firm.Wlasc_Powiat, firm.Wlasc_Gmina,
+            firm.Wlasc_Ulica, firm.Wlasc_Dom, firm.Wlasc_Lokal, firm.Wlasc_Miejscowosc,
+            firm.Wlasc_KodPocztowy, firm.Wlasc_Poczta};
+    return {firm.Panstwo, firm.Wojewodztwo, firm.Powiat, firm.Gmina, firm.Ulica, firm.Dom,
+        firm.Lokal, firm.Miejscowosc, firm.KodPocztowy, firm.Poczta};
 }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -11,6 +12,11 @@ namespace db {
 class Dataset;
 class Field;
 } // namespace db
+struct QvFirmData;
+
+// The payer's address in the order every declaration prints it, country to
+// post office: the owner's residence when `owner`, the firm's seat otherwise.
+std::array<QString, 10> PayerAddress(const QvFirmData& firm, bool owner);
 
 // What the widget-free calculation of every declaration edition holds: one
 // record of `positions` with the fields "Poz_1" to "Poz_<count>" typed by the

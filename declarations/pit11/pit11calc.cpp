@@ -637,16 +637,10 @@ void Pit11Calculation::fillHeader(bool recalculate, const Pit11Context& context)
 
     if (e.payerAddress != 0) {
         // The owner's residence for any payer who is not a legal person.
-        QStringList fields;
-        if (firm && firm->Rodzaj != 0)
-            fields = {firm->Wlasc_Panstwo, firm->Wlasc_Wojewodztwo, firm->Wlasc_Powiat,
-                firm->Wlasc_Gmina, firm->Wlasc_Ulica, firm->Wlasc_Dom, firm->Wlasc_Lokal,
-                firm->Wlasc_Miejscowosc, firm->Wlasc_KodPocztowy, firm->Wlasc_Poczta};
-        else if (firm)
-            fields = {firm->Panstwo, firm->Wojewodztwo, firm->Powiat, firm->Gmina, firm->Ulica,
-                firm->Dom, firm->Lokal, firm->Miejscowosc, firm->KodPocztowy, firm->Poczta};
-        for (int i = 0; i < 10; ++i)
-            pos(e.payerAddress + i).setAsString(fields.value(i));
+        const std::array<QString, 10> address
+            = firm ? PayerAddress(*firm, firm->Rodzaj != 0) : std::array<QString, 10>{};
+        for (size_t i = 0; i < address.size(); ++i)
+            pos(e.payerAddress + int(i)).setAsString(address[i]);
     }
 
     const QString pesel = emp("PESEL");

@@ -114,13 +114,8 @@ void Pit8BCalculation::fillPayer(int year, const QvFirmData& firm)
                     : QString()));
     else
         pos(7).setAsString(firm.NazwaPelna);
-    const bool owner = edition_.ownerAddress && firm.Rodzaj != 0;
-    const std::array<QString, 10> address = owner
-        ? std::array<QString, 10>{firm.Wlasc_Panstwo, firm.Wlasc_Wojewodztwo, firm.Wlasc_Powiat,
-            firm.Wlasc_Gmina, firm.Wlasc_Ulica, firm.Wlasc_Dom, firm.Wlasc_Lokal,
-            firm.Wlasc_Miejscowosc, firm.Wlasc_KodPocztowy, firm.Wlasc_Poczta}
-        : std::array<QString, 10>{firm.Panstwo, firm.Wojewodztwo, firm.Powiat, firm.Gmina,
-            firm.Ulica, firm.Dom, firm.Lokal, firm.Miejscowosc, firm.KodPocztowy, firm.Poczta};
+    const std::array<QString, 10> address
+        = PayerAddress(firm, edition_.ownerAddress && firm.Rodzaj != 0);
     for (size_t i = 0; i < address.size(); ++i)
         pos(8 + int(i)).setAsString(address[i]);
 }
