@@ -13,13 +13,11 @@
 #include "platform/sys/error.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/exceptions.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -89,26 +87,7 @@ TfrmEditPIT4R_V5::TfrmEditPIT4R_V5(QWidget* owner, const Pit4REdition& edition)
     }
     buildPages();
 
-    const DeclarationButtons buttonSet = MakeDeclarationButtons(this);
-    btnPrzelicz = buttonSet.recalculate;
-    btnOK = buttonSet.ok;
-    btnAnuluj = buttonSet.cancel;
-    // Tab goes through the buttons as they stand, "&Przelicz" first.
-    setTabOrder(btnPrzelicz, btnOK);
-    setTabOrder(btnOK, btnAnuluj);
-    setCancelButton(btnAnuluj);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnPrzelicz);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnuluj);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(pgcPit4, 1);
-    outer->addLayout(buttons);
-
-    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT4R_V5::btnPrzeliczClick);
-    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT4R_V5::btnOKClick);
-    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT4R_V5::btnAnulujClick);
+    AddEditorButtons(*pgcPit4);
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
 }
@@ -434,24 +413,5 @@ void TfrmEditPIT4R_V5::dbePoz_440Exit()
 
 void TfrmEditPIT4R_V5::btnPrzeliczClick()
 {
-    const std::array<QWidget*, 3> buttons{btnPrzelicz, btnOK, btnAnuluj};
-    for (QWidget* b : buttons)
-        b->setEnabled(false);
-    struct Restore {
-        const std::array<QWidget*, 3>& buttons;
-        ~Restore()
-        {
-            for (QWidget* b : buttons)
-                b->setEnabled(true);
-        }
-    } restore{buttons};
-    const ui::WaitCursor wait;
-    CalculateDeclaration();
-}
-
-// ---- save -------------------------------------------------------------------------
-
-void TfrmEditPIT4R_V5::btnOKClick()
-{
-    SaveDeclaration();
+    RecalculateWithButtonsLocked();
 }
