@@ -62,29 +62,15 @@ TfrmEditPIT4R_V5::TfrmEditPIT4R_V5(QWidget* owner, const Pit4REdition& edition)
     : TQvOldPitParent(owner)
     , edition_(edition)
 {
-    setWindowTitle(edition.caption);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    setWindowFlag(Qt::WindowSystemMenuHint, false);
-    setKeyPreview(true);
-    setPosition(ui::FormPosition::ScreenCenter);
-
-    srcPIT4 = new db::DataSource(&mmtDeklaracja, this);
-    srcPIT4->setObjectName(QStringLiteral("srcPIT4"));
-
-    pgcPit4 = new QTabWidget(this);
-    pgcPit4->setObjectName(QStringLiteral("pgcPit4"));
-    for (int i = 0; i < 4; ++i) {
-        auto* box = new QScrollArea;
-        box->setObjectName(QStringLiteral("sbxStrona") + QString::number(i + 1));
-        box->setWidgetResizable(true);
-        // The wrapped captions make a page's height depend on its width: a
-        // scroll bar that came and went would leave the page laid out a
-        // bar's width wider than the box, its right edge cut off.
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setBackgroundRole(QPalette::Base);
-        sbxStrona[size_t(i)] = box;
-        pgcPit4->addTab(box, QStringLiteral("Strona &") + QString::number(i + 1));
-    }
+    const DeclarationEditorFrame frame = BuildDeclarationEditorFrame(*this, mmtDeklaracja,
+        {.caption = edition.caption,
+            .sourceName = QStringLiteral("srcPIT4"),
+            .pagesName = QStringLiteral("pgcPit4"),
+            .pageCount = 4,
+            .bandName = QStringLiteral("sbxStrona")});
+    srcPIT4 = frame.source;
+    pgcPit4 = frame.pages;
+    std::copy(frame.bands.begin(), frame.bands.end(), sbxStrona.begin());
     buildPages();
 
     AddEditorButtons(*pgcPit4);
