@@ -117,8 +117,7 @@ TEST_F(OldEditorButtonsTest, EveryOlderEditorShowsAndWiresItsThreeButtons)
     constexpr std::array<const char*, 3> refresh{"&Odśwież", "&Zatwierdź", "&Anuluj"};
     constexpr std::array<const char*, 3> centred{"&Zatwierdź", "&Anuluj", "&Przelicz"};
     const Case cases[] = {
-        {"TfrmEditPIT2_2003", 2003, bkPity_2_Browse, refresh, "btnOK",
-            &runCase<TfrmEditPIT2_2003>},
+        {"TfrmEditPIT2_2003", 2003, bkPity_2_Browse, refresh, "btnOK", &runCase<TfrmEditPIT2_2003>},
         {"TfrmEditPIT4_2006", 2006, bkPity_4_Browse, standard, "dbePoz_6",
             &runCase<TfrmEditPIT4_2006>},
         {"TfrmEditPIT4R_V5", 2014, bkPity_4_Browse, standard, "dbePoz_5",
@@ -129,8 +128,7 @@ TEST_F(OldEditorButtonsTest, EveryOlderEditorShowsAndWiresItsThreeButtons)
             &runCase<TfrmEditPIT8A_2005>},
         {"TfrmEditPIT12_2004", 2004, bkPity_12_Browse, refresh, "btnOK",
             &runCase<TfrmEditPIT12_2004>},
-        {"TfrmEdPIT40_2014", 2014, bkPity_40_Browse, centred, "btnOK",
-            &runCase<TfrmEdPIT40_2014>},
+        {"TfrmEdPIT40_2014", 2014, bkPity_40_Browse, centred, "btnOK", &runCase<TfrmEdPIT40_2014>},
         {"TfrmEditPIT8b_2002", 2002, bkPity_8b_Browse, standard, "btnOK",
             &runCase<TfrmEditPIT8b_2002>},
     };
