@@ -61,6 +61,9 @@ DeclarationEditorFrame BuildDeclarationEditorFrame(
         if (!shape.bandName.isEmpty())
             band->setObjectName(shape.bandName + QString::number(i));
         band->setWidgetResizable(true);
+        // Wrapped captions make a page's height depend on its width: a
+        // scroll bar that came and went would leave the page laid out a
+        // bar's width wider than the band, its right edge cut off.
         band->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         band->setBackgroundRole(QPalette::Base);
         frame.bands.push_back(band);

@@ -9,6 +9,10 @@
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/error.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/waitcursor.h"
+
+#include <array>
 
 TQvOldPitParent::TQvOldPitParent(QWidget* owner)
     : ui::Form(owner)
@@ -184,7 +188,46 @@ void TQvOldPitParent::DropPendingHeader()
 
 // ---- buttons ----------------------------------------------------------------------
 
-void TQvOldPitParent::SaveDeclaration()
+void TQvOldPitParent::AddEditorButtons(QTabWidget& pages)
+{
+    WireEditorButtons(AddDeclarationEditorButtons(*this, pages));
+}
+
+void TQvOldPitParent::WireEditorButtons(const DeclarationButtons& buttons)
+{
+    btnPrzelicz = buttons.recalculate;
+    btnOK = buttons.ok;
+    btnAnuluj = buttons.cancel;
+    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TQvOldPitParent::btnPrzeliczClick);
+    ui::on(btnOK, &QPushButton::clicked, this, &TQvOldPitParent::btnOKClick);
+    ui::on(btnAnuluj, &QPushButton::clicked, this, &TQvOldPitParent::btnAnulujClick);
+}
+
+void TQvOldPitParent::btnPrzeliczClick()
+{
+    if (!mmtDeklaracja.isEditing())
+        mmtDeklaracja.edit();
+    CalculateDeclaration();
+}
+
+void TQvOldPitParent::RecalculateWithButtonsLocked()
+{
+    const std::array<QWidget*, 3> buttons{btnPrzelicz, btnOK, btnAnuluj};
+    for (QWidget* b : buttons)
+        b->setEnabled(false);
+    struct Restore {
+        const std::array<QWidget*, 3>& buttons;
+        ~Restore()
+        {
+            for (QWidget* b : buttons)
+                b->setEnabled(true);
+        }
+    } restore{buttons};
+    const ui::WaitCursor wait;
+    CalculateDeclaration();
+}
+
+void TQvOldPitParent::btnOKClick()
 {
     SaveFromEditor(
         *this, mmtDeklaracja, *EditSet, *ValuesSet, *BrowseSet,

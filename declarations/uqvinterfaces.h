@@ -3,12 +3,15 @@
 #include "common/globvar.h"
 #include "declarations/uqvydfabrykapit.h"
 #include "platform/db/memorydataset.h"
+#include "platform/ui/button.h"
 #include "platform/ui/form.h"
 
 #include <QPointer>
 #include <vector>
 
 class DeclarationCalculation;
+struct DeclarationButtons;
+class QTabWidget;
 
 // What an older edition's declarations are in the register: the header's
 // Nazwa, Typ and Ver, the key that makes a declaration one of its kind (one
@@ -38,6 +41,10 @@ struct OldPitHeader {
 //
 // A new declaration's header is pending until "&Zatwierdź": cancelling it,
 // or a calculation that stops before the form shows, leaves nothing stored.
+//
+// The three buttons are the base's, wired to its handlers; an edition puts
+// them below its pages (AddEditorButtons) or in a row of its own
+// (WireEditorButtons) and overrides a handler where its click does more.
 class TQvOldPitParent : public ui::Form, public IQvYdEdytorDeklaracji {
     Q_OBJECT
 
@@ -63,7 +70,16 @@ public:
     void Release() override { release(); }
 
     virtual void CalculateDeclaration() = 0;
-    void btnAnulujClick();
+    // "&Przelicz": the record back in edit, computed again.
+    virtual void btnPrzeliczClick();
+    // "&Zatwierdź": the record's positions saved (SaveFromEditor).
+    virtual void btnOKClick();
+    // "&Anuluj": the header's edit dropped.
+    virtual void btnAnulujClick();
+
+    ui::Button* btnPrzelicz = nullptr; // "&Przelicz", computes again, does not close
+    ui::Button* btnOK = nullptr; // "&Zatwierdź", closes with OK
+    ui::Button* btnAnuluj = nullptr; // "&Anuluj", closes with Cancel
 
     db::MemoryDataset mmtDeklaracja{QStringLiteral("mmtDeklaracja")};
     db::Dataset* BrowseSet = nullptr;
@@ -101,8 +117,14 @@ protected:
     // Replaces the value rows of the header Id by `rows` and writes `ver` on
     // the header, in one transaction; the header stays in edit.
     void RewriteStoredDeclaration(const std::vector<PositionValue>& rows, int ver);
-    // The confirm button's save of the record's positions.
-    void SaveDeclaration();
+    // Makes the three buttons below `pages` (AddDeclarationEditorButtons)
+    // and wires them; once the pages are filled.
+    void AddEditorButtons(QTabWidget& pages);
+    // Takes and wires buttons the edition made and laid out itself.
+    void WireEditorButtons(const DeclarationButtons& buttons);
+    // A "&Przelicz" that keeps the three buttons disabled and shows the wait
+    // cursor while it computes; the record is left as it stands.
+    void RecalculateWithButtonsLocked();
     // Empties the record and appends its one row.
     void ResetRecord();
     // Drops what a new or edited declaration left unsaved.

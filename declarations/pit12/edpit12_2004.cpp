@@ -9,11 +9,9 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/ui/dbcontrols.h"
-#include "platform/ui/exceptions.h"
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -61,15 +59,8 @@ TfrmEditPIT12_2004::TfrmEditPIT12_2004(QWidget* owner, int year)
     pgcPIT8b = frame.pages;
     QRBand1 = frame.bands.front();
     buildPage();
-    const DeclarationButtons buttonSet = AddDeclarationEditorButtons(*this, *pgcPIT8b);
-    btnPrzelicz = buttonSet.recalculate;
+    AddEditorButtons(*pgcPIT8b);
     btnPrzelicz->setText(QStringLiteral("&Odśwież"));
-    btnOK = buttonSet.ok;
-    btnAnuluj = buttonSet.cancel;
-
-    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT12_2004::btnPrzeliczClick);
-    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT12_2004::btnOKClick);
-    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT12_2004::btnAnulujClick);
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
 }
@@ -193,16 +184,4 @@ void TfrmEditPIT12_2004::CalculateDeclaration()
     PositionEmployee();
     calculation.CalculateDeclaration(
         *PersonDataSet, sys::today(), CurrentFirm ? CurrentFirm->NazwaPelna : QString());
-}
-
-void TfrmEditPIT12_2004::btnPrzeliczClick()
-{
-    if (!mmtDeklaracja.isEditing())
-        mmtDeklaracja.edit();
-    CalculateDeclaration();
-}
-
-void TfrmEditPIT12_2004::btnOKClick()
-{
-    SaveDeclaration();
 }

@@ -2,7 +2,6 @@
 
 #include "declarations/pit12/pit12calc.h"
 #include "declarations/uqvinterfaces.h"
-#include "platform/ui/button.h"
 
 #include <QScrollArea>
 #include <QTabWidget>
@@ -24,9 +23,6 @@ class TfrmEditPIT12_2004 : public TQvOldPitParent {
 public:
     explicit TfrmEditPIT12_2004(QWidget* owner = nullptr);
 
-    ui::Button* btnPrzelicz; // "&Odśwież"
-    ui::Button* btnOK; // "&Zatwierdź", closes with OK
-    ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
     QTabWidget* pgcPIT8b;
     QScrollArea* QRBand1;
     QLabel* qrlRokPodatk;
@@ -43,8 +39,6 @@ public:
     void NewDeclarationForEmployee();
 
     void CalculateDeclaration() override;
-    void btnPrzeliczClick();
-    void btnOKClick();
 
 protected:
     TfrmEditPIT12_2004(QWidget* owner, int year);

@@ -9,10 +9,8 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/ui/dbcontrols.h"
-#include "platform/ui/exceptions.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -44,15 +42,8 @@ TfrmEditPIT2_2003::TfrmEditPIT2_2003(QWidget* owner, int year)
     pgcPIT8b = frame.pages;
     QRBand1 = frame.bands.front();
     buildPage();
-    const DeclarationButtons buttonSet = AddDeclarationEditorButtons(*this, *pgcPIT8b);
-    btnPrzelicz = buttonSet.recalculate;
+    AddEditorButtons(*pgcPIT8b);
     btnPrzelicz->setText(QStringLiteral("&Odśwież"));
-    btnOK = buttonSet.ok;
-    btnAnuluj = buttonSet.cancel;
-
-    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT2_2003::btnPrzeliczClick);
-    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT2_2003::btnOKClick);
-    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT2_2003::btnAnulujClick);
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
 }
@@ -167,16 +158,4 @@ void TfrmEditPIT2_2003::CalculateDeclaration()
     PositionEmployee();
     calculation.CalculateDeclaration(
         *EmployeesDataSet, sys::today(), CurrentFirm ? CurrentFirm->NazwaPelna : QString());
-}
-
-void TfrmEditPIT2_2003::btnPrzeliczClick()
-{
-    if (!mmtDeklaracja.isEditing())
-        mmtDeklaracja.edit();
-    CalculateDeclaration();
-}
-
-void TfrmEditPIT2_2003::btnOKClick()
-{
-    SaveDeclaration();
 }

@@ -2,7 +2,6 @@
 
 #include "declarations/pit2/pit2calc.h"
 #include "declarations/uqvinterfaces.h"
-#include "platform/ui/button.h"
 
 #include <QScrollArea>
 #include <QTabWidget>
@@ -23,9 +22,6 @@ class TfrmEditPIT2_2003 : public TQvOldPitParent {
 public:
     explicit TfrmEditPIT2_2003(QWidget* owner = nullptr);
 
-    ui::Button* btnPrzelicz; // "&Odśwież"
-    ui::Button* btnOK; // "&Zatwierdź", closes with OK
-    ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
     QTabWidget* pgcPIT8b;
     QScrollArea* QRBand1;
     db::DataSource* srcDeklaracja;
@@ -36,8 +32,6 @@ public:
     const Pit2Edition& Edition() const { return calculation.edition(); }
 
     void CalculateDeclaration() override;
-    void btnPrzeliczClick();
-    void btnOKClick();
 
 protected:
     TfrmEditPIT2_2003(QWidget* owner, int year);

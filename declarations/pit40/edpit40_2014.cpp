@@ -122,10 +122,7 @@ TfrmEdPIT40_2014::TfrmEdPIT40_2014(QWidget* owner, const Pit40Edition& edition)
     buildPages();
 
     auto* buttons = new QWidget(this);
-    const DeclarationButtons buttonSet = MakeDeclarationButtons(buttons);
-    btnOK = buttonSet.ok;
-    btnAnuluj = buttonSet.cancel;
-    btnPrzelicz = buttonSet.recalculate;
+    WireEditorButtons(MakeDeclarationButtons(buttons));
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->addStretch();
     buttonRow->addWidget(btnOK);
@@ -138,9 +135,6 @@ TfrmEdPIT40_2014::TfrmEdPIT40_2014(QWidget* owner, const Pit40Edition& edition)
     outer->addWidget(pgcPIT11, 1);
     outer->addWidget(buttons);
 
-    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEdPIT40_2014::btnOKClick);
-    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEdPIT40_2014::btnAnulujClick);
-    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEdPIT40_2014::btnPrzeliczClick);
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
     onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
@@ -501,7 +495,7 @@ void TfrmEdPIT40_2014::dbePoz_CheckBox_Click(QObject* Sender)
 void TfrmEdPIT40_2014::btnOKClick()
 {
     takeCostGroup();
-    SaveDeclaration();
+    TQvOldPitParent::btnOKClick();
 }
 
 void TfrmEdPIT40_2014::showCostGroup()

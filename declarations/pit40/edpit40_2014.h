@@ -4,7 +4,6 @@
 #include "declarations/uqvinterfaces.h"
 #include "platform/db/datasource.h"
 #include "platform/db/tabledataset.h"
-#include "platform/ui/button.h"
 #include "platform/ui/dbcontrols.h"
 
 #include <QRadioButton>
@@ -43,9 +42,6 @@ public:
     QScrollArea* sbxPIT11str1;
     QScrollArea* sbxPIT11str2;
     QScrollArea* sbxPIT11str3;
-    ui::Button* btnOK; // "&Zatwierdź", closes with OK
-    ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
-    ui::Button* btnPrzelicz; // "&Przelicz", computes again, does not close
 
     // Index n holds the edit of position n ("dbePoz_" + n; the first kind of
     // the other deductions "debPoz_" + n); nullptr where the position has no
@@ -105,8 +101,9 @@ protected:
 
     void FormCreate();
     void FormShow();
-    void btnOKClick();
-    void btnPrzeliczClick();
+    void btnOKClick() override;
+    // Computes again as the record stands, without putting it in edit.
+    void btnPrzeliczClick() override;
     bool tblPersonRepFilterRecord(db::Dataset& DataSet);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

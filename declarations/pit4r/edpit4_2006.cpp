@@ -13,7 +13,6 @@
 #include "platform/sys/error.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/exceptions.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -99,14 +98,7 @@ TfrmEditPIT4_2006::TfrmEditPIT4_2006(QWidget* owner)
     pgcPit4 = frame.pages;
     std::copy(frame.bands.begin(), frame.bands.end(), sbxStrona.begin());
     buildPages();
-    const DeclarationButtons buttonSet = AddDeclarationEditorButtons(*this, *pgcPit4);
-    btnPrzelicz = buttonSet.recalculate;
-    btnOK = buttonSet.ok;
-    btnAnuluj = buttonSet.cancel;
-
-    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT4_2006::btnPrzeliczClick);
-    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT4_2006::btnOKClick);
-    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT4_2006::btnAnulujClick);
+    AddEditorButtons(*pgcPit4);
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
 }
@@ -363,24 +355,5 @@ void TfrmEditPIT4_2006::dbePoz_44Exit()
 
 void TfrmEditPIT4_2006::btnPrzeliczClick()
 {
-    const std::array<QWidget*, 3> buttons{btnPrzelicz, btnOK, btnAnuluj};
-    for (QWidget* b : buttons)
-        b->setEnabled(false);
-    struct Restore {
-        const std::array<QWidget*, 3>& buttons;
-        ~Restore()
-        {
-            for (QWidget* b : buttons)
-                b->setEnabled(true);
-        }
-    } restore{buttons};
-    const ui::WaitCursor wait;
-    CalculateDeclaration();
-}
-
-// ---- save -------------------------------------------------------------------------
-
-void TfrmEditPIT4_2006::btnOKClick()
-{
-    SaveDeclaration();
+    RecalculateWithButtonsLocked();
 }

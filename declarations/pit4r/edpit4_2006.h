@@ -2,7 +2,6 @@
 
 #include "declarations/pit4r/pit4calc.h"
 #include "declarations/uqvinterfaces.h"
-#include "platform/ui/button.h"
 
 #include <QScrollArea>
 #include <QTabWidget>
@@ -26,9 +25,6 @@ class TfrmEditPIT4_2006 : public TQvOldPitParent {
 public:
     explicit TfrmEditPIT4_2006(QWidget* owner = nullptr);
 
-    ui::Button* btnPrzelicz; // "&Przelicz"
-    ui::Button* btnOK; // "&Zatwierdź", closes with OK
-    ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
     QTabWidget* pgcPit4;
     std::array<QScrollArea*, 2> sbxStrona{}; // "Strona &1", "Strona &2"
     db::DataSource* srcPIT4;
@@ -48,8 +44,7 @@ public:
     // Leaving a control of positions 19 to 53 refreshes the sums.
     void dbePoz_44Exit();
     void CalculateDeclaration() override;
-    void btnPrzeliczClick();
-    void btnOKClick();
+    void btnPrzeliczClick() override;
 
 protected:
     OldPitHeader DeclarationHeader() const override;

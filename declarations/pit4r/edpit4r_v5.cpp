@@ -13,13 +13,11 @@
 #include "platform/sys/error.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/exceptions.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -64,51 +62,18 @@ TfrmEditPIT4R_V5::TfrmEditPIT4R_V5(QWidget* owner, const Pit4REdition& edition)
     : TQvOldPitParent(owner)
     , edition_(edition)
 {
-    setWindowTitle(edition.caption);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    setWindowFlag(Qt::WindowSystemMenuHint, false);
-    setKeyPreview(true);
-    setPosition(ui::FormPosition::ScreenCenter);
-
-    srcPIT4 = new db::DataSource(&mmtDeklaracja, this);
-    srcPIT4->setObjectName(QStringLiteral("srcPIT4"));
-
-    pgcPit4 = new QTabWidget(this);
-    pgcPit4->setObjectName(QStringLiteral("pgcPit4"));
-    for (int i = 0; i < 4; ++i) {
-        auto* box = new QScrollArea;
-        box->setObjectName(QStringLiteral("sbxStrona") + QString::number(i + 1));
-        box->setWidgetResizable(true);
-        // The wrapped captions make a page's height depend on its width: a
-        // scroll bar that came and went would leave the page laid out a
-        // bar's width wider than the box, its right edge cut off.
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setBackgroundRole(QPalette::Base);
-        sbxStrona[size_t(i)] = box;
-        pgcPit4->addTab(box, QStringLiteral("Strona &") + QString::number(i + 1));
-    }
+    const DeclarationEditorFrame frame = BuildDeclarationEditorFrame(*this, mmtDeklaracja,
+        {.caption = edition.caption,
+            .sourceName = QStringLiteral("srcPIT4"),
+            .pagesName = QStringLiteral("pgcPit4"),
+            .pageCount = 4,
+            .bandName = QStringLiteral("sbxStrona")});
+    srcPIT4 = frame.source;
+    pgcPit4 = frame.pages;
+    std::copy(frame.bands.begin(), frame.bands.end(), sbxStrona.begin());
     buildPages();
 
-    const DeclarationButtons buttonSet = MakeDeclarationButtons(this);
-    btnPrzelicz = buttonSet.recalculate;
-    btnOK = buttonSet.ok;
-    btnAnuluj = buttonSet.cancel;
-    // Tab goes through the buttons as they stand, "&Przelicz" first.
-    setTabOrder(btnPrzelicz, btnOK);
-    setTabOrder(btnOK, btnAnuluj);
-    setCancelButton(btnAnuluj);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnPrzelicz);
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnuluj);
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(pgcPit4, 1);
-    outer->addLayout(buttons);
-
-    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT4R_V5::btnPrzeliczClick);
-    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT4R_V5::btnOKClick);
-    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT4R_V5::btnAnulujClick);
+    AddEditorButtons(*pgcPit4);
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
 }
@@ -434,24 +399,5 @@ void TfrmEditPIT4R_V5::dbePoz_440Exit()
 
 void TfrmEditPIT4R_V5::btnPrzeliczClick()
 {
-    const std::array<QWidget*, 3> buttons{btnPrzelicz, btnOK, btnAnuluj};
-    for (QWidget* b : buttons)
-        b->setEnabled(false);
-    struct Restore {
-        const std::array<QWidget*, 3>& buttons;
-        ~Restore()
-        {
-            for (QWidget* b : buttons)
-                b->setEnabled(true);
-        }
-    } restore{buttons};
-    const ui::WaitCursor wait;
-    CalculateDeclaration();
-}
-
-// ---- save -------------------------------------------------------------------------
-
-void TfrmEditPIT4R_V5::btnOKClick()
-{
-    SaveDeclaration();
+    RecalculateWithButtonsLocked();
 }

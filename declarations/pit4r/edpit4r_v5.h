@@ -2,7 +2,6 @@
 
 #include "declarations/pit4r/pit4rcalc.h"
 #include "declarations/uqvinterfaces.h"
-#include "platform/ui/button.h"
 
 #include <QScrollArea>
 #include <QTabWidget>
@@ -30,9 +29,6 @@ class TfrmEditPIT4R_V5 : public TQvOldPitParent {
 public:
     explicit TfrmEditPIT4R_V5(QWidget* owner = nullptr);
 
-    ui::Button* btnPrzelicz; // "&Przelicz"
-    ui::Button* btnOK; // "&Zatwierdź", closes with OK
-    ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
     QTabWidget* pgcPit4;
     std::array<QScrollArea*, 4> sbxStrona{}; // "Strona &1" to "Strona &4"
     db::DataSource* srcPIT4;
@@ -56,8 +52,7 @@ public:
     // 27-54 and 67-132) refreshes the sums.
     void dbePoz_440Exit();
     void CalculateDeclaration() override;
-    void btnPrzeliczClick();
-    void btnOKClick();
+    void btnPrzeliczClick() override;
 
 protected:
     // The form of another edition on the same positions.

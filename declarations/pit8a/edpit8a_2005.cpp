@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -56,14 +55,7 @@ TfrmEditPIT8A_2005::TfrmEditPIT8A_2005(QWidget* owner, int edition)
     pgcPIT8a = frame.pages;
     std::copy(frame.bands.begin(), frame.bands.end(), QRBand.begin());
     buildPages();
-    const DeclarationButtons buttonSet = AddDeclarationEditorButtons(*this, *pgcPIT8a);
-    btnPrzelicz = buttonSet.recalculate;
-    btnOK = buttonSet.ok;
-    btnAnuluj = buttonSet.cancel;
-
-    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT8A_2005::btnPrzeliczClick);
-    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT8A_2005::btnOKClick);
-    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT8A_2005::btnAnulujClick);
+    AddEditorButtons(*pgcPIT8a);
     // A base, a rate, a tax or the remuneration renews what follows from it as
     // soon as its edit commits it to the record.
     connect(dsDeklaracja, &db::DataSource::dataChanged, this, [this](db::Field* changed) {
@@ -265,18 +257,4 @@ void TfrmEditPIT8A_2005::CalculateDeclaration()
     calculation.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(),
         EditSet->fieldByName(QStringLiteral("Miesiac")).asInteger(), *ContractsDataSet, *bills,
         context);
-}
-
-void TfrmEditPIT8A_2005::btnPrzeliczClick()
-{
-    if (!mmtDeklaracja.isEditing())
-        mmtDeklaracja.edit();
-    CalculateDeclaration();
-}
-
-// ---- save -------------------------------------------------------------------------
-
-void TfrmEditPIT8A_2005::btnOKClick()
-{
-    SaveDeclaration();
 }

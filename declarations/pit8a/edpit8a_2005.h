@@ -2,7 +2,6 @@
 
 #include "declarations/pit8a/pit8acalc.h"
 #include "declarations/uqvinterfaces.h"
-#include "platform/ui/button.h"
 
 #include <QScrollArea>
 #include <QTabWidget>
@@ -27,9 +26,6 @@ class TfrmEditPIT8A_2005 : public TQvOldPitParent {
 public:
     explicit TfrmEditPIT8A_2005(QWidget* owner = nullptr);
 
-    ui::Button* btnPrzelicz; // "&Przelicz"
-    ui::Button* btnOK; // "&Zatwierdź", closes with OK
-    ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
     QTabWidget* pgcPIT8a;
     std::array<QScrollArea*, 2> QRBand{}; // "Strona &1", "Strona &2"
     db::DataSource* dsDeklaracja;
@@ -46,8 +42,6 @@ public:
     void CalculateDeclaration() override;
     // A base edit left: the sums, then the base in whole złoty.
     void dbePoz_19Exit(int n);
-    void btnPrzeliczClick();
-    void btnOKClick();
 
 protected:
     TfrmEditPIT8A_2005(QWidget* owner, int edition);

@@ -90,14 +90,7 @@ TfrmEditPIT8AR_2007::TfrmEditPIT8AR_2007(QWidget* owner, int edition)
     pgcPIT8a = frame.pages;
     std::copy(frame.bands.begin(), frame.bands.end(), QRBand.begin());
     buildPages();
-    const DeclarationButtons buttonSet = AddDeclarationEditorButtons(*this, *pgcPIT8a);
-    btnPrzelicz = buttonSet.recalculate;
-    btnOK = buttonSet.ok;
-    btnAnuluj = buttonSet.cancel;
-
-    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT8AR_2007::btnPrzeliczClick);
-    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT8AR_2007::btnOKClick);
-    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT8AR_2007::btnAnulujClick);
+    AddEditorButtons(*pgcPIT8a);
     ui::on(dbePoz_5Button, &QPushButton::clicked, this, &TfrmEditPIT8AR_2007::dbePoz_5ButtonClick);
     // A month's amount renews the sums as soon as its edit commits it to the
     // record (on leaving the edit or Enter).
@@ -344,9 +337,7 @@ void TfrmEditPIT8AR_2007::dbePoz_Position_Exit_Or_Change(int n)
 void TfrmEditPIT8AR_2007::btnPrzeliczClick()
 {
     const ui::WaitCursor wait;
-    if (!mmtDeklaracja.isEditing())
-        mmtDeklaracja.edit();
-    CalculateDeclaration();
+    TQvOldPitParent::btnPrzeliczClick();
 }
 
 void TfrmEditPIT8AR_2007::dbePoz_5ButtonClick()
@@ -363,5 +354,5 @@ void TfrmEditPIT8AR_2007::dbePoz_5ButtonClick()
 void TfrmEditPIT8AR_2007::btnOKClick()
 {
     const ui::WaitCursor wait;
-    SaveDeclaration();
+    TQvOldPitParent::btnOKClick();
 }

@@ -2,7 +2,6 @@
 
 #include "declarations/pit8a/pit8arcalc.h"
 #include "declarations/uqvinterfaces.h"
-#include "platform/ui/button.h"
 
 #include <QScrollArea>
 #include <QTabWidget>
@@ -30,9 +29,6 @@ class TfrmEditPIT8AR_2007 : public TQvOldPitParent {
 public:
     explicit TfrmEditPIT8AR_2007(QWidget* owner = nullptr);
 
-    ui::Button* btnPrzelicz; // "&Przelicz"
-    ui::Button* btnOK; // "&Zatwierdź", closes with OK
-    ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
     QTabWidget* pgcPIT8a;
     std::array<QScrollArea*, 4> QRBand{}; // "Strona &1" to "Strona &4"
     db::DataSource* dsDeklaracja;
@@ -56,8 +52,8 @@ public:
     // A month's amount of rows 1 to 15 changed or left: rows 14 and 16 anew.
     void dbePoz_Position_Exit_Or_Change(int n);
     void CalculateDeclaration() override;
-    void btnPrzeliczClick();
-    void btnOKClick();
+    void btnPrzeliczClick() override;
+    void btnOKClick() override;
     void dbePoz_5ButtonClick();
 
 protected:

@@ -13,11 +13,9 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/ui/dbcontrols.h"
-#include "platform/ui/exceptions.h"
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -56,14 +54,7 @@ TfrmEditPIT8b_2002::TfrmEditPIT8b_2002(QWidget* owner, int edition)
     };
     tblPersonRep.setFiltered(true);
     buildPages();
-    const DeclarationButtons buttonSet = AddDeclarationEditorButtons(*this, *pgcPIT8b);
-    btnPrzelicz = buttonSet.recalculate;
-    btnOK = buttonSet.ok;
-    btnAnuluj = buttonSet.cancel;
-
-    ui::on(btnPrzelicz, &QPushButton::clicked, this, &TfrmEditPIT8b_2002::btnPrzeliczClick);
-    ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditPIT8b_2002::btnOKClick);
-    ui::on(btnAnuluj, &QPushButton::clicked, this, &TfrmEditPIT8b_2002::btnAnulujClick);
+    AddEditorButtons(*pgcPIT8b);
     // dsDeklaracjaDataChange: every change of the record renews the totals.
     connect(dsDeklaracja, &db::DataSource::dataChanged, this, [this](db::Field*) {
         calculation.RecalculateTotals(CurrentFirmOptions.chbTerminoweOplacaniePodatku);
@@ -274,18 +265,4 @@ void TfrmEditPIT8b_2002::CalculateDeclaration()
         frmProgressAll->lbInfo->setText(progressCaption);
     };
     calculation.CalculateDeclaration(A_Rok, tblPersonRep, *ContractsDataSet, *bills, context);
-}
-
-void TfrmEditPIT8b_2002::btnPrzeliczClick()
-{
-    if (!mmtDeklaracja.isEditing())
-        mmtDeklaracja.edit();
-    CalculateDeclaration();
-}
-
-// ---- save -------------------------------------------------------------------------
-
-void TfrmEditPIT8b_2002::btnOKClick()
-{
-    SaveDeclaration();
 }

@@ -3,7 +3,6 @@
 #include "declarations/pit8b/pit8bcalc.h"
 #include "declarations/uqvinterfaces.h"
 #include "platform/db/tabledataset.h"
-#include "platform/ui/button.h"
 
 #include <QScrollArea>
 #include <QTabWidget>
@@ -24,9 +23,6 @@ class TfrmEditPIT8b_2002 : public TQvOldPitParent {
 public:
     explicit TfrmEditPIT8b_2002(QWidget* owner = nullptr);
 
-    ui::Button* btnPrzelicz; // "&Przelicz"
-    ui::Button* btnOK; // "&Zatwierdź", closes with OK
-    ui::Button* btnAnuluj; // "&Anuluj", closes with Cancel
     QTabWidget* pgcPIT8b;
     std::array<QScrollArea*, 2> QRBand{};
     db::DataSource* dsDeklaracja;
@@ -41,8 +37,6 @@ public:
     bool Filling() const { return calculation.busy(); }
 
     void CalculateDeclaration() override;
-    void btnPrzeliczClick();
-    void btnOKClick();
 
 protected:
     TfrmEditPIT8b_2002(QWidget* owner, int edition);
