@@ -124,6 +124,8 @@ protected:
 private:
     friend class Report;
     QString text_;
+    // The look of the element's text items (see place()).
+    Item textItem_;
 };
 
 // A fixed text.
@@ -250,6 +252,10 @@ public:
 
 protected:
     void place(QList<Item>& items, const QPointF& origin, double bandHeight) override;
+
+private:
+    // The look of the shape's items (see place()).
+    Item drawnItem_;
 };
 
 // A picture; stretched over the rectangle, or (the default) scaled to fit it

@@ -230,12 +230,12 @@ TEST_F(CodeDriven, WrappedTextStretchesItsBandAndTheGridFollows)
     ASSERT_EQ(names.size(), 2);
     const TextMetrics metrics(name.font);
     const double stretched = 1 + 2 * metrics.lineHeight();
-    EXPECT_TRUE(names.at(0).wordWrap);
+    EXPECT_TRUE(names.at(0).wordWrap());
     EXPECT_DOUBLE_EQ(names.at(0).rect.height(), 2 * metrics.lineHeight());
     EXPECT_DOUBLE_EQ(names.at(1).rect.top(), 10 + stretched + 1);
     QList<Item> lines;
     for (const Item& item : page.items) {
-        if (item.name == QStringLiteral("qrsLinia"))
+        if (item.name() == QStringLiteral("qrsLinia"))
             lines.append(item);
     }
     ASSERT_EQ(lines.size(), 2);
@@ -323,7 +323,7 @@ TEST_F(CodeDriven, ShapesImagesRichTextAndTurnedText)
     const Page page = report.prepare().pages.at(0);
     QHash<QString, QList<Item>> byName;
     for (const Item& item : page.items)
-        byName[item.name].append(item);
+        byName[item.name()].append(item);
     ASSERT_EQ(byName.value(QStringLiteral("qrsh_1")).size(), 1);
     EXPECT_EQ(byName.value(QStringLiteral("qrsh_1")).at(0).brush().color, QColor(243, 243, 243));
     EXPECT_FALSE(byName.contains(QStringLiteral("qrsh_2")));
@@ -334,7 +334,7 @@ TEST_F(CodeDriven, ShapesImagesRichTextAndTurnedText)
     EXPECT_EQ(richItem.kind, ItemKind::RichText);
     EXPECT_GT(richItem.rect.height(), 10);
     const Item turnedItem = byName.value(QStringLiteral("qrlOdcinek")).at(0);
-    EXPECT_EQ(turnedItem.rotation, 90);
+    EXPECT_EQ(turnedItem.rotation(), 90);
     EXPECT_EQ(turnedItem.rect, QRectF(178.5, 46.2, 5, 50));
     // Background below the text, frame above it.
     int background = -1, text = -1, frame = -1;
