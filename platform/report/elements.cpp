@@ -145,6 +145,15 @@ void ExpressionText::compile()
     totalsFailed_ = false;
 }
 
+void ExpressionText::startRun()
+{
+    compile();
+    resetTotals();
+    formatted_ = QVariant();
+    formattedMask_.clear();
+    formattedText_.clear();
+}
+
 void ExpressionText::accumulate()
 {
     if (totals_.empty())
@@ -184,7 +193,15 @@ QString ExpressionText::value()
         if (totalsFailed_)
             throw expr::EvaluationError(QStringLiteral("suma z błędem"));
         result_ = compiled_.evaluate(ElementContext(*report(), totals_));
-        return formatValue(result_, mask);
+        // A column repeats its values (zero amounts above all): the text of
+        // the value before is taken again rather than formatted anew.
+        if (result_.metaType() != formatted_.metaType() || result_ != formatted_
+            || mask != formattedMask_) {
+            formattedText_ = formatValue(result_, mask);
+            formatted_ = result_;
+            formattedMask_ = mask;
+        }
+        return formattedText_;
     } catch (const expr::EvaluationError&) {
         // A formula that fails prints the element's error text in its place.
     } catch (const sys::FormatError&) {

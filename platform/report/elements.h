@@ -183,6 +183,9 @@ protected:
 
 private:
     friend class Report;
+    // Before a preparation: compiles, clears the totals and forgets the
+    // texts formatted by the last one.
+    void startRun();
     void compile();
     void accumulate();
     void resetTotals();
@@ -193,6 +196,10 @@ private:
     std::vector<expr::Accumulator> totals_;
     bool totalsFailed_ = false;
     QVariant result_;
+    // The latest value formatted, under `formattedMask_`, and its text.
+    QVariant formatted_;
+    QString formattedMask_;
+    QString formattedText_;
 };
 
 // Page numbers, dates and the like, after the fixed `text` ("Strona : ").

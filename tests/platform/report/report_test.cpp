@@ -406,3 +406,34 @@ TEST_F(CodeDriven, ColumnsFillDownThenAcross)
     report.columns = 1;
     EXPECT_EQ(report.prepare().pageCount(), 3);
 }
+
+// Values repeat down a column and the items of an element share their look;
+// an event that changes the mask or the colour between rows still shows.
+TEST_F(CodeDriven, RepeatedValuesAndChangedPropertiesPrintAsTheyAre)
+{
+    rows = 4;
+    Band& band = detail(10);
+    ExpressionText& zero = band.addExpression(QStringLiteral("qreZero"), QRectF(80, 2, 30, 5),
+        QStringLiteral("0 * Kwota"), QStringLiteral("0.00"));
+    band.beforePrint = [&](Band&, bool&) {
+        if (next == 3) {
+            zero.mask = QStringLiteral("0.000");
+            zero.color = Qt::red;
+        }
+    };
+
+    for (int run = 0; run < 2; ++run) {
+        zero.mask = QStringLiteral("0.00");
+        zero.color = Qt::black;
+        const Page page = report.prepare().pages.at(0);
+        QStringList texts;
+        QList<QColor> colours;
+        for (const Item& item : test::namedTexts(page, QStringLiteral("qreZero"))) {
+            texts.append(item.text);
+            colours.append(item.color());
+        }
+        EXPECT_EQ(texts, (QStringList{"0,00", "0,00", "0,000", "0,000"})) << "run " << run;
+        EXPECT_EQ(colours, (QList<QColor>{Qt::black, Qt::black, Qt::red, Qt::red}))
+            << "run " << run;
+    }
+}
