@@ -5,7 +5,7 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QHashFunctions>
+#include <QHash>
 
 namespace report {
 
@@ -88,10 +88,10 @@ void writeItem(QDataStream& out, const Item& item)
 {
     out << quint8(item.kind);
     writeRect(out, item.rect);
-    out << item.name << item.text;
-    writeFont(out, item.font);
-    out << quint32(item.alignment.toInt()) << item.color
-        << quint8((item.wordWrap ? WordWrap : 0) | (item.clip ? Clip : 0)) << item.rotation;
+    out << item.name() << item.text;
+    writeFont(out, item.font());
+    out << quint32(item.alignment().toInt()) << item.color()
+        << quint8((item.wordWrap() ? WordWrap : 0) | (item.clip() ? Clip : 0)) << item.rotation();
     const PenSpec& pen = item.pen();
     const BrushSpec& brush = item.brush();
     out << pen.color << pen.width << quint8(pen.style);
@@ -100,24 +100,35 @@ void writeItem(QDataStream& out, const Item& item)
     writeImage(out, item.image());
 }
 
-Item readItem(QDataStream& in)
+// Reads an item. `lastNamed` holds the last item read of each name: an item
+// that looks like it shares its look, as the items of a prepared document do.
+Item readItem(QDataStream& in, QHash<QString, Item>& lastNamed)
 {
-    Item item;
     quint8 kind = 0, textFlags = 0, penStyle = 0, brushStyle = 0;
     quint32 alignment = 0;
     in >> kind;
     if (kind < quint8(ItemKind::Text) || kind > quint8(ItemKind::Rtf)) {
         in.setStatus(QDataStream::ReadCorruptData);
-        return item;
+        return {};
     }
+    const QRectF rect = readRect(in);
+    QString name;
+    QString text;
+    in >> name >> text;
+    Item item = lastNamed.value(name);
     item.kind = ItemKind(kind);
-    item.rect = readRect(in);
-    in >> item.name >> item.text;
-    item.font = readFont(in);
-    in >> alignment >> item.color >> textFlags >> item.rotation;
-    item.alignment = Qt::Alignment::fromInt(int(alignment));
-    item.wordWrap = textFlags & WordWrap;
-    item.clip = textFlags & Clip;
+    item.rect = rect;
+    item.text = text;
+    item.setName(name);
+    QColor color;
+    double rotation = 0;
+    item.setFont(readFont(in));
+    in >> alignment >> color >> textFlags >> rotation;
+    item.setAlignment(Qt::Alignment::fromInt(int(alignment)));
+    item.setColor(color);
+    item.setWordWrap(textFlags & WordWrap);
+    item.setClip(textFlags & Clip);
+    item.setRotation(rotation);
     PenSpec pen;
     BrushSpec brush;
     double radius = 0;
@@ -126,14 +137,11 @@ Item readItem(QDataStream& in)
     in >> brush.color >> brushStyle;
     brush.style = Qt::BrushStyle(brushStyle);
     in >> radius;
-    const QImage image = readImage(in);
-    // An item drawn with the defaults reads back without a drawing of its own.
-    if (pen != PenSpec() || brush != BrushSpec() || radius != 0 || !image.isNull()) {
-        item.setPen(pen);
-        item.setBrush(brush);
-        item.setRadius(radius);
-        item.setImage(image);
-    }
+    item.setPen(pen);
+    item.setBrush(brush);
+    item.setRadius(radius);
+    item.setImage(readImage(in));
+    lastNamed.insert(name, item);
     return item;
 }
 
@@ -163,32 +171,38 @@ size_t qHash(const FontSpec& font, size_t seed)
         seed, font.family, font.pointSize, font.bold, font.italic, font.underline, font.strikeOut);
 }
 
-const ItemDrawing& Item::drawing() const
+bool operator==(const ItemLook& a, const ItemLook& b)
 {
-    static const ItemDrawing none;
-    return drawing_ ? *drawing_ : none;
+    return a.name == b.name && a.font == b.font && a.color == b.color && a.alignment == b.alignment
+        && a.rotation == b.rotation && a.wordWrap == b.wordWrap && a.clip == b.clip
+        && a.pen == b.pen && a.brush == b.brush && a.radius == b.radius && a.image == b.image;
 }
 
-ItemDrawing& Item::ownDrawing()
+const ItemLook& Item::look() const
 {
-    if (!drawing_)
-        drawing_ = new ItemDrawing;
-    return *drawing_;
+    static const ItemLook defaults;
+    return look_ ? *look_ : defaults;
+}
+
+ItemLook& Item::ownLook()
+{
+    if (!look_)
+        look_ = new ItemLook;
+    return *look_;
 }
 
 void Item::setImage(const QImage& image)
 {
-    ownDrawing().image = normalised(image);
+    // A picture is compared only when there is one: most items have none.
+    if (image.isNull() && look().image.isNull())
+        return;
+    ownLook().image = normalised(image);
 }
 
 bool operator==(const Item& a, const Item& b)
 {
-    const ItemDrawing& x = a.drawing();
-    const ItemDrawing& y = b.drawing();
-    return a.kind == b.kind && a.wordWrap == b.wordWrap && a.clip == b.clip
-        && a.alignment == b.alignment && a.rect == b.rect && a.name == b.name && a.text == b.text
-        && a.font == b.font && a.color == b.color && a.rotation == b.rotation && x.pen == y.pen
-        && x.brush == y.brush && x.radius == y.radius && x.image == y.image;
+    return a.kind == b.kind && a.rect == b.rect && a.text == b.text
+        && (a.look_ == b.look_ || a.look() == b.look());
 }
 
 Item Item::makeText(
@@ -198,8 +212,8 @@ Item Item::makeText(
     item.kind = ItemKind::Text;
     item.rect = rect;
     item.text = text;
-    item.font = font;
-    item.alignment = alignment;
+    item.setFont(font);
+    item.setAlignment(alignment);
     return item;
 }
 
@@ -237,7 +251,7 @@ Item Item::makeRichText(const QRectF& rect, const QString& html, const FontSpec&
     item.kind = ItemKind::RichText;
     item.rect = rect;
     item.text = html;
-    item.font = font;
+    item.setFont(font);
     return item;
 }
 
@@ -307,6 +321,7 @@ Document Document::load(QIODevice& device)
         throw sys::FormatError(
             QStringLiteral("Nieobsługiwana wersja pliku wydruku: %1.").arg(version));
     Document doc;
+    QHash<QString, Item> lastNamed;
     qint32 pageCount = 0;
     in >> doc.title >> pageCount;
     if (in.status() != QDataStream::Ok || pageCount < 0)
@@ -323,7 +338,7 @@ Document Document::load(QIODevice& device)
         page.orientation = QPageLayout::Orientation(orientation);
         page.items.reserve(qMin(itemCount, 65536));
         for (qint32 i = 0; i < itemCount; ++i) {
-            page.items.append(readItem(in));
+            page.items.append(readItem(in, lastNamed));
             if (in.status() != QDataStream::Ok)
                 corrupt();
         }

@@ -56,21 +56,31 @@ enum class ItemKind : quint8 {
     Rtf,
 };
 
-// What only shapes, lines and pictures draw (see Item). Text items, the great
-// many of a report, carry none, and copies of an item share it.
-struct ItemDrawing : QSharedData {
+// How an item is drawn, and the report element that placed it. The items one
+// element places share one look, so that a long report holds little more per
+// item than its rectangle and its text.
+struct ItemLook : QSharedData {
+    QString name;
+    FontSpec font;
+    QColor color = Qt::black;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    double rotation = 0;
+    bool wordWrap = false;
+    bool clip = false;
     PenSpec pen;
     BrushSpec brush;
     double radius = 0;
     QImage image;
+
+    friend bool operator==(const ItemLook& a, const ItemLook& b);
 };
 
 // One drawing instruction of a prepared page. Every length is in millimetres
 // from the page's top-left corner (the paper's corner, not the margin's).
 //
-// - Text: `text` in `font` and `color` inside `rect` with `alignment`; lines
-//   break at '\n' and, with `wordWrap`, at the rect's width; `clip` cuts what
-//   leaves the rect. `rotation` turns the text counter-clockwise by that many
+// - Text: `text` in font() and color() inside `rect` with alignment(); lines
+//   break at '\n' and, with wordWrap(), at the rect's width; clip() cuts what
+//   leaves the rect. rotation() turns the text counter-clockwise by that many
 //   degrees about the rect's centre; at 90 or 270 the text is laid out in the
 //   rect with width and height swapped, so a tall narrow rect holds a line
 //   that reads upwards.
@@ -81,33 +91,45 @@ struct ItemDrawing : QSharedData {
 // - Image: image() stretched into `rect`. Images are kept as ARGB32 so that a
 //   saved and reloaded document compares equal.
 // - RichText: `text` is HTML laid out by QTextDocument at the rect's width;
-//   `font` is its default font.
+//   font() is its default font.
 // - Rtf: `text` is RTF (rtf::write) laid out with the reference measuring of
 //   textlayout.h at the rect's width, so that every output shows the lines
 //   the preparation counted; what leaves the rect is cut off.
-// `name` is the report element that made the item (empty for static drawing);
+// name() is the report element that made the item (empty for static drawing);
 // declaration pages and tests find their values by it.
+//
+// Everything but the kind, the rect and the text is the item's look (see
+// ItemLook), shared between copies: a copy that changes its look gets a look
+// of its own, and setting what the look already holds keeps it shared. An
+// item without a look reads the defaults (Arial 10 pt, black, top left, a
+// black pen 0.25 mm wide, no brush, no picture).
 struct Item {
     ItemKind kind = ItemKind::Text;
-    bool wordWrap = false;
-    bool clip = false;
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     QRectF rect;
-    QString name;
     QString text;
-    FontSpec font;
-    QColor color = Qt::black;
-    double rotation = 0;
 
-    // The drawing of shapes, lines and pictures; an item that has none reads
-    // the defaults (a black pen 0.25 mm wide, no brush, no picture).
-    const PenSpec& pen() const { return drawing().pen; }
-    const BrushSpec& brush() const { return drawing().brush; }
-    double radius() const { return drawing().radius; }
-    const QImage& image() const { return drawing().image; }
-    void setPen(const PenSpec& pen) { ownDrawing().pen = pen; }
-    void setBrush(const BrushSpec& brush) { ownDrawing().brush = brush; }
-    void setRadius(double radius) { ownDrawing().radius = radius; }
+    const QString& name() const { return look().name; }
+    const FontSpec& font() const { return look().font; }
+    const QColor& color() const { return look().color; }
+    Qt::Alignment alignment() const { return look().alignment; }
+    double rotation() const { return look().rotation; }
+    bool wordWrap() const { return look().wordWrap; }
+    bool clip() const { return look().clip; }
+    const PenSpec& pen() const { return look().pen; }
+    const BrushSpec& brush() const { return look().brush; }
+    double radius() const { return look().radius; }
+    const QImage& image() const { return look().image; }
+
+    void setName(const QString& name) { set(&ItemLook::name, name); }
+    void setFont(const FontSpec& font) { set(&ItemLook::font, font); }
+    void setColor(const QColor& color) { set(&ItemLook::color, color); }
+    void setAlignment(Qt::Alignment alignment) { set(&ItemLook::alignment, alignment); }
+    void setRotation(double rotation) { set(&ItemLook::rotation, rotation); }
+    void setWordWrap(bool wordWrap) { set(&ItemLook::wordWrap, wordWrap); }
+    void setClip(bool clip) { set(&ItemLook::clip, clip); }
+    void setPen(const PenSpec& pen) { set(&ItemLook::pen, pen); }
+    void setBrush(const BrushSpec& brush) { set(&ItemLook::brush, brush); }
+    void setRadius(double radius) { set(&ItemLook::radius, radius); }
     // Kept as ARGB32.
     void setImage(const QImage& image);
 
@@ -123,10 +145,15 @@ struct Item {
     friend bool operator==(const Item& a, const Item& b);
 
 private:
-    const ItemDrawing& drawing() const;
-    ItemDrawing& ownDrawing();
+    const ItemLook& look() const;
+    ItemLook& ownLook();
+    template <class T, class V> void set(T ItemLook::*field, const V& value)
+    {
+        if (!(look().*field == value))
+            ownLook().*field = value;
+    }
 
-    QSharedDataPointer<ItemDrawing> drawing_;
+    QSharedDataPointer<ItemLook> look_;
 };
 
 // A4 in millimetres, portrait.

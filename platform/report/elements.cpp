@@ -104,17 +104,19 @@ void TextElement::place(QList<Item>& items, const QPointF& origin, double)
         items.append(Item::makeShape(ItemKind::Rectangle, rect, PenSpec{Qt::black, 0},
             BrushSpec{background, Qt::SolidPattern}));
     if (!text_.isEmpty()) {
+        // The setters keep the look while the element's properties stay as
+        // they were, so that every item of the element shares it.
+        textItem_.setName(name);
+        textItem_.setFont(font);
+        textItem_.setAlignment(alignment);
+        textItem_.setColor(color);
+        textItem_.setWordWrap(wordWrap);
+        textItem_.setClip(clip);
+        textItem_.setRotation(rotation);
         // Built where it stays: a long report places a great many of these.
-        Item& item = items.emplace_back();
+        Item& item = items.emplace_back(textItem_);
         item.rect = rect;
-        item.name = name;
         item.text = text_;
-        item.font = font;
-        item.alignment = alignment;
-        item.color = color;
-        item.wordWrap = wordWrap;
-        item.clip = clip;
-        item.rotation = rotation;
     }
     appendFrame(items, rect, frame);
 }
@@ -141,6 +143,15 @@ void ExpressionText::compile()
     for (const expr::Node* call : compiled_.aggregates())
         totals_.emplace_back(call->function);
     totalsFailed_ = false;
+}
+
+void ExpressionText::startRun()
+{
+    compile();
+    resetTotals();
+    formatted_ = QVariant();
+    formattedMask_.clear();
+    formattedText_.clear();
 }
 
 void ExpressionText::accumulate()
@@ -182,7 +193,15 @@ QString ExpressionText::value()
         if (totalsFailed_)
             throw expr::EvaluationError(QStringLiteral("suma z błędem"));
         result_ = compiled_.evaluate(ElementContext(*report(), totals_));
-        return formatValue(result_, mask);
+        // A column repeats its values (zero amounts above all): the text of
+        // the value before is taken again rather than formatted anew.
+        if (result_.metaType() != formatted_.metaType() || result_ != formatted_
+            || mask != formattedMask_) {
+            formattedText_ = formatValue(result_, mask);
+            formatted_ = result_;
+            formattedMask_ = mask;
+        }
+        return formattedText_;
     } catch (const expr::EvaluationError&) {
         // A formula that fails prints the element's error text in its place.
     } catch (const sys::FormatError&) {
@@ -234,17 +253,23 @@ void Shape::place(QList<Item>& items, const QPointF& origin, double bandHeight)
     QRectF r = geometry.translated(origin);
     if (stretchToBand && band() && bandHeight > band()->height)
         r.setHeight(r.height() + bandHeight - band()->height);
+    // As with texts, the items of the shape share one look. Lines are drawn
+    // with the pen alone.
+    const bool lines
+        = kind != Kind::Rectangle && kind != Kind::RoundedRectangle && kind != Kind::Ellipse;
+    drawnItem_.setName(name);
+    drawnItem_.setPen(pen);
+    drawnItem_.setBrush(lines ? BrushSpec() : brush);
+    drawnItem_.setRadius(kind == Kind::RoundedRectangle ? radius : 0);
     const auto line = [&](QPointF from, QPointF to) {
-        Item item = Item::makeLine(from, to, pen);
-        item.name = name;
-        items.append(std::move(item));
+        Item& item = items.emplace_back(drawnItem_);
+        item.kind = ItemKind::Line;
+        item.rect = QRectF(from, to);
     };
     const auto shape = [&](ItemKind itemKind) {
-        Item item = Item::makeShape(itemKind, r, pen, brush);
-        item.name = name;
-        if (itemKind == ItemKind::RoundedRectangle)
-            item.setRadius(radius);
-        items.append(std::move(item));
+        Item& item = items.emplace_back(drawnItem_);
+        item.kind = itemKind;
+        item.rect = r;
     };
     switch (kind) {
     case Kind::Rectangle:
@@ -284,7 +309,7 @@ void ImageBox::place(QList<Item>& items, const QPointF& origin, double)
             fitted.width(), fitted.height());
     }
     Item item = Item::makeImage(r, image);
-    item.name = name;
+    item.setName(name);
     items.append(std::move(item));
 }
 
@@ -300,7 +325,7 @@ void RichTextBox::place(QList<Item>& items, const QPointF& origin, double)
     QRectF r = geometry.translated(origin);
     r.setHeight(neededHeight());
     Item item = Item::makeRichText(r, html, font);
-    item.name = name;
+    item.setName(name);
     items.append(std::move(item));
 }
 

@@ -124,6 +124,8 @@ protected:
 private:
     friend class Report;
     QString text_;
+    // The look of the element's text items (see place()).
+    Item textItem_;
 };
 
 // A fixed text.
@@ -181,6 +183,9 @@ protected:
 
 private:
     friend class Report;
+    // Before a preparation: compiles, clears the totals and forgets the
+    // texts formatted by the last one.
+    void startRun();
     void compile();
     void accumulate();
     void resetTotals();
@@ -191,6 +196,10 @@ private:
     std::vector<expr::Accumulator> totals_;
     bool totalsFailed_ = false;
     QVariant result_;
+    // The latest value formatted, under `formattedMask_`, and its text.
+    QVariant formatted_;
+    QString formattedMask_;
+    QString formattedText_;
 };
 
 // Page numbers, dates and the like, after the fixed `text` ("Strona : ").
@@ -250,6 +259,10 @@ public:
 
 protected:
     void place(QList<Item>& items, const QPointF& origin, double bandHeight) override;
+
+private:
+    // The look of the shape's items (see place()).
+    Item drawnItem_;
 };
 
 // A picture; stretched over the rectangle, or (the default) scaled to fit it

@@ -167,7 +167,7 @@ void TQRCustomRxRichText::place(QList<Item>& items, const QPointF& origin, doubl
     QRectF r = geometry.translated(origin);
     r.setHeight(neededHeight());
     Item item = Item::makeRtf(r, sliceRtf_);
-    item.name = name;
+    item.setName(name);
     items.append(std::move(item));
 }
 

@@ -115,11 +115,11 @@ private:
     {
         if (item.text.isEmpty())
             return;
-        const double turn = std::fmod(std::fmod(item.rotation, 360.0) + 360.0, 360.0);
+        const double turn = std::fmod(std::fmod(item.rotation(), 360.0) + 360.0, 360.0);
         const bool rotated = turn != 0;
         QRectF box = px(item.rect);
         p_.save();
-        if (item.clip)
+        if (item.clip())
             p_.setClipRect(box, Qt::IntersectClip);
         if (rotated) {
             const QPointF centre = box.center();
@@ -129,25 +129,26 @@ private:
             p_.rotate(-turn);
             box = QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
         }
-        const TextMetrics metrics(item.font);
-        const QStringList lines = metrics.lines(item.text, item.wordWrap ? box.width() / s_ : 0.0);
-        const DeviceFont& font = deviceFont(item.font);
+        const TextMetrics metrics(item.font());
+        const QStringList lines
+            = metrics.lines(item.text, item.wordWrap() ? box.width() / s_ : 0.0);
+        const DeviceFont& font = deviceFont(item.font());
         p_.setFont(font.font);
-        p_.setPen(item.color);
+        p_.setPen(item.color());
         const double lineHeight = metrics.lineHeight() * s_;
         const double total = lineHeight * lines.size();
         double y = box.top();
-        if (item.alignment & Qt::AlignBottom)
+        if (item.alignment() & Qt::AlignBottom)
             y = box.bottom() - total;
-        else if (item.alignment & Qt::AlignVCenter)
+        else if (item.alignment() & Qt::AlignVCenter)
             y = box.top() + (box.height() - total) / 2;
         const double ascent = metrics.ascent() * s_;
         for (const QString& line : lines) {
             double x = box.left();
-            if (item.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+            if (item.alignment() & (Qt::AlignRight | Qt::AlignHCenter)) {
                 const double width = font.metrics.horizontalAdvance(line);
-                x = item.alignment & Qt::AlignRight ? box.right() - width
-                                                    : box.left() + (box.width() - width) / 2;
+                x = item.alignment() & Qt::AlignRight ? box.right() - width
+                                                      : box.left() + (box.width() - width) / 2;
             }
             p_.drawText(QPointF(x, y + ascent), line);
             y += lineHeight;
@@ -160,7 +161,7 @@ private:
         QTextDocument document;
         QPaintDevice* device = p_.device();
         document.documentLayout()->setPaintDevice(device);
-        setUpRichText(document, item.text, item.font);
+        setUpRichText(document, item.text, item.font());
         const double devicePerMm = device->logicalDpiX() / 25.4;
         document.setTextWidth(item.rect.width() * devicePerMm);
         p_.save();

@@ -627,8 +627,7 @@ Document Report::Run::prepare()
     r_.visitBands([this](Band& band) {
         for (const auto& element : band.elements()) {
             if (auto* expression = dynamic_cast<ExpressionText*>(element.get())) {
-                expression->compile();
-                expression->resetTotals();
+                expression->startRun();
                 expressions_.push_back(expression);
             }
         }

@@ -484,7 +484,7 @@ TEST(PrintPages, Pit11Of2006StrikesOutTheOtherName)
         f.kind = c.kind;
         const report::Document document = f.print(page);
         const auto font = [&](const char* name) {
-            return test::itemsNamed(document.pages[0], QLatin1String(name)).value(0).font;
+            return test::itemsNamed(document.pages[0], QLatin1String(name)).value(0).font();
         };
         EXPECT_EQ(font("qrl_PIT11").strikeOut, c.pit11Struck) << int(c.kind);
         EXPECT_EQ(font("qrl_PIT8B").strikeOut, c.pit8bStruck) << int(c.kind);
@@ -507,7 +507,8 @@ TEST(PrintPages, Pit11Of2006TitleReadsAsOneWord)
             = test::itemsNamed(document.pages[0], QLatin1String(parts[i])).value(0);
         const report::Item after
             = test::itemsNamed(document.pages[0], QLatin1String(parts[i + 1])).value(0);
-        const double end = before.rect.left() + report::TextMetrics(before.font).width(before.text);
+        const double end
+            = before.rect.left() + report::TextMetrics(before.font()).width(before.text);
         EXPECT_GE(after.rect.left(), end) << parts[i];
         EXPECT_LT(after.rect.left() - end, 1.0) << parts[i];
     }
@@ -553,8 +554,8 @@ TEST(PrintPages, LongValuesPrintWholeInsideTheirBoxes)
         const QList<report::Item> items = test::itemsNamed(document.pages[0], name);
         ASSERT_EQ(items.size(), 1);
         const report::Item& item = items[0];
-        EXPECT_LT(item.font.pointSize, ownSize);
-        const report::TextMetrics metrics(item.font);
+        EXPECT_LT(item.font().pointSize, ownSize);
+        const report::TextMetrics metrics(item.font());
         const QStringList lines = metrics.lines(item.text, item.rect.width());
         EXPECT_LE(lines.size() * metrics.lineHeight(), item.rect.height());
         for (const QString& line : lines) {
@@ -568,7 +569,7 @@ TEST(PrintPages, LongValuesPrintWholeInsideTheirBoxes)
         f.person += 1;
         f.standOn(other);
         const report::Document next = f.print(page);
-        EXPECT_EQ(test::itemsNamed(next.pages[0], name).value(0).font.pointSize, ownSize);
+        EXPECT_EQ(test::itemsNamed(next.pages[0], name).value(0).font().pointSize, ownSize);
     }
 }
 

@@ -7,7 +7,7 @@ namespace {
 report::Item text(double left, double top, const char* s, const char* name = "")
 {
     report::Item item = report::Item::makeText(QRectF(left, top, 30, 5), QString::fromUtf8(s));
-    item.name = QString::fromLatin1(name);
+    item.setName(QString::fromLatin1(name));
     return item;
 }
 

@@ -58,7 +58,7 @@ QList<report::Item> itemsNamed(const report::Page& page, const QString& name)
 {
     QList<report::Item> found;
     for (const report::Item& item : page.items)
-        if (item.name == name)
+        if (item.name() == name)
             found << item;
     return found;
 }

@@ -22,11 +22,11 @@ Document sampleDocument()
     FontSpec bold{QStringLiteral("Arial"), 8.5, true, false, true, false};
     Item text = Item::makeText(QRectF(10, 12.5, 80, 4.2),
         QStringLiteral("Łączna kwota: 1 234,50 zł"), bold, Qt::AlignRight | Qt::AlignVCenter);
-    text.name = QStringLiteral("qrlPoz_29");
-    text.color = QColor(10, 20, 30);
-    text.wordWrap = true;
-    text.clip = true;
-    text.rotation = 90;
+    text.setName(QStringLiteral("qrlPoz_29"));
+    text.setColor(QColor(10, 20, 30));
+    text.setWordWrap(true);
+    text.setClip(true);
+    text.setRotation(90);
     portrait.items.append(text);
     portrait.items.append(
         Item::makeLine(QPointF(10, 50), QPointF(200, 40.25), PenSpec{Qt::red, 0.5, Qt::DashLine}));
@@ -104,8 +104,8 @@ TEST(Document, ItemsCompareByWhatTheyDraw)
         },
         [](Item& item) { item.setRadius(1.5); },
         [&dot](Item& item) { item.setImage(dot); },
-        [](Item& item) { item.color = Qt::red; },
-        [](Item& item) { item.rotation = 90; },
+        [](Item& item) { item.setColor(Qt::red); },
+        [](Item& item) { item.setRotation(90); },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         Item changed = plain;

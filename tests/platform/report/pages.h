@@ -22,7 +22,7 @@ inline QList<report::Item> namedTexts(const report::Page& page, const QString& n
 {
     QList<report::Item> found;
     for (const report::Item& item : page.items) {
-        if (item.kind == report::ItemKind::Text && item.name == name)
+        if (item.kind == report::ItemKind::Text && item.name() == name)
             found.append(item);
     }
     return found;

@@ -139,7 +139,7 @@ TEST(Render, RotatedTextRunsUpwards)
     Page page;
     Item item = Item::makeText(QRectF(100, 50, 6, 60), QStringLiteral("odcinek dla odbiorcy"),
         FontSpec{QStringLiteral("Arial"), 10}, Qt::AlignHCenter | Qt::AlignVCenter);
-    item.rotation = 90;
+    item.setRotation(90);
     page.items.append(item);
     const QRect ink = inkBox(pageImage(page, 150));
     const double perMm = 150 / 25.4;

@@ -230,12 +230,12 @@ TEST_F(CodeDriven, WrappedTextStretchesItsBandAndTheGridFollows)
     ASSERT_EQ(names.size(), 2);
     const TextMetrics metrics(name.font);
     const double stretched = 1 + 2 * metrics.lineHeight();
-    EXPECT_TRUE(names.at(0).wordWrap);
+    EXPECT_TRUE(names.at(0).wordWrap());
     EXPECT_DOUBLE_EQ(names.at(0).rect.height(), 2 * metrics.lineHeight());
     EXPECT_DOUBLE_EQ(names.at(1).rect.top(), 10 + stretched + 1);
     QList<Item> lines;
     for (const Item& item : page.items) {
-        if (item.name == QStringLiteral("qrsLinia"))
+        if (item.name() == QStringLiteral("qrsLinia"))
             lines.append(item);
     }
     ASSERT_EQ(lines.size(), 2);
@@ -323,7 +323,7 @@ TEST_F(CodeDriven, ShapesImagesRichTextAndTurnedText)
     const Page page = report.prepare().pages.at(0);
     QHash<QString, QList<Item>> byName;
     for (const Item& item : page.items)
-        byName[item.name].append(item);
+        byName[item.name()].append(item);
     ASSERT_EQ(byName.value(QStringLiteral("qrsh_1")).size(), 1);
     EXPECT_EQ(byName.value(QStringLiteral("qrsh_1")).at(0).brush().color, QColor(243, 243, 243));
     EXPECT_FALSE(byName.contains(QStringLiteral("qrsh_2")));
@@ -334,7 +334,7 @@ TEST_F(CodeDriven, ShapesImagesRichTextAndTurnedText)
     EXPECT_EQ(richItem.kind, ItemKind::RichText);
     EXPECT_GT(richItem.rect.height(), 10);
     const Item turnedItem = byName.value(QStringLiteral("qrlOdcinek")).at(0);
-    EXPECT_EQ(turnedItem.rotation, 90);
+    EXPECT_EQ(turnedItem.rotation(), 90);
     EXPECT_EQ(turnedItem.rect, QRectF(178.5, 46.2, 5, 50));
     // Background below the text, frame above it.
     int background = -1, text = -1, frame = -1;
@@ -405,4 +405,35 @@ TEST_F(CodeDriven, ColumnsFillDownThenAcross)
     // One column: the same report as before.
     report.columns = 1;
     EXPECT_EQ(report.prepare().pageCount(), 3);
+}
+
+// Values repeat down a column and the items of an element share their look;
+// an event that changes the mask or the colour between rows still shows.
+TEST_F(CodeDriven, RepeatedValuesAndChangedPropertiesPrintAsTheyAre)
+{
+    rows = 4;
+    Band& band = detail(10);
+    ExpressionText& zero = band.addExpression(QStringLiteral("qreZero"), QRectF(80, 2, 30, 5),
+        QStringLiteral("0 * Kwota"), QStringLiteral("0.00"));
+    band.beforePrint = [&](Band&, bool&) {
+        if (next == 3) {
+            zero.mask = QStringLiteral("0.000");
+            zero.color = Qt::red;
+        }
+    };
+
+    for (int run = 0; run < 2; ++run) {
+        zero.mask = QStringLiteral("0.00");
+        zero.color = Qt::black;
+        const Page page = report.prepare().pages.at(0);
+        QStringList texts;
+        QList<QColor> colours;
+        for (const Item& item : test::namedTexts(page, QStringLiteral("qreZero"))) {
+            texts.append(item.text);
+            colours.append(item.color());
+        }
+        EXPECT_EQ(texts, (QStringList{"0,00", "0,00", "0,000", "0,000"})) << "run " << run;
+        EXPECT_EQ(colours, (QList<QColor>{Qt::black, Qt::black, Qt::red, Qt::red}))
+            << "run " << run;
+    }
 }
