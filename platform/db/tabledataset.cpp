@@ -248,7 +248,7 @@ struct TableCursor {
         row->id = statement.columnInteger(0);
         row->values.resize(defs.size());
         for (size_t f = 0; f < defs.size(); ++f)
-            row->values[f] = readColumn(statement, int(f) + 1, defs[f].type);
+            readColumnInto(statement, int(f) + 1, defs[f].type, row->values[f]);
         return row;
     }
 
@@ -277,32 +277,32 @@ struct TableCursor {
     // more than `limit` rows. Without an order the rows are put in key order.
     bool readWhole(const QString& sql, int limit, bool sortKeys)
     {
-        std::vector<RowPtr> rows;
         engine::Statement& s = statement(sql);
         try {
             for (size_t i = 0; i < binds.size(); ++i)
                 bindValue(s, int(i) + 1, binds[i]);
             while (s.step()) {
-                if (int(rows.size()) == limit) {
+                if (int(window.size()) == limit) {
                     s.reset();
+                    dropWindow();
                     return false;
                 }
-                if (rows.empty())
+                if (window.empty())
                     markReads();
-                rows.push_back(readRow(s));
+                window.push_back(readRow(s));
             }
             s.reset();
         } catch (...) {
             s.reset();
+            dropWindow();
             throw;
         }
         if (sortKeys)
-            std::sort(rows.begin(), rows.end(),
+            std::sort(window.begin(), window.end(),
                 [](const RowPtr& a, const RowPtr& b) { return a->id < b->id; });
-        keys.reserve(rows.size());
-        for (const RowPtr& row : rows)
+        keys.reserve(window.size());
+        for (const RowPtr& row : window)
             keys.push_back(row->id);
-        window.assign(rows.begin(), rows.end());
         windowStart = 0;
         return true;
     }
