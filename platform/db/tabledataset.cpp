@@ -343,9 +343,10 @@ struct TableCursor {
             dropWindow();
             throw;
         }
-        if (sortKeys)
-            std::sort(window.begin(), window.end(),
-                [](const RowPtr& a, const RowPtr& b) { return a->id < b->id; });
+        // Rows mostly come in key order already: a check costs less than a sort.
+        const auto byKey = [](const RowPtr& a, const RowPtr& b) { return a->id < b->id; };
+        if (sortKeys && !std::is_sorted(window.begin(), window.end(), byKey))
+            std::sort(window.begin(), window.end(), byKey);
         keys.reserve(window.size());
         for (const RowPtr& row : window)
             keys.push_back(row->id);
