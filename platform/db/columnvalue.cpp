@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
@@ -192,60 +193,145 @@ std::vector<QVariant> readRow(const engine::Statement& statement, const std::vec
     return values;
 }
 
+namespace {
+
+// Sets `value` to `read`, in the storage of the value it holds when that is
+// of the same type.
+// The T that `value` holds in storage of its own, or nullptr. Asked for
+// every cell of every row read: the type is compared inline.
+template <typename T> T* ownValue(QVariant& value)
+{
+    QVariant::Private& d = value.data_ptr();
+    if (d.is_shared || d.typeInterface() != QMetaType::fromType<T>().iface())
+        return nullptr;
+    static_assert(QVariant::Private::CanUseInternalSpace<T>);
+    return static_cast<T*>(static_cast<void*>(d.data.data));
+}
+
+// Sets `value` to `read`, in the storage of the value it holds when that is
+// of the same type.
+template <typename T> void setValue(QVariant& value, T read)
+{
+    if (T* own = ownValue<T>(value))
+        *own = read;
+    else
+        value = QVariant::fromValue(read);
+}
+
+// QString::fromUtf8(bytes) into `text`, in its own buffer when no one else
+// holds it: no allocation when the buffer is large enough.
+void setUtf8(QString& text, QByteArrayView bytes)
+{
+    if (!text.isDetached()) {
+        text = QString::fromUtf8(bytes);
+        return;
+    }
+    unsigned char high = 0;
+    for (const char byte : bytes)
+        high |= static_cast<unsigned char>(byte);
+    text.truncate(0);
+    if (high < 0x80) {
+        // ASCII reads the same as Latin-1, which is widened without a decoder.
+        text.append(QLatin1StringView(bytes.data(), bytes.size()));
+        return;
+    }
+    // A UTF-8 byte makes one UTF-16 unit at most; the decoder may ask for one
+    // more. It drops a byte order mark at the start as fromUtf8 does.
+    text.resize(bytes.size() + 1);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QChar* end = decoder.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
+}
+
+void setText(QVariant& value, QByteArrayView bytes)
+{
+    if (QString* own = ownValue<QString>(value))
+        setUtf8(*own, bytes);
+    else
+        value = QString::fromUtf8(bytes);
+}
+
+} // namespace
+
 QVariant readColumn(const engine::Statement& statement, int column, FieldType type)
 {
+    QVariant value;
+    readColumnInto(statement, column, type, value);
+    return value;
+}
+
+void readColumnInto(const engine::Statement& statement, int column, FieldType type, QVariant& value)
+{
     const engine::ValueKind kind = statement.columnKind(column);
-    if (kind == engine::ValueKind::Null)
-        return QVariant();
+    if (kind == engine::ValueKind::Null) {
+        if (value.isValid())
+            value = QVariant();
+        return;
+    }
     switch (type) {
     case FieldType::String:
     case FieldType::Memo:
-        return statement.columnText(column);
+        setText(value, statement.columnTextUtf8(column));
+        return;
     case FieldType::Integer:
     case FieldType::SmallInt:
     case FieldType::AutoInc:
         if (kind == engine::ValueKind::Float)
-            return int(std::nearbyint(statement.columnFloat(column)));
-        return int(statement.columnInteger(column));
+            setValue(value, int(std::nearbyint(statement.columnFloat(column))));
+        else
+            setValue(value, int(statement.columnInteger(column)));
+        return;
     case FieldType::LargeInt:
         if (kind == engine::ValueKind::Float)
-            return qint64(std::nearbyint(statement.columnFloat(column)));
-        return statement.columnInteger(column);
+            setValue(value, qint64(std::nearbyint(statement.columnFloat(column))));
+        else
+            setValue(value, statement.columnInteger(column));
+        return;
     case FieldType::Float:
     case FieldType::Money:
-        return statement.columnFloat(column);
+        setValue(value, statement.columnFloat(column));
+        return;
     case FieldType::Boolean:
-        return statement.columnInteger(column) != 0;
+        setValue(value, statement.columnInteger(column) != 0);
+        return;
     case FieldType::Date: {
         const QDate date = parseStoredDate(statement.columnTextUtf8(column));
-        return date.isValid() ? QVariant(date) : QVariant();
+        value = date.isValid() ? QVariant(date) : QVariant();
+        return;
     }
     case FieldType::Time: {
         const QTime time = parseStoredTime(statement.columnTextUtf8(column));
-        return time.isValid() ? QVariant(time) : QVariant();
+        value = time.isValid() ? QVariant(time) : QVariant();
+        return;
     }
     case FieldType::DateTime: {
         const QDateTime moment = parseStoredDateTime(statement.columnTextUtf8(column));
-        return moment.isValid() ? QVariant(moment) : QVariant();
+        value = moment.isValid() ? QVariant(moment) : QVariant();
+        return;
     }
     case FieldType::Blob:
-        return statement.columnBlob(column);
+        value = statement.columnBlob(column);
+        return;
     case FieldType::Unknown:
         break;
     }
     switch (kind) {
     case engine::ValueKind::Integer:
-        return statement.columnInteger(column);
+        setValue(value, statement.columnInteger(column));
+        return;
     case engine::ValueKind::Float:
-        return statement.columnFloat(column);
+        setValue(value, statement.columnFloat(column));
+        return;
     case engine::ValueKind::Text:
-        return statement.columnText(column);
+        setText(value, statement.columnTextUtf8(column));
+        return;
     case engine::ValueKind::Blob:
-        return statement.columnBlob(column);
+        value = statement.columnBlob(column);
+        return;
     case engine::ValueKind::Null:
         break;
     }
-    return QVariant();
+    value = QVariant();
 }
 
 namespace {

@@ -18,6 +18,11 @@ FieldType fieldTypeOfDeclared(const QString& declared, int* size = nullptr);
 // A column of the statement's current row in the storage form of `type` (see
 // Field); Unknown takes the engine's value as it is.
 QVariant readColumn(const engine::Statement& statement, int column, FieldType type);
+// The same into `value`, which keeps its storage where the new value fits it:
+// a row read again and again (a detail read for every master row) allocates
+// nothing for a text no one else holds.
+void readColumnInto(
+    const engine::Statement& statement, int column, FieldType type, QVariant& value);
 
 // The columns of a statement's result: named as the engine names them (a
 // repeated name gets "_1", "_2"), typed by their declared types; with onRow,

@@ -65,6 +65,10 @@ struct TableRef {
 //   at close. The engine prepares a statement again after a schema change.
 // - Update statements of a table dataset. Key: the columns a post changes.
 //   Thrown away: at close, the oldest at 16.
+// - What a table dataset's open works out (columns, SQL texts, the order, the
+//   filter's SQL part). Key: the session, folder, table name and
+//   tablesStamp(); the index, the filter text and options. Thrown away: any
+//   of them changed, the session's deactivation, detach and end.
 // - A query's prepared text and result columns (not those of expressions).
 //   Key: the session, folder, tablesStamp() and the SQL text. Thrown away:
 //   setMacro, a new tablesStamp(), the oldest at 8.

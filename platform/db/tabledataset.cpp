@@ -66,6 +66,52 @@ struct SpareRows {
     std::shared_ptr<const std::vector<QVariant>> mark;
 };
 
+// What opening works out from the table's layout and the dataset's settings,
+// kept for the next open: a detail opened again for every master row works
+// it out once. Each part holds while what it follows from is unchanged; the
+// layout while the session has its table names read as they were (its
+// layouts are kept as long), so a schema read again makes it anew.
+struct OpenSetup {
+    Session* session = nullptr;
+    QString folder;
+    QString tableName;
+    quint64 tablesStamp = 0;
+    TableRef ref;
+    std::vector<FieldDef> defs;
+    QString from;
+    QString columns;
+    QString versionSql;
+    int autoIncSlot = -1;
+
+    // The order of an index name or index fields.
+    bool orderKnown = false;
+    QString indexName;
+    QString indexFieldNames;
+    std::vector<OrderPart> order;
+    QString orderBy;
+
+    // The filter's SQL part, of a filter text with its options, qualified
+    // by the dataset's name.
+    bool filterKnown = false;
+    QString filterText;
+    FilterOptions filterOptions;
+    QString datasetName;
+    SqlCondition filterSql;
+
+    // The text of a whole read of conditions in an order.
+    QString wholeConditions;
+    QString wholeOrder;
+    int wholeLimit = -1;
+    QString whole;
+
+    bool fits(Session* s, const QString& f, const QString& table) const
+    {
+        const quint64 stamp = s->tablesStamp();
+        return s == session && stamp != 0 && stamp == tablesStamp && f == folder
+            && table == tableName;
+    }
+};
+
 // The open state of a table dataset: the row keys in order and a window of
 // rows around where the dataset was last read.
 struct TableCursor {
@@ -248,7 +294,7 @@ struct TableCursor {
         row->id = statement.columnInteger(0);
         row->values.resize(defs.size());
         for (size_t f = 0; f < defs.size(); ++f)
-            row->values[f] = readColumn(statement, int(f) + 1, defs[f].type);
+            readColumnInto(statement, int(f) + 1, defs[f].type, row->values[f]);
         return row;
     }
 
@@ -277,32 +323,33 @@ struct TableCursor {
     // more than `limit` rows. Without an order the rows are put in key order.
     bool readWhole(const QString& sql, int limit, bool sortKeys)
     {
-        std::vector<RowPtr> rows;
         engine::Statement& s = statement(sql);
         try {
             for (size_t i = 0; i < binds.size(); ++i)
                 bindValue(s, int(i) + 1, binds[i]);
             while (s.step()) {
-                if (int(rows.size()) == limit) {
+                if (int(window.size()) == limit) {
                     s.reset();
+                    dropWindow();
                     return false;
                 }
-                if (rows.empty())
+                if (window.empty())
                     markReads();
-                rows.push_back(readRow(s));
+                window.push_back(readRow(s));
             }
             s.reset();
         } catch (...) {
             s.reset();
+            dropWindow();
             throw;
         }
-        if (sortKeys)
-            std::sort(rows.begin(), rows.end(),
-                [](const RowPtr& a, const RowPtr& b) { return a->id < b->id; });
-        keys.reserve(rows.size());
-        for (const RowPtr& row : rows)
+        // Rows mostly come in key order already: a check costs less than a sort.
+        const auto byKey = [](const RowPtr& a, const RowPtr& b) { return a->id < b->id; };
+        if (sortKeys && !std::is_sorted(window.begin(), window.end(), byKey))
+            std::sort(window.begin(), window.end(), byKey);
+        keys.reserve(window.size());
+        for (const RowPtr& row : window)
             keys.push_back(row->id);
-        window.assign(rows.begin(), rows.end());
         windowStart = 0;
         return true;
     }
@@ -399,27 +446,49 @@ void TableDataset::doOpen()
     if (tableName_.trimmed().isEmpty())
         throw DatabaseError(
             QStringLiteral("Zbiór danych '%1' nie ma nazwy tabeli").arg(quotedName()));
-    ref_ = session()->table(tableName_, folder());
-    const TableDef& def = session()->describe(ref_);
-    auto cursor = std::make_unique<TableCursor>();
-    QStringList columns{QStringLiteral("rowid")};
-    for (const ColumnDef& column : def.columns()) {
-        FieldDef field = FieldDef::data(column.name, column.type, column.size);
-        field.required = column.required;
-        if (column.type == FieldType::AutoInc)
-            cursor->autoIncSlot = int(cursor->defs.size());
-        cursor->defs.push_back(field);
-        columns << quoteIdentifier(column.name);
+    if (!setup_ || !setup_->fits(session(), folder(), tableName_)) {
+        auto setup = std::make_unique<OpenSetup>();
+        setup->ref = session()->table(tableName_, folder());
+        const TableDef& def = session()->describe(setup->ref);
+        QStringList columns{QStringLiteral("rowid")};
+        for (const ColumnDef& column : def.columns()) {
+            FieldDef field = FieldDef::data(column.name, column.type, column.size);
+            field.required = column.required;
+            if (column.type == FieldType::AutoInc)
+                setup->autoIncSlot = int(setup->defs.size());
+            setup->defs.push_back(field);
+            columns << quoteIdentifier(column.name);
+        }
+        setup->from = setup->ref.qualified();
+        setup->columns = columns.join(QStringLiteral(", "));
+        setup->versionSql
+            = QStringLiteral("PRAGMA \"%1\".data_version")
+                  .arg(QString(setup->ref.schema).replace(u'"', QStringLiteral("\"\"")));
+        setup->session = session();
+        setup->folder = folder();
+        setup->tableName = tableName_;
+        setup->tablesStamp = session()->tablesStamp();
+        setup_ = std::move(setup);
     }
-    cursor->from = ref_.qualified();
-    cursor->columns = columns.join(QStringLiteral(", "));
-    cursor->versionSql = QStringLiteral("PRAGMA \"%1\".data_version")
-                             .arg(QString(ref_.schema).replace(u'"', QStringLiteral("\"\"")));
+    const OpenSetup& setup = *setup_;
+    ref_ = setup.ref;
+    auto cursor = std::make_unique<TableCursor>();
+    cursor->defs = setup.defs;
+    cursor->autoIncSlot = setup.autoIncSlot;
+    cursor->from = setup.from;
+    cursor->columns = setup.columns;
+    cursor->versionSql = setup.versionSql;
     setDataFieldDefs(cursor->defs);
     cursor->session = session();
     cursor->spare = spare_.get();
     cursor_ = std::move(cursor);
     buildKeys();
+}
+
+void TableDataset::doReleaseStatements()
+{
+    // The session's connection or table names go: what was worked out from them too.
+    setup_.reset();
 }
 
 void TableDataset::doClose()
@@ -554,13 +623,11 @@ QString TableDataset::baseWhere(std::vector<QVariant>& binds) const
     return parts.join(QStringLiteral(" AND "));
 }
 
-void TableDataset::buildKeys()
+void TableDataset::orderOf(OpenSetup& setup) const
 {
-    TableCursor& c = *cursor_;
     const TableDef& def = session()->describe(ref_);
-
     // Order: a named index, index fields, or the primary key.
-    c.order.clear();
+    std::vector<OrderPart> order;
     const IndexDef* index = nullptr;
     QStringList fields;
     if (!indexName_.isEmpty()) {
@@ -600,17 +667,34 @@ void TableDataset::buildKeys()
         part.type = column->type;
         part.descending = index && index->descending;
         part.caseInsensitive = index && index->caseInsensitive;
-        for (size_t i = 0; i < c.defs.size(); ++i) {
-            if (c.defs[i].name == column->name)
+        for (size_t i = 0; i < setup.defs.size(); ++i) {
+            if (setup.defs[i].name == column->name)
                 part.slot = int(i);
         }
-        c.order.push_back(part);
+        order.push_back(part);
         if (!rowKey)
             orderSql << quoteIdentifier(part.column) + part.collate()
                     + (part.descending ? QStringLiteral(" DESC") : QString());
     }
     orderSql << QStringLiteral("rowid");
-    c.orderBy = orderSql.join(QStringLiteral(", "));
+    setup.order = std::move(order);
+    setup.orderBy = orderSql.join(QStringLiteral(", "));
+    setup.indexName = indexName_;
+    setup.indexFieldNames = indexFieldNames_;
+    setup.orderKnown = true;
+}
+
+void TableDataset::buildKeys()
+{
+    TableCursor& c = *cursor_;
+    OpenSetup& setup = *setup_;
+    if (!setup.orderKnown || setup.indexName != indexName_
+        || setup.indexFieldNames != indexFieldNames_) {
+        setup.orderKnown = false;
+        orderOf(setup);
+    }
+    c.order = setup.order;
+    c.orderBy = setup.orderBy;
 
     // Conditions: master link, range and the filter's SQL part.
     c.binds.clear();
@@ -620,18 +704,28 @@ void TableDataset::buildKeys()
         where << base;
     setFilterHandledOutside(false);
     if (filtered() && filterExpression() && pushDown_) {
-        const SqlCondition condition = translateFilter(
-            filterExpression()->root(),
-            [this](const QString& qualifier, const QString& name) -> std::optional<FilterColumn> {
-                if (!qualifier.isEmpty()
-                    && qualifier.compare(this->name(), Qt::CaseInsensitive) != 0)
-                    return std::nullopt;
-                const Field* field = findField(name);
-                if (!field || field->kind() != FieldKind::Data)
-                    return std::nullopt;
-                return FilterColumn{quoteIdentifier(field->name()), field->type()};
-            },
-            filterOptions());
+        if (!setup.filterKnown || setup.filterText != filter()
+            || setup.filterOptions != filterOptions() || setup.datasetName != name()) {
+            setup.filterKnown = false;
+            setup.filterSql = translateFilter(
+                filterExpression()->root(),
+                [this](
+                    const QString& qualifier, const QString& name) -> std::optional<FilterColumn> {
+                    if (!qualifier.isEmpty()
+                        && qualifier.compare(this->name(), Qt::CaseInsensitive) != 0)
+                        return std::nullopt;
+                    const Field* field = findField(name);
+                    if (!field || field->kind() != FieldKind::Data)
+                        return std::nullopt;
+                    return FilterColumn{quoteIdentifier(field->name()), field->type()};
+                },
+                filterOptions());
+            setup.filterText = filter();
+            setup.filterOptions = filterOptions();
+            setup.datasetName = name();
+            setup.filterKnown = true;
+        }
+        const SqlCondition& condition = setup.filterSql;
         if (!condition.sql.isEmpty()) {
             where << condition.sql;
             c.binds.insert(c.binds.end(), condition.binds.begin(), condition.binds.end());
@@ -658,10 +752,18 @@ void TableDataset::buildKeys()
     // its first row would read it whole at once anyway: a detail opened for
     // each master row costs one statement instead of two.
     const int wholeLimit = std::min(MaxBlock, cacheLimit_);
-    const QString whole = rowFilter ? QString()
-                                    : QStringLiteral("SELECT %1 FROM %2%3%4 LIMIT %5")
-                                          .arg(c.columns, c.from, conditions, order)
-                                          .arg(wholeLimit + 1);
+    if (!rowFilter
+        && (setup.wholeLimit != wholeLimit || setup.wholeConditions != conditions
+            || setup.wholeOrder != order)) {
+        setup.wholeLimit = -1;
+        setup.whole = QStringLiteral("SELECT %1 FROM %2%3%4 LIMIT %5")
+                          .arg(c.columns, c.from, conditions, order)
+                          .arg(wholeLimit + 1);
+        setup.wholeConditions = conditions;
+        setup.wholeOrder = order;
+        setup.wholeLimit = wholeLimit;
+    }
+    const QString whole = rowFilter ? QString() : setup.whole;
     if (!rowFilter && !largeResults().contains(whole)) {
         try {
             if (c.readWhole(whole, wholeLimit, sortKeys)) {

@@ -10,6 +10,7 @@ namespace db {
 
 struct TableCursor;
 struct SpareRows;
+struct OpenSetup;
 
 // A dataset over one table of a session's folder, ordered by a named index
 // ("idxNazwisko"), by index field names ("TypZasilku;DataOd") or by the primary
@@ -88,6 +89,7 @@ protected:
     int doFindRow(qint64 id) override;
     int doPost(PostKind kind, Row& row, int position, const std::vector<bool>& modified) override;
     void doDelete(int row) override;
+    void doReleaseStatements() override;
     void doRefresh() override;
     bool doRefreshRow(int row) override;
     void doInitRecord() override;
@@ -101,6 +103,8 @@ private:
     QVariantList masterKey() const;
     void connectMaster();
     QString baseWhere(std::vector<QVariant>& binds) const;
+    // The order of the index settings into `setup`.
+    void orderOf(OpenSetup& setup) const;
     void buildKeys();
     // Rows of positions from .. to - 1; rows deleted since open come back
     // empty, counted in *missing when given.
@@ -119,6 +123,8 @@ private:
     TableRef ref_;
     // What earlier reads leave for the cursor to fill again.
     std::unique_ptr<SpareRows> spare_;
+    // What earlier opens worked out, for the next open to use again.
+    std::unique_ptr<OpenSetup> setup_;
     std::unique_ptr<TableCursor> cursor_;
 };
 

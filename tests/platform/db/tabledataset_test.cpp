@@ -1,4 +1,5 @@
 #include <QSignalSpy>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -511,6 +512,81 @@ TEST_F(TableTest, RowsReadAgainHoldOnlyTheirOwnValues)
                 wyplata.isNull() ? std::nullopt : std::optional(wyplata.asFloat()));
         }
         EXPECT_EQ(seen, read.expected);
+    }
+}
+
+// What one open works out is kept for the next; whatever was changed in
+// between takes effect all the same.
+TEST_F(TableTest, AReopenFollowsWhateverChangedSinceTheLastOpen)
+{
+    session->execSql("INSERT INTO 'f0009Y&D' (IDPracownika, RodzajUmowy) "
+                     "VALUES (1, 'zlecenie'), (2, 'dzieło')");
+    auto t = table("f0003Y&D");
+    const QStringList byDepartment{"Łukasz", "Żak", "Kowalska", "Lucyna", "Nowak", "kowalski"};
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QString field;
+        QStringList expected;
+    } steps[] = {
+        {"a filter",
+            [&] {
+                t->setFilter("Dzial = 2");
+                t->setFiltered(true);
+            },
+            "Nazwisko", {"Nowak", "Lucyna", "Kowalska"}},
+        {"nothing", [] {}, "Nazwisko", {"Nowak", "Lucyna", "Kowalska"}},
+        {"another value", [&] { t->setFilter("Dzial = 1"); }, "Nazwisko", {"Łukasz", "Żak"}},
+        {"a text", [&] { t->setFilter("Nazwisko = 'KOWALSKI'"); }, "Nazwisko", {}},
+        {"the filter's options", [&] { t->setFilterOptions(db::FilterOption::CaseInsensitive); },
+            "Nazwisko", {"kowalski"}},
+        {"the filter off", [&] { t->setFiltered(false); }, "Nazwisko",
+            {"Nowak", "Łukasz", "Lucyna", "kowalski", "Kowalska", "Żak"}},
+        {"an index", [&] { t->setIndexName("idxNazwisko"); }, "Nazwisko",
+            {"Kowalska", "kowalski", "Lucyna", "Łukasz", "Nowak", "Żak"}},
+        {"index fields", [&] { t->setIndexFieldNames("Dzial;Nazwisko"); }, "Nazwisko",
+            byDepartment},
+        {"a range", [&] { t->setRange({2}, {2}); }, "Nazwisko", {"Kowalska", "Lucyna", "Nowak"}},
+        {"the range cancelled", [&] { t->cancelRange(); }, "Nazwisko", byDepartment},
+        {"the filter evaluated row by row",
+            [&] {
+                t->setFilterPushDown(false);
+                t->setFilter("Dzial = 3");
+                t->setFiltered(true);
+            },
+            "Nazwisko", {"kowalski"}},
+        {"another table",
+            [&] {
+                t->setFiltered(false);
+                t->setIndexFieldNames(QString());
+                t->setTableName("F0009y&d.DB");
+            },
+            "RodzajUmowy", {"zlecenie", "dzieło"}},
+        {"another session over the table changed meanwhile",
+            [&] {
+                session.reset();
+                session = std::make_unique<db::Session>(QStringLiteral("YD"));
+                session->attach(folder, db::FolderKind::Firm);
+                session->execSql("ALTER TABLE 'f0009Y&D' ADD COLUMN Kwota INTEGER");
+                session->execSql("UPDATE 'f0009Y&D' SET Kwota = 10 * IDPracownika");
+                t->setSession(session.get());
+            },
+            "Kwota", {"10", "20"}},
+        {"a column added, the schema read again",
+            [&] {
+                session->execSql("ALTER TABLE 'f0009Y&D' ADD COLUMN Uwagi VARCHAR(10)");
+                session->execSql("UPDATE 'f0009Y&D' SET Uwagi = 'u' || IDPracownika");
+                session->refreshSchema();
+            },
+            "Uwagi", {"u1", "u2"}},
+    };
+    t->open();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        t->close();
+        step.change();
+        t->open();
+        EXPECT_EQ(column(*t, step.field), step.expected);
     }
 }
 
