@@ -195,8 +195,6 @@ std::vector<QVariant> readRow(const engine::Statement& statement, const std::vec
 
 namespace {
 
-// Sets `value` to `read`, in the storage of the value it holds when that is
-// of the same type.
 // The T that `value` holds in storage of its own, or nullptr. Asked for
 // every cell of every row read: the type is compared inline.
 template <typename T> T* ownValue(QVariant& value)
