@@ -8,9 +8,11 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/report/elements.h"
+#include "platform/sys/currency.h"
 #include "platform/sys/formats.h"
 #include "reports/reportkit.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,14 +35,19 @@ double rounded(const db::Field& field)
     return double(RoundToDecimals(2, field.asFloat()));
 }
 
+// A money field keeps an amount as the Currency it reads back as, however
+// it is set: as a double it is converted once.
 void setMoney(db::Field& field, double value)
 {
-    field.setAsCurrency(sys::Currency::fromDouble(value));
+    field.setAsFloat(value);
 }
 
-void setMoney(db::Dataset& rows, const QString& field, double value)
+std::size_t amountIndex(const char* name)
 {
-    setMoney(rows.fieldByName(field), value);
+    const auto at = std::find_if(std::begin(Amounts), std::end(Amounts),
+        [name](const char* amount) { return qstrcmp(amount, name) == 0; });
+    Q_ASSERT(at != std::end(Amounts));
+    return std::size_t(at - std::begin(Amounts));
 }
 
 // The fields of a bill read by the summaries, looked up once per run rather
@@ -153,6 +160,8 @@ void TfrmRepZestZlecenBase::readBills(
     db::QueryDataset query(QStringLiteral("qryRachunki"));
     query.setSession(db::Session::find(QStringLiteral("YD")));
     query.setFolder(FirmDbPath);
+    // A month of a large firm has thousands of bills, each copied once.
+    query.setForwardOnly(true);
     QStringList sql{QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")),
         QStringLiteral("FROM \"FZlec\" z JOIN \"FRach_YD\" r ON r.IdUmowy = z.Id"),
         QStringLiteral("LEFT JOIN \"f0004Y&D\" g ON g.Id = z.Dzial"),
@@ -407,41 +416,60 @@ void TfrmRepZestZlecenDzialu::FormActivate()
     PodstawaRazem = 0;
     QuickRep1.find<report::Label>(QStringLiteral("qrlOkres"))->text
         = QStringLiteral("Zestawienie rachunków z miesiąca : ") + MonthNamesUpper[A_Miesiac];
+    // A department's sums, in the order of its first bill. Each sum is
+    // added up as the money field holding it would: a Currency after every
+    // bill.
+    struct Department {
+        int dzial = 0;
+        QString name;
+        std::array<sys::Currency, std::size(Amounts)> sums{};
+        sys::Currency pobrana;
+    };
+    const auto add = [](sys::Currency& sum, double value) {
+        sum = sys::Currency::fromDouble(sum.toDouble() + value);
+    };
+    const std::size_t sumaZus = amountIndex("SumaZUS");
     mmtUmowyAndRach.close();
     mmtUmowyAndRach.open();
+    std::vector<Department> departments;
     std::optional<BillFields> from;
+    const db::Field* dzial = nullptr;
+    const db::Field* nazwa = nullptr;
     readBills(false, false, [&](db::Dataset& bill) {
-        const int dzial = bill.fieldByName(QStringLiteral("Dzial")).asInteger();
-        if (!mmtUmowyAndRach.locate(QStringLiteral("Dzial"), dzial)) {
-            mmtUmowyAndRach.append();
-            mmtUmowyAndRach.fieldByName(QStringLiteral("Dzial")).setAsInteger(dzial);
-            mmtUmowyAndRach.fieldByName(QStringLiteral("NazwaGrupy"))
-                .setAsString(bill.fieldByName(QStringLiteral("NazwaGrupy")).asString());
-            for (const char* name : Amounts)
-                setMoney(mmtUmowyAndRach, QLatin1String(name), 0);
-            setMoney(mmtUmowyAndRach, QStringLiteral("Pobrana"), 0);
-        } else {
-            mmtUmowyAndRach.edit();
-        }
-        const auto add = [this](const QString& field, double value) {
-            setMoney(mmtUmowyAndRach, field, mmtUmowyAndRach.fieldByName(field).asFloat() + value);
-        };
-        if (!from)
+        if (!from) {
             from.emplace(bill);
+            dzial = &bill.fieldByName(QStringLiteral("Dzial"));
+            nazwa = &bill.fieldByName(QStringLiteral("NazwaGrupy"));
+        }
+        const int id = dzial->asInteger();
+        auto department = std::find_if(departments.begin(), departments.end(),
+            [id](const Department& d) { return d.dzial == id; });
+        if (department == departments.end())
+            department = departments.insert(departments.end(), {id, nazwa->asString(), {}, {}});
+        // The departments' rows sum no total of contributions.
         for (std::size_t i = 0; i < std::size(Amounts); ++i)
-            if (QLatin1String(Amounts[i]) != QLatin1String("SumaZUS"))
-                add(QLatin1String(Amounts[i]), rounded(*from->amounts[i]));
-        add(QStringLiteral("Pobrana"), from->collected());
-        mmtUmowyAndRach.post();
+            if (i != sumaZus)
+                add(department->sums[i], rounded(*from->amounts[i]));
+        add(department->pobrana, from->collected());
     });
-    // A department whose bills carry no social contributions has no
-    // contribution base.
-    for (mmtUmowyAndRach.first(); !mmtUmowyAndRach.eof(); mmtUmowyAndRach.next()) {
-        mmtUmowyAndRach.edit();
-        const double base = mmtUmowyAndRach.fieldByName(QStringLiteral("SkladkaZUS")).asFloat() != 0
-            ? mmtUmowyAndRach.fieldByName(QStringLiteral("PrzychodEmerytRentowo")).asFloat()
+    std::vector<db::Field*> amounts;
+    for (const char* name : Amounts)
+        amounts.push_back(&mmtUmowyAndRach.fieldByName(QLatin1String(name)));
+    const std::size_t skladkaZus = amountIndex("SkladkaZUS");
+    const std::size_t przychodEmerytRentowo = amountIndex("PrzychodEmerytRentowo");
+    for (const Department& department : departments) {
+        mmtUmowyAndRach.append();
+        mmtUmowyAndRach.fieldByName(QStringLiteral("Dzial")).setAsInteger(department.dzial);
+        mmtUmowyAndRach.fieldByName(QStringLiteral("NazwaGrupy")).setAsString(department.name);
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            amounts[i]->setAsCurrency(department.sums[i]);
+        mmtUmowyAndRach.fieldByName(QStringLiteral("Pobrana")).setAsCurrency(department.pobrana);
+        // A department whose bills carry no social contributions has no
+        // contribution base.
+        const double base = department.sums[skladkaZus].toDouble() != 0
+            ? department.sums[przychodEmerytRentowo].toDouble()
             : 0;
-        setMoney(mmtUmowyAndRach, QStringLiteral("Podstawa"), base);
+        setMoney(mmtUmowyAndRach.fieldByName(QStringLiteral("Podstawa")), base);
         mmtUmowyAndRach.post();
         PodstawaRazem += base;
     }

@@ -50,16 +50,6 @@ qsizetype skipQuoted(const QString& text, qsizetype i)
     return 0;
 }
 
-// The result columns statementColumns() kept for a statement's text, read
-// where they are kept: a wide payroll row has hundreds, and a calculation
-// opens its queries thousands of times. Null when none are kept.
-template <class Prepared>
-const std::vector<FieldDef>* keptColumns(const Prepared* p, const engine::Statement& statement)
-{
-    return p && p->columnsKnown && int(p->columns.size()) == statement.columnCount() ? &p->columns
-                                                                                     : nullptr;
-}
-
 QStringList parameterNames(const QString& text)
 {
     QStringList names;
@@ -304,25 +294,26 @@ QString QueryDataset::preparedText()
     constexpr size_t Bound = 8;
     if (prepared_.size() >= Bound)
         prepared_.erase(prepared_.begin());
-    prepared_.push_back(
-        {session(), folder(), session()->tablesStamp(), text_, resolved, {}, false});
+    prepared_.push_back({session(), folder(), session()->tablesStamp(), text_, resolved, {}});
     return resolved;
 }
 
-std::vector<FieldDef> QueryDataset::statementColumns(const engine::Statement& statement, bool onRow)
+std::shared_ptr<const std::vector<FieldDef>> QueryDataset::statementColumns(
+    const engine::Statement& statement, bool onRow)
 {
+    // Shared where they are kept: a wide payroll row has hundreds, and a
+    // calculation opens its queries thousands of times.
     Prepared* p = findPrepared(&Prepared::text, statement.sql());
-    if (p && p->columnsKnown && int(p->columns.size()) == statement.columnCount())
+    if (p && p->columns && int(p->columns->size()) == statement.columnCount())
         return p->columns;
-    std::vector<FieldDef> columns = resultColumns(statement, false);
+    auto columns = std::make_shared<const std::vector<FieldDef>>(resultColumns(statement, false));
     // An expression's type is told by its first row, which differs from open to open.
-    if (std::any_of(columns.begin(), columns.end(),
+    if (std::any_of(columns->begin(), columns->end(),
             [](const FieldDef& def) { return def.type == FieldType::Unknown; }))
-        return onRow ? resultColumns(statement, true) : columns;
-    if (p) {
+        return onRow ? std::make_shared<const std::vector<FieldDef>>(resultColumns(statement, true))
+                     : columns;
+    if (p)
         p->columns = columns;
-        p->columnsKnown = true;
-    }
     return columns;
 }
 
@@ -411,13 +402,15 @@ void QueryDataset::doOpen()
     rows_.restartIds();
     deleted_.clear();
     fetching_ = false;
+    passed_ = 0;
     opened_ = {};
     QString readKey;
     try {
         const QVariantList values = bindParams(statement);
         // A query that cannot write may take the rows the same text and
-        // values gave while nothing could have changed them.
-        if (!cachedUpdates_ && !updateObject_)
+        // values gave while nothing could have changed them; a forward-only
+        // one holds them only one at a time.
+        if (!cachedUpdates_ && !updateObject_ && !forwardOnly_)
             readKey = Session::readKey(statement.sql(), values);
         if (const Session::KeptRead* kept = session()->keptRows(readKey)) {
             statement.reset();
@@ -439,11 +432,8 @@ void QueryDataset::doOpen()
     }
     if (!readKey.isEmpty())
         opened_ = session()->readVersions(statement);
-    const std::vector<FieldDef>* kept
-        = keptColumns(findPrepared(&Prepared::text, statement.sql()), statement);
-    const std::vector<FieldDef> worked
-        = kept ? std::vector<FieldDef>() : statementColumns(statement, fetching_);
-    const std::vector<FieldDef>& defs = kept ? *kept : worked;
+    columns_ = statementColumns(statement, fetching_);
+    const std::vector<FieldDef>& defs = *columns_;
     setDataFieldDefs(defs);
     rows_.refilter(rowFilter());
     if (!fetching_) {
@@ -456,6 +446,11 @@ void QueryDataset::doOpen()
     row->id = rows_.takeId();
     row->values = readRow(statement, defs);
     rows_.append(row);
+    if (forwardOnly_) {
+        if (rows_.shownCount() == 0)
+            rows_.all().pop_back();
+        return;
+    }
     // Only a result read whole is kept, and only where it can stand.
     if (fetchMore(packetSize_) || opened_.transaction == 0)
         return;
@@ -476,10 +471,7 @@ bool QueryDataset::fetchMore(int upTo)
     if (!fetching_)
         return false;
     engine::Statement& statement = *statement_;
-    const std::vector<FieldDef>* kept
-        = keptColumns(findPrepared(&Prepared::text, statement.sql()), statement);
-    const std::vector<FieldDef> copied = kept ? std::vector<FieldDef>() : fieldDefs();
-    const std::vector<FieldDef>& defs = kept ? *kept : copied;
+    const std::vector<FieldDef>& defs = *columns_;
     try {
         while (rows_.storedCount() < upTo) {
             if (!statement.step()) {
@@ -509,6 +501,7 @@ void QueryDataset::doClose()
 {
     opened_ = {};
     finishFetch();
+    columns_.reset();
     rows_.clear();
     deleted_.clear();
     // A closed query holds no statement: the session keeps it for the next
@@ -535,13 +528,44 @@ bool QueryDataset::doFetch(int row)
 {
     if (row < 0)
         return false;
+    if (forwardOnly_)
+        return fetchForward(row);
     while (fetching_ && row >= rows_.shownCount())
         fetchMore(rows_.storedCount() + packetSize_);
     return row < rows_.shownCount();
 }
 
+bool QueryDataset::fetchForward(int row)
+{
+    // A row passed was there; only reading it again is refused (doRow).
+    while (row >= passed_ + rows_.shownCount()) {
+        const int shown = rows_.shownCount();
+        if (!fetchMore(rows_.storedCount() + 1))
+            return false;
+        // Kept: the row just read when shown, else the one before it.
+        if (rows_.shownCount() == shown) {
+            rows_.all().pop_back();
+        } else if (shown > 0) {
+            rows_.remove(0);
+            ++passed_;
+        }
+    }
+    return true;
+}
+
+void QueryDataset::checkBackward(int row) const
+{
+    if (forwardOnly_ && row < passed_)
+        throw DatabaseError(
+            QStringLiteral("Zapytanie '%1' czyta wiersze tylko naprzód").arg(quotedName()));
+}
+
 int QueryDataset::doRowCount()
 {
+    if (forwardOnly_)
+        throw DatabaseError(
+            QStringLiteral("Zapytanie '%1' czyta wiersze tylko naprzód i nie zna ich liczby")
+                .arg(quotedName()));
     while (fetching_)
         fetchMore(rows_.storedCount() + packetSize_);
     return rows_.shownCount();
@@ -549,18 +573,32 @@ int QueryDataset::doRowCount()
 
 RowPtr QueryDataset::doRow(int row)
 {
-    return rows_.at(row);
+    checkBackward(row);
+    return rows_.at(row - passed_);
 }
 
 int QueryDataset::doFindRow(qint64 id)
 {
-    doRowCount();
-    return rows_.find(id);
+    if (!forwardOnly_)
+        doRowCount();
+    const int row = rows_.find(id);
+    return row < 0 ? -1 : passed_ + row;
 }
 
 bool QueryDataset::doCanModify() const
 {
-    return cachedUpdates_ || updateObject_;
+    return !forwardOnly_ && (cachedUpdates_ || updateObject_);
+}
+
+void QueryDataset::setForwardOnly(bool forwardOnly)
+{
+    if (forwardOnly == forwardOnly_)
+        return;
+    if (isActive())
+        throw DatabaseError(QStringLiteral("Zbiór danych '%1' jest otwarty: zmiana sposobu "
+                                           "czytania niemożliwa")
+                                .arg(quotedName()));
+    forwardOnly_ = forwardOnly;
 }
 
 void QueryDataset::setCachedUpdates(bool cached)

@@ -118,6 +118,14 @@ public:
     // The rows fetched at a time while the result is read. Default 1024.
     void setPacketSize(int rows) { packetSize_ = rows; }
 
+    // Reads a row only as next() reaches it and keeps none but the current
+    // one, for a single pass over a large result: the pass holds one row
+    // instead of all of them. Going back, counting the rows, locating and
+    // writing throw DatabaseError. Such a query's rows are never kept by the
+    // session. Needs a closed query.
+    bool forwardOnly() const { return forwardOnly_; }
+    void setForwardOnly(bool forwardOnly);
+
 protected:
     void doOpen() override;
     void doClose() override;
@@ -139,10 +147,14 @@ private:
     QString preparedText();
     // The statement's result columns; those of declared types are worked out
     // once per text while the tables stay loaded.
-    std::vector<FieldDef> statementColumns(const engine::Statement& statement, bool onRow);
+    std::shared_ptr<const std::vector<FieldDef>> statementColumns(
+        const engine::Statement& statement, bool onRow);
     // Binds the parameters and returns the values bound.
     QVariantList bindParams(engine::Statement& statement);
     bool fetchMore(int upTo);
+    // doFetch of a forward-only query.
+    bool fetchForward(int row);
+    void checkBackward(int row) const;
     void finishFetch();
     void masterChanged();
     QVariantList masterKey() const;
@@ -161,12 +173,16 @@ private:
         quint64 tablesStamp = 0;
         QString sql;
         QString text;
-        std::vector<FieldDef> columns;
-        bool columnsKnown = false;
+        std::shared_ptr<const std::vector<FieldDef>> columns;
     };
     std::vector<Prepared> prepared_;
     Prepared* findPrepared(QString Prepared::*key, const QString& value);
     bool fetching_ = false;
+    // The result columns of the open statement, which every row is read by.
+    std::shared_ptr<const std::vector<FieldDef>> columns_;
+    bool forwardOnly_ = false;
+    // Of a forward-only query: the rows read and let go before the current one.
+    int passed_ = 0;
     // The tables read at open, when they can stand for the rows.
     Session::ReadVersions opened_;
     qint64 rowsAffected_ = 0;

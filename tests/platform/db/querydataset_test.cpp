@@ -100,6 +100,52 @@ TEST_F(QueryTest, QueriesOfOneTextReadApartAndReopenFresh)
     EXPECT_EQ(first->recordCount(), 6);
 }
 
+// A forward-only query shows the rows a normal one shows, in its order,
+// filtered or not, holding one at a time; going back, counting and writing
+// are refused.
+TEST_F(QueryTest, AForwardOnlyQueryPassesOverTheRowsOnce)
+{
+    const QStringList sql{"SELECT Nazwisko, Dzial FROM \"f0003Y&D\" WHERE Id > :aOd ORDER BY Id"};
+    struct Case {
+        int from;
+        const char* filter;
+    };
+    // Dzial 1: hidden rows between and none after; 2: the first row shown,
+    // the last hidden; 9 and from 6: nothing to show.
+    for (const Case& c : {Case{0, ""}, Case{0, "Dzial = 1"}, Case{0, "Dzial = 2"},
+             Case{0, "Dzial = 9"}, Case{6, ""}}) {
+        auto normal = query(sql);
+        auto forward = query(sql);
+        forward->setForwardOnly(true);
+        for (db::QueryDataset* q : {normal.get(), forward.get()}) {
+            q->setParam("aOd", c.from);
+            q->setFilter(QString::fromLatin1(c.filter));
+            q->setFiltered(true);
+            q->open();
+        }
+        EXPECT_EQ(forward->isEmpty(), normal->isEmpty()) << c.filter;
+        EXPECT_EQ(column(*forward, "Nazwisko"), column(*normal, "Nazwisko")) << c.filter;
+        EXPECT_TRUE(forward->eof());
+    }
+
+    auto q = query(sql);
+    q->setForwardOnly(true);
+    q->setParam("aOd", 0);
+    q->open();
+    EXPECT_FALSE(q->canModify());
+    EXPECT_THROW(q->edit(), DatabaseError);
+    EXPECT_THROW(q->recordCount(), DatabaseError);
+    q->next();
+    EXPECT_EQ(q->fieldByName("Nazwisko").asString(), "Łukasz");
+    EXPECT_THROW(q->prior(), DatabaseError);
+    EXPECT_THROW(q->first(), DatabaseError);
+    EXPECT_THROW(q->setForwardOnly(false), DatabaseError);
+    q->close();
+    q->setForwardOnly(false);
+    q->open();
+    EXPECT_EQ(q->recordCount(), 6);
+}
+
 // A reopened query reads the table as it now is, and an expression's type
 // comes from the row each open reads first.
 TEST_F(QueryTest, AReopenedQueryTakesTheColumnsAsTheyNowAre)
