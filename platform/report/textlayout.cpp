@@ -1,6 +1,7 @@
 #include "platform/report/textlayout.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QTextBlock>
@@ -33,21 +34,50 @@ const QPaintDevice* referenceDevice()
     return device;
 }
 
+} // namespace
+
+// A report measures the same captions on every page it prepares and prints,
+// and shaping a text costs far more than looking its width up.
 struct CachedFont {
+    explicit CachedFont(const FontSpec& spec)
+        : font(spec.toQFont())
+        , metrics(font, referenceDevice())
+        , lineHeight(metrics.height() * MmPerPixel)
+        , ascent(metrics.ascent() * MmPerPixel)
+    {
+    }
+
+    double width(const QString& text)
+    {
+        auto it = widths.constFind(text);
+        if (it != widths.constEnd())
+            return *it;
+        // Amounts and names differ from declaration to declaration; a full
+        // table starts again rather than grow with every value printed.
+        if (widths.size() >= MaxWidths)
+            widths.clear();
+        return *widths.insert(text, metrics.horizontalAdvance(text) * MmPerPixel);
+    }
+
+    static constexpr qsizetype MaxWidths = 8192;
     QFont font;
     QFontMetricsF metrics;
+    double lineHeight;
+    double ascent;
+    QHash<QString, double> widths;
 };
 
-const CachedFont& cachedFont(const FontSpec& spec)
+namespace {
+
+CachedFont* cachedFont(const FontSpec& spec)
 {
-    // Used from the GUI thread only; never destroyed, like the device.
-    static auto* cache = new QHash<FontSpec, CachedFont>;
-    auto it = cache->constFind(spec);
-    if (it == cache->constEnd()) {
-        QFont font = spec.toQFont();
-        it = cache->insert(spec, CachedFont{font, QFontMetricsF(font, referenceDevice())});
-    }
-    return *it;
+    // Used from the GUI thread only; never destroyed, like the device, and
+    // held by address, so each font lives apart from the table.
+    static auto* cache = new QHash<FontSpec, CachedFont*>;
+    CachedFont*& font = (*cache)[spec];
+    if (!font)
+        font = new CachedFont(spec);
+    return font;
 }
 
 QString withoutTrailingSpaces(QString line)
@@ -62,16 +92,15 @@ QString withoutTrailingSpaces(QString line)
 } // namespace
 
 TextMetrics::TextMetrics(const FontSpec& spec)
-    : font_(cachedFont(spec).font)
-    , metrics_(cachedFont(spec).metrics)
-    , lineHeight_(metrics_.height() * MmPerPixel)
-    , ascent_(metrics_.ascent() * MmPerPixel)
+    : font_(cachedFont(spec))
+    , lineHeight_(font_->lineHeight)
+    , ascent_(font_->ascent)
 {
 }
 
 double TextMetrics::width(const QString& text) const
 {
-    return metrics_.horizontalAdvance(text) * MmPerPixel;
+    return font_->width(text);
 }
 
 QStringList TextMetrics::lines(const QString& text, double widthMm) const
@@ -83,7 +112,7 @@ QStringList TextMetrics::lines(const QString& text, double widthMm) const
             result.append(paragraph);
             continue;
         }
-        QTextLayout layout(paragraph, font_, const_cast<QPaintDevice*>(referenceDevice()));
+        QTextLayout layout(paragraph, font_->font, const_cast<QPaintDevice*>(referenceDevice()));
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);

@@ -2,13 +2,14 @@
 
 #include "platform/report/document.h"
 
-#include <QFontMetricsF>
 #include <QStringList>
 
 class QPainter;
 class QTextDocument;
 
 namespace report {
+
+struct CachedFont;
 
 // Text measured on paper, in millimetres, the same at every output
 // resolution: preparation decides sizes and line breaks with these, and
@@ -33,10 +34,9 @@ public:
     double height(const QString& text, double widthMm) const;
 
 private:
-    QFont font_;
-    QFontMetricsF metrics_;
-    double lineHeight_ = 0;
-    double ascent_ = 0;
+    CachedFont* font_;
+    double lineHeight_;
+    double ascent_;
 };
 
 // Loads `html` into `document` the way rich-text items are laid out: no
