@@ -16,6 +16,7 @@
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/report/render.h"
+#include "platform/sys/heap.h"
 #include "printpages/uqvydeklselector.h"
 
 #include <QGuiApplication>
@@ -58,6 +59,8 @@ void writeDeclarations(db::Session& session)
 
 int main(int argc, char** argv)
 {
+    // The program's own start-up heap policy, so the timings are the program's.
+    sys::keepFreedHeap();
     QGuiApplication app(argc, argv);
     bench::TemporaryFirm temporary;
     writeDeclarations(temporary.session);
