@@ -9,9 +9,8 @@
 // rows of the window that asks. The main window creates one QAction per
 // command it carries out and registers it in Commands() when it builds its
 // menus; a window asks by emitting commandRequested(Command), which the main
-// window connects when it creates the window. A command without a
-// registered action is not in the program yet: the window's entry stays
-// disabled or says so, as that entry always did.
+// window connects when it creates the window. The main window registers an
+// action for every command when it is built.
 enum class Command {
     // The contract browser's printouts: the template editor, the documents of
     // the marked contracts from the template in SzablonFileName, the bills
@@ -37,6 +36,9 @@ enum class Command {
     DeductionListTable,
     AllowanceListSlips,
     AllowanceListTable,
+    // The transfer of the working month's income-tax advances to the tax
+    // office.
+    TaxTransfer,
     // The employee register's list of its marked employees and their
     // monthly attendance list.
     EmployeeList,

@@ -779,7 +779,7 @@ void TfrmMyBrowse::setUpPrint(int kind)
     }
     if (click) {
         ui::connectGuarded(rxsbPrint, &QToolButton::clicked, this,
-            [this, command = *click] { requestCommand(command); });
+            [this, command = *click] { emit commandRequested(command); });
     }
     if (choice) {
         mitmUmowy->setTitle(menuCaption);
@@ -788,7 +788,7 @@ void TfrmMyBrowse::setUpPrint(int kind)
         if (MyBrowseLinks.FillRtfTemplateMenus) {
             for (const QString& reportClass : reportClasses)
                 MyBrowseLinks.FillRtfTemplateMenus(reportClass, this, {mitmUmowy},
-                    [this, command = *choice] { requestCommand(command); });
+                    [this, command = *choice] { emit commandRequested(command); });
         }
     } else {
         rxsbPrint->setMenu(ppmWydruku);
@@ -892,13 +892,6 @@ db::Dataset* TfrmMyBrowse::gridDataset() const
 }
 
 // ---- actions ----
-
-void TfrmMyBrowse::runLink(const std::function<void(TfrmMyBrowse&)>& link)
-{
-    if (!link)
-        RaiseError(QStringLiteral("Ta funkcja nie jest jeszcze dostępna."));
-    link(*this);
-}
 
 void TfrmMyBrowse::refreshGrid()
 {
@@ -1355,7 +1348,7 @@ void TfrmMyBrowse::spbExportClick()
 
 void TfrmMyBrowse::spbExportPPClick()
 {
-    requestCommand(Command::ZusPayerExport);
+    emit commandRequested(Command::ZusPayerExport);
 }
 
 void TfrmMyBrowse::spbSelectClick()
@@ -1579,11 +1572,4 @@ void TfrmMyBrowse::FormClose(ui::CloseAction& action)
         ds->close();
     action = ui::CloseAction::Free;
     emit closed();
-}
-
-void TfrmMyBrowse::requestCommand(Command command)
-{
-    if (!Commands().action(command))
-        RaiseError(QStringLiteral("Ta funkcja nie jest jeszcze dostępna."));
-    emit commandRequested(command);
 }

@@ -24,9 +24,9 @@ class Session;
 }
 
 // What the register browser hands to the main window: the print with the
-// UPO number and the filling of the template menus. A missing entry tells the
-// user, with a Polish message, that the action is not available yet. The
-// editors of the record actions are in the table of framework/brentries.h.
+// UPO number and the filling of the template menus. The main window sets
+// both when it is built. The editors of the record actions are in the table
+// of framework/brentries.h.
 struct RegisterBrowserLinks {
     std::function<void(TfrmMyBrowse&)> DrukujZNumeremUPO;
     // Adds one entry per template of the report class under each menu;
@@ -180,9 +180,6 @@ signals:
     void commandRequested(Command command);
 
 private:
-    // Asks for `command`; a command the program does not have yet tells the
-    // user "Ta funkcja nie jest jeszcze dostępna.".
-    void requestCommand(Command command);
     void buildComponents();
     void setUpWindow(int kind);
     void setUpColumns(int kind);
@@ -192,7 +189,6 @@ private:
     void buildSideLists28();
     void buildTree29();
     db::Dataset* gridDataset() const;
-    void runLink(const std::function<void(TfrmMyBrowse&)>& link);
     // Sends the declaration at the grid's position; a refusal goes into
     // `errors` when given, else to the user at once.
     void sendCurrent(bool SignWithCertificate, QStringList* errors);

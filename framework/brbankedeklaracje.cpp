@@ -257,7 +257,7 @@ void TfrmMyBrowse::acnPobierzUPOExecute()
 
 void TfrmMyBrowse::acnDrukujZNumeremUPOExecute()
 {
-    runLink(MyBrowseLinks.DrukujZNumeremUPO);
+    MyBrowseLinks.DrukujZNumeremUPO(*this);
 }
 
 void TfrmMyBrowse::acnEksportujEDeklaracjeDoPlikuExecute()

@@ -84,20 +84,6 @@ constexpr Dependent dependents[] = {
     {"F0017Y&D", "PRAC_ID"},
 };
 
-QString menuCaption(const QString& caption)
-{
-    QString text = caption;
-    text.remove(QLatin1Char('&'));
-    text.remove(QLatin1Char('"'));
-    return text;
-}
-
-void notAvailable(const QString& caption)
-{
-    ShowInformation(
-        QStringLiteral("Funkcja \"%1\" nie jest jeszcze dostępna.").arg(menuCaption(caption)));
-}
-
 QString fieldText(db::Dataset& dataSet, const char* name, int size)
 {
     const db::Field* field = dataSet.findField(QLatin1String(name));
@@ -363,12 +349,7 @@ QAction* TfrmBrowsePerson::launcher(QMenu* menu, const char* name, const QString
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
-    connect(action, &QAction::triggered, this, ui::guarded([entry, caption] {
-        if (const std::function<void()>& run = PersonLinks.*entry)
-            run();
-        else
-            notAvailable(caption);
-    }));
+    connect(action, &QAction::triggered, this, ui::guarded([entry] { (PersonLinks.*entry)(); }));
     return action;
 }
 
@@ -754,10 +735,6 @@ void TfrmBrowsePerson::TerminClick()
     db::Dataset& persons = *DM1->tblPerson;
     if (!persons.isActive() || persons.isEmpty())
         return;
-    if (!PersonLinks.EditTerminarz) {
-        notAvailable(Termin1->text());
-        return;
-    }
     FillPersons();
     const auto emptied = qScopeGuard([this] {
         mtPersons.emptyTable();
@@ -791,10 +768,6 @@ void TfrmBrowsePerson::KalendarzeClick()
     db::Dataset& persons = *DM1->tblPerson;
     if (!persons.isActive() || persons.isEmpty())
         return;
-    if (!PersonLinks.CreateCalendarsForGrid) {
-        notAvailable(Kalendarze1->text());
-        return;
-    }
     PersonLinks.CreateCalendarsForGrid(*DBPersonGrid);
 }
 

@@ -17,8 +17,7 @@ class TGridSearch;
 class TQvFilterButton;
 
 // The targets of the employee register's launchers that other units own:
-// each unit installs its entry when it is built. An item whose entry is
-// missing tells the user "Funkcja "<caption>" nie jest jeszcze dostępna.".
+// each unit installs its entry when it is built.
 // The printouts work on the employees marked in frmBrowsePerson's grid.
 struct PersonRegisterLinks {
     std::function<void()> PrintPit8BEmployees; // "Druk PIT 8B"

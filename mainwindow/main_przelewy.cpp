@@ -103,6 +103,7 @@ void TfrmMainForm::buildReportMenus()
         Command::PayrollListSlips, "acnListaPlacOdcinkowa", [this] { ListaPlac1Click(); });
     commandAction(
         Command::PayrollListTable, "acnListaPlacTabelkowa", [this] { Tabelkowapena1Click(); });
+    commandAction(Command::TaxTransfer, "acnPrzelewPodatku", [this] { PrzelewPodatku1Click(); });
     buildListLaunchers();
 }
 
@@ -325,7 +326,7 @@ void TfrmMainForm::buildFirmPopup()
         &TfrmMainForm::mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1Click);
     connect(Wy_Firma, &QMenu::aboutToShow, this, ui::guarded([this] { Wy_FirmaPopup(); }));
     tbtFirma = addTool(tbrZestawienia, QStringLiteral("tbtFirma"), QStringLiteral("Firma"),
-        QStringLiteral("Firma|Wydruki firmy"), QStyle::SP_FileDialogInfoView);
+        QStringLiteral("Wydruki firmowe"), QStyle::SP_FileDialogInfoView);
     tbtFirma->setMenu(Wy_Firma);
     if (auto* button = qobject_cast<QToolButton*>(tbrZestawienia->widgetForAction(tbtFirma)))
         button->setPopupMode(QToolButton::InstantPopup);

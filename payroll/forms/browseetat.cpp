@@ -119,12 +119,11 @@ QString odliczonaField()
     return A_Rok < 2003 ? QStringLiteral("SumOdlKCH") : QStringLiteral("SkladkaOdliczona");
 }
 
-// One print item: its caption and the shell's command, none where that
-// printout is not in the program yet.
+// One print item: its caption and the shell's command.
 struct PrintItem {
     const char* name;
     const char* caption;
-    std::optional<Command> command;
+    Command command;
 };
 struct PrintGroup {
     const char* name;
@@ -408,15 +407,14 @@ void TfrmBrowseEtat::buildPrintMenu()
 {
     Wydruki1 = new QMenu(QStringLiteral("&Wydruki"), this);
     Wydruki1->setObjectName(QStringLiteral("Wydruki1"));
-    // The items with their command, if they have one.
-    auto launchers = std::make_shared<std::vector<std::pair<QAction*, std::optional<Command>>>>();
+    // The items with their command.
+    auto launchers = std::make_shared<std::vector<std::pair<QAction*, Command>>>();
     const auto add = [this, &launchers](QMenu* menu, const PrintItem& p) {
         QAction* a = menu->addAction(QString::fromUtf8(p.caption));
         a->setObjectName(QLatin1String(p.name));
         launchers->emplace_back(a, p.command);
-        if (p.command)
-            connect(a, &QAction::triggered, this,
-                [this, command = *p.command] { emit commandRequested(command); });
+        connect(a, &QAction::triggered, this,
+            [this, command = p.command] { emit commandRequested(command); });
         a->setEnabled(false);
     };
     for (const PrintGroup& g : PrintGroups) {
@@ -425,12 +423,13 @@ void TfrmBrowseEtat::buildPrintMenu()
         add(group, g.slips);
         add(group, g.table);
     }
-    add(Wydruki1, {"PIT41", "PIT 4", {}});
-    add(Wydruki1, {"PrzelewpodatkudoUS1", "Przelew podatku do Urzędu Skarbowego", {}});
+    add(Wydruki1, {"PIT41", "PIT 4", Command::PrintPit4});
+    add(Wydruki1,
+        {"PrzelewpodatkudoUS1", "Przelew podatku do Urzędu Skarbowego", Command::TaxTransfer});
     connect(Wydruki1, &QMenu::aboutToShow, this, [launchers] {
         const bool rows = DM1 && DM1->tblEtaty->isActive() && !DM1->tblEtaty->isEmpty();
         for (const auto& [action, command] : *launchers)
-            action->setEnabled(rows && command && Commands().action(*command));
+            action->setEnabled(rows && Commands().action(command));
     });
 }
 
@@ -574,13 +573,8 @@ void TfrmBrowseEtat::UpdateButtons()
     Usun1->setEnabled(remove);
 }
 
-void TfrmBrowseEtat::runEditor(const QString& caption, const std::function<void()>& entry)
+void TfrmBrowseEtat::runEditor(const std::function<void()>& entry)
 {
-    if (!entry) {
-        ShowInformation(QStringLiteral("Funkcja \"%1\" nie jest jeszcze dostępna.")
-                            .arg(QString(caption).remove(QLatin1Char('&'))));
-        return;
-    }
     try {
         const EditorRun run(editorOpen_);
         {
@@ -605,7 +599,7 @@ void TfrmBrowseEtat::runEditor(const QString& caption, const std::function<void(
 
 void TfrmBrowseEtat::DodajClick()
 {
-    runEditor(bbtDodaj->text(), editor_.add);
+    runEditor(editor_.add);
 }
 
 void TfrmBrowseEtat::bbnPrzekopujClick()
@@ -629,12 +623,8 @@ void TfrmBrowseEtat::EdycjaClick()
     if (!rows.isActive() || rows.isEmpty())
         return;
     const int id = rows.fieldByName(QStringLiteral("Id")).asInteger();
-    std::function<void()> entry;
-    if (editor_.edit)
-        entry = [this, id] { editor_.edit(id); };
-    runEditor(bbtEdit->text(), entry);
-    if (entry)
-        rows.locate(QStringLiteral("Id"), id);
+    runEditor([this, id] { editor_.edit(id); });
+    rows.locate(QStringLiteral("Id"), id);
 }
 
 void TfrmBrowseEtat::UsunClick()

@@ -33,8 +33,7 @@ bool UsunEtat(db::Session& session, const QString& folder, int id);
 
 // The payroll-row editor's two entries as the browser runs them: a new row,
 // and the row whose Id is current in the grid. The browser does the rest
-// around the call (the editor-open flag, BusyCount, the reload); while an
-// entry is empty its command says the function is not there yet.
+// around the call (the editor-open flag, BusyCount, the reload).
 struct EtatRowEditor {
     std::function<void()> add;
     std::function<void(int id)> edit;
@@ -143,7 +142,7 @@ private:
     // locked.
     bool monthLocked();
     // Runs one of the editor's entries with the browser's steps around it.
-    void runEditor(const QString& caption, const std::function<void()>& entry);
+    void runEditor(const std::function<void()>& entry);
     void buildPrintMenu();
     void gridKeyDown(int& key, Qt::KeyboardModifiers shift);
 

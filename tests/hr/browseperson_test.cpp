@@ -28,11 +28,6 @@ QString text(const char* s)
     return QString::fromUtf8(s);
 }
 
-QString notAvailable(const char* caption)
-{
-    return text("Funkcja \"%1\" nie jest jeszcze dostępna.").arg(text(caption));
-}
-
 const QString FirstQuestion = text("Czy na pewno chcesz skasować dane o podświetlonym pracowniku?");
 const QString SecondQuestion = text("Proszę potwierdzić jeszcze raz chęć skasowania pracownika");
 
@@ -505,25 +500,11 @@ TEST_F(RegisterTest, PersonsForRemindersComeFromTheMarksOrTheCurrentRow)
     EXPECT_EQ(DM1->tblPerson->fieldByName(QStringLiteral("Id")).asInteger(), a);
 }
 
-TEST_F(RegisterTest, LaunchersWithoutTheirTargetSayTheyAreNotAvailable)
+TEST_F(RegisterTest, LaunchersAskTheShellOrRunTheirTarget)
 {
     person("Kowalski");
     TfrmBrowsePerson& b = browser();
     b.ZaznaczwszystkoClick();
-    struct Case {
-        const char* name;
-        const char* caption;
-    };
-    const Case cases[] = {
-        {"DrukPIT111", "Druk PIT 11"},
-    };
-    for (const Case& c : cases) {
-        QAction* item = b.findChild<QAction*>(QLatin1String(c.name));
-        ASSERT_NE(item, nullptr) << c.name;
-        test::MessageResponder boxes;
-        boxes.expect(notAvailable(c.caption));
-        item->trigger();
-    }
     // The employee list, the attendance list and the cards are asked of the shell.
     QList<Command> asked;
     QObject::connect(&b, &TfrmBrowsePerson::commandRequested, &b,
@@ -548,7 +529,7 @@ TEST_F(RegisterTest, LaunchersWithoutTheirTargetSayTheyAreNotAvailable)
         expected.append(c.command);
     }
     EXPECT_EQ(asked, expected);
-    // An installed target runs instead; the drop-down copy runs the original.
+    // A target of the shell runs; the drop-down copy runs the original.
     int pit11 = 0;
     PersonLinks.PrintPit11Employees = [&pit11] { ++pit11; };
     b.findChild<QAction*>(QStringLiteral("DrukPIT111"))->trigger();

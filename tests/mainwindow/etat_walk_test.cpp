@@ -1,16 +1,19 @@
 #include "common/bigbrowsers.h"
 #include "common/columnseditor.h"
+#include "common/command.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/wydruku.h"
 #include "data/dm1.h"
 #include "data/dtmsql.h"
+#include "framework/brbank.h"
 #include "hr/findperson.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/forms/browseetat.h"
 #include "payroll/forms/browselisty.h"
 #include "payroll/forms/edetat.h"
 #include "payroll/forms/editlisty.h"
+#include "reports/dlgprzel.h"
 #include "tests/fixture/billfixture.h"
 #include "tests/fixture/rows.h"
 #include "tests/mainwindow/shellfixture.h"
@@ -23,6 +26,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -108,16 +112,43 @@ TEST_F(EtatWalkTest, PrintsThePeriodAndTheWindowsThatCloseIt)
     EXPECT_EQ(browser->bbtEdit->text(), QStringLiteral("&Edycja"));
     EXPECT_EQ(browser->lblIloscPrac->text(), QStringLiteral("1"));
 
-    // The payroll lists have their launchers; the PIT-4 prints are not there yet.
+    // Every print item has its launcher.
     emit browser->Wydruki1->aboutToShow();
-    const auto enabled = [browser](const char* name) {
-        auto* item = browser->findChild<QAction*>(QLatin1String(name));
-        return item && item->isEnabled();
-    };
+    const auto item
+        = [browser](const char* name) { return browser->findChild<QAction*>(QLatin1String(name)); };
     for (const char* name : {"Odcinkowa1", "Tabelkowa1", "Odcinkowa3", "Tabelkowa2", "Odcinkowa9",
-             "Tablekowa1", "Odcinkowa5", "Tabelkowa5", "Odcinkowa7", "Tabelkowa6"})
-        EXPECT_TRUE(enabled(name)) << name;
-    EXPECT_FALSE(enabled("PIT41"));
+             "Tablekowa1", "Odcinkowa5", "Tabelkowa5", "Odcinkowa7", "Tabelkowa6", "PIT41",
+             "PrzelewpodatkudoUS1"}) {
+        ASSERT_NE(item(name), nullptr) << name;
+        EXPECT_TRUE(item(name)->isEnabled()) << name;
+    }
+    {
+        // "PIT 4" asks for the firm's PIT-4 print.
+        QAction* pit4 = Commands().action(Command::PrintPit4);
+        QAction stand(nullptr);
+        int asked = 0;
+        QObject::connect(&stand, &QAction::triggered, [&asked] { ++asked; });
+        Commands().setAction(Command::PrintPit4, &stand);
+        item("PIT41")->trigger();
+        Commands().setAction(Command::PrintPit4, pit4);
+        EXPECT_EQ(asked, 1);
+    }
+    {
+        // The tax transfer asks for its title and, cancelled, prints nothing.
+        test::ModalDriver modal;
+        modal.expect<TfrmDialogPrzelewy>([](TfrmDialogPrzelewy& d) {
+            EXPECT_TRUE(d.Memo1->toPlainText().startsWith(QStringLiteral("PDOF za m-c 3/2004")))
+                << d.Memo1->toPlainText().toStdString();
+            d.close();
+        });
+        item("PrzelewpodatkudoUS1")->trigger();
+        EXPECT_EQ(modal.pending(), 0);
+        flushDeletes();
+        EXPECT_EQ(frmWydruku, nullptr);
+        if (frmMyBrowse)
+            frmMyBrowse->close();
+        flushDeletes();
+    }
     browser->findChild<QAction*>(QStringLiteral("Tabelkowa5"))->trigger();
     ASSERT_NE(frmWydruku, nullptr);
     EXPECT_TRUE(test::reportText(frmWydruku->Pages())

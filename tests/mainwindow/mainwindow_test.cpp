@@ -1,7 +1,10 @@
+#include "common/command.h"
 #include "common/globvar.h"
 #include "common/moduleregistry.h"
 #include "common/msgbox.h"
 #include "common/usersettings.h"
+#include "framework/brbank.h"
+#include "hr/browseperson.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/month.h"
@@ -74,6 +77,24 @@ TEST_F(ShellTest, TheWindowShowsTheMenusToolBarsAndLabelsOfTheProgram)
     EXPECT_EQ(TfrmMainForm::UserPanelText(QStringLiteral("Jan Kowalski")),
         QStringLiteral("Użytkownik : Jan Kowalski"));
     EXPECT_EQ(TfrmMainForm::UserPanelText(QString(60, QLatin1Char('x'))).size(), 53);
+}
+
+// The windows ask the shell by commands and links; each one has its target
+// once the main window is built, so no entry of a window can do nothing.
+TEST_F(ShellTest, EveryCommandAndLinkOfTheWindowsHasItsTarget)
+{
+    createMainForm();
+    for (int c = 0; c <= int(Command::ZusPayerExport); ++c)
+        EXPECT_NE(Commands().action(Command(c)), nullptr) << "command " << c;
+    EXPECT_TRUE(PersonLinks.PrintPit8BEmployees);
+    EXPECT_TRUE(PersonLinks.PrintPit11Employees);
+    EXPECT_TRUE(PersonLinks.acnRepPit_40Execute);
+    EXPECT_TRUE(PersonLinks.acnRepPit_2Execute);
+    EXPECT_TRUE(PersonLinks.acnRepPit_12Execute);
+    EXPECT_TRUE(PersonLinks.EditTerminarz);
+    EXPECT_TRUE(PersonLinks.CreateCalendarsForGrid);
+    EXPECT_TRUE(MyBrowseLinks.DrukujZNumeremUPO);
+    EXPECT_TRUE(MyBrowseLinks.FillRtfTemplateMenus);
 }
 
 TEST_F(ShellTest, TheFoldersComeFromTheRegistryOfTheInstallation)

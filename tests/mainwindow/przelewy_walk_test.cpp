@@ -45,6 +45,7 @@ TEST_F(PrzelewyWalkTest, BasicListAndSalaryTransfersFromTheMainWindow)
 {
     startUp(2004, 3, 1);
     form->show();
+    EXPECT_EQ(form->tbtFirma->toolTip(), QStringLiteral("Wydruki firmowe"));
     // An empty month: the lists are disabled, the PIT-4 transfer is not.
     form->Firma2Click();
     EXPECT_FALSE(form->Odcinkowa1->isEnabled() && form->Firma2->actions().first()->isEnabled());
