@@ -775,9 +775,14 @@ void PrintEmployees(
                     return;
                 continue;
             }
-            if (checkEach && !CheckPitVersion(kind, headers, &grid) && !rules.pages.printMismatched)
-                continue;
-            printedAny = true;
+            if (checkEach) {
+                // Only a declaration that passed the check keeps the preview
+                // open, also where a mismatched one prints all the same.
+                const bool passed = CheckPitVersion(kind, headers, &grid);
+                if (!passed && !rules.pages.printMismatched)
+                    continue;
+                printedAny = printedAny || passed;
+            }
             const db::Bookmark header = headers.bookmark();
             printed.append({person, header});
             for (int page : pages) {

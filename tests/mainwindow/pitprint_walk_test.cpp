@@ -286,6 +286,41 @@ TEST_F(PitPrintWalkTest, EveryCommandAddsItsPagesInEachPageOrder)
     A_Rok = 2014;
 }
 
+// The employee register's "PIT - &12" prints a PIT-12 of another edition
+// all the same, but keeps the preview open only when one passed the check.
+TEST_F(PitPrintWalkTest, TheEmployeePit12PreviewStaysOnlyWhenOnePassedTheCheck)
+{
+    const struct {
+        QList<int> versions;
+        bool previewKept;
+    } cases[] = {{{5}, false}, {{5, 6}, true}};
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.versions.size());
+        QList<int> people;
+        for (int ver : c.versions) {
+            const QString surname = QStringLiteral("Osoba") + QString(QChar(u'a' + made++));
+            people << int(test::makeEmployee(session(), FirmDbPath, {.nazwisko = surname}));
+            addDeclaration(typPit12, ver, people.last(), surname + QStringLiteral(" Jan"),
+                {{2, QStringLiteral("P1-") + surname, 0}});
+        }
+        form->Pracownik->trigger();
+        ASSERT_NE(frmBrowsePerson, nullptr);
+        for (int person : people)
+            markRow(*frmBrowsePerson->DBPersonGrid, QStringLiteral("ID"), person);
+        PrintPagesMode = 2;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Należy usunąć PIT i utworzyć na nowo."));
+        form->findChild<QAction*>(QStringLiteral("PIT121"))->trigger();
+        EXPECT_EQ(messages.pending(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(frmWydruku != nullptr, c.previewKept);
+        if (frmWydruku)
+            frmWydruku->close();
+        closeBrowsers();
+    }
+}
+
 TEST_F(PitPrintWalkTest, NothingMarkedAsksToMark)
 {
     addPit11(QStringLiteral("Kowalski"));
