@@ -27,7 +27,8 @@ public:
 namespace untRegistry {
 
 // IQvRegistry over the installation-path reader of the administration
-// session (::TQvRegistry): entries kind 0 RootPath, 1 DataPath and 2
+// session (::TQvRegistry), reading the values as stored and writing nothing
+// back while it reads: entries kind 0 RootPath, 1 DataPath and 2
 // NetFileDir; the server values are not offered. Modules kept outside the
 // registry have empty entries that always count as valid.
 class TQvRegistry : public IQvRegistry {
@@ -43,7 +44,7 @@ public:
     bool WriteRegistry() override;
 
 private:
-    ::TQvRegistry reader_;
+    ::TQvRegistry reader_{::TQvRegistry::Reading::AsStored};
 };
 
 } // namespace untRegistry

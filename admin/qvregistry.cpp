@@ -101,7 +101,10 @@ QString QvPath(const QStringList& parts)
     return path;
 }
 
-TQvRegistry::TQvRegistry() = default;
+TQvRegistry::TQvRegistry(Reading reading)
+    : reading_(reading)
+{
+}
 
 void TQvRegistry::SetModule(TQvErrorVisibility ShowErrors, TQvModule Module)
 {
@@ -156,7 +159,7 @@ bool TQvRegistry::ReadTempDir()
     }
     if (tempDir_.isEmpty())
         return false;
-    if (StripTrailingSlash(tempDir_))
+    if (reading_ == Reading::Repairing && StripTrailingSlash(tempDir_))
         WriteTempDir();
     return true;
 }
@@ -206,8 +209,9 @@ bool TQvRegistry::ReadModuleEntries(int Module)
                 += Bullet + QStringLiteral("brak wpisów w rejestrze dla modułu YA") + LineEnd;
             return false;
         }
+        const bool repair = reading_ == Reading::Repairing;
         QString root = machine.readString(ValueRootPath);
-        rootStripped = StripTrailingSlash(root);
+        rootStripped = repair && StripTrailingSlash(root);
         if (root.isEmpty()) {
             addError(Module, QStringLiteral("brak ścieżki podstawowej (RootPath) dla modułu "));
             ok = false;
@@ -217,7 +221,7 @@ bool TQvRegistry::ReadModuleEntries(int Module)
             ok = false;
         }
         QString net = machine.readString(ValueNetFileDir);
-        netStripped = StripTrailingSlash(net);
+        netStripped = repair && StripTrailingSlash(net);
         if (net.isEmpty()) {
             addError(
                 Module, QStringLiteral("brak ścieżki pliku sieciowego (NetFileDir) dla modułu "));
@@ -275,7 +279,8 @@ bool TQvRegistry::WriteRegistry()
     bool ok = true;
     for (int module = 1; module <= QvModuleCount; ++module)
         ok = WriteModuleEntries(module) && ok;
-    WriteTempDir();
+    if (reading_ == Reading::Repairing || ModuleHasRegistryKey(int(module_)))
+        WriteTempDir();
     return ok;
 }
 
@@ -310,8 +315,11 @@ bool TQvRegistry::IsModuleEntryEmpty(int Module) const
 bool TQvRegistry::CheckRegistry()
 {
     errorText_ = ErrorHeader;
-    if (!ReadTempDir())
-        tempDir_ = DefaultTempDir();
+    if (!ReadTempDir()) {
+        const bool withDefault
+            = reading_ == Reading::Repairing || ModuleHasRegistryKey(int(module_));
+        tempDir_ = withDefault ? DefaultTempDir() : QString();
+    }
 
     bool result = true;
     bool adminFailed = false;

@@ -59,7 +59,13 @@ QString QvPath(const QStringList& parts);
 // The only messages are CheckRegistry's.
 class TQvRegistry {
 public:
-    TQvRegistry();
+    // Repairing (the administration session): trailing separators are cut
+    // and the cleaned values written back, and a missing TempDir always
+    // gets the default. AsStored (a reader that only looks a path up):
+    // nothing is written while reading, and a missing TempDir gets the
+    // default only for a module set with a registry key.
+    enum class Reading { Repairing, AsStored };
+    explicit TQvRegistry(Reading reading = Reading::Repairing);
 
     // The reporting settings of CheckRegistry. A reader used without SetModule
     // checks silently (evNone, mNone).
@@ -84,7 +90,8 @@ public:
     // Stores one module's entry; an entry whose four stored strings are blank
     // deletes the module's key. Modules without a key give true.
     bool WriteModuleEntries(int Module);
-    // Every module entry, then TempDir; true when all module writes succeeded.
+    // Every module entry, then TempDir (AsStored: only for a module set with a
+    // registry key); true when all module writes succeeded.
     bool WriteRegistry();
 
     void GetTempDir(QString& Dir) const { Dir = tempDir_; }
@@ -118,4 +125,5 @@ private:
     TQvErrorVisibility showErrors_ = evNone;
     TQvModule module_ = mNone;
     QString errorText_;
+    Reading reading_;
 };

@@ -2,6 +2,7 @@
 
 #include "common/aprstore.h"
 #include "common/formplacement.h"
+#include "platform/sys/registry.h"
 #include "tests/fixture/installation.h"
 
 #include <QDir>
@@ -99,6 +100,39 @@ TEST(QwRegistry, AKindOutsideThePathsLeavesTheValueAndAModuleWithoutAKeyIsEmpty)
     EXPECT_EQ(value, QString());
     registry.GetModuleEntry(mYD, ekRootPath, value);
     EXPECT_EQ(value, registryRoot(mYD));
+}
+
+// The profile's reader only reads: a root with a trailing separator stays
+// as stored, and a missing TempDir is neither defaulted for a reader without
+// a module nor written.
+TEST(QwRegistry, ReadingWritesNothingBack)
+{
+    test::Installation inst;
+    const QString root = registryRoot(mYD) + QStringLiteral("/");
+    {
+        sys::Registry machine(sys::RegistryScope::LocalMachine);
+        ASSERT_TRUE(machine.openKey(QStringLiteral("SOFTWARE\\Quvomax"), false));
+        machine.deleteValue(QStringLiteral("TempDir"));
+        ASSERT_TRUE(machine.openKey(QStringLiteral("SOFTWARE\\Quvomax\\YD"), false));
+        machine.writeString(QStringLiteral("RootPath"), root);
+    }
+    untRegistry::TQvRegistry reader;
+    reader.CheckRegistry();
+    QString value;
+    reader.GetModuleEntry(mYD, ekRootPath, value);
+    EXPECT_EQ(value, root);
+    reader.GetTempDir(value);
+    EXPECT_EQ(value, QString());
+    reader.SetModule(evNone, mYD);
+    reader.CheckRegistry();
+    reader.GetTempDir(value);
+    EXPECT_EQ(value, TQvRegistry::DefaultTempDir());
+
+    sys::Registry machine(sys::RegistryScope::LocalMachine);
+    ASSERT_TRUE(machine.openKey(QStringLiteral("SOFTWARE\\Quvomax"), false));
+    EXPECT_FALSE(machine.valueExists(QStringLiteral("TempDir")));
+    ASSERT_TRUE(machine.openKey(QStringLiteral("SOFTWARE\\Quvomax\\YD"), false));
+    EXPECT_EQ(machine.readString(QStringLiteral("RootPath")), root);
 }
 
 } // namespace
