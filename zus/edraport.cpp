@@ -272,9 +272,8 @@ void ZusReportForm::Cancel()
 
 void ZusReportForm::DodajClick()
 {
-    // The picker and the person editor read the report's kind.
-    PostDocument();
-    doc().edit();
+    // The report's row exists since ShowAdd; its pending edits stay pending, so
+    // that "&Anuluj" still restores the stored values.
     {
         ui::FormPtr<ZusReportPersonForm> person;
         switch (type_) {

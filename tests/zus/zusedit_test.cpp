@@ -1125,6 +1125,44 @@ TEST_F(ZusReportTest, NewRcaGetsPersonsFromEveryPayrollRowAndIsSaved)
     EXPECT_EQ(personValue("WymiarLicznik").toInt(), 1);
 }
 
+// An edited report whose picker runs and is closed without a choice is still
+// restored by "&Anuluj": "&Dodaj" stores none of its pending edits.
+TEST_F(ZusReportTest, CancellingAnEditedReportAfterTheAddRestoresItsValues)
+{
+    payroll(person("Nowak"), the2005Row());
+    openReports();
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditFRaportRCA>([&](TfrmEditFRaportRCA& f) {
+            modal.expect<TfrmFindPerson>([](TfrmFindPerson& p) { p.btnWybierz->click(); });
+            f.btnDodaj->click();
+            f.btnOK->click();
+        });
+        ui::makeForm<TfrmEditFRaportRCA>()->ShowAdd();
+    }
+    const auto stored = [this] {
+        return yd
+            ->scalar(QStringLiteral("SELECT RaportNr FROM \"f0022Y&D\" WHERE WhoParent IS NULL"),
+                {}, firm)
+            .toString();
+    };
+    ASSERT_EQ(stored(), QStringLiteral("0001"));
+    standOnDocument();
+    test::ModalDriver modal;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Czy rezygnujesz z wprowadzania zmian ?"), MsgButton::Yes);
+    modal.expect<TfrmEditFRaportRCA>([&](TfrmEditFRaportRCA& f) {
+        f.doc().fieldByName(QStringLiteral("RaportNr")).setValue(QStringLiteral("0009"));
+        modal.expect<TfrmFindPerson>([](TfrmFindPerson&) { return ModalResult::Cancel; });
+        f.btnDodaj->click();
+        EXPECT_EQ(stored(), QStringLiteral("0001"));
+        f.btnAnuluj->click();
+    });
+    ui::makeForm<TfrmEditFRaportRCA>()->ShowEdit();
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(stored(), QStringLiteral("0001"));
+}
+
 TEST_F(ZusReportTest, ReportsWithoutPersonsAskToGoAndTakeTheirPersonsAlong)
 {
     const int nowak = person("Nowak");
