@@ -221,11 +221,11 @@ void TfrmQvYdPit11EditParent::EditDeclaration()
         for (ValueSet->first(); !ValueSet->eof(); ValueSet->next()) {
             const db::Field& typ = ValueSet->fieldByName(QStringLiteral("Typ"));
             const int idPola = ValueSet->fieldByName(QStringLiteral("ID_Pola")).asInteger();
-            if (typ.isNull() || idPola < 1 || idPola > PositionCount
+            if (idPola < 1 || idPola > PositionCount
                 || ValueSet->fieldByName(QStringLiteral("ID_Parent")).asInteger() != Id)
                 continue;
             QVariant value;
-            if (!ReadWartosc(typ.asInteger(),
+            if (!ReadWartosc(typ.isNull() ? WartoscText : typ.asInteger(),
                     ValueSet->fieldByName(QStringLiteral("Wartosc")).asString(), value))
                 continue;
             try {

@@ -153,7 +153,7 @@ TEST_F(Pit11EditorTest, CancellingANewDeclarationAfterRecalculationLeavesNothing
 
 TEST_F(Pit11EditorTest, ACalculationStoppedByAMissingContractLeavesNoHeader)
 {
-    checkMissingContractStops(typPit11, emp);
+    checkMissingContractStops(typPit11, 2014, emp);
 }
 
 TEST_F(Pit11EditorTest, AFailedSaveStoresNothingKeepsTheFormOpenAndASecondSaveWorks)
@@ -166,7 +166,7 @@ TEST_F(Pit11EditorTest, LoadingSkipsRowsThatDoNotFitAndSavingKeepsThem)
     const int id = header(emp, 22);
     value(id, 25, 10, QStringLiteral("abc"));
     value(id, 26, 10, QString());
-    value(id, 27, QVariant(), QStringLiteral("5"));
+    value(id, 8, QVariant(), QStringLiteral("Bez typu"));
     value(id, 13, 20, QStringLiteral("31-12-2006"));
     value(id, 29, 10, QStringLiteral("1234,5"));
     value(id, 90, 10, QStringLiteral("7"));
@@ -176,7 +176,7 @@ TEST_F(Pit11EditorTest, LoadingSkipsRowsThatDoNotFitAndSavingKeepsThem)
     modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) {
         EXPECT_TRUE(f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_25")).isNull());
         EXPECT_TRUE(f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_26")).isNull());
-        EXPECT_TRUE(f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_27")).isNull());
+        EXPECT_EQ(field(f, 8), QStringLiteral("Bez typu")) << "a row without Typ reads as text";
         EXPECT_EQ(
             f.mmtDeklaracja.fieldByName(QStringLiteral("Poz_13")).asDate(), QDate(2006, 12, 31));
         EXPECT_EQ(field(f, 29), QStringLiteral("1234,5"));
