@@ -79,6 +79,21 @@ void filterStartingOn(
     absences.first();
 }
 
+// The first day of the sickness `row` is paid although the first-day rule
+// could have left it unpaid. That rule marks the first day on the part itself
+// (option 5) only for sick pay of categories 1 and 2 starting before 2004 and
+// while it applies to the part (option 6 not set); from 2004 an unpaid first
+// day is a category-22 part of its own, and category 12 never gets the mark,
+// so only those sicknesses can refuse the one-day amount.
+bool paidFirstDay(db::Dataset& row)
+{
+    const int category = row.fieldByName(QStringLiteral("TypDnia")).asInteger();
+    const QString options = row.fieldByName(QStringLiteral("OpcjeNieObecnosci")).asString();
+    return (category == 1 || category == 2)
+        && dateOf(row.fieldByName(QStringLiteral("TimeIn"))) < QDate(2004, 1, 1)
+        && options.size() > 250 && !option(options, 6) && !option(options, 5);
+}
+
 QString noSickness(const QDate& day)
 {
     return QStringLiteral("Nie ma nieobecności typu choroba zaczynającej się %1")
@@ -207,6 +222,8 @@ std::optional<QString> applyCategory21(
         [](int category) { return isSickPay(category) || category == 22; });
     if (absences.eof())
         return noSickness(timeIn);
+    if (paidFirstDay(absences))
+        return QStringLiteral("Pierwszy dzień nieobecności typu choroba musi być nie płatny");
 
     auto number = [&absences](const char* name) {
         return absences.fieldByName(QLatin1String(name)).asFloat();

@@ -535,6 +535,47 @@ TEST_F(AbsenceTest, Category21TakesTheDailyAmountOfTheSameDaySickness)
     }
 }
 
+// A sick pay of 2003 whose first day the first-day rule could leave unpaid
+// takes a one-day amount only when that day is unpaid.
+TEST_F(AbsenceTest, Category21NeedsAnUnpaidFirstDayWhereTheRuleMarksIt)
+{
+    const QString refusal = QStringLiteral("Pierwszy dzień nieobecności typu choroba musi być nie "
+                                           "płatny");
+    const auto options = [](const char* head) {
+        return QString::fromLatin1(head).leftJustified(255, QLatin1Char('0'));
+    };
+    const struct {
+        const char* what;
+        QDate day;
+        int typDnia;
+        QString options;
+        bool refused;
+    } cases[] = {
+        {"2003, first day paid", {2003, 3, 10}, 1, options("0001"), true},
+        {"2003, category 2, first day paid", {2003, 3, 10}, 2, options("0000"), true},
+        {"2003, first day unpaid", {2003, 3, 10}, 1, options("00011"), false},
+        {"2003, the rule does not apply", {2003, 3, 10}, 1, options("000001"), false},
+        {"2003, category 12", {2003, 3, 10}, 12, options("0001"), false},
+        {"2003, a part without options", {2003, 3, 10}, 1, QStringLiteral("0001"), false},
+        {"2005, first day paid", {2005, 3, 15}, 1, options("0001"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        addAbsence(1, c.day, c.day.addDays(5), c.typDnia,
+            {{QStringLiteral("SredniaKwota"), 3000.0},
+                {QStringLiteral("OpcjeNieObecnosci"), c.options}});
+        auto editor = addOnCard(21);
+        db::Dataset& part = editor->Record();
+        part.fieldByName(QStringLiteral("TypDnia")).setAsInteger(21);
+        part.fieldByName(QStringLiteral("TimeIn")).setAsDate(c.day);
+        part.fieldByName(QStringLiteral("TimeOut")).setAsDate(c.day);
+        const auto result = applyCategory21(part, *editor->AbsenceLookup, CurrentFirmOptions, true);
+        EXPECT_EQ(result.value_or(QString()), c.refused ? refusal : QString());
+        part.cancel();
+        yd->execSql(QStringLiteral("DELETE FROM \"F0011Y&D\""), {}, FirmDbPath);
+    }
+}
+
 TEST_F(AbsenceTest, Category21IsRefusedWithoutAUsableSameDaySickness)
 {
     const QDate day(2005, 3, 15);
