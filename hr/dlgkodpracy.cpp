@@ -1,5 +1,6 @@
 #include "hr/dlgkodpracy.h"
 
+#include "common/msgbox.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
 
@@ -83,9 +84,12 @@ int TfrmDlgKodPracy::CurrentId() const
 void TfrmDlgKodPracy::bbnOKClick()
 {
     const QTreeWidgetItem* item = tvKodPracy->currentItem();
-    // A group (1 or 2) is no code the payroll or the ZUS documents know.
-    if (!item || !item->parent())
+    // A group (1 or 2) is no code the payroll or the ZUS documents know: the
+    // dialog refuses it instead of storing it.
+    if (!item || !item->parent()) {
+        ShowInformation(QStringLiteral("Proszę wybrać kod pracy, a nie grupę kodów."));
         return;
+    }
     KodPracy = CurrentId();
     setModalResult(ui::ModalResult::Yes);
 }

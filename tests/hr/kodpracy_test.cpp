@@ -52,9 +52,12 @@ TEST_F(KodPracyTest, TheCardsButtonStoresTheCodeChosenAndAGroupIsNoCode)
             EXPECT_EQ(d.tvKodPracy->currentItem()->parent()->text(0),
                 QString::fromUtf8("2 - prace o szczególnym charakterze"));
             test::keepScreenshot(&d, QStringLiteral("TfrmDlgKodPracy"));
-            // The group row: "&Zatwierdź" does nothing.
+            // The group row: "&Zatwierdź" asks for a code and stays.
             d.tvKodPracy->setCurrentItem(d.tvKodPracy->topLevelItem(0));
+            test::MessageResponder messages;
+            messages.expect(QStringLiteral("Proszę wybrać kod pracy, a nie grupę kodów."));
             d.bbnOK->click();
+            EXPECT_EQ(messages.pending(), 0);
             EXPECT_EQ(d.modalResult(), ModalResult::None);
             EXPECT_EQ(d.KodPracy, 205);
             d.tvKodPracy->setCurrentItem(d.tvKodPracy->topLevelItem(0)->child(2));
