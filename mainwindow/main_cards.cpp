@@ -3,6 +3,7 @@
 #include "common/msgbox.h"
 #include "common/qvinfowindow.h"
 #include "common/wydruku.h"
+#include "data/dm_proc.h"
 #include "hr/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/db/dataset.h"
@@ -117,6 +118,7 @@ template <class Card> void printBenefitCard(TfrmMainForm& main)
 
 void TfrmMainForm::KartotekaPracownika1Click()
 {
+    // The request to mark names the card this command prints, the salary card.
     printCard<TfrmRepKartaWyn>(*this, QStringLiteral("Karta Wynagrodzeń"));
 }
 
@@ -194,6 +196,7 @@ void TfrmMainForm::Zestawienie_skadekZUSClick()
 
 void TfrmMainForm::ZestawieniepobranychskadekZUS1Click()
 {
+    BrowseKind = bkRepZesPers_ZUS;
     TfrmRepZestSkladek statement;
     QString message = MarkingMessage(QString());
     message.replace(QStringLiteral("wydrukowana "), QStringLiteral("wydrukowane Zestawienie"));

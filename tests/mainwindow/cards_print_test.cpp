@@ -1,6 +1,7 @@
 #include "common/command.h"
 #include "common/wydruku.h"
 #include "data/dm1.h"
+#include "data/dm_proc.h"
 #include "hr/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/ui/dbgrid.h"
@@ -217,11 +218,14 @@ TEST_F(CardsPrintTest, NothingMarkedAsksForAMark)
             + QString::fromUtf8(item.name) + QStringLiteral("\r\rZaznaczyć pracownika"));
         frmBrowsePerson->findChild<QAction*>(QLatin1String(item.item))->trigger();
     }
+    // The collected-contributions statement sets its data context first.
+    BrowseKind = bkPerson;
     test::MessageResponder boxes;
     boxes.expect(QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowane "
                                 "Zestawienie\r\rZaznaczyć pracownika"));
     frmBrowsePerson->findChild<QAction*>(QStringLiteral("ZestawieniepobranychskadekZUS1"))
         ->trigger();
+    EXPECT_EQ(BrowseKind, bkRepZesPers_ZUS);
     test::MessageResponder stored;
     stored.expect(QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowane "
                                  "Zestawienie.\r\n\r\nZaznaczyć pracownika"));
