@@ -1,6 +1,7 @@
 #include "mainwindow/appcontrol.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace {
 bool terminated = false;
@@ -9,9 +10,12 @@ bool terminated = false;
 void TerminateApplication()
 {
     terminated = true;
-    // exit() with no loop running changes nothing, so a request made during
-    // the start-up is honoured through ApplicationTerminated() instead.
-    QCoreApplication::exit(0);
+    // Only a running loop is asked to return: exit() with none running leaves
+    // Qt's quit flag set, so every later loop (a modal dialog) would return at
+    // once. A request made during the start-up is honoured through
+    // ApplicationTerminated() instead.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 bool ApplicationTerminated()
