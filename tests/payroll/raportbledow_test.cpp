@@ -6,7 +6,9 @@
 #include "tests/support/sandbox.h"
 #include "tests/support/ui_seams.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -334,23 +336,24 @@ TEST_F(ZapisListy, AFileInAMissingFolderIsReported)
     EXPECT_FALSE(ZapiszListeBledow(lista, u8("Etaty lista błędów.txt")));
 }
 
-TEST_F(ZapisListy, AReadOnlyFileIsReportedAndKeepsItsContent)
+// A name nobody can write a file under, whatever his rights: a folder.
+TEST_F(ZapisListy, AFileThatCannotBeWrittenIsReportedAndTheNameKeepsWhatItHeld)
 {
     answer = dir.file("stary.txt");
+    ASSERT_TRUE(QDir().mkpath(answer));
+    const QString inside = QDir(answer).filePath(QStringLiteral("stara.txt"));
     {
-        QFile old(answer);
+        QFile old(inside);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("stara lista\r\n");
     }
-    ASSERT_TRUE(QFile::setPermissions(answer, QFile::ReadOwner));
-    if (QFile(answer).open(QIODevice::WriteOnly))
-        GTEST_SKIP() << "running with rights that ignore file permissions";
     {
         test::MessageResponder responder;
         responder.expect(QStringLiteral("Nie można zapisać pliku \"%1\"").arg(answer));
         EXPECT_FALSE(ZapiszListeBledow(lista, u8("Etaty lista błędów.txt")));
     }
-    EXPECT_EQ(read(answer), QByteArray("stara lista\r\n"));
+    EXPECT_TRUE(QFileInfo(answer).isDir());
+    EXPECT_EQ(read(inside), QByteArray("stara lista\r\n"));
 }
 
 TEST(WyczyscListeBledow, ClearsOnlyAfterYes)

@@ -15,6 +15,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QSet>
@@ -183,21 +186,21 @@ TEST_F(EditorTest, SaveSelectedAndSaveInPlace)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
 }
 
-TEST_F(EditorTest, ReadOnlyTemplateRefusesSaving)
+// The template's place taken by a folder while it is open: a write that
+// fails whatever the user's rights.
+TEST_F(EditorTest, ATemplateThatCannotBeWrittenRefusesSavingAndStaysModified)
 {
     auto editor = open("Tylko.rtf", "stały");
-    editor.reset();
     const QString file = kind.GetTemplateDir() + "Tylko.rtf";
-    QFile(file).setPermissions(QFileDevice::ReadOwner);
-    if (QFileInfo(file).isWritable())
-        GTEST_SKIP() << "the user may write any file";
-    editor.reset(TfrmRxRichEditor::CreateForTemplate(nullptr, kind, file));
-    EXPECT_TRUE(editor->Editor->isReadOnly());
-    editor->Editor->document()->setModified(true);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    editor->Editor->insertPlainText("nowy ");
     test::MessageResponder messages;
-    messages.expect("jest tylko do odczytu");
+    messages.expect("Nie można zapisać szablonu " + file);
     ui::guarded([&] { editor->FileSave(); })();
-    EXPECT_EQ(fileText(file), "stały");
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_TRUE(QFileInfo(file).isDir());
+    EXPECT_TRUE(editor->Editor->document()->isModified());
     editor->Editor->document()->setModified(false);
 }
 
