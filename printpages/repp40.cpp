@@ -6,14 +6,24 @@ namespace {
 
 const char* const Imprints[] = {"QRLabel33", "QRLabel72", "QRLabel2"};
 
-// An edition of the form: its variant, whether its first page heads the
-// form with the legal basis (where the edition's text is known) and its
-// three sheets.
+// An edition of the form: its variant, the legal basis its first page
+// names (the act with the journal of the edition's time, as the edition's
+// editor shows it) and its three sheets.
 struct Edition {
     const char* variant;
-    bool legalBasis;
+    const char* legalBasis;
     const SheetBoxes* sheets[3];
 };
+
+const char* const Basis2000 = "Art. 37 ust.1 ustawy z dnia 26 lipca 1991r.o podatku dochodowym od "
+                              "osób fizycznych (Dz. U. z 2000 r.Nr 14, poz 176 z późn. zm),";
+const char* const Basis2010 = "Art. 37 ustawy z dnia 26 lipca 1991r. o podatku dochodowym od osób "
+                              "fizycznych (Dz. U. z 2010 r.Nr 51, poz.307 z późn. zm.),";
+const char* const Basis2012 = "Art. 37 ustawy z dnia 26 lipca 1991r. o podatku dochodowym od osób "
+                              "fizycznych (Dz. U. z 2012 r.poz.361 z późn. zm.),";
+const char* const Basis2012Ust1 = "Art. 37 ust. 1 ustawy z dnia 26 lipca 1991r. o podatku "
+                                  "dochodowym od osób fizycznych (Dz. U. z 2012 r.poz. 361 z późn. "
+                                  "zm.),";
 
 // A page of an edition; the datasets are taken when the page is created.
 TPageLayout sheet(const Edition& edition, int page)
@@ -22,10 +32,8 @@ TPageLayout sheet(const Edition& edition, int page)
     l.symbol = {{QStringLiteral("qrlSymbol"), QStringLiteral("PIT-40")}};
     l.title = {QStringLiteral("ROCZNE OBLICZENIE PODATKU OD DOCHODU"),
         QStringLiteral("UZYSKANEGO PRZEZ PODATNIKA"), QStringLiteral("W ROKU PODATKOWYM")};
-    if (page == 1 && edition.legalBasis)
-        l.notes = {QStringLiteral("Podstawa prawna: Art. 37 ust.1 ustawy z dnia 26 lipca 1991r.o "
-                                  "podatku dochodowym od osób fizycznych (Dz. U. z 2000 r.Nr 14, "
-                                  "poz 176 z późn. zm),")};
+    if (page == 1)
+        l.notes = {QStringLiteral("Podstawa prawna: ") + QString::fromUtf8(edition.legalBasis)};
     l.page = page;
     l.pageCount = 3;
     l.variant = QString::fromLatin1(edition.variant);
@@ -173,16 +181,16 @@ const SheetBoxes Sheet2015_2{.shapes = "1-9",
 const SheetBoxes Sheet2015_3{
     .shapes = "1-10", .texts = "73, 78, 79", .amounts = "70-72, 74", .noZeros = "75-77"};
 
-const Edition Edition2003{"(11)", true, {&Sheet2003_1, &Sheet2003_2, &Sheet2003_3}};
-const Edition Edition2004{"(12)", true, {&Sheet2004_1, &Sheet2004_2, &Sheet2004_3}};
-const Edition Edition2005{"(13)", true, {&Sheet2004_1, &Sheet2004_2, &Sheet2005_3}};
-const Edition Edition2006{"(14)", true, {&Sheet2006_1, &Sheet2006_2, &Sheet2006_3}};
-const Edition Edition2007{"(15)", true, {&Sheet2007_1, &Sheet2007_2, &Sheet2007_3}};
-const Edition Edition2008{"(16)", true, {&Sheet2007_1, &Sheet2008_2, &Sheet2008_3}};
-const Edition Edition2011{"(17)", false, {&Sheet2011_1, &Sheet2011_2, &Sheet2011_3}};
-const Edition Edition2013{"(19)", false, {&Sheet2013_1, &Sheet2013_2, &Sheet2013_3}};
-const Edition Edition2014{"(20)", false, {&Sheet2013_1, &Sheet2013_2, &Sheet2013_3}};
-const Edition Edition2015{"(21)", false, {&Sheet2015_1, &Sheet2015_2, &Sheet2015_3}};
+const Edition Edition2003{"(11)", Basis2000, {&Sheet2003_1, &Sheet2003_2, &Sheet2003_3}};
+const Edition Edition2004{"(12)", Basis2000, {&Sheet2004_1, &Sheet2004_2, &Sheet2004_3}};
+const Edition Edition2005{"(13)", Basis2000, {&Sheet2004_1, &Sheet2004_2, &Sheet2005_3}};
+const Edition Edition2006{"(14)", Basis2000, {&Sheet2006_1, &Sheet2006_2, &Sheet2006_3}};
+const Edition Edition2007{"(15)", Basis2000, {&Sheet2007_1, &Sheet2007_2, &Sheet2007_3}};
+const Edition Edition2008{"(16)", Basis2000, {&Sheet2007_1, &Sheet2008_2, &Sheet2008_3}};
+const Edition Edition2011{"(17)", Basis2010, {&Sheet2011_1, &Sheet2011_2, &Sheet2011_3}};
+const Edition Edition2013{"(19)", Basis2012, {&Sheet2013_1, &Sheet2013_2, &Sheet2013_3}};
+const Edition Edition2014{"(20)", Basis2012Ust1, {&Sheet2013_1, &Sheet2013_2, &Sheet2013_3}};
+const Edition Edition2015{"(21)", Basis2012Ust1, {&Sheet2015_1, &Sheet2015_2, &Sheet2015_3}};
 
 } // namespace
 

@@ -254,6 +254,30 @@ TEST(Pit40Pages, EveryPositionPrintsItsValueInItsFormat)
     everyPositionPrints(std::begin(Pit40Pages), std::end(Pit40Pages), 5);
 }
 
+// Page 1 of every edition names the act with the journal of its time.
+TEST(Pit40Pages, LegalBasisByEdition)
+{
+    const struct {
+        const TfrmQvYdDekPitRepClass* page;
+        const char* journal;
+    } cases[] = {{&TfrmRepPIT40_2003_1, "(Dz. U. z 2000 r.Nr 14, poz 176 z późn. zm),"},
+        {&TfrmRepPIT40_2008_1, "(Dz. U. z 2000 r.Nr 14, poz 176 z późn. zm),"},
+        {&TfrmRepPIT40_2011_1, "(Dz. U. z 2010 r.Nr 51, poz.307 z późn. zm.),"},
+        {&TfrmRepPIT40_2013_1, "(Dz. U. z 2012 r.poz.361 z późn. zm.),"},
+        {&TfrmRepPIT40_2014_1, "(Dz. U. z 2012 r.poz. 361 z późn. zm.),"},
+        {&TfrmRepPIT40_2015_1, "(Dz. U. z 2012 r.poz. 361 z późn. zm.),"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page->ClassName);
+        PageFixture f;
+        f.standOn(f.addHeader(2014, 0, 5));
+        TfrmQvYdDekPitRepParent page(*c.page);
+        const QString basis = printed(f.print(page), QStringLiteral("qrlUwaga_1"));
+        EXPECT_TRUE(basis.startsWith(QStringLiteral("Podstawa prawna: Art. 37 ")))
+            << basis.toStdString();
+        EXPECT_TRUE(basis.endsWith(QString::fromUtf8(c.journal))) << basis.toStdString();
+    }
+}
+
 TEST(PrintPages, ChoiceRulesMarkOneBox)
 {
     const struct {
@@ -502,6 +526,12 @@ TEST(PrintPages, Pit11Of2006TitleReadsAsOneWord)
     TfrmQvYdDekPitRepParent page(TfrmRepPIT11_2006_1);
     const report::Document document = f.print(page);
     const char* const parts[] = {"qrlPIT", "qrl_PIT11", "qrl_Ukosnik", "qrl_PIT8B"};
+    for (const char* part : parts) {
+        const QList<report::Item> printed
+            = test::itemsNamed(document.pages[0], QLatin1String(part));
+        ASSERT_EQ(printed.size(), 1) << part;
+        EXPECT_FALSE(printed[0].text.isEmpty()) << part;
+    }
     for (int i = 0; i + 1 < 4; ++i) {
         const report::Item before
             = test::itemsNamed(document.pages[0], QLatin1String(parts[i])).value(0);
