@@ -47,6 +47,8 @@ public:
                 {QStringLiteral("i"), id}},
             firm);
         value(id, 0, QVariant(), QStringLiteral("1234563218"));
+        // P15, the surname on page 1, tells the printed declarations apart.
+        value(id, 15, QVariant(), surname);
         return id;
     }
 
@@ -106,6 +108,26 @@ TEST_F(PdfPrintTest, ThreeMarkedRowsGiveThreeDialogsAndJobs)
         ASSERT_EQ(kit.LoadFromFile(dir.file(QStringLiteral("wydruk%1.pdf").arg(job))), 1) << job;
         EXPECT_EQ(kit.PageCount(), 3);
     }
+
+    // The jobs are the marked declarations in the grid's order: each job's
+    // page is the page of that declaration printed alone, and the unmarked
+    // one was printed by none of them.
+    const QList<QImage> jobs = {printedPage(1, 1), printedPage(2, 1), printedPage(3, 1)};
+    QList<QImage> alone;
+    for (int row = 0; row < 4; ++row) {
+        rows.clearMarks();
+        view.dataset()->first();
+        view.dataset()->moveBy(row);
+        rows.setCurrentRowMarked(true);
+        ASSERT_TRUE(printing.PrintSelected(rows, 2018, typPit11, false));
+        alone << printedPage(dialogs, 1);
+        ASSERT_FALSE(alone.last().isNull()) << row;
+    }
+    EXPECT_EQ(jobs[0], alone[0]);
+    EXPECT_EQ(jobs[1], alone[2]);
+    EXPECT_EQ(jobs[2], alone[3]);
+    for (const QImage& job : jobs)
+        EXPECT_NE(job, alone[1]) << "Bielski was not marked";
 }
 
 TEST_F(PdfPrintTest, TheFormKindComesFromTheDataVersion)

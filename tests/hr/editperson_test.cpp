@@ -8,7 +8,11 @@
 #include "platform/ui/dbcontrols.h"
 #include "tests/support/screenshot.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -20,6 +24,26 @@ using ui::MsgButton;
 QString text(const char* s)
 {
     return QString::fromUtf8(s);
+}
+
+// The texts the visible edits, labels, buttons and combo boxes inside
+// `page` show.
+QStringList shownTexts(const QWidget& page)
+{
+    QStringList texts;
+    for (const QWidget* w : page.findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+            texts << edit->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(w))
+            texts << label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            texts << button->text();
+        else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            texts << combo->currentText();
+    }
+    return texts;
 }
 
 // A filled employee on an employment contract that passes every check.
@@ -612,13 +636,23 @@ TEST_F(CardTest, ScreenshotsOfTheBuiltTabs)
     open();
     selectInRegister(id);
     test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
-        const std::pair<QWidget*, const char*> tabs[] = {{f.tsDanePersonalne, "card_personalne"},
-            {f.tsDanePodstawowe, "card_podstawowe"}, {f.tsUSBank, "card_usbank"},
-            {f.tsDodatki, "card_dodatki"}, {f.tsOchrona, "card_ochrona"}};
-        for (const auto& [tab, name] : tabs) {
-            f.pgcPerson->setCurrentWidget(tab);
-            EXPECT_TRUE(tab->isVisible());
-            test::keepScreenshot(&f, QLatin1String(name));
+        const struct {
+            QWidget* tab;
+            const char* name;
+            QStringList shown; // texts the tab's visible controls show
+        } tabs[] = {{f.tsDanePersonalne, "card_personalne", {text("Wiśniewska"), text("Maria")}},
+            {f.tsDanePodstawowe, "card_podstawowe", {}},
+            {f.tsUSBank, "card_usbank", {QStringLiteral("1234567890")}},
+            {f.tsDodatki, "card_dodatki", {text("Dodatek stały")}},
+            {f.tsOchrona, "card_ochrona", {}}};
+        for (const auto& t : tabs) {
+            SCOPED_TRACE(t.name);
+            f.pgcPerson->setCurrentWidget(t.tab);
+            EXPECT_TRUE(t.tab->isVisible());
+            const QStringList texts = shownTexts(*t.tab);
+            for (const QString& expected : t.shown)
+                EXPECT_TRUE(texts.contains(expected)) << texts.join(u'|').toStdString();
+            test::keepScreenshot(&f, QLatin1String(t.name));
         }
         return ModalResult::Cancel;
     });

@@ -128,6 +128,8 @@ TEST_F(SeniorityCardTest, TabShowsTheSeniorityAndFollowsTheJoinBox)
         EXPECT_TRUE(f.edStazPrzedIlProc->isEnabled());
 
         f.pgcPerson->setCurrentWidget(f.tsBilans);
+        EXPECT_TRUE(f.lblAktualnyStaz->isVisible());
+        test::keepScreenshot(&f, QStringLiteral("card_bilans"));
         QTest::mouseClick(f.cbOpcStazLacznie, Qt::LeftButton);
         EXPECT_EQ(f.lblAktualnyStaz->text(), text("3 lata "));
         EXPECT_EQ(OpcjePersonAt(f.OpcjePerson, 4), QLatin1Char('1'));
@@ -249,14 +251,6 @@ TEST_F(SeniorityCardTest, CalculatorOn27MonthsAndANonNumberOfYears)
     calc->Months = 27;
     EXPECT_EQ(calc->showModal(), ModalResult::OK);
     EXPECT_EQ(calc->Months, 3);
-}
-
-TEST_F(SeniorityCardTest, ScreenshotOfTheBalanceTab)
-{
-    showCard(addBalancedEmployee(), [&](TfrmEditPerson& f) {
-        f.pgcPerson->setCurrentWidget(f.tsBilans);
-        test::keepScreenshot(&f, QStringLiteral("card_bilans"));
-    });
 }
 
 } // namespace

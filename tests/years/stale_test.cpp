@@ -336,15 +336,43 @@ TEST_F(StaleTest, ARevaluationQuarterIsEnteredOncePerYear)
     EXPECT_EQ(count(dictionary, QStringLiteral("d0026Y&D"), QStringLiteral("Kwota = 103")), 1);
 }
 
+// Each page shows its own rows: the family benefit on its page, the nursing
+// and child-care benefits on theirs.
 TEST_F(StaleTest, EveryPageIsShown)
 {
+    for (const auto& [kind, kwota] : {std::pair{1, 43.0}, std::pair{3, 61.0}})
+        addDictionaryRow(QStringLiteral("d0025Y&D"),
+            {{QStringLiteral("TypZasilku"), kind}, {QStringLiteral("DataOd"), QDate(2004, 5, 1)},
+                {QStringLiteral("KWOTA"), kwota}});
     run([](TfrmStale& dialog) {
-        for (QWidget* page : {dialog.tbsZleceniowe, dialog.tbsRodzinny, dialog.tbsWychowawczy}) {
-            dialog.PageControl1->setCurrentWidget(page);
-            test::keepScreenshot(&dialog, QStringLiteral("TfrmStale_") + page->objectName());
+        const auto amounts = [](TStaleList& list) {
+            QList<double> found;
+            for (list.table->first(); !list.table->eof(); list.table->next())
+                found << list.table->fieldByName(QStringLiteral("KWOTA")).asFloat();
+            return found;
+        };
+        const struct {
+            QWidget* page;
+            TStaleList* list;
+            QList<double> rows;
+        } pages[] = {{dialog.tbsZleceniowe, nullptr, {}},
+            {dialog.tbsRodzinny, &dialog.lstRodzinny, {43.0}},
+            {dialog.tbsWychowawczy, &dialog.lstWychowawczy, {61.0}},
+            {dialog.tbsWychowawczy, &dialog.lstPielegnacyjny, {}}};
+        for (const auto& p : pages) {
+            SCOPED_TRACE(p.page->objectName().toStdString());
+            dialog.PageControl1->setCurrentWidget(p.page);
+            if (p.list) {
+                EXPECT_TRUE(p.list->grid->isVisible());
+                EXPECT_EQ(amounts(*p.list), p.rows);
+            } else {
+                EXPECT_TRUE(dialog.dbeKosztyZlecenie->isVisible());
+            }
+            test::keepScreenshot(&dialog, QStringLiteral("TfrmStale_") + p.page->objectName());
         }
         dialog.PageControl1->setCurrentWidget(dialog.tbsEtatowe);
         dialog.PageControl2->setCurrentWidget(dialog.tbsNajnizsze);
+        EXPECT_TRUE(dialog.lstNajnizsze.grid->isVisible());
         test::keepScreenshot(&dialog, QStringLiteral("TfrmStale_Najnizsze"));
         EXPECT_FALSE(dialog.dbePodatZryczSwidczenia->isEnabled());
         dialog.btnAnuluj->click();
