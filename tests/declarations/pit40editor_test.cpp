@@ -330,7 +330,7 @@ TEST_F(Pit40EditorWithoutScaleTest, AYearWithoutATaxScaleStopsWithTheErrorAndSto
 
 TEST_F(Pit40EditorTest, AMissingContractStopsANewDeclarationAndLeavesNoHeader)
 {
-    checkMissingContractStops(typPit40, emp);
+    checkMissingContractStops(typPit40, 2014, emp);
 }
 
 TEST_F(Pit40EditorTest, AFailedSaveStoresNothingKeepsTheFormOpenAndASecondSaveWorks)

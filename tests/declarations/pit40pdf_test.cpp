@@ -570,17 +570,7 @@ TEST_F(Pit40PdfEditorTest, Version22IsConvertedAndStoredWhenOpened)
 
 TEST_F(Pit40PdfEditorTest, ABillWithoutItsContractLeavesNoHeader)
 {
-    bill(emp, 4242, QDate(2016, 5, 1), {{QStringLiteral("Podatek"), 10.0}});
-    try {
-        OpenNewDeclarationForEmployee(typPit40, 2016, emp);
-        FAIL() << "no error";
-    } catch (const sys::Error& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Brak umowy zlecenia do rachunku"));
-    }
-    EXPECT_EQ(frmProgressAll, nullptr);
-    DmPrcAppend();
-    DmPrcCancel();
-    EXPECT_EQ(headers(), 0);
+    checkMissingContractStops(typPit40, 2016, emp);
 }
 
 // Without the year's scale row the declaration is computed on the first row,

@@ -453,17 +453,7 @@ TEST_F(Pit4RPdfEditorTest, ANaturalPersonPayerAndTheSignerFromTheOptions)
 
 TEST_F(Pit4RPdfEditorTest, ABillWithoutItsContractLeavesNoHeader)
 {
-    bill(emp, 4242, QDate(2016, 5, 1), {{QStringLiteral("Podatek"), 10.0}});
-    try {
-        OpenNewDeclaration(typPit4R, 2016);
-        FAIL() << "no error";
-    } catch (const sys::Error& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Brak umowy zlecenia do rachunku"));
-    }
-    EXPECT_EQ(frmProgressAll, nullptr);
-    DmPrcAppend();
-    DmPrcCancel();
-    EXPECT_EQ(headers(), 0);
+    checkMissingContractStops(typPit4R, 2016, emp);
 }
 
 TEST_F(Pit4RPdfEditorTest, Version6IsConvertedAndStoredWhenOpened)

@@ -221,18 +221,7 @@ TEST_F(Pit8AREditorTest, ConversionOfTheOlderLayoutAndTheVersionQuestion)
 TEST_F(Pit8AREditorTest, AFailedCalculationLeavesNoDeclaration)
 {
     workIn(2014, 12);
-    bill(employee(QStringLiteral("Bez umowy")), 4242, QDate(2014, 5, 1),
-        {{QStringLiteral("Podatek"), 10.0}});
-    try {
-        OpenNewDeclaration(typPit8AR, 2014);
-        FAIL() << "no error";
-    } catch (const sys::Error& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Brak umowy zlecenia do rachunku"));
-    }
-    EXPECT_EQ(frmProgressAll, nullptr);
-    DmPrcAppend();
-    DmPrcCancel();
-    EXPECT_EQ(headers(), 0);
+    checkMissingContractStops(typPit8AR, 2014, employee(QStringLiteral("Bez umowy")));
 }
 
 // Every page of the editions not shown above, for a person to look at.

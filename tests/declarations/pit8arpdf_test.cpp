@@ -363,17 +363,7 @@ TEST_F(Pit8ARPdfEditorTest, Kind25HasItsOwnRowsAndOneSignerField)
 
 TEST_F(Pit8ARPdfEditorTest, ABillWithoutItsContractLeavesNoHeader)
 {
-    bill(emp, 4242, QDate(2016, 5, 1), {{QStringLiteral("Podatek"), 10.0}});
-    try {
-        OpenNewDeclaration(typPit8AR, 2016);
-        FAIL() << "no error";
-    } catch (const sys::Error& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Brak umowy zlecenia do rachunku"));
-    }
-    EXPECT_EQ(frmProgressAll, nullptr);
-    DmPrcAppend();
-    DmPrcCancel();
-    EXPECT_EQ(headers(), 0);
+    checkMissingContractStops(typPit8AR, 2016, emp);
 }
 
 TEST_F(Pit8ARPdfEditorTest, Version22IsConvertedAndStoredWhenOpened)
