@@ -85,8 +85,7 @@ TEST(BillDriver, IncomeAboveTheContractIsRefusedWithTheEditorsMessage)
 TEST(BillDriver, TheSavedBillPrintsToAPdf)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext is missing; scripts/deps installs it";
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("rachunek.pdf"));
     test::CaseFiles files;

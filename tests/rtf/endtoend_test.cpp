@@ -41,8 +41,7 @@ protected:
     void SetUp() override
     {
         pdftotext = QStandardPaths::findExecutable("pdftotext");
-        if (pdftotext.isEmpty())
-            GTEST_SKIP() << "pdftotext is not installed";
+        ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext is missing; scripts/deps installs it";
         startUp();
         form->show();
         addRow(FirmDbPath, "f0003Y&D",

@@ -20,8 +20,7 @@ protected:
     void SetUp() override
     {
         pdftotext = QStandardPaths::findExecutable("pdftotext");
-        if (pdftotext.isEmpty())
-            GTEST_SKIP() << "pdftotext is not installed";
+        ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext is missing; scripts/deps installs it";
         worker = addEmployee({.nazwisko = "Żółtowska-Ćwik",
             .imiePierwsze = "Agnieszka",
             .more = {{"ImieDrugie", "Łucja"}, {"ImieOjca", "Jędrzej"}, {"ImieMatki", "Bożena"},

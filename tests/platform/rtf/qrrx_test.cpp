@@ -223,8 +223,7 @@ TEST(RichTextElement, RowsDoNotAdvanceWhileTheTextContinues)
 TEST(RichTextElement, PdfShowsEveryLineOnce)
 {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext is missing; scripts/deps installs it";
     RichReport r;
     r.text->setLines(QString::fromLatin1(rtfOf(numbered(150))));
     const report::Document pages = r.rep.prepare();
@@ -247,8 +246,7 @@ namespace {
 TEST(RichTextElement, TabLeadersAreDrawn)
 {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext is missing; scripts/deps installs it";
     RichReport r;
     r.text->setLines("{\\rtf1\\ansi\\ansicpg1250 \\pard\\tqr\\tldot\\tx5000 kropki\\tab koniec\\par"
                      "\\pard\\tx5000 luka\\tab koniec\\par}");
