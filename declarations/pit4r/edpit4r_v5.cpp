@@ -183,6 +183,8 @@ void TfrmEditPIT4R_V5::buildPages()
     qrlPodstawa = label(e.podstawa, pages[0]);
     qrlPodstawa->setObjectName(QStringLiteral("qrlPodstawa"));
     whole(0, qrlPodstawa);
+    for (const QString& heading : e.filing)
+        text(0, heading, true);
     captioned(0, 1, e.nipCaption);
     captioned(0, 4, QStringLiteral("4. Rok"));
     text(0, e.partA, true);

@@ -292,6 +292,8 @@ Pit4REdition edition2013()
     e.className = "TfrmEditPIT4R_V4";
     e.ver = 5;
     e.mark = QStringLiteral("(4)");
+    e.filing = {QStringLiteral("Składający:"), QStringLiteral("Terminy składania:"),
+        QStringLiteral("Miejsce składania: ")};
     e.rowTexts[1] = QStringLiteral("1. Zaliczki na podatek obliczone przez płatników, o których "
                                    "mowa w art.31 i art.42e ust.1, od dochodów");
     e.companyChoice = QStringLiteral("1. płatnik nie będący osobą fizyczną");
@@ -322,6 +324,8 @@ Pit4REdition edition2011()
     Pit4REdition e = edition2013();
     e.className = "TfrmEditPIT4R_V3a";
     e.ver = 4;
+    e.filing = {QStringLiteral("Składający:"), QStringLiteral("Terminy składania:"),
+        QStringLiteral("Miejsce składania:")};
     e.olderVer = 3;
     e.olderShift = 0;
     e.positionCount = 181;

@@ -96,6 +96,9 @@ struct Pit4REdition {
     QString companyChoice; // the first choice of position 7
     QString nameCaption; // position 8
     QString podstawa; // the legal basis; "%PODSTAWA%" becomes the act's journal reference
+    // Page 1's headings of the filer, the deadlines and the place of filing,
+    // under the legal basis (the official texts after them are not at hand).
+    QStringList filing;
     std::array<QString, 14> rowTexts; // rowTexts[r]: the heading of row r
     QString row8Label; // the column label of row 8
     QString row11Label;

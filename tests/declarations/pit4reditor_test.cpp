@@ -76,6 +76,22 @@ public:
 
 } // namespace
 
+namespace {
+
+// The headings of the filer, the deadlines and the place among page 1's labels.
+QStringList filingHeadings(const TfrmEditPIT4R_V5& f)
+{
+    QStringList found;
+    for (const QLabel* label : f.pgcPit4->widget(0)->findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("Składający"))
+            || label->text().startsWith(QStringLiteral("Terminy składania"))
+            || label->text().startsWith(QStringLiteral("Miejsce składania")))
+            found << label->text();
+    return found;
+}
+
+} // namespace
+
 TEST_F(Pit4REditorTest, TheFactoryMakesThe2014EditorFor2014)
 {
     IQvYdEdytorDeklaracji* editor = nullptr;
@@ -356,6 +372,9 @@ TEST_F(Pit4REditorTest, The2013EditionConvertsVer4IntoVer5AndAsksAboutVer6)
     for (const QLabel* label : v4->findChildren<QLabel*>())
         footer = footer || label->text() == QStringLiteral("PIT-4R(4)   4/4");
     EXPECT_TRUE(footer) << "the pages carry the form's mark";
+    EXPECT_EQ(filingHeadings(*v4),
+        (QStringList{QStringLiteral("Składający:"), QStringLiteral("Terminy składania:"),
+            QStringLiteral("Miejsce składania: ")}));
     editor->Release();
 
     const int id = pit4Header(4, 2013);
@@ -436,6 +455,10 @@ TEST_F(Pit4REditorTest, TheEditionsOf2007To2012AreMadeAndSaved)
                 EXPECT_TRUE(f.qrlPodstawa->text().contains(QString::fromUtf8(c.basis)))
                     << f.qrlPodstawa->text().toStdString();
                 EXPECT_FALSE(f.qrlPodstawa->text().contains(QStringLiteral("%PODSTAWA%")));
+                EXPECT_EQ(filingHeadings(f),
+                    (QStringList{QStringLiteral("Składający:"),
+                        QStringLiteral("Terminy składania:"),
+                        QStringLiteral("Miejsce składania:")}));
                 EXPECT_EQ(f.findChild<QWidget*>(QStringLiteral("DBRadioGroup1")), f.dbePoz_7);
                 ASSERT_EQ(f.edition().positionCount, c.positions);
                 if (c.positions < Pit4RCalculation::MaxPositions) {
