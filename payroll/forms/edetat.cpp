@@ -503,7 +503,8 @@ void TfrmEditEtat::budujPlace()
     btnSredniaZaurlop
         = ui::named(new QPushButton(QStringLiteral("Przelicz średnią za urlop"), TabSheet1),
             "btnSredniaZaurlop");
-    QCheckBox* sw = ui::checkBox(TabSheet1, "cbxWypSwUrlopzListy", QString());
+    QCheckBox* sw = ui::checkBox(
+        TabSheet1, "cbxWypSwUrlopzListy", QStringLiteral("Wypłata św. z listy podstawowej"));
     locks_.insert(QStringLiteral("cbxWypSwUrlopzListy"), sw);
     grid->addWidget(btnSredniaZaurlop, half, 0);
     grid->addWidget(sw, half, 1);

@@ -10,6 +10,7 @@
 #include "tests/support/ui_seams.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <stdexcept>
 
@@ -182,6 +183,9 @@ TEST_F(EdetatTest, ANewRowIsFilledChosenAndSavedWithTheYearToDateOnTheCard)
         EXPECT_EQ(pole(e, "OpcjeEtatow").asString().size(), 255);
         EXPECT_TRUE(e.pgcGlowny->isVisible());
         EXPECT_EQ(e.lblPracownik->text(), QStringLiteral("Kowalski Jan Adam"));
+        auto* holiday = e.findChild<QCheckBox*>(QStringLiteral("cbxWypSwUrlopzListy"));
+        ASSERT_NE(holiday, nullptr);
+        EXPECT_EQ(holiday->text(), QStringLiteral("Wypłata św. z listy podstawowej"));
         EXPECT_EQ(e.lblDochodRok->text(), QStringLiteral("1100,00"))
             << "the lists paid in 2004 up to the end of February: December and January";
         e.btnOK->click();
