@@ -2,6 +2,7 @@
 
 #include "admin/qvuser.h"
 #include "common/msgbox.h"
+#include "common/qveditpanel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,16 +18,20 @@ TfrmLogin::TfrmLogin(QWidget* owner)
     setPosition(ui::FormPosition::ScreenCenter);
     setKeyPreview(true);
 
-    lblModul = new QLabel(QStringLiteral("Nazwa modułu"), this);
+    // The panel fills the window and underlines the label of the focused field.
+    pnlEdit = new TQvEditPanel(this);
+    pnlEdit->setObjectName(QStringLiteral("pnlEdit"));
+
+    lblModul = new QLabel(QStringLiteral("Nazwa modułu"), pnlEdit);
     lblModul->setObjectName(QStringLiteral("lblModul"));
     QFont title = lblModul->font();
     title.setBold(true);
     lblModul->setFont(title);
     lblModul->setAlignment(Qt::AlignCenter);
 
-    lblIdentyfikator = new QLabel(QStringLiteral("Identyfikator:"), this);
+    lblIdentyfikator = new QLabel(QStringLiteral("Identyfikator:"), pnlEdit);
     lblIdentyfikator->setObjectName(QStringLiteral("lblIdentyfikator"));
-    edtIdentyfikator = new QLineEdit(this);
+    edtIdentyfikator = new QLineEdit(pnlEdit);
     edtIdentyfikator->setObjectName(QStringLiteral("edtIdentyfikator"));
     edtIdentyfikator->setMaxLength(8);
     edtIdentyfikator->setToolTip(QStringLiteral("Identyfikator użytkownika"));
@@ -41,18 +46,18 @@ TfrmLogin::TfrmLogin(QWidget* owner)
     });
     lblIdentyfikator->setBuddy(edtIdentyfikator);
 
-    lblHaslo = new QLabel(QStringLiteral("Hasło:"), this);
+    lblHaslo = new QLabel(QStringLiteral("Hasło:"), pnlEdit);
     lblHaslo->setObjectName(QStringLiteral("lblHaslo"));
-    edtHaslo = new QLineEdit(this);
+    edtHaslo = new QLineEdit(pnlEdit);
     edtHaslo->setObjectName(QStringLiteral("edtHaslo"));
     edtHaslo->setMaxLength(UserPasswordMaxLength);
     edtHaslo->setEchoMode(QLineEdit::Password);
     edtHaslo->setToolTip(QStringLiteral("Hasło dostępu użytkownika do programu"));
     lblHaslo->setBuddy(edtHaslo);
 
-    btnOK = new ui::Button(QStringLiteral("&Zatwierdź"), this, ui::ModalResult::OK);
+    btnOK = new ui::Button(QStringLiteral("&Zatwierdź"), pnlEdit, ui::ModalResult::OK);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAnuluj = new ui::Button(QStringLiteral("&Anuluj"), this, ui::ModalResult::Cancel);
+    btnAnuluj = new ui::Button(QStringLiteral("&Anuluj"), pnlEdit, ui::ModalResult::Cancel);
     btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
     setDefaultButton(btnOK);
     setCancelButton(btnAnuluj);
@@ -66,10 +71,13 @@ TfrmLogin::TfrmLogin(QWidget* owner)
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnAnuluj);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(pnlEdit);
     layout->addWidget(lblModul);
     layout->addLayout(fields);
     layout->addLayout(buttons);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(pnlEdit);
     setFixedWidth(320);
 
     onShow = [this] { FormShow(); };

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+class TQvEditPanel;
+
 // The login dialog "IDENTYFIKACJA UŻYTKOWNIKA": identifier (typed letters are
 // upper-cased, at most 8 characters) and password (shown as '*'; as long as
 // the administration program lets a password be, UserPasswordMaxLength).
@@ -25,6 +27,7 @@ public:
     void FormCloseQuery(bool& CanClose);
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
 
+    TQvEditPanel* pnlEdit; // holds everything below
     QLabel* lblModul;
     QLabel* lblIdentyfikator;
     QLabel* lblHaslo;

@@ -256,6 +256,11 @@ TEST(TfrmLogin, AnIdentifierIsRequired)
             EXPECT_EQ(messages.shown().first().caption, QStringLiteral("Komunikat"));
         }
         EXPECT_TRUE(form.edtIdentyfikator->hasFocus());
+        // The focused field's label is underlined.
+        EXPECT_TRUE(form.lblIdentyfikator->font().underline());
+        form.edtHaslo->setFocus();
+        EXPECT_TRUE(form.lblHaslo->font().underline());
+        EXPECT_FALSE(form.lblIdentyfikator->font().underline());
         form.edtIdentyfikator->setText(QStringLiteral("JAN"));
         form.btnOK->click();
     });
