@@ -281,6 +281,7 @@ void BillCalc::CalcZusBases()
         narast_ += Currency::fromDouble(carried.toDouble());
 
     const Currency przychod = cur(bills_, "Przychod");
+    // The yearly cap is the one of the bill's own year, not the working year's.
     const Currency cap = Currency::fromDouble(requiredConstant(BillYear(), "Kwota30Ub"));
     const Currency room = std::max(cap - narast_, Currency());
     setCur(bills_, "PrzychodEmerytRentowo", std::min(room, przychod));
@@ -380,6 +381,8 @@ void BillCalc::calcContributions(bool exempt)
     setCur(bills_, "SumaZUS", skladka + payer_ + fp + fg + fep);
 }
 
+// A database error while the costs are read stops the calculation: no bill
+// is stored with costs that were not computed.
 void BillCalc::calcCosts()
 {
     if (bills_.fieldByName(QStringLiteral("CzyKosztZReki")).asBoolean())
@@ -659,6 +662,8 @@ void BillCalc::LoadOptions()
     boxes.do200 = OptionSet(options, boDo200);
 }
 
+// An error while the options are stored reaches the caller, so a bill is
+// never saved without the options its boxes show.
 void BillCalc::StoreOptions()
 {
     QString options = normalizedOptions();

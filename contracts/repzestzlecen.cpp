@@ -64,8 +64,9 @@ struct BillFields {
             amounts.push_back(&bill.fieldByName(QLatin1String(name)));
     }
 
-    // The health contribution collected on the bill: from 2003 the part
-    // withheld, before that the whole contribution.
+    // The health contribution collected on the bill, by the bill's own year
+    // (not the working year): from 2003 the part withheld, before that the
+    // whole contribution.
     double collected() const
     {
         return date.asDate().year() >= 2003 ? rounded(pobrana) : rounded(kch);

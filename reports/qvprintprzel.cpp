@@ -20,6 +20,8 @@ QString CleanNumerKonta(const QString& AccountNumber)
     QString clean = AccountNumber;
     clean.remove(QLatin1Char('-'));
     clean.remove(QLatin1Char(' '));
+    // "PL" before the digits is the country code, not part of the account,
+    // however the digits are grouped.
     if (clean.startsWith(QLatin1String("PL"), Qt::CaseInsensitive))
         clean.remove(0, 2);
     return clean;

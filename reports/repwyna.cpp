@@ -194,6 +194,8 @@ void MonthGridCard::FormActivate()
                 break;
             }
         }
+        // Every row is income of its own: two rows of one month, department
+        // and amount are two payments and both count in the cumulative income.
         running += fieldValue(Tbl_Slave, QStringLiteral("Dochod"));
         cumulative[month] = running;
     }

@@ -787,6 +787,7 @@ void TfrmRxRichEditor::FileSaveSelected()
     if (target.isEmpty())
         RaiseError(
             QStringLiteral("Nazwa szablonu nie może zawierać znaków \"/\", \"\\\" ani \"..\"."));
+    // A new template never replaces an existing one of the same name.
     if (TemplateExists(target))
         RaiseError(QStringLiteral("Szablon o podanej nazwie już istnieje"));
     QTextDocument selection;

@@ -148,6 +148,7 @@ void TfrmDlgAddZgloszeniaUS::FormShow()
 
 QDateTime TfrmDlgAddZgloszeniaUS::DataDeklaracji() const
 {
+    // The filling date the user typed counts, with the time the dialog opened.
     return QDateTime(dbeDataDeklaracji->date(), shownAt_.time());
 }
 
