@@ -12,7 +12,8 @@ namespace portvel {
 namespace {
 
 // The kinds the stand-in knows: the form name, its variants and the fields
-// a tax office needs, with the rule each identifier follows.
+// a tax office needs, with the rule each identifier follows (a declaration
+// of the payer alone names no taxpayer).
 struct Kind {
     const char* typ;
     std::vector<int> wersje;
@@ -27,6 +28,9 @@ const std::vector<Kind>& kinds()
     static const std::vector<Kind> list = {
         {"PIT-11", {23, 24, 25}, {"P1", "P4", "P5", "P11", "P15", "P16", "KOD_US"}, "P1", "P11",
             "P4"},
+        {"PIT-40", {22}, {"P1", "P4", "P5", "P10", "P14", "P15", "KOD_US"}, "P1", "P10", "P4"},
+        {"PIT-4R", {6, 7, 8}, {"P1", "P4", "P5", "KOD_US"}, "P1", "", "P4"},
+        {"PIT-8AR", {6, 7, 8}, {"P1", "P4", "P5", "KOD_US"}, "P1", "", "P4"},
     };
     return list;
 }
@@ -140,7 +144,7 @@ QStringList validate(const Declaration& declaration)
     const QString nip = declaration.text(kind->payerNip);
     if (!nip.isEmpty() && !validNip(nip))
         errors << QStringLiteral("Pole %1: nieprawidłowy NIP płatnika.").arg(kind->payerNip);
-    const QString id = declaration.text(kind->taxpayerId);
+    const QString id = kind->taxpayerId.isEmpty() ? QString() : declaration.text(kind->taxpayerId);
     if (!id.isEmpty() && !validNipOrPesel(id))
         errors << QStringLiteral("Pole %1: nieprawidłowy NIP lub PESEL podatnika.")
                       .arg(kind->taxpayerId);

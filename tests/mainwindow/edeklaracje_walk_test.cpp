@@ -6,6 +6,8 @@
 #include "declarations/pdf/pdfkit.h"
 #include "declarations/pdf/qvpdfdeklaracji.h"
 #include "declarations/pit11/edpit11_2016.h"
+#include "declarations/pit40/edpit40_2016.h"
+#include "declarations/pit4r/edpit4r_v6.h"
 #include "framework/brbank.h"
 #include "hr/findperson.h"
 #include "payroll/forms/getrok.h"
@@ -29,13 +31,14 @@
 
 namespace {
 
-// The main window of a firm working in December 2018, with the stand-in
-// sending library installed in the installation's BIN/YA and the firm set
-// to send to the test system; printing goes to PDF files.
+// The main window of a firm working in December of `year` (2018), with the
+// stand-in sending library installed in the installation's BIN/YA and the
+// firm set to send to the test system; printing goes to PDF files.
 class EDeclarationWalkTest : public mwtest::ShellTest {
 protected:
-    EDeclarationWalkTest()
+    explicit EDeclarationWalkTest(int year = 2018)
         : program(QStringLiteral(ZENTARA_PROGRAM_FOLDER))
+        , year(year)
     {
     }
     void SetUp() override
@@ -47,18 +50,18 @@ protected:
         {
             test::ModalDriver modal;
             modal.expect<TfrmGetRok>([this](TfrmGetRok& chooser) {
-                addRow(FirmDbPath, QStringLiteral("f0008Y&D"), {{QStringLiteral("Rok"), 2018}});
+                addRow(FirmDbPath, QStringLiteral("f0008Y&D"), {{QStringLiteral("Rok"), year}});
                 chooser.tblRok->refresh();
                 DM1->tblRokFirm->refresh();
-                ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2018));
+                ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), year));
                 chooser.btnWybierz->click();
             });
-            startUp(2018, 12, 1);
+            startUp(year, 12, 1);
         }
         form->show();
         CurrentFirm->NIP = QStringLiteral("123-456-32-18");
         CurrentFirmOptions.rgpSystemEdeklaracji = 0;
-        person = decltest::writePaidEmployee(form->ssnYD().session(), FirmDbPath, 2018);
+        person = decltest::writePaidEmployee(form->ssnYD().session(), FirmDbPath, year);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setResolution(72);
         previousMode = PrintPagesMode;
@@ -103,6 +106,7 @@ protected:
     }
 
     const ProgramFolderOverride program;
+    const int year;
     test::TempDir dir;
     QPrinter printer{QPrinter::ScreenResolution};
     QPrinter* previousPrinter = nullptr;
@@ -198,6 +202,74 @@ TEST_F(EDeclarationWalkTest, APit11IsSentCheckedExportedAndPrintedWithItsNumber)
     const QImage with = lastPage(1);
     ASSERT_FALSE(with.isNull());
     EXPECT_NE(with, lastPage(2));
+}
+
+// The same firm working in 2016, whose PIT-4R and PIT-40 are made on the
+// forms of that year.
+class EDeclarationWalk2016Test : public EDeclarationWalkTest {
+protected:
+    EDeclarationWalk2016Test()
+        : EDeclarationWalkTest(2016)
+    {
+    }
+
+    // Signs the declaration at the register's position with the amount and
+    // sends it; true when it reached the stand-in gateway.
+    bool signAndSend(TfrmMyBrowse& browser, int id)
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("ŚRODOWISKIEM TESTOWYM"));
+        signWhenAsked({{QStringLiteral("edtIdentyfikator"), QStringLiteral("80010112340")},
+            {QStringLiteral("edtImie"), QStringLiteral("Jan")},
+            {QStringLiteral("edtNazwisko"), QStringLiteral("Kowalski")},
+            {QStringLiteral("edtDataUrodzenia"), QStringLiteral("1980-01-01")},
+            {QStringLiteral("edtKwota"), QStringLiteral("36000,00")}});
+        EXPECT_TRUE(browser.DBbankGrid->dataset()->locate(QStringLiteral("ID"), id));
+        browser.acnPodpiszKwotaIWyslij->trigger();
+        EXPECT_EQ(boxes.pending(), 0);
+        const QString refId = header(id, "refid").toString();
+        return header(id, "Stan").toString() == StanyEDeklaracji[2] && refId.size() == 32
+            && QFileInfo::exists(inst.root() + QStringLiteral("/DATA/YA/bramka/testowe/") + refId
+                + QStringLiteral("/deklaracja.xml"));
+    }
+};
+
+// "Deklaracje PIT" › "PIT - 4" and "PIT - 40": the firm's PIT-4R and an
+// employee's PIT-40 of 2016 are added and each goes through the stand-in
+// sending library to the test system.
+TEST_F(EDeclarationWalk2016Test, APit4RAndAPit40AreSent)
+{
+    form->findChild<QAction*>(QStringLiteral("PIT42"))->trigger();
+    ASSERT_NE(frmMyBrowse, nullptr);
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditPIT4R_V6>([](TfrmEditPIT4R_V6& f) { f.btnOK->click(); });
+        frmMyBrowse->btnDodaj->click();
+        ASSERT_EQ(modal.pending(), 0);
+    }
+    const int pit4r = decltest::storedHeader(form->ssnYD().session(), FirmDbPath, typPit4R);
+    ASSERT_NE(pit4r, 0);
+    EXPECT_EQ(header(pit4r, "Wersja").toInt(), 6);
+    EXPECT_TRUE(signAndSend(*frmMyBrowse, pit4r));
+    frmMyBrowse->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    form->findChild<QAction*>(QStringLiteral("PIT401"))->trigger();
+    ASSERT_NE(frmMyBrowse, nullptr);
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmFindPerson>([this](TfrmFindPerson& picker) {
+            ASSERT_TRUE(picker.tblPerson.locate(QStringLiteral("Id"), person));
+            picker.btnWybierz->click();
+        });
+        modal.expect<TfrmEdPIT40_2016>([](TfrmEdPIT40_2016& f) { f.btnOK->click(); });
+        frmMyBrowse->btnDodaj->click();
+        ASSERT_EQ(modal.pending(), 0);
+    }
+    const int pit40 = decltest::storedHeader(form->ssnYD().session(), FirmDbPath, typPit40, person);
+    ASSERT_NE(pit40, 0);
+    EXPECT_EQ(header(pit40, "Wersja").toInt(), 22);
+    EXPECT_TRUE(signAndSend(*frmMyBrowse, pit40));
 }
 
 } // namespace

@@ -97,6 +97,41 @@ TEST(PortvelChecks, WhatATaxOfficeRefuses)
     }
 }
 
+// Every kind the program sends is taken in each of its variants; a payer's
+// declaration needs no taxpayer, an annual return needs its taxpayer.
+TEST(PortvelChecks, EveryKindTheProgramSendsIsTaken)
+{
+    const auto declaration = [](const char* typ, int wersja) {
+        Declaration d;
+        d.typ = QString::fromLatin1(typ);
+        d.wersja = wersja;
+        d.fields = {{"P1", "1234563218", tpeText}, {"P4", "2018", tpeInteger},
+            {"P5", "Urząd Skarbowy", tpeText}, {"KOD_US", "1471", tpeText}};
+        return d;
+    };
+    const struct {
+        const char* typ;
+        std::vector<int> wersje;
+    } payers[] = {{"PIT-4R", {6, 7, 8}}, {"PIT-8AR", {6, 7, 8}}};
+    for (const auto& c : payers)
+        for (int wersja : c.wersje) {
+            const QStringList errors = validate(declaration(c.typ, wersja));
+            EXPECT_TRUE(errors.isEmpty())
+                << c.typ << " " << wersja << ": " << errors.join(u'\n').toStdString();
+        }
+    EXPECT_FALSE(validate(declaration("PIT-4R", 5)).isEmpty());
+
+    Declaration pit40 = declaration("PIT-40", 22);
+    EXPECT_TRUE(validate(pit40).join(u'\n').contains(QStringLiteral("P10: brak wymaganej")));
+    pit40.fields.push_back({"P10", "44051401358", tpeText});
+    pit40.fields.push_back({"P14", "NOWAK", tpeText});
+    pit40.fields.push_back({"P15", "Anna", tpeText});
+    EXPECT_EQ(validate(pit40),
+        QStringList{QStringLiteral("Pole P10: nieprawidłowy NIP lub PESEL podatnika.")});
+    set(pit40, "P10", "44051401359");
+    EXPECT_TRUE(validate(pit40).isEmpty()) << validate(pit40).join(u'\n').toStdString();
+}
+
 // The reader interface over a prepared list, as the program hands it.
 QwPtr<IQvDaneEDeklaracjiOdczyt> fieldSet(const Declaration& d)
 {
