@@ -226,6 +226,44 @@ TEST(PersonRecord, SaveChecksInTheirOrder)
                 d.dataUrodzenia = QDate(2030, 1, 1);
             },
             Kind::Pass, QString(), PersonTab::DanePersonalne},
+        {"valid identifiers, the NIP with dashes",
+            [](PersonSaveData& d) {
+                d.nip = QStringLiteral("123-456-32-18");
+                d.pesel = QStringLiteral("85031201233");
+            },
+            Kind::Pass, QString(), PersonTab::DanePersonalne},
+        {"wrong check digits are asked about alone",
+            [](PersonSaveData& d) {
+                d.nip = QStringLiteral("1234567890");
+                d.pesel = QStringLiteral("85031201234");
+            },
+            Kind::Ask,
+            QStringLiteral("Uwaga !!! Numer NIP 1234567890 jest błędny (niezgodna cyfra "
+                           "kontrolna).\rNumer PESEL 85031201234 jest błędny (niezgodna cyfra "
+                           "kontrolna).\rCzy chcesz teraz poprawić te dane ?"),
+            PersonTab::DanePersonalne},
+        {"a PESEL with letters is named with the missing data",
+            [](PersonSaveData& d) {
+                d.wymiarPracy = 0;
+                d.pesel = QStringLiteral("8001ABCDEF1");
+            },
+            Kind::Ask,
+            question
+                + QStringLiteral("Wymiar czasu pracy \rDane te są niezbędne do prawidłwego "
+                                 "obliczenia wysokości wynagrodzenia etatowego.\rNumer PESEL "
+                                 "8001ABCDEF1 jest błędny (wymagane 11 cyfr).\rCzy chcesz teraz "
+                                 "uzupełnić brakujące dane ?"),
+            PersonTab::DanePodstawowe},
+        {"civil contracts alone are checked for identifiers",
+            [](PersonSaveData& d) {
+                d.etat = false;
+                d.zlecenie = true;
+                d.nip = QStringLiteral("123456321");
+            },
+            Kind::Ask,
+            QStringLiteral("Uwaga !!! Numer NIP 123456321 jest błędny (wymagane 10 cyfr).\rCzy "
+                           "chcesz teraz poprawić te dane ?"),
+            PersonTab::DanePersonalne},
     };
     for (const Case& c : cases) {
         PersonSaveData data = complete;
