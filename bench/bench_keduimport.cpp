@@ -5,6 +5,7 @@
 // against plain inserts of the same 10,000 card rows (target at most 10).
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
+#include "common/checkdigits.h"
 #include "common/globvar.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -14,19 +15,25 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 using bench::seconds;
 
 namespace {
 
-constexpr int Documents = 10000;
+// The documents of the file: 10,000 unless the first argument says otherwise
+// (56,000 make a file of about 100 MB, for a look at the peak memory).
+int Documents = 10000;
 const QString PayerNip = QStringLiteral("1234567890");
 const QString PayerRegon = QStringLiteral("123456789");
 
+// The number i as a PESEL: ten digits and their check digit.
 QString pesel(int i)
 {
-    return QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0'));
+    const QString digits = QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0'));
+    return digits + QString::number(PeselCheckDigit(digits));
 }
 
 void writeFile(const QString& fileName)
@@ -86,6 +93,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        Documents = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     bench::TemporaryFirm firm;
     ModuleBinPath = firm.dir.filePath(QStringLiteral("bin"));
     InstallKeduTransformations(ModuleBinPath);
@@ -110,7 +119,8 @@ int main(int argc, char** argv)
     const double raw = rawInserts(firm.session);
     const double total = load + transform + interfaceTables + analysis + transfer;
 
-    std::printf("file of %d ZUA documents written in %.2f s\n", Documents, written);
+    std::printf("file of %d ZUA documents (%lld bytes) written in %.2f s\n", Documents,
+        static_cast<long long>(QFileInfo(file).size()), written);
     std::printf("load %.2f s\ntransform %.2f s\ninterface tables %.2f s\nanalysis %.2f s\n"
                 "transfer %.2f s (%d employees)\n",
         load, transform, interfaceTables, analysis, transfer, employees);

@@ -40,11 +40,11 @@ struct Person {
 };
 
 // Set values, not real people: names with '&' and Polish letters, identifiers
-// that are only digits of the right length.
+// that are only digits of the right length with a valid check digit.
 const Person People[] = {
-    {"Gęsiak & Syn", "Łucja", "00000000001"},
-    {"Żółkiewska", "Ścibor", "00000000002"},
-    {"Kowalski", "Źdźisław", "00000000003"},
+    {"Gęsiak & Syn", "Łucja", "00000000017"},
+    {"Żółkiewska", "Ścibor", "00000000024"},
+    {"Kowalski", "Źdźisław", "00000000031"},
 };
 const char* FirmName = "Kowalski & Syn";
 const char* FirmNip = "0000000000";
@@ -432,7 +432,7 @@ int runDemo(const QString& out)
     test::insertRow(s, firm.firm(), QStringLiteral("Wlasc"),
         {{QStringLiteral("Nazwisko"), QStringLiteral("Właściciel")},
             {QStringLiteral("ImiePierwsze"), text(People[0].firstName)},
-            {QStringLiteral("Pesel"), QStringLiteral("00000000004")},
+            {QStringLiteral("Pesel"), QStringLiteral("00000000048")},
             {QStringLiteral("TypPodstawy"), 0}, {QStringLiteral("IdZus"), rateSet}});
     test::insertRow(s, firm.firm(), QStringLiteral("F0011Y&D"),
         {{QStringLiteral("IDPracownika"), employees.front()},

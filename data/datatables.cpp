@@ -1,6 +1,7 @@
 #include "data/datatables.h"
 
 #include "platform/db/schema.h"
+#include "platform/db/session.h"
 
 using db::FolderKind;
 using db::TableDef;
@@ -95,11 +96,11 @@ void registerDataTables(db::Catalogue& catalogue)
                       .string("Miasto", 30)
                       .string("Oddzial", 20)
                       .string("BankNazwa", 40)
-                      .string("Konto1", 21)
-                      .string("Konto2", 21)
-                      .string("Konto3", 21)
-                      .string("Konto4", 21)
-                      .string("Konto5", 21)
+                      .string("Konto1", TaxAccountWidth)
+                      .string("Konto2", TaxAccountWidth)
+                      .string("Konto3", TaxAccountWidth)
+                      .string("Konto4", TaxAccountWidth)
+                      .string("Konto5", TaxAccountWidth)
                       .integer("IDGX")
                       .string("KOD_US", 4)
                       .index("idxNazwa", {"Nazwa"}));
@@ -121,4 +122,31 @@ void registerDataTables(db::Catalogue& catalogue)
     // ZUS offices.
     catalogue.add(
         TableDef("d0020Y&D", FolderKind::Dictionary).autoInc("Id").index("idxId", {"Id"}));
+}
+
+bool UpgradeTaxAccounts(db::Session& session, const QString& dictionaryFolder)
+{
+    return db::runUpgradeStep(
+        session, dictionaryFolder, TaxAccountsDataVersion, [&](db::Session& s) {
+            const QString schema = s.attach(dictionaryFolder);
+            db::Catalogue tables;
+            registerDataTables(tables);
+            const db::TableDef& offices = *tables.find(QStringLiteral("d0015Y&D"));
+            // The engine cannot change a column's declared width: the rows wait in
+            // a copy while the table is made anew.
+            const QString table = QStringLiteral("\"%1\".\"d0015Y&D\"").arg(schema);
+            const QString copy = QStringLiteral("\"%1\".\"d0015Y&D_kopia\"").arg(schema);
+            s.connection().exec(
+                QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(copy, table));
+            s.connection().exec(QStringLiteral("DROP TABLE %1").arg(table));
+            for (const QString& statement : offices.createStatements(schema))
+                s.connection().exec(statement);
+            QStringList columns;
+            for (const db::ColumnDef& column : offices.columns())
+                columns << QStringLiteral("\"%1\"").arg(column.name);
+            s.connection().exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                                    .arg(table, columns.join(QStringLiteral(", ")), copy));
+            s.connection().exec(QStringLiteral("DROP TABLE %1").arg(copy));
+            s.refreshSchema();
+        });
 }

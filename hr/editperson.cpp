@@ -1228,12 +1228,14 @@ void TfrmEditPerson::zapiszClick()
     data.dataZwolnienia = field("DataZwolnienia").asDate();
     data.bilansAktywny = OpcjePersonAt(OpcjePerson, 1) == QLatin1Char('1');
     data.dataBilansu = field("DataBilansuOtwarcia").asDate();
+    data.nip = field("NIP").asString();
+    data.pesel = field("Pesel").asString();
 
     const QDateTime now = sys::now();
     PersonSaveCheck check = CheckPersonSave(data, now);
     if (check.kind == PersonSaveCheck::Kind::Ask) {
         if (AskYesNo(check.text) == ui::MsgButton::Yes) {
-            showTab(tsDanePodstawowe);
+            showTab(check.tab == PersonTab::DanePodstawowe ? tsDanePodstawowe : tsDanePersonalne);
             return;
         }
         check = CheckPersonSave(data, now, true);

@@ -1,11 +1,14 @@
 #include "hr/edus.h"
 
 #include "common/msgbox.h"
+#include "common/onlydigits.h"
 #include "data/dmprc.h"
 #include "hr/dictedit.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/ui/exceptions.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -39,31 +42,69 @@ DictionaryEditorLayout officeEditor()
 
 } // namespace
 
-std::array<QString, 4> DerivedTaxAccounts(const QString& konto1)
+namespace {
+
+// Digits and spaces only, and `count` digits.
+bool isAccountOf(const QString& text, int count)
 {
-    const QString prefix = konto1.left(konto1.size() - 1);
-    return {prefix + QLatin1Char('2'), prefix + QLatin1Char('3'), prefix + QLatin1Char('5'),
-        prefix + QLatin1Char('7')};
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == u' '; })
+        && OnlyDigits(text).size() == count;
+}
+
+} // namespace
+
+std::optional<std::array<QString, 4>> DerivedTaxAccounts(const QString& konto1)
+{
+    const QString account = konto1.trimmed();
+    if (!isAccountOf(account, 20))
+        return std::nullopt;
+    const QString prefix = account.left(account.size() - 1);
+    return std::array<QString, 4>{prefix + QLatin1Char('2'), prefix + QLatin1Char('3'),
+        prefix + QLatin1Char('5'), prefix + QLatin1Char('7')};
+}
+
+QString FormatTaxAccount(const QString& account)
+{
+    const QString text = account.trimmed();
+    if (!isAccountOf(text, 26))
+        return account;
+    const QString digits = OnlyDigits(text);
+    QString formatted = digits.left(2);
+    for (int i = 2; i < 26; i += 4)
+        formatted += QLatin1Char(' ') + digits.mid(i, 4);
+    return formatted;
 }
 
 TfrmEditUS::TfrmEditUS(QWidget* owner)
     : TfrmDictionaryEditor(owner, officeEditor())
 {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         edKonto[size_t(i)] = edit(FirstAccountRow + i);
+        ui::connectGuarded(
+            edKonto[size_t(i)], &QLineEdit::editingFinished, this, [this, i] { edKontoExit(i); });
+    }
     edIDGX = edit(GxRow);
-    ui::connectGuarded(edKonto[0], &QLineEdit::editingFinished, this, [this] { edKonto1Exit(); });
 }
 
-void TfrmEditUS::edKonto1Exit()
+void TfrmEditUS::edKontoExit(int index)
 {
     const db::DatasetState state = DmPrcGetState();
     if (state != db::DatasetState::Edit && state != db::DatasetState::Insert)
         return;
     db::Dataset* office = DmPrcGetEditSrc();
-    const auto accounts = DerivedTaxAccounts(edKonto[0]->text().trimmed());
+    const QString typed = edKonto[size_t(index)]->text();
+    const QString formatted = FormatTaxAccount(typed);
+    if (formatted != typed)
+        office->fieldByName(QStringLiteral("Konto%1").arg(index + 1)).setAsString(formatted);
+    if (index != 0)
+        return;
+    const auto accounts = DerivedTaxAccounts(typed);
+    if (!accounts)
+        return;
     for (int i = 0; i < 4; ++i)
-        office->fieldByName(QStringLiteral("Konto%1").arg(i + 2)).setAsString(accounts[size_t(i)]);
+        office->fieldByName(QStringLiteral("Konto%1").arg(i + 2))
+            .setAsString((*accounts)[size_t(i)]);
 }
 
 void TfrmEditUS::btnOKClick()

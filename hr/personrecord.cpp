@@ -1,5 +1,6 @@
 #include "hr/personrecord.h"
 
+#include "common/checkdigits.h"
 #include "common/msgbox.h"
 #include "common/onlydigits.h"
 #include "platform/db/dataset.h"
@@ -239,10 +240,36 @@ bool IsOver50InYear(int rok, const QDate& birth)
     return rok > 2008 && birth.isValid() && rok - birth.year() > 50;
 }
 
+namespace {
+
+// One line for each of the identifiers given that is not valid; empty when none.
+QString WrongIdentifiers(const QString& nip, const QString& pesel)
+{
+    QString lines;
+    const auto check = [&](const QString& name, const QString& value, bool valid, int length) {
+        const QString text = value.trimmed();
+        if (text.isEmpty() || valid)
+            return;
+        const QString digits = OnlyDigits(text);
+        const bool digitsOnly = digits.size() == text.size() - text.count(u'-') - text.count(u' ');
+        lines += QStringLiteral("Numer %1 %2 jest błędny (%3).\r")
+                     .arg(name, text,
+                         digitsOnly && digits.size() == length
+                             ? QStringLiteral("niezgodna cyfra kontrolna")
+                             : QStringLiteral("wymagane %1 cyfr").arg(length));
+    };
+    check(QStringLiteral("NIP"), nip, IsValidNip(nip), 10);
+    check(QStringLiteral("PESEL"), pesel, IsValidPesel(pesel), 11);
+    return lines;
+}
+
+} // namespace
+
 PersonSaveCheck CheckPersonSave(const PersonSaveData& data, const QDateTime& now, bool pastQuestion)
 {
     const QString cr = QStringLiteral("\r");
     if (!pastQuestion) {
+        const QString wrongIds = WrongIdentifiers(data.nip, data.pesel);
         if (!data.etat && !data.zlecenie)
             return {PersonSaveCheck::Kind::Stop,
                 QStringLiteral("Pracownik nie ma uzupełnionych informacji dotyczących sposobu "
@@ -275,9 +302,15 @@ PersonSaveCheck CheckPersonSave(const PersonSaveData& data, const QDateTime& now
                         + missing
                         + QStringLiteral("Dane te są niezbędne do prawidłwego obliczenia "
                                          "wysokości wynagrodzenia etatowego.")
-                        + cr + QStringLiteral("Czy chcesz teraz uzupełnić brakujące dane ?"),
+                        + cr + wrongIds
+                        + QStringLiteral("Czy chcesz teraz uzupełnić brakujące dane ?"),
                     PersonTab::DanePodstawowe};
         }
+        if (!wrongIds.isEmpty())
+            return {PersonSaveCheck::Kind::Ask,
+                QStringLiteral("Uwaga !!! ") + wrongIds
+                    + QStringLiteral("Czy chcesz teraz poprawić te dane ?"),
+                PersonTab::DanePersonalne};
     }
     if (data.bilansAktywny && !data.dataBilansu.isValid())
         return {PersonSaveCheck::Kind::Stop,

@@ -115,6 +115,8 @@ struct PersonSaveData {
     QDate dataZwolnienia;
     bool bilansAktywny = false;
     QDate dataBilansu;
+    QString nip;
+    QString pesel;
 };
 
 // The outcome of one save check: stop after an information, ask whether to
@@ -129,7 +131,9 @@ struct PersonSaveCheck {
 
 // The checks of a save, in their order, as of `now`; the first that does not
 // pass is returned. The missing-data question may be answered No, after which
-// the later checks run: `pastQuestion` skips to them.
+// the later checks run: `pastQuestion` skips to them. A NIP or PESEL whose
+// check digit is wrong is named in that question, or asked about alone; it
+// never stops the save.
 PersonSaveCheck CheckPersonSave(
     const PersonSaveData& data, const QDateTime& now, bool pastQuestion = false);
 

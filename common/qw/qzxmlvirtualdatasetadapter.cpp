@@ -285,17 +285,23 @@ void TQzXMLVirtualDataSetAdapter::DeleteRecord(TQwVirtualDataset& DataSet, int I
 void TQzXMLVirtualDataSetAdapter::LoadFromFile(const QString& FileName)
 {
     changed();
+    ParseError.reset();
     if (LoadFileHandler_) {
         LoadFileHandler_(FileName);
         return;
     }
-    DataDoc_.loadFile(FileName);
+    xml::ParseError error;
+    if (!DataDoc_.loadFile(FileName, &error))
+        keepParseError(error);
 }
 
 void TQzXMLVirtualDataSetAdapter::LoadFromStream(QIODevice& Stream)
 {
     changed();
-    DataDoc_.load(Stream.readAll(), {});
+    ParseError.reset();
+    xml::ParseError error;
+    if (!DataDoc_.load(Stream.readAll(), {}, &error))
+        keepParseError(error);
 }
 
 void TQzXMLVirtualDataSetAdapter::SaveToFile(

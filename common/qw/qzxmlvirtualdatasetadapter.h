@@ -37,6 +37,8 @@ public:
     // containers' children: a caller that changes the tree itself takes the
     // document through this accessor, which forgets that index.
     xml::Document& DataDoc();
+    // The data document for reading only; the index of rows stays.
+    const xml::Document& DataDocument() const { return DataDoc_; }
     // The pipeline's document.
     const xml::Document& XmlDoc() const { return XmlDoc_; }
 

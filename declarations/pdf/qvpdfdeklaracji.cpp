@@ -65,6 +65,10 @@ QHash<TDeklaracjaPdfKind, CachedList>& listCache()
     return cache;
 }
 
+// A form's field list names a few hundred fields; anything far larger is not
+// one, and is refused before it is read.
+constexpr qint64 MaxFieldListBytes = 4 * 1024 * 1024;
+
 [[noreturn]] void refuseList(const QString& fileName, const QString& reason)
 {
     RaiseError(QStringLiteral("Nie można odczytać listy pól formularza \"%1\": %2.")
@@ -248,6 +252,11 @@ DeclarationDataList ReadDeclarationFieldList(TDeklaracjaPdfKind Kind)
     const QFileInfo info(fileName);
     if (!info.isFile())
         refuseList(fileName, QStringLiteral("plik nie istnieje"));
+    if (info.size() > MaxFieldListBytes)
+        refuseList(fileName,
+            QStringLiteral("plik ma %1 bajtów, a lista pól może mieć najwyżej %2")
+                .arg(info.size())
+                .arg(MaxFieldListBytes));
     const QDateTime modified = info.lastModified();
     auto cached = listCache().constFind(Kind);
     if (cached != listCache().constEnd() && cached->fileName == fileName

@@ -1,5 +1,6 @@
 #include "framework/exchange/qwexportimport.h"
 
+#include "common/importfile.h"
 #include "common/msgbox.h"
 #include "common/qw/qwapi.h"
 #include "framework/exchange/qweivirtualaccountsdm.h"
@@ -30,6 +31,31 @@
 #include <QStandardPaths>
 
 namespace {
+
+// The first element at or below `node` whose attribute `name` holds `value`.
+xml::Node elementWith(const xml::Node& node, const QString& name, const QString& value)
+{
+    for (xml::Node child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        if (child.hasAttribute(name) && child.attribute(name) == value)
+            return child;
+        if (const xml::Node found = elementWith(child, name, value); !found.isNull())
+            return found;
+    }
+    return {};
+}
+
+// Reads every row of `dataset`, and of its details under each of its rows,
+// so that a value that does not convert is met before an adapter takes a row.
+void readEveryRow(TQwVirtualDataset& dataset, const QList<TQwVirtualDataset*>& all)
+{
+    for (dataset.first(); !dataset.eof(); dataset.next())
+        for (TQwVirtualDataset* detail : all)
+            if (detail->Master() == &dataset && detail->isActive())
+                readEveryRow(*detail, all);
+    dataset.first();
+}
 
 template <class T> TQwKindLayout layout(quint8 kind)
 {
@@ -151,8 +177,9 @@ TQwImportExportDM::TQwImportExportDM()
     qwProgressBar.SetMoznaPrzerwac(false);
     qwProgressBar.SetKiedyPokazacRaport(TQwProgressPokazanieRaportu::pprPokazNaStarcie);
     try {
-        Adapter = qwCast<IQwUnknown>(
-            static_cast<IQzVirtualDataSetAdapter*>(new TQzXMLVirtualDataSetAdapter));
+        auto* made = new TQzXMLVirtualDataSetAdapter;
+        Adapter = qwCast<IQwUnknown>(static_cast<IQzVirtualDataSetAdapter*>(made));
+        XmlAdapter = made;
     } catch (const std::exception&) {
         // Reported below, as an adapter that did not come.
     }
@@ -673,6 +700,17 @@ QString quoted(const QString& text)
 // Thrown inside an operation when the user's abort or a refused options
 // window ends it; the operation's closing steps run and nothing is shown.
 struct OperationStopped { };
+
+// Tells the user why an import of FileName stopped: an error of the data that
+// the layouts or an adapter met. A silent abort stays silent.
+void reportImportFailure(const QString& FileName, const sys::Error& error)
+{
+    if (dynamic_cast<const db::SilentAbort*>(&error))
+        return;
+    ShowMessageBox(QStringLiteral("Import z pliku „%1” został przerwany: %2")
+                       .arg(QDir::toNativeSeparators(FileName), error.message()),
+        QStringLiteral("Błąd"), MsgFlags::OK | MsgFlags::IconError);
+}
 
 } // namespace
 
@@ -1258,27 +1296,79 @@ bool TQwExportImport::OpenImportFile(const QString& FileName, QString& ChosenNam
     ChosenName = file;
     editParams(
         [&file](db::Dataset& params) { setParam(params, QStringLiteral("FILE_NAME"), file); });
+    QString problem = ImportFileProblem(file);
     bool loaded = false;
-    {
+    if (problem.isEmpty()) {
         const ui::WaitCursor wait;
         TQwVirtualDataset& header = RunModule->vdstHeader;
-        if (header.Adapter && QFileInfo(file).isFile()) {
+        if (header.Adapter) {
             header.close();
             header.Adapter->LoadFromFile(file);
-            header.open();
-            loaded = header.recordCount() > 0;
+            TQzXMLVirtualDataSetAdapter* loader = RunModule->XmlAdapter;
+            if (const xml::ParseError* error = loader ? loader->GetParseError() : nullptr) {
+                problem = QStringLiteral("Plik „%1” nie jest poprawnym plikiem XML (wiersz %2, "
+                                         "kolumna %3): %4.")
+                              .arg(QDir::toNativeSeparators(file))
+                              .arg(error->line)
+                              .arg(error->linePos)
+                              .arg(error->reason);
+            } else {
+                header.open();
+                loaded = header.recordCount() > 0;
+                if (!loaded)
+                    problem = QStringLiteral("Plik „%1” nie jest plikiem wymiany danych: brak "
+                                             "w nim elementu QUVO_QW/EXPORT.")
+                                  .arg(QDir::toNativeSeparators(file));
+            }
         }
         if (loaded)
-            for (const QwPtr<IQwExportImportData>& data : Data)
-                if (data) {
-                    data->OpenAll();
-                    data->PrepareFields();
-                }
+            problem = openImportData(file, true);
+    }
+    if (!problem.isEmpty()) {
+        ShowMessageBox(problem + QStringLiteral("\rNie zaimportowano żadnych danych z tego pliku."),
+            QStringLiteral("Błąd"), MsgFlags::OK | MsgFlags::IconError);
+        return false;
     }
     // The version is checked after a failed load as well: an empty header
     // has no version.
     checkVersion();
     return loaded;
+}
+
+QString TQwExportImport::openImportData(const QString& file, bool prepareFields)
+{
+    try {
+        QList<TQwVirtualDataset*> datasets;
+        for (const QwPtr<IQwExportImportData>& data : Data)
+            if (data) {
+                data->OpenAll();
+                if (prepareFields)
+                    data->PrepareFields();
+                for (int i = 0; i < data->GetDatasetCount(); ++i)
+                    if (auto* dataset
+                        = dynamic_cast<TQwVirtualDataset*>(data->GetDataset(quint8(i))))
+                        datasets.append(dataset);
+            }
+        readEveryRow(RunModule->vdstHeader, {});
+        for (TQwVirtualDataset* dataset : datasets)
+            if (!dataset->Master() && dataset->isActive())
+                readEveryRow(*dataset, datasets);
+        return {};
+    } catch (const db::ConversionError& error) {
+        const QString value = error.value().toString();
+        // The engine names the row by its line in the file: the element whose
+        // attribute holds the value that did not convert.
+        const xml::Node row = RunModule->XmlAdapter
+            ? elementWith(RunModule->XmlAdapter->DataDocument().node(), error.fieldName(), value)
+            : xml::Node();
+        const QString where = row.isNull() ? QStringLiteral("w jednym z wierszy")
+                                           : QStringLiteral("w wierszu %1 (element %2 w %3)")
+                                                 .arg(row.line())
+                                                 .arg(row.name(), row.parent().name());
+        return QStringLiteral("Plik „%1”: %2 pole %3 ma wartość „%4”, której nie można "
+                              "odczytać (%5).")
+            .arg(QDir::toNativeSeparators(file), where, error.fieldName(), value, error.message());
+    }
 }
 
 void TQwExportImport::checkVersion()
@@ -1343,11 +1433,11 @@ bool TQwExportImport::ImportFromFile(
         ReleaseAdapters(GroupName, false);
         ImportMode = 0;
     };
+    QString chosen = FileName;
     try {
         PrepareAdapters(GroupName, false, true, InitParams);
         if (Params)
             Params->LoadFrom(ParamsPath);
-        QString chosen;
         if (!OpenImportFile(FileName, chosen, false)) {
             close();
             return false;
@@ -1373,6 +1463,10 @@ bool TQwExportImport::ImportFromFile(
         return true;
     } catch (const OperationStopped&) {
         close();
+        return false;
+    } catch (const sys::Error& error) {
+        close();
+        reportImportFailure(chosen, error);
         return false;
     } catch (...) {
         // End of run and release, then the caller sees the error.
@@ -1418,6 +1512,10 @@ bool TQwExportImport::ImportLoadedFile(
         return true;
     } catch (const OperationStopped&) {
         close();
+        return false;
+    } catch (const sys::Error& error) {
+        close();
+        reportImportFailure(FileName, error);
         return false;
     } catch (...) {
         // Release, then the caller sees the error.
@@ -1481,6 +1579,10 @@ bool TQwExportImport::ImportSalesData(const QString& FileName, bool Spare)
             if (result)
                 runKinds(SalesGroupName, false, {}, false);
         }
+    } catch (const sys::Error& error) {
+        close();
+        reportImportFailure(FileName, error);
+        return false;
     } catch (...) {
         // End of run and release, then the caller sees the error.
         close();
@@ -1493,6 +1595,8 @@ bool TQwExportImport::ImportSalesData(const QString& FileName, bool Spare)
 bool TQwExportImport::ImportWithValues(const QString& GroupName, bool ShowOptions,
     QIODevice* Stream, const QStringList& Names, const QVariantList& Values)
 {
+    // A stream has no file name; the messages name what it is.
+    const QString StreamName = QStringLiteral("dane wymiany ze strumienia");
     if (!group(GroupName))
         return false;
     BeginExport();
@@ -1510,17 +1614,24 @@ bool TQwExportImport::ImportWithValues(const QString& GroupName, bool ShowOption
             TQwVirtualDataset& header = RunModule->vdstHeader;
             header.close();
             header.Adapter->LoadFromStream(*Stream);
-            header.open();
-            loaded = header.recordCount() > 0;
+            TQzXMLVirtualDataSetAdapter* loader = RunModule->XmlAdapter;
+            if (!loader || !loader->GetParseError()) {
+                header.open();
+                loaded = header.recordCount() > 0;
+            }
         }
         stopProgress();
         if (!loaded) {
             close();
             return false;
         }
-        for (const QwPtr<IQwExportImportData>& data : Data)
-            if (data)
-                data->OpenAll();
+        if (const QString problem = openImportData(StreamName, false); !problem.isEmpty()) {
+            close();
+            ShowMessageBox(
+                problem + QStringLiteral("\rNie zaimportowano żadnych danych z tego pliku."),
+                QStringLiteral("Błąd"), MsgFlags::OK | MsgFlags::IconError);
+            return false;
+        }
         setUpProgress(ImportText);
         prepareImporters(GroupName, -1);
         editParams([&](db::Dataset& params) {
@@ -1542,6 +1653,10 @@ bool TQwExportImport::ImportWithValues(const QString& GroupName, bool ShowOption
         return true;
     } catch (const OperationStopped&) {
         close();
+        return false;
+    } catch (const sys::Error& error) {
+        close();
+        reportImportFailure(StreamName, error);
         return false;
     } catch (...) {
         // End of run and release, then the caller sees the error.

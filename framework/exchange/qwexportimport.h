@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/qw/qwaggregobject.h"
+#include "common/qw/qzxmlvirtualdatasetadapter.h"
 #include "common/uqwprogressform.h"
 #include "framework/exchange/qweivirtualdm.h"
 #include "framework/exchange/qwexportimportintf.h"
@@ -29,6 +30,8 @@ public:
     TQwProgressForm qwProgressBar;
     // The adapter the module made; null when it could not be made.
     QwPtr<IQwUnknown> Adapter;
+    // The same adapter as its class, for its load error and document.
+    TQzXMLVirtualDataSetAdapter* XmlAdapter = nullptr;
 };
 
 // The layout class of a document kind: makes a fresh layout data module.
@@ -198,6 +201,10 @@ private:
     // Shows the report, ends the run and releases the group's adapters.
     void closeOperation(const QString& GroupName, const QString& Title);
     void checkVersion();
+    // Opens the layouts of a loaded file (and prepares their fields) and reads
+    // every row once, before any adapter takes one; the text naming the file,
+    // the line of the row and the field whose value does not convert, or empty.
+    QString openImportData(const QString& file, bool prepareFields);
     void prepareImporters(const QString& GroupName, int ExceptKind);
     bool headerHasRows();
     // What the report header says about the run that ends now.

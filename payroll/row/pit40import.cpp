@@ -67,7 +67,13 @@ std::optional<RozliczeniePit40> CzytajPit40(db::Session& session, const QString&
             // Amounts are stored with the decimal comma; a point reads alike.
             return sys::parseCurrency(tekst);
         } catch (const sys::Error&) {
-            return sys::Currency();
+            throw sys::Error(QStringLiteral("Deklaracja PIT-40 za rok %1 (nr %2), poz. %3: "
+                                            "wartość „%4” nie jest kwotą. Nie przeniesiono "
+                                            "żadnej kwoty z tej deklaracji.")
+                                 .arg(rokRoboczy - 1)
+                                 .arg(naglowek.toInt())
+                                 .arg(pozycja)
+                                 .arg(tekst));
         }
     };
 
@@ -93,16 +99,17 @@ std::optional<RozliczeniePit40> CzytajPit40(db::Session& session, const QString&
 void PayrollRowCalc::ImportPit40()
 {
     db::TableDataset& e = *tblEtaty_;
+    // Read before anything changes: a declaration that cannot be read leaves the row as it was.
+    const std::optional<RozliczeniePit40> r = CzytajPit40(session_, FirmDbPath, A_Rok,
+        e.fieldByName(QStringLiteral("Pracownik")).asInteger(), DataWyplaty,
+        sys::Currency::fromLongDouble(Sumy.PodatekPrzyjety),
+        e.fieldByName(QStringLiteral("Podatek")).asCurrency());
     if (!e.isEditing())
         e.edit();
     const char* const pola[]
         = {"Podat_Pit40Doplata", "Podat_pit40NadplataZal", "Podat_pit40NadplataGot"};
     for (const char* pole : pola)
         e.fieldByName(QLatin1String(pole)).setAsCurrency(sys::Currency());
-    const std::optional<RozliczeniePit40> r = CzytajPit40(session_, FirmDbPath, A_Rok,
-        e.fieldByName(QStringLiteral("Pracownik")).asInteger(), DataWyplaty,
-        sys::Currency::fromLongDouble(Sumy.PodatekPrzyjety),
-        e.fieldByName(QStringLiteral("Podatek")).asCurrency());
     if (!r) {
         Komunikat(RodzajKomunikatu::Informacja,
             QStringLiteral("Brak deklaracji PIT-40 dla danego pracownika"));

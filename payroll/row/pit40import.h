@@ -35,7 +35,9 @@ struct RozliczeniePit40 {
 // overpayment and `podatekPrzyjety` (the basic list's tax advance as used);
 // before, the overpayment beyond `podatek` (the row's tax) goes to cash, and
 // `dataWyplaty` (the list's payment date) picks the additional payment's
-// position. A value that is empty, not a number or missing counts as 0.
+// position. A value that is empty or missing counts as 0; one that is no
+// amount throws sys::Error naming the declaration, its number and the
+// position, so that nothing of it is taken over.
 std::optional<RozliczeniePit40> CzytajPit40(db::Session& session, const QString& folder,
     int rokRoboczy, int pracownik, const QDate& dataWyplaty, sys::Currency podatekPrzyjety,
     sys::Currency podatek);

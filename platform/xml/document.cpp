@@ -242,6 +242,11 @@ Node::Kind Node::kind() const
     }
 }
 
+int Node::line() const
+{
+    return node_ ? int(xmlGetLineNo(node_)) : 0;
+}
+
 QString Node::name() const
 {
     return node_ && node_->type != XML_DOCUMENT_NODE ? fromXml(node_->name) : QString();

@@ -63,6 +63,9 @@ public:
     friend size_t qHash(const Node& node, size_t seed = 0) { return ::qHash(node.node_, seed); }
 
     QString name() const;
+    // The line of the loaded text the node began on, from 1; 0 for a null
+    // node or one made in memory.
+    int line() const;
     // The text of the node and everything below it.
     QString text() const;
     // Replaces what the node holds by one text; characters XML 1.0 forbids are dropped.

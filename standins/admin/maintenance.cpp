@@ -2,6 +2,7 @@
 
 #include "app/alltables.h"
 #include "data/certificatepoints.h"
+#include "data/datatables.h"
 #include "platform/db/engine.h"
 #include "platform/db/error.h"
 #include "platform/db/repair.h"
@@ -210,6 +211,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
         try {
             db::Session session;
             UpgradeCertificatePoints(session, store.paths().dictionary());
+            UpgradeTaxAccounts(session, store.paths().dictionary());
         } catch (const sys::Error& error) {
             results.last().problem = error.message();
         }

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "app/alltables.h"
+#include "data/datatables.h"
 #include "platform/db/engine.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
@@ -190,4 +191,59 @@ TEST(Schema, EveryNamedIndexOpensATableDataset)
             }
         }
     }
+}
+
+// A dictionary made when the tax offices' accounts held 21 characters: the
+// step widens them once, keeps every row and index, and a 26-digit account
+// with its spaces is then posted whole.
+TEST(Schema, TheTaxAccountsStepWidensAnOldDictionary)
+{
+    test::TempDir dir;
+    createFolderDatabase(db::FolderKind::Dictionary, dir.path(), programCatalogue());
+    {
+        const auto connection = db::engine::openSqlite(db::databasePath(dir.path()));
+        connection->exec(QStringLiteral("DROP TABLE \"d0015Y&D\""));
+        for (QString statement :
+            programCatalogue().find(QStringLiteral("d0015Y&D"))->createStatements())
+            connection->exec(statement.replace(
+                QStringLiteral("VARCHAR(%1)").arg(TaxAccountWidth), QStringLiteral("VARCHAR(21)")));
+        connection->exec(QStringLiteral("INSERT INTO \"d0015Y&D\" (Nazwa, Konto1, IDGX) VALUES "
+                                        "('US Próbny', '12345678901234567890', 4)"));
+    }
+    const QString account = QStringLiteral("12 3456 7890 1234 5678 9012 3456");
+    const auto post = [&](db::Session& session) {
+        db::TableDataset offices;
+        offices.setSession(&session);
+        offices.setFolder(dir.path());
+        offices.setTableName(QStringLiteral("d0015Y&D"));
+        offices.open();
+        offices.edit();
+        offices.fieldByName(QStringLiteral("Konto2")).setAsString(account);
+        offices.post();
+        return session.scalar(QStringLiteral("SELECT Konto2 FROM \"d0015Y&D\""), {}, dir.path())
+            .toString();
+    };
+    {
+        db::Session old;
+        old.attach(dir.path(), db::FolderKind::Dictionary);
+        EXPECT_EQ(post(old), account.left(21)) << "the old width cuts";
+    }
+    db::Session session;
+    session.attach(dir.path(), db::FolderKind::Dictionary);
+    EXPECT_TRUE(UpgradeTaxAccounts(session, dir.path()));
+    EXPECT_FALSE(UpgradeTaxAccounts(session, dir.path())) << "the step runs once";
+    EXPECT_EQ(db::dataVersion(session, dir.path()), TaxAccountsDataVersion);
+    EXPECT_EQ(post(session), account);
+    EXPECT_EQ(session
+                  .scalar(QStringLiteral("SELECT Nazwa || '/' || Konto1 || '/' || IDGX || '/' || "
+                                         "Id FROM \"d0015Y&D\""),
+                      {}, dir.path())
+                  .toString(),
+        QStringLiteral("US Próbny/12345678901234567890/4/1"));
+    const auto connection = db::engine::openSqlite(db::databasePath(dir.path()));
+    const auto list = connection->prepare(QStringLiteral("PRAGMA index_list(\"d0015Y&D\")"));
+    int indexes = 0;
+    while (list->step())
+        ++indexes;
+    EXPECT_EQ(indexes, 1) << "idxNazwa";
 }

@@ -182,6 +182,16 @@ TEST(PdfCatalogue, AListIsReadOncePerKindAndFileTime)
     EXPECT_TRUE(refusal(20).contains(QStringLiteral("plik nie istnieje")));
     writeList(dir.path(), 20, R"(<pola><pole Nazwa="P1" Typ="8"/></pola>)");
     EXPECT_TRUE(refusal(20).contains(QStringLiteral("2018-01-01/pola.xml")));
+
+    // A list far larger than any form's is refused before it is read.
+    QFile big(GetFieldListFileName(20));
+    ASSERT_TRUE(big.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(big.resize(100 * 1024 * 1024));
+    big.close();
+    const int reads = DeclarationFieldListReads();
+    EXPECT_TRUE(refusal(20).contains(
+        QStringLiteral("plik ma 104857600 bajtów, a lista pól może mieć najwyżej 4194304")));
+    EXPECT_EQ(DeclarationFieldListReads(), reads);
 }
 
 TEST(PdfCatalogue, NewDescriptorAndFieldPrefix)

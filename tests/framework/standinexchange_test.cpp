@@ -1,6 +1,7 @@
 #include "framework/exchange/qwexportimport.h"
 
 #include "common/globvar.h"
+#include "common/importfile.h"
 #include "common/msgbox.h"
 #include "common/qw/qwapi.h"
 #include "common/qwreportview.h"
@@ -309,9 +310,6 @@ TEST_F(StandinExchangeTest, ImportFilesOfOtherVersionsWarnAndBadFilesAreRefused)
             1},
         {"no version", file(QString(), 2), noVersion, 2},
         {"version 12", file(QStringLiteral(" WERSJA=\"12\""), 3), QString(), 3},
-        // A failed load is checked as well, and has no version.
-        {"no EXPORT row", QStringLiteral("<QUVO_QW/>"), noVersion, -1},
-        {"not XML", QStringLiteral("to nie jest XML"), noVersion, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,6 +332,83 @@ TEST_F(StandinExchangeTest, ImportFilesOfOtherVersionsWarnAndBadFilesAreRefused)
         }
         EXPECT_FALSE(engine->IsActive());
         EXPECT_EQ(engine->GetImportMode(), 0);
+    }
+}
+
+// A file that cannot be read, or one value in it that does not convert: one
+// message naming the file, the reason and, for a value, the line of its row
+// and its field; nothing of the file reaches the adapter and the engine ends
+// its run.
+TEST_F(StandinExchangeTest, BadFilesAreRefusedWithTheirReasonAndNothingIsImported)
+{
+    const QByteArray head = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    const auto contacts = [&](const QByteArray& header, const QByteArray& secondId) {
+        return head + "<QUVO_QW>\n<EXPORT ID=\"1\" WERSJA=\"" + header + "\">\n<KONTAKTY>\n"
+            + "<WIERSZ ID=\"1\" NAZWA_SKROCONA=\"Pierwszy\" NAZWA_PELNA=\"Pierwszy\"/>\n"
+            + "<WIERSZ ID=\"" + secondId
+            + "\" NAZWA_SKROCONA=\"Drugi\" NAZWA_PELNA=\"Drugi\"/>\n</KONTAKTY>\n</EXPORT>\n"
+              "</QUVO_QW>\n";
+    };
+    const QString nothing = QStringLiteral("\rNie zaimportowano żadnych danych z tego pliku.");
+    struct Case {
+        const char* name;
+        QByteArray content; // empty: no file at all
+        QString message; // with %1 for the file's path
+    };
+    const Case cases[] = {
+        {"a row's ID is no number", contacts("12", "abc"),
+            QStringLiteral("Plik „%1”: w wierszu 6 (element WIERSZ w KONTAKTY) pole ID ma "
+                           "wartość „abc”, której nie można odczytać ('abc' nie jest poprawną "
+                           "wartością pola 'ID').")
+                + nothing},
+        {"the header's version is no number", contacts("dwanaście", "2"),
+            QStringLiteral("Plik „%1”: w wierszu 3 (element EXPORT w QUVO_QW) pole WERSJA ma "
+                           "wartość „dwanaście”")},
+        {"no file", QByteArray(), QStringLiteral("Plik „%1” nie istnieje.") + nothing},
+        {"cut in the middle", contacts("12", "2").left(120),
+            QStringLiteral("Plik „%1” nie jest poprawnym plikiem XML (wiersz ")},
+        {"a DTD",
+            head + "<!DOCTYPE QUVO_QW [<!ENTITY x \"y\">]>\n<QUVO_QW><EXPORT ID=\"1\"/></QUVO_QW>",
+            QStringLiteral("Plik „%1” nie jest poprawnym plikiem XML (wiersz 2, kolumna ")},
+        {"not an exchange file", head + "<QUVO_QW/>",
+            QStringLiteral("Plik „%1” nie jest plikiem wymiany danych: brak w nim elementu "
+                           "QUVO_QW/EXPORT.")
+                + nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->Contacts.clear();
+        const QString path = dir.file(QStringLiteral("wejscie-%1.xml").arg(&c - cases));
+        if (!c.content.isEmpty())
+            writeFile(path, c.content);
+        test::MessageResponder boxes;
+        boxes.expect(c.message.arg(path));
+        EXPECT_FALSE(engine->ImportFromFile(QStringLiteral("STANDIN"), false, 0, path, false));
+        EXPECT_TRUE(state->Contacts.isEmpty());
+        EXPECT_FALSE(engine->IsActive());
+        EXPECT_EQ(engine->GetImportMode(), 0);
+    }
+    {
+        // A DTD is refused for what it is.
+        const QString path = dir.file(QStringLiteral("dtd.xml"));
+        writeFile(path, cases[4].content);
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Dokument zawiera deklarację typu dokumentu (DTD)"));
+        EXPECT_FALSE(engine->ImportFromFile(QStringLiteral("STANDIN"), false, 0, path, false));
+    }
+    {
+        // A file above the bound is refused before it is read.
+        const QString path = dir.file(QStringLiteral("duzy.xml"));
+        QFile big(path);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(MaxImportFileBytes + 1));
+        big.close();
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Plik „%1” ma %2 MB, a import przyjmuje pliki do %3 MB.")
+                         .arg(path)
+                         .arg(MaxImportFileMegabytes + 1)
+                         .arg(MaxImportFileMegabytes));
+        EXPECT_FALSE(engine->ImportFromFile(QStringLiteral("STANDIN"), false, 0, path, false));
     }
 }
 

@@ -188,6 +188,10 @@ TEST_F(CardTest, SaveChecksStopWithTheirTextAndTabAndPostNothing)
             [](TfrmEditPerson& f) { field(f, "DataZwolnienia").setAsDate(QDate(2003, 1, 1)); },
             text("Data zatrudnienia jest większa od daty zwolnienia."), MsgButton::Yes,
             &TfrmEditPerson::tsDanePodstawowe},
+        {"wrong NIP check digit, Yes",
+            [](TfrmEditPerson& f) { field(f, "NIP").setAsString(text("123-456-78-90")); },
+            text("Numer NIP 123-456-78-90 jest błędny (niezgodna cyfra kontrolna).\r"),
+            MsgButton::Yes, &TfrmEditPerson::tsDanePersonalne},
         {"balance without date",
             [](TfrmEditPerson& f) { SetOpcjePersonAt(f.OpcjePerson, 1, QLatin1Char('1')); },
             text("Proszę uzupełnić datę sporządzenia bilansu otwarcia"), MsgButton::OK,
@@ -235,6 +239,13 @@ TEST_F(CardTest, SaveWritesTheEmployeeAndTheYearRowWithTheNewId)
                 field(f, "WymiarPracy").setAsInteger(0);
             },
             {{text("Wymiar czasu pracy"), MsgButton::No}}},
+        {"wrong PESEL answered No: saving stays allowed",
+            [](TfrmEditPerson& f) {
+                field(f, "Zlecenie").setAsBoolean(true);
+                field(f, "Nazwisko").setAsString(text("Wrona"));
+                field(f, "Pesel").setAsString(text("85031201234"));
+            },
+            {{text("Numer PESEL 85031201234 jest błędny"), MsgButton::No}}},
     };
     for (const Case& c : cases) {
         const int yearRows = count(QStringLiteral("f0023Y&D"));
@@ -259,7 +270,7 @@ TEST_F(CardTest, SaveWritesTheEmployeeAndTheYearRowWithTheNewId)
         EXPECT_EQ(stored(id, QStringLiteral("OpcjePerson")).toString(), NewOpcjePerson());
         test::freeCard();
     }
-    EXPECT_EQ(count(QStringLiteral("f0003Y&D")), 2);
+    EXPECT_EQ(count(QStringLiteral("f0003Y&D")), 3);
 }
 
 TEST_F(CardTest, ShowEditFindsTheEmployeeFirstAndPreparesTheYearRow)

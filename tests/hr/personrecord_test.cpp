@@ -226,6 +226,44 @@ TEST(PersonRecord, SaveChecksInTheirOrder)
                 d.dataUrodzenia = QDate(2030, 1, 1);
             },
             Kind::Pass, QString(), PersonTab::DanePersonalne},
+        {"valid identifiers, the NIP with dashes",
+            [](PersonSaveData& d) {
+                d.nip = QStringLiteral("123-456-32-18");
+                d.pesel = QStringLiteral("85031201233");
+            },
+            Kind::Pass, QString(), PersonTab::DanePersonalne},
+        {"wrong check digits are asked about alone",
+            [](PersonSaveData& d) {
+                d.nip = QStringLiteral("1234567890");
+                d.pesel = QStringLiteral("85031201234");
+            },
+            Kind::Ask,
+            QStringLiteral("Uwaga !!! Numer NIP 1234567890 jest błędny (niezgodna cyfra "
+                           "kontrolna).\rNumer PESEL 85031201234 jest błędny (niezgodna cyfra "
+                           "kontrolna).\rCzy chcesz teraz poprawić te dane ?"),
+            PersonTab::DanePersonalne},
+        {"a PESEL with letters is named with the missing data",
+            [](PersonSaveData& d) {
+                d.wymiarPracy = 0;
+                d.pesel = QStringLiteral("8001ABCDEF1");
+            },
+            Kind::Ask,
+            question
+                + QStringLiteral("Wymiar czasu pracy \rDane te są niezbędne do prawidłwego "
+                                 "obliczenia wysokości wynagrodzenia etatowego.\rNumer PESEL "
+                                 "8001ABCDEF1 jest błędny (wymagane 11 cyfr).\rCzy chcesz teraz "
+                                 "uzupełnić brakujące dane ?"),
+            PersonTab::DanePodstawowe},
+        {"civil contracts alone are checked for identifiers",
+            [](PersonSaveData& d) {
+                d.etat = false;
+                d.zlecenie = true;
+                d.nip = QStringLiteral("123456321");
+            },
+            Kind::Ask,
+            QStringLiteral("Uwaga !!! Numer NIP 123456321 jest błędny (wymagane 10 cyfr).\rCzy "
+                           "chcesz teraz poprawić te dane ?"),
+            PersonTab::DanePersonalne},
     };
     for (const Case& c : cases) {
         PersonSaveData data = complete;
@@ -246,17 +284,28 @@ TEST(PersonRecord, SaveChecksInTheirOrder)
     EXPECT_EQ(CheckPersonSave(both, now, true).kind, Kind::Pass);
 }
 
-TEST(PersonRecord, TaxOfficeAccountsDeriveFromTheFirst)
+// Only an old 20-digit account 1 gives the other four; a 26-digit account is
+// shown in its groups.
+TEST(PersonRecord, TaxOfficeAccountsDeriveOnlyFromTwentyDigits)
 {
-    const auto fromEmpty = DerivedTaxAccounts(QString());
-    EXPECT_EQ(QStringList(fromEmpty.begin(), fromEmpty.end()),
-        (QStringList{
-            QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7")}));
     const QString konto1 = QStringLiteral("12345678901234567890");
     const auto derived = DerivedTaxAccounts(konto1);
-    EXPECT_EQ(derived[0], konto1.left(19) + QLatin1Char('2'));
-    EXPECT_EQ(derived[2], konto1.left(19) + QLatin1Char('5'));
-    EXPECT_EQ(derived[3], konto1.left(19) + QLatin1Char('7'));
+    ASSERT_TRUE(derived);
+    EXPECT_EQ(QStringList(derived->begin(), derived->end()),
+        (QStringList{konto1.left(19) + QLatin1Char('2'), konto1.left(19) + QLatin1Char('3'),
+            konto1.left(19) + QLatin1Char('5'), konto1.left(19) + QLatin1Char('7')}));
+    for (const char* other : {"", "12345678901234567890123456", "12 3456 7890 1234 5678 9012 3456",
+             "1234567890123456789", "1234567890123456789A"})
+        EXPECT_FALSE(DerivedTaxAccounts(QLatin1String(other))) << other;
+
+    const std::pair<const char*, const char*> formats[] = {
+        {"12345678901234567890123456", "12 3456 7890 1234 5678 9012 3456"},
+        {" 1234 5678 9012 3456 7890 1234 56 ", "12 3456 7890 1234 5678 9012 3456"},
+        {"12345678901234567890", "12345678901234567890"},
+        {"PL12345678901234567890123456", "PL12345678901234567890123456"},
+    };
+    for (const auto& [typed, shown] : formats)
+        EXPECT_EQ(FormatTaxAccount(QLatin1String(typed)), QLatin1String(shown)) << typed;
 }
 
 } // namespace

@@ -206,15 +206,22 @@ TEST_F(PickerTest, TaxOfficeEditorDerivesAccountsAndAsksForTheGxNumber)
         QString konto1;
         QVariant idgx;
         MsgButton answer; // None: no question
-        QString konto2, konto5;
+        QString stored1, konto2, konto3, konto5;
         int rows;
     };
     const QString digits20 = QStringLiteral("12345678901234567890");
+    const QString spaced26 = QStringLiteral("12 3456 7890 1234 5678 9012 3456");
     const Case cases[] = {
-        {"empty account, GX number given", QString(), 7, MsgButton::None, QStringLiteral("2"),
-            QStringLiteral("7"), 1},
-        {"20 digits, no GX number, answered No", digits20, QVariant(), MsgButton::No,
-            digits20.left(19) + QLatin1Char('2'), digits20.left(19) + QLatin1Char('7'), 2},
+        {"empty account, GX number given", QString(), 7, MsgButton::None, QString(), QString(),
+            QStringLiteral("typed"), QString(), 1},
+        {"20 digits, no GX number, answered No", digits20, QVariant(), MsgButton::No, digits20,
+            digits20.left(19) + QLatin1Char('2'), digits20.left(19) + QLatin1Char('3'),
+            digits20.left(19) + QLatin1Char('7'), 2},
+        {"26 digits are kept whole and derive nothing",
+            QStringLiteral("12345678901234567890123456"), 8, MsgButton::None, spaced26, QString(),
+            QStringLiteral("typed"), QString(), 3},
+        {"26 digits with their spaces", spaced26, 9, MsgButton::None, spaced26, QString(),
+            QStringLiteral("typed"), QString(), 4},
     };
     for (const Case& c : cases) {
         auto editor = ui::makeForm<TfrmEditUS>();
@@ -227,10 +234,10 @@ TEST_F(PickerTest, TaxOfficeEditorDerivesAccountsAndAsksForTheGxNumber)
             e.edKonto[0]->setFocus();
             test::typeText(e.edKonto[0], c.konto1);
             e.edKonto[1]->setFocus();
+            EXPECT_EQ(edit->fieldByName(QStringLiteral("Konto1")).asString(), c.stored1) << c.what;
             EXPECT_EQ(edit->fieldByName(QStringLiteral("Konto2")).asString(), c.konto2) << c.what;
+            EXPECT_EQ(edit->fieldByName(QStringLiteral("Konto3")).asString(), c.konto3) << c.what;
             EXPECT_EQ(edit->fieldByName(QStringLiteral("Konto5")).asString(), c.konto5) << c.what;
-            EXPECT_NE(
-                edit->fieldByName(QStringLiteral("Konto3")).asString(), QStringLiteral("typed"));
             {
                 test::MessageResponder boxes;
                 if (c.answer == MsgButton::No) {
@@ -250,6 +257,11 @@ TEST_F(PickerTest, TaxOfficeEditorDerivesAccountsAndAsksForTheGxNumber)
             c.rows)
             << c.what;
     }
+    EXPECT_EQ(
+        yd->scalar(QStringLiteral("SELECT Konto1 FROM \"d0015Y&D\" WHERE IDGX = 9"), {}, dictionary)
+            .toString(),
+        spaced26)
+        << "stored whole";
     EXPECT_EQ(yd->scalar(QStringLiteral("SELECT COALESCE(IDGX, 0) FROM \"d0015Y&D\" WHERE Id = 2"),
                     {}, dictionary)
                   .toInt(),

@@ -1,6 +1,7 @@
 #include "payroll/row/pit40import.h"
 
 #include "platform/db/session.h"
+#include "platform/sys/error.h"
 #include "tests/fixture/globals.h"
 #include "tests/fixture/payrowfixture.h"
 #include "tests/fixture/rows.h"
@@ -111,8 +112,6 @@ TEST_F(Pit40ImportTest, OverpaymentIsSetOffUpToTheTaxAndTheRestPaidInCash)
         {"100 under a tax of 300", 2019, QStringLiteral("100,00"), {}, 300, 0, 100, 0, 0},
         {"only an additional payment", 2019, {}, QStringLiteral("250,00"), 300, 0, 0, 0, 250},
         {"a point reads as a comma", 2019, QStringLiteral("500.00"), {}, 300, 0, 300, 200, 0},
-        {"not a number counts as 0", 2019, QStringLiteral("abc"), QStringLiteral("1,2,3"), 300, 0,
-            0, 0, 0},
         {"before 2006 over the row's tax", 2005, QStringLiteral("500,00"), {}, 0, 300, 300, 200, 0},
         {"before 2006 under the row's tax", 2005, QStringLiteral("100,00"), {}, 0, 300, 100, 0, 0},
     };
@@ -132,6 +131,36 @@ TEST_F(Pit40ImportTest, OverpaymentIsSetOffUpToTheTaxAndTheRestPaidInCash)
         EXPECT_EQ(r->NadplataZal, zl(c.zal));
         EXPECT_EQ(r->NadplataGot, zl(c.got));
         EXPECT_EQ(r->Doplata, zl(c.dop));
+    }
+}
+
+// A stored value that is no amount stops the reading with a message naming
+// the declaration, its number and the position; none of its amounts is taken.
+TEST_F(Pit40ImportTest, AValueThatIsNoAmountIsRefusedByItsPosition)
+{
+    const PozycjePit40 p = PozycjePit40Roku(2019);
+    const std::pair<const char*, int> bad[]
+        = {{"abc", p.nadplata}, {"1,2,3", p.doplata}, {"12 zł", p.nadplata}, {"--5", p.doplata}};
+    for (const auto& [text, pozycja] : bad) {
+        SCOPED_TRACE(text);
+        fx.session().execSql(QStringLiteral("DELETE FROM \"f0027Y&D\""), {}, fx.firm());
+        fx.session().execSql(QStringLiteral("DELETE FROM \"f0028Y&D\""), {}, fx.firm());
+        const int other = pozycja == p.nadplata ? p.doplata : p.nadplata;
+        deklaracja(2018, {{other, QStringLiteral("100,00")}, {pozycja, QLatin1String(text)}});
+        const int numer = fx.session()
+                              .scalar(QStringLiteral("SELECT ID FROM \"f0027Y&D\""), {}, fx.firm())
+                              .toInt();
+        try {
+            czytaj(2019, QDate(2019, 1, 31), zl(300));
+            ADD_FAILURE() << "read";
+        } catch (const sys::Error& e) {
+            EXPECT_EQ(e.message(),
+                QStringLiteral("Deklaracja PIT-40 za rok 2018 (nr %1), poz. %2: wartość „%3” nie "
+                               "jest kwotą. Nie przeniesiono żadnej kwoty z tej deklaracji.")
+                    .arg(numer)
+                    .arg(pozycja)
+                    .arg(QLatin1String(text)));
+        }
     }
 }
 

@@ -34,7 +34,7 @@ TEST(KeduTool, BlokiWritesEveryDocumentKindIntoAValidFile)
 
     const QStringList& lines = run.lines;
     ASSERT_EQ(lines.size(), 17) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(lines.first(), QStringLiteral("ZUA 1 00000000001"));
+    EXPECT_EQ(lines.first(), QStringLiteral("ZUA 1 00000000017"));
     EXPECT_TRUE(lines.contains(QStringLiteral("RCA 13 osoby=2")))
         << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(lines.last(), QStringLiteral("plik=%1 bajty=%2").arg(out).arg(bytes.size()));
@@ -86,7 +86,7 @@ TEST(KeduTool, TheDemoMonth)
     EXPECT_TRUE(checked.ok()) << checked.lines().join(u'\n').toStdString();
     EXPECT_EQ(run.lines,
         QStringList(
-            {"ZUA 1 00000000001", "ZUA 2 00000000002", "ZUA 3 00000000003", "ZCZA 4 00000000001",
+            {"ZUA 1 00000000017", "ZUA 2 00000000024", "ZUA 3 00000000031", "ZCZA 4 00000000017",
                 "ZPA 5", "ZBA 6", "DRA 7", "RCA 8 osoby=4", "RZA 9 osoby=1", "RSA 10 osoby=1",
                 "RNA 11 osoby=3", QStringLiteral("plik=%1 bajty=%2").arg(out).arg(bytes.size())}));
     EXPECT_EQ(bytes.count("<DOCRBA>"), 1);

@@ -491,6 +491,14 @@ bool TQwYdCustomKEDU::LoadKEDUFile(const QString& FileName, const QString& CopyF
     }
 }
 
+QString TQwYdCustomKEDU::LoadErrorText()
+{
+    const xml::ParseError* error = transformable_ ? transformable_->GetParseError() : nullptr;
+    if (!error)
+        return {};
+    return QStringLiteral("znak %1: %2").arg(error->filePos).arg(error->reason);
+}
+
 void TQwYdCustomKEDU::SetTransformFile(const QString& FileName)
 {
     if (FileName.isEmpty() || !QFileInfo(FileName).isFile())

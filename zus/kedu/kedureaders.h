@@ -86,6 +86,9 @@ public:
     // Normalises the KEDU file and hands it to the adapter to transform; a
     // missing file gives false silently, other failures show their message.
     bool LoadKEDUFile(const QString& FileName, const QString& CopyFileName);
+    // Why the last load refused the file as XML ("znak N: reason"; a KEDU file
+    // is read as one line); empty when it did not.
+    QString LoadErrorText();
     // Raises "W podanej lokalizacji nie ma transformaty " for a missing file.
     void SetTransformFile(const QString& FileName);
     const QString& TransformFile() const { return transformFile_; }

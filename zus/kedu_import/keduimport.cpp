@@ -1,6 +1,8 @@
 #include "zus/kedu_import/keduimport.h"
 
+#include "common/checkdigits.h"
 #include "common/globvar.h"
+#include "common/importfile.h"
 #include "common/msgbox.h"
 #include "platform/db/error.h"
 #include "platform/db/querydataset.h"
@@ -78,6 +80,92 @@ const AddressColumns Addresses[] = {
     {"Z", "Zamiesz", "ZamieszDzielnica", nullptr},
     {"K", "Korens", "KorensDzielnica", nullptr},
 };
+
+// A column of a person row, the field of the ZUA block it comes from and the
+// employee column it goes to (none for codes the card shows otherwise).
+struct PersonColumn {
+    const char* column;
+    const char* block;
+    const char* field;
+    const char* employee;
+};
+
+const PersonColumn PersonColumns[] = {
+    {"PESEL", "2. ZUA03DAU", "PESEL", "Pesel"},
+    {"NIP", "2. ZUA03DAU", "NIP", "NIP"},
+    {"RODZ_DOKUMENTU", "2. ZUA03DAU", "RODZ_DOKUMENTU", nullptr},
+    {"NUMER_DOKUMENTU", "2. ZUA03DAU", "NUMER_DOKUMENTU", "DowodOsobisty"},
+    {"NAZWISKO", "2. ZUA03DAU", "NAZWISKO", "Nazwisko"},
+    {"IMIE", "2. ZUA03DAU", "IMIE_PIERWSZE", "ImiePierwsze"},
+    {"DATA_URODZENIA", "2. ZUA03DAU", "DATA_UR", nullptr},
+    {"DRUGIE_IMIE", "2. ZUA04DEOZ", "IMIE_DRUGIE", "ImieDrugie"},
+    {"NAZWISKO_RODOWE", "2. ZUA04DEOZ", "NAZWISKO_RODOWE", "NazwiskoRodowe"},
+    {"OBYWATELSTWO", "2. ZUA04DEOZ", "OBYWATELSTWO", "Obywatelstwo"},
+    {"PLEC", "2. ZUA04DEOZ", "PLEC", nullptr},
+    {"KOD_TYT_UBEZPIECZENIA", "2. ZUA05TYUB", "KOD_TYT_UBEZP", "KodTytuluUbezpiecz"},
+    {"DATA_OD_OBOW_UBEZP", "2. ZUA06DOWP", "DATA_OBOW_UBEZP", nullptr},
+    {"KOD_ST_NIEZD_DO_PRCY", "2. ZUA10IODZ", "KOD_NIEZDOL_PRCY", "KodNiepelnosprawnosci"},
+    {"KOD_ZAWODU", "2. ZUA10IODZ", "KOD_WYK_ZAWODU", "KodWykonywanegoZawodu"},
+    {"KOD_WYKSZTALCENIA", "2. ZUA10IODZ", "KOD_WYKSZTALC", nullptr},
+    {"KOD_KASY_CH", "2. ZUA11DOKC", "KOD_KASY", "KodKasyChorych"},
+    {"NAZWA_KASY_CH", "2. ZUA11DOKC", "NAZWA_KASY", "NazwaKasyChorych"},
+};
+
+// An address column of the interface table with its width, and the employee
+// column it goes to without the kind's prefix ("" for the district, which
+// each kind names itself; none where nothing is copied).
+struct AddressColumn {
+    const char* column;
+    int width;
+    const char* employee;
+};
+
+const AddressColumn AddressFields[] = {
+    {"KOD_POCZTOWY", 5, "KodPocztowy"},
+    {"MIEJSCOWOSC", 26, "Miejscowosc"},
+    {"GMINA", 26, ""},
+    {"ULICA", 30, "Ulica"},
+    {"NR_DOMU", 7, "NumerDomu"},
+    {"NR_LOKALU", 7, "NumerLokalu"},
+    {"NR_TELEFONU", 12, "Telefon"},
+    {"NR_FAKSU", 12, nullptr},
+    {"EMAIL", 30, nullptr},
+    {"SKRYTKA_POCZT", 5, nullptr},
+};
+
+// The employee column an address field of kind `kind` goes to; empty when none.
+QString employeeAddressColumn(const AddressColumns& kind, const AddressColumn& field)
+{
+    const QLatin1String column(field.column);
+    if (column == QLatin1String("GMINA"))
+        return QString::fromLatin1(kind.district);
+    if (column == QLatin1String("NR_FAKSU"))
+        return kind.fax ? QString::fromLatin1(kind.fax) : QString();
+    if (QLatin1String(kind.kind) == QLatin1String("K")) {
+        if (column == QLatin1String("EMAIL"))
+            return QStringLiteral("KorensEMail");
+        if (column == QLatin1String("SKRYTKA_POCZT"))
+            return QStringLiteral("KorensSkrytkaPocz");
+    }
+    if (!field.employee)
+        return {};
+    return QString::fromLatin1(kind.prefix) + QString::fromLatin1(field.employee);
+}
+
+// A text shortened for a log line.
+QString shortened(const QString& text)
+{
+    constexpr int Shown = 40;
+    return text.size() > Shown ? text.left(Shown) + QStringLiteral("…") : text;
+}
+
+QString tooLong(const QString& name, qsizetype length, int width)
+{
+    return QStringLiteral("pole %1 za długie (długość %2, dopuszczalna %3)")
+        .arg(name)
+        .arg(length)
+        .arg(width);
+}
 
 } // namespace
 
@@ -340,7 +428,11 @@ void TKeduImport::RunAnalysis()
             } else {
                 const QString copy = SavePreparedXml ? path + QStringLiteral(".xml") : QString();
                 QString newState;
-                if (reader->LoadKEDUFile(path, copy)) {
+                const QString problem = ImportFileProblem(path);
+                if (!problem.isEmpty()) {
+                    analysisLog(problem);
+                    newState = QStringLiteral("ZB");
+                } else if (reader->LoadKEDUFile(path, copy)) {
                     newState = QStringLiteral("Z");
                     if (!LogFileName.isEmpty())
                         reader->OpenLog(LogFileName);
@@ -358,6 +450,9 @@ void TKeduImport::RunAnalysis()
                 } else {
                     analysisLog(
                         QStringLiteral("Błąd ładowania pliku %1 do interpretera KEDU").arg(path));
+                    if (const QString reason = reader->LoadErrorText(); !reason.isEmpty())
+                        analysisLog(QStringLiteral("Plik nie jest poprawnym plikiem XML (%1).")
+                                        .arg(reason));
                     newState = QStringLiteral("ZB");
                 }
                 files.edit();
@@ -398,8 +493,11 @@ bool TKeduImport::TransferZuaDocuments(TQwYdCustomKEDU& Reader, const QString& E
     db::Session& session = dm_.session();
     db::TableDataset& persons = dm_.tblKEDUImportEmplys_Analisis;
     // The whole file in one transaction, each document in its own savepoint:
-    // a document is copied whole or not at all.
+    // a document is copied whole or not at all, and a file that fails leaves
+    // nothing behind.
     db::Transaction file(session);
+    const int firstLine = LineCounter;
+    QString document;
     try {
         analysisLog(QStringLiteral("Transfer dokumentów %1 do tabel interfejsowych").arg(zua));
         Reader.Root.edit();
@@ -414,18 +512,13 @@ bool TKeduImport::TransferZuaDocuments(TQwYdCustomKEDU& Reader, const QString& E
             return Reader.GetDataset(QString::fromLatin1(name));
         };
         TQwVirtualDataset& dipl = block("2. ZUA02DIPL");
-        TQwVirtualDataset& dau = block("2. ZUA03DAU");
-        TQwVirtualDataset& deoz = block("2. ZUA04DEOZ");
-        TQwVirtualDataset& tyub = block("2. ZUA05TYUB");
-        TQwVirtualDataset& dowp = block("2. ZUA06DOWP");
-        TQwVirtualDataset& iodz = block("2. ZUA10IODZ");
-        TQwVirtualDataset& dokc = block("2. ZUA11DOKC");
         const std::pair<const char*, TQwVirtualDataset*> addresses[]
             = {{"M", &block("2. ZUA12AZMO")}, {"Z", &block("2. ZUA13ADZA")},
                 {"K", &block("2. ZUA14ADKB")}};
         const int importId = ImportId();
         for (docs.first(); !docs.eof(); docs.next()) {
-            analysisLog(QStringLiteral("Dokument %1").arg(s(docs, QStringLiteral("DOCNO"))));
+            document = s(docs, QStringLiteral("DOCNO"));
+            analysisLog(QStringLiteral("Dokument %1").arg(document));
             analysisLog(QStringLiteral("Weryfikacja płatnika"));
             const int result = VerifyPayer({s(dipl, Nip), s(dipl, QStringLiteral("REGON"))});
             docs.edit();
@@ -448,59 +541,60 @@ bool TKeduImport::TransferZuaDocuments(TQwYdCustomKEDU& Reader, const QString& E
                 continue;
             }
             analysisLog(QStringLiteral("Dane zgodne, przenoszenie danych do interfejsu"));
+            QVariantMap person;
+            for (const PersonColumn& c : PersonColumns)
+                person.insert(QString::fromLatin1(c.column),
+                    s(block(c.block), QString::fromLatin1(c.field)).trimmed());
+            std::vector<QVariantMap> rows;
+            for (const auto& [kind, address] : addresses) {
+                QVariantMap row{{QStringLiteral("kind"), QString::fromLatin1(kind)},
+                    {QStringLiteral("import"), importId}};
+                const bool letters = QLatin1String(kind) == QLatin1String("K");
+                for (const AddressColumn& c : AddressFields) {
+                    const QString name = QString::fromLatin1(c.column);
+                    // The letters' address alone has a post-office box.
+                    const char* field = name == QLatin1String("SKRYTKA_POCZT")
+                        ? (letters ? "SKRYTKA_POCZTOWA" : nullptr)
+                        : c.column;
+                    const db::Field* f
+                        = field ? address->findField(QString::fromLatin1(field)) : nullptr;
+                    const QString text = f ? f->asString().trimmed() : QString();
+                    row.insert(name, text.isEmpty() ? QVariant() : QVariant(text));
+                }
+                rows.push_back(std::move(row));
+            }
+            const QStringList problems
+                = PersonProblems(
+                      [&](const QString& column) { return person.value(column).toString(); },
+                      sys::today())
+                + fitProblems(person, rows);
+            if (!problems.isEmpty()) {
+                analysisLog(
+                    QStringLiteral("Osoba odrzucona (PESEL %1, nazwisko %2):")
+                        .arg(shortened(person.value(Pesel).toString()),
+                            shortened(person.value(QStringLiteral("NAZWISKO")).toString())));
+                for (const QString& problem : problems)
+                    analysisLog(QStringLiteral("- ") + problem);
+                continue;
+            }
             db::Transaction document(session);
             const int line = LineCounter + 1;
             persons.append();
-            const auto put = [&](const char* column, TQwVirtualDataset& from, const char* field) {
-                persons.fieldByName(QString::fromLatin1(column))
-                    .setAsString(s(from, QString::fromLatin1(field)).trimmed());
-            };
             persons.fieldByName(QStringLiteral("IMPORT_ID")).setAsInteger(importId);
             persons.fieldByName(LiniaId).setAsInteger(line);
             persons.fieldByName(QStringLiteral("IMPORT_DOC")).setAsString(Entry);
-            put("PESEL", dau, "PESEL");
-            put("NIP", dau, "NIP");
-            put("RODZ_DOKUMENTU", dau, "RODZ_DOKUMENTU");
-            put("NUMER_DOKUMENTU", dau, "NUMER_DOKUMENTU");
-            put("NAZWISKO", dau, "NAZWISKO");
-            put("IMIE", dau, "IMIE_PIERWSZE");
-            put("DATA_URODZENIA", dau, "DATA_UR");
-            put("DRUGIE_IMIE", deoz, "IMIE_DRUGIE");
-            put("NAZWISKO_RODOWE", deoz, "NAZWISKO_RODOWE");
-            put("OBYWATELSTWO", deoz, "OBYWATELSTWO");
-            put("PLEC", deoz, "PLEC");
-            put("KOD_TYT_UBEZPIECZENIA", tyub, "KOD_TYT_UBEZP");
-            put("DATA_OD_OBOW_UBEZP", dowp, "DATA_OBOW_UBEZP");
-            put("KOD_ST_NIEZD_DO_PRCY", iodz, "KOD_NIEZDOL_PRCY");
-            put("KOD_ZAWODU", iodz, "KOD_WYK_ZAWODU");
-            put("KOD_WYKSZTALCENIA", iodz, "KOD_WYKSZTALC");
-            put("KOD_KASY_CH", dokc, "KOD_KASY");
-            put("NAZWA_KASY_CH", dokc, "NAZWA_KASY");
+            for (auto it = person.cbegin(); it != person.cend(); ++it)
+                persons.fieldByName(it.key()).setAsString(it.value().toString());
             persons.post();
-            for (const auto& [kind, address] : addresses) {
-                QVariantMap row{{QStringLiteral("kind"), QString::fromLatin1(kind)},
-                    {QStringLiteral("import"), importId}, {QStringLiteral("line"), line}};
-                const bool letters = QLatin1String(kind) == QLatin1String("K");
-                const auto value = [&](const char* field) -> QVariant {
-                    const db::Field* f = address->findField(QString::fromLatin1(field));
-                    const QString text = f ? f->asString().trimmed() : QString();
-                    return text.isEmpty() ? QVariant() : QVariant(text);
-                };
-                for (const char* field : {"KOD_POCZTOWY", "MIEJSCOWOSC", "GMINA", "ULICA",
-                         "NR_DOMU", "NR_LOKALU", "NR_TELEFONU", "NR_FAKSU", "EMAIL"})
-                    row.insert(QString::fromLatin1(field), value(field));
-                row.insert(QStringLiteral("SKRYTKA_POCZT"),
-                    letters ? value("SKRYTKA_POCZTOWA") : QVariant());
+            for (QVariantMap& row : rows) {
+                row.insert(QStringLiteral("line"), line);
                 session.execSql(
                     QStringLiteral("INSERT INTO \"KEDU_IMPORT_EMPLYS_ADDRESSES\" (TYP_ADRESU, "
                                    "IMPORT_ID, LINE_ID, KOD_POCZTOWY, MIEJSCOWOSC, GMINA, ULICA, "
                                    "NR_DOMU, NR_LOKALU, NR_TELEFONU, NR_FAKSU, EMAIL, "
                                    "SKRYTKA_POCZT) VALUES (:kind, :import, :line, "
-                                   "substr(:KOD_POCZTOWY, 1, 5), substr(:MIEJSCOWOSC, 1, 26), "
-                                   "substr(:GMINA, 1, 26), substr(:ULICA, 1, 30), "
-                                   "substr(:NR_DOMU, 1, 7), substr(:NR_LOKALU, 1, 7), "
-                                   "substr(:NR_TELEFONU, 1, 12), substr(:NR_FAKSU, 1, 12), "
-                                   "substr(:EMAIL, 1, 30), substr(:SKRYTKA_POCZT, 1, 5))"),
+                                   ":KOD_POCZTOWY, :MIEJSCOWOSC, :GMINA, :ULICA, :NR_DOMU, "
+                                   ":NR_LOKALU, :NR_TELEFONU, :NR_FAKSU, :EMAIL, :SKRYTKA_POCZT)"),
                     row, FirmDbPath);
             }
             document.commit();
@@ -512,11 +606,84 @@ bool TKeduImport::TransferZuaDocuments(TQwYdCustomKEDU& Reader, const QString& E
     } catch (const std::exception& e) {
         if (persons.state() != db::DatasetState::Browse)
             persons.cancel();
-        analysisLog(QStringLiteral("Błąd: %1 ").arg(message(e)));
-        file.commit();
+        file.rollback();
+        LineCounter = firstLine;
+        const auto* conversion = dynamic_cast<const db::ConversionError*>(&e);
+        analysisLog(QStringLiteral("Błąd w pliku %1, dokument %2%3: %4")
+                        .arg(Entry.section(QLatin1Char('='), 1),
+                            document.isEmpty() ? QStringLiteral("-") : document,
+                            conversion ? QStringLiteral(", pole %1").arg(conversion->fieldName())
+                                       : QString(),
+                            message(e)));
+        analysisLog(QStringLiteral("Z tego pliku nie przeniesiono żadnej osoby."));
         persons.refresh();
         return false;
     }
+}
+
+QStringList TKeduImport::PersonProblems(
+    const std::function<QString(const QString& Column)>& Value, const QDate& Today)
+{
+    QStringList problems;
+    const QString pesel = Value(Pesel);
+    if (!pesel.isEmpty() && !IsValidPesel(pesel))
+        problems << QStringLiteral("PESEL „%1” nie jest numerem z 11 cyfr z poprawną cyfrą "
+                                   "kontrolną")
+                        .arg(shortened(pesel));
+    const QString birth = Value(QStringLiteral("DATA_URODZENIA"));
+    if (!birth.isEmpty()) {
+        const std::optional<QDate> date = ParseKeduDate(birth);
+        if (!date || *date > Today || date->year() < 1900)
+            problems << QStringLiteral("niemożliwa data urodzenia „%1”").arg(shortened(birth));
+    }
+    const QString insured = Value(QStringLiteral("DATA_OD_OBOW_UBEZP"));
+    if (!insured.isEmpty() && !ParseKeduDate(insured))
+        problems << QStringLiteral("niepoprawna data objęcia ubezpieczeniem „%1”")
+                        .arg(shortened(insured));
+    const QString education = Value(QStringLiteral("KOD_WYKSZTALCENIA"));
+    bool numeric = false;
+    education.toInt(&numeric);
+    if (!education.isEmpty() && !numeric)
+        problems
+            << QStringLiteral("kod wykształcenia „%1” nie jest liczbą").arg(shortened(education));
+    const QString sex = Value(QStringLiteral("PLEC"));
+    if (!sex.isEmpty() && sex != QLatin1String("M") && sex != QLatin1String("K"))
+        problems
+            << QStringLiteral("płeć „%1” nie jest oznaczona literą M ani K").arg(shortened(sex));
+    return problems;
+}
+
+QStringList TKeduImport::fitProblems(
+    const QVariantMap& person, const std::vector<QVariantMap>& addresses)
+{
+    QStringList problems;
+    db::TableDataset& rows = dm_.tblKEDUImportEmplys_Analisis;
+    db::TableDataset& employees = dm_.tblQuvoEmplys;
+    const auto check = [&](const QString& prefix, const QString& name, const QString& text,
+                           int width, const QString& employee) {
+        if (!employee.isEmpty())
+            width = std::min(width, employees.fieldByName(employee).size());
+        if (text.size() > width)
+            problems << prefix + tooLong(name, text.size(), width);
+    };
+    for (const PersonColumn& c : PersonColumns) {
+        const QString name = QString::fromLatin1(c.column);
+        check({}, name, person.value(name).toString(), rows.fieldByName(name).size(),
+            c.employee ? QString::fromLatin1(c.employee) : QString());
+    }
+    for (const QVariantMap& row : addresses) {
+        const QString kind = row.value(QStringLiteral("kind")).toString();
+        for (const AddressColumns& columns : Addresses) {
+            if (kind != QLatin1String(columns.kind))
+                continue;
+            for (const AddressColumn& c : AddressFields) {
+                const QString name = QString::fromLatin1(c.column);
+                check(QStringLiteral("adres %1: ").arg(kind), name, row.value(name).toString(),
+                    c.width, employeeAddressColumn(columns, c));
+            }
+        }
+    }
+    return problems;
 }
 
 bool TKeduImport::AnalysePersons()
@@ -701,7 +868,7 @@ TKeduImport::TChoice TKeduImport::ChooseToImport(TGroupBy By)
 
 std::optional<QDate> TKeduImport::ParseKeduDate(const QString& Text)
 {
-    if (Text.size() < 8)
+    if (Text.size() != 8)
         return std::nullopt;
     bool okDay = false;
     bool okMonth = false;
@@ -820,6 +987,11 @@ void TKeduImport::TransferToEmployees()
                 ++count;
                 // The employee and its mark on the person row together or not at all.
                 try {
+                    // Rows analysed by an earlier version were not checked.
+                    const QStringList problems = PersonProblems(
+                        [&](const QString& column) { return s(persons, column); }, sys::today());
+                    if (!problems.isEmpty())
+                        RaiseError(problems.join(QStringLiteral("; ")));
                     db::Transaction person(dm_.session());
                     transferPerson(persons);
                     const int id = employees.fieldByName(QStringLiteral("Id")).asInteger();

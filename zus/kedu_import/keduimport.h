@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -102,6 +103,9 @@ public:
     QString GetTransformPath(const QString& Code);
     static QString ReplaceAll(QString Text, const QString& Pattern, const QString& Replacement);
     bool TransferDocuments(TQwYdCustomKEDU& Reader, const QString& Entry);
+    // Copies the ZUA documents of the firm's payer into the person rows; a
+    // person that fails PersonProblems or whose values do not fit their
+    // columns is left out and named in the analysis log with the reasons.
     bool TransferZuaDocuments(TQwYdCustomKEDU& Reader, const QString& Entry);
     int VerifyPayer(const TPlatnikInfo& Info);
     bool AnalysePersons();
@@ -125,7 +129,15 @@ public:
     // ---- transfer ----
     // Nothing once stage 64 is reached; records stage 64 in every case.
     void TransferToEmployees();
+    // "ddmmyyyy" as a date; nullopt for anything else.
     static std::optional<QDate> ParseKeduDate(const QString& Text);
+    // Why a person's values (by the column names of the person rows) may not
+    // enter the register: a PESEL that is not 11 digits with a valid check
+    // digit, a birth date that cannot be (not a date, after Today or before
+    // 1900), an insurance date that is no date, an education code that is no
+    // number, a sex other than M or K. Empty values pass.
+    static QStringList PersonProblems(
+        const std::function<QString(const QString& Column)>& Value, const QDate& Today);
     // Five digits as "00-950"; anything else as it stands.
     static QString FormatPostCode(const QString& Code);
 
@@ -140,6 +152,9 @@ private:
     void status(int panel, const QString& text);
     void idle();
     void transferPerson(db::Dataset& person);
+    // The values of a person, and of its addresses, longer than the person
+    // row's or the employee card's column holds: each would be cut.
+    QStringList fitProblems(const QVariantMap& person, const std::vector<QVariantMap>& addresses);
 
     TImportKEDUDm& dm_;
     // The addresses of the person being transferred.

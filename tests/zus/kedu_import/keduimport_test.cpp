@@ -2,7 +2,10 @@
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "platform/db/engine.h"
+#include "platform/db/schema.h"
 #include "platform/db/session.h"
+#include "platform/sys/clock.h"
 #include "tests/fixture/driverrun.h"
 #include "tests/fixture/globals.h"
 #include "tests/fixture/rows.h"
@@ -12,6 +15,7 @@
 
 #include <QFile>
 #include <QScopedValueRollback>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -186,7 +190,7 @@ TEST_F(KeduImportTest, DisplayTextsAndTheRuleOfTheRowToImport)
 
 TEST_F(KeduImportTest, AnotherImportMovesTheFilePersonAndAddressCursors)
 {
-    analyse({file("a.kdu", {zustest::zuaRecord(person("80010212345", "Nowak"))})});
+    analyse({file("a.kdu", {zustest::zuaRecord(person("80010212347", "Nowak"))})});
     const int first = import->ImportId();
     TKeduImport second(*dm);
     second.StartImport(QStringLiteral("Jan [JAN]"), QStringLiteral("1234567890"), {});
@@ -215,7 +219,7 @@ TEST_F(KeduImportTest, DocumentsOfAnotherPayerAreSkipped)
     };
     std::vector<kedu::KeduRecord> docs;
     for (const auto& p : payers) {
-        ZuaPerson insured = person("80010212345", "Nowak");
+        ZuaPerson insured = person("80010212347", "Nowak");
         insured.payerNip = QLatin1String(p.nip);
         insured.payerRegon = QLatin1String(p.regon);
         docs.push_back(zustest::zuaRecord(insured));
@@ -251,9 +255,9 @@ TEST_F(KeduImportTest, FirmNipWithDashesIsComparedAsDigits)
 TEST_F(KeduImportTest, RowsOfOnePersonAreGroupedAndTheChoiceMovesTheMark)
 {
     analyse({file("a.kdu",
-                 {zustest::zuaRecord(person("80010212345", "Nowak", "5555555555")),
-                     zustest::zuaRecord(person("80010212345", "Nowak", "5555555555"))}),
-        file("b.kdu", {zustest::zuaRecord(person("80010212345", "Nowak", "5555555555"))})});
+                 {zustest::zuaRecord(person("80010212347", "Nowak", "5555555555")),
+                     zustest::zuaRecord(person("80010212347", "Nowak", "5555555555"))}),
+        file("b.kdu", {zustest::zuaRecord(person("80010212347", "Nowak", "5555555555"))})});
     EXPECT_EQ(column("REF_PESEL"), (QStringList{"1", "1", "1"}));
     EXPECT_EQ(column("REF_LINIA_ID"), (QStringList{"1", "0", "0"}));
     EXPECT_EQ(column("IMPORT_DOC"), (QStringList{"ZUA=a.kdu", "ZUA=a.kdu", "ZUA=b.kdu"}));
@@ -281,11 +285,11 @@ TEST_F(KeduImportTest, RowsOfOnePersonAreGroupedAndTheChoiceMovesTheMark)
 TEST_F(KeduImportTest, PersonsInTheRegisterAndWithoutIdentifiers)
 {
     test::insertRow(firm.session(), firm.firm(), QStringLiteral("f0003Y&D"),
-        {{QStringLiteral("Pesel"), QStringLiteral("80010212345")},
+        {{QStringLiteral("Pesel"), QStringLiteral("80010212347")},
             {QStringLiteral("Nazwisko"), QStringLiteral("Obecny")}});
     analyse({file("a.kdu",
-        {zustest::zuaRecord(person("80010212345", "Obecny")),
-            zustest::zuaRecord(person("80010212345", "Obecny")),
+        {zustest::zuaRecord(person("80010212347", "Obecny")),
+            zustest::zuaRecord(person("80010212347", "Obecny")),
             zustest::zuaRecord(person("", "Bezimienny")),
             zustest::zuaRecord(person("", "Bezimienny"))})});
     EXPECT_EQ(column("JEST_W_QUVO"), (QStringList{"PESEL;", "PESEL;", "", ""}));
@@ -301,11 +305,11 @@ TEST_F(KeduImportTest, PersonsInTheRegisterAndWithoutIdentifiers)
 }
 
 // The employee made from a person row: identity card only for kind 1, the
-// postal code formatted only when it is five digits, dates that are no dates
-// left empty, letters in a PESEL kept, long texts cut.
+// postal code formatted only when it is five digits. A person row that an
+// earlier version stored unchecked is checked again and skipped.
 TEST_F(KeduImportTest, TransferFillsTheEmployeeCard)
 {
-    ZuaPerson card = person("8001021234A", "Kowalska-Wiśniewska & Córka Długonazwiskowa");
+    ZuaPerson card = person("80010212347", "Kowalska-Wiśniewska");
     card.documentKind = QStringLiteral("1");
     card.documentNumber = QStringLiteral("ABC123456");
     card.sex = QStringLiteral("K");
@@ -315,23 +319,26 @@ TEST_F(KeduImportTest, TransferFillsTheEmployeeCard)
     card.town = u("Łódź");
     card.educationCode = QStringLiteral("05");
     card.letterBox = QStringLiteral("12345");
-    ZuaPerson passport = person("81010212345", "Nowak");
+    ZuaPerson passport = person("81010212344", "Nowak");
     passport.documentKind = QStringLiteral("2");
     passport.documentNumber = QStringLiteral("XY1234567");
     passport.sex = QStringLiteral("M");
     passport.postCode = QStringLiteral("0095");
-    analyse({file("a.kdu", {zustest::zuaRecord(card), zustest::zuaRecord(passport)})});
-    // A date that is no date, as a payer program may write it.
+    ZuaPerson stored = person("00000000000", "Dawny");
+    analyse({file("a.kdu",
+        {zustest::zuaRecord(card), zustest::zuaRecord(passport), zustest::zuaRecord(stored)})});
+    // A date that is no date, as an unchecked analysis stored it.
     firm.session().execSql(QStringLiteral("UPDATE \"KEDU_IMPORT_EMPLYS\" SET DATA_OD_OBOW_UBEZP = "
-                                          "'31022018' WHERE LINIA_ID = 2"),
+                                          "'31022018' WHERE LINIA_ID = 3"),
         {}, firm.firm());
 
     import->TransferToEmployees();
-    const QString a = QStringLiteral("8001021234A");
-    const QString b = QStringLiteral("81010212345");
+    const QString a = QStringLiteral("80010212347");
+    const QString b = QStringLiteral("81010212344");
+    EXPECT_EQ(employees(), 2);
     EXPECT_EQ(employee("DowodOsobisty", a).toString(), "ABC123456");
     EXPECT_FALSE(employee("DowodOsobisty", b).isValid());
-    EXPECT_EQ(employee("Nazwisko", a).toString(), u("KOWALSKA-WIŚNIEWSKA & CÓRKA DŁ"));
+    EXPECT_EQ(employee("Nazwisko", a).toString(), u("KOWALSKA-WIŚNIEWSKA"));
     EXPECT_EQ(employee("KodPocztowy", a).toString(), "00-950");
     EXPECT_EQ(employee("KodPocztowy", b).toString(), "0095");
     EXPECT_EQ(employee("Miejscowosc", a).toString(), u("ŁÓDŹ"));
@@ -348,10 +355,99 @@ TEST_F(KeduImportTest, TransferFillsTheEmployeeCard)
     const QStringList marks = column("STATSSTR");
     EXPECT_EQ(marks[0], QStringLiteral("ID QUVO [%1]").arg(employee("Id", a).toInt()));
     EXPECT_EQ(column("ZAIMPORTOWANY")[1], employee("Id", b).toString());
+    const QString skipped
+        = u("Rekord pominięty [niepoprawna data objęcia ubezpieczeniem „31022018”]");
+    EXPECT_EQ(marks[2], skipped);
+    EXPECT_TRUE(log.contains(skipped));
     EXPECT_TRUE(log.contains(u("W kartotece pracowników zostały dodane nowe osoby.")));
 
     import->TransferToEmployees();
     EXPECT_EQ(employees(), 2) << "the transfer runs once";
+}
+
+// A person whose identifier is invalid or whose data cannot be or do not fit
+// their columns never reaches the person rows, let alone the register; the
+// log names each with its reasons, and the others of the file go on.
+TEST_F(KeduImportTest, PersonsThatDoNotFitAreRefusedWithTheirReasons)
+{
+    const QString longSurname(5000, QLatin1Char('A'));
+    struct Case {
+        const char* what;
+        ZuaPerson person;
+        QString reason;
+    };
+    const auto with = [](ZuaPerson p, const std::function<void(ZuaPerson&)>& change) {
+        change(p);
+        return p;
+    };
+    const std::vector<Case> cases{
+        {"letters in the PESEL", person("8001ABCDEF1", "Litera"),
+            u("- PESEL „8001ABCDEF1” nie jest numerem z 11 cyfr z poprawną cyfrą kontrolną")},
+        {"wrong check digit", person("80010212345", "Kontrolna"),
+            u("- PESEL „80010212345” nie jest numerem z 11 cyfr z poprawną cyfrą kontrolną")},
+        {"5 000-character surname", person("81010212344", "ZASTEPCZE"),
+            u("- pole NAZWISKO za długie (długość 5000, dopuszczalna 30)")},
+        {"impossible birth date",
+            with(
+                person("00000000017", "Data"), [](ZuaPerson& p) { p.birth = QDate(1911, 11, 11); }),
+            u("- niemożliwa data urodzenia „31021990”")},
+        {"birth in the future",
+            with(person("00000000024", "Przyszly"),
+                [](ZuaPerson& p) { p.birth = sys::today().addDays(1); }),
+            u("- niemożliwa data urodzenia „%1”")
+                .arg(sys::today().addDays(1).toString(QStringLiteral("ddMMyyyy")))},
+        {"town longer than the card's",
+            with(person("00000000031", "Miasto"),
+                [](ZuaPerson& p) { p.town = QStringLiteral("Miejscowosc Bardzo Dluga"); }),
+            u("- adres M: pole MIEJSCOWOSC za długie (długość 24, dopuszczalna 20)")},
+    };
+    std::vector<kedu::KeduRecord> docs;
+    for (const Case& c : cases)
+        docs.push_back(zustest::zuaRecord(c.person));
+    docs.push_back(zustest::zuaRecord(person("80010212347", "Dobry")));
+    const QString path = file("a.kdu", docs);
+    QFile kdu(path);
+    ASSERT_TRUE(kdu.open(QIODevice::ReadOnly));
+    QByteArray bytes = kdu.readAll();
+    kdu.close();
+    bytes.replace("ZASTEPCZE", longSurname.toLatin1()).replace("11111911", "31021990");
+    zustest::writeBytes(path, bytes);
+
+    analyse({path});
+    EXPECT_EQ(column("PESEL"), QStringList{"80010212347"});
+    for (const Case& c : cases)
+        EXPECT_TRUE(log.contains(c.reason)) << c.what << "\n" << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(
+        u("Osoba odrzucona (PESEL 81010212344, nazwisko %1…):").arg(longSurname.left(40))));
+    import->TransferToEmployees();
+    EXPECT_EQ(employees(), 1);
+    EXPECT_EQ(employee("Nazwisko", QStringLiteral("80010212347")).toString(), "DOBRY");
+}
+
+// A file whose copying fails at its second document leaves no person of it
+// behind; the log names the file, the document and the reason.
+TEST_F(KeduImportTest, AFileThatFailsMidwayLeavesNoPersonOfIt)
+{
+    {
+        const auto connection = db::engine::openSqlite(db::databasePath(firm.firm()));
+        connection->exec(QStringLiteral(
+            "CREATE TRIGGER awaria BEFORE INSERT ON \"KEDU_IMPORT_EMPLYS_ADDRESSES\" WHEN "
+            "NEW.LINE_ID = 2 BEGIN SELECT RAISE(ABORT, 'awaria zapisu'); END"));
+    }
+    analyse({file("a.kdu",
+        {zustest::zuaRecord(person("80010212347", "Pierwszy")),
+            zustest::zuaRecord(person("81010212344", "Drugi"))})});
+    EXPECT_TRUE(column("PESEL").isEmpty());
+    EXPECT_EQ(firm.session()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM \"KEDU_IMPORT_EMPLYS_ADDRESSES\""),
+                      {}, firm.firm())
+                  .toInt(),
+        0);
+    const QStringList failure = log.filter(u("Błąd w pliku a.kdu, dokument "));
+    ASSERT_EQ(failure.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(failure[0].contains(QStringLiteral("awaria zapisu"))) << failure[0].toStdString();
+    EXPECT_TRUE(log.contains(u("Z tego pliku nie przeniesiono żadnej osoby.")));
+    EXPECT_EQ(import->LineCounter, 0);
 }
 
 TEST_F(KeduImportTest, DatesAndPostCodes)
@@ -388,7 +484,7 @@ TEST_F(KeduImportTest, BadFilesAreLoggedAndTheAnalysisGoesOn)
     zustest::writeBytes(truncated, "<KEDU><ZUSZUA.DP><ZUSZUA><DAU>8001");
     const QString rca = file("rca.kdu", {zustest::rcaRecord({QStringLiteral("Nowak")})});
     const QString skipped = file("pominiety.kdu", {zustest::zuaRecord(person("1", "X"))});
-    const QString zua = file("zua.kdu", {zustest::zuaRecord(person("80010212345", "Nowak"))});
+    const QString zua = file("zua.kdu", {zustest::zuaRecord(person("80010212347", "Nowak"))});
     EXPECT_TRUE(import->AddFiles({bad, truncated, rca, skipped, zua}).isEmpty());
     db::TableDataset& files = dm->tblKEDUImportFiles;
     ASSERT_TRUE(files.locate(QStringLiteral("IMPORT_FILE_PATH"), rca));
@@ -399,7 +495,7 @@ TEST_F(KeduImportTest, BadFilesAreLoggedAndTheAnalysisGoesOn)
     import->SetCurrentFileState(QStringLiteral("I"), QStringLiteral("P"));
     import->RunAnalysis();
     EXPECT_EQ(fileStates(), (QStringList{"ZB", "ZB", "ZT", "P", "ZT"}));
-    EXPECT_EQ(column("PESEL"), QStringList{"80010212345"});
+    EXPECT_EQ(column("PESEL"), QStringList{"80010212347"});
     EXPECT_TRUE(log.contains(u("Pominięty; ozn. P")));
     EXPECT_TRUE(log.contains(u("Błąd ładowania pliku %1 do interpretera KEDU").arg(bad)));
     ASSERT_EQ(import->Readers.size(), 2u);
@@ -408,7 +504,7 @@ TEST_F(KeduImportTest, BadFilesAreLoggedAndTheAnalysisGoesOn)
 
 TEST_F(KeduImportTest, AMissingTransformationOrTheDraEndsTheAnalysis)
 {
-    const QString zua = file("zua.kdu", {zustest::zuaRecord(person("80010212345", "Nowak"))});
+    const QString zua = file("zua.kdu", {zustest::zuaRecord(person("80010212347", "Nowak"))});
     import->AddFiles({zua});
     QFile::remove(dir.file(QStringLiteral("KEDU2ZUA.xsl")));
     try {
@@ -473,7 +569,7 @@ TEST_F(KeduImportTest, TheDemoMonthComesBackAsItsEmployees)
     analyse({out});
     EXPECT_EQ(fileStates(), QStringList{"ZT"});
     EXPECT_FALSE(log.contains(u("Dane zostaną pominięte")));
-    EXPECT_EQ(column("PESEL"), (QStringList{"00000000001", "00000000002", "00000000003"}));
+    EXPECT_EQ(column("PESEL"), (QStringList{"00000000017", "00000000024", "00000000031"}));
     EXPECT_EQ(column("REF_LINIA_ID"), (QStringList{"1", "2", "3"}));
 
     import->TransferToEmployees();
@@ -483,8 +579,8 @@ TEST_F(KeduImportTest, TheDemoMonthComesBackAsItsEmployees)
         const char* surname;
         const char* name;
         const char* number;
-    } people[] = {{"00000000001", "GĘSIAK & SYN", "ŁUCJA", "1"},
-        {"00000000002", "ŻÓŁKIEWSKA", "ŚCIBOR", "2"}, {"00000000003", "KOWALSKI", "ŹDŹISŁAW", "3"}};
+    } people[] = {{"00000000017", "GĘSIAK & SYN", "ŁUCJA", "1"},
+        {"00000000024", "ŻÓŁKIEWSKA", "ŚCIBOR", "2"}, {"00000000031", "KOWALSKI", "ŹDŹISŁAW", "3"}};
     for (const auto& p : people) {
         const QString pesel = QLatin1String(p.pesel);
         const QString n = QLatin1String(p.number);

@@ -76,7 +76,7 @@ protected:
     QString zuaFile(const char* name)
     {
         zustest::ZuaPerson p;
-        p.pesel = QStringLiteral("80010212345");
+        p.pesel = QStringLiteral("80010212347");
         p.surname = QStringLiteral("Nowak");
         const QString path = dir.file(QString::fromLatin1(name));
         zustest::writeKeduFile(path, {zustest::zuaRecord(p)});
