@@ -5,7 +5,8 @@
 // Prints a line per document; the case route then prints the person row of
 // its RCA as "RCA.Column=value" and the DRA's derived fields as
 // "DRA.BLOCK.n=text"; last "plik=OUT bajty=N". Exit 0 on success, 2 with a
-// message for a bad case, 1 for any other failure.
+// message for a bad case, 1 for any other failure ("blad=text" for an error
+// of the program's, such as a year without its legal values).
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
@@ -548,7 +549,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(bad.message));
         return 2;
     } catch (const sys::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        // One line: the export adds the document it stopped at on a line of its own.
+        std::printf("blad=%s\n",
+            e.message().replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

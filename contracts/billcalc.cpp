@@ -5,6 +5,8 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/rounding.h"
+#include "data/funduszpracy.h"
+#include "data/wartosciroku.h"
 #include "hr/opcje.h"
 #include "platform/db/dataset.h"
 #include "platform/db/engine.h"
@@ -181,13 +183,10 @@ double BillCalc::requiredConstant(int year, const char* name)
 {
     const std::optional<QVariantMap>& row = Constants(year);
     if (!row)
-        RaiseError(QStringLiteral("Brak danych stałych na rok %1. Proszę je uzupełnić.").arg(year));
+        RaiseError(BrakDanychStalychRoku(year));
     const QVariant value = row->value(QLatin1String(name));
     if (value.isNull())
-        RaiseError(
-            QStringLiteral("Brak wartości %1 w danych stałych na rok %2. Proszę ją uzupełnić.")
-                .arg(QLatin1String(name))
-                .arg(year));
+        RaiseError(BrakWartosciStalejRoku(QLatin1String(name), year));
     return value.toDouble();
 }
 
@@ -368,8 +367,10 @@ void BillCalc::calcContributions(bool exempt)
     const Currency skladka = dec2((emer + rent + chor).toLongDouble());
     bills_.fieldByName(QStringLiteral("SkladkaZUS")).setAsFloat(skladka.toDouble());
     payer_ = dec2((emerP + rentP + wypadP).toLongDouble());
-    // FP and FGŚP take the whole income, not the capped base.
-    const Currency fp = exempt ? Currency() : dec2(percent(przychod, flt(bills_, "StopaFP")));
+    // FP and FGŚP take the whole income, not the capped base; FP only where
+    // the month's base over the person's titles reaches the minimum wage.
+    const Currency fp
+        = exempt || !labourFundDue() ? Currency() : dec2(percent(przychod, flt(bills_, "StopaFP")));
     const Currency fg = exempt ? Currency() : dec2(percent(przychod, flt(bills_, "StopaFG")));
     const QDate date = billDate();
     const bool fepDue = date.isValid() && date >= FepStart
@@ -379,6 +380,23 @@ void BillCalc::calcContributions(bool exempt)
     setCur(bills_, "KwotaFG", fg);
     setCur(bills_, "KwotaFEP", fep);
     setCur(bills_, "SumaZUS", skladka + payer_ + fp + fg + fep);
+}
+
+bool BillCalc::labourFundDue()
+{
+    const QDate date = billDate();
+    const QDate month = date.isValid() ? QDate(date.year(), date.month(), 1)
+                                       : QDate(A_Rok, std::clamp(A_Miesiac, 1, 12), 1);
+    const std::optional<WynagrodzenieMinimalne> minimum
+        = WynagrodzenieMinimalneWDniu(session(), month);
+    if (!minimum)
+        RaiseError(QStringLiteral("Brak kwoty wynagrodzenia minimalnego na rok %1. Kwotę "
+                                  "definiuje się w Kartoteki | Inne | Dane stałe.")
+                       .arg(month.year()));
+    const QVariant id = bills_.fieldByName(QStringLiteral("Id")).value();
+    const Currency others = PodstawaFunduszuPracy(session(), person(), month,
+        {std::nullopt, id.isNull() ? std::nullopt : std::optional<int>(id.toInt())});
+    return FunduszPracyNalezny(cur(bills_, "ZUSNaWypadkowe") + others, minimum->kwota);
 }
 
 // A database error while the costs are read stops the calculation: no bill

@@ -156,6 +156,10 @@ private:
     sys::Currency sumBills(const char* column);
     sys::Currency sumPayrollRows(const char* column);
     void calcContributions(bool exempt);
+    // The Labour Fund is due on the bill: its base with the person's other
+    // titles of the bill's month reaches the minimum wage in force then.
+    // Raises when the dictionary has no minimum wage for that month.
+    bool labourFundDue();
     void calcCosts();
     void calcIncomeAndTax();
     QString normalizedOptions() const;

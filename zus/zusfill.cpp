@@ -8,6 +8,7 @@
 #include "common/qvinfowindow.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
+#include "data/wartosciroku.h"
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
 #include "platform/db/repair.h"
@@ -407,6 +408,10 @@ void ZusReportRun::addPayroll(const db::Dataset& p, bool replaceAmounts)
 
 bool ZusReportRun::FillRaportFromEtat(const db::Dataset& payrollRow, db::Dataset& persons)
 {
+    // A row of a year without its health rate or cap carries zeros the report must not take.
+    if (db::Session* session = doc_.session())
+        SprawdzWartosciRoku(*session, payrollRow.fieldByName(QStringLiteral("Rok")).asInteger(),
+            WartosciDokumentuZUS);
     const QVariant id = payrollRow.fieldByName(QStringLiteral("Pracownik")).value();
     if (!persons.locate(QStringLiteral("Id"), id))
         return false;

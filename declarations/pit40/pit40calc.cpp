@@ -5,6 +5,7 @@
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "common/texthelpers.h"
+#include "data/wartosciroku.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 
@@ -753,6 +754,7 @@ void Pit40Calculation::CalculateDeclaration(int year, const db::Dataset& employe
     const ProgressEnd progressEnd(context.progressEnd);
     const QScopedValueRollback<bool> busy(busy_, true);
     const Pit40Edition& e = edition_;
+    SprawdzWartosciRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
 
     const int employeeId = employee.fieldByName(QStringLiteral("Id")).asInteger();
     for (db::QueryDataset* query : {&payrollRows, &bills}) {

@@ -5,6 +5,7 @@
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "common/texthelpers.h"
+#include "data/wartosciroku.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 
@@ -128,6 +129,7 @@ void Pit4Calculation::CalculateDeclaration(int year, int month, db::QueryDataset
 {
     const ProgressEnd progressEnd(context.progressEnd);
     const QScopedValueRollback<bool> busy(busy_, true);
+    SprawdzWartosciRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
 
     const QDate from(year, month, 1);
     const QDate to = from.addMonths(1);

@@ -534,6 +534,14 @@ public:
     void PokazSumyPodatku(db::Dataset& etaty) const;
 
 private:
+    // The part of the month the row's pay stands for: the settlement period
+    // within the month, less the working days of sickness, unexcused absence
+    // and unpaid leave; 1 for a whole month.
+    long double udzialMiesiaca() const;
+    // The Labour Fund is due on the row whose base `przychodZUS`, taken as
+    // for the whole month, with the person's other titles of the settlement
+    // month reaches the minimum wage in force then.
+    bool funduszPracyNalezny(long double przychodZUS);
     // Money and number columns of the row read as złoty (null: 0), and
     // written, money to four decimals.
     long double wartosc(const char* pole) const;

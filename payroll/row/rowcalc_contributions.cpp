@@ -3,6 +3,7 @@
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
+#include "data/funduszpracy.h"
 #include "payroll/rules/tax.h"
 #include "payroll/rules/zus.h"
 #include "platform/db/tabledataset.h"
@@ -92,6 +93,9 @@ void PayrollRowCalc::krokCalcZUS()
             || ZwolnionyZFP12Miesiecy(karta.fieldByName(QStringLiteral("OpcjePerson")).asString(),
                 A_Rok, A_Miesiac, karta.fieldByName(QStringLiteral("DataZatrudnienia")).asDate());
     }
+    // The Labour Fund only where the month's base reaches the minimum wage;
+    // the guaranteed-benefits fund has no such threshold.
+    const bool bezFP = !zwolniony && !funduszPracyNalezny(przychodZUS);
     const db::Field& kodPracy = e.fieldByName(QStringLiteral("KodPracy"));
     const bool pomostowa = DataWyplaty.isValid() && DataWyplaty >= QDate(2010, 1, 1)
         && !kodPracy.isNull() && kodPracy.asInteger() > 0;
@@ -153,7 +157,7 @@ void PayrollRowCalc::krokCalcZUS()
             ustaw("ZUSDodatFG", 0);
             ustaw("ZUSdodatFEP", 0);
         } else {
-            ustaw("ZUSdodatFP", Skladka(przychodDodatk, fp));
+            ustaw("ZUSdodatFP", bezFP ? 0 : Skladka(przychodDodatk, fp));
             ustaw("ZUSDodatFG", Skladka(przychodDodatk, fg));
         }
         if (pomostowa)
@@ -174,7 +178,7 @@ void PayrollRowCalc::krokCalcZUS()
         ustaw("ZUSFG", 0);
         ustaw("ZUSFEP", 0);
     } else {
-        ustaw("ZUSFP", Skladka(podstawa, fp));
+        ustaw("ZUSFP", bezFP ? 0 : Skladka(podstawa, fp));
         ustaw("ZUSFG", Skladka(podstawa, fg));
     }
     if (pomostowa)
@@ -185,6 +189,45 @@ void PayrollRowCalc::krokCalcZUS()
         + wartosc("ZUSKwotaRentowe_Pracownik") + wartosc("ZUSKwotaChorob_Pracownik");
     Sumy.SumaZUSPracodawcy = wartosc("ZUSKwotaEmeryt_Pracodaw")
         + wartosc("ZUSKwotaRentowe_Pracodaw") + wartosc("ZUSKwotaWypadkow_Pracodaw");
+}
+
+long double PayrollRowCalc::udzialMiesiaca() const
+{
+    const db::Dataset& e = *tblEtaty_;
+    long double udzial = 1;
+    if (NiepelnyMiesiac && OkresOd.isValid() && OkresDo.isValid()) {
+        const QDate od = OkresOd.date();
+        udzial = static_cast<long double>(od.daysTo(OkresDo.date())) / od.daysInMonth();
+    }
+    const int dniPracy = e.fieldByName(QStringLiteral("DniPracy")).asInteger();
+    if (dniPracy > 0) {
+        const long double nieobecne
+            = Sumy.DniNieobPracall + e.fieldByName(QStringLiteral("DniUrlopuBezp")).asInteger();
+        udzial *= std::max(dniPracy - nieobecne, 0.0L) / dniPracy;
+    }
+    return std::clamp(udzial, 0.0L, 1.0L);
+}
+
+bool PayrollRowCalc::funduszPracyNalezny(long double przychodZUS)
+{
+    const db::Dataset& e = *tblEtaty_;
+    const QDate miesiac = DataWyplaty.isValid() ? DataWyplaty : QDate(A_Rok, A_Miesiac, 1);
+    const QDate pierwszy(miesiac.year(), miesiac.month(), 1);
+    const std::optional<WynagrodzenieMinimalne> minimalne
+        = WynagrodzenieMinimalneWDniu(session_, pierwszy);
+    // Without a wage the threshold is unknown and the fund is charged; the
+    // steps that read the wage report it missing (1102, 1109).
+    if (!minimalne)
+        return true;
+    // A month worked in part counts its base as for the whole month.
+    const long double udzial = udzialMiesiaca();
+    const long double calyMiesiac = udzial > 0 ? przychodZUS / udzial : przychodZUS;
+    const db::Field& id = e.fieldByName(QStringLiteral("Id"));
+    const sys::Currency inne = PodstawaFunduszuPracy(session_,
+        e.fieldByName(QStringLiteral("Pracownik")).asInteger(), pierwszy,
+        {id.isNull() ? std::nullopt : std::optional<int>(id.asInteger()), std::nullopt});
+    return FunduszPracyNalezny(
+        sys::Currency::fromLongDouble(Grosze(calyMiesiac)) + inne, minimalne->kwota);
 }
 
 void PayrollRowCalc::krokCalcSkladkaZdrowotna()

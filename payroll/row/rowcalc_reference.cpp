@@ -3,6 +3,7 @@
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
+#include "data/funduszpracy.h"
 #include "payroll/rules/sickbase.h"
 #include "platform/db/columnvalue.h"
 #include "platform/db/querydataset.h"
@@ -173,23 +174,14 @@ QDate PayrollRowCalc::DataWyplatyMiesiaca(int aRok, int aMiesiac)
 
 std::optional<sys::Currency> PayrollRowCalc::WynagrodzenieMinimalneWMocy()
 {
-    db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
-        QStringLiteral(
-            "SELECT Kwota, Data FROM \"d0019Y&D\" WHERE Data <= ? ORDER BY Data DESC, Id DESC"),
-        DictionaryDbPath));
-    select.reset();
-    db::bindValue(select, 1, QDate(A_Rok, A_Miesiac, 1));
-    const auto wiersz = pierwszyWiersz(select, [](db::engine::Statement& w) {
-        return std::pair(sys::Currency::fromDouble(w.columnFloat(0)),
-            db::readColumn(w, 1, db::FieldType::Date).toDate());
-    });
+    const std::optional<WynagrodzenieMinimalne> wiersz
+        = WynagrodzenieMinimalneWDniu(session_, QDate(A_Rok, A_Miesiac, 1));
     if (!wiersz)
         return std::nullopt;
-    const auto& [kwota, od] = *wiersz;
-    if (od.isValid() && od.year() < A_Rok)
+    if (wiersz->od.isValid() && wiersz->od.year() < A_Rok)
         AddBladFmt(bledy::BrakWynagrodzeniaMinimalnegoNaRok,
-            {A_Rok, od.toString(QStringLiteral("dd-MM-yyyy"))});
-    return kwota;
+            {A_Rok, wiersz->od.toString(QStringLiteral("dd-MM-yyyy"))});
+    return wiersz->kwota;
 }
 
 sys::Currency PayrollRowCalc::MinimalneWynagrodzenie()

@@ -316,7 +316,9 @@ ZusRateSet DefaultZusSet(int year, const QString& name)
     set.StopaRentowaPracownika = 1.5;
     set.StopaRentowaPracodawcy = 6.5;
     set.StopaChorobowaPracownika = 2.45;
-    set.StopaWypadkowaPracodawcy = 1.8;
+    // The small payer's accident rate: 1.67 % from April 2018, which a set
+    // of a whole year first carries in 2019; 1.80 % before.
+    set.StopaWypadkowaPracodawcy = year == 2019 ? 1.67 : 1.8;
     return set;
 }
 

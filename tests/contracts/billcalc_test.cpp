@@ -53,6 +53,16 @@ protected:
     }
 
     int person() { return f("Pracownik").asInteger(); }
+
+    // A payroll row of 3000.00 of the same person on a list issued in the
+    // month of `date`: with it the month's base reaches the minimum wage, so
+    // a bill of the month pays the Labour Fund.
+    void employedInMonthOf(const QDate& date)
+    {
+        firm->addPayrollList(date.year(), date.month(), date);
+        firm->addPayrollRow(
+            person(), date.year(), date.month(), {{QStringLiteral("PrzychodZUS"), 3000}});
+    }
 };
 
 struct Example {
@@ -122,6 +132,7 @@ TEST_F(BillCalcTest, WorkedExamplesToTheGrosz)
         {"62-year-old man pays FP and FGŚP on 2009-06-30", 2009, 6,
             [&] {
                 billOn(QDate(2009, 6, 30), {}, {.dataUrodzenia = QDate(1947, 1, 15)});
+                employedInMonthOf(QDate(2009, 6, 30));
                 income(1000);
                 calc->SetZusType(1);
             },
@@ -153,6 +164,7 @@ TEST_F(BillCalcTest, WorkedExamplesToTheGrosz)
         {"no FEP on 2009-12-31", 2009, 12,
             [&] {
                 billOn(QDate(2009, 12, 31), {{QStringLiteral("OpcjeZlec"), flags({1, 5, coFep})}});
+                employedInMonthOf(QDate(2009, 12, 31));
                 f("StopaFEP").setAsFloat(1.5);
                 income(1000);
                 calc->SetZusType(1);
@@ -161,6 +173,7 @@ TEST_F(BillCalcTest, WorkedExamplesToTheGrosz)
         {"no birth date: no exemption", 2009, 7,
             [&] {
                 billOn(QDate(2009, 7, 1), {}, {.dataUrodzenia = QDate()});
+                employedInMonthOf(QDate(2009, 7, 1));
                 income(1000);
                 calc->SetZusType(1);
             },
@@ -232,7 +245,8 @@ TEST_F(BillCalcTest, NotSubjectToZusChargesNoContributionAndCostsTakeTheWholeInc
     EXPECT_EQ(money("Koszty"), zl(200));
 }
 
-// A whole bill of 2018 by hand: contributions 9.76 + 1.5 + 2.45 % of 1000,
+// A whole bill of 2018 by hand: contributions 9.76 + 1.5 + 2.45 % of 1000
+// (no Labour Fund below the minimum wage of 2100.00),
 // costs 20 % of the rest, tax 18 % in whole złoty, health 9 % of the rest,
 // 7.75 % deducted.
 TEST_F(BillCalcTest, FullBillOf2018MatchesTheHandCalculation)
@@ -244,8 +258,8 @@ TEST_F(BillCalcTest, FullBillOf2018MatchesTheHandCalculation)
     const std::pair<const char*, double> expected[]
         = {{"PrzychodEmerytRentowo", 1000}, {"KwotaEmerPrac", 97.60}, {"KwotaRentPrac", 15.00},
             {"KwotaChroPrac", 24.50}, {"SkladkaZUS", 137.10}, {"KwotaEmerPracod", 97.60},
-            {"KwotaRentPracod", 65.00}, {"KwotaWypadPracod", 18.00}, {"KwotaFP", 24.50},
-            {"KwotaFG", 1.00}, {"SumaZUS", 137.10 + 180.60 + 25.50}, {"Koszty", 172.58},
+            {"KwotaRentPracod", 65.00}, {"KwotaWypadPracod", 18.00}, {"KwotaFP", 0},
+            {"KwotaFG", 1.00}, {"SumaZUS", 137.10 + 180.60 + 1.00}, {"Koszty", 172.58},
             {"Dochod", 690}, {"PodatekPrzedOdliczeniami", 124.20}, {"PodstawaKCH", 862.90},
             {"KwotaKCH", 77.66}, {"SkladkaOdliczona", 66.87}, {"SkladkaPotrZWyn", 10.79},
             {"Podatek", 57}, {"Netto", 1000 - 137.10 - 57 - 77.66},
@@ -276,6 +290,7 @@ TEST_F(BillCalcTest, PensionBaseStopsAtTheYearlyCapCountingBillsAndPayrollRowsOn
     // Reaching the cap: no pension or disability, the rest on the whole income.
     firm->addPayrollRow(person(), 2018, 2, {{QStringLiteral("PrzychodZUSEmer"), 40000}});
     firm->addPayrollList(2018, 2, QDate(2018, 2, 28));
+    employedInMonthOf(QDate(2018, 3, 31));
     calc->DateChanged();
     income(1000);
     calc->Recalculate(false);
@@ -285,6 +300,53 @@ TEST_F(BillCalcTest, PensionBaseStopsAtTheYearlyCapCountingBillsAndPayrollRowsOn
     EXPECT_EQ(money("KwotaChroPrac"), zl(24.50));
     EXPECT_EQ(money("KwotaWypadPracod"), zl(18.00));
     EXPECT_EQ(money("KwotaFP"), zl(24.50));
+}
+
+// The Labour Fund only where the person's base of the bill's month over the
+// payer's titles reaches the minimum wage (2250.00 in 2019); FGŚP on every
+// bill subject to ZUS.
+TEST_F(BillCalcTest, TheLabourFundOnlyFromTheMinimumWageOverTheMonthsTitles)
+{
+    const QDate march(2019, 3, 20);
+    const struct {
+        const char* name;
+        double przychod;
+        std::function<void()> others;
+        double fp;
+        double fg;
+    } cases[] = {
+        {"a bill of 1000.00", 1000, [] {}, 0, 1.00},
+        {"a bill of 150.00", 150, [] {}, 0, 0.15},
+        {"a bill of 2300.00", 2300, [] {}, 56.35, 2.30},
+        {"with a payroll row of 1500.00 on a March list", 1000,
+            [&] {
+                firm->addPayrollList(2019, 2, QDate(2019, 3, 5));
+                firm->addPayrollRow(person(), 2019, 2, {{QStringLiteral("PrzychodZUS"), 1500}});
+            },
+            24.50, 1.00},
+        {"with another bill of 1250.00 in March", 1000,
+            [&] {
+                earlierBill(QDate(2019, 3, 1), {{QStringLiteral("ZUSNaWypadkowe"), 1250}});
+            },
+            24.50, 1.00},
+        {"a row on a February list and a bill of April count not", 1000,
+            [&] {
+                firm->addPayrollList(2019, 1, QDate(2019, 2, 28));
+                firm->addPayrollRow(person(), 2019, 1, {{QStringLiteral("PrzychodZUS"), 3000}});
+                earlierBill(QDate(2019, 4, 1), {{QStringLiteral("ZUSNaWypadkowe"), 3000}});
+            },
+            0, 1.00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFirm(2019, 3);
+        billOn(march);
+        c.others();
+        income(c.przychod);
+        calc->SetZusType(1);
+        EXPECT_EQ(money("KwotaFP"), zl(c.fp));
+        EXPECT_EQ(money("KwotaFG"), zl(c.fg));
+    }
 }
 
 // A year whose cap and health rate were never typed: the bill stops with a

@@ -13,6 +13,7 @@
 #include "platform/sys/formats.h"
 #include "tests/data/dmprx_fixture.h"
 #include "tests/declarations/declrows.h"
+#include "tests/fixture/rows.h"
 #include "tests/support/ui_seams.h"
 
 #include <QDate>
@@ -58,6 +59,8 @@ public:
         CurrentUser = nullptr;
         savedOptions = CurrentFirmOptions;
         CurrentFirmOptions = FirmOptions();
+        // The declarations refuse a year without its legal values.
+        test::makeYearValues(*session, dictionary, 2000, 2020);
     }
     ~DeclarationTest() override { CurrentFirmOptions = savedOptions; }
 

@@ -203,6 +203,44 @@ TEST_F(ZusTest, TheFundsOfAnEmployeeHiredOutOfWork)
     sprawdz({{"ZUSFP", 0}, {"ZUSFG", 0}, {"ZUSKwotaWypadkow_Pracodaw", 54.00}});
 }
 
+// The Labour Fund only where the month's base over the person's titles
+// reaches the minimum wage (2000.00 here), a month worked in part taken as a
+// whole month; FGŚP stays on every row.
+TEST_F(ZusTest, TheLabourFundOnlyFromTheMinimumWage)
+{
+    addDictionaryRow(
+        QStringLiteral("d0019Y&D"), {{"Rok", 2004}, {"Data", QDate(2004, 1, 1)}, {"Kwota", 2000}});
+    const struct {
+        const char* name;
+        QVariantMap row;
+        double billBase; // a bill of the same person dated in the list's month
+        double fp;
+        double fg;
+    } cases[] = {
+        {"half time, 562.50", {{"PlacaZasadnicza", 562.50}}, 0, 0, 0.56},
+        {"1999.99", {{"PlacaZasadnicza", 1999.99}}, 0, 0, 2.00},
+        {"the minimum wage", {{"PlacaZasadnicza", 2000}}, 0, 49.00, 2.00},
+        {"1500.00 and a bill of 500.00", {{"PlacaZasadnicza", 1500}}, 500, 36.75, 1.50},
+        {"1500.00 and a bill of 499.99", {{"PlacaZasadnicza", 1500}}, 499.99, 0, 1.50},
+        {"half the working days sick, 1000.00",
+            {{"PlacaZasadnicza", 1000}, {"DniPracy", 20}, {"DniChorobyPrac80", 10}}, 0, 24.50,
+            1.00},
+        {"a quarter unpaid, 1200.00",
+            {{"PlacaZasadnicza", 1200}, {"DniPracy", 20}, {"DniUrlopuBezp", 5}}, 0, 0, 1.20},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        yd->execSql(QStringLiteral("DELETE FROM \"FRach_YD\""), {}, firm);
+        PayrollRowCalc& c = otworz(k.row);
+        if (k.billBase != 0)
+            addFirmRow(QStringLiteral("FRach_YD"),
+                {{"Pracownik", c.tblEtaty().fieldByName(QStringLiteral("Pracownik")).asInteger()},
+                    {"DataRachunku", QDate(2004, 3, 10)}, {"ZUSNaWypadkowe", k.billBase}});
+        c.CalcZUS();
+        sprawdz({{"ZUSFP", k.fp}, {"ZUSFG", k.fg}});
+    }
+}
+
 TEST_F(ZusTest, TheBridgingPensionFromListsPaidIn2010)
 {
     // December 2009 with KodPracy 5: a list paid in 2009 leaves the

@@ -37,6 +37,20 @@ sys::Currency zl(double amount)
 const TaxBand Top32{32, sys::Currency::fromInt(1000000000)};
 const TaxBand Top40{40, sys::Currency::fromInt(1000000000)};
 
+// 2019 is the first whole year of the small payer's 1.67 % (from April
+// 2018); a set of 2018 cannot hold the change and keeps 1.80 %.
+TEST(NewYearValues, AccidentRateOfTheDefaultSets)
+{
+    const struct {
+        int year;
+        double rate;
+    } cases[] = {{2017, 1.8}, {2018, 1.8}, {2019, 1.67}};
+    for (const auto& c : cases)
+        for (const QString& name : {ZusSetFirst, ZusSetEmployee})
+            EXPECT_EQ(DefaultZusSet(c.year, name).StopaWypadkowaPracodawcy, c.rate)
+                << c.year << " " << name.toStdString();
+}
+
 TEST(NewYearValues, ProposalsByYear)
 {
     const struct {

@@ -35,6 +35,9 @@ protected:
     QTemporaryDir dir;
     QString out = dir.filePath(QStringLiteral("export.kdu"));
 
+    // The DRA refuses a month whose year lacks its legal values.
+    KeduExportTest() { test::makeYearValues(firm.session(), firm.dictionary(), 2018, 2018); }
+
     int add(const char* table, int code, QVariantMap values = {})
     {
         values.insert(QStringLiteral("TypDeklaracji"), code);

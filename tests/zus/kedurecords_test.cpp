@@ -62,6 +62,9 @@ class KeduRecordsTest : public ::testing::Test {
 protected:
     test::SessionFirm firm{2018, 3, 0};
 
+    // The DRA refuses a month whose year lacks its legal values.
+    KeduRecordsTest() { test::makeYearValues(firm.session(), firm.dictionary(), 2018, 2018); }
+
     db::TableDataset& row(const QString& table, const QVariantMap& values)
     {
         const qint64 id = test::insertRow(firm.session(), firm.firm(), table, values);
@@ -560,6 +563,64 @@ TEST_F(KeduDraTest, AnOwnerWithoutRateSetStopsTheDra)
         FAIL() << "no error";
     } catch (const sys::Error& e) {
         EXPECT_EQ(e.message(), u("Nieokreślona stopa procentowa składki FP ZUS dla własciciela."));
+    }
+}
+
+// The DRA declares the accident rate the month's contributions were computed
+// with, not the firm option; several rates are warned of, the rate of the
+// largest base declared.
+TEST_F(KeduDraTest, TheAccidentRateOfTheMonthsContributions)
+{
+    FirmOptions options; // "Wysokość ub. wypadk." 1,62
+    list(2018, 3, QDate(2018, 3, 28));
+    const auto row = [&](double rate, double base) {
+        test::makePayrollRow(firm.session(), firm.firm(),
+            {.rok = 2018,
+                .miesiac = 3,
+                .more = {{QStringLiteral("ZUSStopaWypadkow_Pracodaw"), rate},
+                    {QStringLiteral("PrzychodZUS"), base}}});
+    };
+    row(1.67, 3000);
+    // A row without a base computed nothing at its rate.
+    row(1.80, 0);
+    QStringList warnings;
+    KeduRecord doc(TKeduDocKind::DRA);
+    FillDRA(firm.session(), QvFirmData(), options, 2018, 3, QDate(2018, 4, 10), doc, &warnings);
+    EXPECT_EQ(field(doc, "INN7", 4), QStringLiteral("0167"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+
+    // A bill subject to ZUS at 1.80 % on a larger base.
+    test::insertRow(firm.session(), firm.firm(), QStringLiteral("FRach_YD"),
+        {{QStringLiteral("DataRachunku"), QDate(2018, 3, 15)}, {QStringLiteral("SkladkaZUSTyp"), 1},
+            {QStringLiteral("StopaWypadPracod"), 1.80}, {QStringLiteral("ZUSNaWypadkowe"), 4000}});
+    KeduRecord mixed(TKeduDocKind::DRA);
+    FillDRA(firm.session(), QvFirmData(), options, 2018, 3, QDate(2018, 4, 10), mixed, &warnings);
+    EXPECT_EQ(field(mixed, "INN7", 4), QStringLiteral("0180"));
+    EXPECT_EQ(warnings,
+        QStringList(u("Składki miesiąca 03/2018 obliczono według różnych stóp ubezpieczenia "
+                      "wypadkowego (1,80 %, 1,67 %). Deklaracja DRA podaje stopę 1,80 %; sprawdź "
+                      "stopy w zestawach składek ZUS pracowników i umów.")));
+}
+
+// A month of a year without its health rate or cap makes no DRA.
+TEST_F(KeduDraTest, AYearWithoutItsLegalValuesMakesNoDra)
+{
+    for (const char* column : {"StopaKasaChorych", "Kwota30Ub"}) {
+        SCOPED_TRACE(column);
+        firm.session().execSql(
+            QStringLiteral("UPDATE \"d0013Y&D\" SET %1 = NULL").arg(QLatin1String(column)), {},
+            firm.dictionary());
+        try {
+            dra(QvFirmData());
+            FAIL() << "no error";
+        } catch (const sys::Error& e) {
+            EXPECT_EQ(e.message(),
+                u("Brak wartości %1 w danych stałych na rok 2018. Proszę ją uzupełnić.")
+                    .arg(QLatin1String(column)));
+        }
+        firm.session().execSql(QStringLiteral("UPDATE \"d0013Y&D\" SET StopaKasaChorych = 9, "
+                                              "Kwota30Ub = 100000"),
+            {}, firm.dictionary());
     }
 }
 

@@ -64,11 +64,28 @@ TEST(KeduTool, ACaseMakesItsRcaAndTheDra)
     EXPECT_EQ(v.value(QStringLiteral("RCA.SkladUbEmer")), QStringLiteral("292.8000"));
     EXPECT_EQ(v.value(QStringLiteral("RCA.LiczbaOsRodz")), QStringLiteral("0"));
     EXPECT_EQ(v.value(QStringLiteral("DRA.DADRA.2")), QStringLiteral("01032018"));
-    EXPECT_EQ(v.value(QStringLiteral("DRA.INN7.4")), QStringLiteral("0162"));
+    // The rate the row was computed with (the set of 2018), not the firm option's 1,62.
+    EXPECT_EQ(v.value(QStringLiteral("DRA.INN7.4")), QStringLiteral("0180"));
     EXPECT_EQ(v.value(QStringLiteral("DRA.ZDRAV.1")), QStringLiteral("0000007350"));
     EXPECT_EQ(run.lines.filter(QStringLiteral("RCA.")).size(), 17);
     EXPECT_EQ(run.lines.filter(QStringLiteral("DRA.")).size(), 9);
     EXPECT_EQ(run.lines.last(), QStringLiteral("plik=%1 bajty=%2").arg(out).arg(bytes.size()));
+}
+
+// A month of a year whose health rate and cap were never typed writes no file.
+TEST(KeduTool, AYearWithoutItsLegalValuesStops)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("2026.kdu"));
+    test::CaseFiles files;
+    const test::DriverRun run
+        = runTool({files.write(QStringLiteral("rok=2026\nmiesiac=3\nbrutto=3000.00\n")), out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.lines.contains(QString::fromUtf8(
+        "blad=Brak wartości StopaKasaChorych w danych stałych na rok 2026. Proszę ją uzupełnić. "
+        "(ZUS DRA)")))
+        << run.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 // The demo month: every kind the editors and the picker make, all exported.

@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/numericedit.h"
 #include "tests/data/dm1_fixture.h"
+#include "tests/fixture/rows.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 #include "zus/dlgaddzus.h"
@@ -1041,6 +1042,8 @@ class ZusReportTest : public ZusEditTest {
 protected:
     ZusReportTest()
     {
+        // A report refuses a payroll row of a year without its legal values.
+        test::makeYearValues(*yd, dictionary, 2005, 2005);
         // A payroll list of the working month.
         addFirmRow(QStringLiteral("f0012Y&D"),
             {{QStringLiteral("Rok"), 2005}, {QStringLiteral("Miesiac"), 5},

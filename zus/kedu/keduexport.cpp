@@ -341,7 +341,7 @@ void KeduExport::run(const QString& FileName, const QDate& Today)
                 if (choice.reportKinds[4] && (!confirmDra || confirmDra())) {
                     doing = QStringLiteral("ZUS DRA");
                     KeduRecord dra(TKeduDocKind::DRA);
-                    FillDRA(session_, firm_, options_, year_, month_, Today, dra);
+                    FillDRA(session_, firm_, options_, year_, month_, Today, dra, &log_);
                     write(dra, {}, {});
                 }
             }

@@ -6,6 +6,7 @@
 #include "common/msgbox.h"
 #include "common/onlydigits.h"
 #include "common/rounding.h"
+#include "data/wartosciroku.h"
 #include "platform/db/field.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/error.h"
@@ -328,6 +329,27 @@ const QStringList PayrollSumsSql{
     QStringLiteral("       0 AS SumZDochod"),
     QStringLiteral("  FROM \"FRach_YD.db\" c"),
     QStringLiteral("  WHERE c.DataRachunku >= :aDataMin AND c.DataRachunku < :aDataMax"),
+};
+
+// The rates in hundredths of a percent of the titles with an accident base,
+// each once, the largest base first.
+const QStringList AccidentRatesSql{
+    QStringLiteral("SELECT Stopa, SUM(Podstawa) AS Podstawa FROM ("),
+    QStringLiteral("  SELECT CAST(ROUND(a.ZUSStopaWypadkow_Pracodaw * 100) AS INTEGER) AS Stopa,"),
+    QStringLiteral("         CAST(ROUND(a.PrzychodZUS * 10000) AS INTEGER) AS Podstawa"),
+    QStringLiteral("    FROM \"F0001y&d.db\" a"),
+    QStringLiteral("    WHERE a.ZUSStopaWypadkow_Pracodaw IS NOT NULL AND a.PrzychodZUS <> 0"),
+    QStringLiteral("      AND EXISTS (SELECT 1"),
+    QStringLiteral("      FROM \"F0012y&d.db\" b WHERE b.Rok = a.Rok AND b.Miesiac = a.Miesiac"),
+    QStringLiteral("      AND b.DataWystawienia >= :aDataMin AND b.DataWystawienia < :aDataMax)"),
+    QStringLiteral("  UNION ALL"),
+    QStringLiteral("  SELECT CAST(ROUND(c.StopaWypadPracod * 100) AS INTEGER),"),
+    QStringLiteral("         CAST(ROUND(c.ZUSNaWypadkowe * 10000) AS INTEGER)"),
+    QStringLiteral("    FROM \"FRach_YD.db\" c"),
+    QStringLiteral("    WHERE c.SkladkaZUSTyp <> 0 AND c.StopaWypadPracod IS NOT NULL"),
+    QStringLiteral("      AND c.ZUSNaWypadkowe <> 0"),
+    QStringLiteral("      AND c.DataRachunku >= :aDataMin AND c.DataRachunku < :aDataMax)"),
+    QStringLiteral("GROUP BY Stopa ORDER BY Podstawa DESC, Stopa"),
 };
 
 const QStringList OwnerRowsSql{
@@ -759,9 +781,25 @@ KeduDraSums KeduDraMonthSums(db::Session& Session, int Year, int Month)
     return sums;
 }
 
-void FillDRA(db::Session& Session, const QvFirmData& Firm, const FirmOptions& Options, int Year,
-    int Month, const QDate& Today, KeduRecord& Doc)
+QList<int> KeduDraAccidentRates(db::Session& Session, int Year, int Month)
 {
+    const QDate first(Year, Month, 1);
+    db::QueryDataset rates(QStringLiteral("qryStopyWypadkowe"));
+    rates.setSession(&Session);
+    rates.setFolder(FirmDbPath);
+    rates.setSql(AccidentRatesSql);
+    rates.setParam(QStringLiteral("aDataMin"), first);
+    rates.setParam(QStringLiteral("aDataMax"), first.addMonths(1));
+    QList<int> result;
+    for (rates.open(); !rates.eof(); rates.next())
+        result << rates.field(0).asInteger();
+    return result;
+}
+
+void FillDRA(db::Session& Session, const QvFirmData& Firm, const FirmOptions& Options, int Year,
+    int Month, const QDate& Today, KeduRecord& Doc, QStringList* Warnings)
+{
+    SprawdzWartosciRoku(Session, Year, WartosciDokumentuZUS);
     KeduBlock& dadra = blockOf(Doc, "DADRA");
     if (!Options.edtKodPrzekazaniaDRA.isEmpty())
         FillFieldUpper(Options.edtKodPrzekazaniaDRA.left(1), dadra.field(1));
@@ -783,8 +821,25 @@ void FillDRA(db::Session& Session, const QvFirmData& Firm, const FirmOptions& Op
 
     KeduBlock& inn7 = blockOf(Doc, "INN7");
     FillFieldNumber(inn7.field(3), Options.RxSpnEd_DRAIII03, 1);
-    const sys::Currency accidentRate = sys::parseCurrency(Options.edtWypadkowe);
-    FillFieldNumber(inn7.field(4), RoundHalfEven(accidentRate.raw() / 100.0L), 4);
+    const QList<int> rates = KeduDraAccidentRates(Session, Year, Month);
+    if (rates.isEmpty()) {
+        const sys::Currency accidentRate = sys::parseCurrency(Options.edtWypadkowe);
+        FillFieldNumber(inn7.field(4), RoundHalfEven(accidentRate.raw() / 100.0L), 4);
+    } else {
+        FillFieldNumber(inn7.field(4), rates.front(), 4);
+    }
+    if (rates.size() > 1 && Warnings) {
+        QStringList shown;
+        for (int rate : rates)
+            shown << sys::formatFloat(rate / 100.0, QStringLiteral("0.00")) + QStringLiteral(" %");
+        *Warnings << QStringLiteral("Składki miesiąca %1/%2 obliczono według różnych stóp "
+                                    "ubezpieczenia wypadkowego (%3). Deklaracja DRA podaje stopę "
+                                    "%4; sprawdź stopy w zestawach składek ZUS pracowników i "
+                                    "umów.")
+                         .arg(Month, 2, 10, QLatin1Char('0'))
+                         .arg(Year)
+                         .arg(shown.join(QStringLiteral(", ")), shown.front());
+    }
 
     const KeduDraSums sums = KeduDraMonthSums(Session, Year, Month);
     FillFieldAmount(blockOf(Doc, "ZWDRA").field(4), sums.ZD);

@@ -4,6 +4,8 @@
 #include "zus/kedu/kedublocks.h"
 
 #include <QDate>
+#include <QList>
+#include <QStringList>
 
 struct QvFirmData;
 class FirmOptions;
@@ -80,8 +82,18 @@ KeduDraSums KeduDraMonthSums(db::Session& Session, int Year, int Month);
 // rounded; raises the error above when there is no such set.
 int GetOwnerFPRate(db::Session& Session, int IdZus);
 
+// The accident rates, in percent hundredths (1.67 % is 167), the month's
+// contributions were computed with: of the payroll rows of the periods with
+// a list issued in the month and of the bills subject to ZUS dated in it,
+// the rate of the largest accident base first (the lower rate first on a
+// tie). Empty for a month without them.
+QList<int> KeduDraAccidentRates(db::Session& Session, int Year, int Month);
+
 // The DRA of the month from the payer, the firm options and the month's sums;
-// Today goes into the filling date. A firm option "Wysokość ub. wypadk. :"
-// that is not a number raises sys::FormatError quoting it.
+// Today goes into the filling date. The accident rate is the one the month's
+// contributions were computed with; when they used several, the DRA takes
+// the first of KeduDraAccidentRates and a warning goes to `Warnings`. A month
+// without contributions takes the firm option "Wysokość ub. wypadk. :",
+// which raises sys::FormatError quoting it when it is not a number.
 void FillDRA(db::Session& Session, const QvFirmData& Firm, const FirmOptions& Options, int Year,
-    int Month, const QDate& Today, kedu::KeduRecord& Doc);
+    int Month, const QDate& Today, kedu::KeduRecord& Doc, QStringList* Warnings = nullptr);

@@ -1,0 +1,78 @@
+#include "data/wartosciroku.h"
+
+#include "common/globvar.h"
+#include "common/msgbox.h"
+#include "platform/db/session.h"
+
+namespace {
+
+const char* kolumnaStalej(WartoscRoku wartosc)
+{
+    switch (wartosc) {
+    case WartoscRoku::StopaKasaChorych:
+        return "StopaKasaChorych";
+    case WartoscRoku::LimitKasyChorych:
+        return "LimitKasyChorych";
+    case WartoscRoku::Kwota30Ub:
+        return "Kwota30Ub";
+    default:
+        return nullptr;
+    }
+}
+
+bool rokMaWiersz(db::Session& session, const char* tabela, int rok)
+{
+    return !session
+                .scalar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE Rok = :aRok LIMIT 1")
+                            .arg(QLatin1String(tabela)),
+                    {{QStringLiteral("aRok"), rok}}, DictionaryDbPath)
+                .isNull();
+}
+
+} // namespace
+
+QString BrakDanychStalychRoku(int rok)
+{
+    return QStringLiteral("Brak danych stałych na rok %1. Proszę je uzupełnić.").arg(rok);
+}
+
+QString BrakWartosciStalejRoku(const QString& kolumna, int rok)
+{
+    return QStringLiteral("Brak wartości %1 w danych stałych na rok %2. Proszę ją uzupełnić.")
+        .arg(kolumna)
+        .arg(rok);
+}
+
+void SprawdzWartosciRoku(
+    db::Session& session, int rok, std::initializer_list<WartoscRoku> potrzebne)
+{
+    for (WartoscRoku wartosc : potrzebne) {
+        if (const char* kolumna = kolumnaStalej(wartosc)) {
+            if (!rokMaWiersz(session, "d0013Y&D", rok))
+                RaiseError(BrakDanychStalychRoku(rok));
+            const QString nazwa = QLatin1String(kolumna);
+            if (session
+                    .scalar(QStringLiteral("SELECT \"%1\" FROM \"d0013Y&D\" WHERE Rok = :aRok "
+                                           "ORDER BY \"%1\" IS NULL LIMIT 1")
+                                .arg(nazwa),
+                        {{QStringLiteral("aRok"), rok}}, DictionaryDbPath)
+                    .isNull())
+                RaiseError(BrakWartosciStalejRoku(nazwa, rok));
+            continue;
+        }
+        switch (wartosc) {
+        case WartoscRoku::SkladkiZUS:
+            if (!rokMaWiersz(session, "d0012Y&D", rok))
+                RaiseError(QStringLiteral("Brak zdefiniowanych składek ZUS na rok %1. Zestawy "
+                                          "składek definiuje się w Kartoteki | Składki ZUS.")
+                               .arg(rok));
+            break;
+        case WartoscRoku::KosztyUzysku:
+            if (!rokMaWiersz(session, "d0006Y&D", rok))
+                RaiseError(QStringLiteral("Brak kosztów uzysku na rok %1.").arg(rok));
+            break;
+        default:
+            break;
+        }
+    }
+}
