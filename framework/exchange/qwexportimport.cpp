@@ -701,17 +701,6 @@ QString quoted(const QString& text)
 // window ends it; the operation's closing steps run and nothing is shown.
 struct OperationStopped { };
 
-// Tells the user why an import of FileName stopped: an error of the data that
-// the layouts or an adapter met. A silent abort stays silent.
-void reportImportFailure(const QString& FileName, const sys::Error& error)
-{
-    if (dynamic_cast<const db::SilentAbort*>(&error))
-        return;
-    ShowMessageBox(QStringLiteral("Import z pliku „%1” został przerwany: %2")
-                       .arg(QDir::toNativeSeparators(FileName), error.message()),
-        QStringLiteral("Błąd"), MsgFlags::OK | MsgFlags::IconError);
-}
-
 } // namespace
 
 db::Dataset* TQwExportImport::paramsDataset() const
@@ -1355,20 +1344,42 @@ QString TQwExportImport::openImportData(const QString& file, bool prepareFields)
                 readEveryRow(*dataset, datasets);
         return {};
     } catch (const db::ConversionError& error) {
-        const QString value = error.value().toString();
-        // The engine names the row by its line in the file: the element whose
-        // attribute holds the value that did not convert.
-        const xml::Node row = RunModule->XmlAdapter
-            ? elementWith(RunModule->XmlAdapter->DataDocument().node(), error.fieldName(), value)
-            : xml::Node();
-        const QString where = row.isNull() ? QStringLiteral("w jednym z wierszy")
-                                           : QStringLiteral("w wierszu %1 (element %2 w %3)")
-                                                 .arg(row.line())
-                                                 .arg(row.name(), row.parent().name());
-        return QStringLiteral("Plik „%1”: %2 pole %3 ma wartość „%4”, której nie można "
-                              "odczytać (%5).")
-            .arg(QDir::toNativeSeparators(file), where, error.fieldName(), value, error.message());
+        return conversionProblem(file, error);
     }
+}
+
+QString TQwExportImport::conversionProblem(const QString& file, const db::ConversionError& error)
+{
+    const QString value = error.value().toString();
+    // The engine names the row by its line in the file: the element whose
+    // attribute holds the value that did not convert.
+    const xml::Node row = RunModule && RunModule->XmlAdapter
+        ? elementWith(RunModule->XmlAdapter->DataDocument().node(), error.fieldName(), value)
+        : xml::Node();
+    const QString where = row.isNull() ? QStringLiteral("w jednym z wierszy")
+                                       : QStringLiteral("w wierszu %1 (element %2 w %3)")
+                                             .arg(row.line())
+                                             .arg(row.name(), row.parent().name());
+    return QStringLiteral("Plik „%1”: %2 pole %3 ma wartość „%4”, której nie można "
+                          "odczytać (%5).")
+        .arg(QDir::toNativeSeparators(file), where, error.fieldName(), value, error.message());
+}
+
+QString TQwExportImport::importFailure(const QString& file, const sys::Error& error)
+{
+    if (dynamic_cast<const db::SilentAbort*>(&error))
+        return {};
+    if (const auto* conversion = dynamic_cast<const db::ConversionError*>(&error))
+        return conversionProblem(file, *conversion)
+            + QStringLiteral("\rNie zaimportowano żadnych danych z tego pliku.");
+    return QStringLiteral("Import z pliku „%1” został przerwany: %2")
+        .arg(QDir::toNativeSeparators(file), error.message());
+}
+
+void TQwExportImport::showImportFailure(const QString& text)
+{
+    if (!text.isEmpty())
+        ShowMessageBox(text, QStringLiteral("Błąd"), MsgFlags::OK | MsgFlags::IconError);
 }
 
 void TQwExportImport::checkVersion()
@@ -1465,8 +1476,9 @@ bool TQwExportImport::ImportFromFile(
         close();
         return false;
     } catch (const sys::Error& error) {
+        const QString text = importFailure(chosen, error);
         close();
-        reportImportFailure(chosen, error);
+        showImportFailure(text);
         return false;
     } catch (...) {
         // End of run and release, then the caller sees the error.
@@ -1514,8 +1526,9 @@ bool TQwExportImport::ImportLoadedFile(
         close();
         return false;
     } catch (const sys::Error& error) {
+        const QString text = importFailure(FileName, error);
         close();
-        reportImportFailure(FileName, error);
+        showImportFailure(text);
         return false;
     } catch (...) {
         // Release, then the caller sees the error.
@@ -1580,8 +1593,9 @@ bool TQwExportImport::ImportSalesData(const QString& FileName, bool Spare)
                 runKinds(SalesGroupName, false, {}, false);
         }
     } catch (const sys::Error& error) {
+        const QString text = importFailure(FileName, error);
         close();
-        reportImportFailure(FileName, error);
+        showImportFailure(text);
         return false;
     } catch (...) {
         // End of run and release, then the caller sees the error.
@@ -1655,8 +1669,9 @@ bool TQwExportImport::ImportWithValues(const QString& GroupName, bool ShowOption
         close();
         return false;
     } catch (const sys::Error& error) {
+        const QString text = importFailure(StreamName, error);
         close();
-        reportImportFailure(StreamName, error);
+        showImportFailure(text);
         return false;
     } catch (...) {
         // End of run and release, then the caller sees the error.

@@ -5,6 +5,7 @@
 #include "common/uqwprogressform.h"
 #include "framework/exchange/qweivirtualdm.h"
 #include "framework/exchange/qwexportimportintf.h"
+#include "platform/db/error.h"
 
 #include <QObject>
 
@@ -205,6 +206,12 @@ private:
     // every row once, before any adapter takes one; the text naming the file,
     // the line of the row and the field whose value does not convert, or empty.
     QString openImportData(const QString& file, bool prepareFields);
+    // The value that did not convert, its field and the line of its row.
+    QString conversionProblem(const QString& file, const db::ConversionError& error);
+    // What the user is told when an import of `file` stops on `error`; empty
+    // for a silent abort. Taken before the run ends, while the file is loaded.
+    QString importFailure(const QString& file, const sys::Error& error);
+    static void showImportFailure(const QString& text);
     void prepareImporters(const QString& GroupName, int ExceptKind);
     bool headerHasRows();
     // What the report header says about the run that ends now.

@@ -509,7 +509,8 @@ TEST_F(StandinExchangeTest, SalesDataSelectsEverythingQuietly)
     EXPECT_FALSE(engine->GetQuiet());
     EXPECT_FALSE(engine->IsActive());
     test::MessageResponder boxes;
-    boxes.expect(QStringLiteral("We wskazanym pliku brak jest informacji o wersji eksportu."));
+    boxes.expect(
+        QStringLiteral("Plik „%1” nie istnieje.").arg(dir.file(QStringLiteral("brak.xml"))));
     EXPECT_FALSE(engine->ImportSalesData(dir.file(QStringLiteral("brak.xml")), false));
 }
 

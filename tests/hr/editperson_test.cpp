@@ -276,7 +276,7 @@ TEST_F(CardTest, SaveWritesTheEmployeeAndTheYearRowWithTheNewId)
 TEST_F(CardTest, ShowEditFindsTheEmployeeFirstAndPreparesTheYearRow)
 {
     const qint64 kowalski = addEmployee({.nazwisko = text("Kowalski"),
-        .more = {{QStringLiteral("NIP"), QStringLiteral("1234567890")},
+        .more = {{QStringLiteral("NIP"), QStringLiteral("1234563218")},
             {QStringLiteral("Zlecenie"), true},
             {QStringLiteral("OpcjePerson"), NewOpcjePerson()}}});
     const qint64 adamski = addEmployee({.nazwisko = text("Adamski"),
@@ -289,7 +289,7 @@ TEST_F(CardTest, ShowEditFindsTheEmployeeFirstAndPreparesTheYearRow)
     selectInRegister(kowalski);
     test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
         EXPECT_EQ(field(f, "Nazwisko").asString(), text("Kowalski"));
-        EXPECT_EQ(f.edNIP->text(), text("123-456-78-90"));
+        EXPECT_EQ(f.edNIP->text(), text("123-456-32-18"));
         EXPECT_EQ(field(f, "PrzelewPrzekaz").asBoolean(), false);
         EXPECT_EQ(f.pnlName->text(), text("Jan Kowalski"));
         // Created while the card opened.
@@ -299,7 +299,7 @@ TEST_F(CardTest, ShowEditFindsTheEmployeeFirstAndPreparesTheYearRow)
             1);
         f.btnOK->click();
     });
-    EXPECT_EQ(stored(kowalski, QStringLiteral("NIP")).toString(), text("123-456-78-90"));
+    EXPECT_EQ(stored(kowalski, QStringLiteral("NIP")).toString(), text("123-456-32-18"));
     test::freeCard();
 
     // Another count of digits is left alone; an empty joint taxation becomes False.

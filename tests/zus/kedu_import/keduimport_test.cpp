@@ -385,8 +385,9 @@ TEST_F(KeduImportTest, PersonsThatDoNotFitAreRefusedWithTheirReasons)
             u("- PESEL „8001ABCDEF1” nie jest numerem z 11 cyfr z poprawną cyfrą kontrolną")},
         {"wrong check digit", person("80010212345", "Kontrolna"),
             u("- PESEL „80010212345” nie jest numerem z 11 cyfr z poprawną cyfrą kontrolną")},
+        // The file's fixed field keeps 31 characters of it; the card holds 30.
         {"5 000-character surname", person("81010212344", "ZASTEPCZE"),
-            u("- pole NAZWISKO za długie (długość 5000, dopuszczalna 30)")},
+            u("- pole NAZWISKO za długie (długość 31, dopuszczalna 30)")},
         {"impossible birth date",
             with(
                 person("00000000017", "Data"), [](ZuaPerson& p) { p.birth = QDate(1911, 11, 11); }),
@@ -418,7 +419,7 @@ TEST_F(KeduImportTest, PersonsThatDoNotFitAreRefusedWithTheirReasons)
     for (const Case& c : cases)
         EXPECT_TRUE(log.contains(c.reason)) << c.what << "\n" << log.join('\n').toStdString();
     EXPECT_TRUE(log.contains(
-        u("Osoba odrzucona (PESEL 81010212344, nazwisko %1…):").arg(longSurname.left(40))));
+        u("Osoba odrzucona (PESEL 81010212344, nazwisko %1):").arg(longSurname.left(31))));
     import->TransferToEmployees();
     EXPECT_EQ(employees(), 1);
     EXPECT_EQ(employee("Nazwisko", QStringLiteral("80010212347")).toString(), "DOBRY");
