@@ -44,6 +44,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/hint.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/mdibackdrop.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
 #include "zus/kedu/expdopla.h"
@@ -55,7 +56,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -245,17 +245,11 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 
-    auto* client = new QWidget(this);
-    auto* stack = new QGridLayout(client);
-    stack->setContentsMargins(0, 0, 0, 0);
-    MdiArea = new QMdiArea(client);
+    MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     MdiArea->setBackground(QColor(128, 128, 128));
-    stack->addWidget(MdiArea, 0, 0);
-    stack->addWidget(pctLogo, 0, 0);
-    pctLogo->setParent(client);
-    pctLogo->raise();
-    layout->addWidget(client, 1);
+    ui::setMdiBackdrop(MdiArea, pctLogo);
+    layout->addWidget(MdiArea, 1);
     layout->addWidget(stbPanel);
     ui::setMdiArea(MdiArea);
 
