@@ -2,12 +2,14 @@
 
 #include <QPointer>
 
+#include "admin/formprofile.h"
 #include "admin/qvfirm.h"
 #include "admin/qvlogin.h"
 #include "admin/qvregistry.h"
 #include "admin/qvuser.h"
 #include "admin/tablepasswords.h"
 #include "common/command.h"
+#include "common/formplacement.h"
 #include "common/globvar.h"
 #include "common/moduleregistry.h"
 #include "common/msgbox.h"
@@ -1145,6 +1147,7 @@ void TfrmMainForm::FormClose(ui::CloseAction& action)
         if (Panellogo2->isChecked())
             pctLogo->show();
         SaveSession();
+        SavePlacement();
         CurrentUserSettings.SaveUserSettings();
         processMessages();
     } catch (...) {
@@ -1274,8 +1277,28 @@ void TfrmMainForm::showFirmCaption()
     setWindowTitle(GetProgramTitle() + name);
 }
 
+void TfrmMainForm::RestorePlacement()
+{
+    if (!CurrentUser)
+        return;
+    TFormPlacement placement(this);
+    QString file;
+    OpenFormProfile(
+        CurrentUser->Identyfikator, mYD, objectName(), file, -1, -1, nullptr, &placement);
+}
+
+void TfrmMainForm::SavePlacement()
+{
+    if (!CurrentUser)
+        return;
+    TFormPlacement placement(this);
+    OpenFormProfile(CurrentUser->Identyfikator, mYD, objectName(), placement.IniFileName);
+    placement.SaveFormPlacement();
+}
+
 void TfrmMainForm::LoadSession()
 {
+    RestorePlacement();
     AppLogin->GetLastPeriod(mYD, CurrentUser->ID, LastPeriod);
     A_Dzial = LastPeriod.Dzial;
     A_Miesiac = LastPeriod.Miesiac;
