@@ -1,11 +1,13 @@
 #include <QApplication>
 
 #include "app/programblock.h"
+#include "app/qttranslation.h"
 #include "platform/sys/heap.h"
 
 int main(int argc, char** argv)
 {
     sys::keepFreedHeap();
     QApplication application(argc, argv);
+    LoadQtTranslation(application);
     return RunProgramBlock(application.arguments());
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -12,6 +13,20 @@
 FirmOptions CurrentFirmOptions;
 
 const QString FirmOptions::WrittenVersion = QStringLiteral("9");
+
+QString ExportFilePath(const QString& path, const QString& name)
+{
+    const QString trimmed = path.trimmed();
+    if (QDir::isAbsolutePath(trimmed) && !trimmed.contains(QLatin1Char('\\')))
+        return QDir::cleanPath(trimmed);
+    QString file = trimmed.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
+    if (file.isEmpty())
+        file = name;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QDir folder(
+        !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath());
+    return folder.filePath(file);
+}
 
 namespace {
 
@@ -416,8 +431,19 @@ void FirmOptions::save(const QString& firmFolder) const
     WriteIniSection(fileName, QStringLiteral("frmParametry"), entries);
 }
 
+void RememberExportFile(
+    QString FirmOptions::*option, const QString& fileName, const QString& firmFolder)
+{
+    if (CurrentFirmOptions.*option == fileName)
+        return;
+    CurrentFirmOptions.*option = fileName;
+    CurrentFirmOptions.save(firmFolder);
+}
+
 void FirmOptions::applyAfterLoad()
 {
+    edtZbior = ExportFilePath(edtZbior, QStringLiteral("export.kdu"));
+    edXMLListaPlac = ExportFilePath(edXMLListaPlac, QStringLiteral("export.xml"));
     for (QString* offset : {&edtPrzelewOffsetBottom, &edtPrzelewOffsetRight})
         if (!ReadInt(*offset))
             *offset = QStringLiteral("0");

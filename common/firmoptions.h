@@ -14,6 +14,12 @@ struct TermFont {
     QColor color;
 };
 
+// Where an export writes: `path` when it is an absolute path of this system;
+// otherwise the file name it ends with (`name` when it has none) in the
+// user's documents folder, or the home folder when there is no documents
+// folder. A "C:\export.xml" of another system becomes "export.xml" there.
+QString ExportFilePath(const QString& path, const QString& name);
+
 // What loading "firm.ini" met; the options dialog shows it to the user, a
 // batch run may log it.
 struct FirmOptionsLoad {
@@ -147,7 +153,7 @@ public:
     bool cbZerujUjemna = true;
 
     // "Program Płatnika"
-    QString edtZbior = QStringLiteral("C:\\export.kdu");
+    QString edtZbior = ExportFilePath({}, QStringLiteral("export.kdu"));
     QString edtWypadkowe = QStringLiteral("1,62");
     QString edtKodPrzekazaniaDRA = QStringLiteral("3");
     bool cbxPlatnikZUSKCHPodst = false; // forced false after every load
@@ -222,7 +228,7 @@ public:
     bool chbxPIT40Info = true; // forced true after every load
 
     // "Eksport do XML"
-    QString edXMLListaPlac = QStringLiteral("C:\\export.xml");
+    QString edXMLListaPlac = ExportFilePath({}, QStringLiteral("export.xml"));
 
     // "Terminarz"
     int rxSpinTermDays = 30; // 1 to 43000
@@ -241,3 +247,9 @@ private:
 // The options of the open firm: loaded at start-up and at every change of
 // firm, changed by the options dialog's OK.
 extern FirmOptions CurrentFirmOptions;
+
+// An export's file becomes the option (`edtZbior`, `edXMLListaPlac`) of
+// CurrentFirmOptions, where the next export starts; the options are saved to
+// `firmFolder` when it changed. Throws sys::Error when they cannot be saved.
+void RememberExportFile(
+    QString FirmOptions::*option, const QString& fileName, const QString& firmFolder);

@@ -2,6 +2,8 @@
 
 #include "common/aprstore.h"
 
+#include <optional>
+
 namespace {
 
 // The placement lines go through the property store's INI handling, as a
@@ -10,12 +12,16 @@ void bind(TAutoPropertiesStore& store, QWidget& form, const QString& file)
 {
     store.IniFileName = file;
     store.IniSection = QStringLiteral("Placement");
+    // A maximised or minimised window keeps the size it goes back to.
     const auto number = [&form](int (QRect::*part)() const) {
-        return [&form, part] { return QString::number((form.geometry().*part)()); };
+        return [&form, part] {
+            const bool normal = !(form.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+            return QString::number(((normal ? form.geometry() : form.normalGeometry()).*part)());
+        };
     };
     struct Geometry {
         int left = 0, top = 0, width = 0, height = 0;
-        bool ok = true;
+        std::optional<Qt::WindowStates> state;
     };
     auto read = std::make_shared<Geometry>();
     read->left = form.geometry().left();
@@ -43,17 +49,20 @@ void bind(TAutoPropertiesStore& store, QWidget& form, const QString& file)
                 return QStringLiteral("2");
             return QStringLiteral("0");
         },
-        [&form](const QString& text) {
+        [read](const QString& text) {
             if (text == QLatin1String("1"))
-                form.setWindowState(Qt::WindowMinimized);
+                read->state = Qt::WindowMinimized;
             else if (text == QLatin1String("2"))
-                form.setWindowState(Qt::WindowMaximized);
+                read->state = Qt::WindowMaximized;
             else if (text == QLatin1String("0"))
-                form.setWindowState(Qt::WindowNoState);
+                read->state = Qt::WindowNoState;
         });
+    // The size first: setting a geometry ends a maximised state.
     store.OnAfterRestore = [&form, read] {
         if (read->width > 0 && read->height > 0)
             form.setGeometry(read->left, read->top, read->width, read->height);
+        if (read->state)
+            form.setWindowState(*read->state);
     };
 }
 

@@ -1,14 +1,17 @@
 #include "common/wydrukdialog.h"
 
+#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "platform/ui/exceptions.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -55,7 +58,9 @@ QString PrinterDisplayName(const QPrinter& printer)
     return printer.printerName();
 }
 
-bool ExecutePrinterSetup(QPrinter& printer)
+namespace {
+
+bool runPrinterSetup(QPrinter& printer)
 {
     if (const PrinterSetupHandler& handler = setupHandler())
         return handler(printer);
@@ -64,6 +69,25 @@ bool ExecutePrinterSetup(QPrinter& printer)
     QPrintDialog dialog(&printer);
     dialog.setWindowTitle(QStringLiteral("Ustawienie drukarki"));
     return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+bool ExecutePrinterSetup(QPrinter& printer)
+{
+    const QString last = printer.outputFileName();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.docName().trimmed().isEmpty()) {
+        QString name = printer.docName().trimmed();
+        name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]+")), QStringLiteral("_"));
+        const QString file = name + QStringLiteral(".pdf");
+        printer.setOutputFileName(last.isEmpty() ? ExportFilePath({}, file)
+                                                 : QFileInfo(last).absoluteDir().filePath(file));
+    }
+    // A cancelled dialog leaves the printer as it was.
+    const bool confirmed = runPrinterSetup(printer);
+    if (!confirmed && printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setOutputFileName(last);
+    return confirmed;
 }
 
 PrinterSetupHandler SetPrinterSetupHandler(PrinterSetupHandler handler)

@@ -32,7 +32,10 @@ QString PrinterDisplayName(const QPrinter& printer);
 
 // The printer setup dialog, the one place the system shows it: true when the
 // user confirmed it. Tests answer it through a handler (installing returns the
-// previous one; an empty handler puts back the program's dialog).
+// previous one; an empty handler puts back the program's dialog). A printer
+// writing PDF for a document with a name (the printer's docName) is offered
+// a file of that name, in the folder of its last file: never the file of the
+// document printed before.
 using PrinterSetupHandler = std::function<bool(QPrinter& printer)>;
 bool ExecutePrinterSetup(QPrinter& printer);
 PrinterSetupHandler SetPrinterSetupHandler(PrinterSetupHandler handler);

@@ -686,7 +686,10 @@ void TfrmWydruku::OstatniaClick()
 
 void TfrmWydruku::WydrukClick()
 {
-    if (headers_.isEmpty() || !PrinterHasDestination(CurrentPrinter()))
+    if (headers_.isEmpty())
+        return;
+    CurrentPrinter().setDocName(pages_.title);
+    if (!PrinterHasDestination(CurrentPrinter()))
         return;
     ui::WaitCursor wait;
     report::printDocument(pages_, CurrentPrinter(), SelectedPages());
@@ -694,6 +697,7 @@ void TfrmWydruku::WydrukClick()
 
 void TfrmWydruku::Drukarka_SetupClick()
 {
+    CurrentPrinter().setDocName(pages_.title);
     ExecutePrinterSetup(CurrentPrinter());
 }
 

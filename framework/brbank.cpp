@@ -790,10 +790,24 @@ void TfrmMyBrowse::setUpPrint(int kind)
                 MyBrowseLinks.FillRtfTemplateMenus(reportClass, this, {mitmUmowy},
                     [this, command = *choice] { emit commandRequested(command); });
         }
-    } else {
+        return;
+    }
+    // The declarations the print with the confirmation number knows get both
+    // prints in the drop-down; every other kind a plain button, so that no
+    // arrow opens an empty menu. A button with nothing to print is disabled.
+    const bool withUpo = kind == bkPity_4_Browse || kind == bkPity_8a_Browse
+        || kind == bkPity_11_Browse || kind == bkPity_40_Browse;
+    if (click && withUpo) {
+        QAction* declaration = ppmWydruku->addAction(QStringLiteral("Drukuj deklarację"));
+        declaration->setObjectName(QStringLiteral("acnDrukujDeklaracje"));
+        ui::connectGuarded(declaration, &QAction::triggered, this,
+            [this, command = *click] { requestCommand(command); });
+        ppmWydruku->addAction(acnDrukujZNumeremUPO);
         rxsbPrint->setMenu(ppmWydruku);
         rxsbPrint->setPopupMode(QToolButton::MenuButtonPopup);
     }
+    if (!click)
+        rxsbPrint->setEnabled(false);
 }
 
 void TfrmMyBrowse::setUpTools(int kind)
@@ -818,7 +832,8 @@ void TfrmMyBrowse::setUpTools(int kind)
     case bkBrowseSkladkiZUS:
     case bkWymiarCzasuPracy:
         show({GridSearch1, spbExport, rxsbPrint}, {spbExportPP, spbSelect, spbUnSelect});
-        rxsbPrint->setEnabled(kind != bkBankBrowse && kind != bkUrzedySkBrowse);
+        if (kind == bkBankBrowse || kind == bkUrzedySkBrowse)
+            rxsbPrint->setEnabled(false);
         break;
     case bkPity_2_Browse:
     case bkPity_8b_Browse:

@@ -77,7 +77,15 @@ TfrmEditStopyPodatk::TfrmEditStopyPodatk(QWidget* owner)
     lblStopawolna->hide();
     edtStopawolna->hide();
     grid->setRowStretch(7, 1);
-    resize(520, 260);
+    // The last band's upper threshold is a ten-digit amount ("1 000 000 000,00 zł"):
+    // every amount column shows it whole.
+    const int amountWidth
+        = fontMetrics().horizontalAdvance(QStringLiteral("0 000 000 000,00 zł")) + 16;
+    for (int k = 0; k < 5; ++k) {
+        edtDolnyProg[size_t(k)]->setMinimumWidth(amountWidth);
+        edtStopa[size_t(k)]->setMinimumWidth(amountWidth);
+    }
+    resize(QSize(520, 260).expandedTo(minimumSizeHint()));
 
     connect(dsEdit, &db::DataSource::dataChanged, this, [this] { ObliczDolneProgi(); });
     ui::on(btnOK, &QPushButton::clicked, this, &TfrmEditStopyPodatk::btnOKClick);
@@ -85,6 +93,16 @@ TfrmEditStopyPodatk::TfrmEditStopyPodatk(QWidget* owner)
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
     onDestroy = [this] { FormDestroy(); };
+    // The scale is one screen of amounts: Escape leaves it as "Anuluj" does,
+    // from wherever the focus stands.
+    onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
+        if (key == Qt::Key_Escape && (shift & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            key = 0;
+            btnAnuluj->click();
+            return;
+        }
+        FormKeyDown(key, shift);
+    };
 }
 
 void TfrmEditStopyPodatk::FormCreate()

@@ -2,12 +2,14 @@
 
 #include <QPointer>
 
+#include "admin/formprofile.h"
 #include "admin/qvfirm.h"
 #include "admin/qvlogin.h"
 #include "admin/qvregistry.h"
 #include "admin/qvuser.h"
 #include "admin/tablepasswords.h"
 #include "common/command.h"
+#include "common/formplacement.h"
 #include "common/globvar.h"
 #include "common/moduleregistry.h"
 #include "common/msgbox.h"
@@ -44,6 +46,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/hint.h"
 #include "platform/ui/maskedit.h"
+#include "platform/ui/mdibackdrop.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
 #include "zus/kedu/expdopla.h"
@@ -55,7 +58,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -245,17 +247,11 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     layout->addWidget(Panel1);
     layout->addWidget(Panel2);
 
-    auto* client = new QWidget(this);
-    auto* stack = new QGridLayout(client);
-    stack->setContentsMargins(0, 0, 0, 0);
-    MdiArea = new QMdiArea(client);
+    MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     MdiArea->setBackground(QColor(128, 128, 128));
-    stack->addWidget(MdiArea, 0, 0);
-    stack->addWidget(pctLogo, 0, 0);
-    pctLogo->setParent(client);
-    pctLogo->raise();
-    layout->addWidget(client, 1);
+    ui::setMdiBackdrop(MdiArea, pctLogo);
+    layout->addWidget(MdiArea, 1);
     layout->addWidget(stbPanel);
     ui::setMdiArea(MdiArea);
 
@@ -1151,6 +1147,7 @@ void TfrmMainForm::FormClose(ui::CloseAction& action)
         if (Panellogo2->isChecked())
             pctLogo->show();
         SaveSession();
+        SavePlacement();
         CurrentUserSettings.SaveUserSettings();
         processMessages();
     } catch (...) {
@@ -1280,8 +1277,28 @@ void TfrmMainForm::showFirmCaption()
     setWindowTitle(GetProgramTitle() + name);
 }
 
+void TfrmMainForm::RestorePlacement()
+{
+    if (!CurrentUser)
+        return;
+    TFormPlacement placement(this);
+    QString file;
+    OpenFormProfile(
+        CurrentUser->Identyfikator, mYD, objectName(), file, -1, -1, nullptr, &placement);
+}
+
+void TfrmMainForm::SavePlacement()
+{
+    if (!CurrentUser)
+        return;
+    TFormPlacement placement(this);
+    OpenFormProfile(CurrentUser->Identyfikator, mYD, objectName(), placement.IniFileName);
+    placement.SaveFormPlacement();
+}
+
 void TfrmMainForm::LoadSession()
 {
+    RestorePlacement();
     AppLogin->GetLastPeriod(mYD, CurrentUser->ID, LastPeriod);
     A_Dzial = LastPeriod.Dzial;
     A_Miesiac = LastPeriod.Miesiac;

@@ -229,6 +229,11 @@ public:
     void LoadSession();
     // Stores the working period unless the firm lacks its year.
     void SaveSession();
+    // The window's position, size and maximised state, kept in the logged-in
+    // user's profile as the forms keep theirs: LoadSession restores them,
+    // the end of the program saves them.
+    void RestorePlacement();
+    void SavePlacement();
     // The accounting years of the firm database in `folder`; nullopt when the
     // folder holds no database. Errors of the database propagate.
     std::optional<QList<int>> FirmYears(const QString& folder);

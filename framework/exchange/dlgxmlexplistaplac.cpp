@@ -26,7 +26,6 @@ TfrmDlgXMLExpListaPlac::TfrmDlgXMLExpListaPlac(QWidget* owner)
     lblXMLFile->setObjectName(QStringLiteral("lblXMLFile"));
     edtXMLFile = new QLineEdit(pnlCenter);
     edtXMLFile->setObjectName(QStringLiteral("edtXMLFile"));
-    edtXMLFile->setReadOnly(true);
     sbnEksplorator = new QToolButton(pnlCenter);
     sbnEksplorator->setObjectName(QStringLiteral("sbnEksplorator"));
     sbnEksplorator->setToolTip(QStringLiteral("Wybór katalogu"));
@@ -88,14 +87,10 @@ void TfrmDlgXMLExpListaPlac::sbnEksploratorClick()
     request.title = QStringLiteral("Wybór katalogu dla eksportu ...");
     request.defaultExt = QStringLiteral("xml");
     request.filter = QStringLiteral("Pliki XML|*.xml");
-    request.fileName = odgFileName_;
+    request.fileName = ExportFilePath(edtXMLFile->text(), QStringLiteral("export.xml"));
     const QString chosen = ExecuteSaveDialog(request);
-    if (chosen.isEmpty()) {
-        odgFileName_ = edtXMLFile->text();
-        return;
-    }
-    edtXMLFile->setText(chosen);
-    odgFileName_ = chosen;
+    if (!chosen.isEmpty())
+        edtXMLFile->setText(chosen);
 }
 
 void TfrmDlgXMLExpListaPlac::bbnOKClick()
@@ -112,7 +107,8 @@ void TfrmDlgXMLExpListaPlac::bbnOKClick()
     settings.Dzial = A_Dzial;
     settings.Lists = cbxListaPlatnicza->isEnabled() && cbxListaPlatnicza->isChecked();
     settings.Bills = cbxRachunki->isEnabled() && cbxRachunki->isChecked();
-    settings.FileName = edtXMLFile->text();
+    settings.FileName = ExportFilePath(edtXMLFile->text(), QStringLiteral("export.xml"));
+    edtXMLFile->setText(settings.FileName);
     settings.Exporter = CurrentUser ? CurrentUser->Identyfikator : QString();
     settings.MaskPodstawowa = CurrentFirmOptions.szListaPodstawowa;
     settings.MaskZasilkowa = CurrentFirmOptions.szListaZasilkowa;
@@ -147,9 +143,15 @@ void TfrmDlgXMLExpListaPlac::bbnOKClick()
     } else {
         try {
             XmlExpListaPlac run(*engine.get(), settings, progress);
-            if (run.Execute())
+            if (run.Execute()) {
+                // The export is done whether or not the next one can start from its file.
+                try {
+                    RememberExportFile(&FirmOptions::edXMLListaPlac, settings.FileName, FirmDbPath);
+                } catch (const sys::Error& e) {
+                    ShowInformation(e.message());
+                }
                 ShowInformation(QStringLiteral("Operacja zakończona pomyślnie"));
-            else
+            } else
                 failed();
         } catch (const sys::Error& e) {
             ShowInformation(e.message());

@@ -19,7 +19,7 @@ public:
     explicit TfrmDlgXMLExpListaPlac(QWidget* owner = nullptr);
 
     QLabel* lblXMLFile; // "Ścieżka i nazwa pliku exportu :"
-    QLineEdit* edtXMLFile; // read-only
+    QLineEdit* edtXMLFile; // the file: typed, pasted or chosen with sbnEksplorator
     QToolButton* sbnEksplorator; // hint "Wybór katalogu"
     QCheckBox* cbxListaPlatnicza; // "Lista płatnicza"
     QCheckBox* cbxRachunki; // "Rachunki"
@@ -27,13 +27,7 @@ public:
     StepProgressBar* pgr1; // the stages
     StepProgressBar* pgr2; // the records of one stage
 
-    // The file name the save dialog proposes ("ListaPlacRachunki.xml" at first).
-    QString odgXMLListaPlacFileName() const { return odgFileName_; }
-
     void FormCreate();
     void sbnEksploratorClick();
     void bbnOKClick();
-
-private:
-    QString odgFileName_ = QStringLiteral("ListaPlacRachunki.xml");
 };

@@ -91,6 +91,24 @@ TEST_F(WydrukDialogTest, PrinterSetupShowsTheChosenPrinterOrFails)
     }
 }
 
+// The print dialog of a document printed to PDF proposes the document's own
+// file, in the folder of the last one: never the file printed before.
+TEST_F(WydrukDialogTest, PrintingToPdfProposesTheDocumentsOwnFile)
+{
+    test::PdfPrinter pdf(dir.file(QStringLiteral("rachunek.pdf")));
+    QString proposed;
+    SetPrinterSetupHandler([&](QPrinter& printer) {
+        proposed = printer.outputFileName();
+        return true;
+    });
+    pdf.printer.setDocName(QStringLiteral("Deklaracja_PIT-11"));
+    EXPECT_TRUE(ExecutePrinterSetup(pdf.printer));
+    EXPECT_EQ(proposed, dir.file(QStringLiteral("Deklaracja_PIT-11.pdf")));
+    pdf.printer.setDocName(QStringLiteral("Lista płac 03/2019"));
+    EXPECT_TRUE(ExecutePrinterSetup(pdf.printer));
+    EXPECT_EQ(proposed, dir.file(QStringLiteral("Lista płac 03_2019.pdf")));
+}
+
 TEST_F(WydrukDialogTest, NoPrinterAtAll)
 {
     // PDF output with no file stands for a machine without a printer.

@@ -331,4 +331,30 @@ TEST_F(TaxScaleTest, ThePlusAmountOfBand2IsEditableAfter2016AndCancelDiscardsSil
     EXPECT_EQ(count(dictionary, QStringLiteral("d0014Y&D"), QStringLiteral("Proc_1 = 18")), 2);
 }
 
+// The last band's upper threshold, a ten-digit amount, shows whole; Escape
+// leaves the scale as "Anuluj" does, from a field too.
+TEST_F(TaxScaleTest, TheHighestThresholdShowsWholeAndEscapeCloses)
+{
+    addDictionaryRow(QStringLiteral("d0014Y&D"),
+        {{QStringLiteral("Rok"), 2004}, {QStringLiteral("Stopa_1"), 37024.0},
+            {QStringLiteral("Stopa_3"), 1000000000.0}, {QStringLiteral("Proc_1"), 19.0}});
+    test::ModalDriver driver;
+    driver.expect<TfrmEditStopyPodatk>([](TfrmEditStopyPodatk& f) {
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(f.edtStopa[2]), f.edtDolnyProg[3]}) {
+            SCOPED_TRACE(edit->objectName().toStdString());
+            EXPECT_TRUE(edit->text().startsWith(QStringLiteral("1 000 000 000")))
+                << edit->text().toStdString();
+            const QMargins margins = edit->textMargins();
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()) + margins.left()
+                    + margins.right(),
+                edit->contentsRect().width() - 4);
+        }
+        f.edtProc[0]->setFocus();
+        QTest::keyClick(f.edtProc[0], Qt::Key_Escape);
+    });
+    auto form = openScale();
+    EXPECT_EQ(form->showModal(), ui::ModalResult::Cancel);
+    EXPECT_EQ(driver.pending(), 0);
+}
+
 } // namespace

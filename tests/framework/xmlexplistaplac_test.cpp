@@ -18,6 +18,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -405,13 +406,6 @@ TEST_F(XmlExportTest, FailuresWriteNothing)
     const QString failed = QStringLiteral("Operacja nie powiodła się");
     const QString saveError = QStringLiteral("Nie udał się zapis danych do pliku.");
     const Case cases[] = {
-        {"stored default name",
-            [](XmlExportTest&) {
-                CurrentFirmOptions.edXMLListaPlac = QStringLiteral("C:\\export.xml");
-            },
-            {saveError, failed}},
-        {"empty name", [](XmlExportTest&) { CurrentFirmOptions.edXMLListaPlac.clear(); },
-            {saveError, failed}},
         {"missing folder",
             [](XmlExportTest& t) {
                 CurrentFirmOptions.edXMLListaPlac = t.dir.file(QStringLiteral("brak/a.xml"));
@@ -444,8 +438,11 @@ TEST_F(XmlExportTest, FailuresWriteNothing)
     }
 }
 
+// The save dialog proposes the field's file; a path of another system
+// ("C:\export.xml") becomes its file name in the user's folder.
 TEST_F(XmlExportTest, FileChosenInTheDialog)
 {
+    CurrentFirmOptions.edXMLListaPlac = QStringLiteral("C:\\export.xml");
     ui::FormPtr<TfrmDlgXMLExpListaPlac> dialog = ui::makeForm<TfrmDlgXMLExpListaPlac>();
     QList<SaveDialogRequest> asked;
     QString answer = dir.file(QStringLiteral("wybrany.xml"));
@@ -460,11 +457,47 @@ TEST_F(XmlExportTest, FileChosenInTheDialog)
     dialog->sbnEksploratorClick();
     SetSaveDialogHandler(previous);
     EXPECT_EQ(dialog->edtXMLFile->text(), QStringLiteral("/inny/plik.xml"));
-    EXPECT_EQ(dialog->odgXMLListaPlacFileName(), QStringLiteral("/inny/plik.xml"));
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0].title, QStringLiteral("Wybór katalogu dla eksportu ..."));
-    EXPECT_EQ(asked[0].fileName, QStringLiteral("ListaPlacRachunki.xml"));
-    EXPECT_EQ(asked[1].fileName, dir.file(QStringLiteral("wybrany.xml")));
+    EXPECT_EQ(asked[0].fileName, QDir::home().filePath(QStringLiteral("export.xml")));
+    EXPECT_EQ(asked[1].fileName, QStringLiteral("/inny/plik.xml"));
+}
+
+// A path typed (or pasted) into the field is where the export writes, and
+// it becomes the firm's option, where the next export starts. An empty field
+// or a path of another system ("C:\export.xml") writes into the user's folder.
+TEST_F(XmlExportTest, ATypedPathIsExportedToAndKept)
+{
+    person("Kowalski", "Jan", {});
+    const QString typed = dir.file(QStringLiteral("wpisany.xml"));
+    const QString home = QDir::home().filePath(QStringLiteral("export.xml"));
+    const struct {
+        QString field;
+        QString written;
+    } cases[] = {{typed, typed}, {QStringLiteral("C:\\export.xml"), home}, {QString(), home}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        QFile::remove(c.written);
+        ui::FormPtr<TfrmDlgXMLExpListaPlac> dialog = ui::makeForm<TfrmDlgXMLExpListaPlac>();
+        dialog->edtXMLFile->selectAll();
+        if (c.field.isEmpty())
+            dialog->edtXMLFile->clear();
+        else
+            test::typeText(dialog->edtXMLFile, c.field);
+        ASSERT_EQ(dialog->edtXMLFile->text(), c.field);
+        {
+            test::MessageResponder responder;
+            responder.expect(QStringLiteral("Operacja zakończona pomyślnie"));
+            dialog->bbnOKClick();
+        }
+        EXPECT_TRUE(QFile::exists(c.written));
+        EXPECT_EQ(CurrentFirmOptions.edXMLListaPlac, c.written);
+        FirmOptions stored;
+        stored.load(FirmDbPath);
+        EXPECT_EQ(stored.edXMLListaPlac, c.written);
+        ui::FormPtr<TfrmDlgXMLExpListaPlac> next = ui::makeForm<TfrmDlgXMLExpListaPlac>();
+        EXPECT_EQ(next->edtXMLFile->text(), c.written);
+    }
 }
 
 } // namespace

@@ -367,6 +367,30 @@ TEST_F(ShellTest, AnsweringNoAtTheEndKeepsTheWindowAndTheTimer)
     form = nullptr;
 }
 
+// The window's place, size and maximised state come back at the next start
+// from the user's profile; without a profile it opens at its design size.
+TEST_F(ShellTest, TheWindowKeepsItsPlacementInTheUsersProfile)
+{
+    startUp();
+    EXPECT_EQ(form->size(), QSize(1024, 700));
+    form->setGeometry(40, 50, 900, 640);
+    form->show();
+    form->setWindowState(Qt::WindowMaximized);
+    {
+        test::MessageResponder responder;
+        responder.expect(
+            QStringLiteral("Czy chcesz zakończyć pracę programu ?"), ui::MsgButton::Yes);
+        EXPECT_TRUE(form->close());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = nullptr;
+    TfrmMainForm& again = createMainForm();
+    again.RestorePlacement();
+    EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
+    again.setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(again.geometry(), QRect(40, 50, 900, 640));
+}
+
 // Panels ----------------------------------------------------------------------
 
 TEST_F(ShellTest, PanelSwitchesHideAndShowPanelsAndKeepTheTopHeight)

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,6 +109,60 @@ TEST_F(RegisterLaunchTest, ThePrintButtonRunsTheMainWindowsPrintout)
         frmMyBrowse->rxsbPrint->click();
         EXPECT_EQ(messages.pending(), 0);
     }
+}
+
+// The print button's drop-down is never empty: the declarations printed with
+// the confirmation number offer both prints, every other kind has none; a
+// button with nothing to print is disabled.
+TEST_F(RegisterLaunchTest, ThePrintButtonNeverOpensAnEmptyMenu)
+{
+    const struct {
+        const char* item;
+        bool menu;
+    } cases[] = {
+        {"SpeedButton29", false},
+        {"tbtKosztyUzysku", false},
+        {"Wzorykalendarzy1", false},
+        {"tbtSkladkiZUS", false},
+        {"WymiarCzasuPracy1", false},
+        {"PIT42", true},
+        {"PIT8a5", true},
+        {"PIT8B1", false},
+        {"PIT113", true},
+        {"PIT401", true},
+        {"PIT22", false},
+        {"PIT122", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        trigger(c.item);
+        flushDeletes();
+        ASSERT_NE(frmMyBrowse, nullptr);
+        QMenu* menu = frmMyBrowse->rxsbPrint->menu();
+        EXPECT_EQ(menu != nullptr, c.menu);
+        if (menu) {
+            EXPECT_EQ(menu->actions().size(), 2);
+        }
+    }
+    // The PIT-11 register's drop-down: the declaration print, which runs as
+    // the button does (nothing marked: the marking message), and the print
+    // with the confirmation number.
+    trigger("PIT113");
+    flushDeletes();
+    QMenu* menu = frmMyBrowse->rxsbPrint->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    {
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("dla których ma być wydrukowana deklaracja PIT - 11."));
+        menu->actions()[0]->trigger();
+        EXPECT_EQ(messages.pending(), 0);
+    }
+    EXPECT_EQ(menu->actions()[1], frmMyBrowse->acnDrukujZNumeremUPO);
+    // A dictionary without a printout keeps its button disabled.
+    trigger("tbtKosztyUzysku");
+    flushDeletes();
+    EXPECT_FALSE(frmMyBrowse->rxsbPrint->isEnabled());
 }
 
 TEST_F(RegisterLaunchTest, MonthStepReopensAndADepartmentChoiceClosesTheBrowser)

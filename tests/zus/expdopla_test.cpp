@@ -171,33 +171,49 @@ TEST_F(ExportDialogTest, AFailedExportShowsTheErrorAndHidesTheProgress)
     EXPECT_TRUE(ZglUbezpFilter[0]);
 }
 
-TEST_F(ExportDialogTest, APathOfAnotherSystemAsksForTheFileFirst)
+// The file field takes a typed path, "..." proposes it in a save dialog, and
+// the file exported becomes the firm's option, where the next export starts.
+// A path of another system ("C:\export.kdu") writes its file in the user's
+// folder instead.
+TEST_F(ExportDialogTest, TheFileIsTypedOrChosenForSavingAndKeptInTheOptions)
 {
-    CurrentFirmOptions.edtZbior = QStringLiteral("C:\\export.kdu");
     zua("Nowak");
-    ui::FormPtr<TfrmExportDoPlatnika> form = ui::makeForm<TfrmExportDoPlatnika>();
-    form->show();
-    form->chbRaporty[4]->setChecked(false);
     QStringList proposed;
-    QString answer;
     const SaveDialogHandler previous = SetSaveDialogHandler([&](const SaveDialogRequest& r) {
         proposed << r.fileName;
-        return answer;
+        return QString();
     });
-    form->btnEksportuj->click(); // cancelled: nothing written, nothing asked
-    answer = out;
-    {
-        test::MessageResponder boxes;
-        boxes.expect(u("Eksport zakończony")).expect(u("Czy uruchomić"), MsgButton::No);
-        form->btnEksportuj->click();
+    const QString typed = dir.filePath(QStringLiteral("wpisany.kdu"));
+    const QString home = QDir::home().filePath(QStringLiteral("export.kdu"));
+    const struct {
+        QString field;
+        QString written;
+    } cases[] = {{typed, typed}, {QStringLiteral("C:\\export.kdu"), home}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        ui::FormPtr<TfrmExportDoPlatnika> form = ui::makeForm<TfrmExportDoPlatnika>();
+        form->show();
+        form->chbRaporty[4]->setChecked(false);
+        form->edtZbior->selectAll();
+        test::typeText(form->edtZbior, c.field);
+        EXPECT_EQ(form->edtZbior->text(), c.field);
+        form->sbnEksplorator->click(); // cancelled: the field stays
+        EXPECT_EQ(form->edtZbior->text(), c.field);
+        {
+            test::MessageResponder boxes;
+            boxes.expect(u("Eksport zakończony")).expect(u("Czy uruchomić"), MsgButton::No);
+            form->btnEksportuj->click();
+        }
+        EXPECT_EQ(checkedLines(c.written), QStringList({"ZUA 1 OK: NOWAK"}));
+        EXPECT_EQ(form->edtZbior->text(), c.written);
+        EXPECT_EQ(CurrentFirmOptions.edtZbior, c.written);
+        FirmOptions stored;
+        stored.load(FirmDbPath);
+        EXPECT_EQ(stored.edtZbior, c.written);
     }
     SetSaveDialogHandler(previous);
-    EXPECT_EQ(proposed,
-        QStringList({QDir::home().filePath(QStringLiteral("export.kdu")),
-            QDir::home().filePath(QStringLiteral("export.kdu"))}));
+    EXPECT_EQ(proposed, QStringList({typed, home}));
     EXPECT_FALSE(QFile::exists(QStringLiteral("C:\\export.kdu")));
-    EXPECT_EQ(checkedLines(out), QStringList({"ZUA 1 OK: NOWAK"}));
-    EXPECT_EQ(form->edtZbior->text(), out);
 }
 
 TEST_F(ExportDialogTest, GroupBoxesShowTheirPagesAndTheExport)

@@ -156,8 +156,6 @@ TfrmExportDoPlatnika::TfrmExportDoPlatnika(QWidget* owner)
         v->addWidget(ui::label(tsOgolne, QStringLiteral("Ekportuj do pliku :")));
         auto* row = new QHBoxLayout;
         edtZbior = ui::lineEdit(tsOgolne, "edtZbior");
-        edtZbior->setReadOnly(true);
-        edtZbior->setEnabled(false);
         sbnEksplorator
             = ui::ellipsisButton(tsOgolne, "sbnEksplorator", QStringLiteral("Wybór katalogu"));
         row->addWidget(edtZbior, 1);
@@ -485,8 +483,9 @@ void TfrmExportDoPlatnika::gridKeyDown(ui::DbGrid* grid, int& key)
 
 void TfrmExportDoPlatnika::sbnEksploratorClick()
 {
-    const QString chosen = ExecuteOpenDialog({QStringLiteral("Plik KEDU"), QStringLiteral("kdu"),
-        QStringLiteral("Plik Płatnik ZUS|*.kdu|Wszystkie Pliki|*.*")});
+    const QString chosen = ExecuteSaveDialog({QStringLiteral("Plik KEDU"), QStringLiteral("kdu"),
+        QStringLiteral("Plik Płatnik ZUS|*.kdu|Wszystkie Pliki|*.*"),
+        ExportFilePath(edtZbior->text(), QStringLiteral("export.kdu"))});
     if (!chosen.isEmpty())
         edtZbior->setText(chosen);
 }
@@ -533,17 +532,8 @@ void TfrmExportDoPlatnika::btnEksportujClick()
 
 void TfrmExportDoPlatnika::ExportKduA()
 {
-    // A path of another system ("C:\export.kdu") is no place to write here:
-    // the user chooses one first.
-    QString fileName = edtZbior->text();
-    if (!QDir::isAbsolutePath(fileName) || fileName.contains(QLatin1Char('\\'))) {
-        fileName = ExecuteSaveDialog({QStringLiteral("Plik KEDU"), QStringLiteral("kdu"),
-            QStringLiteral("Plik Płatnik ZUS|*.kdu|Wszystkie Pliki|*.*"),
-            QDir::home().filePath(QStringLiteral("export.kdu"))});
-        if (fileName.isEmpty())
-            return;
-        edtZbior->setText(fileName);
-    }
+    const QString fileName = ExportFilePath(edtZbior->text(), QStringLiteral("export.kdu"));
+    edtZbior->setText(fileName);
 
     const KeduExportChoice choice = Choice();
     mmoExport->clear();
@@ -583,6 +573,12 @@ void TfrmExportDoPlatnika::ExportKduA()
         return;
     }
     mmoExport->setPlainText(exporter.log().join(QLatin1Char('\n')));
+    // The export is done whether or not the next one can start from its file.
+    try {
+        RememberExportFile(&FirmOptions::edtZbior, fileName, FirmDbPath);
+    } catch (const sys::Error& e) {
+        ShowInformation(e.message());
+    }
     ShowInformation(QStringLiteral("Eksport zakończony. Plik z danymi został umieszczony :\r\r%1.")
                         .arg(fileName));
     ZglUbezpFilter[6] = false;

@@ -46,7 +46,7 @@ public:
     QCheckBox* chbZgloszenieUb;
     QCheckBox* chbZgloszeniePl;
     QCheckBox* chbRozliczeniowe;
-    QLineEdit* edtZbior; // read-only, disabled
+    QLineEdit* edtZbior; // the file: typed, pasted or chosen with sbnEksplorator
     QToolButton* sbnEksplorator;
 
     ui::DbGrid* rdbgZgloszenia;
