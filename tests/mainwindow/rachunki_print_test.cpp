@@ -216,9 +216,9 @@ TEST_F(RachunkiPrintTest, BillPrintsOnlyTheAddressPartsThatArePresent)
         const char* kod;
         const char* miejscowosc;
         const char* payer; // the payer block after the firm's name
-    } cases[] = {{"", "", "", "", ""}, {"", "12", "", "Łódź", "\n12\nŁódź"},
-        {"Długa", "", "00-001", "", "\nul. Długa\n00-001"},
-        {"Długa", "12", "00-001", "Łódź", "\nul. Długa 12\n00-001 Łódź"}};
+    } cases[] = {{"", "", "", "", ""}, {"", "12", "", "Łódź", "<br>12<br>Łódź"},
+        {"Długa", "", "00-001", "", "<br>ul. Długa<br>00-001"},
+        {"Długa", "12", "00-001", "Łódź", "<br>ul. Długa 12<br>00-001 Łódź"}};
     form->Zlecenia1->trigger();
     frmBrowseZlec->FormActivate();
     for (const auto& k : cases) {
@@ -230,13 +230,11 @@ TEST_F(RachunkiPrintTest, BillPrintsOnlyTheAddressPartsThatArePresent)
         frmBrowseZlec->Rachunek2->trigger();
         ASSERT_NE(frmWydruku, nullptr);
         EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrrZleceniodawca")),
-            QStringList{QStringLiteral("Firma") + QString::fromUtf8(k.payer)})
+            QStringList{QStringLiteral("<b>Firma</b>") + QString::fromUtf8(k.payer)})
             << k.ulica << "/" << k.dom;
-        // The contractor has no address at all.
-        EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrlAdres")),
-            QStringList{QString()});
-        EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrlMiasto")),
-            QStringList{QString()});
+        // The contractor has no address at all: nothing is printed for it.
+        EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrlAdres")), QStringList());
+        EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrlMiasto")), QStringList());
         EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrlTextUmowy")),
             QStringList{QStringLiteral("Sprzątanie biura")});
     }
