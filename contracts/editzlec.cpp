@@ -5,6 +5,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/tytuub.h"
+#include "common/workingmonth.h"
 #include "contracts/billinfo.h"
 #include "contracts/edrach.h"
 #include "contracts/sltresciumow.h"
@@ -330,12 +331,15 @@ void TfrmEditZlec::PrepareAdd()
     auto set = [this](const char* name, const QVariant& value) {
         contract_->fieldByName(QLatin1String(name)).setValue(value);
     };
-    const QDate today = sys::today();
+    // A contract runs a month from today; when the clock lies outside the
+    // working month it covers that month, so that the contract is accepted
+    // and its bill, dated on its last day, falls into the month.
+    const QDate start = TodayInWorkingMonth();
     set("Dzial", A_Dzial);
     set("Miesiac", A_Miesiac);
     set("Rok", A_Rok);
-    set("DataOd", today);
-    set("DataDo", NewContractEnd(today));
+    set("DataOd", start);
+    set("DataDo", start == sys::today() ? NewContractEnd(start) : start.addMonths(1).addDays(-1));
     set("TextUmowy", QStringLiteral(" "));
     set("ManyRach", true);
     set("ReprezentA", CurrentFirmOptions.edtUZPersonA);

@@ -34,18 +34,28 @@ QString amountWords(const db::Dataset& rows, const char* name)
     return reportkit::AmountWords(rows.fieldByName(QLatin1String(name)).asFloat());
 }
 
-// "ul. Polna 5", with " lok. 7" when there is a flat number.
+// "ul. Polna 5", with " lok. 7" when there is a flat number. A part that is
+// missing leaves no trace: no "ul. " without a street, nothing at all for an
+// address without street and house.
 QString addressLine(const QString& street, const QString& house, const QString& flat)
 {
-    QString line = QStringLiteral("ul. ") + street + QLatin1Char(' ') + house;
-    if (!flat.isEmpty())
-        line += QStringLiteral(" lok. ") + flat;
+    QStringList parts;
+    if (!street.trimmed().isEmpty())
+        parts << QStringLiteral("ul. ") + street.trimmed();
+    if (!house.trimmed().isEmpty())
+        parts << house.trimmed();
+    if (parts.isEmpty())
+        return {};
+    QString line = parts.join(QLatin1Char(' '));
+    if (!flat.trimmed().isEmpty())
+        line += QStringLiteral(" lok. ") + flat.trimmed();
     return line;
 }
 
 QString townLine(const QString& code, const QString& post, const QString& town)
 {
-    return code + QLatin1Char(' ') + (post.isEmpty() ? town : post);
+    const QString place = post.trimmed().isEmpty() ? town.trimmed() : post.trimmed();
+    return (code.trimmed() + QLatin1Char(' ') + place).trimmed();
 }
 
 } // namespace
@@ -283,10 +293,13 @@ void TfrmRepRachunek::FormActivate()
 
     const QvFirmData firm = CurrentFirm ? QvFirmData(*CurrentFirm) : QvFirmData{};
     auto& payer = *QuickRep1.find<report::RichTextBox>(QStringLiteral("qrrZleceniodawca"));
-    payer.html = QStringLiteral("<b>") + firm.NazwaPelna.toHtmlEscaped()
-        + QStringLiteral("</b><br>") + addressLine(firm.Ulica, firm.Dom, firm.Lokal).toHtmlEscaped()
-        + QStringLiteral("<br>")
-        + townLine(firm.KodPocztowy, firm.Poczta, firm.Miejscowosc).toHtmlEscaped();
+    QStringList payerLines{
+        QStringLiteral("<b>") + firm.NazwaPelna.toHtmlEscaped() + QStringLiteral("</b>")};
+    for (const QString& line : {addressLine(firm.Ulica, firm.Dom, firm.Lokal),
+             townLine(firm.KodPocztowy, firm.Poczta, firm.Miejscowosc)})
+        if (!line.isEmpty())
+            payerLines << line.toHtmlEscaped();
+    payer.html = payerLines.join(QStringLiteral("<br>"));
 
     QStringList names;
     for (const char* name : {"Nazwisko", "ImiePierwsze", "ImieDrugie"})
@@ -301,8 +314,13 @@ void TfrmRepRachunek::FormActivate()
         person ? townLine(
             text(person, "KodPocztowy"), text(person, "Poczta"), text(person, "Miejscowosc"))
                : QString());
-    set("qrlTextUmowy",
-        text(contract, "TextUmowy").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // A contract whose text was left as the blank it starts with names its
+    // work only in its title.
+    QString work
+        = text(contract, "TextUmowy").replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (work.trimmed().isEmpty())
+        work = text(contract, "NazwaUmowy").trimmed();
+    set("qrlTextUmowy", work);
 
     set("qrlPrzychod", amount(bill, "Przychod"));
     set("qrlSlownie", amountWords(bill, "Przychod"));

@@ -4,13 +4,16 @@
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "common/workingmonth.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "hr/editperson.h"
+#include "hr/swiadectwocalc.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
-#include "platform/sys/clock.h"
+#include "platform/sys/currency.h"
+#include "platform/sys/formats.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
 
@@ -279,8 +282,8 @@ ui::ModalResult TfrmEditUmowa::ShowAdd()
         options.cbxUmowyNazwiko ? (CurrentUser ? CurrentUser->Nazwa : QString())
                                 : options.edtUmowyNazwisko);
     set("MiejsceZawarciaUmowy", options.edtUmowyMiejsce);
-    set("DataWystawienia", sys::today());
-    set("DataZawarciaUmowy", sys::today());
+    set("DataWystawienia", TodayInWorkingMonth());
+    set("DataZawarciaUmowy", TodayInWorkingMonth());
     if (PersonId == 0 && ContractData->state() == db::DatasetState::Insert) {
         // A new contract of the register starts with its employee; without
         // one it is dropped, and nothing is shown.
@@ -336,10 +339,46 @@ void TfrmEditUmowa::FormActivate()
         if (person.asInteger() != PersonId)
             person.setAsInteger(PersonId);
         pnlNazwisko->setText(PersonName);
+        if (ContractData->state() == db::DatasetState::Insert)
+            prefillFromCard();
     }
     splitLines();
     applyKindRule(false);
     edMiejsceZawarciaUmowy->setFocus();
+}
+
+void TfrmEditUmowa::prefillFromCard()
+{
+    // A new contract starts with the terms the card already holds, so that
+    // its document does not print them blank; what was typed stays.
+    const QVariantList card = EmployeeData
+                                  ->lookup(QStringLiteral("Id"), {PersonId},
+                                      QStringLiteral("DataZatrudnienia;WymiarPracy;TypPracy;"
+                                                     "Ryczalt;StawkaGodz"))
+                                  .toList();
+    if (card.isEmpty())
+        return;
+    auto fillEmpty = [this](const char* name, const QVariant& value) {
+        db::Field& field = ContractData->fieldByName(QLatin1String(name));
+        if (field.asString().trimmed().isEmpty() && !value.toString().isEmpty())
+            field.setValue(value);
+    };
+    const QDate hired = card.value(0).toDate();
+    if (hired.isValid()) {
+        fillEmpty("OkresOd", hired);
+        fillEmpty("DzienRozpoczeciaPracy", hired);
+    }
+    if (const int norm = card.value(1).toInt(); norm > 0)
+        fillEmpty(
+            "WymiarPracy", GetWorkingTimeName(*ContractData->session(), DictionaryDbPath, norm));
+    // Kinds 0 and 1 of pay are a monthly amount, kind 2 an hourly rate.
+    const int kind = card.value(2).toInt();
+    const sys::Currency monthly = sys::Currency::fromDouble(card.value(3).toDouble());
+    const sys::Currency hourly = sys::Currency::fromDouble(card.value(4).toDouble());
+    if ((kind == 0 || kind == 1) && monthly > sys::Currency())
+        fillEmpty("Wynagrodzenie", sys::formatMoney(monthly) + QStringLiteral(" miesięcznie"));
+    else if (kind == 2 && hourly > sys::Currency())
+        fillEmpty("Wynagrodzenie", sys::formatMoney(hourly) + QStringLiteral(" za godzinę"));
 }
 
 void TfrmEditUmowa::splitLines()

@@ -107,6 +107,7 @@ private:
     void showReplacedPerson();
     void applyKindRule(bool clearReplaced);
     void splitLines();
+    void prefillFromCard();
     bool linesChanged();
     bool contractChanged();
     void cancelContract();

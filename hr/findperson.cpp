@@ -165,6 +165,10 @@ void TfrmFindPerson::buildComponents()
 {
     pgcFindPerson = new QTabWidget(this);
     pgcFindPerson->setObjectName(QStringLiteral("pgcFindPerson"));
+    lblInfo = new QLabel(this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setWordWrap(true);
+    lblInfo->hide();
     auto page = [this](const char* name, const char* caption) {
         auto* widget = new QWidget;
         widget->setObjectName(QLatin1String(name));
@@ -212,6 +216,12 @@ void TfrmFindPerson::buildComponents()
     rxNieobecnosci.addField(
         db::FieldDef::calculated(QStringLiteral("NazwiskoImie"), db::FieldType::String, 60));
 
+    for (ui::DbGrid* grid :
+        {rdbgPerson, rdbgEtaty, rdbgZlecenia, rdbgNieObecnosci, rdbgWlasciciele})
+        connect(grid, &ui::DbGrid::marksChanged, this, [this] {
+            if (isReportMode(FindPersonMode))
+                showMarkedCounts();
+        });
     for (ui::DbGrid* grid : {rdbgPerson, rdbgWlasciciele})
         grid->onDblClick = ui::guarded([this] {
             if (btnWybierz->isEnabled())
@@ -335,6 +345,7 @@ void TfrmFindPerson::buildComponents()
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(lblInfo);
     layout->addWidget(pgcFindPerson, 1);
     layout->addLayout(buttons);
     resize(760, 440);
@@ -440,6 +451,16 @@ void TfrmFindPerson::setupMode()
             DM1->qryFUmowy->open();
             rdbgPerson->setDataSource(srcFUmowy);
         }
+        // The list holds contracts, not employees: whoever has none is not
+        // in it, dismissed or not, and the user must know where to add one.
+        const QString document = mode == fpmSwiadectwoPracy
+            ? QStringLiteral("Świadectwo pracy wystawia się do umowy o pracę.")
+            : QStringLiteral("Dokument dotyczy umowy o pracę.");
+        lblInfo->setText(document
+            + QStringLiteral(" Lista pokazuje umowy zapisane w „Dokumenty” › „Umowy o Pracę” "
+                             "(bez pracowników archiwalnych). Pracownika, którego tu nie ma, "
+                             "najpierw tam dodaj jego umowę o pracę."));
+        lblInfo->show();
     } else if (mode == 14 || mode == 16 || mode == 22) {
         DateMin = QDateTime(firstOfWorkingMonth(), QTime(0, 0));
         DateMax = QDateTime(firstOfWorkingMonth().addMonths(1), QTime(0, 0));
@@ -448,10 +469,12 @@ void TfrmFindPerson::setupMode()
         else
             showPages({tsPracownicy, tsEtaty, tsZlecenia});
         ShowMarkButtons();
+        showMarkedCounts();
     } else if (mode == 17) {
         showPages({tsPracownicy, tsNieobecnosci});
         pgcFindPerson->setCurrentWidget(tsNieobecnosci);
         ShowMarkButtons();
+        showMarkedCounts();
     } else if (mode == fpmTerminarz) {
         showPages({tsPracownicy});
     } else {
@@ -463,6 +486,32 @@ void TfrmFindPerson::setupMode()
     Selekcja1->setEnabled(selection);
     ZaznaczWszystko1->setEnabled(selection);
     OdznaczWszystko1->setEnabled(selection);
+}
+
+void TfrmFindPerson::showMarkedCounts()
+{
+    // "Wybierz" adds the marked rows of every page, not the current row: the
+    // counts say what will go into the report before it is pressed.
+    QStringList counts;
+    const std::pair<QWidget*, ui::DbGrid*> pages[]
+        = {{tsPracownicy, rdbgPerson}, {tsEtaty, rdbgEtaty}, {tsZlecenia, rdbgZlecenia},
+            {tsNieobecnosci, rdbgNieObecnosci}, {tsWlasciciele, rdbgWlasciciele}};
+    for (const auto& [page, grid] : pages)
+        if (isPageShown(page))
+            counts << QStringLiteral("%1: %2")
+                          .arg(pgcFindPerson->tabText(pgcFindPerson->indexOf(page)))
+                          .arg(grid->markedCount());
+    QString text = QStringLiteral("„Wybierz” doda do raportu wszystkie zaznaczone pozycje ze "
+                                  "wszystkich zakładek (zaznaczone – %1).")
+                       .arg(counts.join(QStringLiteral(", ")));
+    // A bill is listed only when its contract is settled on this report.
+    if (isPageShown(tsZlecenia))
+        text
+            += QStringLiteral(" Rachunki miesiąca są na liście, gdy ich umowa ma rozliczenie „%1”.")
+                   .arg(FindPersonMode == fpmRZA ? QStringLiteral("RZA")
+                                                 : QStringLiteral("RCA / RNA"));
+    lblInfo->setText(text);
+    lblInfo->show();
 }
 
 void TfrmFindPerson::rebuildEtaty()

@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -111,6 +112,10 @@ public:
 
     // Components.
     QTabWidget* pgcFindPerson;
+    // What the list offers where it is not plain: the employment contracts
+    // of modes 5-7 and where they come from, or in the report modes how many
+    // rows each page has marked, all of which "Wybierz" adds.
+    QLabel* lblInfo;
     QWidget* tsPracownicy; // "Pracownicy"
     QWidget* tsEtaty; // "Dok. Etatowe"
     QWidget* tsZlecenia; // "Dok. Zleceniowe"
@@ -201,6 +206,7 @@ private:
     void buildComponents();
     ui::DbGrid* makeGrid(QWidget* page, const char* name, db::DataSource* source);
     void setupMode();
+    void showMarkedCounts();
     void rebuildEtaty();
     void rebuildNieobecnosci();
     void readPayrollIds();

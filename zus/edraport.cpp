@@ -185,8 +185,11 @@ void ZusReportForm::showPerson()
     QString text
         = QStringLiteral("OSOBY UBEZPIECZONE: %1 %2").arg(value("ImiePierwsze"), value("Nazwisko"));
     if (type_ == TZusDocType::RCA || type_ == TZusDocType::RNA)
-        text += QStringLiteral("\nEmer. i Rent. : %1   Chor. i Wypad. : %2   Zdrowot. : %3\n"
-                               "Kwota łączna : %4   Kod tyt. : %5   Wymiar : %6 / %7")
+        // "Kwota łączna" is the benefits' total, not the contributions': the
+        // groups are named so that it is not read as the row's sum.
+        text += QStringLiteral("\nPodstawy – Emer. i Rent. : %1   Chor. i Wypad. : %2   "
+                               "Zdrowot. : %3\nŚwiadczenia – Kwota łączna : %4\n"
+                               "Kod tyt. : %5   Wymiar : %6 / %7")
                     .arg(value("PodstawaEmerRent"), value("PodstawaChorobWyp"),
                         value("PodstawaZdrowot"), value("KwotaZasilkow"),
                         value("KodTytuluUbezpiecz"), value("WymiarLicznik"),

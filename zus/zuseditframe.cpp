@@ -33,6 +33,9 @@ QLabel* headingPanel(QWidget* parent)
     heading->setFrameShape(QFrame::Panel);
     heading->setFrameShadow(QFrame::Sunken);
     heading->setAlignment(Qt::AlignCenter);
+    // The editors have a fixed width; a long title wraps instead of losing
+    // its ends.
+    heading->setWordWrap(true);
     heading->setMinimumHeight(28);
     QFont font = heading->font();
     font.setBold(true);

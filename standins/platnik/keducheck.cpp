@@ -248,4 +248,16 @@ CheckedFile checkKedu(const QByteArray& bytes)
     return file;
 }
 
+QString documentCount(int count)
+{
+    const int tens = count % 100;
+    const int units = count % 10;
+    const char* word = "dokumentów";
+    if (count == 1)
+        word = "dokument";
+    else if (units >= 2 && units <= 4 && !(tens >= 12 && tens <= 14))
+        word = "dokumenty";
+    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(word));
+}
+
 } // namespace platnik

@@ -34,4 +34,8 @@ struct CheckedFile {
 
 CheckedFile checkKedu(const QByteArray& bytes);
 
+// "1 dokument", "2 dokumenty", "5 dokumentów", "22 dokumenty": the number
+// with the Polish plural form it takes.
+QString documentCount(int count);
+
 } // namespace platnik

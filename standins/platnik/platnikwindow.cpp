@@ -65,9 +65,8 @@ void PlatnikWindow::openFile(const QString& fileName)
     }
     tvDokumenty->expandAll();
     lblWynik->setText(checked.ok()
-            ? QStringLiteral("Plik %1: %2 dokumentów, wszystkie zgodne z układem KEDU.")
-                  .arg(fileName)
-                  .arg(checked.documents.size())
+            ? QStringLiteral("Plik %1: %2, wszystkie zgodne z układem KEDU.")
+                  .arg(fileName, documentCount(int(checked.documents.size())))
             : QStringLiteral("Plik %1 ma błędy: %2")
                   .arg(fileName,
                       checked.error.isEmpty() ? QStringLiteral("zob. dokumenty") : checked.error));

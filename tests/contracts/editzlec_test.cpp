@@ -67,12 +67,21 @@ protected:
 TEST_F(ContractEditorTest, NewContractDefaultsAndTheChecksOfSaving)
 {
     start();
-    sys::FixedClock clock(QDate(2024, 1, 31));
+    // A clock outside the working month gives that month; inside, a month
+    // from today.
+    {
+        sys::FixedClock clock(QDate(2026, 12, 16));
+        editor->PrepareAdd();
+        EXPECT_EQ(c("DataOd").asDate(), QDate(2024, 3, 1));
+        EXPECT_EQ(c("DataDo").asDate(), QDate(2024, 3, 31));
+        editor->Contract()->cancel();
+    }
+    sys::FixedClock clock(QDate(2024, 3, 31));
     editor->PrepareAdd();
     activate();
     EXPECT_EQ(BrowseKind, bkUnKnow);
-    EXPECT_EQ(c("DataOd").asDate(), QDate(2024, 1, 31));
-    EXPECT_EQ(c("DataDo").asDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(c("DataOd").asDate(), QDate(2024, 3, 31));
+    EXPECT_EQ(c("DataDo").asDate(), QDate(2024, 4, 30));
     EXPECT_EQ(c("Rok").asInteger(), 2024);
     EXPECT_EQ(c("Miesiac").asInteger(), 3);
     EXPECT_EQ(c("TextUmowy").asString(), QStringLiteral(" "));

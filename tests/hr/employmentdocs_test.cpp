@@ -182,6 +182,47 @@ TEST_F(DocumentTest, ContractAddedInTheRegisterStartsWithThePickerAndStoresItsDe
         QStringLiteral("Kowal Jan"));
 }
 
+// A new contract starts with the terms the card holds (hire date, working
+// time, pay) and, with the clock outside the working month, is dated in it.
+TEST_F(DocumentTest, NewContractStartsWithTheCardsTermsInTheWorkingMonth)
+{
+    const int norm = int(addDictionaryRow(
+        QStringLiteral("d0018Y&D"), {{QStringLiteral("NAZWAETATU"), text("pełny etat")}}));
+    const struct {
+        int typPracy;
+        const char* pay;
+    } cases[] = {{0, "3 100,00 zł miesięcznie"}, {2, "25,50 zł za godzinę"}};
+    QList<int> ids;
+    for (const auto& c : cases)
+        ids << employee("Kowal",
+            {{QStringLiteral("DataZatrudnienia"), QDate(2004, 2, 16)},
+                {QStringLiteral("WymiarPracy"), norm}, {QStringLiteral("TypPracy"), c.typPracy},
+                {QStringLiteral("Ryczalt"), 3100.0}, {QStringLiteral("StawkaGodz"), 25.5}});
+    open();
+    BrowseKind = bkUmowaOprace;
+    const sys::FixedClock clock(QDate(2026, 12, 16));
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const auto& c = cases[i];
+        test::ModalDriver modal;
+        modal.expect<TfrmFindPerson>([&](TfrmFindPerson& p) { choosePerson(p, ids[i]); });
+        modal.expect<TfrmEditUmowa>([&](TfrmEditUmowa& e) {
+            db::Dataset& row = *e.ContractData;
+            auto date
+                = [&](const char* field) { return row.fieldByName(QLatin1String(field)).asDate(); };
+            EXPECT_EQ(date("DataWystawienia"), QDate(2004, 3, 1));
+            EXPECT_EQ(date("DataZawarciaUmowy"), QDate(2004, 3, 1));
+            EXPECT_EQ(date("OkresOd"), QDate(2004, 2, 16));
+            EXPECT_EQ(date("DzienRozpoczeciaPracy"), QDate(2004, 2, 16));
+            EXPECT_EQ(e.edWymiarPracy->text(), text("pełny etat"));
+            EXPECT_EQ(e.edWynagrodz1->text(), text(c.pay));
+            EXPECT_EQ(e.edWynagrodz2->text(), QString());
+            e.btnOK->click();
+        });
+        ui::makeForm<TfrmEditUmowa>()->ShowAdd();
+        EXPECT_EQ(modal.pending(), 0);
+    }
+}
+
 TEST_F(DocumentTest, ContractPickerCancelledLeavesNoContract)
 {
     employee("Kowal");

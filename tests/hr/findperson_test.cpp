@@ -552,6 +552,69 @@ TEST_F(FindPersonTest, ReportModesListEachRowOnceForListsIssuedInTheMonth)
     }
 }
 
+// In the report modes "Wybierz" adds the marked rows of every page, not the
+// current row: the picker says so with each page's count, kept up to date.
+TEST_F(FindPersonTest, ReportModesShowWhatTheMarksWillAdd)
+{
+    staff();
+    list(2004, 3, QDate(2004, 3, 1));
+    addPayrollRow(
+        {.pracownik = adamski, .dzial = 2, .imieNazwisko = QStringLiteral("Adamski Jan")});
+    open();
+    auto p = picker(fpmRCA);
+    EXPECT_FALSE(p->lblInfo->isHidden());
+    const QString prefix = text("„Wybierz” doda do raportu wszystkie zaznaczone pozycje ze "
+                                "wszystkich zakładek (zaznaczone – ");
+    const QString bills = text(" Rachunki miesiąca są na liście, gdy ich umowa ma rozliczenie "
+                               "„RCA / RNA”.");
+    EXPECT_EQ(p->lblInfo->text(),
+        prefix + text("Pracownicy: 0, Dok. Etatowe: 0, Dok. Zleceniowe: 0, Właściciele: 0).")
+            + bills);
+    // The report's person editor marks every payroll row; the user marks one
+    // employee besides.
+    p->rdbgEtaty->markAll();
+    ASSERT_TRUE(p->tblPerson.locate(QStringLiteral("Id"), cichy));
+    p->rdbgPerson->toggleCurrentRowMark();
+    EXPECT_EQ(p->lblInfo->text(),
+        prefix + text("Pracownicy: 1, Dok. Etatowe: 2, Dok. Zleceniowe: 0, Właściciele: 0).")
+            + bills);
+    p->rdbgEtaty->clearMarks();
+    EXPECT_TRUE(p->lblInfo->text().contains(text("Dok. Etatowe: 0")));
+
+    auto rsa = picker(fpmRSA);
+    EXPECT_TRUE(rsa->lblInfo->text().endsWith(
+        text("Pracownicy: 0, Dok. Nieobecności / Przerwy w opłac. ZUS: 0).")));
+    // Where one employee is chosen nothing of the kind is said.
+    EXPECT_TRUE(picker(fpmEtat)->lblInfo->isHidden());
+}
+
+// A certificate, a notice and a termination are made for an employment
+// contract: the list holds contracts, so an employee without one (dismissed
+// or not) is not in it, and the picker says where contracts are added.
+TEST_F(FindPersonTest, ContractModesSayTheListHoldsEmploymentContracts)
+{
+    staff();
+    addFirmRow(QStringLiteral("f0009Y&D"), {{QStringLiteral("IDPracownika"), adamski}});
+    // Borek left at the end of 2019 and has no contract.
+    yd->execSql(QStringLiteral("UPDATE \"f0003Y&D\" SET DataZwolnienia = :d WHERE Id = :id"),
+        {{QStringLiteral("d"), QDate(2019, 12, 31)}, {QStringLiteral("id"), borek}}, firm);
+    open();
+    for (const int mode : {fpmRozwiazanieUmowyOprac, fpmWypowiedzUmowaOprace, fpmSwiadectwoPracy}) {
+        SCOPED_TRACE(mode);
+        auto p = picker(mode);
+        EXPECT_EQ(column(*DM1->qryFUmowy, QStringLiteral("NAZWISKO")), QStringList{"Adamski"});
+        EXPECT_FALSE(p->lblInfo->isHidden());
+        EXPECT_TRUE(p->lblInfo->text().contains(
+            text("Lista pokazuje umowy zapisane w „Dokumenty” › „Umowy o Pracę” (bez pracowników "
+                 "archiwalnych). Pracownika, którego tu nie ma, najpierw tam dodaj jego umowę o "
+                 "pracę.")))
+            << p->lblInfo->text().toStdString();
+        EXPECT_EQ(
+            p->lblInfo->text().startsWith(text("Świadectwo pracy wystawia się do umowy o pracę.")),
+            mode == fpmSwiadectwoPracy);
+    }
+}
+
 TEST_F(FindPersonTest, AbsencesOfMode17AreFiledOnceAndSmallFirmsHideTheirKinds)
 {
     staff();

@@ -197,6 +197,49 @@ TEST_F(RachunkiPrintTest, BillPagesFromTheContractBrowser)
     EXPECT_FALSE(text.contains(QStringLiteral("Wykonawca:")));
 }
 
+// Addresses print only the parts that are there: no lone "ul." for a firm or
+// a contractor without street, house and town; a contract whose text is the
+// blank it starts with names its work by its title.
+TEST_F(RachunkiPrintTest, BillPrintsOnlyTheAddressPartsThatArePresent)
+{
+    const int c = int(test::insertRow(form->ssnYD().session(), FirmDbPath, QStringLiteral("FZlec"),
+        {{QStringLiteral("Dzial"), 1}, {QStringLiteral("Rok"), 2004},
+            {QStringLiteral("Miesiac"), 3}, {QStringLiteral("Pracownik"), jan},
+            {QStringLiteral("NumerUmowy"), QStringLiteral("U/3")},
+            {QStringLiteral("NazwaUmowy"), QStringLiteral("Sprzątanie biura")},
+            {QStringLiteral("TextUmowy"), QStringLiteral(" ")},
+            {QStringLiteral("DataOd"), QDate(2004, 3, 1)}}));
+    bill(c, jan, QStringLiteral("R/3"), QDate(2004, 3, 31), 100);
+    const struct {
+        const char* ulica;
+        const char* dom;
+        const char* kod;
+        const char* miejscowosc;
+        const char* payer; // the payer block after the firm's name
+    } cases[] = {{"", "", "", "", ""}, {"", "12", "", "Łódź", "<br>12<br>Łódź"},
+        {"Długa", "", "00-001", "", "<br>ul. Długa<br>00-001"},
+        {"Długa", "12", "00-001", "Łódź", "<br>ul. Długa 12<br>00-001 Łódź"}};
+    form->Zlecenia1->trigger();
+    frmBrowseZlec->FormActivate();
+    for (const auto& k : cases) {
+        CurrentFirm->NazwaPelna = QStringLiteral("Firma");
+        CurrentFirm->Ulica = QString::fromUtf8(k.ulica);
+        CurrentFirm->Dom = QString::fromUtf8(k.dom);
+        CurrentFirm->KodPocztowy = QString::fromUtf8(k.kod);
+        CurrentFirm->Miejscowosc = QString::fromUtf8(k.miejscowosc);
+        frmBrowseZlec->Rachunek2->trigger();
+        ASSERT_NE(frmWydruku, nullptr);
+        EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrrZleceniodawca")),
+            QStringList{QStringLiteral("<b>Firma</b>") + QString::fromUtf8(k.payer)})
+            << k.ulica << "/" << k.dom;
+        // The contractor has no address at all: nothing is printed for it.
+        EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrlAdres")), QStringList());
+        EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrlMiasto")), QStringList());
+        EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrlTextUmowy")),
+            QStringList{QStringLiteral("Sprzątanie biura")});
+    }
+}
+
 // The health lines follow the bill's own year: before 2003 the whole
 // contribution as deducted and nothing withheld.
 TEST_F(RachunkiPrintTest, HealthLinesByTheBillsYear)

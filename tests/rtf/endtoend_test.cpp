@@ -1,3 +1,4 @@
+#include "common/globvar.h"
 #include "common/qvpreview.h"
 #include "common/wydruku.h"
 #include "data/dm1.h"
@@ -11,6 +12,7 @@
 #include "hr/findperson.h"
 #include "platform/report/render.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/formats.h"
 #include "platform/sys/process.h"
 #include "rtf/dlgopenszablon.h"
 #include "rtf/dlgzaswaowynagrodzeniu.h"
@@ -264,9 +266,12 @@ TEST_F(PrintFromRegisterTest, DocumentsMadeByTheEditorsPrintWhatWasEntered)
     ASSERT_TRUE(umowa.isValid());
     {
         const QString text = printedText();
-        for (const char* value :
-            {"Żaneta", "Wróbel", "tokarz", "3 100 zł", "pół etatu", "01-06-2005"})
+        for (const char* value : {"Żaneta", "Wróbel", "tokarz", "3 100 zł", "pół etatu"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+        // The clock lies outside the working month: the contract is dated
+        // on its first day.
+        EXPECT_TRUE(text.contains(sys::formatDate(QDate(A_Rok, A_Miesiac, 1))));
+        EXPECT_NE(QDate(A_Rok, A_Miesiac, 1), QDate(2005, 6, 1));
         EXPECT_FALSE(text.contains(QString::fromUtf8("spawacz")));
     }
     if (frmWydruku)

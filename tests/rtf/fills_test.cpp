@@ -125,6 +125,53 @@ TEST_F(FillTest, ContractAndReplacedEmployee)
     EXPECT_EQ(v.value("PracownikNazwisko"), "Nowak");
 }
 
+// The employment contract's default template from a contract and an employee
+// holding every field it names: each prints, none stays a placeholder, and
+// the employee is addressed the same way whatever the sex.
+TEST_F(FillTest, DefaultContractTemplateFillsEveryField)
+{
+    const qint64 worker = employee("Nowak",
+        {{"ImieDrugie", "Maria"}, {"ImieOjca", "Jan"}, {"ImieMatki", "Ewa"},
+            {"DataUrodzenia", QDate(1980, 2, 29)}, {"MiejsceUrodzenia", "Gdańsk"},
+            {"NIP", "123-456-78-90"}, {"Pesel", "80022912345"}, {"Ulica", "Polna"},
+            {"NumerDomu", "5"}, {"NumerLokalu", "7"}, {"KodPocztowy", "90-001"},
+            {"Miejscowosc", "Łódź"}, {"Poczta", "Łódź 1"}, {"Dzielnica", "Bałuty"},
+            {"Powiat", "łódzki"}, {"Wojewodztwo", "łódzkie"}, {"Telefon", "111"}});
+    const qint64 contract = addFirmRow("f0009Y&D",
+        {{"IDPracownika", worker}, {"DataWystawienia", QDate(2024, 4, 29)},
+            {"DataZawarciaUmowy", QDate(2024, 4, 30)}, {"MiejsceZawarciaUmowy", "Sopot"},
+            {"OsobaZawierajaca", "Prezes|Zarządu"}, {"CzasWykonywanejPracy", "czas nieokreślony"},
+            {"RodzajUmowy", "księgowa"}, {"MiejscePracy", "biuro|Sopot"},
+            {"WymiarPracy", "pełny etat"}, {"Wynagrodzenie", "4 000,00 zł|miesięcznie"},
+            {"DzienRozpoczeciaPracy", QDate(2024, 5, 2)}, {"LimitGodzin", 40},
+            {"POWOD_ZATRUDNIENIA", "nowe stanowisko"}});
+    session->execSql("UPDATE \"f0009Y&D\" SET \"Inne warunki\" = :w WHERE IDKey = :k",
+        {{"w", "premia"}, {"k", contract}}, firm);
+    const QString file = TemplatePath(TfrmRepUmowaOPrace::Class, "Podstawowy");
+    ASSERT_TRUE(ExtractDefaultTemplate(TfrmRepUmowaOPrace::Class, file));
+    ui::FormPtr<TfrmRepUmowaOPraceZastepstwo> form(
+        ui::createForm<TfrmRepUmowaOPraceZastepstwo>(nullptr, file, 0, int(worker), int(contract)));
+    form->FormActivate();
+    const QString document = text(form->RichEdit1);
+    EXPECT_FALSE(document.contains('{')) << document.toStdString();
+    for (const char* value : {"Sopot, dnia 29-04-2024", "Przedsiębiorstwo Łączności Źródłowej",
+             "Świętokrzyska", "00-950 Łódź", "REGON: 123456785   EKD: 74.14   NIP: 111-222-33-44",
+             "zawarta w dniu 30-04-2024", "reprezentowaną przez Prezes Zarządu",
+             "pracownikiem: Zofia Maria Nowak, imię ojca: Jan, data urodzenia: 29-02-1980",
+             "na czas nieokreślony.", "rodzaj umówionej pracy: księgowa",
+             "miejsce wykonywania pracy: biuro Sopot", "wymiar czasu pracy: pełny etat",
+             "wynagrodzenie: 4 000,00 zł miesięcznie", "inne warunki zatrudnienia: premia",
+             "art. 151 § 5 Kodeksu pracy): 40", "przyczyna zawarcia umowy: nowe stanowisko",
+             "Termin rozpoczęcia pracy: 02-05-2024.", "PESEL: 80022912345   NIP: 123-456-78-90",
+             "Imię matki: Ewa   Miejsce urodzenia: Gdańsk",
+             "Adres zameldowania: Polna 5 7, 90-001 Łódź, poczta Łódź 1",
+             "gmina Bałuty, powiat łódzki, województwo łódzkie, telefon 111"})
+        EXPECT_TRUE(document.contains(QString::fromUtf8(value))) << value << "\n"
+                                                                 << document.toStdString();
+    for (const char* bySex : {"Panem", "Panią", "synem", "córką"})
+        EXPECT_FALSE(document.contains(QString::fromUtf8(bySex))) << bySex;
+}
+
 TEST_F(FillTest, TerminationReasonAndConciliationBoard)
 {
     const qint64 worker = employee("Kowalczyk");

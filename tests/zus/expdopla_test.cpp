@@ -137,7 +137,10 @@ TEST_F(ExportDialogTest, MarkedDocumentsGoOutWithTheDraAndThePayerProgramStarts)
     sys::RecordingProcessStarter starter;
     {
         test::MessageResponder boxes;
-        boxes.expect(u("Czy przygotować dane do deklaracji DRA ?"), MsgButton::Yes)
+        boxes
+            .expect(u("Program Quvomax przygotuje tylko niezbędne dane do jej policzenia."
+                      "\r\rCzy przygotować dane do deklaracji DRA ?"),
+                MsgButton::Yes)
             .expect(u("Eksport zakończony. Plik z danymi został umieszczony :\r\r") + out)
             .expect(u("Czy uruchomić Program Płatnika ?"), MsgButton::Yes);
         form->btnEksportuj->click();

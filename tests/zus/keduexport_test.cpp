@@ -305,6 +305,16 @@ TEST(KeduExportLists, TheRulesOfTheThreeLists)
 
 // The stand-in of the payer program reads what the export writes and
 // points at a field line of the wrong width or a document it does not know.
+TEST(PayerStandIn, CountsDocumentsInTheirPluralForm)
+{
+    const std::pair<int, const char*> cases[] = {{0, "0 dokumentów"}, {1, "1 dokument"},
+        {2, "2 dokumenty"}, {4, "4 dokumenty"}, {5, "5 dokumentów"}, {11, "11 dokumentów"},
+        {12, "12 dokumentów"}, {14, "14 dokumentów"}, {21, "21 dokumentów"}, {22, "22 dokumenty"},
+        {104, "104 dokumenty"}, {112, "112 dokumentów"}};
+    for (const auto& [count, text] : cases)
+        EXPECT_EQ(platnik::documentCount(count), u(text)) << count;
+}
+
 TEST_F(KeduExportTest, ThePayerStandInChecksTheFile)
 {
     const int zua = insured(1, "Nowak");

@@ -1101,6 +1101,17 @@ TEST_F(ZusReportTest, NewRcaGetsPersonsFromEveryPayrollRowAndIsSaved)
                 f.doc().fieldByName(QStringLiteral("RaportNr")).asString(), QStringLiteral("0001"));
             EXPECT_EQ(rows(), 1) << "the report is stored at once";
             EXPECT_FALSE(f.btnEdycja->isEnabled());
+            // The whole heading is seen at the editor's fixed width.
+            const QLabel& heading = *f.pnlInformacji;
+            EXPECT_EQ(heading.text(),
+                text("RAPORT PŁATNIKA SKŁADEK UPRAWNIONEGO DO WYPŁATY ŚWIADCZENIA Z UBEZP. "
+                     "CHOROB."));
+            const QRect room = heading.contentsRect();
+            const QRect needed = heading.fontMetrics().boundingRect(room,
+                int(heading.alignment()) | (heading.wordWrap() ? int(Qt::TextWordWrap) : 0),
+                heading.text());
+            EXPECT_TRUE(room.contains(needed)) << needed.width() << "x" << needed.height() << " in "
+                                               << room.width() << "x" << room.height();
             modal.expect<TfrmFindPerson>([](TfrmFindPerson& p) {
                 EXPECT_EQ(p.pgcFindPerson->currentWidget(), p.tsEtaty);
                 EXPECT_EQ(p.rdbgEtaty->markedCount(), 1);
@@ -1109,6 +1120,9 @@ TEST_F(ZusReportTest, NewRcaGetsPersonsFromEveryPayrollRowAndIsSaved)
             f.btnDodaj->click();
             EXPECT_TRUE(f.btnEdycja->isEnabled());
             EXPECT_EQ(f.subRows()->recordCount(), 1);
+            // The benefits' total is named as such, apart from the bases.
+            EXPECT_TRUE(f.pnlOsoba->text().contains(text("\nŚwiadczenia – Kwota łączna : 0\n")))
+                << f.pnlOsoba->text().toStdString();
             test::keepScreenshot(&f, QStringLiteral("rca-persons"));
             f.btnOK->click();
         });

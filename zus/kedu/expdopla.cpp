@@ -559,7 +559,7 @@ void TfrmExportDoPlatnika::ExportKduA()
     exporter.confirmDra = [] {
         return AskConfirmation(
                    QStringLiteral("Deklaracja DRA powinna być wykonana z Programu Płatnika\r"
-                                  "Program Quvomax przygotuje tylko nie zbędne dane do jej "
+                                  "Program Quvomax przygotuje tylko niezbędne dane do jej "
                                   "policzenia.\r\rCzy przygotować dane do deklaracji DRA ?"),
                    1)
             == ui::MsgButton::Yes;
