@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "platform/db/datasource.h"
+#include "platform/db/postseam.h"
 #include "platform/db/rowchanged.h"
 #include "platform/db/transaction.h"
 #include "tests/platform/db/dbfixture.h"
@@ -201,6 +202,42 @@ TEST_F(SessionTest, ARowChangedByAnotherWorkstationSinceItsEditIsNotOverwritten)
     again.reset();
     mine.reset();
     reloadLater();
+}
+
+// Another workstation commits just after the save checked the stored row and
+// before it writes: either that commit waits for the save, or the save is
+// refused; the other's change is never lost unseen.
+TEST_F(SessionTest, ACommitBetweenTheCheckAndTheWriteIsNotOverwritten)
+{
+    db::Session other(QStringLiteral("YD2"));
+    other.attach(folder, db::FolderKind::Firm);
+    other.setBusyTimeout(0);
+    auto mine = table("f0003Y&D");
+    mine->open();
+    ASSERT_TRUE(mine->locate("Id", 3));
+    auto stored = [&] {
+        return session->scalar("select Nazwisko from \"f0003Y&D\" where Id = 3").toString();
+    };
+    bool theirsCommitted = false;
+    db::setBetweenCheckAndWrite([&] {
+        try {
+            other.execSql(QStringLiteral("update \"f0003Y&D\" set Nazwisko = 'Obcy' where Id = 3"));
+            theirsCommitted = true;
+        } catch (const DatabaseError&) {
+            // Held off by the save's lock: the outcome the test wants.
+        }
+    });
+    mine->edit();
+    mine->fieldByName("Nazwisko").setAsString("Własny");
+    bool minePosted = true;
+    try {
+        mine->post();
+    } catch (const db::RowChangedError&) {
+        minePosted = false;
+    }
+    db::setBetweenCheckAndWrite({});
+    EXPECT_NE(minePosted, theirsCommitted);
+    EXPECT_EQ(stored(), minePosted ? "Własny" : "Obcy");
 }
 
 // Another workstation holds the write lock past the wait: the save says so in
