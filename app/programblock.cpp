@@ -28,6 +28,7 @@
 #include "mainwindow/splash.h"
 #include "mainwindow/uqvydeklatacjeinit.h"
 #include "payroll/forms/parametry.h"
+#include "platform/db/journalmode.h"
 #include "platform/db/session.h"
 #include "platform/sys/namedmutex.h"
 #include "platform/sys/ownerfiles.h"
@@ -180,6 +181,8 @@ int startAndRun(const QStringList& arguments)
     if (ApplicationTerminated())
         return exitNormal;
     frmMainForm->show();
+    if (const QString notice = db::takeNetworkFolderNotice(); !notice.isEmpty())
+        ShowWarning(notice);
     // The loop ends with the main window, whoever closes it.
     QObject::connect(frmMainForm, &QObject::destroyed, qApp, &QCoreApplication::quit);
     if (!ApplicationTerminated())

@@ -14,6 +14,7 @@
 #include "platform/db/tabledataset.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
+#include "platform/sys/ownerfiles.h"
 #include "tests/fixture/casefile.h"
 #include "tests/fixture/payrowfixture.h"
 #include "tests/fixture/rows.h"
@@ -542,6 +543,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Użycie: kedu PRZYPADEK|demo|bloki PLIK\n");
         return 2;
     }
+    // The file holds PESEL numbers and pay, as the program's do.
+    sys::RestrictNewFilesToOwner();
     QCoreApplication app(argc, argv);
     try {
         return run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));

@@ -6,12 +6,13 @@
 // prints every form field of that PDF: number, name, type (1 text, 3 check
 // box, 0 other), page, left, top, width, height and a check box's states.
 // Exit 0 when every form found serves its list, 1 otherwise, 2 for bad
-// arguments.
+// arguments or a FOLDER that does not exist.
 #include "common/msgbox.h"
 #include "declarations/pdf/pdfkit.h"
 #include "declarations/pdf/qvdeclararationpreview.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -32,6 +33,11 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() < 2 || args.size() > 3) {
         std::fprintf(stderr, "użycie: pdfforms FOLDER [PLIK.pdf]\n");
+        return 2;
+    }
+    if (!QFileInfo(args[1]).isDir()) {
+        std::fprintf(stderr, "Folder instalacji %s nie istnieje.\n",
+            QDir::toNativeSeparators(args[1]).toUtf8().constData());
         return 2;
     }
     const ProgramFolderOverride root(QDir(args[1]).absolutePath());

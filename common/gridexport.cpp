@@ -3,12 +3,12 @@
 #include "common/msgbox.h"
 #include "platform/db/field.h"
 #include "platform/sys/codepage.h"
+#include "platform/sys/savefile.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/groupgridview.h"
 #include "platform/ui/waitcursor.h"
 #include "platform/xlsx/sheet.h"
 
-#include <QFile>
 #include <QHeaderView>
 #include <functional>
 #include <optional>
@@ -20,12 +20,11 @@ QString exportText(const db::Field& field)
     return field.onGetText ? field.onGetText(field, true) : field.asString();
 }
 
-// Restores the dataset and closes the file however the export ends.
+// Restores the dataset however the export ends.
 class ExportScope {
 public:
-    ExportScope(db::Dataset& dataset, QFile& file)
+    explicit ExportScope(db::Dataset& dataset)
         : dataset_(dataset)
-        , file_(file)
         , position_(dataset.bookmark())
     {
         dataset_.disableControls();
@@ -39,14 +38,12 @@ public:
             // The row may have gone meanwhile; the export's own outcome matters more.
         }
         dataset_.enableControls();
-        file_.close();
     }
     ExportScope(const ExportScope&) = delete;
     ExportScope& operator=(const ExportScope&) = delete;
 
 private:
     db::Dataset& dataset_;
-    QFile& file_;
     db::Bookmark position_;
 };
 
@@ -64,13 +61,6 @@ std::vector<ui::GridColumn*> gridColumns(ui::DbGrid& grid)
             columns.push_back(grid.column(c));
     }
     return columns;
-}
-
-void writeText(QFile& file, const QString& text)
-{
-    if (file.write(WindowsText(text)) < 0)
-        throw sys::Error(QStringLiteral("Błąd zapisu do pliku \"%1\": %2")
-                             .arg(file.fileName(), file.errorString()));
 }
 
 } // namespace
@@ -109,15 +99,10 @@ void ExportGridToText(ui::DbGrid& grid, const QString& fileName, const QStringLi
 
     db::Dataset* dataset = grid.dataset();
     std::optional<ui::WaitCursor> wait(std::in_place);
-    const auto finished = [&] {
-        wait.reset();
-        ShowInformation(QStringLiteral("Eksport do zbioru \"%1\" zakończony.").arg(chosen));
-    };
-    try {
-        QFile file(chosen);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw sys::Error(QStringLiteral("Nie można utworzyć pliku \"%1\": %2")
-                                 .arg(chosen, file.errorString()));
+    {
+        // The file takes its name only once whole: a failure leaves nothing
+        // under it, and only a whole file is reported done.
+        sys::SaveFile file(chosen);
 
         const std::vector<ui::GridColumn*> columns = gridColumns(grid);
         QStringList header;
@@ -130,10 +115,10 @@ void ExportGridToText(ui::DbGrid& grid, const QString& fileName, const QStringLi
         QString line;
         for (const QString& item : header)
             line += item + u'\t';
-        writeText(file, line + QStringLiteral("\r\n"));
+        file.write(WindowsText(line + QStringLiteral("\r\n")));
 
         if (dataset && dataset->isActive()) {
-            ExportScope scope(*dataset, file);
+            ExportScope scope(*dataset);
             // The fields are looked up once: the listed ones the dataset has,
             // or those of the grid's columns in column order.
             std::vector<db::Field*> items;
@@ -151,15 +136,14 @@ void ExportGridToText(ui::DbGrid& grid, const QString& fileName, const QStringLi
                 line.clear();
                 for (const db::Field* field : items)
                     line += (field ? exportText(*field) : QString()) + u'\t';
-                writeText(file, line + QStringLiteral("\r\n"));
+                file.write(WindowsText(line + QStringLiteral("\r\n")));
                 dataset->next();
             }
         }
-    } catch (...) {
-        finished();
-        throw;
+        file.commit();
     }
-    finished();
+    wait.reset();
+    ShowInformation(QStringLiteral("Eksport do zbioru \"%1\" zakończony.").arg(chosen));
 }
 
 xlsx::Sheet GridViewSheet(const ui::GroupGridView& view)

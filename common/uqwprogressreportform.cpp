@@ -11,6 +11,7 @@
 #include "platform/report/report.h"
 #include "platform/rtf/rtf.h"
 #include "platform/sys/error.h"
+#include "platform/sys/savefile.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/groupgridview.h"
 #include "platform/ui/waitcursor.h"
@@ -21,9 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStyle>
-#include <QTemporaryFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -98,14 +97,6 @@ QList<ReportRow> rowsOf(db::Dataset& rows)
     if (rows.bookmarkValid(kept))
         rows.gotoBookmark(kept);
     return result;
-}
-
-void writeBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw sys::Error(
-            QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(fileName, file.errorString()));
 }
 
 QByteArray textOf(const QList<ReportRow>& rows)
@@ -240,33 +231,19 @@ void ExportQwReport(db::Dataset& Rows, QwReportFormat Format, const QString& Fil
 {
     switch (Format) {
     case QwReportFormat::Text:
-        writeBytes(FileName, textOf(rowsOf(Rows)));
+        sys::saveWholeFile(FileName, textOf(rowsOf(Rows)));
         return;
     case QwReportFormat::Html:
-        writeBytes(FileName, htmlOf(rowsOf(Rows)));
+        sys::saveWholeFile(FileName, htmlOf(rowsOf(Rows)));
         return;
     case QwReportFormat::Xml:
-        writeBytes(FileName, xmlOf(rowsOf(Rows)));
+        sys::saveWholeFile(FileName, xmlOf(rowsOf(Rows)));
         return;
-    case QwReportFormat::Pdf: {
-        // The PDF writer writes as it goes; a failed export must leave no
-        // partial file, so it writes beside the target and is renamed.
-        QTemporaryFile temporary(
-            QFileInfo(FileName).absolutePath() + QStringLiteral("/XXXXXX.pdf"));
-        if (!temporary.open())
-            throw sys::Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2")
-                                 .arg(FileName, temporary.errorString()));
-        temporary.close();
-        report::writePdf(QwReportDocument(Rows), temporary.fileName());
-        QFile::remove(FileName);
-        if (!temporary.rename(FileName))
-            throw sys::Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2")
-                                 .arg(FileName, temporary.errorString()));
-        temporary.setAutoRemove(false);
+    case QwReportFormat::Pdf:
+        report::writePdf(QwReportDocument(Rows), FileName);
         return;
-    }
     case QwReportFormat::Rtf:
-        writeBytes(FileName, rtfOf(rowsOf(Rows)));
+        sys::saveWholeFile(FileName, rtfOf(rowsOf(Rows)));
         return;
     case QwReportFormat::Tiff:
         report::writeTiff(QwReportDocument(Rows), FileName, 150);

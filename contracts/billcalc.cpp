@@ -543,6 +543,34 @@ std::optional<QString> BillCalc::NegativeIncome() const
     return std::nullopt;
 }
 
+std::optional<QString> BillCalc::RateOutOfRange() const
+{
+    static const struct {
+        const char* field;
+        const char* name;
+    } rates[] = {
+        {"StopaEmerPrac", "emerytalna zleceniobiorcy"},
+        {"StopaRentPrac", "rentowa zleceniobiorcy"},
+        {"StopaChorPrac", "chorobowa"},
+        {"StopaEmerPracod", "emerytalna płatnika"},
+        {"StopaRentPracod", "rentowa płatnika"},
+        {"StopaWypadPracod", "wypadkowa"},
+        {"StopaFP", "Funduszu Pracy"},
+        {"StopaFG", "FGŚP"},
+        {"StopaFEP", "FEP"},
+        {"StopaKCH", "składki zdrowotnej"},
+        {"StawkaPodatku", "podatku"},
+    };
+    for (const auto& rate : rates) {
+        const double value = flt(bills_, rate.field);
+        if (value < 0 || value > 100)
+            return QStringLiteral("Stopa %1 (%2%) musi mieścić się w przedziale od 0 do 100%.")
+                .arg(QString::fromUtf8(rate.name),
+                    QString::number(value, 'g', 10).replace(u'.', u','));
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> BillCalc::DateOutsideContract() const
 {
     const QDate date = billDate();
@@ -561,8 +589,9 @@ std::optional<QString> BillCalc::DateOutsideContract() const
 void BillCalc::Recalculate(bool KeepCosts)
 {
     ensureEditing();
-    if (const std::optional<QString> problem = NegativeIncome())
-        RaiseError(*problem);
+    for (const std::optional<QString>& problem : {NegativeIncome(), RateOutOfRange()})
+        if (problem)
+            RaiseError(*problem);
     Constants(BillYear());
     CalcZusBases();
     calcContributions(IsFpFgspExempt());
@@ -575,6 +604,8 @@ void BillCalc::Recalculate(bool KeepCosts)
 void BillCalc::RecalculateTax()
 {
     ensureEditing();
+    if (const std::optional<QString> problem = RateOutOfRange())
+        RaiseError(*problem);
     calcIncomeAndTax();
     CalcPayout();
 }
@@ -841,7 +872,8 @@ bool BillCalc::Save()
 {
     if (IncomeExceedsContract())
         return false;
-    for (const std::optional<QString>& problem : {NegativeIncome(), DateOutsideContract()})
+    for (const std::optional<QString>& problem :
+        {NegativeIncome(), RateOutOfRange(), DateOutsideContract()})
         if (problem)
             RaiseError(*problem);
     if (bills_.isEditing() && bills_.isModified()) {

@@ -132,13 +132,17 @@ public:
 
     // A negative income, which no calculation and no save accepts.
     std::optional<QString> NegativeIncome() const;
+    // A contribution or tax rate of the bill outside 0 to 100 %, which no
+    // calculation and no save accepts.
+    std::optional<QString> RateOutOfRange() const;
     // A bill date missing or outside the contract's period (DataOd to
     // DataDo, either end open when empty), which the save refuses.
     std::optional<QString> DateOutsideContract() const;
 
     // "&Zatwierdź": false when the income exceeds the contract (nothing
-    // saved); a negative income or a date outside the contract throws its
-    // message; otherwise posts the changes (empty VAT and deductions as 0).
+    // saved); a negative income, a rate out of range or a date outside the
+    // contract throws its message; otherwise posts the changes (empty VAT
+    // and deductions as 0).
     bool Save();
 
     // The default tax rate of the contract's type in `year`.

@@ -149,7 +149,20 @@ void TfrmMyBrowse::sendCurrent(bool SignWithCertificate, QStringList* errors)
         return;
     }
     TDaneWysylki result;
-    sender->SendDeclaration(SignWithCertificate, IsTestEnvironment(), result);
+    try {
+        sender->SendDeclaration(SignWithCertificate, IsTestEnvironment(), result);
+    } catch (const std::exception&) {
+        // The library's own failure (its gateway could not store the
+        // document): nothing was sent, the declaration stays as it was.
+        const QString text
+            = QStringLiteral("Nie udało się wysłać deklaracji; pozostaje niewysłana.\n%1")
+                  .arg(ui::exceptionText(std::current_exception()));
+        if (errors)
+            *errors << title + QStringLiteral(" - ") + text;
+        else
+            ShowError(text);
+        return;
+    }
     if (result.RefId.isEmpty())
         return;
     const int id = gridDataset()->fieldByName(QLatin1StringView("ID")).asInteger();

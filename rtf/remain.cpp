@@ -1,4 +1,5 @@
 #include "rtf/remain.h"
+#include "rtf/reprtfrep.h"
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
@@ -654,7 +655,11 @@ void TfrmRxRichEditor::loadFile()
     {
         const QScopedValueRollback<bool> allowed(protectionAllowed_, true);
         document->setUndoRedoEnabled(false);
-        rtf::read(data, *document, rtf::ScreenDpi, rtf::ReadMode::Edit);
+        if (!rtf::read(data, *document, rtf::ScreenDpi, rtf::ReadMode::Edit)) {
+            document->clear();
+            document->setUndoRedoEnabled(true);
+            throw sys::Error(IncompleteTemplateText(fileName_));
+        }
         document->setDocumentMargin(TextMargin);
         document->setUndoRedoEnabled(true);
     }
@@ -729,7 +734,9 @@ void TfrmRxRichEditor::saveTo(const QString& fileName, const QTextDocument& docu
     // The old template stays whole until the new one is complete.
     QSaveFile file(fileName);
     const QByteArray data = rtf::write(document);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    // flush() first: commit() does not notice a failure of the last buffered write.
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()
+        || !file.commit())
         RaiseError(
             QStringLiteral("Nie można zapisać szablonu %1: %2").arg(fileName, file.errorString()));
 }

@@ -105,6 +105,13 @@ QString TemplatePath(const TfrmRepRtfRepClass& kind, const QString& name)
     return folder + file;
 }
 
+QString IncompleteTemplateText(const QString& fileName)
+{
+    return QStringLiteral("Szablon %1 jest niekompletny: plik urywa się przed końcem "
+                          "dokumentu RTF. Proszę przywrócić cały plik szablonu.")
+        .arg(QDir::toNativeSeparators(fileName));
+}
+
 bool TemplateExists(const QString& fileName)
 {
     const QFileInfo info(fileName);
@@ -324,11 +331,16 @@ void TfrmRepRtfRep::ReloadTemplate()
 
 void TfrmRepRtfRep::readTemplate(QFile& file)
 {
+    bool whole = false;
     try {
-        rtf::read(file.readAll(), RichEdit1);
+        whole = rtf::read(file.readAll(), RichEdit1);
     } catch (const sys::FormatError&) {
         throw sys::Error(
             QStringLiteral("Plik szablonu %1 nie jest dokumentem RTF.").arg(file.fileName()));
+    }
+    if (!whole) {
+        RichEdit1.clear();
+        throw sys::Error(IncompleteTemplateText(file.fileName()));
     }
 }
 

@@ -42,6 +42,8 @@ QString TemplateFolder(const QString& folderName);
 // Empty when the name could leave that folder: a "/", "\" or "..", or no
 // name at all.
 QString TemplatePath(const TfrmRepRtfRepClass& kind, const QString& name);
+// The refusal of a template file cut short (its RTF groups do not close).
+QString IncompleteTemplateText(const QString& fileName);
 // Whether a template of the name of `fileName` is in its folder, letter
 // case ignored: "Umowa.rtf" and "UMOWA.RTF" would show as one template.
 bool TemplateExists(const QString& fileName);

@@ -307,12 +307,16 @@ void TQzXMLVirtualDataSetAdapter::LoadFromStream(QIODevice& Stream)
 void TQzXMLVirtualDataSetAdapter::SaveToFile(
     const QString& FileName, bool Silent, const QString& ErrorText, bool Indent)
 {
+    // What failed, for the user: the file and the reason under the message.
+    QString reason;
     try {
         switch (SaveOption) {
         case 0:
             // Only a full path of this system names the place the user chose.
-            if (FileName.isEmpty() || QDir::isRelativePath(FileName))
+            if (FileName.isEmpty() || QDir::isRelativePath(FileName)) {
+                reason = QStringLiteral("nazwa pliku nie jest pełną ścieżką");
                 throw SaveFailure();
+            }
             if (Indent)
                 DataDoc_.saveFile(FileName, true, QStringLiteral("windows-1250"));
             else
@@ -332,13 +336,18 @@ void TQzXMLVirtualDataSetAdapter::SaveToFile(
         return;
     } catch (const SaveFailure&) {
         // Reported below, as every other cause.
-    } catch (const xml::Error&) {
+    } catch (const xml::Error& error) {
         // A document that cannot be written where asked: reported below.
+        reason = error.message();
     }
     if (Silent)
         return;
-    ShowMessageBox(ErrorText.isEmpty() ? DefaultSaveError : ErrorText, QStringLiteral("Błąd"),
-        MsgFlags::OK | MsgFlags::IconError);
+    QString text = ErrorText.isEmpty() ? DefaultSaveError : ErrorText;
+    if (!FileName.trimmed().isEmpty())
+        text += QStringLiteral("\r\n\r\nPlik: ") + QDir::toNativeSeparators(FileName);
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\nPrzyczyna: ") + reason;
+    ShowMessageBox(text, QStringLiteral("Błąd"), MsgFlags::OK | MsgFlags::IconError);
     throw db::SilentAbort();
 }
 

@@ -6,9 +6,11 @@
 #include "common/msgbox.h"
 #include "common/uqwprogressform.h"
 #include "platform/sys/process.h"
+#include "platform/ui/exceptions.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -259,11 +261,15 @@ void TQvDeclarationSender::ExportToXmlFile(IQvDaneEDeklaracjiOdczyt* Data)
             == ui::MsgButton::Yes)
             sys::openWithDesktop(fileName);
     } catch (...) {
-        // Every failure of writing or opening ends in the one message below.
+        // Every failure of writing or opening ends in the one message below,
+        // with the file and the library's reason.
         ShowEDeclarationMessage(
             QStringLiteral("Nie udał się zapis do pliku.\r\nNależy upewnić się, że wybrano "
                            "lokalizację, w której użytkownik posiada prawo do zapisu\r\ni że na "
-                           "dysku jest wystarczająca ilość wolnego miejsca."));
+                           "dysku jest wystarczająca ilość wolnego miejsca.")
+            + QStringLiteral("\r\n\r\nPlik: %1\r\nPrzyczyna: %2")
+                  .arg(QDir::toNativeSeparators(fileName),
+                      ui::exceptionText(std::current_exception())));
     }
 }
 

@@ -1,5 +1,8 @@
 #include "declarations/pdf/pdfkit.h"
 
+#include "platform/sys/error.h"
+#include "platform/sys/savefile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -767,10 +770,22 @@ bool PdfKit::SaveToFile(const QString& FileName)
     const Document* doc = selected();
     if (!doc)
         return false;
+    lastError_.clear();
     try {
-        QPDFWriter writer(*doc->pdf, QFile::encodeName(FileName).constData());
+        // Written whole or not at all: the file takes its name only complete.
+        QPDFWriter writer(*doc->pdf);
+        writer.setOutputMemory();
         writer.write();
-    } catch (const std::exception&) {
+        const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
+        sys::saveWholeFile(FileName,
+            QByteArray(reinterpret_cast<const char*>(written->getBuffer()),
+                qsizetype(written->getSize())));
+    } catch (const sys::Error& e) {
+        lastError_ = e.message();
+        return false;
+    } catch (const std::exception& e) {
+        lastError_ = QStringLiteral("Nie można zapisać pliku \"%1\": %2")
+                         .arg(FileName, QString::fromUtf8(e.what()));
         return false;
     }
     return true;

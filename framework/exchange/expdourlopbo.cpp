@@ -260,7 +260,9 @@ void TfrmExpDoUrlopBo::bbnOKClick()
         try {
             sheet.btnSaveClick();
         } catch (const std::exception&) {
-            RaiseError(QStringLiteral("Błąd w trakcie zapisywanie eksportu do pliku"));
+            RaiseError(QStringLiteral("Błąd w trakcie zapisywanie eksportu do pliku \"%1\".\n%2")
+                           .arg(QDir::toNativeSeparators(sheet.OutputFileName),
+                               ui::exceptionText(std::current_exception())));
         }
     }
     ShowInformation(QStringLiteral("Eksport zakończył się bez błędów"));

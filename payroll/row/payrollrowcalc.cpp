@@ -13,6 +13,7 @@
 #include "platform/db/transaction.h"
 #include "platform/sys/days.h"
 #include "platform/sys/error.h"
+#include "platform/sys/formats.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -130,6 +131,34 @@ PayrollRowCalc::PayrollRowCalc(db::Session& session)
 }
 
 PayrollRowCalc::~PayrollRowCalc() = default;
+
+namespace {
+
+// What the calculation and the save refuse before they start: a negative
+// monthly or hourly rate of the row or of the employee's card (null when the
+// row has none), which would give a row of zeros.
+void sprawdzStawki(db::Dataset& wiersz, db::Dataset* karta)
+{
+    static const struct {
+        const char* pole;
+        const char* opis;
+    } stawki[] = {{"Ryczalt", "Płaca zasadnicza"}, {"StawkaGodz", "Stawka godzinowa"}};
+    const auto sprawdz = [](db::Dataset& zbior, const auto& stawka, const char* gdzie) {
+        const db::Field* pole = zbior.findField(QLatin1String(stawka.pole));
+        if (pole && pole->asCurrency() < sys::Currency())
+            throw sys::Error(QStringLiteral("%1 %2 nie może być ujemna (%3 zł). Wiersz płacowy "
+                                            "nie został policzony ani zapisany.")
+                                 .arg(QString::fromUtf8(stawka.opis), QString::fromUtf8(gdzie),
+                                     sys::formatCurr(pole->asCurrency(), QStringLiteral("0.00"))));
+    };
+    for (const auto& stawka : stawki) {
+        if (karta)
+            sprawdz(*karta, stawka, "na karcie pracownika");
+        sprawdz(wiersz, stawka, "w wierszu płacowym");
+    }
+}
+
+} // namespace
 
 // ---- entries ----
 
@@ -416,6 +445,8 @@ bool PayrollRowCalc::Zaznaczona(const char* box) const
 
 void PayrollRowCalc::PrzeliczWszystko()
 {
+    ustawPracownika();
+    sprawdzStawki(*tblEtaty_, PracownikZnaleziony ? DM1->tblPerson : nullptr);
     ObliczeniaWlaczone = true;
     {
         db::ControlsDisabled wylaczone(*tblEtaty_);
@@ -785,6 +816,8 @@ PayrollRowCalc::WynikZapisu PayrollRowCalc::Zapisz()
     db::Dataset& e = *tblEtaty_;
     if (e.fieldByName(QStringLiteral("Pracownik")).asInteger() < 1)
         return WynikZapisu::BrakPracownika;
+    ustawPracownika();
+    sprawdzStawki(e, PracownikZnaleziony ? DM1->tblPerson : nullptr);
     try {
         db::Transaction transakcja(session_);
         if (e.isEditing()) {

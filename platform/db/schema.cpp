@@ -4,8 +4,10 @@
 
 #include "platform/db/engine.h"
 #include "platform/db/error.h"
+#include "platform/db/journalmode.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
+#include "platform/sys/networkfs.h"
 
 namespace db {
 namespace {
@@ -268,12 +270,51 @@ QString databasePath(const QString& folder)
     return QDir(folder).filePath(databaseFileName());
 }
 
+namespace {
+
+struct NetworkFolders {
+    QString first;
+    bool told = false;
+};
+
+NetworkFolders& networkFolders()
+{
+    static NetworkFolders folders;
+    return folders;
+}
+
+} // namespace
+
+QString journalMode(const QString& folderPath)
+{
+    if (!sys::isOnNetworkFilesystem(folderPath))
+        return QStringLiteral("WAL");
+    NetworkFolders& folders = networkFolders();
+    if (folders.first.isEmpty())
+        folders.first = QDir::toNativeSeparators(folderPath);
+    return QStringLiteral("DELETE");
+}
+
+QString takeNetworkFolderNotice()
+{
+    NetworkFolders& folders = networkFolders();
+    if (folders.first.isEmpty() || folders.told)
+        return {};
+    folders.told = true;
+    return QStringLiteral(
+        "Dane programu leżą na dysku sieciowym (%1). Program otwiera je w trybie "
+        "odpowiednim dla udziału sieciowego. Z kilku komputerów można z nich korzystać "
+        "tylko wtedy, gdy udział sieciowy obsługuje blokady plików; inaczej dane mogą "
+        "zostać uszkodzone.")
+        .arg(folders.first);
+}
+
 void createDatabase(FolderKind folder, const QString& folderPath, const Catalogue& catalogue)
 {
     if (!QDir().mkpath(folderPath))
         throw DatabaseError(QStringLiteral("Nie można utworzyć folderu danych %1").arg(folderPath));
     auto connection = engine::openSqlite(databasePath(folderPath));
-    connection->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    connection->exec(QStringLiteral("PRAGMA journal_mode=") + journalMode(folderPath));
     connection->exec(QStringLiteral("BEGIN IMMEDIATE"));
     QString current;
     try {

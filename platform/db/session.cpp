@@ -10,6 +10,7 @@
 #include "platform/db/columnvalue.h"
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
+#include "platform/db/journalmode.h"
 #include "platform/expr/value.h"
 #include "platform/sys/currency.h"
 
@@ -207,7 +208,8 @@ void Session::attachFolder(const Folder& folder)
         throw DatabaseError(QStringLiteral("Folder danych %1 nie istnieje").arg(folder.path));
     try {
         connection_->attach(databasePath(folder.path), folder.alias);
-        connection_->exec(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(quoteId(folder.alias)));
+        connection_->exec(QStringLiteral("PRAGMA %1.journal_mode=%2")
+                              .arg(quoteId(folder.alias), journalMode(folder.path)));
         connection_->exec(
             QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(quoteId(folder.alias)));
         connection_->exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(quoteId(folder.alias)));

@@ -11,6 +11,7 @@
 #include "platform/db/columnvalue.h"
 #include "platform/db/datasource.h"
 #include "platform/db/filtersql.h"
+#include "platform/db/postseam.h"
 #include "platform/db/rowchanged.h"
 #include "platform/db/transaction.h"
 #include "platform/expr/expression.h"
@@ -55,7 +56,18 @@ QSet<QString>& largeResults()
     return texts;
 }
 
+std::function<void()>& betweenCheckAndWrite()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 } // namespace
+
+void setBetweenCheckAndWrite(std::function<void()> hook)
+{
+    betweenCheckAndWrite() = std::move(hook);
+}
 
 // Rows an earlier read of a dataset let go of, to be filled again: a detail
 // opened for each master row reads as many rows each time, and a row made
@@ -1002,15 +1014,17 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
             const TableCursor::Update* update = c.update(modified);
             // Another workstation's change is never overwritten unseen. When
             // no other connection committed since the row was read, none
-            // changed it; otherwise the stored row must still be as read,
-            // checked and written under the write lock.
+            // changed it; otherwise the stored row must still be as read. The
+            // check and the write share one write lock, so that no commit
+            // falls between them.
             std::optional<Transaction> checked;
             const std::optional<qint64> readVersion = TableCursor::readVersion(row);
             const RowPtr asRead = c.cached(position);
-            const qint64 version = readVersion ? c.dataVersion() : 0;
-            if (update && readVersion && asRead && asRead->id == row.id
-                && version != *readVersion) {
+            const bool checkable = update && readVersion && asRead && asRead->id == row.id;
+            if (checkable && !connection.inTransaction())
                 checked.emplace(*session());
+            const qint64 version = checkable ? c.dataVersion() : 0;
+            if (checkable && version != *readVersion) {
                 sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(c.columns, c.from);
                 engine::Statement& select = c.statement(sql);
                 select.bindInteger(1, row.id);
@@ -1019,6 +1033,8 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
                 if (stored && stored->values != asRead->values)
                     throw RowChangedError(ref_.name, reloadAction());
             }
+            if (checkable && betweenCheckAndWrite())
+                betweenCheckAndWrite()();
             if (update) {
                 sql = update->sql;
                 engine::Statement& statement = *update->statement;
@@ -1038,11 +1054,11 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
                             .arg(ref_.name),
                         0, {}, ref_.name);
             }
-            if (checked) {
+            if (checked)
                 checked->commit();
-                // Checked under the lock: the row now stands as of `version`.
+            // Checked under the lock: the row now stands as of `version`.
+            if (checkable && version != *readVersion)
                 row.original = std::make_shared<const std::vector<QVariant>>(1, QVariant(version));
-            }
             // Written: the row posted is dropped now, so its values move.
             auto stored = std::make_shared<Row>(std::move(row));
             stored->calculatedGeneration = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/report/fontmap.h"
 #include "platform/sys/error.h"
+#include "platform/sys/savefile.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -298,14 +299,9 @@ void Document::save(QIODevice& device) const
 
 void Document::saveToFile(const QString& fileName) const
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw sys::Error(
-            QStringLiteral("Nie można utworzyć pliku %1: %2").arg(fileName, file.errorString()));
-    save(file);
-    if (!file.flush())
-        throw sys::Error(
-            QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, file.errorString()));
+    sys::SaveFile file(fileName);
+    save(file.device());
+    file.commit();
 }
 
 Document Document::load(QIODevice& device)

@@ -2,6 +2,7 @@
 
 #include "platform/report/textlayout.h"
 #include "platform/sys/error.h"
+#include "platform/sys/savefile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -246,33 +247,37 @@ void writePdf(const Document& document, const QString& fileName, const QList<int
     const QList<int> order = chosenPages(document, pages);
     for (int index : order)
         checkIndex(document, index);
-    QPdfWriter writer(fileName);
-    writer.setTitle(document.title);
-    writer.setCreator(QStringLiteral("Zentara"));
-    if (order.isEmpty()) {
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}));
+    const auto failed = [&fileName] {
+        return sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
+    };
+    sys::SaveFile file(fileName);
+    {
+        QPdfWriter writer(&file.device());
+        writer.setTitle(document.title);
+        writer.setCreator(QStringLiteral("Zentara"));
         QPainter painter;
-        if (!painter.begin(&writer))
-            throw sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
-        return;
-    }
-    QPainter painter;
-    for (qsizetype n = 0; n < order.size(); ++n) {
-        const Page& page = document.pages.at(order.at(n));
-        const QPageLayout layout(
-            page.pageSize(), page.orientation, QMarginsF(), QPageLayout::Millimeter);
-        if (n == 0) {
-            writer.setPageLayout(layout);
+        if (order.isEmpty()) {
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}));
             if (!painter.begin(&writer))
-                throw sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
-        } else {
-            writer.setPageLayout(layout);
-            writer.newPage();
+                throw failed();
         }
-        paintPage(painter, page, pixelsPerMm(painter));
+        for (qsizetype n = 0; n < order.size(); ++n) {
+            const Page& page = document.pages.at(order.at(n));
+            const QPageLayout layout(
+                page.pageSize(), page.orientation, QMarginsF(), QPageLayout::Millimeter);
+            writer.setPageLayout(layout);
+            if (n == 0) {
+                if (!painter.begin(&writer))
+                    throw failed();
+            } else {
+                writer.newPage();
+            }
+            paintPage(painter, page, pixelsPerMm(painter));
+        }
+        if (!painter.end())
+            throw failed();
     }
-    if (!painter.end())
-        throw sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
+    file.commit();
 }
 
 void writeTiff(const Document& document, const QString& fileName, double dpi)

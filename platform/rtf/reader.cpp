@@ -133,7 +133,8 @@ public:
     {
     }
 
-    void run();
+    // Whether the root group closed: a file cut short reads as far as it goes.
+    bool run();
 
 private:
     Group& top() { return stack_.back(); }
@@ -216,7 +217,7 @@ private:
     QTextList* pnList_ = nullptr;
 };
 
-void Reader::run()
+bool Reader::run()
 {
     stack_.reserve(MaxDepth + 1);
     stack_.push_back(Group{});
@@ -297,6 +298,7 @@ void Reader::run()
         cursor_.setBlockFormat(blockFormat(para));
         applyList(para);
     }
+    return rootClosed_;
 }
 
 void Reader::openGroup()
@@ -1014,7 +1016,7 @@ bool looksLikeRtf(const QByteArray& data)
     return data.mid(i, 5) == "{\\rtf";
 }
 
-void read(const QByteArray& data, QTextDocument& document, double dotsPerInch, ReadMode mode)
+bool read(const QByteArray& data, QTextDocument& document, double dotsPerInch, ReadMode mode)
 {
     if (!looksLikeRtf(data))
         throw sys::FormatError(QStringLiteral("Plik nie jest dokumentem RTF."));
@@ -1022,7 +1024,7 @@ void read(const QByteArray& data, QTextDocument& document, double dotsPerInch, R
     QTextOption option = document.defaultTextOption();
     option.setTabStopDistance(720 * ScreenDpi / 1440.0);
     document.setDefaultTextOption(option);
-    Reader(data, document, dotsPerInch, mode).run();
+    return Reader(data, document, dotsPerInch, mode).run();
 }
 
 QStringList droppedContent(const QByteArray& data)

@@ -75,7 +75,9 @@ enum class ReadMode {
 // Replaces the content of `document` with the RTF in `data`. Throws
 // sys::FormatError ("Plik nie jest dokumentem RTF.") when `data` does not
 // start as RTF does; anything after a valid start reads as far as it can.
-void read(const QByteArray& data, QTextDocument& document, double dotsPerInch = ScreenDpi,
+// Returns whether the document's groups all closed: false for a file cut
+// short, which a caller that needs the whole document refuses.
+bool read(const QByteArray& data, QTextDocument& document, double dotsPerInch = ScreenDpi,
     ReadMode mode = ReadMode::Print);
 
 // What of `data` read() drops, by name ("tabele", "obiekty", "nagłówki i

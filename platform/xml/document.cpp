@@ -582,7 +582,8 @@ void Document::saveFile(const QString& fileName, bool indent, const QString& enc
     if (!file.open(QIODevice::WriteOnly))
         throw Error(file.errorString());
     writeDocument(doc_, file, indent, encodingLabel);
-    if (!file.commit())
+    // flush() first: commit() does not notice a failure of the last buffered write.
+    if (!file.flush() || !file.commit())
         throw Error(file.errorString());
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -21,7 +22,9 @@ const QString KindFile = QStringLiteral("podpis.txt");
 void write(const QString& path, const QByteArray& data)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    // flush() first: commit() does not notice a failure of the last buffered write.
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()
+        || !file.commit())
         throw std::runtime_error(QStringLiteral("Bramka zastępcza nie może zapisać pliku „%1”.")
                                      .arg(path)
                                      .toStdString());
@@ -56,16 +59,21 @@ QString Gateway::folder() const
 
 Answer Gateway::submit(const QByteArray& xml, const Signature& signature)
 {
-    QString refId;
     QDir base(folder());
-    do
-        refId = freshReference();
-    while (base.exists(refId));
-    if (!base.mkpath(refId))
-        throw std::runtime_error(QStringLiteral("Bramka zastępcza nie może utworzyć folderu „%1”.")
-                                     .arg(base.filePath(refId))
-                                     .toStdString());
-    const QDir dir(base.filePath(refId));
+    const auto refused = [&base] {
+        return std::runtime_error(
+            QStringLiteral("Bramka zastępcza nie może zapisać dokumentu w folderze „%1”.")
+                .arg(QDir::toNativeSeparators(base.path()))
+                .toStdString());
+    };
+    // The reference folder is made whole beside its place and only then takes
+    // its name: a status check never meets a document without all its files.
+    if (!base.mkpath(QStringLiteral(".")))
+        throw refused();
+    QTemporaryDir staging(base.filePath(QStringLiteral(".przyjmowany-XXXXXX")));
+    if (!staging.isValid())
+        throw refused();
+    const QDir dir(staging.path());
     write(dir.filePath(XmlFile), xml);
     if (signature.withCertificate) {
         write(dir.filePath(SignatureFile), signature.signature);
@@ -74,6 +82,13 @@ Answer Gateway::submit(const QByteArray& xml, const Signature& signature)
     } else {
         write(dir.filePath(KindFile), signature.amountComplete ? "kwota" : "kwota-niekompletna");
     }
+    QString refId;
+    do
+        refId = freshReference();
+    while (base.exists(refId));
+    if (!base.rename(staging.path(), refId))
+        throw refused();
+    staging.setAutoRemove(false);
     return {refId, QStringLiteral("w trakcie przetwarzania"), 300,
         QStringLiteral("Dokument przyjęty przez bramkę zastępczą, w trakcie przetwarzania.")};
 }

@@ -39,7 +39,9 @@ constexpr Office Offices[] = {
 void writeFile(const QString& fileName, const QByteArray& data)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    // flush() first: commit() does not notice a failure of the last buffered write.
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()
+        || !file.commit())
         throw std::runtime_error(QStringLiteral("Nie można zapisać pliku „%1”: %2")
                                      .arg(fileName, file.errorString())
                                      .toStdString());

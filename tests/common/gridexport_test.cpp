@@ -9,7 +9,9 @@
 #include "tests/support/ui_seams.h"
 #include "tests/support/xlsxreadback.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
@@ -116,6 +118,65 @@ TEST_F(GridExport, CancelledDialogWritesAndSaysNothing)
     ExportGridToText(grid);
     EXPECT_EQ(requests.size(), 1);
     EXPECT_FALSE(QFile::exists(dir.file("lista.txt")));
+}
+
+// A failed export says once why, naming the file, shows no success and leaves
+// no file (nor a half of one) under the name chosen: a folder in the way, a
+// folder that is not there, a value that cannot be written midway over an
+// earlier export.
+TEST_F(GridExport, AFailureNamesTheFileAndLeavesNothingUnderItsName)
+{
+    grid.addColumn("Nazwisko", "Nazwisko");
+    grid.addColumn("Kwota", "Kwota");
+    QDir().mkpath(dir.file("folder.txt"));
+    const QString earlier = dir.file("wczesniej.txt");
+    {
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("poprzedni eksport\r\n");
+    }
+    const struct {
+        QString target;
+        bool failMidway;
+        QByteArray left; // what stands under the name afterwards; empty: nothing
+    } cases[] = {
+        {dir.file("folder.txt"), false, {}},
+        {dir.file("brak/lista.txt"), false, {}},
+        {earlier, true, "poprzedni eksport\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        answer = c.target;
+        rxmLista.fieldByName("Kwota").onGetText = [&](const db::Field& f, bool) -> QString {
+            if (c.failMidway && f.asFloat() < 100)
+                throw sys::Error(QStringLiteral("wartość nie do zapisania"));
+            return QString::number(f.asFloat());
+        };
+        test::MessageResponder responder; // any message box fails the test
+        try {
+            ExportGridToText(grid);
+            ADD_FAILURE() << "no error";
+        } catch (const sys::Error& error) {
+            if (!c.failMidway) {
+                EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(c.target)))
+                    << error.message().toStdString();
+            }
+        }
+        QFile file(c.target);
+        if (c.left.isEmpty()) {
+            EXPECT_FALSE(QFileInfo(c.target).isFile());
+        } else {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.left);
+        }
+        const QFileInfo target(c.target);
+        QStringList temporary = QDir(target.absolutePath())
+                                    .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)
+                                    .filter(target.fileName());
+        temporary.removeAll(target.fileName());
+        EXPECT_TRUE(temporary.isEmpty()) << temporary.join(u' ').toStdString();
+        EXPECT_FALSE(rxmLista.controlsDisabled());
+    }
 }
 
 // The worksheet holds what the view shows, groups expanded: titles in the

@@ -70,6 +70,19 @@ TEST(BillDriver, BadCasesExitWith2AndSayWhy)
         2);
 }
 
+// A rate out of range stops the driver with the calculation's message; no
+// negative contribution is printed or saved.
+TEST(BillDriver, ANegativeAccidentRateIsRefused)
+{
+    test::CaseFiles files;
+    const test::DriverRun run = runDriver(
+        files.write(QStringLiteral("rok=2019\nmiesiac=3\nprzychod=1000.00\nwypadkowa=-50\n")));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Stopa wypadkowa (-50%)")))
+        << run.errors.toStdString();
+    EXPECT_TRUE(run.lines.isEmpty()) << run.lines.join(u'\n').toStdString();
+}
+
 TEST(BillDriver, IncomeAboveTheContractIsRefusedWithTheEditorsMessage)
 {
     test::CaseFiles files;

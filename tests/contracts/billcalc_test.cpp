@@ -398,6 +398,50 @@ TEST_F(BillCalcTest, ANegativeIncomeOrADateOutsideTheContractIsRefused)
     EXPECT_EQ(money("Przychod"), zl(1000));
 }
 
+// A rate is a percentage: below 0 or above 100 no calculation and no save
+// takes it; the bounds themselves are taken.
+TEST_F(BillCalcTest, ARateOutsideZeroToHundredPercentIsRefused)
+{
+    makeFirm(2018, 3);
+    billOn(QDate(2018, 3, 31));
+    income(1000);
+    const struct {
+        const char* field;
+        double rate;
+        const char* named; // empty: taken
+    } cases[] = {
+        {"StopaWypadPracod", -50, "Stopa wypadkowa (-50%)"},
+        {"StopaEmerPrac", 100.5, "Stopa emerytalna zleceniobiorcy (100,5%)"},
+        {"StopaFP", -0.01, "Stopa Funduszu Pracy (-0,01%)"},
+        {"StawkaPodatku", 150, "Stopa podatku (150%)"},
+        {"StopaWypadPracod", 0, ""},
+        {"StawkaPodatku", 100, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const double before = f(c.field).asFloat();
+        f(c.field).setAsFloat(c.rate);
+        for (const std::function<void()>& run :
+            std::initializer_list<std::function<void()>>{[&] { calc->Recalculate(false); },
+                [&] { calc->RecalculateTax(); }, [&] { calc->Save(); }}) {
+            if (!*c.named) {
+                EXPECT_NO_THROW(run());
+                break; // a bill taken is not saved here, the next case edits it on
+            }
+            try {
+                run();
+                ADD_FAILURE() << "accepted " << c.rate;
+            } catch (const sys::Error& error) {
+                EXPECT_TRUE(error.message().startsWith(QString::fromUtf8(c.named)))
+                    << error.message().toStdString();
+                EXPECT_TRUE(error.message().contains(QStringLiteral("od 0 do 100%")));
+            }
+        }
+        EXPECT_GE(money("KwotaWypadPracod"), sys::Currency()) << "nothing negative";
+        f(c.field).setAsFloat(before);
+    }
+}
+
 TEST_F(BillCalcTest, CostsCapCountsThe50PercentCostsOfPayrollRowsOnce)
 {
     makeFirm(2018, 3);

@@ -306,6 +306,10 @@ TEST_F(SenderTest, ExportPreparesWritesAndOffersToOpenTheFile)
         test::MessageResponder boxes;
         boxes.expect(QStringLiteral("Nie udał się zapis do pliku."));
         sender.ExportToXmlFile(oneField().get());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.endsWith(
+            QStringLiteral("Plik: /tmp/deklaracja.xml\r\nPrzyczyna: no write rights")))
+            << boxes.shown()[0].text.toStdString();
     }
     SetSaveDialogHandler(previous);
     EXPECT_EQ(fake.state().xmlExports, 2);

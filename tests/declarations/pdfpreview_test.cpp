@@ -5,6 +5,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 #include "platform/ui/numericedit.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
@@ -317,6 +318,15 @@ TEST(PdfPreview, FilledFormReadsBack)
         << text.left(2000).toStdString();
     EXPECT_TRUE(text.contains(values.value("P29")));
     EXPECT_TRUE(text.contains(QStringLiteral("FORMULARZ ZASTĘPCZY")));
+
+    // A file that cannot be written whole leaves nothing under its name.
+    {
+        const test::FileSizeLimit full(4096);
+        EXPECT_FALSE(kit.SaveToFile(dir.file(QStringLiteral("urwany.pdf"))));
+    }
+    EXPECT_TRUE(kit.LastError().contains(dir.file(QStringLiteral("urwany.pdf"))))
+        << kit.LastError().toStdString();
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("urwany.pdf"))));
 }
 
 TEST(PdfPreview, PrintModesAndJobs)

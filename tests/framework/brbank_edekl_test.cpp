@@ -139,6 +139,28 @@ TEST_F(EDeclarationActions, AnEmptyReferenceNumberLeavesTheHeaderAsItWas)
     EXPECT_TRUE(stored(id, "datawysylki").isNull());
 }
 
+// The sending library fails (its gateway cannot store the document): the
+// send says so in Polish and the declaration stays unsent.
+TEST_F(EDeclarationActions, ALibraryFailureIsReportedAndTheDeclarationStaysUnsent)
+{
+    fake.state().sendThrows
+        = QStringLiteral("Bramka zastępcza nie może zapisać dokumentu w folderze „x”.");
+    const int id = pit11(StanyEDeklaracji[1]);
+    TfrmMyBrowse& b = open(bkPity_11_Browse);
+    standOn(b, id);
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Nie udało się wysłać deklaracji; pozostaje niewysłana.\n"
+                                    "Bramka zastępcza nie może zapisać dokumentu"));
+        b.acnWyslijZCertyfikatem->trigger();
+        EXPECT_EQ(boxes.pending(), 0);
+    }
+    EXPECT_EQ(fake.state().sends, 1);
+    EXPECT_EQ(stored(id, "Stan").toString(), StanyEDeklaracji[1]);
+    EXPECT_TRUE(stored(id, "refid").toString().isEmpty());
+    EXPECT_EQ(fake.state().clears, 1);
+}
+
 TEST_F(EDeclarationActions, OfThreeMarkedOneInProcessingIsListedAndTwoAreSent)
 {
     const int a = pit11(StanyEDeklaracji[1]);

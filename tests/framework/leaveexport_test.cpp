@@ -326,8 +326,16 @@ TEST(LeaveExport, BatchesAndFailures)
             f.run(dialog, f.out.file(QStringLiteral("brak/Urlopy.xlsx")), QStringLiteral("10"));
             ADD_FAILURE() << "no error";
         } catch (const std::exception& error) {
-            EXPECT_EQ(QString::fromUtf8(error.what()),
-                QStringLiteral("Błąd w trakcie zapisywanie eksportu do pliku"));
+            // The file and the reason are named.
+            const QString target = QDir::toNativeSeparators(
+                f.out.file(QStringLiteral("brak/Urlopy((1)(Nazwisko01-Nazwisko10)).xlsx")));
+            const QString text = QString::fromUtf8(error.what());
+            EXPECT_TRUE(text.startsWith(
+                QStringLiteral("Błąd w trakcie zapisywanie eksportu do pliku \"%1\".\n")
+                    .arg(target)))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("No such file or directory")))
+                << text.toStdString();
         }
         EXPECT_EQ(dialog.modalResult(), ui::ModalResult::Yes) << "closes in every case";
     }

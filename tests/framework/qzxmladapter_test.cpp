@@ -178,7 +178,14 @@ TEST(QwVirtualDataset, SaveToFileFailuresShowOneBoxAndAbort)
         EXPECT_THROW(f.adapterRef->SaveToFile(bad, false, QString(), true), db::SilentAbort);
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(boxes.shown()[0].caption, "Błąd");
-        EXPECT_TRUE(boxes.shown()[0].text.endsWith("jest używany przez inną aplikację."));
+        const QString& text = boxes.shown()[0].text;
+        EXPECT_TRUE(text.contains("jest używany przez inną aplikację.")) << text.toStdString();
+        // The file and the reason follow the causes the user may check.
+        if (!bad.isEmpty()) {
+            EXPECT_TRUE(text.contains(QStringLiteral("\r\n\r\nPlik: ") + bad))
+                << text.toStdString();
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\nPrzyczyna: "))) << text.toStdString();
         f.adapterRef->SaveToFile(bad, true, QString(), true);
     }
     {

@@ -40,6 +40,8 @@ public:
     TDaneWysylki SendDeclaration(bool, bool) override
     {
         ++state.sends;
+        if (!state.sendThrows.isEmpty())
+            throw std::runtime_error(state.sendThrows.toStdString());
         return state.sendResult;
     }
     void ClearDeclaration() override { ++state.clears; }

@@ -26,6 +26,8 @@ struct FakePortvelState {
     QString identityKinds;
     QString taxOfficeCode;
     TDaneWysylki sendResult;
+    // When set, the send throws std::runtime_error with this text.
+    QString sendThrows;
     TDaneWysylki statusResult;
     bool xmlThrows = false;
 

@@ -746,6 +746,17 @@ TEST_F(ChooserTest, AddProposesNamesAndOpensTheEditor)
     messages.expect("Plik nie jest dokumentem RTF.");
     chooser->btnWybierz->click();
     EXPECT_EQ(modal.pending(), 0);
+
+    // A template cut short is refused, naming it, and opens no editor.
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("{\\rtf1\\ansi {\\b Umo");
+    bad.close();
+    messages.expect(QStringLiteral("jest niekompletny: plik urywa się"));
+    chooser->btnWybierz->click();
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_TRUE(messages.shown().back().text.contains(QStringLiteral("Zly.rtf")))
+        << messages.shown().back().text.toStdString();
+    EXPECT_EQ(modal.pending(), 0);
 }
 
 // The editor's help topic follows the kind: F1 in the editor reaches the

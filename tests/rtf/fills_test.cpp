@@ -320,6 +320,17 @@ TEST_F(FillTest, TemplateGoneOrBrokenAfterCreationIsAPolishErrorNamingTheFile)
     } catch (const sys::Error& e) {
         EXPECT_EQ(e.message(), "Plik szablonu " + file + " nie jest dokumentem RTF.");
     }
+    // A template cut short: its groups do not close.
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    junk.write("{\\rtf1\\ansi {\\b Umowa o pra");
+    junk.close();
+    try {
+        form->FormActivate();
+        FAIL() << "a template cut short was read";
+    } catch (const sys::Error& e) {
+        EXPECT_EQ(e.message(), IncompleteTemplateText(file));
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(file)));
+    }
     ASSERT_TRUE(QFile::remove(file));
     // The other documents reload only a template that was there.
     ui::FormPtr<TfrmRepRtfRepFirmaPracownik> other(

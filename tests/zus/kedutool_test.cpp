@@ -5,8 +5,10 @@
 #include "tests/zus/keduschema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,8 +23,14 @@ TEST(KeduTool, BlokiWritesEveryDocumentKindIntoAValidFile)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("bloki.kdu"));
+    // Under the common umask, the file with PESEL numbers is still its owner's alone.
+    const mode_t umaskBefore = ::umask(022);
     const test::DriverRun run = runTool({QStringLiteral("bloki"), out});
+    ::umask(umaskBefore);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(QFileInfo(out).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+        QFile::ReadOwner | QFile::WriteOwner)
+        << std::oct << int(QFileInfo(out).permissions());
 
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -171,7 +171,8 @@ int KeduFinishVersionA(const QString& FileName)
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());
-    if (file.write(text) != text.size())
+    // flush() first: commit() does not notice a failure of the last buffered write.
+    if (file.write(text) != text.size() || !file.flush())
         fail(file.errorString());
     if (!file.commit())
         fail(file.errorString());

@@ -2,8 +2,11 @@
 #include <QFileInfo>
 
 #include "platform/db/datasource.h"
+#include "platform/db/journalmode.h"
+#include "platform/db/postseam.h"
 #include "platform/db/rowchanged.h"
 #include "platform/db/transaction.h"
+#include "platform/sys/networkfs.h"
 #include "tests/platform/db/dbfixture.h"
 
 using namespace dbtest;
@@ -201,6 +204,70 @@ TEST_F(SessionTest, ARowChangedByAnotherWorkstationSinceItsEditIsNotOverwritten)
     again.reset();
     mine.reset();
     reloadLater();
+}
+
+// Another workstation commits just after the save checked the stored row and
+// before it writes: either that commit waits for the save, or the save is
+// refused; the other's change is never lost unseen.
+TEST_F(SessionTest, ACommitBetweenTheCheckAndTheWriteIsNotOverwritten)
+{
+    db::Session other(QStringLiteral("YD2"));
+    other.attach(folder, db::FolderKind::Firm);
+    other.setBusyTimeout(0);
+    auto mine = table("f0003Y&D");
+    mine->open();
+    ASSERT_TRUE(mine->locate("Id", 3));
+    auto stored = [&] {
+        return session->scalar("select Nazwisko from \"f0003Y&D\" where Id = 3").toString();
+    };
+    bool theirsCommitted = false;
+    db::setBetweenCheckAndWrite([&] {
+        try {
+            other.execSql(QStringLiteral("update \"f0003Y&D\" set Nazwisko = 'Obcy' where Id = 3"));
+            theirsCommitted = true;
+        } catch (const DatabaseError&) {
+            // Held off by the save's lock: the outcome the test wants.
+        }
+    });
+    mine->edit();
+    mine->fieldByName("Nazwisko").setAsString("Własny");
+    bool minePosted = true;
+    try {
+        mine->post();
+    } catch (const db::RowChangedError&) {
+        minePosted = false;
+    }
+    db::setBetweenCheckAndWrite({});
+    EXPECT_NE(minePosted, theirsCommitted);
+    EXPECT_EQ(stored(), minePosted ? "Własny" : "Obcy");
+}
+
+// A data folder on a network filesystem is opened with the rollback journal,
+// whose locks go through the share, and the user is told once what several
+// computers need; a local folder keeps WAL.
+TEST_F(SessionTest, ADataFolderOnANetworkFilesystemUsesTheRollbackJournal)
+{
+    const QString shared = dir.file(QStringLiteral("udzial/F00002"));
+    sys::setNetworkFilesystemCheck([](const QString& path) { return path.contains("udzial"); });
+    db::createDatabase(db::FolderKind::Firm, shared, dbtest::firmCatalogue());
+    {
+        db::Session other(QStringLiteral("YD2"));
+        const QString alias = other.attach(shared, db::FolderKind::Firm);
+        EXPECT_EQ(
+            other.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(alias)).toString(), "delete");
+        other.attach(folder, db::FolderKind::Firm);
+        EXPECT_EQ(other.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(other.schemaOf(folder)))
+                      .toString(),
+            "wal");
+    }
+    sys::setNetworkFilesystemCheck({});
+    const QString notice = db::takeNetworkFolderNotice();
+    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(shared))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("blokady plików"))) << notice.toStdString();
+    EXPECT_EQ(db::takeNetworkFolderNotice(), QString()) << "said once";
+    QFile file(db::databasePath(shared));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(20).at(18), 1) << "the file itself is in rollback-journal mode";
 }
 
 // Another workstation holds the write lock past the wait: the save says so in

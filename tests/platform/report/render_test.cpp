@@ -1,7 +1,10 @@
 #include "platform/report/render.h"
 #include "platform/sys/error.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/sandbox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -107,6 +110,40 @@ TEST(Render, PdfOfChosenPagesInTheirOrder)
     EXPECT_LT(text.indexOf(QStringLiteral("trzecia")), text.indexOf(QStringLiteral("pierwsza")));
     EXPECT_FALSE(text.contains(QStringLiteral("druga")));
     EXPECT_THROW(writePdf(doc, pdf, {3}), sys::Error);
+}
+
+// A PDF that cannot be written whole (a full disk midway, a folder in the
+// way) leaves the earlier file as it was and says which file and why.
+TEST(Render, AFailedPdfLeavesTheEarlierFileWhole)
+{
+    Document doc;
+    for (int i = 0; i < 20; ++i)
+        doc.pages.append(textPage(QPageLayout::Portrait, QStringLiteral("strona %1").arg(i)));
+    test::TempDir dir;
+    const QString pdf = dir.file(QStringLiteral("raport.pdf"));
+    writePdf(doc, pdf, {0});
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+    try {
+        const test::FileSizeLimit full(before.size() + 1024);
+        writePdf(doc, pdf);
+        ADD_FAILURE() << "no error";
+    } catch (const sys::Error& e) {
+        EXPECT_TRUE(e.message().contains(pdf)) << e.message().toStdString();
+    }
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"raport.pdf"});
+
+    QDir().mkpath(dir.file(QStringLiteral("folder.pdf")));
+    try {
+        writePdf(doc, dir.file(QStringLiteral("folder.pdf")));
+        ADD_FAILURE() << "no error";
+    } catch (const sys::Error& e) {
+        EXPECT_TRUE(e.message().contains(dir.file(QStringLiteral("folder.pdf"))));
+    }
 }
 
 TEST(Render, ImageShowsItemsWhereTheirMillimetresSay)

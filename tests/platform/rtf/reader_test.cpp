@@ -230,6 +230,10 @@ TEST(RtfReader, NotRtfIsAPolishError)
     } catch (const sys::FormatError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Plik nie jest dokumentem RTF."));
     }
+    // A file cut short reads as far as it goes and says it is not whole.
+    EXPECT_TRUE(rtf::read("{\\rtf1 {\\b x}}", document));
+    EXPECT_FALSE(rtf::read("{\\rtf1 {\\b x}", document));
+    EXPECT_EQ(document.toPlainText(), "x");
     EXPECT_TRUE(rtf::looksLikeRtf("  \r\n{\\rtf1 x}"));
     EXPECT_FALSE(rtf::looksLikeRtf("{\\rt"));
 }

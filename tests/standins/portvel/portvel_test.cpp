@@ -3,6 +3,7 @@
 #include "standins/portvel/portvelgateway.h"
 #include "standins/portvel/portvelservices.h"
 #include "standins/portvel/portvelsigning.h"
+#include "tests/support/filesizelimit.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +323,32 @@ TEST_F(PortvelService, TheAmountIsAskedOncePerBatchAndIncompleteDataAreRefused)
     EXPECT_EQ(status.Stan, QStringLiteral("odrzucona"));
     EXPECT_EQ(status.Status, 403);
     EXPECT_EQ(service->CheckStatus(QStringLiteral("nieznany"), false).Status, 404);
+}
+
+// A submission the gateway cannot store whole leaves no reference folder: a
+// status check never meets a declaration without its signature.
+TEST(PortvelGateway, ASubmissionNotWrittenWholeLeavesNothing)
+{
+    QTemporaryDir root;
+    Gateway gateway(root.path(), true);
+    Signature signature;
+    signature.signature = QByteArray(4096, 's');
+    signature.certificate = "certyfikat";
+    try {
+        const test::FileSizeLimit full(1024);
+        gateway.submit("<Deklaracja/>", signature);
+        ADD_FAILURE() << "stored what it could not write";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            QStringLiteral("Bramka zastępcza nie może zapisać")))
+            << e.what();
+    }
+    EXPECT_EQ(QDir(gateway.folder())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .size(),
+        0);
+    const Answer stored = gateway.submit("<Deklaracja/>", signature);
+    EXPECT_NE(gateway.status(stored.refId).status, 404) << "stored whole, known";
 }
 
 TEST(PortvelJpk, TaxOfficeCodesByPostalCodeWithASharedOneEmpty)

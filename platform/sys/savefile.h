@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+namespace sys {
+
+// A file written whole or not at all. What is written goes to a temporary
+// file beside it, which takes the file's name only at commit(); until then,
+// and after any failure, whatever stood under the name stays as it was and
+// the temporary file goes. Every failure throws sys::Error naming the file
+// and the reason.
+class SaveFile {
+public:
+    explicit SaveFile(const QString& fileName);
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    // For writers that take a device; what they fail to write shows at commit().
+    QIODevice& device() { return file_; }
+    void write(const QByteArray& bytes);
+    void commit();
+
+private:
+    [[noreturn]] void fail() const;
+
+    QSaveFile file_;
+};
+
+// `bytes` as the whole of the file, as SaveFile writes it.
+void saveWholeFile(const QString& fileName, const QByteArray& bytes);
+
+} // namespace sys
