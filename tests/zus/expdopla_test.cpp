@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -146,7 +147,8 @@ TEST_F(ExportDialogTest, MarkedDocumentsGoOutWithTheDraAndThePayerProgramStarts)
         QStringList({"ZUA 1 OK: NOWAK", "ZUA 2 OK: KOWAL", "DRA 3 OK", "RCA 4 OK: PIERWSZY"}));
     ASSERT_EQ(starter.calls().size(), 1u);
     EXPECT_EQ(starter.calls()[0].program, dir.filePath(QStringLiteral("p2.exe")));
-    EXPECT_TRUE(starter.calls()[0].arguments.isEmpty());
+    // The payer program opens the file just exported.
+    EXPECT_EQ(starter.calls()[0].arguments, QStringList{out});
     EXPECT_TRUE(form->pbExport->isHidden());
     EXPECT_EQ(form->pgcEksport->currentWidget(), form->tsEksport);
     // The view is back on the boxes: the new-document dialogs read it.
@@ -236,13 +238,14 @@ TEST_F(ExportDialogTest, RunPlatnikFindsP2InTheFolderOfTheOptionOrAsks)
         test::MessageResponder boxes;
         boxes.expect(u("Plik programu PLATNIK 5 nie został odnaleziony wskaż ścieżkę do programu."))
             .expect(u("Wybrany plik nie jest programem PLATNIK 5.\r\nSpróbuj ponownie..."));
-        form->RunPlatnik();
+        form->RunPlatnik(QStringLiteral("/tmp/export.kdu"));
         EXPECT_EQ(answers.requests.size(), 2);
         EXPECT_EQ(answers.requests[0],
             QStringLiteral("Pliki wykonywalne (*.exe)|*.exe|Wszystkie pliki (*.*)|*.*"));
     }
     ASSERT_EQ(starter.calls().size(), 1u);
     EXPECT_EQ(starter.calls()[0].program, chosen);
+    EXPECT_EQ(starter.calls()[0].arguments, QStringList{QStringLiteral("/tmp/export.kdu")});
     EXPECT_EQ(CurrentFirmOptions.edPathToPlatnik2, chosen);
     FirmOptions saved;
     saved.load(FirmDbPath);
@@ -254,9 +257,20 @@ TEST_F(ExportDialogTest, RunPlatnikFindsP2InTheFolderOfTheOptionOrAsks)
         OpenAnswers answers({});
         test::MessageResponder boxes;
         boxes.expect(u("nie został odnaleziony"));
-        form->RunPlatnik();
+        form->RunPlatnik(QStringLiteral("/tmp/export.kdu"));
     }
     EXPECT_EQ(starter.calls().size(), 1u);
+}
+
+// The option's design value "p2.exe" names no folder, so the export looks
+// beside the program: the stand-in payer program is built there, under both
+// names the program starts.
+TEST(PayerProgram, TheStandInLiesBesideTheProgram)
+{
+    const QDir program = QFileInfo(QStringLiteral(QUVOYD_PROGRAM)).dir();
+    EXPECT_EQ(QFileInfo(QStringLiteral(PLATNIK_STANDIN)).dir(), program);
+    for (const char* name : {"p2.exe", "pp.exe"})
+        EXPECT_TRUE(QFileInfo(program.filePath(QLatin1String(name))).isExecutable()) << name;
 }
 
 // A list whose table cannot be opened: the error window once, that list
