@@ -1,4 +1,5 @@
 #include "platform/db/schema.h"
+#include "platform/db/session.h"
 #include "platform/sys/namedmutex.h"
 #include "standins/admin/adminstore.h"
 #include "standins/admin/commandline.h"

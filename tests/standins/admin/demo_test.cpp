@@ -86,7 +86,7 @@ TEST(DemoInstallation, TheFirstRowOf5000RoundsTheTaxToWholeZloty)
                 {{QStringLiteral("id"), id}}, firm.firm())
             .toDouble();
     };
-    EXPECT_DOUBLE_EQ(amount("Dochodall"), 4203);
+    EXPECT_DOUBLE_EQ(amount("Dochod"), 4203);
     EXPECT_DOUBLE_EQ(amount("Podatek"), 376);
     EXPECT_DOUBLE_EQ(amount("Wyplata"), 3550.19);
 }
