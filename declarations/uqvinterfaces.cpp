@@ -1,7 +1,5 @@
 #include "declarations/uqvinterfaces.h"
 
-#include "admin/payerdata.h"
-#include "admin/qvfirm.h"
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
@@ -92,8 +90,6 @@ void TQvOldPitParent::MakeNewDeclaration(int month)
     }
     if (perEmployee)
         PositionEmployee();
-    if (CurrentFirm)
-        WarnMissingPayerData(*CurrentFirm, {});
     DmPrcAppend();
     try {
         EditSet->fieldByName(QStringLiteral("Nazwa")).setAsString(header.name);

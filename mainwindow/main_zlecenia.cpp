@@ -1,4 +1,3 @@
-#include "admin/payerdata.h"
 #include "admin/qvfirm.h"
 #include "common/command.h"
 #include "common/globvar.h"
@@ -94,8 +93,6 @@ void printBills(TfrmMainForm& main, ui::DbGrid* grid)
         return;
     }
     const QList<int> ids = TfrmBrowseZlec::MarkedIds(*grid, true);
-    if (CurrentFirm)
-        WarnMissingPayerData(*CurrentFirm, {});
     main.ShowPreview();
     TfrmRepRachunek form;
     if (CurrentFirm)

@@ -1,6 +1,5 @@
 #include "reports/repprzel.h"
 
-#include "admin/payerdata.h"
 #include "admin/qvfirm.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
@@ -116,11 +115,6 @@ int TfrmRepPrzelewy::EditPrzelew()
 void TfrmRepPrzelewy::FillZleceniodawca()
 {
     const TQvFirm& firm = currentFirm();
-    // Once per run of transfers: every order names the firm as the payer.
-    if (!payerChecked_) {
-        payerChecked_ = true;
-        WarnMissingPayerData(firm, {.bankAccount = true});
-    }
     Przelew->WCiezar = {firm.NazwaPelna, firm.KodPocztowy, firm.Miejscowosc,
         joined({firm.Ulica, firm.Dom, firm.Lokal}), FormatNumerKonta(firm.BankRachunek)};
 }

@@ -71,6 +71,4 @@ private:
     db::Dataset* source_ = nullptr;
     std::unique_ptr<db::QueryDataset> payroll_;
     QStringList badAccounts_;
-    // Whether the firm's payer data were checked in this run.
-    bool payerChecked_ = false;
 };

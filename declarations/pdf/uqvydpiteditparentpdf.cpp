@@ -36,15 +36,11 @@ QString TaxOfficeCode(const QString& stored, const QString& postalCode, const QS
 {
     if (!stored.isEmpty())
         return stored;
-    if (postalCode.trimmed().isEmpty()) {
-        ShowWarning(noOffice);
-        return {};
-    }
     QString code;
     TQvDeclarationSender sender;
     sender.GetTaxOfficeCode(postalCode.left(255), code);
     if (code.isEmpty())
-        ShowWarning(sharedCode);
+        ShowWarning(postalCode.trimmed().isEmpty() ? noOffice : sharedCode);
     return code;
 }
 
@@ -477,8 +473,6 @@ void TfrmQvYdPitEditParentPDF::MakeNewDeclaration(int month, bool forGivenEmploy
         EditDeclaration();
         return;
     }
-    if (CurrentFirm)
-        WarnMissingPayerData(*CurrentFirm, {});
     DmPrcAppend();
     try {
         Month = quint16(month);

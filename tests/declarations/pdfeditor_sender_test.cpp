@@ -152,7 +152,6 @@ TEST_F(PdfEditorSenderTest, TheFirmsOfficeGivesItsAddressAndCode)
         }
         // No office chosen at all: the warning says so, not that a postal code is shared.
         firmRecord.USKodPocztowy.clear();
-        fake.state().postalCodes.clear();
         {
             test::MessageResponder boxes;
             boxes.expect(QStringLiteral("Uwaga! FT nie ma w danych firmy wybranego urzędu "
@@ -161,7 +160,6 @@ TEST_F(PdfEditorSenderTest, TheFirmsOfficeGivesItsAddressAndCode)
                                         "administratora"));
             EXPECT_EQ(f.GetFirmTaxOfficeCode(), QString());
         }
-        EXPECT_TRUE(fake.state().postalCodes.isEmpty());
         f.btnAnuluj->click();
     });
     OpenNewDeclarationForEmployee(typPit11, 2018, e);
