@@ -74,6 +74,13 @@ protected:
     {
         CurrentFirmOptions.edtZbior = out;
         CurrentFirmOptions.edPathToPlatnik2 = dir.filePath(QStringLiteral("start.exe"));
+        // The payer every document names.
+        TQvFirm& payer = firm.currentFirm();
+        payer.NazwaSkrocona = QStringLiteral("FT");
+        payer.NIP = QStringLiteral("123-456-32-18");
+        payer.REGON = QStringLiteral("123456785");
+        payer.KodPocztowy = QStringLiteral("00-001");
+        payer.Miejscowosc = QStringLiteral("Miejscowość 1");
     }
 
     int add(const char* table, int code, QVariantMap values)
@@ -154,6 +161,27 @@ TEST_F(ExportDialogTest, MarkedDocumentsGoOutWithTheDraAndThePayerProgramStarts)
     // The view is back on the boxes: the new-document dialogs read it.
     EXPECT_TRUE(ZglUbezpFilter[0] && RaportyFilter[3] && RaportyFilter[4]);
     EXPECT_FALSE(ZglUbezpFilter[6] || ZglPlatnikaFilter[6] || RaportyFilter[6]);
+}
+
+// A firm without its NIP and REGON is told so once, with where to enter them,
+// before the file that names the payer is written.
+TEST_F(ExportDialogTest, AMissingPayerIdentificationIsNamedInOneWarning)
+{
+    zua("Nowak");
+    report(21, 61, "Pierwszy");
+    firm.currentFirm().NIP.clear();
+    firm.currentFirm().REGON.clear();
+    ui::FormPtr<TfrmExportDoPlatnika> form = ui::makeForm<TfrmExportDoPlatnika>();
+    form->show();
+    {
+        test::MessageResponder boxes;
+        boxes.expect(u("W danych firmy „FT” nie wpisano: NIP, REGON."))
+            .expect(u("Czy przygotować dane do deklaracji DRA ?"), MsgButton::Yes)
+            .expect(u("Eksport zakończony."))
+            .expect(u("Czy uruchomić Program Płatnika ?"), MsgButton::No);
+        form->btnEksportuj->click();
+    }
+    EXPECT_TRUE(QFileInfo::exists(out));
 }
 
 TEST_F(ExportDialogTest, AFailedExportShowsTheErrorAndHidesTheProgress)
