@@ -8,6 +8,7 @@
 #include "payroll/forms/parametry.h"
 #include "platform/sys/outsideprograms.h"
 #include "platform/ui/exceptions.h"
+#include "zus/kedu/expdopla.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -184,7 +185,8 @@ void TfrmMainForm::ToolButton30Click()
 void TfrmMainForm::ToolButton8Click()
 {
     const QString option = CurrentFirmOptions.edPathToPlatnik2;
-    const QString folder = QFileInfo(option).path();
+    // As the export looks: an option without a folder leads beside the program.
+    const QString folder = QFileInfo(PlatnikProgramPath(option)).path();
     // The name is compared without regard to case, as the user's choice
     // was: "P2.EXE" in the folder is the payer program too.
     QString path;

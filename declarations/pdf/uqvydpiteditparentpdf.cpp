@@ -1,5 +1,6 @@
 #include "declarations/pdf/uqvydpiteditparentpdf.h"
 
+#include "admin/payerdata.h"
 #include "admin/qvfirm.h"
 #include "admin/qvuser.h"
 #include "common/firmoptions.h"
@@ -27,9 +28,11 @@ const QString MissingTaxOfficeCodeTail = QStringLiteral(
     "e-deklarację. Program nie uzupełnił tego pola automatycznie, ponieważ wybrany urząd "
     "skarbowy ma taki sam kod pocztowy, co inny urząd.");
 
-// The stored code, else the sending library's for the postal code, else the
-// warning and an empty code.
-QString TaxOfficeCode(const QString& stored, const QString& postalCode, const QString& warning)
+// The stored code, else the sending library's for the postal code, else a
+// warning and an empty code: `noOffice` when no office was chosen at all (no
+// postal code to ask by), `sharedCode` when the library gave none for it.
+QString TaxOfficeCode(const QString& stored, const QString& postalCode, const QString& noOffice,
+    const QString& sharedCode)
 {
     if (!stored.isEmpty())
         return stored;
@@ -37,7 +40,7 @@ QString TaxOfficeCode(const QString& stored, const QString& postalCode, const QS
     TQvDeclarationSender sender;
     sender.GetTaxOfficeCode(postalCode.left(255), code);
     if (code.isEmpty())
-        ShowWarning(warning);
+        ShowWarning(postalCode.trimmed().isEmpty() ? noOffice : sharedCode);
     return code;
 }
 
@@ -398,8 +401,14 @@ QString TfrmQvYdPitEditParentPDF::GetEmployeeTaxOfficeCode()
             ? tblPersonRep.fieldByName(QLatin1String(name)).asString()
             : QString();
     };
+    const QString who
+        = QStringLiteral("Uwaga! ") + text("Nazwisko") + QLatin1Char(' ') + text("ImiePierwsze");
     return TaxOfficeCode(text("KOD_US"), text("USKodPocztowy"),
-        QStringLiteral("Uwaga! ") + text("Nazwisko") + QLatin1Char(' ') + text("ImiePierwsze")
+        who
+            + QStringLiteral(" nie ma w kartotece pracownika wybranego urzędu skarbowego, więc "
+                             "deklaracja nie będzie miała kodu urzędu (\"Kod US\"). Urząd "
+                             "wybiera się w kartotece pracownika."),
+        who
             + QStringLiteral(" ma nieuzupełnione pole \"Kod US\" w danych urzędu skarbowego "
                              "wybranego w kartotece pracownika. ")
             + MissingTaxOfficeCodeTail);
@@ -409,8 +418,13 @@ QString TfrmQvYdPitEditParentPDF::GetFirmTaxOfficeCode()
 {
     if (!CurrentFirm)
         return {};
+    const QString who = QStringLiteral("Uwaga! ") + CurrentFirm->NazwaSkrocona;
     return TaxOfficeCode(CurrentFirm->KOD_US, CurrentFirm->USKodPocztowy,
-        QStringLiteral("Uwaga! ") + CurrentFirm->NazwaSkrocona
+        who
+            + QStringLiteral(" nie ma w danych firmy wybranego urzędu skarbowego, więc deklaracja "
+                             "nie będzie miała kodu urzędu (\"Kod US\"). ")
+            + PayerDataPlace(),
+        who
             + QStringLiteral(" ma nieuzupełnione pole \"Kod US\" w danych urzędu skarbowego "
                              "wybranego dla tej firmy. ")
             + MissingTaxOfficeCodeTail);

@@ -236,7 +236,7 @@ void insertCostSet(db::Session& session, const QString& folder, int year, const 
 void writeCostSets(db::Session& session, const QString& folder, int year)
 {
     if (count(session, folder, CostTable) == 0)
-        for (const CostSet& set : GeneralCostSets())
+        for (const CostSet& set : GeneralCostSets(year))
             insertCostSet(session, folder, year, set);
     if (count(session, folder, CostTable, QStringLiteral("Rok = :rok"),
             {{QStringLiteral("rok"), year}})
@@ -367,10 +367,12 @@ std::array<CostSet, 2> LocalCostSets(int year)
     return {costSet(local, 111.25, 46.33), costSet(away, 139.06, 46.33)};
 }
 
-std::array<CostSet, 2> GeneralCostSets()
+std::array<CostSet, 2> GeneralCostSets(int year)
 {
-    return {costSet(QStringLiteral("NORMALNE"), 111.25, 46.34),
-        costSet(QStringLiteral("PODWYZSZONE"), 139.06, 46.34)};
+    // The relief is the year's, as the named sets of the year carry it.
+    const sys::Currency relief = LocalCostSets(year)[0].UlgaZaliczki;
+    return {CostSet{QStringLiteral("NORMALNE"), zl(111.25), relief},
+        CostSet{QStringLiteral("PODWYZSZONE"), zl(139.06), relief}};
 }
 
 void WriteNewYearValues(

@@ -106,8 +106,9 @@ struct CostSet {
 
 // "MIEJSCOWY" and "ZAMIEJSCOWY", for a year without a cost set.
 std::array<CostSet, 2> LocalCostSets(int year);
-// "NORMALNE" and "PODWYZSZONE", for an empty cost table.
-std::array<CostSet, 2> GeneralCostSets();
+// "NORMALNE" (111.25) and "PODWYZSZONE" (139.06), for an empty cost table,
+// with the relief of the year's "MIEJSCOWY".
+std::array<CostSet, 2> GeneralCostSets(int year);
 
 // Writes the proposals of `year` into the dictionary in one transaction; to be
 // called after the working year's ZUS and cost sets were carried over:

@@ -6,6 +6,7 @@
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
+#include "reports/qvprintprzel.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/creationguard.h"
 #include "standins/admin/textcheck.h"
@@ -106,6 +107,7 @@ const QList<FirmField>& firmFields()
             {"NazwaSkrocona", "Nazwa skrócona", "nazwa-skrocona", basic, &FirmData::nazwaSkrocona},
             {"NIP", "NIP", "nip", basic, &FirmData::nip},
             {"REGON", "REGON", "regon", basic, &FirmData::regon},
+            {"BankRachunek", "Rachunek bankowy", "bank-rachunek", basic, &FirmData::bankRachunek},
             {"Panstwo", "Państwo", "panstwo", seat, &FirmData::panstwo},
             {"Wojewodztwo", "Województwo", "wojewodztwo", seat, &FirmData::wojewodztwo},
             {"Powiat", "Powiat", "powiat", seat, &FirmData::powiat},
@@ -123,6 +125,8 @@ const QList<FirmField>& firmFields()
             {"USDom", "Nr domu", "us-dom", tax, &FirmData::usDom},
             {"USKodPocztowy", "Kod pocztowy", "us-kod-pocztowy", tax, &FirmData::usKodPocztowy},
             {"USMiasto", "Miejscowość", "us-miasto", tax, &FirmData::usMiasto},
+            {"USKonto_PIT", "Rachunek podatku dochodowego (PIT)", "us-konto-pit", tax,
+                &FirmData::usKontoPit},
             {"ZUSNazwa", "Nazwa", "zus-nazwa", zus, &FirmData::zusNazwa},
             {"ZUSOddzial", "Oddział", "zus-oddzial", zus, &FirmData::zusOddzial},
             {"ZUSAdres", "Adres", "zus-adres", zus, &FirmData::zusAdres},
@@ -297,9 +301,8 @@ void AdminStore::createModuleFolder(const QString& folder, int module)
         createFolderDatabase(*kind, folder, programCatalogue());
 }
 
-int AdminStore::addFirm(const FirmData& input)
+QVariantMap AdminStore::identificationValues(FirmData& data)
 {
-    FirmData data = input;
     for (const FirmField& field : firmFields())
         data.*field.member = (data.*field.member).trimmed();
     if (data.nazwaPelna.isEmpty())
@@ -310,15 +313,34 @@ int AdminStore::addFirm(const FirmData& input)
         throw AdminError(QStringLiteral("Niepoprawny NIP: „%1”.").arg(data.nip));
     if (!data.regon.isEmpty() && !isValidRegon(data.regon))
         throw AdminError(QStringLiteral("Niepoprawny REGON: „%1”.").arg(data.regon));
+    for (const QString* account : {&data.bankRachunek, &data.usKontoPit, &data.zusRachunek}) {
+        if (!account->isEmpty() && !IsValidNrb(*account))
+            throw AdminError(
+                QStringLiteral("Niepoprawny numer rachunku bankowego: „%1”.").arg(*account));
+    }
+    if (data.podatkiTyp < 0 || data.podatkiTyp > 2)
+        throw AdminError(
+            QStringLiteral("Typ podatków firmy musi być liczbą 0, 1 lub 2 (podano %1).")
+                .arg(data.podatkiTyp));
+    QVariantMap values;
+    for (const FirmField& field : firmFields()) {
+        checkText(firmTable, field.column, data.*field.member, field.label);
+        values.insert(field.column, data.*field.member);
+    }
+    values.insert(QStringLiteral("PodatkiTyp"), data.podatkiTyp);
+    return values;
+}
+
+int AdminStore::addFirm(const FirmData& input)
+{
+    FirmData data = input;
+    const QVariantMap identification = identificationValues(data);
     for (int module : data.modules) {
         if (moduleCode(module).isEmpty())
             throw AdminError(QStringLiteral("Nieznany moduł: %1.").arg(module));
     }
     QVariantMap values = data.extra;
-    for (const FirmField& field : firmFields()) {
-        checkText(firmTable, field.column, data.*field.member, field.label);
-        values.insert(field.column, data.*field.member);
-    }
+    values.insert(identification);
     for (auto it = data.extra.begin(); it != data.extra.end(); ++it) {
         if (it.value().typeId() == QMetaType::QString)
             checkText(firmTable, it.key(), it.value().toString(), it.key());
@@ -410,6 +432,46 @@ std::optional<FirmInfo> AdminStore::firmByNumber(int numer)
             return firm;
     }
     return std::nullopt;
+}
+
+std::optional<FirmData> AdminStore::firmData(int id)
+{
+    const QList<QVariantMap> found
+        = rows(QStringLiteral("SELECT * FROM \"D00002AD\" WHERE \"ID\" = :id"),
+            {{QStringLiteral("id"), id}});
+    if (found.isEmpty())
+        return std::nullopt;
+    const QVariantMap& row = found.first();
+    FirmData data;
+    data.numer = row.value(QStringLiteral("Numer")).toInt();
+    for (const FirmField& field : firmFields())
+        data.*field.member = row.value(field.column).toString();
+    data.podatkiTyp = row.value(QStringLiteral("PodatkiTyp")).toInt();
+    return data;
+}
+
+void AdminStore::updateFirm(int id, const FirmData& input)
+{
+    if (!firmById(id))
+        throw AdminError(QStringLiteral("Nie znaleziono firmy o identyfikatorze %1.").arg(id));
+    FirmData data = input;
+    const QVariantMap values = identificationValues(data);
+    QStringList assignments;
+    QVariantMap params{{QStringLiteral("id"), id}};
+    int n = 0;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QString param = QStringLiteral("p%1").arg(n++);
+        assignments.append(quoted(it.key()) + QStringLiteral(" = :") + param);
+        params.insert(param, it.value());
+    }
+    db::Transaction transaction(*session_);
+    for (const QString& table : {firmTable, firmCopyTable}) {
+        if (programCatalogue().find(table))
+            session_->execSql(QStringLiteral("UPDATE %1 SET %2 WHERE \"ID\" = :id")
+                                  .arg(quoted(table), assignments.join(u',')),
+                params);
+    }
+    transaction.commit();
 }
 
 void AdminStore::setFirmModule(int firmId, int module, bool on)

@@ -29,6 +29,13 @@ struct FirmData {
     QString nazwaSkrocona{};
     QString nip{};
     QString regon{};
+    // The firm's bank account, from which salaries and taxes are paid.
+    QString bankRachunek{};
+    // How taxes are rounded (PodatkiTyp): 1 taxable incomes and tax advances to
+    // whole złoty, as the tax law rounds them; 0 every amount to the grosz; 2
+    // is kept for the family's other programs (this program's tax rounding
+    // knows no such type).
+    int podatkiTyp = 1;
     // Seat.
     QString panstwo = QStringLiteral("Polska");
     QString wojewodztwo{};
@@ -48,6 +55,8 @@ struct FirmData {
     QString usDom{};
     QString usKodPocztowy{};
     QString usMiasto{};
+    // The office's account for the income-tax advances.
+    QString usKontoPit{};
     // ZUS office.
     QString zusNazwa{};
     QString zusOddzial{};
@@ -157,6 +166,13 @@ public:
     // number has no row, and a firm folder being built that could not be
     // finished or dropped. The check lists them; nothing removes them.
     QStringList strayFirmFolders();
+    // The identification of a firm as stored (its number, the text fields of
+    // firmFields and PodatkiTyp); nullopt for an unknown ID.
+    std::optional<FirmData> firmData(int id);
+    // Rewrites a firm's identification (the text fields of firmFields and
+    // PodatkiTyp) with the checks of addFirm; its number, modules and folder
+    // stay. Both firm tables change in one transaction.
+    void updateFirm(int id, const FirmData& data);
     QList<FirmInfo> firms();
     std::optional<FirmInfo> firmById(int id);
     std::optional<FirmInfo> firmByNumber(int numer);
@@ -200,6 +216,9 @@ private:
     // Puts in place the folder of a firm whose row was committed by a run that
     // was stopped before it could, and drops folders of firms never committed.
     void finishInterruptedFirms();
+    // Trims and checks a firm's identification (names, NIP, REGON, bank
+    // account, PodatkiTyp, the texts' widths) and gives its column values.
+    QVariantMap identificationValues(FirmData& data);
     void checkText(
         const QString& table, const QString& column, const QString& value, const QString& label);
     void insertRow(const QString& table, const QVariantMap& values);

@@ -176,6 +176,7 @@ int createInstallationCommand(const Options& options, QTextStream& out, const QS
     InstallationOptions install;
     install.writeRegistry = !options.has(QStringLiteral("no-registry"));
     install.adminProgram = program;
+    install.moduleFiles = true;
     createInstallation(options.positional.first(), install);
     out << QStringLiteral("Utworzono instalację w folderze „%1”.")
                .arg(InstallationPaths(options.positional.first()).root())
@@ -200,6 +201,30 @@ int demoCommand(const Options& options, QTextStream& out, const QString& program
     return exitOk;
 }
 
+// The fields of a firm the options give: the text fields by their options and
+// --podatki-typ.
+void takeFirmOptions(const Options& options, FirmData& firm)
+{
+    for (const FirmField& field : firmFields()) {
+        if (options.has(field.option))
+            firm.*field.member = options.value(field.option);
+    }
+    if (options.has(QStringLiteral("podatki-typ")))
+        firm.podatkiTyp = toNumber(
+            options.value(QStringLiteral("podatki-typ")), QStringLiteral("Typ podatków firmy"));
+}
+
+// add-firm and edit-firm take the same options.
+AllowedOptions firmCommandOptions()
+{
+    AllowedOptions allowed{{{QStringLiteral("root"), true}, {QStringLiteral("numer"), true},
+                               {QStringLiteral("podatki-typ"), true}},
+        0};
+    for (const FirmField& field : firmFields())
+        allowed.options.insert(field.option, true);
+    return allowed;
+}
+
 int addFirmCommand(const Options& options, QTextStream& out)
 {
     AdminStore store(installationRoot(options));
@@ -208,10 +233,7 @@ int addFirmCommand(const Options& options, QTextStream& out)
         firm.numer
             = toNumber(options.value(QStringLiteral("numer")), QStringLiteral("Numer firmy"));
     firm.nazwaPelna = options.required(QStringLiteral("nazwa-pelna"));
-    for (const FirmField& field : firmFields()) {
-        if (options.has(field.option))
-            firm.*field.member = options.value(field.option);
-    }
+    takeFirmOptions(options, firm);
     const int id = store.addFirm(firm);
     seedNewFirmRows(store, id);
     const auto added = store.firmById(id);
@@ -219,6 +241,24 @@ int addFirmCommand(const Options& options, QTextStream& out)
                .arg(added->numer)
                .arg(added->nazwaPelna)
                .arg(id)
+        << Qt::endl;
+    return exitOk;
+}
+
+int editFirmCommand(const Options& options, QTextStream& out)
+{
+    AdminStore store(installationRoot(options));
+    const int numer
+        = toNumber(options.required(QStringLiteral("numer")), QStringLiteral("Numer firmy"));
+    const auto found = store.firmByNumber(numer);
+    if (!found)
+        throw AdminError(QStringLiteral("Nie znaleziono firmy o numerze %1.").arg(numer));
+    FirmData firm = *store.firmData(found->id);
+    takeFirmOptions(options, firm);
+    store.updateFirm(found->id, firm);
+    out << QStringLiteral("Zapisano dane firmy nr %1 „%2”.")
+               .arg(numer)
+               .arg(firm.nazwaPelna.trimmed())
         << Qt::endl;
     return exitOk;
 }
@@ -325,7 +365,11 @@ QString commandLineUsage()
         "  demo [<folder>]\n"
         "        tworzy instalację demonstracyjną (domyślnie: %1)\n"
         "  add-firm [--root <folder>] [--numer <n>] --nazwa-pelna <tekst> [pola firmy]\n"
-        "        pola firmy: %2\n"
+        "  edit-firm [--root <folder>] --numer <n> [pola firmy]\n"
+        "        zmienia podane pola firmy, pozostałe zostają\n"
+        "        pola firmy: %2 --podatki-typ <0|1|2>\n"
+        "        (typ podatków: 1 – podstawa i zaliczki w pełnych złotych, domyślnie;\n"
+        "        0 – kwoty co do grosza)\n"
         "  add-user [--root <folder>] --login <identyfikator> --name <nazwa>\n"
         "           [--password-stdin] [--admin] [--group <id|nazwa>]...\n"
         "           [--firm <numer>]... [--rights <uprawnienia>] [--module <YD|YA|n>]\n"
@@ -359,13 +403,10 @@ int runCommandLine(const QStringList& arguments, QTextStream& in, QTextStream& o
                 adminProgram);
         if (command == QStringLiteral("demo"))
             return demoCommand(parse(command, rest, {{}, 1}), out, adminProgram);
-        if (command == QStringLiteral("add-firm")) {
-            AllowedOptions options{
-                {{QStringLiteral("root"), true}, {QStringLiteral("numer"), true}}, 0};
-            for (const FirmField& field : firmFields())
-                options.options.insert(field.option, true);
-            return addFirmCommand(parse(command, rest, options), out);
-        }
+        if (command == QStringLiteral("add-firm"))
+            return addFirmCommand(parse(command, rest, firmCommandOptions()), out);
+        if (command == QStringLiteral("edit-firm"))
+            return editFirmCommand(parse(command, rest, firmCommandOptions()), out);
         if (command == QStringLiteral("add-user"))
             return addUserCommand(
                 parse(command, rest,

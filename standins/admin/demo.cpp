@@ -8,12 +8,9 @@
 #include "standins/admin/newfirm.h"
 
 #include "calendar/calendarpattern.h"
-#include "framework/sheet/xlstst.h"
 #include "payroll/year/newyear.h"
 #include "payroll/year/newyearvalues.h"
 #include "platform/db/session.h"
-#include "rtf/reprtfrep.h"
-#include "zus/kedu/kedureaders.h"
 
 #include <QDate>
 #include <QStandardPaths>
@@ -66,6 +63,35 @@ void seedFullTimeNorm(const QString& dictionary)
 
 } // namespace
 
+FirmData demoFirm()
+{
+    FirmData firm;
+    firm.numer = 1;
+    firm.nazwaPelna = QStringLiteral("Przedsiębiorstwo Przykładowe Sp. z o.o.");
+    firm.nazwaSkrocona = QStringLiteral("Przykładowe");
+    // Numbers whose check digits are right and which plainly belong to no one.
+    firm.nip = QStringLiteral("123-456-32-18");
+    firm.regon = QStringLiteral("123456785");
+    firm.bankRachunek = QStringLiteral("02 1111 2222 0000 0000 0000 0001");
+    firm.wojewodztwo = QStringLiteral("Województwo 1");
+    firm.powiat = QStringLiteral("Powiat 1");
+    firm.gmina = QStringLiteral("Gmina 1");
+    firm.ulica = QStringLiteral("Ulica 1");
+    firm.dom = QStringLiteral("1");
+    firm.kodPocztowy = QStringLiteral("00-001");
+    firm.miejscowosc = QStringLiteral("Miejscowość 1");
+    firm.poczta = QStringLiteral("Miejscowość 1");
+    // The office the stand-in sending library knows for the postal code 00-001.
+    firm.usNazwa = QStringLiteral("Urząd Skarbowy 1");
+    firm.kodUs = QStringLiteral("0001");
+    firm.usUlica = QStringLiteral("Ulica 2");
+    firm.usDom = QStringLiteral("2");
+    firm.usKodPocztowy = QStringLiteral("00-001");
+    firm.usMiasto = QStringLiteral("Miejscowość 1");
+    firm.usKontoPit = QStringLiteral("72 1111 2222 0000 0000 0000 0002");
+    return firm;
+}
+
 void prepareLastBuiltInYear(AdminStore& store, int firmId, int year)
 {
     const QString dictionary = store.paths().dictionary();
@@ -102,14 +128,11 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
 
     // The whole demo is built aside: a run stopped half-way leaves no
     // installation in `root` for the next run to take as finished.
-    InstallationBuild build(root, {.writeRegistry = true, .adminProgram = adminProgram});
+    InstallationBuild build(
+        root, {.writeRegistry = true, .adminProgram = adminProgram, .moduleFiles = true});
     {
         AdminStore store(build.building().root());
-        FirmData firm;
-        firm.numer = 1;
-        firm.nazwaPelna = QStringLiteral("Przedsiębiorstwo Przykładowe Sp. z o.o.");
-        firm.nazwaSkrocona = QStringLiteral("Przykładowe");
-        const int firmId = store.addFirm(firm);
+        const int firmId = store.addFirm(demoFirm());
         creationStep("demo-firm");
 
         UserData admin;
@@ -120,20 +143,12 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
         const int userId = store.addUser(admin);
         store.setUserRights(userId, moduleYD, firmId, Rights::all());
         creationStep("demo-user");
-        // The last year whose legal values the program carries, so that the
-        // first payroll shows correct figures; the month is today's.
         prepareLastBuiltInYear(store, firmId, LastBuiltInYear);
-        seedLastChoice(store, userId, firmId, firmFolderOf(store, firmId), LastBuiltInYear,
-            QDate::currentDate().month());
+        seedLastChoice(
+            store, userId, firmId, firmFolderOf(store, firmId), LastBuiltInYear, DemoMonth);
         seedNewFirmRows(store, firmId);
         seedBuiltInReasons(store.paths().dictionary());
         seedFullTimeNorm(store.paths().dictionary());
-        // One ready template per document kind, so the print menus offer
-        // something on the first start, the leave export's spreadsheet template
-        // and the KEDU readers' transformations.
-        InstallDefaultTemplates(build.building().moduleBin());
-        InstallSheetTemplate(build.building().moduleBin());
-        InstallKeduTransformations(build.building().moduleBin());
     }
     build.complete();
     return DemoResult::Created;

@@ -5,6 +5,7 @@
 namespace standin {
 
 class AdminStore;
+struct FirmData;
 
 // The folder of the demo installation: "zentara/demo" in the user's data folder
 // (XDG_DATA_HOME, usually ~/.local/share).
@@ -12,11 +13,22 @@ QString demoRoot();
 
 enum class DemoResult { Created, AlreadyThere };
 
-// Creates the demo installation in `root` (demoRoot() when empty): one firm with
-// a neutral Polish name (no address: the user enters the firm's own data) and
-// the administrator "ADMIN" without a password, who may run both modules and
-// holds every right in the firm, in the current month of the last
-// year whose legal values the program carries (LastBuiltInYear). When an installation is
+// The month the demo works on: one of the last built-in year before any change
+// of the law within that year, so that every figure it shows is its month's law.
+constexpr int DemoMonth = 3;
+
+// The demo firm number 1: a neutral Polish name and a full identification that
+// is plainly an example (NIP, REGON and bank accounts with valid check digits
+// that belong to no one, the placeholder address "Ulica 1", "00-001",
+// "Miejscowość 1", the tax office the stand-in sending library knows for that
+// postal code), taxes rounded to whole złoty.
+FirmData demoFirm();
+
+// Creates the demo installation in `root` (demoRoot() when empty): the firm
+// demoFirm() and the administrator "ADMIN" without a password, who may run both
+// modules and holds every right in the firm, in the month DemoMonth of the last
+// year whose legal values the program carries (LastBuiltInYear), with the
+// module's ready files (InstallationOptions::moduleFiles). When an installation is
 // there already nothing is changed. The demo is built aside like any
 // installation and appears in `root` only when complete, so a run that was
 // stopped is simply made again by the next one. Registry values are written as

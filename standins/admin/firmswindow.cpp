@@ -32,23 +32,28 @@ FirmsWindow::FirmsWindow(AdminStore& store, QWidget* parent)
 
     btnNowa = new QPushButton(QStringLiteral("&Nowa firma…"), this);
     btnNowa->setObjectName(QStringLiteral("btnNowa"));
+    btnDane = new QPushButton(QStringLiteral("&Dane firmy…"), this);
+    btnDane->setObjectName(QStringLiteral("btnDane"));
     btnModul = new QPushButton(QStringLiteral("&Włącz/wyłącz moduł YD"), this);
     btnModul->setObjectName(QStringLiteral("btnModul"));
     btnZamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
     btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
     connect(btnNowa, &QPushButton::clicked, this, &FirmsWindow::btnNowaClick);
+    connect(btnDane, &QPushButton::clicked, this, &FirmsWindow::btnDaneClick);
     connect(btnModul, &QPushButton::clicked, this, &FirmsWindow::btnModulClick);
     connect(btnZamknij, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnNowa);
+    buttons->addWidget(btnDane);
     buttons->addWidget(btnModul);
     buttons->addStretch();
     buttons->addWidget(btnZamknij);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(
         QStringLiteral("Firmy systemu. Program kadrowo-płacowy (moduł YD) pracuje na danych "
-                       "firm, dla których moduł jest włączony."),
+                       "firm, dla których moduł jest włączony. NIP, REGON, adres, rachunek "
+                       "bankowy i urząd skarbowy firmy wpisuje się w „Dane firmy…”."),
         this));
     layout->addWidget(grdFirmy);
     layout->addLayout(buttons);
@@ -72,7 +77,28 @@ void FirmsWindow::refresh()
     }
     if (!firms.isEmpty() && grdFirmy->currentRow() < 0)
         grdFirmy->selectRow(0);
+    btnDane->setEnabled(!firms.isEmpty());
     btnModul->setEnabled(!firms.isEmpty());
+}
+
+int FirmsWindow::currentFirmId() const
+{
+    const QTableWidgetItem* item = grdFirmy->item(grdFirmy->currentRow(), 0);
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void FirmsWindow::btnDaneClick()
+{
+    const int firmId = currentFirmId();
+    if (firmId == 0)
+        return;
+    try {
+        FirmDialog dialog(store_, firmId, this);
+        dialog.exec();
+    } catch (const sys::Error& error) {
+        showError(error.message());
+    }
+    refresh();
 }
 
 void FirmsWindow::btnNowaClick()
@@ -84,10 +110,9 @@ void FirmsWindow::btnNowaClick()
 
 void FirmsWindow::btnModulClick()
 {
-    const QTableWidgetItem* item = grdFirmy->item(grdFirmy->currentRow(), 0);
-    if (!item)
+    const int firmId = currentFirmId();
+    if (firmId == 0)
         return;
-    const int firmId = item->data(Qt::UserRole).toInt();
     try {
         const auto firm = store_.firmById(firmId);
         if (!firm)

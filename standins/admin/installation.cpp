@@ -3,14 +3,17 @@
 #include "admin/qvlogin.h"
 #include "app/alltables.h"
 #include "declarations/edeklaracje/uqwdeklaracjeintf.h"
+#include "framework/sheet/xlstst.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/registry.h"
+#include "rtf/reprtfrep.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/creationguard.h"
 #include "standins/admin/modules.h"
 #include "standins/admin/textcheck.h"
+#include "zus/kedu/kedureaders.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +81,19 @@ void writeRegistry(const InstallationPaths& paths)
         throw AdminError(
             QStringLiteral("Nie można utworzyć klucza rejestru %1.").arg(moduleKey(moduleYD)));
     registry.writeString(QStringLiteral("TablePassword"), QString::fromLatin1(moduleTablePassword));
+}
+
+void installModuleFiles(const QString& moduleBin)
+{
+    try {
+        InstallDefaultTemplates(moduleBin);
+        InstallSheetTemplate(moduleBin);
+        InstallKeduTransformations(moduleBin);
+    } catch (const sys::Error& error) {
+        throw AdminError(
+            QStringLiteral("Nie udało się zapisać plików programu w folderze „%1”:\n%2")
+                .arg(moduleBin, error.message()));
+    }
 }
 
 // A file created and removed in `folder`: the one sure test of writing there.
@@ -223,6 +239,8 @@ InstallationBuild::InstallationBuild(const QString& root, const InstallationOpti
                              .arg(error.message()));
     }
     creationStep("installation-databases");
+    if (options_.moduleFiles)
+        installModuleFiles(building_.moduleBin());
     if (!options_.adminProgram.isEmpty()) {
         const QString program = QFileInfo(options_.adminProgram).absoluteFilePath();
         if (!QFile::link(program, building_.adminProgram()))

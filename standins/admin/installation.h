@@ -62,6 +62,11 @@ struct InstallationOptions {
     // the stand-in sending library beside it, when there, is linked into BIN/YA
     // as well.
     QString adminProgram{};
+    // Write the module's ready files into BIN/YD: one template per document
+    // kind, the leave export's spreadsheet template and the KEDU readers'
+    // transformations, so that the print menus and the KEDU import work from
+    // the first start.
+    bool moduleFiles = false;
 };
 
 // Builds an installation for `root` in the folder beside it (buildingFolder)

@@ -26,6 +26,29 @@ QString firmLabel(const FirmInfo& firm)
     return QStringLiteral("Firma %1 – %2").arg(firm.numer).arg(firm.nazwaSkrocona);
 }
 
+// A firm written without a tax type would have its taxes rounded to the grosz,
+// which the tax law does not do: it gets type 1 (whole złoty). Returns what was
+// done, empty when every firm had its type.
+QString setMissingTaxTypes(AdminStore& store)
+{
+    const QString empty = QStringLiteral("\"PodatkiTyp\" IS NULL OR \"PodatkiTyp\" = ''");
+    QStringList numbers;
+    for (const QVariantMap& row :
+        store.rows(QStringLiteral("SELECT \"Numer\" FROM \"D00002AD\" WHERE %1 ORDER BY \"Numer\"")
+                       .arg(empty)))
+        numbers.append(row.value(QStringLiteral("Numer")).toString());
+    if (numbers.isEmpty())
+        return {};
+    db::Transaction transaction(store.session());
+    for (const char* table : {"D00002AD", "Firma"})
+        store.session().execSql(QStringLiteral("UPDATE \"%1\" SET \"PodatkiTyp\" = 1 WHERE %2")
+                                    .arg(QLatin1String(table), empty));
+    transaction.commit();
+    return QStringLiteral("firmom nr %1 ustawiono typ podatków 1 (podstawa opodatkowania i "
+                          "zaliczki w pełnych złotych)")
+        .arg(numbers.join(QStringLiteral(", ")));
+}
+
 DatabaseCheck checkOne(const QString& label, const QString& folder)
 {
     DatabaseCheck check{label, folder, false, {}};
@@ -195,7 +218,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
 {
     QList<UpgradeResult> results;
     const auto structure = [&](const QString& label, db::FolderKind kind, const QString& folder) {
-        UpgradeResult result{label, -1, -1, {}};
+        UpgradeResult result{label, -1, -1, {}, {}};
         try {
             createFolderDatabase(kind, folder, programCatalogue());
         } catch (const sys::Error& error) {
@@ -205,6 +228,13 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
     };
     results.append(structure(QStringLiteral("Baza administratora"), db::FolderKind::Administration,
         store.paths().adminData()));
+    if (results.last().problem.isEmpty()) {
+        try {
+            results.last().done = setMissingTaxTypes(store);
+        } catch (const sys::Error& error) {
+            results.last().problem = error.message();
+        }
+    }
     results.append(structure(
         QStringLiteral("Słowniki"), db::FolderKind::Dictionary, store.paths().dictionary()));
     if (results.last().problem.isEmpty()) {
@@ -221,7 +251,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
         if (!modulesTextHas(firm.moduly, moduleYD))
             continue;
         const QString folder = store.paths().firmFolder(firm.numer);
-        UpgradeResult result{firmLabel(firm), readVersion(folder), -1, {}};
+        UpgradeResult result{firmLabel(firm), readVersion(folder), -1, {}, {}};
         if (!QFileInfo::exists(db::databasePath(folder))) {
             result.problem = QStringLiteral("brak bazy danych w folderze „%1”").arg(folder);
             results.append(result);
@@ -259,6 +289,8 @@ QString upgradeReport(const QList<UpgradeResult>& results)
             line += QStringLiteral("wersja danych %1 → %2").arg(result.before).arg(result.after);
         else if (result.problem.isEmpty())
             line += QStringLiteral("struktura sprawdzona i uzupełniona");
+        if (!result.done.isEmpty())
+            line += QStringLiteral("; ") + result.done;
         if (!result.problem.isEmpty())
             line += (line.endsWith(QStringLiteral(": ")) ? QString() : QStringLiteral("; "))
                 + result.problem;

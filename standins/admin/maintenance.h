@@ -46,12 +46,16 @@ struct UpgradeResult {
     int before = -1;
     int after = -1;
     QString problem;
+    // What was changed beyond the structure and the version, for the report.
+    QString done{};
 };
 
 // Brings every database up to this program: creates the tables and indexes
 // missing from the administration, dictionary and firm databases, and raises
 // the data version of each firm of this module to the program's data version
-// (a newer version is left alone and reported). One transaction per database.
+// (a newer version is left alone and reported), and gives a firm without a tax
+// type (PodatkiTyp) type 1, naming it in the report. One transaction per
+// database.
 QList<UpgradeResult> upgradeDatabases(AdminStore& store);
 QString upgradeReport(const QList<UpgradeResult>& results);
 

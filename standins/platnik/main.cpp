@@ -1,6 +1,7 @@
 // The stand-in of the payer program "Płatnik", installed as "pp.exe" and
 // "p2.exe": the real program cannot run here.
-//   p2.exe                   the window, which checks KEDU files
+//   p2.exe [PLIK]            the window, which checks KEDU files; a file
+//                            given (as the export gives it) is opened at once
 //   p2.exe --sprawdz PLIK    one line per document, exit 0 when the file
 //                            matches the KEDU layouts, 1 otherwise
 #include "standins/platnik/keducheck.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
     QStringList arguments = app.arguments();
     const QString program = QFileInfo(arguments.takeFirst()).fileName();
     platnik::PlatnikWindow window(program, arguments, QDir::currentPath());
+    if (!arguments.isEmpty())
+        window.openFile(arguments.first());
     window.show();
     return app.exec();
 }

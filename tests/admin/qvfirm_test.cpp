@@ -53,14 +53,14 @@ TEST_F(FirmTest, ReadFirmFillsTheFieldsAndTheAddressLines)
         .nazwaPelna = QStringLiteral("Przedsiębiorstwo Żuraw Sp. z o.o."),
         .nazwaSkrocona = QStringLiteral("Żuraw"),
         .nip = QStringLiteral("5260250274"),
+        .podatkiTyp = 2,
         .ulica = QStringLiteral("ul. Długa"),
         .dom = QStringLiteral("12"),
         .kodPocztowy = QStringLiteral("00-950"),
         .miejscowosc = QStringLiteral("Warszawa"),
         .usNazwa = QStringLiteral("Urząd Skarbowy Warszawa-Śródmieście"),
         .kodUs = QStringLiteral("1438"),
-        .extra = {{QStringLiteral("PodatkiTyp"), 2},
-            {QStringLiteral("Wlasc_Ulica"), QStringLiteral("Polna")},
+        .extra = {{QStringLiteral("Wlasc_Ulica"), QStringLiteral("Polna")},
             {QStringLiteral("Wlasc_Miejscowosc"), QStringLiteral("Radom")},
             {QStringLiteral("DataRejestracji"), QDate(2001, 5, 17)}}});
     ASSERT_EQ(firm.ReadFirm(id), 1);

@@ -150,6 +150,16 @@ TEST_F(PdfEditorSenderTest, TheFirmsOfficeGivesItsAddressAndCode)
                                         "urzędu skarbowego wybranego dla tej firmy."));
             EXPECT_EQ(f.GetFirmTaxOfficeCode(), QString());
         }
+        // No office chosen at all: the warning says so, not that a postal code is shared.
+        firmRecord.USKodPocztowy.clear();
+        {
+            test::MessageResponder boxes;
+            boxes.expect(QStringLiteral("Uwaga! FT nie ma w danych firmy wybranego urzędu "
+                                        "skarbowego, więc deklaracja nie będzie miała kodu urzędu "
+                                        "(\"Kod US\"). Dane firmy wpisuje się w programie "
+                                        "administratora"));
+            EXPECT_EQ(f.GetFirmTaxOfficeCode(), QString());
+        }
         f.btnAnuluj->click();
     });
     OpenNewDeclarationForEmployee(typPit11, 2018, e);

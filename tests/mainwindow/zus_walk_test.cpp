@@ -358,6 +358,11 @@ TEST_F(ZusWalkTest, ExportToThePayerProgramFromTheMainWindow)
                                  {}, FirmDbPath)
                              .toInt();
 
+    // The payer the documents name, so that the export has nothing to warn of.
+    CurrentFirm->NIP = QStringLiteral("123-456-32-18");
+    CurrentFirm->REGON = QStringLiteral("123456785");
+    CurrentFirm->KodPocztowy = QStringLiteral("00-001");
+    CurrentFirm->Miejscowosc = QStringLiteral("Miejscowość 1");
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("export.kdu"));
     CurrentFirmOptions.edtZbior = out;

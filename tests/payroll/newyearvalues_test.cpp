@@ -156,6 +156,17 @@ TEST(NewYearValues, ProposalsByYear)
         EXPECT_EQ(local[1].KosztyUzyskania, zl(c.awayCosts));
         EXPECT_EQ(local[1].UlgaZaliczki, zl(c.localRelief));
         EXPECT_TRUE(local[0].Podatek && local[1].Podatek);
+
+        // The general sets carry the year's relief (46.34 to 2011, 46.33 after).
+        const auto general = GeneralCostSets(c.year);
+        EXPECT_EQ(general[0].Nazwa, QStringLiteral("NORMALNE"));
+        EXPECT_EQ(general[0].KosztyUzyskania, zl(111.25));
+        EXPECT_EQ(general[1].Nazwa, QStringLiteral("PODWYZSZONE"));
+        EXPECT_EQ(general[1].KosztyUzyskania, zl(139.06));
+        for (const CostSet& set : general) {
+            EXPECT_EQ(set.UlgaZaliczki, zl(c.localRelief)) << qPrintable(set.Nazwa);
+            EXPECT_TRUE(set.Podatek);
+        }
     }
 }
 

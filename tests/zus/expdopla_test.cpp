@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -73,6 +74,13 @@ protected:
     {
         CurrentFirmOptions.edtZbior = out;
         CurrentFirmOptions.edPathToPlatnik2 = dir.filePath(QStringLiteral("start.exe"));
+        // The payer every document names.
+        TQvFirm& payer = firm.currentFirm();
+        payer.NazwaSkrocona = QStringLiteral("FT");
+        payer.NIP = QStringLiteral("123-456-32-18");
+        payer.REGON = QStringLiteral("123456785");
+        payer.KodPocztowy = QStringLiteral("00-001");
+        payer.Miejscowosc = QStringLiteral("Miejscowość 1");
     }
 
     int add(const char* table, int code, QVariantMap values)
@@ -149,12 +157,34 @@ TEST_F(ExportDialogTest, MarkedDocumentsGoOutWithTheDraAndThePayerProgramStarts)
         QStringList({"ZUA 1 OK: NOWAK", "ZUA 2 OK: KOWAL", "DRA 3 OK", "RCA 4 OK: PIERWSZY"}));
     ASSERT_EQ(starter.calls().size(), 1u);
     EXPECT_EQ(starter.calls()[0].program, dir.filePath(QStringLiteral("p2.exe")));
-    EXPECT_TRUE(starter.calls()[0].arguments.isEmpty());
+    // The payer program opens the file just exported.
+    EXPECT_EQ(starter.calls()[0].arguments, QStringList{out});
     EXPECT_TRUE(form->pbExport->isHidden());
     EXPECT_EQ(form->pgcEksport->currentWidget(), form->tsEksport);
     // The view is back on the boxes: the new-document dialogs read it.
     EXPECT_TRUE(ZglUbezpFilter[0] && RaportyFilter[3] && RaportyFilter[4]);
     EXPECT_FALSE(ZglUbezpFilter[6] || ZglPlatnikaFilter[6] || RaportyFilter[6]);
+}
+
+// A firm without its NIP and REGON is told so once, with where to enter them,
+// before the file that names the payer is written.
+TEST_F(ExportDialogTest, AMissingPayerIdentificationIsNamedInOneWarning)
+{
+    zua("Nowak");
+    report(21, 61, "Pierwszy");
+    firm.currentFirm().NIP.clear();
+    firm.currentFirm().REGON.clear();
+    ui::FormPtr<TfrmExportDoPlatnika> form = ui::makeForm<TfrmExportDoPlatnika>();
+    form->show();
+    {
+        test::MessageResponder boxes;
+        boxes.expect(u("W danych firmy „FT” nie wpisano: NIP, REGON."))
+            .expect(u("Czy przygotować dane do deklaracji DRA ?"), MsgButton::Yes)
+            .expect(u("Eksport zakończony."))
+            .expect(u("Czy uruchomić Program Płatnika ?"), MsgButton::No);
+        form->btnEksportuj->click();
+    }
+    EXPECT_TRUE(QFileInfo::exists(out));
 }
 
 TEST_F(ExportDialogTest, AFailedExportShowsTheErrorAndHidesTheProgress)
@@ -255,13 +285,14 @@ TEST_F(ExportDialogTest, RunPlatnikFindsP2InTheFolderOfTheOptionOrAsks)
         test::MessageResponder boxes;
         boxes.expect(u("Plik programu PLATNIK 5 nie został odnaleziony wskaż ścieżkę do programu."))
             .expect(u("Wybrany plik nie jest programem PLATNIK 5.\r\nSpróbuj ponownie..."));
-        form->RunPlatnik();
+        form->RunPlatnik(QStringLiteral("/tmp/export.kdu"));
         EXPECT_EQ(answers.requests.size(), 2);
         EXPECT_EQ(answers.requests[0],
             QStringLiteral("Pliki wykonywalne (*.exe)|*.exe|Wszystkie pliki (*.*)|*.*"));
     }
     ASSERT_EQ(starter.calls().size(), 1u);
     EXPECT_EQ(starter.calls()[0].program, chosen);
+    EXPECT_EQ(starter.calls()[0].arguments, QStringList{QStringLiteral("/tmp/export.kdu")});
     EXPECT_EQ(CurrentFirmOptions.edPathToPlatnik2, chosen);
     FirmOptions saved;
     saved.load(FirmDbPath);
@@ -273,9 +304,20 @@ TEST_F(ExportDialogTest, RunPlatnikFindsP2InTheFolderOfTheOptionOrAsks)
         OpenAnswers answers({});
         test::MessageResponder boxes;
         boxes.expect(u("nie został odnaleziony"));
-        form->RunPlatnik();
+        form->RunPlatnik(QStringLiteral("/tmp/export.kdu"));
     }
     EXPECT_EQ(starter.calls().size(), 1u);
+}
+
+// The option's design value "p2.exe" names no folder, so the export looks
+// beside the program: the stand-in payer program is built there, under both
+// names the program starts.
+TEST(PayerProgram, TheStandInLiesBesideTheProgram)
+{
+    const QDir program = QFileInfo(QStringLiteral(QUVOYD_PROGRAM)).dir();
+    EXPECT_EQ(QFileInfo(QStringLiteral(PLATNIK_STANDIN)).dir(), program);
+    for (const char* name : {"p2.exe", "pp.exe"})
+        EXPECT_TRUE(QFileInfo(program.filePath(QLatin1String(name))).isExecutable()) << name;
 }
 
 // A list whose table cannot be opened: the error window once, that list

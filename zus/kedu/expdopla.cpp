@@ -1,5 +1,6 @@
 #include "zus/kedu/expdopla.h"
 
+#include "admin/payerdata.h"
 #include "admin/qvfirm.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
@@ -553,6 +554,8 @@ void TfrmExportDoPlatnika::ExportKduA()
         }
     } hideProgress{this};
 
+    // The DRA and every document name the payer by NIP and REGON.
+    WarnMissingPayerData(*CurrentFirm, {.regon = true});
     KeduExport exporter(
         *tblFZgloszenieUS.session(), *CurrentFirm, CurrentFirmOptions, A_Rok, A_Miesiac);
     exporter.choice = choice;
@@ -586,15 +589,15 @@ void TfrmExportDoPlatnika::ExportKduA()
     ApplyViewFilters();
     if (AskConfirmation(QStringLiteral("Czy uruchomić Program Płatnika ?"), 1)
         == ui::MsgButton::Yes)
-        RunPlatnik();
+        RunPlatnik(fileName);
 }
 
-void TfrmExportDoPlatnika::RunPlatnik()
+void TfrmExportDoPlatnika::RunPlatnik(const QString& exported)
 {
     const QString path = PlatnikProgramPath(CurrentFirmOptions.edPathToPlatnik2);
     if (QFileInfo::exists(path)) {
         // What the program does with its window is its own affair.
-        sys::ProcessStarter::start(path);
+        sys::ProcessStarter::start(path, {exported});
         return;
     }
     ShowInformation(QStringLiteral(
@@ -613,7 +616,7 @@ void TfrmExportDoPlatnika::RunPlatnik()
         }
         CurrentFirmOptions.edPathToPlatnik2 = chosen;
         CurrentFirmOptions.save(FirmDbPath);
-        sys::ProcessStarter::start(chosen);
+        sys::ProcessStarter::start(chosen, {exported});
         return;
     }
 }

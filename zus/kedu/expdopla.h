@@ -82,8 +82,9 @@ public:
     void sbnEksploratorClick();
     void btnEksportujClick();
     // Starts the payer program "p2.exe" from the folder of the firm option,
-    // or asks the user where it is when no such file exists.
-    void RunPlatnik();
+    // or asks the user where it is when no such file exists, with the file
+    // `exported` as its argument, which it opens.
+    void RunPlatnik(const QString& exported);
 
     // The choice the boxes and the marks of the grids make.
     KeduExportChoice Choice() const;

@@ -1,4 +1,5 @@
 #include "platform/db/schema.h"
+#include "platform/db/session.h"
 #include "platform/sys/namedmutex.h"
 #include "standins/admin/adminstore.h"
 #include "standins/admin/commandline.h"
@@ -400,4 +401,72 @@ TEST_F(CommandLine, CheckListsAFolderThatBelongsToNoFirm)
         << qPrintable(r.out);
     EXPECT_TRUE(r.out.contains(standin::InstallationPaths(root()).firmRoot(1)))
         << qPrintable(r.out);
+}
+
+// A firm made on the command line rounds taxes to whole złoty unless told
+// otherwise; edit-firm changes the fields given and keeps the others; upgrade
+// gives a firm without a tax type type 1 and says so; an installation made
+// here has the templates and the KEDU transformations.
+TEST_F(CommandLine, FirmsGetTheirTaxTypeAndTheirDataAreEditedInPlace)
+{
+    ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
+    const standin::InstallationPaths paths(root());
+    for (const char* file : {"KEDU2ZUA.xsl", "KEDU2RCA.xsl", "Szablony/Umowy/Podstawowy.rtf"})
+        EXPECT_TRUE(QFileInfo::exists(paths.moduleBin() + u'/' + QLatin1String(file))) << file;
+
+    RunResult r = cli({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    r = cli({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Druga"),
+        QStringLiteral("--podatki-typ=0")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    r = cli({QStringLiteral("edit-firm"), QStringLiteral("--numer=1"),
+        QStringLiteral("--nip=123-456-32-18"), QStringLiteral("--regon=123456785"),
+        QStringLiteral("--bank-rachunek=02 1111 2222 0000 0000 0000 0001"),
+        QStringLiteral("--miejscowosc=Miejscowość 1"), QStringLiteral("--podatki-typ=2")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Zapisano dane firmy nr 1"))) << qPrintable(r.out);
+    for (const QStringList& bad :
+        {QStringList{QStringLiteral("--numer=1"), QStringLiteral("--nip=1234563219")},
+            QStringList{QStringLiteral("--numer=1"), QStringLiteral("--podatki-typ=3")},
+            QStringList{QStringLiteral("--numer=1"),
+                QStringLiteral("--bank-rachunek=03 1111 2222 0000 0000 0000 0001")},
+            QStringList{QStringLiteral("--numer=7"), QStringLiteral("--nip=123-456-32-18")}}) {
+        r = cli(QStringList{QStringLiteral("edit-firm")} + bad);
+        EXPECT_EQ(r.exitCode, 1) << qPrintable(bad.join(u' ')) << qPrintable(r.err);
+    }
+    {
+        standin::AdminStore store(root());
+        const standin::FirmData first = *store.firmData(store.firmByNumber(1)->id);
+        EXPECT_EQ(first.nazwaPelna, QStringLiteral("Pierwsza"));
+        EXPECT_EQ(first.nip, QStringLiteral("123-456-32-18"));
+        EXPECT_EQ(first.regon, QStringLiteral("123456785"));
+        EXPECT_EQ(first.bankRachunek, QStringLiteral("02 1111 2222 0000 0000 0000 0001"));
+        EXPECT_EQ(first.miejscowosc, QStringLiteral("Miejscowość 1"));
+        EXPECT_EQ(first.podatkiTyp, 2);
+        EXPECT_EQ(store.firmData(store.firmByNumber(2)->id)->podatkiTyp, 0);
+        // The program reads the firms under their second name: it changed too.
+        EXPECT_EQ(store.rows(QStringLiteral("SELECT NIP, PodatkiTyp FROM Firma WHERE Numer = 1"))
+                      .first()
+                      .value(QStringLiteral("NIP"))
+                      .toString(),
+            QStringLiteral("123-456-32-18"));
+
+        // A firm written by an older stand-in, without a tax type.
+        store.session().execSql(
+            QStringLiteral("UPDATE D00002AD SET PodatkiTyp = NULL WHERE Numer = 2"));
+        store.session().execSql(
+            QStringLiteral("UPDATE Firma SET PodatkiTyp = NULL WHERE Numer = 2"));
+    }
+    r = cli({QStringLiteral("upgrade")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("firmom nr 2 ustawiono typ podatków 1")))
+        << qPrintable(r.out);
+    standin::AdminStore store(root());
+    EXPECT_EQ(store.firmData(store.firmByNumber(2)->id)->podatkiTyp, 1);
+    EXPECT_EQ(store.firmData(store.firmByNumber(1)->id)->podatkiTyp, 2);
+    EXPECT_EQ(store.rows(QStringLiteral("SELECT PodatkiTyp FROM Firma WHERE Numer = 2"))
+                  .first()
+                  .value(QStringLiteral("PodatkiTyp"))
+                  .toInt(),
+        1);
 }

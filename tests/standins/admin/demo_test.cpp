@@ -3,12 +3,93 @@
 
 #include "payroll/year/newyearvalues.h"
 #include "platform/db/session.h"
+#include "reports/qvprintprzel.h"
+#include "tests/fixture/globals.h"
+#include "tests/fixture/payrowfixture.h"
 #include "tests/support/sandbox.h"
 
 #include <QDate>
+#include <QDir>
+#include <QDirIterator>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The demo firm as stored, with what the program reads of its working period.
+struct DemoFirm {
+    standin::FirmData firm;
+    int lastMonth = 0;
+    QStringList moduleFiles;
+};
+
+DemoFirm makeDemo()
+{
+    test::TempDir dir;
+    test::TempRegistry registry;
+    const QString root = dir.file(QStringLiteral("demo"));
+    EXPECT_EQ(standin::createDemoInstallation(root), standin::DemoResult::Created);
+    standin::AdminStore store(root);
+    DemoFirm demo;
+    demo.firm = *store.firmData(store.firms().first().id);
+    demo.lastMonth = store.rows(QStringLiteral("SELECT LASTMIESIAC FROM \"D00012AD\""))
+                         .value(0)
+                         .value(QStringLiteral("LASTMIESIAC"))
+                         .toInt();
+    QDirIterator files(store.paths().moduleBin(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        demo.moduleFiles << QDir(store.paths().moduleBin()).relativeFilePath(files.next());
+    return demo;
+}
+
+// The demo firm carries a full example identification whose numbers check,
+// and works on a month of its year before the law changed within it.
+TEST(DemoInstallation, ItsFirmIsIdentifiedAndWorksOnAMonthBeforeTheChangesOfTheYear)
+{
+    const DemoFirm demo = makeDemo();
+    const standin::FirmData& f = demo.firm;
+    EXPECT_TRUE(standin::isValidNip(f.nip)) << qPrintable(f.nip);
+    EXPECT_TRUE(standin::isValidRegon(f.regon)) << qPrintable(f.regon);
+    EXPECT_TRUE(IsValidNrb(f.bankRachunek)) << qPrintable(f.bankRachunek);
+    EXPECT_TRUE(IsValidNrb(f.usKontoPit)) << qPrintable(f.usKontoPit);
+    EXPECT_EQ(f.ulica, QStringLiteral("Ulica 1"));
+    EXPECT_EQ(f.kodPocztowy, QStringLiteral("00-001"));
+    EXPECT_EQ(f.miejscowosc, QStringLiteral("Miejscowość 1"));
+    EXPECT_EQ(f.kodUs, QStringLiteral("0001"));
+    EXPECT_FALSE(f.usNazwa.isEmpty());
+    EXPECT_EQ(f.podatkiTyp, 1);
+    EXPECT_EQ(demo.lastMonth, standin::DemoMonth);
+    EXPECT_LT(standin::DemoMonth, 8) << "before August's exemption of those under 26";
+    for (const char* file : {"KEDU2ZUA.xsl", "Szablony/Umowy/Podstawowy.rtf"})
+        EXPECT_TRUE(demo.moduleFiles.contains(QLatin1String(file))) << file;
+}
+
+// The demo's first payroll row of 5 000 zł: the tax base and the advance in
+// whole złoty, as the tax law rounds them and the demo firm's tax type says.
+TEST(DemoInstallation, TheFirstRowOf5000RoundsTheTaxToWholeZloty)
+{
+    const DemoFirm demo = makeDemo();
+    test::GlobalsSnapshot globals;
+    test::PayrowCase c;
+    c.rok = LastBuiltInYear;
+    c.miesiac = standin::DemoMonth;
+    c.wyplata = QDate(c.rok, c.miesiac, 1).addMonths(1).addDays(-1);
+    c.brutto = sys::Currency::fromInt(5000);
+    c.dataUrodzenia = QDate(1980, 1, 1);
+    c.dataZatrudnienia = QDate(2000, 1, 1);
+    c.podatkiTyp = demo.firm.podatkiTyp;
+    test::PayrowFirm firm(c);
+    const int id = firm.compute();
+    const auto amount = [&](const char* column) {
+        return firm.session()
+            .scalar(QStringLiteral("SELECT \"%1\" FROM \"f0001Y&D\" WHERE Id = :id")
+                        .arg(QLatin1String(column)),
+                {{QStringLiteral("id"), id}}, firm.firm())
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(amount("Dochod"), 4203);
+    EXPECT_DOUBLE_EQ(amount("Podatek"), 376);
+    EXPECT_DOUBLE_EQ(amount("Wyplata"), 3550.19);
+}
 
 // The demo's working year is prepared as the new-year wizard prepares one.
 TEST(DemoInstallation, ItsWorkingYearHasTheDictionariesOfTheWizard)

@@ -103,6 +103,37 @@ TEST(Windows, FirmDialogCreatesTheFirmOrSaysWhy)
     EXPECT_EQ(firm->numer, 4);
     EXPECT_EQ(firm->nazwaPelna, QStringLiteral("Hurtownia Ślązak"));
     EXPECT_TRUE(QFileInfo(inst.paths().firmFolder(4)).isDir());
+    // A new firm rounds taxes to whole złoty unless the user chose otherwise.
+    EXPECT_EQ(inst.admin().firmData(firm->id)->podatkiTyp, 1);
+
+    // The same dialog edits the firm's data: filled from the row, the number fixed.
+    standin::FirmDialog edit(inst.admin(), firm->id);
+    EXPECT_FALSE(edit.edtNumer->isEnabled());
+    EXPECT_EQ(edit.edtNumer->value(), 4);
+    EXPECT_EQ(edit.edit(QStringLiteral("REGON"))->text(), QStringLiteral("123456785"));
+    EXPECT_EQ(edit.cbxPodatkiTyp->currentData().toInt(), 1);
+    edit.edit(QStringLiteral("NIP"))->setText(QStringLiteral("1234563219"));
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Niepoprawny NIP"));
+        edit.btnOK->click();
+    }
+    EXPECT_EQ(edit.result(), QDialog::Rejected);
+    edit.edit(QStringLiteral("NIP"))->setText(QStringLiteral("123-456-32-18"));
+    edit.edit(QStringLiteral("BankRachunek"))
+        ->setText(QStringLiteral("02 1111 2222 0000 0000 0000 0001"));
+    edit.cbxPodatkiTyp->setCurrentIndex(edit.cbxPodatkiTyp->findData(0));
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Zapisano dane firmy nr 4"));
+        edit.btnOK->click();
+    }
+    EXPECT_EQ(edit.result(), QDialog::Accepted);
+    const auto saved = inst.admin().firmData(firm->id);
+    EXPECT_EQ(saved->nip, QStringLiteral("123-456-32-18"));
+    EXPECT_EQ(saved->bankRachunek, QStringLiteral("02 1111 2222 0000 0000 0000 0001"));
+    EXPECT_EQ(saved->usNazwa, QStringLiteral("Urząd Skarbowy w Opolu"));
+    EXPECT_EQ(saved->podatkiTyp, 0);
 }
 
 TEST(Windows, UserAndRightsDialogsWriteTheirRows)

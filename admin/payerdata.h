@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct QvFirmData;
+
+// What a document that carries the payer's identification needs of the firm
+// besides its NIP and the address of its seat (postal code and town).
+struct PayerDataNeeds {
+    // ZUS documents and the registers that name the payer by it.
+    bool regon = false;
+    // Transfers paid from the firm's account.
+    bool bankAccount = false;
+};
+
+// Where a firm's data are entered, as a sentence for a message.
+QString PayerDataPlace();
+
+// The names of what the firm lacks for such a document ("NIP", "REGON",
+// "adres siedziby", "rachunek bankowy"), in that order; empty when nothing.
+QStringList MissingPayerData(const QvFirmData& firm, PayerDataNeeds needs);
+
+// One warning naming all of them and where a firm's data are entered; empty
+// when nothing is missing.
+QString MissingPayerDataText(const QvFirmData& firm, PayerDataNeeds needs);
+
+// Shows that warning (the message box seam) when something is missing, so
+// that no document leaves with a silent blank; the document is made anyway.
+// True when the firm had everything.
+bool WarnMissingPayerData(const QvFirmData& firm, PayerDataNeeds needs);
