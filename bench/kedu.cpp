@@ -554,7 +554,7 @@ int main(int argc, char** argv)
     } catch (const sys::Error& e) {
         // One line: the export adds the document it stopped at on a line of its own.
         std::printf("blad=%s\n",
-            e.message().replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
+            QString(e.message()).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8().constData());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }
