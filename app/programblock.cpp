@@ -141,12 +141,14 @@ int startAndRun(const QStringList& arguments)
     frmMainForm->SetServiceMode(TfrmMainForm::ServiceSwitch(arguments));
     cleanUpSessionFiles();
 
+    // From the login on, errors reach the main window's handler: a firm
+    // database the login finds damaged gets the offer of the repair.
+    previousExceptionHandler = ui::setExceptionHandler(
+        [](std::exception_ptr error) { frmMainForm->AppException(error); });
     const int login = AppLogin->StartupLogin(*StartUser, *StartFirm);
     if (login != 1)
         return login < 0 ? exitError : exitNormal;
 
-    previousExceptionHandler = ui::setExceptionHandler(
-        [](std::exception_ptr error) { frmMainForm->AppException(error); });
     if (!frmParametry) {
         frmParametry = ui::createForm<TfrmParametry>();
         frmMainForm->FollowOptionsForReminders();

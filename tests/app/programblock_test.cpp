@@ -461,6 +461,35 @@ TEST(ProgramBlock, ADamagedTableEndsTheStartWithItsErrorAndNoEmptyDatabase)
     }
 }
 
+// The firm's database cut in half: the login finds it damaged, the start
+// offers the repair, which looks at the firm's folder too, and the message
+// says in Polish which file is damaged, the engine's words only after it.
+TEST(ProgramBlock, AFirmDatabaseCutInHalfIsNamedAsDamagedAndOffersTheRepair)
+{
+    SingleUserFirm f;
+    const QString file = db::databasePath(f.inst.firmFolder(f.firm));
+    {
+        QFile database(file);
+        ASSERT_TRUE(database.resize(database.size() / 2));
+    }
+    const QString named = QDir::toNativeSeparators(file);
+    test::ModalDriver modal;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Czy naprawić usterkę"), MsgButton::Yes);
+    messages.expect(QDir::toNativeSeparators(f.inst.firmFolder(f.firm)));
+    messages.expect(QStringLiteral("Plik bazy danych „%1” jest uszkodzony.").arg(named));
+
+    EXPECT_EQ(RunProgramBlock(), 1);
+
+    EXPECT_EQ(messages.pending(), 0);
+    const QString shown = messages.shown().value(2).text;
+    EXPECT_EQ(shown.count(named), 1) << shown.toStdString();
+    EXPECT_GT(
+        shown.indexOf(QStringLiteral("malformed")), shown.indexOf(QStringLiteral("Szczegóły")))
+        << shown.toStdString();
+    expectCleanEnd(f.inst);
+}
+
 TEST(ProgramBlock, AnUnreadableRegistryEndsWithAMessageAndAnError)
 {
     SingleUserFirm f;
