@@ -159,7 +159,9 @@ int startAndRun(const QStringList& arguments)
         return exitError;
 
     // The splash stays while the options and the data modules load; it would
-    // stand over the options dialog, so it steps aside while that is open.
+    // stand over the options dialog, so it steps aside while that is open,
+    // and it is gone before the main window's first activation, which may
+    // open the year chooser.
     ui::FormPtr<TSplashForm1> splash(ui::createForm<TSplashForm1>());
     splash->ShowNow(CurrentFirm ? CurrentFirm->NazwaPelna : QString());
     frmParametry->LoadFirmIni();
@@ -175,8 +177,8 @@ int startAndRun(const QStringList& arguments)
     createDataModules();
     frmMainForm->ShowRecalcMenu(true);
     ConnectDeklAppInter();
-    frmMainForm->FormActivate();
     splash.reset();
+    frmMainForm->FormActivate();
     if (StopStartup)
         return exitError;
     if (ApplicationTerminated())

@@ -89,6 +89,9 @@ const QString repairQuestion = QStringLiteral(
     "Uwaga !!! Wystąpił bład podczas otwierania bazy danych.\r\n\r\nCzy naprawić usterkę ?");
 const QString repairDone
     = QStringLiteral("Usuwanie błędu zakończone. Proszę ponownie uruchomić program.");
+const QString noYearChosen
+    = QStringLiteral("Nie wybrano roku obrachunkowego, a bez niego nie można pracować w firmie.\r"
+                     "Program zostanie zamknięty.");
 const QString firmChangeFailed
     = QStringLiteral("Operacja zmiany firmy przebiegła niepomyślnie. Proszę wybrać inną firmę.");
 
@@ -1391,6 +1394,7 @@ bool TfrmMainForm::chooseYear(const YearChooserRequest& request)
         showYearChooser(request);
     }
     if (StopStartup) {
+        ShowInformation(noYearChosen);
         TerminateApplication();
         return false;
     }
