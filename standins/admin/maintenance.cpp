@@ -96,7 +96,7 @@ QString checkReport(const QList<DatabaseCheck>& checks)
             lines.append(QStringLiteral("%1: indeksy przebudowane, baza spójna.").arg(check.label));
         } else if (check.busy) {
             ++busy;
-            lines.append(QStringLiteral("%1: NIE SPRAWDZONO – bazę danych używa w tej chwili inny "
+            lines.append(QStringLiteral("%1: NIE SPRAWDZONO – bazy danych używa w tej chwili inny "
                                         "program lub stanowisko; proszę powtórzyć sprawdzenie, "
                                         "gdy skończy pracę.")
                              .arg(check.label));
