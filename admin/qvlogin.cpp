@@ -370,8 +370,16 @@ int TQvLogin::registerAndChoose(int Module_, TQvUser& NewUser, TQvUser& User, TQ
     switch (chosen) {
     case 1: {
         if (CheckVersion) {
-            const int version = CheckDbVersion(
-                Registry->ModuleEntry(Module_, ekRootPath), newFirm.Numer, true, Module_);
+            int version = 0;
+            try {
+                version = CheckDbVersion(
+                    Registry->ModuleEntry(Module_, ekRootPath), newFirm.Numer, true, Module_);
+            } catch (...) {
+                // A damaged firm database ends the program as well, with the
+                // offer of its repair: the session row goes first.
+                Logout(Module_, NewUser, newFirm, false, true);
+                throw;
+            }
             if (version != 1) {
                 // The program ends on this code: its session row must not stay behind
                 // to block the user on another workstation.

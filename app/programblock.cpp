@@ -142,12 +142,14 @@ int startAndRun(const QStringList& arguments)
     frmMainForm->SetServiceMode(TfrmMainForm::ServiceSwitch(arguments));
     cleanUpSessionFiles();
 
+    // From the login on, errors reach the main window's handler: a firm
+    // database the login finds damaged gets the offer of the repair.
+    previousExceptionHandler = ui::setExceptionHandler(
+        [](std::exception_ptr error) { frmMainForm->AppException(error); });
     const int login = AppLogin->StartupLogin(*StartUser, *StartFirm);
     if (login != 1)
         return login < 0 ? exitError : exitNormal;
 
-    previousExceptionHandler = ui::setExceptionHandler(
-        [](std::exception_ptr error) { frmMainForm->AppException(error); });
     if (!frmParametry) {
         frmParametry = ui::createForm<TfrmParametry>();
         frmMainForm->FollowOptionsForReminders();
@@ -158,7 +160,9 @@ int startAndRun(const QStringList& arguments)
         return exitError;
 
     // The splash stays while the options and the data modules load; it would
-    // stand over the options dialog, so it steps aside while that is open.
+    // stand over the options dialog, so it steps aside while that is open,
+    // and it is gone before the main window's first activation, which may
+    // open the year chooser.
     ui::FormPtr<TSplashForm1> splash(ui::createForm<TSplashForm1>());
     splash->ShowNow(CurrentFirm ? CurrentFirm->NazwaPelna : QString());
     frmParametry->LoadFirmIni();
@@ -174,8 +178,8 @@ int startAndRun(const QStringList& arguments)
     createDataModules();
     frmMainForm->ShowRecalcMenu(true);
     ConnectDeklAppInter();
-    frmMainForm->FormActivate();
     splash.reset();
+    frmMainForm->FormActivate();
     if (StopStartup)
         return exitError;
     if (ApplicationTerminated())

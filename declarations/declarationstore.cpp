@@ -6,6 +6,7 @@
 #include "platform/db/memorydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
+#include "platform/db/typedrow.h"
 #include "platform/sys/currency.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
@@ -161,10 +162,7 @@ void SaveDeclaration(db::Dataset& header, db::Dataset& valueRows,
     const std::vector<PositionValue>& positions, int& id)
 {
     const bool pending = header.isEditing();
-    const bool inserting = header.state() == db::DatasetState::Insert;
-    QVariantMap before;
-    for (int i = 0; i < header.fieldCount(); ++i)
-        before.insert(header.field(i).name(), header.field(i).value());
+    db::TypedRow typed(header, QStringLiteral("ID"));
     try {
         db::Transaction transaction(*header.session());
         if (pending)
@@ -177,20 +175,9 @@ void SaveDeclaration(db::Dataset& header, db::Dataset& valueRows,
         try {
             if (valueRows.isEditing())
                 valueRows.cancel();
-            if (pending && !header.isEditing()) {
-                header.refresh();
-                if (inserting) {
-                    header.append();
-                    id = 0;
-                } else {
-                    header.locate(QStringLiteral("ID"), before.value(QStringLiteral("ID")));
-                    header.edit();
-                }
-                for (auto it = before.cbegin(); it != before.cend(); ++it) {
-                    if (it.key().compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
-                        header.fieldByName(it.key()).setValue(it.value());
-                }
-            }
+            typed.restore();
+            if (pending && header.state() == db::DatasetState::Insert)
+                id = 0;
         } catch (const std::exception&) {
             // The save's own error is the one the user must see.
         }

@@ -34,6 +34,7 @@
 #include "payroll/forms/getrok.h"
 #include "payroll/forms/parametry.h"
 #include "payroll/lists/skladniki.h"
+#include "platform/db/engineerror.h"
 #include "platform/db/error.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/repair.h"
@@ -90,6 +91,9 @@ const QString repairQuestion = QStringLiteral(
     "Uwaga !!! Wystąpił bład podczas otwierania bazy danych.\r\n\r\nCzy naprawić usterkę ?");
 const QString repairDone
     = QStringLiteral("Usuwanie błędu zakończone. Proszę ponownie uruchomić program.");
+const QString noYearChosen
+    = QStringLiteral("Nie wybrano roku obrachunkowego, a bez niego nie można pracować w firmie.\r"
+                     "Program zostanie zamknięty.");
 const QString firmChangeFailed
     = QStringLiteral("Operacja zmiany firmy przebiegła niepomyślnie. Proszę wybrać inną firmę.");
 
@@ -1163,10 +1167,19 @@ void TfrmMainForm::ReadDbiErrorCode(int engineCode)
     LastDbiError = engineCode;
 }
 
-bool TfrmMainForm::RepairDatabases()
+bool TfrmMainForm::RepairDatabases(const QString& damagedFile)
 {
     QStringList failures;
-    for (const QString& folder : {DictionaryDbPath, FirmDbPath}) {
+    QStringList folders{DictionaryDbPath, FirmDbPath};
+    // A file found damaged before the session knew its folder (the firm's
+    // database at the login) is repaired as well.
+    if (!damagedFile.isEmpty()) {
+        const QString folder = QFileInfo(damagedFile).absolutePath();
+        if (std::none_of(folders.cbegin(), folders.cend(),
+                [&folder](const QString& f) { return !f.isEmpty() && sameFolder(f, folder); }))
+            folders.append(folder);
+    }
+    for (const QString& folder : folders) {
         const db::DatabaseRepairResult result = db::repairDatabase(folder);
         if (!result.ok)
             failures.append(QDir::toNativeSeparators(folder) + QStringLiteral(":\r")
@@ -1193,7 +1206,8 @@ void TfrmMainForm::AppException(std::exception_ptr E)
         } catch (const db::DatabaseError& error) {
             ReadDbiErrorCode(error.code());
             if (error.isDamage() && AskYesNo(repairQuestion) == ui::MsgButton::Yes) {
-                RepairDatabases();
+                const auto* named = dynamic_cast<const db::DatabaseFileError*>(&error);
+                RepairDatabases(named ? named->file() : QString());
                 TerminateApplication();
             }
         } catch (const sys::FormatError& error) {
@@ -1397,6 +1411,7 @@ bool TfrmMainForm::chooseYear(const YearChooserRequest& request)
         showYearChooser(request);
     }
     if (StopStartup) {
+        ShowInformation(noYearChosen);
         TerminateApplication();
         return false;
     }

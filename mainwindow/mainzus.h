@@ -584,9 +584,10 @@ public:
     // Exceptions, repair, help and hints.
     void AppException(std::exception_ptr E);
     void ReadDbiErrorCode(int engineCode);
-    // Repairs the damaged databases of the dictionary and firm folders and
-    // reports the outcome; true when both were repaired.
-    bool RepairDatabases();
+    // Repairs the damaged databases of the dictionary and firm folders, and
+    // the folder of `damagedFile` when it is another, and reports the
+    // outcome; true when all were repaired.
+    bool RepairDatabases(const QString& damagedFile = {});
     void ShowFirmOpenError(int Code);
     void DisplayHint(const QString& hint);
     bool FormHelp(int Context);

@@ -1375,16 +1375,9 @@ void TfrmEditEtat::btnOKClick()
         ShowInformation(QStringLiteral("Proszę o wybranie pracownika"));
         return;
     }
-    try {
-        c.Zapisz();
-    } catch (...) {
-        // Nothing was written; the error is shown and the row is dropped.
-        ui::handleException();
-        c.Anuluj();
-        c.tblEtaty().close();
-        zamknij(ui::ModalResult::Cancel);
-        return;
-    }
+    // A refused save wrote nothing and leaves the row in the window with the
+    // values typed; the error reaches the user and the save can be repeated.
+    c.Zapisz();
     c.tblEtaty().close();
     zamknij(ui::ModalResult::OK);
 }

@@ -13,6 +13,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/exceptions.h"
 
+#include <QCloseEvent>
 #include <QDate>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -184,6 +185,7 @@ TfrmGetRok::TfrmGetRok(QWidget* owner)
     ui::on(btnUsun, &QPushButton::clicked, this, &TfrmGetRok::UsunClick);
     ui::on(btnZamknij, &QPushButton::clicked, this, &TfrmGetRok::ZamknijClick);
     UpdateButtons();
+    onShow = [this] { FormShow(); };
     onActivate = [this] { FormActivate(); };
     onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
     onDestroy = [this] {
@@ -202,8 +204,27 @@ void TfrmGetRok::FormActivate()
     tblRok->first();
     tblRok->locate(QStringLiteral("Rok"), A_Rok);
     UpdateButtons();
+}
+
+void TfrmGetRok::FormShow()
+{
+    // Set once as the chooser opens, so that a later activation (the focus
+    // coming back from a progress window or a message) cannot undo a choice.
     if (MustChooseYear)
         StopStartup = true;
+}
+
+void TfrmGetRok::closeEvent(QCloseEvent* event)
+{
+    // The window system's close box of a chooser that demands a year is a
+    // "&Zamknij": the window manager shows it even where the opener asked
+    // for no border icons.
+    if (MustChooseYear && isShownModal()) {
+        event->ignore();
+        ui::guarded([this] { ZamknijClick(); })();
+        return;
+    }
+    ui::Form::closeEvent(event);
 }
 
 void TfrmGetRok::UpdateButtons()

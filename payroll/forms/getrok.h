@@ -16,10 +16,10 @@
 // deletes a year that holds no documents. Created per use by the main
 // window, shown modally into frmGetRok and released.
 //
-// With MustChooseYear set the chooser demands a choice: its activation sets
-// StopStartup, which only choosing a year clears, and "&Zamknij" asks
-// whether to create a year first. Without it a close leaves StopStartup as
-// it was.
+// With MustChooseYear set the chooser demands a choice: its opening sets
+// StopStartup, which only choosing a year clears, and "&Zamknij" (also the
+// window system's close box) asks whether to create a year first. Without
+// it a close leaves StopStartup as it was.
 class TfrmGetRok : public ui::Form {
     Q_OBJECT
 
@@ -44,6 +44,7 @@ public:
 
     bool MustChooseYear = false;
 
+    void FormShow();
     void FormActivate();
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
     // Enables what needs a year.
@@ -58,6 +59,9 @@ public:
 signals:
     // A year became the working year A_Rok, before the chooser closes.
     void yearChosen();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Both year tables (this window's and DM1's) re-read after a change.

@@ -11,6 +11,7 @@
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
+#include "platform/db/typedrow.h"
 #include "platform/sys/days.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
@@ -818,6 +819,8 @@ PayrollRowCalc::WynikZapisu PayrollRowCalc::Zapisz()
         return WynikZapisu::BrakPracownika;
     ustawPracownika();
     sprawdzStawki(e, PracownikZnaleziony ? DM1->tblPerson : nullptr);
+    db::TypedRow wpisane(e);
+    bool zapisany = false;
     try {
         db::Transaction transakcja(session_);
         if (e.isEditing()) {
@@ -828,6 +831,7 @@ PayrollRowCalc::WynikZapisu PayrollRowCalc::Zapisz()
             CalcSumyKoncowe();
             e.fieldByName(QStringLiteral("OpcjeEtatow")).setAsString(Opcje.OpcjeRobocze);
             e.post();
+            zapisany = true;
         }
         const QScopedValueRollback zapis(zapisWToku_, true);
         CalcNarastajaco();
@@ -838,9 +842,21 @@ PayrollRowCalc::WynikZapisu PayrollRowCalc::Zapisz()
             e.cancel();
         transakcja.commit();
     } catch (...) {
-        // The rollback undid the row and the card: show what is stored.
-        e.refresh();
-        DM1->tblPerson->refresh();
+        // The rollback undid the row and the card. The row keeps what the
+        // user typed, for the save to be repeated; the card shows what is
+        // stored (its year-to-date figures are written again by that save).
+        try {
+            db::Dataset& karta = *DM1->tblPerson;
+            if (karta.isEditing())
+                karta.cancel();
+            karta.refresh();
+            // The year-to-date pass may have put the posted row back into edit.
+            if (zapisany && e.isEditing())
+                e.cancel();
+            wpisane.restore();
+        } catch (const std::exception&) {
+            // The save's own error is the one the user must see.
+        }
         throw;
     }
     odswiezKarte();

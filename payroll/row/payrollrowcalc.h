@@ -291,9 +291,10 @@ public:
 
     enum class WynikZapisu { BrakPracownika, Zapisano };
     // The save: final sums, option string, post and the write-back in one
-    // transaction; a failure rolls everything back and propagates. The row
-    // table is left in browse state, so that nothing of the row is written
-    // after the commit.
+    // transaction; a failure rolls everything back and propagates, the row
+    // staying in edit with the values typed. After a save the row table is
+    // left in browse state, so that nothing of the row is written after the
+    // commit.
     WynikZapisu Zapisz();
     // Cancels the row and the card's pending changes.
     void Anuluj();

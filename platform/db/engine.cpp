@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/collation.h"
+#include "platform/db/engineerror.h"
 #include "platform/db/error.h"
 
 namespace db::engine {
@@ -25,23 +26,10 @@ int collatePolishNoCase(void*, int lengthA, const void* a, int lengthB, const vo
         QByteArrayView(static_cast<const char*>(b), lengthB), true);
 }
 
-// The error of an engine's result code. A database another connection keeps
-// locked past the busy timeout is no fault of the data: the user reads that
-// another workstation is writing and may repeat, and the engine's own words
-// come only after, among the details.
+// The error of an engine's result code, in the words of engineErrorText.
 DatabaseError engineError(int extended, const QString& text, const QString& statement)
 {
-    const int primary = extended & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return DatabaseError(
-            QStringLiteral("Inne stanowisko zapisuje w tej chwili dane w tej bazie. Wpisane "
-                           "wartości zostały zachowane: zapis można powtórzyć za chwilę.\n\n"
-                           "Szczegóły: %1 (%2)")
-                .arg(text)
-                .arg(extended),
-            extended, text, QString(), statement);
-    return DatabaseError(QStringLiteral("Błąd bazy danych (%1): %2").arg(extended).arg(text),
-        extended, text, QString(), statement);
+    return DatabaseError(engineErrorText(extended, text), extended, text, QString(), statement);
 }
 
 [[noreturn]] void fail(sqlite3* db, int code, const QString& statement = {})

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/db/engine.h"
+#include "platform/db/engineerror.h"
 #include "platform/db/schema.h"
 
 namespace db {
@@ -35,6 +36,7 @@ DatabaseRepairResult repairDatabase(const QString& folder)
         }
         check->reset();
     } catch (const DatabaseError& error) {
+        result.busy = isBusy(error);
         result.problems.append(
             error.engineMessage().isEmpty() ? error.message() : error.engineMessage());
     }

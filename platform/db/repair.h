@@ -11,6 +11,9 @@ namespace db {
 struct DatabaseRepairResult {
     QString folder;
     bool ok = false;
+    // Another connection held the database, so it was neither repaired nor
+    // checked: not a finding about the data.
+    bool busy = false;
     // Why the repair failed: the engine's message, or the first problems the
     // integrity check listed. Empty when it succeeded.
     QStringList problems;

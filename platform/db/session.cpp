@@ -9,6 +9,7 @@
 
 #include "platform/db/columnvalue.h"
 #include "platform/db/dataset.h"
+#include "platform/db/engineerror.h"
 #include "platform/db/error.h"
 #include "platform/db/journalmode.h"
 #include "platform/expr/value.h"
@@ -18,12 +19,13 @@ namespace db {
 namespace {
 
 // The error of a database file that cannot be attached or read, naming the
-// file: the engine's text names only the alias the session gave it.
-DatabaseError namingFile(const DatabaseError& error, const QString& folder)
+// file: the engine's text names only the alias the session gave it. An error
+// that names its file already is given on as it is.
+DatabaseFileError namingFile(const DatabaseError& error, const QString& folder)
 {
-    return DatabaseError(error.message() + QStringLiteral("\nPlik: ")
-            + QDir::toNativeSeparators(databasePath(folder)),
-        error.code(), error.engineMessage());
+    if (const auto* named = dynamic_cast<const DatabaseFileError*>(&error))
+        return *named;
+    return DatabaseFileError(error, databasePath(folder));
 }
 
 std::vector<Session*>& sessions()

@@ -250,9 +250,13 @@ void Form::show()
     } else {
         QWidget::show();
         raise();
-        activateWindow();
+        // A window shown while a modal form runs (a progress window) stays
+        // below it as far as input goes: the modal form keeps the focus and
+        // stays the active form.
+        if (mayBecomeActive(this))
+            activateWindow();
     }
-    setActiveForm(this);
+    makeActive(this);
 }
 
 ModalResult Form::showModal()

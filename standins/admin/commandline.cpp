@@ -1,5 +1,6 @@
 #include "standins/admin/commandline.h"
 
+#include "platform/db/engineerror.h"
 #include "platform/db/error.h"
 #include "platform/db/transaction.h"
 #include "standins/admin/adminerror.h"
@@ -322,9 +323,11 @@ int checkCommand(const Options& options, QTextStream& out)
     AdminStore store(installationRoot(options));
     const QList<DatabaseCheck> checks = checkDatabases(store);
     out << checkReport(checks) << Qt::endl;
-    const bool ok = std::all_of(
-        checks.begin(), checks.end(), [](const DatabaseCheck& check) { return check.ok; });
-    return ok ? exitOk : exitFailed;
+    const bool damaged = std::any_of(checks.begin(), checks.end(),
+        [](const DatabaseCheck& check) { return !check.ok && !check.busy; });
+    const bool busy = std::any_of(
+        checks.begin(), checks.end(), [](const DatabaseCheck& check) { return check.busy; });
+    return damaged ? exitFailed : busy ? exitBusy : exitOk;
 }
 
 int archiveCommand(const Options& options, QTextStream& out)
@@ -439,6 +442,18 @@ int runCommandLine(const QStringList& arguments, QTextStream& in, QTextStream& o
         err << QStringLiteral("Błąd: ") << error.message() << Qt::endl
             << QStringLiteral("Pomoc: QuvoYA --cli help") << Qt::endl;
         return exitUsage;
+    } catch (const db::DatabaseError& error) {
+        if (!db::isBusy(error)) {
+            err << QStringLiteral("Błąd: ") << error.message() << Qt::endl;
+            return exitFailed;
+        }
+        err << QStringLiteral("Błąd: baza danych jest w tej chwili zajęta przez inny program lub "
+                              "stanowisko; polecenie nie zapisało niczego. Proszę je powtórzyć "
+                              "za chwilę.")
+            << Qt::endl
+            << QStringLiteral("Szczegóły: %1 (%2)").arg(error.engineMessage()).arg(error.code())
+            << Qt::endl;
+        return exitBusy;
     } catch (const sys::Error& error) {
         err << QStringLiteral("Błąd: ") << error.message() << Qt::endl;
         return exitFailed;

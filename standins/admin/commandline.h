@@ -12,6 +12,9 @@ inline constexpr int exitOk = 0;
 inline constexpr int exitFailed = 1;
 // The command line itself is wrong (unknown command, switch or option).
 inline constexpr int exitUsage = 2;
+// Another program held a database: nothing was written (or checked there);
+// the command may be repeated once it is free.
+inline constexpr int exitBusy = 3;
 
 // The non-interactive command line of the stand-in, for scripts and tests:
 //

@@ -46,6 +46,6 @@ void seedWorkingPeriod(AdminStore& store, int userId, int firmId, int year, int 
 // prepares it: the calendar pattern "STANDARDOWY" (Monday to Friday, 08:00,
 // with the year's Easter) and its days, the year's constants, tax scale, ZUS
 // and cost sets and minimum wage, and the year among the firm's years.
-void prepareDemoYear(AdminStore& store, int firmId, int year);
+void prepareLastBuiltInYear(AdminStore& store, int firmId, int year);
 
 } // namespace standin

@@ -51,7 +51,7 @@ QString setMissingTaxTypes(AdminStore& store)
 
 DatabaseCheck checkOne(const QString& label, const QString& folder)
 {
-    DatabaseCheck check{label, folder, false, {}};
+    DatabaseCheck check{label, folder, false, false, {}};
     // The repair counts a missing database as nothing to repair; here it is a
     // firm or a module without its data.
     if (!QFileInfo::exists(db::databasePath(folder))) {
@@ -60,6 +60,7 @@ DatabaseCheck checkOne(const QString& label, const QString& folder)
     }
     const db::DatabaseRepairResult repaired = db::repairDatabase(folder);
     check.ok = repaired.ok;
+    check.busy = repaired.busy;
     check.problems = repaired.problems;
     return check;
 }
@@ -102,7 +103,7 @@ QList<DatabaseCheck> checkDatabases(AdminStore& store)
             checks.append(checkOne(firmLabel(firm), store.paths().firmFolder(firm.numer)));
     }
     for (const QString& folder : store.strayFirmFolders())
-        checks.append({QStringLiteral("Folder bez firmy"), folder, false,
+        checks.append({QStringLiteral("Folder bez firmy"), folder, false, false,
             {QStringLiteral("folder „%1” nie należy do żadnej firmy w bazie administratora; "
                             "proszę go usunąć lub przenieść")
                     .arg(QDir::toNativeSeparators(folder))}});
@@ -113,9 +114,16 @@ QString checkReport(const QList<DatabaseCheck>& checks)
 {
     QStringList lines;
     int failed = 0;
+    int busy = 0;
     for (const DatabaseCheck& check : checks) {
         if (check.ok) {
             lines.append(QStringLiteral("%1: indeksy przebudowane, baza spójna.").arg(check.label));
+        } else if (check.busy) {
+            ++busy;
+            lines.append(QStringLiteral("%1: NIE SPRAWDZONO – bazy danych używa w tej chwili inny "
+                                        "program lub stanowisko; proszę powtórzyć sprawdzenie, "
+                                        "gdy skończy pracę.")
+                             .arg(check.label));
         } else {
             ++failed;
             lines.append(QStringLiteral("%1: WYKRYTO BŁĘDY").arg(check.label));
@@ -123,11 +131,15 @@ QString checkReport(const QList<DatabaseCheck>& checks)
                 lines.append(QStringLiteral("  • %1").arg(problem));
         }
     }
-    lines.append(failed == 0
-            ? QStringLiteral("Sprawdzono baz danych: %1. Nie wykryto błędów.").arg(checks.size())
-            : QStringLiteral("Sprawdzono baz danych: %1, w tym z błędami: %2.")
-                  .arg(checks.size())
-                  .arg(failed));
+    QString summary = failed == 0
+        ? QStringLiteral("Sprawdzono baz danych: %1").arg(checks.size() - busy)
+        : QStringLiteral("Sprawdzono baz danych: %1, w tym z błędami: %2")
+              .arg(checks.size() - busy)
+              .arg(failed);
+    if (busy > 0)
+        summary += QStringLiteral(", zajętych przez inny program: %1").arg(busy);
+    summary += failed == 0 ? QStringLiteral(". Nie wykryto błędów.") : QStringLiteral(".");
+    lines.append(summary);
     return lines.join(u'\n');
 }
 

@@ -14,6 +14,9 @@ struct DatabaseCheck {
     QString label;
     QString folder;
     bool ok = false;
+    // Another program held the database: it was not checked, which says
+    // nothing about its data.
+    bool busy = false;
     // The engine's findings, or what kept the check from running.
     QStringList problems;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,6 +19,7 @@
 #include "data/dm1.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/servis1.h"
+#include "mainwindow/splash.h"
 #include "payroll/forms/getrok.h"
 #include "payroll/forms/parametry.h"
 #include "platform/db/querydataset.h"
@@ -25,6 +29,7 @@
 #include "platform/sys/registry.h"
 #include "standins/admin/demo.h"
 #include "tests/fixture/installation.h"
+#include "tests/fixture/rows.h"
 #include "tests/support/ui_seams.h"
 
 namespace {
@@ -33,6 +38,8 @@ using ui::MsgButton;
 
 const char* const closeQuestion = "Czy chcesz zakończyć pracę programu";
 const char* const handOverQuestion = "Za chwilę nastąpi zamknięcie bieżącego programu";
+const QString mustChoose = QStringLiteral("Musi zostać wybrany rok obrachunkowy");
+const QString noYearChosen = QStringLiteral("Nie wybrano roku obrachunkowego");
 
 QString touch(const QString& path)
 {
@@ -344,6 +351,7 @@ TEST(ProgramBlock, AFirstLoginToAFirmWithoutYearsEndsWhenNoYearIsChosen)
         EXPECT_FALSE(chooser.btnWybierz->isEnabled());
         chooser.miZamknij->trigger();
     });
+    messages.expect(noYearChosen);
 
     EXPECT_EQ(RunProgramBlock(), 1);
 
@@ -376,13 +384,21 @@ TEST(ProgramBlock, AStoredPeriodTheFirmCannotHaveAsksForTheYearAndKeepsTheStored
         modal.expect<TfrmGetRok>([&c](TfrmGetRok& chooser) {
             EXPECT_TRUE(chooser.MustChooseYear);
             EXPECT_EQ(chooser.btnZamknij->isEnabled(), c.closeEnabled);
-            if (chooser.btnZamknij->isEnabled())
+            if (chooser.btnZamknij->isEnabled()) {
                 chooser.btnZamknij->click();
-            else
-                chooser.miZamknij->trigger();
+            } else {
+                // The window manager's close box, which it shows although
+                // the opener asked for none, asks as "&Zamknij" does.
+                QCloseEvent closeBox;
+                QApplication::sendEvent(&chooser, &closeBox);
+                EXPECT_TRUE(chooser.isVisible()) << "Yes keeps the chooser open";
+                QApplication::sendEvent(&chooser, &closeBox);
+            }
         });
-        if (c.closeEnabled)
-            messages.expect(QStringLiteral("Musi zostać wybrany rok obrachunkowy"), MsgButton::No);
+        if (!c.closeEnabled)
+            messages.expect(mustChoose, MsgButton::Yes);
+        messages.expect(mustChoose, MsgButton::No);
+        messages.expect(noYearChosen);
 
         EXPECT_EQ(RunProgramBlock(), 1);
 
@@ -391,6 +407,88 @@ TEST(ProgramBlock, AStoredPeriodTheFirmCannotHaveAsksForTheYearAndKeepsTheStored
         EXPECT_EQ(lastChoice(f.inst, QStringLiteral("LASTROK"), f.user).toInt(), c.rok);
         EXPECT_EQ(lastChoice(f.inst, QStringLiteral("LASTMIESIAC"), f.user).toInt(), c.miesiac);
         expectCleanEnd(f.inst);
+    }
+}
+
+// Plays the window manager while the year chooser runs: whenever another
+// window of the program appears or goes, the focus goes back to the modal
+// chooser, which gets its activation again.
+class FocusBackToTheChooser : public QObject {
+public:
+    FocusBackToTheChooser() { qApp->installEventFilter(this); }
+    ~FocusBackToTheChooser() override { qApp->removeEventFilter(this); }
+    int sent = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && frmGetRok
+            && watched != frmGetRok && qobject_cast<ui::Form*>(watched)) {
+            QCoreApplication::postEvent(frmGetRok, new QEvent(QEvent::WindowActivate));
+            ++sent;
+        }
+        return false;
+    }
+};
+
+// The start demands a year (a first login, or a stored year the firm lacks);
+// choosing it offers the calendars the year's employees lack, whose progress
+// window takes the focus from the chooser and gives it back: the program
+// goes on to its main window.
+TEST(ProgramBlock, AYearChosenAtTheStartWithTheCalendarOfferOpensTheMainWindow)
+{
+    for (const bool firstLogin : {true, false}) {
+        SCOPED_TRACE(firstLogin ? "a first login" : "a stored year the firm lacks");
+        test::Installation inst;
+        const int firm = inst.addFirm();
+        const int user = inst.addUser();
+        inst.grantRights(user, firm);
+        standin::prepareLastBuiltInYear(inst.admin(), firm, 2019);
+        if (!firstLogin) {
+            standin::seedWorkingPeriod(inst.admin(), user, firm, 2026, 5);
+            inst.admin().session().execSql(
+                QStringLiteral("UPDATE \"D00012AD\" SET \"LASTROK\" = 2018"));
+        }
+        {
+            db::Session s(QStringLiteral("employees"));
+            s.attach(inst.firmFolder(firm));
+            for (const char* name : {"Nowak", "Lis"})
+                test::makeEmployee(s, inst.firmFolder(firm),
+                    {.nazwisko = QString::fromUtf8(name),
+                        .more = {{"Etat", 1}, {"DataZatrudnienia", QDate(2018, 1, 1)}}});
+        }
+        test::ModalDriver modal;
+        if (firstLogin)
+            modal.expect<TfrmBrFirm>([](TfrmBrFirm& dialog) { dialog.btnOK->click(); });
+        test::MessageResponder messages;
+        expectFirmOptions(modal, messages);
+        FocusBackToTheChooser windowManager;
+        bool splashOverGrid = true;
+        modal.expect<TfrmGetRok>([&](TfrmGetRok& chooser) {
+            EXPECT_TRUE(chooser.MustChooseYear);
+            splashOverGrid = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                splashOverGrid |= qobject_cast<TSplashForm1*>(w) && w->isVisible();
+            ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2019));
+            chooser.btnWybierz->click();
+        });
+        messages.expect(
+            QStringLiteral("Liczba aktywnych pracowników bez kalendarza na rok 2019: 2"),
+            MsgButton::Yes);
+        messages.expect(QStringLiteral("Utworzono 2 kalendarzy pracowników."));
+        messages.expect(closeQuestion, MsgButton::Yes);
+        bool mainWindowShown = false;
+        closeMainWindowInLoop([&] { mainWindowShown = true; });
+
+        EXPECT_EQ(RunProgramBlock(), 0);
+
+        EXPECT_TRUE(mainWindowShown);
+        EXPECT_FALSE(splashOverGrid) << "the splash is gone before the chooser opens";
+        EXPECT_GE(windowManager.sent, 2);
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(lastChoice(inst, QStringLiteral("LASTROK"), user).toInt(), 2019);
+        expectCleanEnd(inst);
     }
 }
 
@@ -459,6 +557,35 @@ TEST(ProgramBlock, ADamagedTableEndsTheStartWithItsErrorAndNoEmptyDatabase)
             << "no empty database in place of a missing one";
         expectCleanEnd(f.inst);
     }
+}
+
+// The firm's database cut in half: the login finds it damaged, the start
+// offers the repair, which looks at the firm's folder too, and the message
+// says in Polish which file is damaged, the engine's words only after it.
+TEST(ProgramBlock, AFirmDatabaseCutInHalfIsNamedAsDamagedAndOffersTheRepair)
+{
+    SingleUserFirm f;
+    const QString file = db::databasePath(f.inst.firmFolder(f.firm));
+    {
+        QFile database(file);
+        ASSERT_TRUE(database.resize(database.size() / 2));
+    }
+    const QString named = QDir::toNativeSeparators(file);
+    test::ModalDriver modal;
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Czy naprawić usterkę"), MsgButton::Yes);
+    messages.expect(QDir::toNativeSeparators(f.inst.firmFolder(f.firm)));
+    messages.expect(QStringLiteral("Plik bazy danych „%1” jest uszkodzony.").arg(named));
+
+    EXPECT_EQ(RunProgramBlock(), 1);
+
+    EXPECT_EQ(messages.pending(), 0);
+    const QString shown = messages.shown().value(2).text;
+    EXPECT_EQ(shown.count(named), 1) << shown.toStdString();
+    EXPECT_GT(
+        shown.indexOf(QStringLiteral("malformed")), shown.indexOf(QStringLiteral("Szczegóły")))
+        << shown.toStdString();
+    expectCleanEnd(f.inst);
 }
 
 TEST(ProgramBlock, AnUnreadableRegistryEndsWithAMessageAndAnError)

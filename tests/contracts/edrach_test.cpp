@@ -3,6 +3,8 @@
 #include "contracts/edrach.h"
 #include "hr/opcje.h"
 #include "platform/db/datasource.h"
+#include "platform/db/session.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/numericedit.h"
@@ -295,6 +297,38 @@ TEST_F(BillEditorTest, CancelDiscardsTheNewBill)
     EXPECT_EQ(f.modalResult(), ui::ModalResult::Cancel);
     bills->refresh();
     EXPECT_EQ(bills->recordCount(), 0);
+}
+
+// Another workstation writes while the bill is saved: the save is refused
+// in Polish, the editor keeps the bill as typed, and the same click saves it
+// once the other is done.
+TEST_F(BillEditorTest, ARefusedSaveKeepsTheTypedBillForTheNextSave)
+{
+    TfrmEdRach& f = open(QDate(2018, 3, 31));
+    type(f.edtPrzychod, QStringLiteral("1000"));
+    db::Session other(QStringLiteral("YD2"));
+    other.attach(firm->firm(), db::FolderKind::Firm);
+    firm->session().setBusyTimeout(50);
+    const auto storedBills = [&] {
+        return firm->session()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM \"FRach_YD\""), {}, firm->firm())
+            .toInt();
+    };
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Inne stanowisko"));
+    {
+        db::Transaction writing(other);
+        f.btnOK->click();
+    }
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(f.modalResult(), ui::ModalResult::None) << "the editor stays open";
+    EXPECT_EQ(bills->state(), db::DatasetState::Insert);
+    EXPECT_EQ(money("Przychod"), zl(1000));
+    EXPECT_EQ(storedBills(), 0);
+
+    f.btnOK->click();
+    EXPECT_EQ(f.modalResult(), ui::ModalResult::Yes);
+    EXPECT_EQ(storedBills(), 1);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dbcontrols.h"
 #include "tests/data/dm1_fixture.h"
@@ -12,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -358,27 +362,62 @@ TEST_F(EdetatTest, SavingWithoutAnEmployeeAsksForOneAndCancellingAsksOnlyAfterAC
         stored("SELECT Premia FROM \"f0001Y&D\" WHERE Id = :id", {{"id", id}}).toDouble(), 10.0);
 }
 
-TEST_F(EdetatTest, AFailingSaveWritesNothing)
+// A refused save writes nothing and keeps the row in the window with what
+// was typed; once the cause is gone the same click saves it. Another
+// workstation is a second connection to the same firm database.
+TEST_F(EdetatTest, ARefusedSaveKeepsTheTypedRowForTheNextSave)
 {
-    const qint64 id = wierszMarca({{"Premia", 10}});
-    TfrmEditEtat& f = editor();
-    test::ModalDriver driver;
-    test::MessageResponder messages;
-    messages.expect(QStringLiteral("karta zablokowana"));
-    driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
-        pole(e, "Premia").setAsFloat(500);
-        DM1->tblPerson->beforePost
-            = [](db::Dataset&) { throw std::runtime_error("karta zablokowana"); };
-        e.btnOK->click();
-        EXPECT_EQ(e.modalResult(), ui::ModalResult::Cancel);
-    });
-    f.EditEtat(int(id));
-    DM1->tblPerson->beforePost = nullptr;
-    EXPECT_EQ(
-        stored("SELECT Premia FROM \"f0001Y&D\" WHERE Id = :id", {{"id", id}}).toDouble(), 10.0);
-    // The card holds what the activation wrote, not the failed save.
-    EXPECT_EQ(
-        stored("SELECT DniChoroby FROM \"f0003Y&D\" WHERE Id = :p", {{"p", pracownik}}).toInt(), 7);
+    db::Session other(QStringLiteral("YD2"));
+    other.attach(firm, db::FolderKind::Firm);
+    yd->setBusyTimeout(50);
+    std::optional<db::Transaction> writing;
+    const struct {
+        const char* what;
+        std::function<void()> refuse, allow;
+        const char* message;
+    } cases[] = {
+        {"another workstation is writing", [&] { writing.emplace(other); },
+            [&] { writing.reset(); }, "Inne stanowisko"},
+        {"the card's write fails after the row was posted",
+            [] {
+                DM1->tblPerson->beforePost
+                    = [](db::Dataset&) { throw std::runtime_error("karta zablokowana"); };
+            },
+            [] { DM1->tblPerson->beforePost = nullptr; }, "karta zablokowana"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = wierszMarca({{"Premia", 10}});
+        TfrmEditEtat& f = editor();
+        test::ModalDriver driver;
+        test::MessageResponder messages;
+        messages.expect(QString::fromUtf8(c.message));
+        driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+            pole(e, "Premia").setAsFloat(500);
+            c.refuse();
+            e.btnOK->click();
+            c.allow();
+            EXPECT_EQ(e.modalResult(), ui::ModalResult::None) << "the editor stays open";
+            EXPECT_EQ(e.calc().tblEtaty().state(), db::DatasetState::Edit);
+            EXPECT_EQ(pole(e, "Premia").asFloat(), 500.0);
+            EXPECT_EQ(pole(e, "Id").asInteger(), id);
+            EXPECT_EQ(
+                stored("SELECT Premia FROM \"f0001Y&D\" WHERE Id = :id", {{"id", id}}).toDouble(),
+                10.0);
+            // The card holds what the activation wrote, not the failed save.
+            EXPECT_EQ(
+                stored("SELECT DniChoroby FROM \"f0003Y&D\" WHERE Id = :p", {{"p", pracownik}})
+                    .toInt(),
+                7);
+            e.btnOK->click();
+        });
+        EXPECT_EQ(f.EditEtat(int(id)), ui::ModalResult::OK);
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(stored("SELECT Premia FROM \"f0001Y&D\" WHERE Id = :id", {{"id", id}}).toDouble(),
+            500.0);
+        frmEditEtat->free();
+        yd->execSql(QStringLiteral("DELETE FROM \"f0001Y&D\" WHERE Id = :id"), {{"id", id}}, firm);
+    }
 }
 
 TEST_F(EdetatTest, RecalculationWithoutAWindowSavesSkipsOrCancels)

@@ -295,6 +295,10 @@ TEST_F(GetRokTest, TheWizardAddsAYearThatCanBeChosenAndEditsIt)
             << "the year tables were refreshed";
         chooser.btnEdycja->click();
         test::keepScreenshot(&chooser, QStringLiteral("TfrmGetRok"));
+        // Active again once the wizard is gone, the chooser stands on the
+        // working year.
+        EXPECT_EQ(chooser.tblRok->fieldByName(QStringLiteral("Rok")).asInteger(), 2004);
+        ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2005));
         chooser.btnWybierz->click();
     });
     driver.expect<TfrmEditRok>([](TfrmEditRok& wizard) {

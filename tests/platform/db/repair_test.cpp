@@ -7,7 +7,9 @@
 #include "tests/support/sandbox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,22 +80,44 @@ TEST(DatabaseRepair, AFileThatIsNoDatabaseIsReportedAsNotRepaired)
 }
 
 // The engine's text names the session's alias of the file; the user and the
-// administrator need the file itself.
+// administrator need the file itself, said once, and in Polish that it is
+// damaged: the engine's words come only among the details.
 TEST(DatabaseRepair, ADamagedFileIsNamedWhenTheSessionOpensIt)
 {
-    test::TempDir dir;
-    const QString folder = dir.file(QStringLiteral("YA"));
-    test::createProbeTable(folder);
-    test::damageDatabaseHeader(db::databasePath(folder));
-    try {
-        db::Session session(QStringLiteral("damaged"));
-        session.attach(folder);
-        session.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, folder);
-        FAIL() << "the damaged file was opened without an error";
-    } catch (const db::DatabaseError& error) {
-        EXPECT_TRUE(error.isDamage()) << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(db::databasePath(folder))))
-            << error.message().toStdString();
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> damage;
+    } cases[] = {
+        {"a header overwritten", [](const QString& file) { test::damageDatabaseHeader(file); }},
+        {"a file cut in half",
+            [](const QString& file) {
+                QFile f(file);
+                ASSERT_TRUE(f.resize(f.size() / 2));
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const QString folder = dir.file(QStringLiteral("YA"));
+        test::createProbeTable(folder);
+        const QString file = QDir::toNativeSeparators(db::databasePath(folder));
+        c.damage(db::databasePath(folder));
+        try {
+            db::Session session(QStringLiteral("damaged"));
+            session.attach(folder);
+            session.scalar(QStringLiteral("SELECT COUNT(*) FROM Probe"), {}, folder);
+            FAIL() << "the damaged file was read without an error";
+        } catch (const db::DatabaseError& error) {
+            const QString text = error.message();
+            EXPECT_TRUE(error.isDamage()) << text.toStdString();
+            EXPECT_TRUE(
+                text.startsWith(QStringLiteral("Plik bazy danych „%1” jest uszkodzony.").arg(file)))
+                << text.toStdString();
+            EXPECT_EQ(text.count(file), 1) << text.toStdString();
+            EXPECT_GT(
+                text.indexOf(error.engineMessage()), text.indexOf(QStringLiteral("Szczegóły:")))
+                << text.toStdString();
+        }
     }
 }
 

@@ -293,7 +293,7 @@ TEST_F(SessionTest, ABusyDatabaseSaysAnotherWorkstationIsWriting)
         } catch (const DatabaseError& error) {
             EXPECT_EQ(error.primaryCode(), 5);
             EXPECT_TRUE(error.message().startsWith(
-                QStringLiteral("Inne stanowisko zapisuje w tej chwili dane w tej bazie.")))
+                QStringLiteral("Inne stanowisko lub inny program zapisuje w tej chwili dane")))
                 << error.message().toStdString();
             const int details = error.message().indexOf(QStringLiteral("Szczegóły:"));
             EXPECT_GT(details, 0);

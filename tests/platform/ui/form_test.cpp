@@ -215,6 +215,34 @@ TEST(FormModal, FormBelowIsActivatedAgainWhenTheModalFormAboveCloses)
     EXPECT_EQ(driver.shown().size(), 2);
 }
 
+// A progress window shown from a modal form's handler neither takes the
+// active form nor makes the modal form below fire its activation again when
+// the window system hands the focus back to it.
+TEST(FormModal, AWindowShownOverAModalFormLeavesItTheActiveForm)
+{
+    QStringList log;
+    QStringList progressLog;
+    ui::FormPtr<TfrmProbe> modal = ui::makeForm<TfrmProbe>(&log);
+    ui::FormPtr<TfrmProbe> progress
+        = ui::makeForm<TfrmProbe>(&progressLog, ui::FormStyle::StayOnTop);
+    test::ModalDriver driver;
+    driver.expect<TfrmProbe>([&](TfrmProbe& f) {
+        log.clear();
+        progress->show();
+        EXPECT_EQ(ui::Form::activeForm(), &f);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&f, &activate);
+        progress->hide();
+        QApplication::sendEvent(&f, &activate);
+        EXPECT_EQ(ui::Form::activeForm(), &f);
+        EXPECT_EQ(log, QStringList()) << "the modal form never stopped being active";
+        EXPECT_FALSE(progressLog.contains(QStringLiteral("activate")));
+        f.btnAnuluj->click();
+    });
+    modal->showModal();
+    EXPECT_EQ(driver.pending(), 0);
+}
+
 TEST(FormModal, AFormWithoutOwnerAndAMessageStandOverTheWindowBelow)
 {
     QStringList log;

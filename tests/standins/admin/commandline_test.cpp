@@ -1,5 +1,6 @@
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/namedmutex.h"
 #include "standins/admin/adminstore.h"
 #include "standins/admin/commandline.h"
@@ -469,4 +470,35 @@ TEST_F(CommandLine, FirmsGetTheirTaxTypeAndTheirDataAreEditedInPlace)
                   .value(QStringLiteral("PodatkiTyp"))
                   .toInt(),
         1);
+}
+
+// Another program holds the administration database: the check says so
+// apart from damage and the commands that write say, in the words of a
+// command line, that nothing was written; both end with the busy code.
+TEST_F(CommandLine, ADatabaseAnotherProgramHoldsIsBusyNotDamaged)
+{
+    ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
+    db::Session other(QStringLiteral("other"));
+    other.attach(standin::InstallationPaths(root()).adminData(), db::FolderKind::Administration);
+    db::Transaction holding(other);
+
+    RunResult r = cli({QStringLiteral("check")});
+    EXPECT_EQ(r.exitCode, standin::exitBusy) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Baza administratora: NIE SPRAWDZONO")))
+        << qPrintable(r.out);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("WYKRYTO BŁĘDY"))) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Słowniki: indeksy przebudowane")))
+        << qPrintable(r.out);
+
+    r = cli(
+        {QStringLiteral("add-user"), QStringLiteral("--login=EWA"), QStringLiteral("--name=Ewa")});
+    EXPECT_EQ(r.exitCode, standin::exitBusy) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("polecenie nie zapisało niczego")))
+        << qPrintable(r.err);
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Wpisane wartości"))) << qPrintable(r.err);
+    holding.rollback();
+
+    r = cli(
+        {QStringLiteral("add-user"), QStringLiteral("--login=EWA"), QStringLiteral("--name=Ewa")});
+    EXPECT_EQ(r.exitCode, standin::exitOk) << qPrintable(r.err);
 }
