@@ -72,6 +72,7 @@ protected:
 
     ExportDialogTest()
     {
+        test::makeYearValues(firm.session(), firm.dictionary(), 2018, 2018);
         CurrentFirmOptions.edtZbior = out;
         CurrentFirmOptions.edPathToPlatnik2 = dir.filePath(QStringLiteral("start.exe"));
         // The payer every document names.

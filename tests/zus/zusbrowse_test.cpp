@@ -3,6 +3,7 @@
 #include "hr/findperson.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dbgrid.h"
+#include "tests/fixture/rows.h"
 #include "tests/framework/brbank_fixture.h"
 #include "tests/support/ui_seams.h"
 #include "zus/dlgaddzus.h"
@@ -28,6 +29,8 @@ protected:
     {
         A_Rok = 2005;
         A_Miesiac = 5;
+        // An RCA refuses payroll rows of a year without its legal values.
+        test::makeYearValues(*yd, dictionary, 2005, 2005);
         ZglUbezpFilter.fill(true);
         RaportyFilter.fill(true);
         ZgloszenieGroupAdd = false;
