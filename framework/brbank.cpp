@@ -801,7 +801,7 @@ void TfrmMyBrowse::setUpPrint(int kind)
         QAction* declaration = ppmWydruku->addAction(QStringLiteral("Drukuj deklarację"));
         declaration->setObjectName(QStringLiteral("acnDrukujDeklaracje"));
         ui::connectGuarded(declaration, &QAction::triggered, this,
-            [this, command = *click] { requestCommand(command); });
+            [this, command = *click] { emit commandRequested(command); });
         ppmWydruku->addAction(acnDrukujZNumeremUPO);
         rxsbPrint->setMenu(ppmWydruku);
         rxsbPrint->setPopupMode(QToolButton::MenuButtonPopup);
