@@ -30,7 +30,7 @@ protected:
         A_Rok = 2005;
         A_Miesiac = 5;
         // An RCA refuses payroll rows of a year without its legal values.
-        test::makeYearValues(*yd, dictionary, 2005, 2005);
+        test::makeYearValues(rowSession(), dictionary, 2005, 2005);
         ZglUbezpFilter.fill(true);
         RaportyFilter.fill(true);
         ZgloszenieGroupAdd = false;
