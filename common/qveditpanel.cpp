@@ -9,8 +9,15 @@ TQvEditPanel::TQvEditPanel(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     activeFont_ = font();
     activeFont_.setUnderline(true);
-    connect(qApp, &QApplication::focusChanged, this,
+    watch_ = connect(qApp, &QApplication::focusChanged, this,
         [this](QWidget*, QWidget* now) { focusChanged(now); });
+}
+
+// The children destroyed with the panel move the focus: the panel, half
+// destroyed by then, must no longer hear of it.
+TQvEditPanel::~TQvEditPanel()
+{
+    disconnect(watch_);
 }
 
 void TQvEditPanel::setActiveFont(const QFont& font)

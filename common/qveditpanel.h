@@ -14,6 +14,7 @@ class TQvEditPanel : public QFrame {
 
 public:
     explicit TQvEditPanel(QWidget* parent = nullptr);
+    ~TQvEditPanel() override;
 
     const QFont& ActiveFont() const { return activeFont_; }
     void setActiveFont(const QFont& font);
@@ -27,4 +28,5 @@ private:
     QFont activeFont_;
     QPointer<QLabel> active_;
     QFont activeOwnFont_;
+    QMetaObject::Connection watch_;
 };

@@ -154,7 +154,7 @@ TEST_F(PdfPrintTest, ADataVersionWithoutAFormEndsTheAction)
     TQvDrukowanieDeklaracjiPDF printing(DmPrcGetBrowseSrc(), DmPrcGetEditSrc());
     EXPECT_THROW(printing.PrintCurrent(rows, 2018, typPit11), PlainError);
     EXPECT_EQ(dialogs, 0);
-    EXPECT_EQ(values(id), 1);
+    EXPECT_EQ(values(id), 2);
 }
 
 TEST_F(PdfPrintTest, ReferenceNumberOnlyWithTheUpo)

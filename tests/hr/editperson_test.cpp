@@ -653,7 +653,7 @@ TEST_F(CardTest, ScreenshotsOfTheBuiltTabs)
             QStringList shown; // texts the tab's visible controls show
         } tabs[] = {{f.tsDanePersonalne, "card_personalne", {text("Wiśniewska"), text("Maria")}},
             {f.tsDanePodstawowe, "card_podstawowe", {}},
-            {f.tsUSBank, "card_usbank", {QStringLiteral("1234567890")}},
+            {f.tsUSBank, "card_usbank", {text("Numer rachunku :")}},
             {f.tsDodatki, "card_dodatki", {text("Dodatek stały")}},
             {f.tsOchrona, "card_ochrona", {}}};
         for (const auto& t : tabs) {

@@ -149,6 +149,12 @@ TEST_F(EtatWalkTest, PrintsThePeriodAndTheWindowsThatCloseIt)
             frmMyBrowse->close();
         flushDeletes();
     }
+    // The transfer's register closed the payroll browser: it is opened again.
+    if (!frmBrowseEtat)
+        form->P1->trigger();
+    ASSERT_NE(frmBrowseEtat, nullptr);
+    browser = frmBrowseEtat;
+    emit browser->Wydruki1->aboutToShow();
     browser->findChild<QAction*>(QStringLiteral("Tabelkowa5"))->trigger();
     ASSERT_NE(frmWydruku, nullptr);
     EXPECT_TRUE(test::reportText(frmWydruku->Pages())

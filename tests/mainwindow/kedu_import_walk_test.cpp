@@ -99,8 +99,8 @@ TEST_F(KeduImportWalkTest, AFileOfThePayerProgramBecomesEmployees)
     EXPECT_TRUE(form->ZUSPatnik1->actions().contains(form->DanezdokumentwZUS1->menuAction()));
     const QString path = bin.filePath(QStringLiteral("zua.kdu"));
     KeduStartVersionA();
-    for (const Insured& p : {Insured{"80010212345", "Nowak", "Jan", "Gdańsk"},
-             Insured{"81020312345", "Wiśniewska", "Anna", "Łódź"}})
+    for (const Insured& p : {Insured{"80010212347", "Nowak", "Jan", "Gdańsk"},
+             Insured{"81020312342", "Wiśniewska", "Anna", "Łódź"}})
         WriteKeduDocument(zua(p));
     KeduFinishVersionA(path);
     chosen = {path};

@@ -302,6 +302,7 @@ TEST_F(YearChooserTest, ACancelledYearChooserOfTheActiveWindowEndsTheProgramAtOn
     modal.expect<TfrmGetRok>([](TfrmGetRok& chooser) { chooser.btnZamknij->click(); });
     test::MessageResponder messages;
     messages.expect(QStringLiteral("Musi zostać wybrany rok obrachunkowy."), ui::MsgButton::No);
+    messages.expect(QStringLiteral("Nie wybrano roku obrachunkowego"));
     form->FormActivate();
     EXPECT_EQ(modal.pending(), 0);
     EXPECT_EQ(modal.shown().size(), 1);

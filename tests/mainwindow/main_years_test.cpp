@@ -55,6 +55,8 @@ TEST_F(ShellTest, TheDepartmentItemKeepsOneBrowserThatFollowsTheFirm)
 TEST_F(ShellTest, TheConstantsItemEditsTheWorkingYearsRow)
 {
     startUp(2004, 3, 2);
+    form->ssnYD().session().execSql(
+        QStringLiteral("DELETE FROM \"d0013Y&D\" WHERE Rok = 2004"), {}, DictionaryDbPath);
     addRow(DictionaryDbPath, QStringLiteral("d0013Y&D"),
         {{QStringLiteral("Rok"), 2004}, {QStringLiteral("CzasPracy"), 8.0},
             {QStringLiteral("PodatZryczSwidczenia"), 10.0},

@@ -96,6 +96,7 @@ TEST_F(ShellTest, AYearMissingFromTheFirmOpensTheChooserWithItsCloseButton)
     });
     test::MessageResponder responder;
     responder.expect(QStringLiteral("Musi zostać wybrany rok obrachunkowy."), ui::MsgButton::No);
+    responder.expect(QStringLiteral("Nie wybrano roku obrachunkowego"));
     startUp(2010, 5);
     EXPECT_EQ(driver.pending(), 0);
     EXPECT_TRUE(ApplicationTerminated()) << "no year chosen ends the program";
@@ -335,6 +336,7 @@ TEST_F(ShellTest, AChangeToAFirmWithoutYearsAsksForAYearOnceAndEndsWithoutOne)
     });
     test::MessageResponder responder;
     responder.expect(QStringLiteral("Musi zostać wybrany rok obrachunkowy."), ui::MsgButton::No);
+    responder.expect(QStringLiteral("Nie wybrano roku obrachunkowego"));
     form->ZmainaFirmy1->trigger();
 
     EXPECT_EQ(driver.pending(), 0) << "one chooser only";

@@ -145,6 +145,16 @@ void ShellTest::startUp(int rok, int miesiac, int dzial)
     frmParametry = ui::createForm<TfrmParametry>();
     confirmFirmOptions();
     addFirmBasics(FirmDbPath);
+    // Declarations and ZUS documents refuse a year without its legal values:
+    // every year a walk may work in gets them, unless the test brought its own.
+    db::Session& yd = form->ssnYD().session();
+    for (int rok = 2000; rok <= 2020; ++rok) {
+        if (yd.scalar(QStringLiteral("SELECT COUNT(*) FROM \"d0013Y&D\" WHERE Rok = :r"),
+                  {{QStringLiteral("r"), rok}}, DictionaryDbPath)
+                .toInt()
+            == 0)
+            test::makeYearValues(yd, DictionaryDbPath, rok, rok);
+    }
 
     catalogue = std::make_unique<TDM1>();
     DM1 = catalogue.get();

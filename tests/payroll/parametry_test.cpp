@@ -249,7 +249,7 @@ std::vector<StoredCase> storedCases()
         textCase(MEMBER(edtIloscDniDoZ100), QStringLiteral("91")),
         checkedCase(MEMBER(cbZerujUjemna), false),
 
-        textCase(MEMBER(edtZbior), QStringLiteral("C:\\dane\\zus.kdu")),
+        textCase(MEMBER(edtZbior), QStringLiteral("/dane/zus.kdu")),
         textCase(MEMBER(edtWypadkowe), QStringLiteral("1,80")),
         textCase(MEMBER(edtKodPrzekazaniaDRA), QStringLiteral("6")),
         forcedCase(MEMBER(cbxPlatnikZUSKCHPodst), true, false),
@@ -1010,11 +1010,14 @@ TEST_F(OptionsDialog, FileChoosersStartFromTheCurrentPathAndTakeTheChosenFile)
 
     ASSERT_EQ(requests.size(), 3);
     EXPECT_EQ(requests[0].filter, QStringLiteral("Plik Płatnik ZUS|*.kdu|Wszystkie Pliki|*.*"));
-    EXPECT_EQ(requests[0].fileName, QStringLiteral("C:\\export.kdu"));
+    // The default lies in the documents folder, not on a Windows drive.
+    EXPECT_TRUE(requests[0].fileName.endsWith(QStringLiteral("/export.kdu")))
+        << qPrintable(requests[0].fileName);
     EXPECT_EQ(form->edtZbior->text(), QStringLiteral("/dane/zus/marzec.kdu"));
     EXPECT_EQ(requests[1].title, QStringLiteral("Wybór katalogu dla eksportu ..."));
     EXPECT_EQ(requests[1].defaultExt, QStringLiteral("xml"));
-    EXPECT_EQ(requests[1].fileName, QStringLiteral("C:\\export.xml"));
+    EXPECT_TRUE(requests[1].fileName.endsWith(QStringLiteral("/export.xml")))
+        << qPrintable(requests[1].fileName);
     EXPECT_EQ(requests[2].fileName, QStringLiteral("ListaPlacRachunki.xml"));
     EXPECT_TRUE(form->edXMLListaPlac->text().isEmpty()) << "a cancelled dialog changes nothing";
 }
