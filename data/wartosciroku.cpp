@@ -1,7 +1,6 @@
 #include "data/wartosciroku.h"
 
 #include "common/globvar.h"
-#include "common/msgbox.h"
 #include "platform/db/session.h"
 
 namespace {
@@ -43,13 +42,13 @@ QString BrakWartosciStalejRoku(const QString& kolumna, int rok)
         .arg(rok);
 }
 
-void SprawdzWartosciRoku(
+QString BrakujacaWartoscRoku(
     db::Session& session, int rok, std::initializer_list<WartoscRoku> potrzebne)
 {
     for (WartoscRoku wartosc : potrzebne) {
         if (const char* kolumna = kolumnaStalej(wartosc)) {
             if (!rokMaWiersz(session, "d0013Y&D", rok))
-                RaiseError(BrakDanychStalychRoku(rok));
+                return BrakDanychStalychRoku(rok);
             const QString nazwa = QLatin1String(kolumna);
             if (session
                     .scalar(QStringLiteral("SELECT \"%1\" FROM \"d0013Y&D\" WHERE Rok = :aRok "
@@ -57,22 +56,23 @@ void SprawdzWartosciRoku(
                                 .arg(nazwa),
                         {{QStringLiteral("aRok"), rok}}, DictionaryDbPath)
                     .isNull())
-                RaiseError(BrakWartosciStalejRoku(nazwa, rok));
+                return BrakWartosciStalejRoku(nazwa, rok);
             continue;
         }
         switch (wartosc) {
         case WartoscRoku::SkladkiZUS:
             if (!rokMaWiersz(session, "d0012Y&D", rok))
-                RaiseError(QStringLiteral("Brak zdefiniowanych składek ZUS na rok %1. Zestawy "
-                                          "składek definiuje się w Kartoteki | Składki ZUS.")
-                               .arg(rok));
+                return QStringLiteral("Brak zdefiniowanych składek ZUS na rok %1. Zestawy "
+                                      "składek definiuje się w Kartoteki | Składki ZUS.")
+                    .arg(rok);
             break;
         case WartoscRoku::KosztyUzysku:
             if (!rokMaWiersz(session, "d0006Y&D", rok))
-                RaiseError(QStringLiteral("Brak kosztów uzysku na rok %1.").arg(rok));
+                return QStringLiteral("Brak kosztów uzysku na rok %1.").arg(rok);
             break;
         default:
             break;
         }
     }
+    return {};
 }

@@ -31,9 +31,10 @@ inline constexpr std::initializer_list<WartoscRoku> WartosciDokumentuZUS{
     WartoscRoku::StopaKasaChorych, WartoscRoku::LimitKasyChorych, WartoscRoku::Kwota30Ub,
     WartoscRoku::SkladkiZUS};
 
-// Raises (RaiseError) for the first value of `potrzebne` that the dictionary
-// of `session` lacks for `rok`, in the order given.
-void SprawdzWartosciRoku(
+// The message for the first value of `potrzebne` that the dictionary of
+// `session` lacks for `rok`, in the order given; empty when none is missing.
+// The calculation that needs them stops with it (RaiseError).
+QString BrakujacaWartoscRoku(
     db::Session& session, int rok, std::initializer_list<WartoscRoku> potrzebne);
 
 // The messages of a year without its constants row and of a constant the

@@ -410,8 +410,10 @@ bool ZusReportRun::FillRaportFromEtat(const db::Dataset& payrollRow, db::Dataset
 {
     // A row of a year without its health rate or cap carries zeros the report must not take.
     if (db::Session* session = doc_.session())
-        SprawdzWartosciRoku(*session, payrollRow.fieldByName(QStringLiteral("Rok")).asInteger(),
-            WartosciDokumentuZUS);
+        if (const QString brak = BrakujacaWartoscRoku(*session,
+                payrollRow.fieldByName(QStringLiteral("Rok")).asInteger(), WartosciDokumentuZUS);
+            !brak.isEmpty())
+            RaiseError(brak);
     const QVariant id = payrollRow.fieldByName(QStringLiteral("Pracownik")).value();
     if (!persons.locate(QStringLiteral("Id"), id))
         return false;

@@ -543,7 +543,10 @@ void Pit11Calculation::calculate(
 {
     const Pit11Edition& e = edition_;
     const auto [from, to] = period(positionsReady, context);
-    SprawdzWartosciRoku(*payrollRows_.session(), from.year(), WartosciDeklaracjiPlac);
+    if (const QString brak
+        = BrakujacaWartoscRoku(*payrollRows_.session(), from.year(), WartosciDeklaracjiPlac);
+        !brak.isEmpty())
+        RaiseError(brak);
 
     for (db::QueryDataset* query : {&payrollRows_, &bills_}) {
         query->close();

@@ -754,7 +754,10 @@ void Pit40Calculation::CalculateDeclaration(int year, const db::Dataset& employe
     const ProgressEnd progressEnd(context.progressEnd);
     const QScopedValueRollback<bool> busy(busy_, true);
     const Pit40Edition& e = edition_;
-    SprawdzWartosciRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
+    if (const QString brak
+        = BrakujacaWartoscRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
+        !brak.isEmpty())
+        RaiseError(brak);
 
     const int employeeId = employee.fieldByName(QStringLiteral("Id")).asInteger();
     for (db::QueryDataset* query : {&payrollRows, &bills}) {

@@ -129,7 +129,10 @@ void Pit4Calculation::CalculateDeclaration(int year, int month, db::QueryDataset
 {
     const ProgressEnd progressEnd(context.progressEnd);
     const QScopedValueRollback<bool> busy(busy_, true);
-    SprawdzWartosciRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
+    if (const QString brak
+        = BrakujacaWartoscRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
+        !brak.isEmpty())
+        RaiseError(brak);
 
     const QDate from(year, month, 1);
     const QDate to = from.addMonths(1);

@@ -89,7 +89,10 @@ void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contra
     const std::function<void()>& progressStep,
     const std::function<void(int month, const Pit4RMonthSums& sums)>& write)
 {
-    SprawdzWartosciRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
+    if (const QString brak
+        = BrakujacaWartoscRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
+        !brak.isEmpty())
+        RaiseError(brak);
     const QHash<int, int> contractTypes = DeclarationCalculation::ContractTypes(contracts);
     // Pracownik holds whole-number ids: equal numbers are equal texts.
     QSet<qint64> taxpayers;

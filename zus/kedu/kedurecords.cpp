@@ -799,7 +799,9 @@ QList<int> KeduDraAccidentRates(db::Session& Session, int Year, int Month)
 void FillDRA(db::Session& Session, const QvFirmData& Firm, const FirmOptions& Options, int Year,
     int Month, const QDate& Today, KeduRecord& Doc, QStringList* Warnings)
 {
-    SprawdzWartosciRoku(Session, Year, WartosciDokumentuZUS);
+    if (const QString brak = BrakujacaWartoscRoku(Session, Year, WartosciDokumentuZUS);
+        !brak.isEmpty())
+        RaiseError(brak);
     KeduBlock& dadra = blockOf(Doc, "DADRA");
     if (!Options.edtKodPrzekazaniaDRA.isEmpty())
         FillFieldUpper(Options.edtKodPrzekazaniaDRA.left(1), dadra.field(1));
