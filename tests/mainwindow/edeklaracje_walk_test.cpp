@@ -20,16 +20,87 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace {
+
+// Answers the sending library's own dialogs, which are no forms of ours and
+// so pass by the modal driver: the signing dialog is filled with `edits` and
+// signed; any other dialog of the library (its list of validation errors), or
+// the signing dialog shown again after it was signed, fails the test with its
+// texts and is closed. Each dialog is answered at the next turn of its loop,
+// so no send waits on a dialog nobody answers; the polling ends with the
+// object.
+class LibraryDialogs {
+public:
+    explicit LibraryDialogs(QMap<QString, QString> edits)
+        : edits_(std::move(edits))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start(5);
+    }
+    int signedCount() const { return signed_; }
+
+private:
+    void answer()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (dialog->objectName() == QLatin1String("dlgPodpisDeklaracji") && !signing_) {
+            signing_ = dialog;
+            for (auto it = edits_.cbegin(); it != edits_.cend(); ++it) {
+                auto* edit = dialog->findChild<QLineEdit*>(it.key());
+                if (!edit) {
+                    ADD_FAILURE() << "no field " << it.key().toStdString();
+                    dialog->reject();
+                    return;
+                }
+                edit->setText(it.value());
+            }
+            ++signed_;
+            dialog->findChild<QPushButton*>(QStringLiteral("btnPodpisz"))->click();
+            return;
+        }
+        QStringList texts;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            texts << label->text();
+        for (const QPlainTextEdit* memo : dialog->findChildren<QPlainTextEdit*>())
+            texts << memo->toPlainText();
+        ADD_FAILURE() << "the sending library shows " << dialog->objectName().toStdString() << ": "
+                      << texts.join(QLatin1Char('\n')).toStdString();
+        dialog->reject();
+    }
+
+    const QMap<QString, QString> edits_;
+    QTimer timer_;
+    QPointer<QDialog> signing_;
+    int signed_ = 0;
+};
+
+// The signer's data the library asks for when a declaration is signed with
+// the amount.
+const QMap<QString, QString> AmountSigner
+    = {{QStringLiteral("edtIdentyfikator"), QStringLiteral("80010112340")},
+        {QStringLiteral("edtImie"), QStringLiteral("Jan")},
+        {QStringLiteral("edtNazwisko"), QStringLiteral("Kowalski")},
+        {QStringLiteral("edtDataUrodzenia"), QStringLiteral("1980-01-01")},
+        {QStringLiteral("edtKwota"), QStringLiteral("36000,00")}};
 
 // The main window of a firm working in December of `year` (2018), with the
 // stand-in sending library installed in the installation's BIN/YA and the
@@ -87,24 +158,6 @@ protected:
             QStringLiteral("SELECT %1 FROM \"f0027Y&D\" WHERE ID = :i").arg(QLatin1String(column)),
             {{QStringLiteral("i"), id}}, FirmDbPath);
     }
-    // Fills the stand-in library's signing dialog as soon as it shows.
-    static void signWhenAsked(const QMap<QString, QString>& edits)
-    {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, edits] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("dlgPodpisDeklaracji") && w->isVisible()) {
-                    timer->stop();
-                    timer->deleteLater();
-                    for (auto it = edits.cbegin(); it != edits.cend(); ++it)
-                        w->findChild<QLineEdit*>(it.key())->setText(it.value());
-                    w->findChild<QPushButton*>(QStringLiteral("btnPodpisz"))->click();
-                    return;
-                }
-        });
-        timer->start(5);
-    }
-
     const ProgramFolderOverride program;
     const int year;
     test::TempDir dir;
@@ -148,12 +201,9 @@ TEST_F(EDeclarationWalkTest, APit11IsSentCheckedExportedAndPrintedWithItsNumber)
     {
         test::MessageResponder boxes;
         boxes.expect(QStringLiteral("ŚRODOWISKIEM TESTOWYM"));
-        signWhenAsked({{QStringLiteral("edtIdentyfikator"), QStringLiteral("80010112340")},
-            {QStringLiteral("edtImie"), QStringLiteral("Jan")},
-            {QStringLiteral("edtNazwisko"), QStringLiteral("Kowalski")},
-            {QStringLiteral("edtDataUrodzenia"), QStringLiteral("1980-01-01")},
-            {QStringLiteral("edtKwota"), QStringLiteral("36000,00")}});
+        LibraryDialogs library(AmountSigner);
         browser.acnPodpiszKwotaIWyslij->trigger();
+        EXPECT_EQ(library.signedCount(), 1);
     }
     const QString refId = header(id, "refid").toString();
     EXPECT_EQ(refId.size(), 32);
@@ -202,6 +252,93 @@ TEST_F(EDeclarationWalkTest, APit11IsSentCheckedExportedAndPrintedWithItsNumber)
     const QImage with = lastPage(1);
     ASSERT_FALSE(with.isNull());
     EXPECT_NE(with, lastPage(2));
+}
+
+// The same firm working in 2016, whose PIT-4R and PIT-40 are made on the
+// forms of that year; the firm's tax office is known, as a PIT-4R needs it,
+// and so is the year's tax scale, as a PIT-40 needs it.
+class EDeclarationWalk2016Test : public EDeclarationWalkTest {
+protected:
+    EDeclarationWalk2016Test()
+        : EDeclarationWalkTest(2016)
+    {
+    }
+    void SetUp() override
+    {
+        EDeclarationWalkTest::SetUp();
+        CurrentFirm->KOD_US = QStringLiteral("0213");
+        addRow(DictionaryDbPath, QStringLiteral("d0014Y&D"),
+            {{QStringLiteral("Rok"), 2016}, {QStringLiteral("Stopa_1"), 85528.0},
+                {QStringLiteral("Stopa_2"), 1000000000.0}, {QStringLiteral("Proc_1"), 18.0},
+                {QStringLiteral("Proc_2"), 32.0}, {QStringLiteral("PlusKwota_1"), -556.02}});
+    }
+
+    // Adds a declaration in the register of `action`, its editor driven by
+    // `scripts`, signs it with the amount and sends it; its header's ID.
+    int addAndSend(const char* action, TPitTyp typ, int pracownik,
+        const std::function<void(test::ModalDriver&)>& scripts)
+    {
+        form->findChild<QAction*>(QLatin1String(action))->trigger();
+        EXPECT_NE(frmMyBrowse, nullptr);
+        if (!frmMyBrowse)
+            return 0;
+        TfrmMyBrowse& browser = *frmMyBrowse;
+        {
+            test::ModalDriver modal;
+            scripts(modal);
+            browser.btnDodaj->click();
+            EXPECT_EQ(modal.pending(), 0);
+        }
+        const int id = decltest::storedHeader(form->ssnYD().session(), FirmDbPath, typ, pracownik);
+        EXPECT_NE(id, 0);
+        EXPECT_EQ(header(id, "Stan").toString(), StanyEDeklaracji[1]);
+        EXPECT_TRUE(browser.DBbankGrid->dataset()->locate(QStringLiteral("ID"), id));
+        {
+            test::MessageResponder boxes;
+            boxes.expect(QStringLiteral("ŚRODOWISKIEM TESTOWYM"));
+            LibraryDialogs library(AmountSigner);
+            browser.acnPodpiszKwotaIWyslij->trigger();
+            EXPECT_EQ(library.signedCount(), 1);
+        }
+        return id;
+    }
+    // The declaration is marked sent with its reference number, under which
+    // the stand-in gateway keeps it.
+    void expectSent(int id)
+    {
+        const QString refId = header(id, "refid").toString();
+        EXPECT_EQ(refId.size(), 32);
+        EXPECT_EQ(header(id, "Stan").toString(), StanyEDeklaracji[2]);
+        EXPECT_EQ(header(id, "wysylajacy").toString(), user->Identyfikator);
+        EXPECT_TRUE(QFileInfo::exists(inst.root() + QStringLiteral("/DATA/YA/bramka/testowe/")
+            + refId + QStringLiteral("/deklaracja.xml")));
+    }
+};
+
+// "Deklaracje PIT" › "PIT - 4" and "PIT - 40": the firm's PIT-4R and an
+// employee's PIT-40 of 2016 are added and each goes through the stand-in
+// sending library to the test system.
+TEST_F(EDeclarationWalk2016Test, APit4RAndAPit40AreSent)
+{
+    const int pit4r = addAndSend("PIT42", typPit4R, 0, [](test::ModalDriver& modal) {
+        modal.expect<TfrmEditPIT4R_V6>([](TfrmEditPIT4R_V6& f) { f.btnOK->click(); });
+    });
+    ASSERT_NE(pit4r, 0);
+    EXPECT_EQ(header(pit4r, "Wersja").toInt(), 6);
+    expectSent(pit4r);
+    frmMyBrowse->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const int pit40 = addAndSend("PIT401", typPit40, person, [this](test::ModalDriver& modal) {
+        modal.expect<TfrmFindPerson>([this](TfrmFindPerson& picker) {
+            ASSERT_TRUE(picker.tblPerson.locate(QStringLiteral("Id"), person));
+            picker.btnWybierz->click();
+        });
+        modal.expect<TfrmEdPIT40_2016>([](TfrmEdPIT40_2016& f) { f.btnOK->click(); });
+    });
+    ASSERT_NE(pit40, 0);
+    EXPECT_EQ(header(pit40, "Wersja").toInt(), 22);
+    expectSent(pit40);
 }
 
 } // namespace
