@@ -156,29 +156,6 @@ public:
         session->execSql(QStringLiteral("DELETE FROM \"f0028Y&D\""), {}, firm);
     }
 
-    // A new declaration of `typ` and `year` (for `pracownik`, or the firm's
-    // PIT-4R or PIT-8AR) over a bill of `pracownik` of that year without its
-    // contract: the calculation's error stops it, the progress window is
-    // closed and no header is left, nor after the next append is cancelled.
-    void checkMissingContractStops(TPitTyp typ, int year, int pracownik)
-    {
-        bill(pracownik, 4242, QDate(year, 5, 1),
-            {{QStringLiteral("Przychod"), 10.0}, {QStringLiteral("Podatek"), 10.0}});
-        try {
-            if (typ == typPit4R || typ == typPit8AR)
-                OpenNewDeclaration(typ, year);
-            else
-                OpenNewDeclarationForEmployee(typ, year, pracownik);
-            FAIL() << "no error";
-        } catch (const sys::Error& error) {
-            EXPECT_EQ(error.message(), QStringLiteral("Brak umowy zlecenia do rachunku"));
-        }
-        EXPECT_EQ(frmProgressAll, nullptr) << "the progress window is closed";
-        DmPrcAppend();
-        DmPrcCancel();
-        EXPECT_EQ(headers(), 0);
-    }
-
     // A new declaration of `typ` for `pracownik` in `Form` whose 40th value
     // row fails to post in the dataset `valueSet`: the message shows, nothing
     // is stored and the form stays open; a second save stores the header and

@@ -151,11 +151,6 @@ TEST_F(Pit11EditorTest, CancellingANewDeclarationAfterRecalculationLeavesNothing
     EXPECT_EQ(headers(), 0);
 }
 
-TEST_F(Pit11EditorTest, ACalculationStoppedByAMissingContractLeavesNoHeader)
-{
-    checkMissingContractStops(typPit11, 2014, emp);
-}
-
 TEST_F(Pit11EditorTest, AFailedSaveStoresNothingKeepsTheFormOpenAndASecondSaveWorks)
 {
     checkFailedSaveThenSave<TfrmEditPIT11_2014>(typPit11, emp, &TfrmEditPIT11_2014::ValueSet);

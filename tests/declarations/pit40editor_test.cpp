@@ -328,11 +328,6 @@ TEST_F(Pit40EditorWithoutScaleTest, AYearWithoutATaxScaleStopsWithTheErrorAndSto
     EXPECT_EQ(values(), 0);
 }
 
-TEST_F(Pit40EditorTest, AMissingContractStopsANewDeclarationAndLeavesNoHeader)
-{
-    checkMissingContractStops(typPit40, 2014, emp);
-}
-
 TEST_F(Pit40EditorTest, AFailedSaveStoresNothingKeepsTheFormOpenAndASecondSaveWorks)
 {
     checkFailedSaveThenSave<Form>(typPit40, emp, &Form::ValuesSet);

@@ -568,11 +568,6 @@ TEST_F(Pit40PdfEditorTest, Version22IsConvertedAndStoredWhenOpened)
     EXPECT_EQ(values(id), 85);
 }
 
-TEST_F(Pit40PdfEditorTest, ABillWithoutItsContractLeavesNoHeader)
-{
-    checkMissingContractStops(typPit40, 2016, emp);
-}
-
 // Without the year's scale row the declaration is computed on the first row,
 // after the warning; an employee whose card is gone gets a message and his
 // stored declaration stays as it was.

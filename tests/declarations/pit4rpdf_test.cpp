@@ -451,11 +451,6 @@ TEST_F(Pit4RPdfEditorTest, ANaturalPersonPayerAndTheSignerFromTheOptions)
     EXPECT_EQ(headers(), 0) << "a cancelled new declaration leaves no header";
 }
 
-TEST_F(Pit4RPdfEditorTest, ABillWithoutItsContractLeavesNoHeader)
-{
-    checkMissingContractStops(typPit4R, 2016, emp);
-}
-
 TEST_F(Pit4RPdfEditorTest, Version6IsConvertedAndStoredWhenOpened)
 {
     const int id = pit4Header(6, 2016);

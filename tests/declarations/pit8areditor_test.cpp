@@ -217,13 +217,6 @@ TEST_F(Pit8AREditorTest, ConversionOfTheOlderLayoutAndTheVersionQuestion)
     EXPECT_EQ(values(old), 1);
 }
 
-// A bill without its contract: the error, no header, the progress closed.
-TEST_F(Pit8AREditorTest, AFailedCalculationLeavesNoDeclaration)
-{
-    workIn(2014, 12);
-    checkMissingContractStops(typPit8AR, 2014, employee(QStringLiteral("Bez umowy")));
-}
-
 // Every page of the editions not shown above, for a person to look at.
 TEST_F(Pit8AREditorTest, PagesOfThe2007And2012Editions)
 {

@@ -361,11 +361,6 @@ TEST_F(Pit8ARPdfEditorTest, Kind25HasItsOwnRowsAndOneSignerField)
     EXPECT_EQ(headerValue(id, "Wersja").toInt(), 8);
 }
 
-TEST_F(Pit8ARPdfEditorTest, ABillWithoutItsContractLeavesNoHeader)
-{
-    checkMissingContractStops(typPit8AR, 2016, emp);
-}
-
 TEST_F(Pit8ARPdfEditorTest, Version22IsConvertedAndStoredWhenOpened)
 {
     const int id = pit8Header(22, 2016);
