@@ -77,6 +77,7 @@ void BM_DecemberBills(benchmark::State& state)
         state.counters["bills"] = saved;
         std::printf("December bills: %d in %.2f s, %.0f bills/second\n", saved, elapsed,
             elapsed > 0 ? saved / elapsed : 0.0);
+        bench::withinTarget("December bills s", elapsed, 10);
     }
 }
 BENCHMARK(BM_DecemberBills)->Iterations(1)->Unit(benchmark::kSecond);

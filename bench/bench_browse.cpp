@@ -167,6 +167,7 @@ void RebuildTree(benchmark::State& state)
     state.counters["ratio_10000_to_1000"] = large / few;
     std::printf("tree: 10,000 nodes %.1f ms, 1,000 nodes %.1f ms, ratio %.2f\n", large * 1000,
         few * 1000, large / few);
+    bench::withinTarget("tree 10,000 / 1,000 nodes", large / few, 10);
 }
 
 void SearchLastRow(benchmark::State& state)

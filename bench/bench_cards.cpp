@@ -167,6 +167,7 @@ void Cards(benchmark::State& state, const char* name, const std::function<void()
     const double raw = rawPerEmployee(rawReads);
     std::printf(
         "%s: %.0f cards/s, %.1fx the raw reads (target 5x)\n", name, Marked / time, time / raw);
+    bench::withinTarget(name, time / raw, 5);
 }
 
 template <class Card> std::function<void()> monthGridCard(Card& card)
@@ -241,6 +242,7 @@ void LeaveCard(benchmark::State& state)
     const double raw = rawPerEmployee({CalendarDays, Absences});
     std::printf(
         "leave card: %.0f cards/s, %.1fx the raw reads (target 5x)\n", Marked / time, time / raw);
+    bench::withinTarget("leave card", time / raw, 5);
 }
 
 void StatementByPayrollList(benchmark::State& state)
@@ -269,6 +271,7 @@ void StatementByPayrollList(benchmark::State& state)
     });
     std::printf("statement by payroll list: %d pages, %.0f ms, %.1fx its query (target 3x)\n",
         pages, time * 1000, time / raw);
+    bench::withinTarget("statement by payroll list", time / raw, 3);
 }
 
 } // namespace

@@ -156,6 +156,8 @@ void CertificatesOfEarnings(benchmark::State& state)
     std::printf("certificates: %d in one run, slowest %.1f ms (goal < 100); average query %.3f "
                 "ms, raw read %.3f ms, ratio %.2f (goal <= 3)\n",
         Certificates, slowest * 1000, averageQuery * 1000, rawRead * 1000, averageQuery / rawRead);
+    bench::withinTarget("slowest certificate ms", slowest * 1000, 100);
+    bench::withinTarget("average query / raw read", averageQuery / rawRead, 3);
 }
 
 // A template of about 100 pages opened in the editor and saved.
@@ -186,6 +188,8 @@ void EditorOpenAndSave(benchmark::State& state)
     (void)in;
     std::printf("editor: 100-page template opened in %.3f s, saved in %.3f s (goal < 1 s each)\n",
         open, save);
+    bench::withinTarget("editor open s", open, 1);
+    bench::withinTarget("editor save s", save, 1);
 }
 
 } // namespace

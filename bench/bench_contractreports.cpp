@@ -120,6 +120,7 @@ void BillBrowser(benchmark::State& state)
     const double raw = rawRead(Department);
     std::printf("bill browser, department %d: %d bills, %.0f ms, %.1fx the raw read (target 3x)\n",
         Department, rows, browser * 1000, browser / raw);
+    bench::withinTarget("bill browser / raw read", browser / raw, 3);
 }
 
 template <class Summary> void PrepareSummary(benchmark::State& state, const char* name, int dept)
@@ -141,6 +142,7 @@ template <class Summary> void PrepareSummary(benchmark::State& state, const char
     const double raw = rawRead(dept);
     std::printf("%s: %d pages, %.0f ms, %.1fx the raw read (target 5x)\n", name, pages,
         summary * 1000, summary / raw);
+    bench::withinTarget(name, summary / raw, 5);
 }
 
 void Summary(benchmark::State& state)
@@ -176,6 +178,7 @@ void ThousandBills(benchmark::State& state)
     }
     std::printf(
         "1,000 bills into the preview: %d pages, %.1f s (target under 10 s)\n", pages, time);
+    bench::withinTarget("1,000 bills into the preview s", time, 10);
 }
 
 } // namespace

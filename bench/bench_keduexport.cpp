@@ -2,10 +2,12 @@
 // f0020Y&D, an RCA of 10,000 person rows in f0022Y&D and 10,000 payroll rows
 // behind the DRA, all exported by KeduExport. Prints documents per second and
 // the ratio to the writer alone on the same records (target at most 3), and
-// the DRA's sums against a raw SQLite SUM of the same rows (target at most 2).
+// the DRA's sums against a raw SQLite SUM of the same rows (target at most 2);
+// exit 1 when a target is missed.
 #include "admin/qvfirm.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
+#include "bench/targets.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "platform/db/session.h"
@@ -124,5 +126,7 @@ int main(int argc, char** argv)
         exporter.documents(), exported, exporter.documents() / exported, writer, exported / writer);
     std::printf(
         "DRA sums: %.4f s; raw SUM %.4f s; ratio %.2f (target <= 2)\n", dra, raw, dra / raw);
-    return 0;
+    bench::withinTarget("export / writer alone", exported / writer, 3);
+    bench::withinTarget("DRA sums / raw SUM", dra / raw, 2);
+    return bench::targetsExitCode();
 }

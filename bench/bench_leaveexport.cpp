@@ -187,6 +187,7 @@ void PrepareBatch(benchmark::State& state)
                 "(at most 10)\n",
         Employees, payrollRows, 1000 * ours / double(state.iterations()),
         1000 * direct / double(state.iterations()), ours / direct);
+    bench::withinTarget("preparing / raw read", ours / direct, 10);
 }
 
 void FillAndSave(benchmark::State& state)
@@ -216,6 +217,7 @@ void FillAndSave(benchmark::State& state)
     }
     std::printf("filling and saving one workbook of %d cells: %.0f ms (at most 5000)\n", cells,
         1000 * total / double(state.iterations()));
+    bench::withinTarget("workbook ms", 1000 * total / double(state.iterations()), 5000);
 }
 
 } // namespace

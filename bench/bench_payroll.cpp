@@ -229,6 +229,7 @@ void recalcMonth(benchmark::State& state)
     std::printf("RecalcEtat: %zu rows (%d saved) in %.2f s, %.0f rows/s; raw read-and-update "
                 "%.3f s, %.0f rows/s; ratio %.1f\n",
         month.ids.size(), saved, recalc, rows / recalc, raw, rows / raw, recalc / raw);
+    bench::withinTarget("RecalcMonth / raw read-and-update", recalc / raw, 5);
 }
 
 // A new row of April for each employee, as the editor makes it.
@@ -279,6 +280,7 @@ void newRowsCase(benchmark::State& state)
     std::printf("New rows: %zu rows filled, calculated and saved in %.2f s, %.0f rows/s; raw "
                 "read-and-update %.3f s, %.0f rows/s; ratio %.1f\n",
         ids.size(), made, rows / made, raw, rows / raw, made / raw);
+    bench::withinTarget("NewRows / raw read-and-update", made / raw, 5);
 }
 
 // The first `count` employees of March copied into April with the automatic
@@ -331,6 +333,8 @@ void copyRowsCase(benchmark::State& state)
     std::printf("Copy: %d rows of April copied and calculated in %.2f s (target under 15 s for "
                 "%d), %.0f rows/s; RecalcEtat of %d rows of March %.2f s; ratio %.2f\n",
         made, copied, bench::Employees, made / copied, count, recalc, copied / recalc);
+    if (count == bench::Employees)
+        bench::withinTarget("CopyMonth of every employee s", copied, 15);
 }
 
 // March's list through a batch process at the rate its rows have, its
@@ -410,6 +414,8 @@ void batchRecalcCase(benchmark::State& state)
         "%.2f s, %.0f rows/s; RecalcEtat of those rows %.2f s, ratio %.2f (target 1.5); raw "
         "read-and-update %.3f s, ratio %.1f\n",
         ids.size(), passed, batch, rows / batch, recalc, batch / recalc, raw, batch / raw);
+    bench::withinTarget("BatchRecalc / RecalcEtat", batch / recalc, 1.5);
+    bench::withinTarget("BatchRecalc / raw read-and-update", batch / raw, 5);
 }
 
 // Runs a case; an error ends it with its message rather than the program.

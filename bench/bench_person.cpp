@@ -219,6 +219,8 @@ void PayHistoryOfOneEmployee(benchmark::State& state)
     std::printf("entering \"Etaty\": %.1f ms for %d payroll rows of 1.2 million (target 20 ms); "
                 "\"Prace zlecone\": %.1f ms for %d bills of 120,000 (target 20 ms)\n",
         etaty * 1000, payrollRows, zlecenia * 1000, bills);
+    bench::withinTarget("entering Etaty ms", etaty * 1000, 20);
+    bench::withinTarget("entering Prace zlecone ms", zlecenia * 1000, 20);
 }
 
 // 100,000 reminders (10,000 employees, 10 kinds) in the reminder browser: one
@@ -316,6 +318,8 @@ void RemindersOfOneKind(benchmark::State& state)
     std::printf("reminders of one kind of 100,000: %.1f ms, %.1fx the raw read; with the date "
                 "filter %.1f ms, %.1fx the raw read (target 3x)\n",
         plain * 1000, plain / raw, dated * 1000, dated / rawDated);
+    bench::withinTarget("reminders of one kind / raw read", plain / raw, 3);
+    bench::withinTarget("reminders with the date filter / raw read", dated / rawDated, 3);
 }
 
 } // namespace

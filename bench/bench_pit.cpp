@@ -6,7 +6,8 @@
 // year is computed without a window, as "add" does, and one employee's PIT-40
 // after it; then every employee's PIT-40 of 2008 is computed and saved in one
 // transaction. Prints the seconds of each run and checks the positions against
-// the totals kept while the rows were written (exit 1 when one differs).
+// the totals kept while the rows were written (exit 1 when one differs or a
+// target is missed).
 // The PIT-4R on the PDF forms of kinds 11 (2015-2017) and 26 (from 2018) is
 // computed over the same year's rows and set against a raw read of the rows
 // and bills of its twelve windows, and so are the PIT-4R of 2008 and the
@@ -15,6 +16,7 @@
 #include "app/alltables.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
+#include "bench/targets.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "data/dm_proc.h"
@@ -365,7 +367,7 @@ bool withinRawRead(const char* what, double seconds, double raw)
 {
     std::printf("%s: %.3f s, %.1f× odczytu surowego (cel: najwyżej %.0f×)\n", what, seconds,
         seconds / raw, RawReadFactor);
-    return seconds <= RawReadFactor * raw;
+    return bench::withinTarget(what, seconds / raw, RawReadFactor);
 }
 
 double median(std::vector<double> values)
@@ -417,6 +419,7 @@ int main(int argc, char** argv)
         });
         std::printf("PIT-4R %d: %.3f s, procesor %.3f s (cel: wyraźnie poniżej 5 s)\n", run,
             seconds, double(std::clock() - cpu) / CLOCKS_PER_SEC);
+        bench::withinTarget("PIT-4R s", seconds, 5);
         ok = checkPit4R(pit4r, expected) && ok;
     }
 
@@ -451,6 +454,7 @@ int main(int argc, char** argv)
         std::printf(
             "PIT-4R formularz rodzaju %d: %.3f s, %.1f× odczytu surowego (cel: najwyżej 2×)\n",
             kind, seconds, seconds / raw);
+        bench::withinTarget("PIT-4R PDF / raw read", seconds / raw, 2);
         ok = checkPit4RPdf(record, edition, expected) && ok;
     }
 
@@ -571,6 +575,9 @@ int main(int argc, char** argv)
                 "poniżej 50 ms)\n",
         runs.front() * 1000, median(runs) * 1000,
         *std::max_element(runs.begin(), runs.end()) * 1000, Pit40Runs);
+    // A declaration's time is the median run's: the first also opens the
+    // employee's queries.
+    bench::withinTarget("PIT-40 median ms", median(runs) * 1000, 50);
 
     // The PDF edition of the same employees: its advances are the 2014
     // edition's positions 28 and 43, four fields further on.
@@ -608,6 +615,7 @@ int main(int argc, char** argv)
                 "%.1f ms z %d (cel: poniżej 50 ms)\n",
         pdfRuns.front() * 1000, median(pdfRuns) * 1000,
         *std::max_element(pdfRuns.begin(), pdfRuns.end()) * 1000, Pit40Runs);
+    bench::withinTarget("PIT-40 PDF median ms", median(pdfRuns) * 1000, 50);
 
     // Every employee's PIT-40 of the batch year computed as "add" does and
     // saved with its value rows, all in one transaction.
@@ -655,7 +663,8 @@ int main(int argc, char** argv)
         = session.scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0028Y&D\"")).toInt();
     std::printf("PIT-40 %d: %d deklaracji, %d wierszy wartości w %.1f s (cel: poniżej 60 s)\n",
         Pit40BatchYear, declarations, valueRows, batchSeconds);
+    bench::withinTarget("PIT-40 batch s", batchSeconds, 60);
     ok = ok && declarations == Employees && valueRows == Employees * batchEdition.positionCount;
     dmPrx_St = nullptr;
-    return ok ? 0 : 1;
+    return ok ? bench::targetsExitCode() : 1;
 }

@@ -185,6 +185,8 @@ void ProgressOverRows(benchmark::State& state)
         ProgressRows, int(bare.size()), bareMedian * 1000, bareBest * 1000, steppedMedian * 1000,
         (steppedMedian / bareMedian - 1) * 100, steppedBest * 1000,
         (steppedBest / bareBest - 1) * 100, (median(ratios) - 1) * 100, repaints);
+    bench::withinTarget("stepping / bare loop, pairs' median", median(ratios), 1.05);
+    bench::withinTarget("progress window repaints", repaints, 101);
 }
 
 void FindLastRow(benchmark::State& state)
@@ -216,6 +218,7 @@ void FindLastRow(benchmark::State& state)
     }
     std::printf("find of the last of %d rows with \"%%x%%\": %.2f ms (limit 50 ms)\n", SearchRows,
         took * 1000);
+    bench::withinTarget("find of the last row ms", took * 1000, 50);
 }
 
 void GridProfile(benchmark::State& state)

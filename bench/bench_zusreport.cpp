@@ -5,10 +5,11 @@
 // transaction as the picker runs them; against a raw read of the same
 // payroll rows with their cards through the engine. Prints rows per second
 // and the ratio; the target is the RCA under 10 s and at most 20 times the
-// raw read.
+// raw read (exit 1 when one is missed).
 #include "admin/qvfirm.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
+#include "bench/targets.h"
 #include "common/globvar.h"
 #include "platform/db/engine.h"
 #include "platform/db/session.h"
@@ -200,5 +201,7 @@ int main(int argc, char** argv)
     std::printf("raw read of the payroll rows with their cards %.3f s; RCA / raw = %.1f "
                 "(target: RCA < 10 s, ratio <= 20)\n",
         raw, rca / raw);
-    return 0;
+    bench::withinTarget("RCA seconds", rca, 10);
+    bench::withinTarget("RCA / raw read", rca / raw, 20);
+    return bench::targetsExitCode();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/targets.h"
+
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <type_traits>
@@ -8,7 +10,8 @@ namespace bench {
 
 // Runs the registered benchmarks inside an application object of type App:
 // QCoreApplication for the data benchmarks, QApplication where windows are
-// made (offscreen unless a platform is set).
+// made (offscreen unless a platform is set). The exit code is 1 when a
+// benchmark missed one of its targets (targets.h).
 template <class App> int runBenchmarks(int argc, char** argv)
 {
     if constexpr (std::is_base_of_v<QGuiApplication, App>) {
@@ -21,7 +24,7 @@ template <class App> int runBenchmarks(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return targetsExitCode();
 }
 
 } // namespace bench
