@@ -61,6 +61,8 @@ int main(int argc, char** argv)
 {
     // The program's own start-up heap policy, so the timings are the program's.
     sys::keepFreedHeap();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     bench::TemporaryFirm temporary;
     writeDeclarations(temporary.session);
