@@ -27,6 +27,26 @@ namespace {
 
 using bench::seconds;
 
+// The big firm's rows carry the basic list's amounts alone, on which every
+// other list would print one empty page: March 2019 gets, once per program,
+// for each employee an additional list's payment, deductions, allowances and
+// a sickness benefit paid out, so that each list prints a row per employee.
+void giveMarchOtherAmounts(db::Session& session)
+{
+    static bool given = false;
+    if (given)
+        return;
+    given = true;
+    session.execSql(
+        QStringLiteral("UPDATE \"f0001Y&D\" SET ListaDodatkowa1 = 1, "
+                       "DodatDowyplaty1 = 100 + Pracownik % 50, DodatPrzelew1 = 200, "
+                       "DodatPotracenie1 = 50 + Pracownik % 30, DodatPotracenie2 = 25, "
+                       "DodatDodatek1 = 120 + Pracownik % 40, DodatDodatek2 = 30, "
+                       "ZChorobowy = 300 + Pracownik % 60, ZWyplata = 300 + Pracownik % 60 "
+                       "WHERE Rok = 2019 AND Miesiac = 3"),
+        {}, bench::installation().bigFirm);
+}
+
 // The session and month module over the big firm, March 2019, all departments.
 struct Month {
     db::Session session{QStringLiteral("YD")};
@@ -40,6 +60,7 @@ struct Month {
         FirmDbPath = inst.bigFirm;
         session.attach(inst.dictionary, db::FolderKind::Dictionary);
         session.attach(inst.bigFirm, db::FolderKind::Firm);
+        giveMarchOtherAmounts(session);
         A_Rok = 2019;
         A_Miesiac = 3;
         A_Dzial = 1;
@@ -170,6 +191,8 @@ void AccountingSummary(benchmark::State& state)
     std::printf("accounting summary: month %.0f ms (%.1fx the read, target 3x), year of %d "
                 "months %.0f ms (%.1fx the month, target 12x)\n",
         monthly * 1000, monthly / read, reports, yearly * 1000, yearly / monthly);
+    bench::withinTarget("accounting summary of the month / read", monthly / read, 3);
+    bench::withinTarget("accounting summary of the year / month", yearly / monthly, 12);
 }
 
 // The list of reduced health contributions within 2x its query.
@@ -200,6 +223,7 @@ void ReducedHealth(benchmark::State& state)
     });
     std::printf("reduced health contributions: %.0f ms, %.1fx its query (target 2x)\n", list * 1000,
         list / raw);
+    bench::withinTarget("reduced health contributions / query", list / raw, 2);
 }
 
 } // namespace
