@@ -12,6 +12,7 @@
 #include "common/globvar.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
+#include "tests/fixture/rows.h"
 #include "zus/kedu/exkedu.h"
 #include "zus/kedu/keduexport.h"
 #include "zus/kedu/kedurecords.h"
@@ -34,6 +35,8 @@ void fill(db::Session& session)
 {
     db::Transaction transaction(session);
     const QString firm = FirmDbPath;
+    // The DRA refuses a year without its legal values.
+    test::makeYearValues(session, DictionaryDbPath, Year, Year);
     session.execSql(QStringLiteral("INSERT INTO \"f0012Y&D\" (Rok, Miesiac, DataWystawienia) "
                                    "VALUES (:r, :m, :d)"),
         {{QStringLiteral("r"), Year}, {QStringLiteral("m"), Month},

@@ -34,6 +34,7 @@
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
+#include "tests/fixture/rows.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -386,6 +387,8 @@ int main(int argc, char** argv)
     Expected expected;
     const double built
         = bench::seconds([&] { expected = writeFirm(session, FirmDbPath, DictionaryDbPath); });
+    // The declarations refuse a year without its legal values.
+    test::makeYearValues(session, DictionaryDbPath, FirstYear, Year);
     std::printf("firma: %d pracowników, %d wierszy płac, %d rachunków w %.1f s\n", Employees,
         Employees * 120, Contracts * BillsPerContract, built);
 

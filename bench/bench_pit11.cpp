@@ -18,6 +18,7 @@
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
+#include "tests/fixture/rows.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
     bench::TemporaryFirm temporary;
     db::Session& session = temporary.session;
     writeFirm(session);
+    // The declaration refuses a year without its legal values.
+    test::makeYearValues(session, DictionaryDbPath, Year, Year);
 
     A_Rok = Year;
     A_Miesiac = 12;

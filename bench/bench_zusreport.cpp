@@ -15,6 +15,7 @@
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
+#include "tests/fixture/rows.h"
 #include "zus/zusfill.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,8 @@ void fill(db::Session& session)
 {
     db::Transaction transaction(session);
     const QString firm = FirmDbPath;
+    // The reports refuse the rows of a year without its legal values.
+    test::makeYearValues(session, DictionaryDbPath, Year, Year);
     session.execSql(QStringLiteral("INSERT INTO \"d0018Y&D\" (ID, NAZWAETATU, LICZNIK, MIANOWNIK) "
                                    "VALUES (1, '1/1', 1, 1)"),
         {}, DictionaryDbPath);
