@@ -57,6 +57,12 @@ public:
     std::vector<ReaderEntry> Readers;
     QString LogFileName;
     bool SavePreparedXml = false;
+    // The analysis reads a file a batch of documents at a time, so that its
+    // memory holds one batch and not the file; a reader then ends holding its
+    // file's last batch. The page that shows the transformation result needs
+    // the whole file in its reader: while it is to be shown a file is one batch.
+    int DocumentsPerBatch = 200;
+    bool ShowTransformResult = false;
     // 0 all, 1 only to import, 2 the NIP group, 3 the PESEL group.
     int PersonView = 0;
 
@@ -102,11 +108,20 @@ public:
     std::unique_ptr<TQwYdCustomKEDU> CreateKeduReader(const QString& Code);
     QString GetTransformPath(const QString& Code);
     static QString ReplaceAll(QString Text, const QString& Pattern, const QString& Replacement);
+    // Transforms the file the reader loaded batch by batch and copies the
+    // ZUA documents of each batch into the interface tables: the whole file
+    // in one transaction, so that a file that fails at any batch leaves
+    // nothing behind. False when a batch cannot be transformed; a failure of
+    // the copying is logged and still gives true, as the file was transformed.
     bool TransferDocuments(TQwYdCustomKEDU& Reader, const QString& Entry);
-    // Copies the ZUA documents of the firm's payer into the person rows; a
-    // person that fails PersonProblems or whose values do not fit their
-    // columns is left out and named in the analysis log with the reasons.
-    bool TransferZuaDocuments(TQwYdCustomKEDU& Reader, const QString& Entry);
+    // Copies the ZUA documents of the batch the reader holds (DocumentsBefore
+    // documents of the file lie before it) of the firm's payer into the
+    // person rows; a person that fails PersonProblems or whose values do not
+    // fit their columns is left out and named in the analysis log with the
+    // reasons. Throws what the writing throws; Document is the number of the
+    // document being copied.
+    void TransferZuaDocuments(
+        TQwYdCustomKEDU& Reader, const QString& Entry, int DocumentsBefore, QString& Document);
     int VerifyPayer(const TPlatnikInfo& Info);
     bool AnalysePersons();
 

@@ -621,6 +621,7 @@ void TKEDUImportWizard::NotebookPageChanged()
             cbKEDUS->clear();
             {
                 ui::WaitCursor wait;
+                work.ShowTransformResult = chbPokazWynik->isChecked();
                 work.RunAnalysis();
             }
             for (const TKeduImport::ReaderEntry& entry : work.Readers)
