@@ -490,16 +490,21 @@ bool TQwYdCustomKEDU::TransformInBatches(
 {
     if (loadedFile_.isEmpty() || !transformable_)
         return false;
+    wholeFile_ = false;
     try {
         int before = 0;
-        return readDocuments(loadedFile_, nullptr, DocumentsPerBatch,
-                   [&](const QByteArray& text, int count) {
-                       if (!transformBatch(text) || (Batch && !Batch(before)))
-                           return false;
-                       before += count;
-                       return true;
-                   })
+        int batches = 0;
+        const bool read = readDocuments(loadedFile_, nullptr, DocumentsPerBatch,
+                              [&](const QByteArray& text, int count) {
+                                  ++batches;
+                                  if (!transformBatch(text) || (Batch && !Batch(before)))
+                                      return false;
+                                  before += count;
+                                  return true;
+                              })
             == ReadResult::Read;
+        wholeFile_ = read && batches == 1;
+        return read;
     } catch (const std::exception& e) {
         ShowError(message(e));
         return false;

@@ -106,6 +106,9 @@ public:
         int DocumentsPerBatch, const std::function<bool(int DocumentsBefore)>& Batch);
     // The whole loaded file in one batch.
     bool TransformAndLoad();
+    // Whether the datasets hold every document of the loaded file (its last
+    // transformation was one batch).
+    bool HoldsWholeFile() const { return wholeFile_; }
     // Raises "W podanej lokalizacji nie ma transformaty " for a missing file.
     void SetTransformFile(const QString& FileName);
     const QString& TransformFile() const { return transformFile_; }
@@ -149,6 +152,7 @@ private:
     QString documentElement_;
     QString loadedFile_;
     int documentCount_ = 0;
+    bool wholeFile_ = false;
     std::optional<xml::ParseError> loadError_;
 };
 

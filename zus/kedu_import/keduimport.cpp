@@ -520,6 +520,44 @@ bool TKeduImport::TransferDocuments(TQwYdCustomKEDU& Reader, const QString& Entr
     return true;
 }
 
+void TKeduImport::stampReader(TQwYdCustomKEDU& Reader)
+{
+    Reader.Root.edit();
+    Reader.Root.fieldByName(QStringLiteral("DATE"))
+        .setAsString(sys::today().toString(QStringLiteral("ddMMyyyy")));
+    Reader.Root.fieldByName(QStringLiteral("USER"))
+        .setAsString(s(dm_.tblKEDUImports, QStringLiteral("USER_NAME")));
+    Reader.Root.post();
+}
+
+int TKeduImport::markPayer(TQwYdCustomKEDU& Reader)
+{
+    TQwVirtualDataset& docs = Reader.KEDUDOC;
+    TQwVirtualDataset& dipl = Reader.GetDataset(QStringLiteral("2. ZUA02DIPL"));
+    const int result = VerifyPayer({s(dipl, Nip), s(dipl, QStringLiteral("REGON"))});
+    docs.edit();
+    if (result & PayerCheck::WrongNip)
+        docs.fieldByName(QStringLiteral("SPR")).setAsString(QStringLiteral("ZŁY NIP"));
+    if (result & PayerCheck::WrongRegon) {
+        QString check = s(docs, QStringLiteral("SPR"));
+        if (!check.isEmpty())
+            check += QStringLiteral("; ");
+        docs.fieldByName(QStringLiteral("SPR")).setAsString(check + QStringLiteral("ZŁY REGON"));
+    }
+    docs.post();
+    return result;
+}
+
+void TKeduImport::LoadWholeFile(TQwYdCustomKEDU& Reader)
+{
+    if (Reader.HoldsWholeFile() || !Reader.TransformAndLoad()
+        || Reader.kind() != TKeduReaderKind::ZUA)
+        return;
+    stampReader(Reader);
+    for (Reader.KEDUDOC.first(); !Reader.KEDUDOC.eof(); Reader.KEDUDOC.next())
+        markPayer(Reader);
+}
+
 int TKeduImport::VerifyPayer(const TPlatnikInfo& Info)
 {
     db::TableDataset& imports = dm_.tblKEDUImports;
@@ -541,12 +579,7 @@ void TKeduImport::TransferZuaDocuments(
     db::TableDataset& persons = dm_.tblKEDUImportEmplys_Analisis;
     if (DocumentsBefore == 0)
         analysisLog(QStringLiteral("Transfer dokumentów %1 do tabel interfejsowych").arg(zua));
-    Reader.Root.edit();
-    Reader.Root.fieldByName(QStringLiteral("DATE"))
-        .setAsString(sys::today().toString(QStringLiteral("ddMMyyyy")));
-    Reader.Root.fieldByName(QStringLiteral("USER"))
-        .setAsString(s(dm_.tblKEDUImports, QStringLiteral("USER_NAME")));
-    Reader.Root.post();
+    stampReader(Reader);
     TQwVirtualDataset& docs = Reader.KEDUDOC;
     if (DocumentsBefore == 0)
         analysisLog(
@@ -554,7 +587,6 @@ void TKeduImport::TransferZuaDocuments(
     const auto block = [&](const char* name) -> TQwVirtualDataset& {
         return Reader.GetDataset(QString::fromLatin1(name));
     };
-    TQwVirtualDataset& dipl = block("2. ZUA02DIPL");
     const std::pair<const char*, TQwVirtualDataset*> addresses[] = {{"M", &block("2. ZUA12AZMO")},
         {"Z", &block("2. ZUA13ADZA")}, {"K", &block("2. ZUA14ADKB")}};
     const int importId = ImportId();
@@ -562,18 +594,7 @@ void TKeduImport::TransferZuaDocuments(
         Document = QString::number(DocumentsBefore + n(docs, QStringLiteral("DOCNO")));
         analysisLog(QStringLiteral("Dokument %1").arg(Document));
         analysisLog(QStringLiteral("Weryfikacja płatnika"));
-        const int result = VerifyPayer({s(dipl, Nip), s(dipl, QStringLiteral("REGON"))});
-        docs.edit();
-        if (result & PayerCheck::WrongNip)
-            docs.fieldByName(QStringLiteral("SPR")).setAsString(QStringLiteral("ZŁY NIP"));
-        if (result & PayerCheck::WrongRegon) {
-            QString check = s(docs, QStringLiteral("SPR"));
-            if (!check.isEmpty())
-                check += QStringLiteral("; ");
-            docs.fieldByName(QStringLiteral("SPR"))
-                .setAsString(check + QStringLiteral("ZŁY REGON"));
-        }
-        docs.post();
+        const int result = markPayer(Reader);
         if (result & PayerCheck::WrongNip)
             analysisLog(QStringLiteral("NIP nie jest zgodny"));
         if (result & PayerCheck::WrongRegon)

@@ -122,6 +122,10 @@ public:
     // document being copied.
     void TransferZuaDocuments(
         TQwYdCustomKEDU& Reader, const QString& Entry, int DocumentsBefore, QString& Document);
+    // Loads the whole file into a reader that holds only its last batch, for
+    // the page that shows the transformation result, with the marks the
+    // copying gave its ZUA documents.
+    void LoadWholeFile(TQwYdCustomKEDU& Reader);
     int VerifyPayer(const TPlatnikInfo& Info);
     bool AnalysePersons();
 
@@ -167,6 +171,11 @@ private:
     void status(int panel, const QString& text);
     void idle();
     void transferPerson(db::Dataset& person);
+    // The date and user of the ZUA reader's header row.
+    void stampReader(TQwYdCustomKEDU& Reader);
+    // Checks the payer of the reader's current ZUA document, marks the
+    // document with what disagrees and returns the outcome bits.
+    int markPayer(TQwYdCustomKEDU& Reader);
     // The values of a person, and of its addresses, longer than the person
     // row's or the employee card's column holds: each would be cut.
     QStringList fitProblems(const QVariantMap& person, const std::vector<QVariantMap>& addresses);

@@ -716,6 +716,10 @@ void TKEDUImportWizard::cbKEDUSChange()
     if (index < 0 || index >= int(import_->Readers.size()))
         return;
     TQwYdCustomKEDU& reader = *import_->Readers[std::size_t(index)].reader;
+    {
+        ui::WaitCursor wait;
+        import_->LoadWholeFile(reader);
+    }
     gridDocuments->setDataSource(&reader.dsDoc);
     gridDocuments->clearColumns();
     gridDocuments->addColumn(QStringLiteral("DOCNO"), QStringLiteral("NR. DOK."));

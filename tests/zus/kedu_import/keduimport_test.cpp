@@ -521,7 +521,16 @@ TEST_F(KeduImportTest, BatchesImportWhatTheWholeFileImports)
     EXPECT_EQ(employees(), 3);
     EXPECT_TRUE(whole.log.contains(u("Liczba dokumentów ZUA: 6 ")));
     EXPECT_TRUE(whole.log.contains(u("Dokument 6")));
-    EXPECT_EQ(import->Readers[0].reader->KEDUDOC.recordCount(), 6) << "the whole file to be shown";
+    const auto marks = [](TQwYdCustomKEDU& reader) {
+        QStringList texts;
+        for (reader.KEDUDOC.first(); !reader.KEDUDOC.eof(); reader.KEDUDOC.next())
+            texts << reader.KEDUDOC.fieldByName(QStringLiteral("DOCNO")).asString() + u' '
+                    + reader.KEDUDOC.fieldByName(QStringLiteral("SPR")).asString();
+        return texts;
+    };
+    const QStringList wholeMarks = marks(*import->Readers[0].reader);
+    EXPECT_EQ(wholeMarks.size(), 6) << "the whole file to be shown";
+    EXPECT_EQ(wholeMarks[1], u("2 ZŁY NIP"));
 
     firm.session().execSql(QStringLiteral("DELETE FROM \"f0003Y&D\""), {}, firm.firm());
     firm.session().execSql(
@@ -540,7 +549,14 @@ TEST_F(KeduImportTest, BatchesImportWhatTheWholeFileImports)
     EXPECT_EQ(inBatches.persons, whole.persons);
     EXPECT_EQ(inBatches.addresses, whole.addresses);
     EXPECT_EQ(inBatches.employees, whole.employees);
-    EXPECT_EQ(batched.Readers[0].reader->KEDUDOC.recordCount(), 2) << "the last batch alone";
+    TQwYdCustomKEDU& last = *batched.Readers[0].reader;
+    EXPECT_EQ(last.KEDUDOC.recordCount(), 2) << "the last batch alone";
+    EXPECT_FALSE(last.HoldsWholeFile());
+    // Shown after all, the file is read whole again with the marks of its copying.
+    batched.LoadWholeFile(last);
+    EXPECT_TRUE(last.HoldsWholeFile());
+    EXPECT_EQ(marks(last).join(u'\n').toStdString(), wholeMarks.join(u'\n').toStdString());
+    EXPECT_EQ(last.Root.fieldByName(QStringLiteral("USER")).asString().trimmed(), "Jan [JAN]");
 }
 
 // A document that is no XML in the middle of a file refuses the whole file
