@@ -1,8 +1,11 @@
 // The import of KEDU files without windows: a file of 10,000 ZUA documents
-// written by the program's writer, loaded, transformed, copied into the
-// interface tables, analysed and transferred into 10,000 new employees. Prints
-// each stage's seconds (target: the whole import under 60 s) and the transfer
-// against plain inserts of the same 10,000 card rows (target at most 10).
+// written by the program's writer, loaded, transformed and copied into the
+// interface tables batch by batch, analysed and transferred into 10,000 new
+// employees. Prints each stage's seconds (target: the whole import under
+// 60 s), the transfer against plain inserts of the same 10,000 card rows
+// (target at most 10) and the memory the import took at its peak above what
+// the process held before it (target at most 4 times the file); the exit code
+// is 1 when the import fails or the memory target is missed.
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "common/checkdigits.h"
@@ -15,9 +18,11 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 using bench::seconds;
 
@@ -52,7 +57,8 @@ void writeFile(const QString& fileName)
         FillFieldUpper(QStringLiteral("ABC%1").arg(i, 6, 10, QLatin1Char('0')), dau.field(4));
         FillFieldUpper(QStringLiteral("Gęsiak %1").arg(i), dau.field(5));
         FillFieldUpper(QStringLiteral("Łucja"), dau.field(6));
-        FillFieldDateValue(dau.field(7), QDate(1980, 1, 1).addDays(i));
+        // Births within 41 years, so that every one of 56,000 lies in the past.
+        FillFieldDateValue(dau.field(7), QDate(1980, 1, 1).addDays(i % 15000));
         FillFieldDateValue(doc.block(QStringLiteral("DOWP")).field(2), QDate(2018, 3, 1));
         KeduBlock& azmo = doc.block(QStringLiteral("AZMO"));
         FillFieldUpper(QStringLiteral("00950"), azmo.field(1));
@@ -79,11 +85,31 @@ double rawInserts(db::Session& session)
                 {{QStringLiteral("p"), pesel(Documents + i)},
                     {QStringLiteral("d"), QStringLiteral("ABC%1").arg(i, 6, 10, QLatin1Char('0'))},
                     {QStringLiteral("n"), QStringLiteral("GĘSIAK %1").arg(i)},
-                    {QStringLiteral("b"), QDate(1980, 1, 1).addDays(i)},
+                    {QStringLiteral("b"), QDate(1980, 1, 1).addDays(i % 15000)},
                     {QStringLiteral("h"), QString::number(i % 100 + 1)}},
                 FirmDbPath);
         transaction.commit();
     });
+}
+
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM"); 0 when unknown.
+qint64 statusKb(const QByteArray& key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// Lowers the peak the kernel keeps (VmHWM) to the memory held now, so that
+// the peak read afterwards is the import's; false where that cannot be done.
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 } // namespace
@@ -101,6 +127,14 @@ int main(int argc, char** argv)
     const QString file = firm.dir.filePath(QStringLiteral("zua.kdu"));
     const double written = seconds([&] { writeFile(file); });
 
+    // What the writer freed goes back to the system, so that the import's
+    // memory shows in the peak rather than reusing it unseen.
+    malloc_trim(0);
+    const qint64 heldBefore = statusKb("VmRSS");
+    if (!resetPeak()) {
+        std::printf("the peak memory cannot be measured here (/proc/self/clear_refs)\n");
+        return 1;
+    }
     TImportKEDUDm dm;
     TKeduImport import(dm);
     import.StartImport(QStringLiteral("bench [BENCH]"), PayerNip, PayerRegon);
@@ -108,24 +142,32 @@ int main(int argc, char** argv)
     std::unique_ptr<TQwYdCustomKEDU> reader = import.CreateKeduReader(QStringLiteral("ZUA"));
     bool ok = true;
     const double load = seconds([&] { ok = reader->LoadKEDUFile(file, {}) && ok; });
-    const double transform = seconds([&] { ok = reader->TransformAndLoad() && ok; });
+    const int linesBefore = import.LineCounter;
     const double interfaceTables = seconds(
-        [&] { ok = import.TransferZuaDocuments(*reader, QStringLiteral("ZUA=zua.kdu")) && ok; });
+        [&] { ok = import.TransferDocuments(*reader, QStringLiteral("ZUA=zua.kdu")) && ok; });
+    ok = ok && import.LineCounter - linesBefore == Documents;
     const double analysis = seconds([&] { ok = import.AnalysePersons() && ok; });
     const double transfer = seconds([&] { import.TransferToEmployees(); });
+    const qint64 peak = statusKb("VmHWM") - heldBefore;
     const int employees
         = firm.session.scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0003Y&D\""), {}, FirmDbPath)
               .toInt();
     const double raw = rawInserts(firm.session);
-    const double total = load + transform + interfaceTables + analysis + transfer;
+    const double total = load + interfaceTables + analysis + transfer;
+    const qint64 fileBytes = QFileInfo(file).size();
+    const double times = double(peak) * 1024 / double(std::max<qint64>(fileBytes, 1));
+    constexpr double MemoryTarget = 4;
 
     std::printf("file of %d ZUA documents (%lld bytes) written in %.2f s\n", Documents,
-        static_cast<long long>(QFileInfo(file).size()), written);
-    std::printf("load %.2f s\ntransform %.2f s\ninterface tables %.2f s\nanalysis %.2f s\n"
-                "transfer %.2f s (%d employees)\n",
-        load, transform, interfaceTables, analysis, transfer, employees);
+        static_cast<long long>(fileBytes), written);
+    std::printf("load %.2f s\ntransform and interface tables %.2f s (batches of %d documents)\n"
+                "analysis %.2f s\ntransfer %.2f s (%d employees)\n",
+        load, interfaceTables, import.DocumentsPerBatch, analysis, transfer, employees);
     std::printf("whole import %.2f s (target < 60)\n", total);
     std::printf("raw insert of %d card rows %.2f s; transfer ratio %.1f (target <= 10)\n",
         Documents, raw, transfer / raw);
-    return ok && employees == Documents ? 0 : 1;
+    std::printf("peak memory of the import %.1f MB above the %.1f MB held before; %.1f times the "
+                "file (target <= %.0f)\n",
+        double(peak) / 1024, double(heldBefore) / 1024, times, MemoryTarget);
+    return ok && employees == Documents && times <= MemoryTarget ? 0 : 1;
 }

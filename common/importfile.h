@@ -3,8 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
-// The bound of what an import reads: the exchange file and the KEDU file are
-// read whole into memory, so a larger file is refused before it is read.
+// The bound of what an import reads: the exchange file is read whole into
+// memory, and so is a KEDU file whose transformation result is to be shown,
+// so a larger file is refused before it is read.
 inline constexpr qint64 MaxImportFileMegabytes = 100;
 inline constexpr qint64 MaxImportFileBytes = MaxImportFileMegabytes * 1024 * 1024;
 

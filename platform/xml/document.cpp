@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -12,6 +13,7 @@
 #include <libxml/xpath.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -151,6 +153,72 @@ xmlNode* attributeNode(xmlNode* node, const QString& name)
 // Failures reach the caller as results or exceptions; libxml2's own printing
 // to the standard error stream is switched off.
 void ignoreMessage(void*, const char*, ...) { }
+
+// ---- the record splitter's parser hooks ----
+
+struct SplitState : ParseState {
+    std::vector<RecordSplitter::Record> records;
+};
+
+QByteArray dumped(xmlDoc* doc, xmlNode* node)
+{
+    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
+    if (!buffer || xmlNodeDump(buffer.get(), doc, node, 0, 0) < 0)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+        xmlBufferLength(buffer.get()));
+}
+
+QByteArray qualifiedName(const xmlNode* node)
+{
+    QByteArray name(reinterpret_cast<const char*>(node->name));
+    if (node->ns && node->ns->prefix)
+        name.prepend(QByteArray(reinterpret_cast<const char*>(node->ns->prefix)) + ':');
+    return name;
+}
+
+// The element alone, with its attributes and namespaces: "<NAME a=\"1\"/>".
+QByteArray shallow(xmlDoc* doc, xmlNode* element)
+{
+    std::unique_ptr<xmlNode, decltype(&xmlFreeNode)> copy(
+        xmlDocCopyNode(element, doc, 2), &xmlFreeNode);
+    return copy ? dumped(doc, copy.get()) : QByteArray();
+}
+
+QByteArray startTag(xmlDoc* doc, xmlNode* element)
+{
+    QByteArray tag = shallow(doc, element);
+    if (tag.endsWith("/>")) {
+        tag.chop(2);
+        tag.append('>');
+    }
+    return tag;
+}
+
+// Called as an element ends: the tree is built as usual, and an element two
+// levels below the document element is written out and freed with whatever
+// its section held before it.
+void splitAtRecordEnd(
+    void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    xmlNode* element = ctxt->node;
+    xmlSAX2EndElementNs(context, localName, prefix, uri);
+    xmlNode* section = element ? element->parent : nullptr;
+    xmlNode* root = section ? section->parent : nullptr;
+    if (!root || section->type != XML_ELEMENT_NODE || root->type != XML_ELEMENT_NODE
+        || !root->parent || root->parent->type != XML_DOCUMENT_NODE)
+        return;
+    auto* state = static_cast<SplitState*>(static_cast<ParseState*>(ctxt->_private));
+    xmlDoc* doc = ctxt->myDoc;
+    state->records.push_back({startTag(doc, root) + startTag(doc, section),
+        "</" + qualifiedName(section) + "></" + qualifiedName(root) + '>', fromXml(root->name),
+        fromXml(section->name), fromXml(element->name), dumped(doc, element)});
+    while (xmlNode* child = section->children) {
+        xmlUnlinkNode(child);
+        xmlFreeNode(child);
+    }
+}
 
 } // namespace
 
@@ -601,6 +669,113 @@ Document Document::adopt(_xmlDoc* doc)
     Document result;
     result.doc_ = doc;
     return result;
+}
+
+// ---- RecordSplitter ----
+
+struct RecordSplitter::State : SplitState {
+    QString url;
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt{nullptr, nullptr};
+    // Where each line of the pushed text starts, for the position of a refusal.
+    std::vector<qint64> lineStarts{0};
+    qint64 pushed = 0;
+};
+
+RecordSplitter::RecordSplitter(const QString& url)
+    : state_(std::make_unique<State>())
+{
+    initialise();
+    state_->url = url;
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    xmlSAXVersion(&sax, 2);
+    sax.internalSubset = refuseDoctype;
+    sax.endElementNs = splitAtRecordEnd;
+    const QByteArray urlBytes = url.toUtf8();
+    xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(
+        &sax, nullptr, nullptr, 0, url.isEmpty() ? nullptr : urlBytes.constData());
+    if (!ctxt)
+        throw Error(QStringLiteral("Brak pamięci na analizę dokumentu XML"));
+    state_->ctxt = {ctxt, [](xmlParserCtxtPtr c) {
+                        xmlFreeDoc(c->myDoc);
+                        c->myDoc = nullptr;
+                        xmlFreeParserCtxt(c);
+                    }};
+    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    ctxt->_private = static_cast<ParseState*>(state_.get());
+}
+
+RecordSplitter::~RecordSplitter() = default;
+
+bool RecordSplitter::refused()
+{
+    xmlParserCtxtPtr ctxt = state_->ctxt.get();
+    if (!state_->doctypeRefused && ctxt->wellFormed)
+        return false;
+    failed_ = true;
+    int line = state_->line;
+    int column = state_->column;
+    error_ = ParseError();
+    error_.url = state_->url;
+    if (state_->doctypeRefused) {
+        error_.code = XML_ERR_USER_STOP;
+        error_.reason = QStringLiteral(
+            "Dokument zawiera deklarację typu dokumentu (DTD), której program nie przyjmuje");
+    } else if (const xmlError* last = xmlCtxtGetLastError(ctxt); last && last->code != XML_ERR_OK) {
+        error_.code = last->code;
+        error_.reason = fromXml(reinterpret_cast<const xmlChar*>(last->message)).trimmed();
+        line = last->line;
+        column = last->int2;
+    } else {
+        error_.code = XML_ERR_DOCUMENT_EMPTY;
+        error_.reason = QStringLiteral("Dokument XML jest pusty");
+        line = column = 0;
+    }
+    error_.line = line;
+    error_.linePos = column;
+    const std::vector<qint64>& starts = state_->lineStarts;
+    error_.filePos = line > 0 && std::size_t(line) <= starts.size()
+        ? starts[std::size_t(line) - 1] + qMax(column, 1)
+        : 0;
+    return true;
+}
+
+bool RecordSplitter::push(QByteArrayView bytes)
+{
+    if (failed_)
+        return false;
+    for (qsizetype at = bytes.indexOf('\n'); at >= 0; at = bytes.indexOf('\n', at + 1))
+        state_->lineStarts.push_back(state_->pushed + at + 1);
+    state_->pushed += bytes.size();
+    // libxml2 takes pieces of at most INT_MAX bytes.
+    constexpr qsizetype Piece = 1 << 20;
+    for (qsizetype at = 0; at < bytes.size(); at += Piece) {
+        const QByteArrayView piece = bytes.sliced(at, std::min(Piece, bytes.size() - at));
+        xmlParseChunk(state_->ctxt.get(), piece.data(), int(piece.size()), 0);
+        if (refused())
+            return false;
+    }
+    return true;
+}
+
+bool RecordSplitter::finish()
+{
+    if (failed_)
+        return false;
+    xmlParseChunk(state_->ctxt.get(), nullptr, 0, 1);
+    return !refused();
+}
+
+std::vector<RecordSplitter::Record> RecordSplitter::takeRecords()
+{
+    return std::exchange(state_->records, {});
+}
+
+QByteArray RecordSplitter::emptyRoot() const
+{
+    xmlDoc* doc = state_->ctxt->myDoc;
+    xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
+    return root ? shallow(doc, root) : QByteArray();
 }
 
 } // namespace xml

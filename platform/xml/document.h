@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 struct _xmlDoc;
 struct _xmlNode;
 
@@ -158,6 +161,53 @@ private:
 
     _xmlDoc* doc_ = nullptr;
     bool preserveWhiteSpace_ = false;
+};
+
+// A document read as a stream under this layer's rules: the text is pushed
+// piece by piece, and every element two levels below the document element (a
+// record of a section: <root><section><record>...</record>...) is handed out
+// as its own text and freed, so that the memory holds the record being read
+// rather than the whole document. Text outside the records is not kept.
+class RecordSplitter {
+public:
+    struct Record {
+        // The start tags of the document element and of the section, with
+        // their attributes ("<ROOT><SECTION>"), and the end tags that close
+        // them ("</SECTION></ROOT>").
+        QByteArray opening;
+        QByteArray closing;
+        // The names of the document element, the section and the record.
+        QString root;
+        QString section;
+        QString name;
+        // The record itself, in UTF-8.
+        QByteArray text;
+    };
+
+    explicit RecordSplitter(const QString& url);
+    ~RecordSplitter();
+    RecordSplitter(const RecordSplitter&) = delete;
+    RecordSplitter& operator=(const RecordSplitter&) = delete;
+
+    // Parses the next piece; false once the document is refused (error()
+    // says why), and every later call is false too.
+    bool push(QByteArrayView bytes);
+    // Ends the document: false when it is incomplete or was refused.
+    bool finish();
+    // The records completed since the last call, in document order.
+    std::vector<Record> takeRecords();
+    // The document element alone ("<ROOT/>"), for a document without
+    // records; empty before it was read.
+    QByteArray emptyRoot() const;
+    const ParseError& error() const { return error_; }
+
+private:
+    struct State;
+    bool refused();
+
+    std::unique_ptr<State> state_;
+    ParseError error_;
+    bool failed_ = false;
 };
 
 // Parses under this layer's rules (see the namespace comment) for the other

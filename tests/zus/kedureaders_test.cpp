@@ -199,6 +199,10 @@ TEST(KeduReader, FilesThatAreNoKeduAreRefusedWithoutABox)
         {"doctype.kdu", "<!DOCTYPE KEDU [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><X>&x;</X>"},
         {"truncated.kdu", "<KEDU><ZUSZUA.DP><ZUSZUA><DAU>800102"},
         {"binary.kdu", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"loop.kdu", "<!DOCTYPE X [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><X><Y><Z>&a;</Z></Y></X>"},
+        {"deep.kdu",
+            "<KEDU><ZUSZUA.DP><ZUSZUA>" + QByteArray("<DAU>").repeated(300)
+                + QByteArray("</DAU>").repeated(300) + "</ZUSZUA></ZUSZUA.DP></KEDU>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +211,9 @@ TEST(KeduReader, FilesThatAreNoKeduAreRefusedWithoutABox)
         TKEDU_ZUA reader;
         reader.SetTransformFile(xsl.path("KEDU2ZUA.xsl"));
         EXPECT_FALSE(reader.LoadKEDUFile(file, {}));
+        EXPECT_TRUE(reader.LoadErrorText().startsWith(QStringLiteral("znak ")))
+            << reader.LoadErrorText().toStdString();
+        EXPECT_FALSE(reader.TransformAndLoad()) << "a refused file is not transformed";
     }
     TKEDU_ZUA reader;
     EXPECT_FALSE(reader.LoadKEDUFile(dir.file(QStringLiteral("brak.kdu")), {}));

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -178,6 +179,49 @@ QString message(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+// A KEDU file is read a megabyte at a time.
+constexpr qint64 ReadBlock = 1 << 20;
+const QByteArray KeduStart("<KEDU>");
+const QByteArray NormalisedDeclaration("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>");
+
+QByteArray readBlock(QIODevice& file)
+{
+    QByteArray block = file.read(ReadBlock);
+    if (block.isEmpty() && !file.atEnd())
+        throw sys::Error(file.errorString());
+    return block;
+}
+
+// Where the file's first "<KEDU>" starts; 0 when it has none.
+qint64 keduStart(QIODevice& file)
+{
+    QByteArray carry;
+    qint64 carryAt = 0;
+    while (!file.atEnd()) {
+        const QByteArray block = carry + readBlock(file);
+        if (const qsizetype at = block.indexOf(KeduStart); at >= 0)
+            return carryAt + at;
+        const qsizetype kept = std::min(KeduStart.size() - 1, block.size());
+        carryAt += block.size() - kept;
+        carry = block.right(kept);
+    }
+    return 0;
+}
+
+// Hands the file's normalised text (see NormaliseKedu) to take a block at a time.
+void readNormalised(QIODevice& file, const std::function<void(QByteArrayView)>& take)
+{
+    const qint64 start = keduStart(file);
+    if (!file.seek(start))
+        throw sys::Error(file.errorString());
+    take(NormalisedDeclaration);
+    while (!file.atEnd()) {
+        QByteArray block = readBlock(file);
+        block.removeIf([](char c) { return c == '\0' || c == '\r' || c == '\n' || c == '\t'; });
+        take(block);
+    }
+}
+
 } // namespace
 
 const std::vector<TKeduReaderBlock>& KeduReaderBlocks(TKeduReaderKind kind)
@@ -214,6 +258,7 @@ TQwYdCustomKEDU::TQwYdCustomKEDU(TKeduReaderKind kind, QObject* owner)
                                      : kind == TKeduReaderKind::RSA             ? "RSA"
                                      : kind == TKeduReaderKind::RZA             ? "RZA"
                                                                                 : "DRA");
+    documentElement_ = QStringLiteral("ZUS") + code;
     Root.ElementName = zua ? QStringLiteral("KEDU") : code;
     Root.RootElementName = zua ? QStringLiteral("KEDUDOCS") : QStringLiteral("QUVO") + code;
     const std::vector<TKeduReaderField> rootFields{
@@ -427,19 +472,48 @@ bool TQwYdCustomKEDU::loadTransformation()
     return false;
 }
 
-bool TQwYdCustomKEDU::TransformAndLoad()
+bool TQwYdCustomKEDU::transformBatch(const QByteArray& Text)
 {
-    try {
-        if (!loadTransformation())
-            return false;
-        if (!transformable_->Transform()) {
-            ShowError(QStringLiteral("Operacja transformacji dokumentu zakończona błędem"));
-            return false;
-        }
-        return LoadFromStream(transformable_->GetTransformResultStream());
-    } catch (const std::exception&) {
+    if (!loadTransformation())
+        return false;
+    auto stream = std::make_unique<QBuffer>();
+    stream->setData(Text);
+    if (!transformable_->LoadXMLFromStream(std::move(stream)) || !transformable_->Transform()) {
+        ShowError(QStringLiteral("Operacja transformacji dokumentu zakończona błędem"));
         return false;
     }
+    return LoadFromStream(transformable_->GetTransformResultStream());
+}
+
+bool TQwYdCustomKEDU::TransformInBatches(
+    int DocumentsPerBatch, const std::function<bool(int DocumentsBefore)>& Batch)
+{
+    if (loadedFile_.isEmpty() || !transformable_)
+        return false;
+    wholeFile_ = false;
+    try {
+        int before = 0;
+        int batches = 0;
+        const bool read = readDocuments(loadedFile_, nullptr, DocumentsPerBatch,
+                              [&](const QByteArray& text, int count) {
+                                  ++batches;
+                                  if (!transformBatch(text) || (Batch && !Batch(before)))
+                                      return false;
+                                  before += count;
+                                  return true;
+                              })
+            == ReadResult::Read;
+        wholeFile_ = read && batches == 1;
+        return read;
+    } catch (const std::exception& e) {
+        ShowError(message(e));
+        return false;
+    }
+}
+
+bool TQwYdCustomKEDU::TransformAndLoad()
+{
+    return TransformInBatches(std::numeric_limits<int>::max(), {});
 }
 
 bool TQwYdCustomKEDU::TransformToFile(const QString& FileName)
@@ -455,36 +529,98 @@ bool TQwYdCustomKEDU::TransformToFile(const QString& FileName)
 
 QByteArray TQwYdCustomKEDU::NormaliseKedu(const QByteArray& FileText)
 {
-    const qsizetype start = FileText.indexOf("<KEDU>");
-    const QByteArrayView body = start >= 0 ? QByteArrayView(FileText).sliced(start) : FileText;
-    QByteArray text("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>");
-    text.reserve(text.size() + body.size());
-    for (const char c : body)
-        if (c != '\0' && c != '\r' && c != '\n' && c != '\t')
-            text.append(c);
+    QBuffer file;
+    file.setData(FileText);
+    file.open(QIODevice::ReadOnly);
+    QByteArray text;
+    readNormalised(file, [&](QByteArrayView block) { text.append(block); });
     return text;
+}
+
+TQwYdCustomKEDU::ReadResult TQwYdCustomKEDU::readDocuments(const QString& FileName, QIODevice* Copy,
+    int PerBatch, const std::function<bool(const QByteArray& Text, int Count)>& Batch)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw sys::Error(file.errorString());
+    static const QByteArray Utf8Declaration("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    const QString section = documentElement_ + QStringLiteral(".DP");
+    xml::RecordSplitter splitter(FileName);
+    bool refused = false;
+    bool stopped = false;
+    int documents = 0;
+    QByteArray text;
+    QByteArray closing;
+    QByteArray opening;
+    int inBatch = 0;
+    const auto handOn = [&] {
+        if (inBatch > 0 && Batch && !Batch(text + closing, inBatch))
+            stopped = true;
+        text.clear();
+        inBatch = 0;
+    };
+    readNormalised(file, [&](QByteArrayView block) {
+        // The copy is written whole, a refused file's too: it shows what was read.
+        if (Copy && Copy->write(block.data(), block.size()) != block.size())
+            throw sys::Error(Copy->errorString());
+        if (refused || stopped)
+            return;
+        refused = !splitter.push(block);
+        for (xml::RecordSplitter::Record& record : splitter.takeRecords()) {
+            if (stopped || record.root != QLatin1String("KEDU") || record.section != section
+                || record.name != documentElement_)
+                continue;
+            ++documents;
+            if (!Batch)
+                continue;
+            if (inBatch > 0 && record.opening != opening)
+                handOn();
+            if (inBatch == 0) {
+                opening = record.opening;
+                closing = record.closing;
+                text = Utf8Declaration + opening;
+            }
+            text += record.text;
+            if (++inBatch >= PerBatch)
+                handOn();
+        }
+    });
+    if (!refused && !stopped && !splitter.finish())
+        refused = true;
+    if (refused) {
+        loadError_ = splitter.error();
+        return ReadResult::Refused;
+    }
+    if (!stopped)
+        handOn();
+    // A file without documents still gives the transformation its header.
+    if (!stopped && documents == 0 && Batch && !Batch(Utf8Declaration + splitter.emptyRoot(), 0))
+        stopped = true;
+    documentCount_ = documents;
+    return stopped ? ReadResult::Stopped : ReadResult::Read;
 }
 
 bool TQwYdCustomKEDU::LoadKEDUFile(const QString& FileName, const QString& CopyFileName)
 {
+    loadedFile_.clear();
+    loadError_.reset();
+    documentCount_ = 0;
     if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
         return false;
     try {
-        QFile file(FileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw sys::Error(file.errorString());
-        const QByteArray text = NormaliseKedu(file.readAll());
+        std::unique_ptr<QSaveFile> copy;
         if (!CopyFileName.isEmpty()) {
-            QSaveFile copy(CopyFileName);
-            if (!copy.open(QIODevice::WriteOnly) || copy.write(text) != text.size()
-                || !copy.commit())
-                throw sys::Error(copy.errorString());
+            copy = std::make_unique<QSaveFile>(CopyFileName);
+            if (!copy->open(QIODevice::WriteOnly))
+                throw sys::Error(copy->errorString());
         }
-        if (!transformable_)
+        const ReadResult read = readDocuments(FileName, copy.get(), 1, {});
+        if (copy && !copy->commit())
+            throw sys::Error(copy->errorString());
+        if (read != ReadResult::Read || !transformable_)
             return false;
-        auto stream = std::make_unique<QBuffer>();
-        stream->setData(text);
-        return transformable_->LoadXMLFromStream(std::move(stream));
+        loadedFile_ = FileName;
+        return true;
     } catch (const std::exception& e) {
         ShowError(message(e));
         return false;
@@ -493,10 +629,9 @@ bool TQwYdCustomKEDU::LoadKEDUFile(const QString& FileName, const QString& CopyF
 
 QString TQwYdCustomKEDU::LoadErrorText()
 {
-    const xml::ParseError* error = transformable_ ? transformable_->GetParseError() : nullptr;
-    if (!error)
+    if (!loadError_)
         return {};
-    return QStringLiteral("znak %1: %2").arg(error->filePos).arg(error->reason);
+    return QStringLiteral("znak %1: %2").arg(loadError_->filePos).arg(loadError_->reason);
 }
 
 void TQwYdCustomKEDU::SetTransformFile(const QString& FileName)
@@ -573,7 +708,7 @@ TKEDU_RZA::TKEDU_RZA(QObject* owner)
 {
 }
 
-bool TKEDU_RZA::TransformAndLoad()
+bool TKEDU_RZA::TransformInBatches(int, const std::function<bool(int)>&)
 {
     RaiseError(QStringLiteral("Nie istnieje transformata RZA2DRA"));
 }
@@ -583,7 +718,7 @@ TKEDU_DRA::TKEDU_DRA(QObject* owner)
 {
 }
 
-bool TKEDU_DRA::TransformAndLoad()
+bool TKEDU_DRA::TransformInBatches(int, const std::function<bool(int)>&)
 {
     RaiseError(QStringLiteral("Nie istnieje transformata KEDU2DRA"));
 }

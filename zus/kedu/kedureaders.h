@@ -8,14 +8,17 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The readers of KEDU files made by the payer program: one data module per
-// document kind. A reader normalises the file into one positional XML text,
-// has its XSL transformation cut the fields out of each block, and loads the
-// result into one virtual dataset per block (fixed-width text fields named as
-// in the block layouts). The wizard of the import creates a reader per file.
+// document kind. A reader reads the file as a stream of positional XML, has
+// its XSL transformation cut the fields out of each block a batch of
+// documents at a time, and loads the result into one virtual dataset per
+// block (fixed-width text fields named as in the block layouts). The wizard
+// of the import creates a reader per file.
 //
 // A field's Tag (TQwVirtualDataset::FieldTag) is the code of its pad
 // character: 32 blanks, 48 zeros, 0 never padded. Right-aligned fields are
@@ -80,15 +83,32 @@ public:
     virtual bool CheckData(QString& ErrorText);
     virtual bool Transform();
     virtual bool SaveTransformResult(const QString& FileName);
-    virtual bool TransformAndLoad();
     virtual bool TransformToFile(const QString& FileName);
 
-    // Normalises the KEDU file and hands it to the adapter to transform; a
-    // missing file gives false silently, other failures show their message.
+    // Reads the KEDU file as a stream, normalised as NormaliseKedu does, and
+    // checks it as XML; counts the documents of the reader's kind and writes
+    // the normalised text to CopyFileName when one is given. Nothing of the
+    // file is kept in memory: the transformation reads it again. A missing
+    // file gives false silently, other failures show their message.
     bool LoadKEDUFile(const QString& FileName, const QString& CopyFileName);
     // Why the last load refused the file as XML ("znak N: reason"; a KEDU file
     // is read as one line); empty when it did not.
     QString LoadErrorText();
+    // The documents of the reader's kind in the loaded file.
+    int DocumentCount() const { return documentCount_; }
+    // Transforms the loaded file's documents batch by batch, reading the file
+    // as a stream: for each batch of at most DocumentsPerBatch documents the
+    // datasets hold that batch alone (DOCNO counts within it) and Batch is
+    // called with the number of documents before it. A file without documents
+    // makes one empty batch. Stops with false when a batch cannot be
+    // transformed (its message shown) or Batch returns false.
+    virtual bool TransformInBatches(
+        int DocumentsPerBatch, const std::function<bool(int DocumentsBefore)>& Batch);
+    // The whole loaded file in one batch.
+    bool TransformAndLoad();
+    // Whether the datasets hold every document of the loaded file (its last
+    // transformation was one batch).
+    bool HoldsWholeFile() const { return wholeFile_; }
     // Raises "W podanej lokalizacji nie ma transformaty " for a missing file.
     void SetTransformFile(const QString& FileName);
     const QString& TransformFile() const { return transformFile_; }
@@ -99,7 +119,7 @@ public:
     void BeforePost(db::Dataset& DataSet);
     static QString RootDATEGetText(const db::Field& Field, bool DisplayText);
 
-    // The text LoadKEDUFile hands to the adapter: from the first "<KEDU>" on
+    // The text a KEDU file is read as: from the first "<KEDU>" on
     // (the whole text without one) behind the XML declaration, with every NUL,
     // CR, LF and TAB removed. Bytes stay as they are in the file.
     static QByteArray NormaliseKedu(const QByteArray& FileText);
@@ -112,6 +132,13 @@ private:
     TQwVirtualDataset& addBlock(const TKeduReaderBlock& block, int tag, db::DataSource* master);
     void setUpField(TQwVirtualDataset& dataset, const TKeduReaderField& field, bool checked);
     bool loadTransformation();
+    bool transformBatch(const QByteArray& Text);
+    enum class ReadResult { Read, Refused, Stopped };
+    // Reads the file as a stream and hands each batch of at most PerBatch
+    // documents of the reader's kind to Batch, as an XML text of its own
+    // (none when Batch is empty); copy, when given, receives the normalised text.
+    ReadResult readDocuments(const QString& FileName, QIODevice* Copy, int PerBatch,
+        const std::function<bool(const QByteArray& Text, int Count)>& Batch);
 
     TKeduReaderKind kind_;
     QwPtr<IQzVirtualDataSetAdapter> adapter_;
@@ -121,6 +148,12 @@ private:
     QHash<const db::Field*, bool> rightAligned_;
     bool open_ = false;
     QString transformFile_;
+    // The element of the reader's documents ("ZUSZUA") and of their section.
+    QString documentElement_;
+    QString loadedFile_;
+    int documentCount_ = 0;
+    bool wholeFile_ = false;
+    std::optional<xml::ParseError> loadError_;
 };
 
 class TKEDU_ZUA : public TQwYdCustomKEDU {
@@ -138,17 +171,19 @@ public:
     explicit TKEDU_RSA(QObject* owner = nullptr);
 };
 
-// No transformation exists for these two: TransformAndLoad raises.
+// No transformation exists for these two: their transformation raises.
 class TKEDU_RZA : public TQwYdCustomKEDU {
 public:
     explicit TKEDU_RZA(QObject* owner = nullptr);
-    bool TransformAndLoad() override;
+    bool TransformInBatches(
+        int DocumentsPerBatch, const std::function<bool(int DocumentsBefore)>& Batch) override;
 };
 
 class TKEDU_DRA : public TQwYdCustomKEDU {
 public:
     explicit TKEDU_DRA(QObject* owner = nullptr);
-    bool TransformAndLoad() override;
+    bool TransformInBatches(
+        int DocumentsPerBatch, const std::function<bool(int DocumentsBefore)>& Batch) override;
 };
 
 // The transformations shipped with the program ("KEDU2ZUA.xsl" and so on),

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <limits>
+
 namespace {
 
 const QString Pesel = QStringLiteral("PESEL");
@@ -436,13 +438,10 @@ void TKeduImport::RunAnalysis()
                     newState = QStringLiteral("Z");
                     if (!LogFileName.isEmpty())
                         reader->OpenLog(LogFileName);
-                    if (reader->TransformAndLoad()) {
+                    const QString entry = QStringLiteral("%1=%2").arg(code, name);
+                    if (TransferDocuments(*reader, entry)) {
                         newState = QStringLiteral("ZT");
-                        const QString entry = QStringLiteral("%1=%2").arg(code, name);
-                        analysisLog(QStringLiteral("Wynik transformaty w %1").arg(entry));
-                        TQwYdCustomKEDU& kept = *reader;
                         Readers.push_back({entry, std::move(reader)});
-                        TransferDocuments(kept, entry);
                     } else {
                         analysisLog(QStringLiteral("Błąd wykonania transformaty KEDU"));
                         newState = QStringLiteral("TB");
@@ -469,9 +468,94 @@ void TKeduImport::RunAnalysis()
 
 bool TKeduImport::TransferDocuments(TQwYdCustomKEDU& Reader, const QString& Entry)
 {
-    if (Reader.kind() == TKeduReaderKind::ZUA)
-        return TransferZuaDocuments(Reader, Entry);
+    const bool zua = Reader.kind() == TKeduReaderKind::ZUA;
+    db::TableDataset& persons = dm_.tblKEDUImportEmplys_Analisis;
+    // The whole file in one transaction, each document in its own savepoint:
+    // a document is copied whole or not at all, and a file that fails leaves
+    // nothing behind.
+    db::Transaction file(dm_.session());
+    const int firstLine = LineCounter;
+    bool copyFailed = false;
+    const auto undo = [&] {
+        if (persons.state() != db::DatasetState::Browse)
+            persons.cancel();
+        file.rollback();
+        LineCounter = firstLine;
+        persons.refresh();
+    };
+    const bool transformed = Reader.TransformInBatches(
+        ShowTransformResult ? std::numeric_limits<int>::max() : DocumentsPerBatch, [&](int before) {
+            if (before == 0)
+                analysisLog(QStringLiteral("Wynik transformaty w %1").arg(Entry));
+            if (!zua)
+                return true;
+            QString document;
+            try {
+                TransferZuaDocuments(Reader, Entry, before, document);
+                return true;
+            } catch (const std::exception& e) {
+                undo();
+                const auto* conversion = dynamic_cast<const db::ConversionError*>(&e);
+                analysisLog(
+                    QStringLiteral("Błąd w pliku %1, dokument %2%3: %4")
+                        .arg(Entry.section(QLatin1Char('='), 1),
+                            document.isEmpty() ? QStringLiteral("-") : document,
+                            conversion ? QStringLiteral(", pole %1").arg(conversion->fieldName())
+                                       : QString(),
+                            message(e)));
+                analysisLog(QStringLiteral("Z tego pliku nie przeniesiono żadnej osoby."));
+                copyFailed = true;
+                return false;
+            }
+        });
+    if (copyFailed)
+        return true;
+    if (!transformed) {
+        if (zua && LineCounter != firstLine)
+            analysisLog(QStringLiteral("Z tego pliku nie przeniesiono żadnej osoby."));
+        undo();
+        return false;
+    }
+    file.commit();
     return true;
+}
+
+void TKeduImport::stampReader(TQwYdCustomKEDU& Reader)
+{
+    Reader.Root.edit();
+    Reader.Root.fieldByName(QStringLiteral("DATE"))
+        .setAsString(sys::today().toString(QStringLiteral("ddMMyyyy")));
+    Reader.Root.fieldByName(QStringLiteral("USER"))
+        .setAsString(s(dm_.tblKEDUImports, QStringLiteral("USER_NAME")));
+    Reader.Root.post();
+}
+
+int TKeduImport::markPayer(TQwYdCustomKEDU& Reader)
+{
+    TQwVirtualDataset& docs = Reader.KEDUDOC;
+    TQwVirtualDataset& dipl = Reader.GetDataset(QStringLiteral("2. ZUA02DIPL"));
+    const int result = VerifyPayer({s(dipl, Nip), s(dipl, QStringLiteral("REGON"))});
+    docs.edit();
+    if (result & PayerCheck::WrongNip)
+        docs.fieldByName(QStringLiteral("SPR")).setAsString(QStringLiteral("ZŁY NIP"));
+    if (result & PayerCheck::WrongRegon) {
+        QString check = s(docs, QStringLiteral("SPR"));
+        if (!check.isEmpty())
+            check += QStringLiteral("; ");
+        docs.fieldByName(QStringLiteral("SPR")).setAsString(check + QStringLiteral("ZŁY REGON"));
+    }
+    docs.post();
+    return result;
+}
+
+void TKeduImport::LoadWholeFile(TQwYdCustomKEDU& Reader)
+{
+    if (Reader.HoldsWholeFile() || !Reader.TransformAndLoad()
+        || Reader.kind() != TKeduReaderKind::ZUA)
+        return;
+    stampReader(Reader);
+    for (Reader.KEDUDOC.first(); !Reader.KEDUDOC.eof(); Reader.KEDUDOC.next())
+        markPayer(Reader);
 }
 
 int TKeduImport::VerifyPayer(const TPlatnikInfo& Info)
@@ -487,137 +571,96 @@ int TKeduImport::VerifyPayer(const TPlatnikInfo& Info)
     return bits ? bits : PayerCheck::Agrees;
 }
 
-bool TKeduImport::TransferZuaDocuments(TQwYdCustomKEDU& Reader, const QString& Entry)
+void TKeduImport::TransferZuaDocuments(
+    TQwYdCustomKEDU& Reader, const QString& Entry, int DocumentsBefore, QString& Document)
 {
     const QString zua = QStringLiteral("ZUA");
     db::Session& session = dm_.session();
     db::TableDataset& persons = dm_.tblKEDUImportEmplys_Analisis;
-    // The whole file in one transaction, each document in its own savepoint:
-    // a document is copied whole or not at all, and a file that fails leaves
-    // nothing behind.
-    db::Transaction file(session);
-    const int firstLine = LineCounter;
-    QString document;
-    try {
+    if (DocumentsBefore == 0)
         analysisLog(QStringLiteral("Transfer dokumentów %1 do tabel interfejsowych").arg(zua));
-        Reader.Root.edit();
-        Reader.Root.fieldByName(QStringLiteral("DATE"))
-            .setAsString(sys::today().toString(QStringLiteral("ddMMyyyy")));
-        Reader.Root.fieldByName(QStringLiteral("USER"))
-            .setAsString(s(dm_.tblKEDUImports, QStringLiteral("USER_NAME")));
-        Reader.Root.post();
-        TQwVirtualDataset& docs = Reader.KEDUDOC;
-        analysisLog(QStringLiteral("Liczba dokumentów %1: %2 ").arg(zua).arg(docs.recordCount()));
-        const auto block = [&](const char* name) -> TQwVirtualDataset& {
-            return Reader.GetDataset(QString::fromLatin1(name));
-        };
-        TQwVirtualDataset& dipl = block("2. ZUA02DIPL");
-        const std::pair<const char*, TQwVirtualDataset*> addresses[]
-            = {{"M", &block("2. ZUA12AZMO")}, {"Z", &block("2. ZUA13ADZA")},
-                {"K", &block("2. ZUA14ADKB")}};
-        const int importId = ImportId();
-        for (docs.first(); !docs.eof(); docs.next()) {
-            document = s(docs, QStringLiteral("DOCNO"));
-            analysisLog(QStringLiteral("Dokument %1").arg(document));
-            analysisLog(QStringLiteral("Weryfikacja płatnika"));
-            const int result = VerifyPayer({s(dipl, Nip), s(dipl, QStringLiteral("REGON"))});
-            docs.edit();
-            if (result & PayerCheck::WrongNip)
-                docs.fieldByName(QStringLiteral("SPR")).setAsString(QStringLiteral("ZŁY NIP"));
-            if (result & PayerCheck::WrongRegon) {
-                QString check = s(docs, QStringLiteral("SPR"));
-                if (!check.isEmpty())
-                    check += QStringLiteral("; ");
-                docs.fieldByName(QStringLiteral("SPR"))
-                    .setAsString(check + QStringLiteral("ZŁY REGON"));
-            }
-            docs.post();
-            if (result & PayerCheck::WrongNip)
-                analysisLog(QStringLiteral("NIP nie jest zgodny"));
-            if (result & PayerCheck::WrongRegon)
-                analysisLog(QStringLiteral("REGON nie jest zgodny"));
-            if (result != PayerCheck::Agrees) {
-                analysisLog(QStringLiteral("Dane zostaną pominięte"));
-                continue;
-            }
-            analysisLog(QStringLiteral("Dane zgodne, przenoszenie danych do interfejsu"));
-            QVariantMap person;
-            for (const PersonColumn& c : PersonColumns)
-                person.insert(QString::fromLatin1(c.column),
-                    s(block(c.block), QString::fromLatin1(c.field)).trimmed());
-            std::vector<QVariantMap> rows;
-            for (const auto& [kind, address] : addresses) {
-                QVariantMap row{{QStringLiteral("kind"), QString::fromLatin1(kind)},
-                    {QStringLiteral("import"), importId}};
-                const bool letters = QLatin1String(kind) == QLatin1String("K");
-                for (const AddressColumn& c : AddressFields) {
-                    const QString name = QString::fromLatin1(c.column);
-                    // The letters' address alone has a post-office box.
-                    const char* field = name == QLatin1String("SKRYTKA_POCZT")
-                        ? (letters ? "SKRYTKA_POCZTOWA" : nullptr)
-                        : c.column;
-                    const db::Field* f
-                        = field ? address->findField(QString::fromLatin1(field)) : nullptr;
-                    const QString text = f ? f->asString().trimmed() : QString();
-                    row.insert(name, text.isEmpty() ? QVariant() : QVariant(text));
-                }
-                rows.push_back(std::move(row));
-            }
-            const QStringList problems
-                = PersonProblems(
-                      [&](const QString& column) { return person.value(column).toString(); },
-                      sys::today())
-                + fitProblems(person, rows);
-            if (!problems.isEmpty()) {
-                analysisLog(
-                    QStringLiteral("Osoba odrzucona (PESEL %1, nazwisko %2):")
-                        .arg(shortened(person.value(Pesel).toString()),
-                            shortened(person.value(QStringLiteral("NAZWISKO")).toString())));
-                for (const QString& problem : problems)
-                    analysisLog(QStringLiteral("- ") + problem);
-                continue;
-            }
-            db::Transaction document(session);
-            const int line = LineCounter + 1;
-            persons.append();
-            persons.fieldByName(QStringLiteral("IMPORT_ID")).setAsInteger(importId);
-            persons.fieldByName(LiniaId).setAsInteger(line);
-            persons.fieldByName(QStringLiteral("IMPORT_DOC")).setAsString(Entry);
-            for (auto it = person.cbegin(); it != person.cend(); ++it)
-                persons.fieldByName(it.key()).setAsString(it.value().toString());
-            persons.post();
-            for (QVariantMap& row : rows) {
-                row.insert(QStringLiteral("line"), line);
-                session.execSql(
-                    QStringLiteral("INSERT INTO \"KEDU_IMPORT_EMPLYS_ADDRESSES\" (TYP_ADRESU, "
-                                   "IMPORT_ID, LINE_ID, KOD_POCZTOWY, MIEJSCOWOSC, GMINA, ULICA, "
-                                   "NR_DOMU, NR_LOKALU, NR_TELEFONU, NR_FAKSU, EMAIL, "
-                                   "SKRYTKA_POCZT) VALUES (:kind, :import, :line, "
-                                   ":KOD_POCZTOWY, :MIEJSCOWOSC, :GMINA, :ULICA, :NR_DOMU, "
-                                   ":NR_LOKALU, :NR_TELEFONU, :NR_FAKSU, :EMAIL, :SKRYTKA_POCZT)"),
-                    row, FirmDbPath);
-            }
-            document.commit();
-            LineCounter = line;
-            analysisLog(QStringLiteral("Dane przekopiowane do tabel interfejsowych"));
+    stampReader(Reader);
+    TQwVirtualDataset& docs = Reader.KEDUDOC;
+    if (DocumentsBefore == 0)
+        analysisLog(
+            QStringLiteral("Liczba dokumentów %1: %2 ").arg(zua).arg(Reader.DocumentCount()));
+    const auto block = [&](const char* name) -> TQwVirtualDataset& {
+        return Reader.GetDataset(QString::fromLatin1(name));
+    };
+    const std::pair<const char*, TQwVirtualDataset*> addresses[] = {{"M", &block("2. ZUA12AZMO")},
+        {"Z", &block("2. ZUA13ADZA")}, {"K", &block("2. ZUA14ADKB")}};
+    const int importId = ImportId();
+    for (docs.first(); !docs.eof(); docs.next()) {
+        Document = QString::number(DocumentsBefore + n(docs, QStringLiteral("DOCNO")));
+        analysisLog(QStringLiteral("Dokument %1").arg(Document));
+        analysisLog(QStringLiteral("Weryfikacja płatnika"));
+        const int result = markPayer(Reader);
+        if (result & PayerCheck::WrongNip)
+            analysisLog(QStringLiteral("NIP nie jest zgodny"));
+        if (result & PayerCheck::WrongRegon)
+            analysisLog(QStringLiteral("REGON nie jest zgodny"));
+        if (result != PayerCheck::Agrees) {
+            analysisLog(QStringLiteral("Dane zostaną pominięte"));
+            continue;
         }
-        file.commit();
-        return true;
-    } catch (const std::exception& e) {
-        if (persons.state() != db::DatasetState::Browse)
-            persons.cancel();
-        file.rollback();
-        LineCounter = firstLine;
-        const auto* conversion = dynamic_cast<const db::ConversionError*>(&e);
-        analysisLog(QStringLiteral("Błąd w pliku %1, dokument %2%3: %4")
-                        .arg(Entry.section(QLatin1Char('='), 1),
-                            document.isEmpty() ? QStringLiteral("-") : document,
-                            conversion ? QStringLiteral(", pole %1").arg(conversion->fieldName())
-                                       : QString(),
-                            message(e)));
-        analysisLog(QStringLiteral("Z tego pliku nie przeniesiono żadnej osoby."));
-        persons.refresh();
-        return false;
+        analysisLog(QStringLiteral("Dane zgodne, przenoszenie danych do interfejsu"));
+        QVariantMap person;
+        for (const PersonColumn& c : PersonColumns)
+            person.insert(QString::fromLatin1(c.column),
+                s(block(c.block), QString::fromLatin1(c.field)).trimmed());
+        std::vector<QVariantMap> rows;
+        for (const auto& [kind, address] : addresses) {
+            QVariantMap row{{QStringLiteral("kind"), QString::fromLatin1(kind)},
+                {QStringLiteral("import"), importId}};
+            const bool letters = QLatin1String(kind) == QLatin1String("K");
+            for (const AddressColumn& c : AddressFields) {
+                const QString name = QString::fromLatin1(c.column);
+                // The letters' address alone has a post-office box.
+                const char* field = name == QLatin1String("SKRYTKA_POCZT")
+                    ? (letters ? "SKRYTKA_POCZTOWA" : nullptr)
+                    : c.column;
+                const db::Field* f
+                    = field ? address->findField(QString::fromLatin1(field)) : nullptr;
+                const QString text = f ? f->asString().trimmed() : QString();
+                row.insert(name, text.isEmpty() ? QVariant() : QVariant(text));
+            }
+            rows.push_back(std::move(row));
+        }
+        const QStringList problems
+            = PersonProblems([&](const QString& column) { return person.value(column).toString(); },
+                  sys::today())
+            + fitProblems(person, rows);
+        if (!problems.isEmpty()) {
+            analysisLog(QStringLiteral("Osoba odrzucona (PESEL %1, nazwisko %2):")
+                            .arg(shortened(person.value(Pesel).toString()),
+                                shortened(person.value(QStringLiteral("NAZWISKO")).toString())));
+            for (const QString& problem : problems)
+                analysisLog(QStringLiteral("- ") + problem);
+            continue;
+        }
+        db::Transaction document(session);
+        const int line = LineCounter + 1;
+        persons.append();
+        persons.fieldByName(QStringLiteral("IMPORT_ID")).setAsInteger(importId);
+        persons.fieldByName(LiniaId).setAsInteger(line);
+        persons.fieldByName(QStringLiteral("IMPORT_DOC")).setAsString(Entry);
+        for (auto it = person.cbegin(); it != person.cend(); ++it)
+            persons.fieldByName(it.key()).setAsString(it.value().toString());
+        persons.post();
+        for (QVariantMap& row : rows) {
+            row.insert(QStringLiteral("line"), line);
+            session.execSql(
+                QStringLiteral("INSERT INTO \"KEDU_IMPORT_EMPLYS_ADDRESSES\" (TYP_ADRESU, "
+                               "IMPORT_ID, LINE_ID, KOD_POCZTOWY, MIEJSCOWOSC, GMINA, ULICA, "
+                               "NR_DOMU, NR_LOKALU, NR_TELEFONU, NR_FAKSU, EMAIL, "
+                               "SKRYTKA_POCZT) VALUES (:kind, :import, :line, "
+                               ":KOD_POCZTOWY, :MIEJSCOWOSC, :GMINA, :ULICA, :NR_DOMU, "
+                               ":NR_LOKALU, :NR_TELEFONU, :NR_FAKSU, :EMAIL, :SKRYTKA_POCZT)"),
+                row, FirmDbPath);
+        }
+        document.commit();
+        LineCounter = line;
+        analysisLog(QStringLiteral("Dane przekopiowane do tabel interfejsowych"));
     }
 }
 

@@ -57,6 +57,12 @@ public:
     std::vector<ReaderEntry> Readers;
     QString LogFileName;
     bool SavePreparedXml = false;
+    // The analysis reads a file a batch of documents at a time, so that its
+    // memory holds one batch and not the file; a reader then ends holding its
+    // file's last batch. The page that shows the transformation result needs
+    // the whole file in its reader: while it is to be shown a file is one batch.
+    int DocumentsPerBatch = 200;
+    bool ShowTransformResult = false;
     // 0 all, 1 only to import, 2 the NIP group, 3 the PESEL group.
     int PersonView = 0;
 
@@ -102,11 +108,24 @@ public:
     std::unique_ptr<TQwYdCustomKEDU> CreateKeduReader(const QString& Code);
     QString GetTransformPath(const QString& Code);
     static QString ReplaceAll(QString Text, const QString& Pattern, const QString& Replacement);
+    // Transforms the file the reader loaded batch by batch and copies the
+    // ZUA documents of each batch into the interface tables: the whole file
+    // in one transaction, so that a file that fails at any batch leaves
+    // nothing behind. False when a batch cannot be transformed; a failure of
+    // the copying is logged and still gives true, as the file was transformed.
     bool TransferDocuments(TQwYdCustomKEDU& Reader, const QString& Entry);
-    // Copies the ZUA documents of the firm's payer into the person rows; a
-    // person that fails PersonProblems or whose values do not fit their
-    // columns is left out and named in the analysis log with the reasons.
-    bool TransferZuaDocuments(TQwYdCustomKEDU& Reader, const QString& Entry);
+    // Copies the ZUA documents of the batch the reader holds (DocumentsBefore
+    // documents of the file lie before it) of the firm's payer into the
+    // person rows; a person that fails PersonProblems or whose values do not
+    // fit their columns is left out and named in the analysis log with the
+    // reasons. Throws what the writing throws; Document is the number of the
+    // document being copied.
+    void TransferZuaDocuments(
+        TQwYdCustomKEDU& Reader, const QString& Entry, int DocumentsBefore, QString& Document);
+    // Loads the whole file into a reader that holds only its last batch, for
+    // the page that shows the transformation result, with the marks the
+    // copying gave its ZUA documents.
+    void LoadWholeFile(TQwYdCustomKEDU& Reader);
     int VerifyPayer(const TPlatnikInfo& Info);
     bool AnalysePersons();
 
@@ -152,6 +171,11 @@ private:
     void status(int panel, const QString& text);
     void idle();
     void transferPerson(db::Dataset& person);
+    // The date and user of the ZUA reader's header row.
+    void stampReader(TQwYdCustomKEDU& Reader);
+    // Checks the payer of the reader's current ZUA document, marks the
+    // document with what disagrees and returns the outcome bits.
+    int markPayer(TQwYdCustomKEDU& Reader);
     // The values of a person, and of its addresses, longer than the person
     // row's or the employee card's column holds: each would be cut.
     QStringList fitProblems(const QVariantMap& person, const std::vector<QVariantMap>& addresses);

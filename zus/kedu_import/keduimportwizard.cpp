@@ -621,6 +621,7 @@ void TKEDUImportWizard::NotebookPageChanged()
             cbKEDUS->clear();
             {
                 ui::WaitCursor wait;
+                work.ShowTransformResult = chbPokazWynik->isChecked();
                 work.RunAnalysis();
             }
             for (const TKeduImport::ReaderEntry& entry : work.Readers)
@@ -715,6 +716,10 @@ void TKEDUImportWizard::cbKEDUSChange()
     if (index < 0 || index >= int(import_->Readers.size()))
         return;
     TQwYdCustomKEDU& reader = *import_->Readers[std::size_t(index)].reader;
+    {
+        ui::WaitCursor wait;
+        import_->LoadWholeFile(reader);
+    }
     gridDocuments->setDataSource(&reader.dsDoc);
     gridDocuments->clearColumns();
     gridDocuments->addColumn(QStringLiteral("DOCNO"), QStringLiteral("NR. DOK."));

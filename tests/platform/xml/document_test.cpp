@@ -27,7 +27,7 @@ void writeFile(const QString& fileName, const QByteArray& bytes)
 
 // Documents that would make the parser fetch, read or expand something else,
 // or that are not XML at all, are refused with a filled error record and leave
-// the document empty.
+// the document empty; read as a stream, in pieces, they are refused alike.
 TEST(XmlDocument, RefusedInputs)
 {
     test::TempDir dir;
@@ -46,6 +46,11 @@ TEST(XmlDocument, RefusedInputs)
         {"external DTD", "<!DOCTYPE a SYSTEM \"" + secretUrl + "\"><a/>"},
         {"network DTD", "<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\"><a/>"},
         {"undeclared entity", "<a>&e;</a>"},
+        {"entity loop",
+            "<!DOCTYPE a [<!ENTITY e \"&f;\"><!ENTITY f \"&e;\">]><a><b><c>&e;</c></b></a>"},
+        {"deep nesting",
+            "<a><b>" + QByteArray("<c>").repeated(300) + QByteArray("</c>").repeated(300)
+                + "</b></a>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -58,7 +63,69 @@ TEST(XmlDocument, RefusedInputs)
         EXPECT_FALSE(error.reason.isEmpty());
         EXPECT_FALSE(error.reason.contains("TAJNE"));
         EXPECT_FALSE(error.sourceText.contains("TAJNE"));
+
+        xml::RecordSplitter splitter(QStringLiteral("wejście.xml"));
+        bool read = true;
+        for (qsizetype at = 0; read && at < c.text.size(); at += 5)
+            read = splitter.push(
+                QByteArrayView(c.text).sliced(at, std::min<qsizetype>(5, c.text.size() - at)));
+        EXPECT_FALSE(read && splitter.finish());
+        EXPECT_NE(splitter.error().code, 0);
+        EXPECT_FALSE(splitter.error().reason.isEmpty());
+        EXPECT_FALSE(splitter.error().reason.contains("TAJNE"));
+        for (const xml::RecordSplitter::Record& record : splitter.takeRecords())
+            EXPECT_FALSE(record.text.contains("TAJNE"));
     }
+}
+
+// A document read as a stream hands out the records of its sections as they
+// end, each as a text of its own with the tags that enclose it, whatever the
+// pieces it arrives in; a fault after some records refuses the document at
+// the fault, and the records before it were handed out.
+TEST(XmlDocument, RecordSplitterHandsOutEachRecordOnce)
+{
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><K w=\"1\">tekst"
+                            "<A.DP><A n=\"1\"><B>\xb1&amp;</B></A>poza<A n=\"2\"/></A.DP>"
+                            "<C.DP x=\"&lt;\"><C>3</C></C.DP></K>";
+    for (const qsizetype piece : {qsizetype(1), qsizetype(7), text.size()}) {
+        SCOPED_TRACE(piece);
+        xml::RecordSplitter splitter(QStringLiteral("k.xml"));
+        std::vector<xml::RecordSplitter::Record> records;
+        for (qsizetype at = 0; at < text.size(); at += piece) {
+            ASSERT_TRUE(
+                splitter.push(QByteArrayView(text).sliced(at, std::min(piece, text.size() - at))));
+            for (xml::RecordSplitter::Record& record : splitter.takeRecords())
+                records.push_back(std::move(record));
+        }
+        ASSERT_TRUE(splitter.finish());
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_EQ(records[0].opening, "<K w=\"1\"><A.DP>");
+        EXPECT_EQ(records[0].closing, "</A.DP></K>");
+        EXPECT_EQ(records[0].root, "K");
+        EXPECT_EQ(records[0].section, "A.DP");
+        EXPECT_EQ(records[0].name, "A");
+        EXPECT_EQ(records[1].text, "<A n=\"2\"/>");
+        EXPECT_EQ(records[2].opening, "<K w=\"1\"><C.DP x=\"&lt;\">");
+        EXPECT_EQ(records[2].text, "<C>3</C>");
+        // A record read on its own gives back its text: "ą" from ISO 8859-2, the escaped "&".
+        xml::Document record;
+        ASSERT_TRUE(record.load(records[0].opening + records[0].text + records[0].closing, {}));
+        EXPECT_EQ(record.node().selectFirst(QStringLiteral("K/A.DP/A/B")).text(),
+            QString::fromUtf8("ą&"));
+        EXPECT_EQ(splitter.emptyRoot(), "<K w=\"1\"/>");
+    }
+
+    xml::RecordSplitter broken(QStringLiteral("k.xml"));
+    const QByteArray faulty = "<K><A.DP><A>1</A><A>2</A><A>3</B></A.DP></K>";
+    EXPECT_FALSE(broken.push(faulty) && broken.finish());
+    EXPECT_EQ(broken.takeRecords().size(), 2u);
+    EXPECT_EQ(broken.error().url, "k.xml");
+    EXPECT_EQ(broken.error().line, 1);
+    // The position falls on the faulty end tag.
+    EXPECT_GT(broken.error().filePos, faulty.indexOf("<A>3"));
+    EXPECT_LE(broken.error().filePos, faulty.indexOf("</A.DP>") + 1)
+        << broken.error().reason.toStdString();
+    EXPECT_FALSE(broken.push("<A/>")) << "a refused document stays refused";
 }
 
 TEST(XmlDocument, ParseErrorRecordLocatesTheFault)

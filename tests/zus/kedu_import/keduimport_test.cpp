@@ -37,6 +37,21 @@ ZuaPerson person(const char* pesel, const char* surname, const char* nip = "")
     return p;
 }
 
+// The person with an identity card, birth and insurance dates, sex and the
+// address of a woman born on 2 January 1980.
+ZuaPerson withCard(ZuaPerson p)
+{
+    p.documentKind = QStringLiteral("1");
+    p.documentNumber = QStringLiteral("ABC123456");
+    p.sex = QStringLiteral("K");
+    p.birth = QDate(1980, 1, 2);
+    p.insuredFrom = QDate(2018, 3, 1);
+    p.postCode = QStringLiteral("00950");
+    p.town = u("Łódź");
+    p.letterBox = QStringLiteral("12345");
+    return p;
+}
+
 // A firm with the import's data module, the transformations in the program
 // folder and an import of type 1 started by "Jan [JAN]" for NIP 1234567890,
 // REGON 123456789.
@@ -113,6 +128,28 @@ int employees()
     return firm.session()
         .scalar(QStringLiteral("SELECT COUNT(*) FROM \"f0003Y&D\""), {}, firm.firm())
         .toInt();
+}
+
+// The rows of a firm table as text, a line per row in the order written,
+// without the columns in skipped (identifiers that differ between imports).
+QString tableRows(const QString& table, const QStringList& skipped)
+{
+    QStringList columns;
+    const QStringList all = firm.session()
+                                .scalar(QStringLiteral("SELECT group_concat(name, char(10)) FROM "
+                                                       "pragma_table_info(:t)"),
+                                    {{QStringLiteral("t"), table}}, firm.firm())
+                                .toString()
+                                .split(u'\n');
+    for (const QString& column : all)
+        if (!skipped.contains(column))
+            columns << QStringLiteral("quote(\"%1\")").arg(column);
+    return firm.session()
+        .scalar(QStringLiteral("SELECT group_concat(r, char(10)) FROM (SELECT %1 AS r FROM "
+                               "\"%2\" ORDER BY rowid)")
+                    .arg(columns.join(QStringLiteral(" || '|' || ")), table),
+            {}, firm.firm())
+        .toString();
 }
 }
 ;
@@ -309,16 +346,8 @@ TEST_F(KeduImportTest, PersonsInTheRegisterAndWithoutIdentifiers)
 // earlier version stored unchecked is checked again and skipped.
 TEST_F(KeduImportTest, TransferFillsTheEmployeeCard)
 {
-    ZuaPerson card = person("80010212347", "Kowalska-Wiśniewska");
-    card.documentKind = QStringLiteral("1");
-    card.documentNumber = QStringLiteral("ABC123456");
-    card.sex = QStringLiteral("K");
-    card.birth = QDate(1980, 1, 2);
-    card.insuredFrom = QDate(2018, 3, 1);
-    card.postCode = QStringLiteral("00950");
-    card.town = u("Łódź");
+    ZuaPerson card = withCard(person("80010212347", "Kowalska-Wiśniewska"));
     card.educationCode = QStringLiteral("05");
-    card.letterBox = QStringLiteral("12345");
     ZuaPerson passport = person("81010212344", "Nowak");
     passport.documentKind = QStringLiteral("2");
     passport.documentNumber = QStringLiteral("XY1234567");
@@ -448,6 +477,133 @@ TEST_F(KeduImportTest, AFileThatFailsMidwayLeavesNoPersonOfIt)
     ASSERT_EQ(failure.size(), 1) << log.join('\n').toStdString();
     EXPECT_TRUE(failure[0].contains(QStringLiteral("awaria zapisu"))) << failure[0].toStdString();
     EXPECT_TRUE(log.contains(u("Z tego pliku nie przeniesiono żadnej osoby.")));
+    EXPECT_EQ(import->LineCounter, 0);
+}
+
+// A file read in batches of documents gives the rows, the log and the
+// employees the whole file read at once gives: documents of another payer,
+// refused persons, one person twice and a report between the registrations.
+TEST_F(KeduImportTest, BatchesImportWhatTheWholeFileImports)
+{
+    ZuaPerson otherPayer = person("81010212344", "Obcy");
+    otherPayer.payerNip = QStringLiteral("1111111111");
+    const ZuaPerson full = withCard(person("85010212342", "Kowalska"));
+    const QString path = file("a.kdu",
+        {zustest::zuaRecord(person("80010212347", "Nowak", "5555555555")),
+            zustest::zuaRecord(otherPayer), zustest::zuaRecord(person("80010212345", "Zly")),
+            zustest::rcaRecord({u("Raport")}), zustest::zuaRecord(full),
+            zustest::zuaRecord(person("80010212347", "Nowak", "5555555555")),
+            zustest::zuaRecord(person("90010212346", "Wiśniewski"))});
+    const QStringList personIds{
+        QStringLiteral("IMPORT_ID"), QStringLiteral("ZAIMPORTOWANY"), QStringLiteral("STATSSTR")};
+    struct Result {
+        QStringList log;
+        QString persons;
+        QString addresses;
+        QString employees;
+    };
+    const auto run = [&](TKeduImport& work, int perBatch, bool whole) {
+        log.clear();
+        work.DocumentsPerBatch = perBatch;
+        work.ShowTransformResult = whole;
+        EXPECT_TRUE(work.AddFiles({path}).isEmpty());
+        work.RunAnalysis();
+        Result result{log, tableRows(QStringLiteral("KEDU_IMPORT_EMPLYS"), personIds), {}, {}};
+        result.addresses = tableRows(
+            QStringLiteral("KEDU_IMPORT_EMPLYS_ADDRESSES"), {QStringLiteral("IMPORT_ID")});
+        work.TransferToEmployees();
+        result.employees = tableRows(QStringLiteral("f0003Y&D"), {QStringLiteral("Id")});
+        EXPECT_EQ(fileStates(), QStringList{"ZT"});
+        return result;
+    };
+    const Result whole = run(*import, 2, true);
+    EXPECT_EQ(column("LINIA_ID"), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(employees(), 3);
+    EXPECT_TRUE(whole.log.contains(u("Liczba dokumentów ZUA: 6 ")));
+    EXPECT_TRUE(whole.log.contains(u("Dokument 6")));
+    const auto marks = [](TQwYdCustomKEDU& reader) {
+        QStringList texts;
+        for (reader.KEDUDOC.first(); !reader.KEDUDOC.eof(); reader.KEDUDOC.next())
+            texts << reader.KEDUDOC.fieldByName(QStringLiteral("DOCNO")).asString() + u' '
+                    + reader.KEDUDOC.fieldByName(QStringLiteral("SPR")).asString();
+        return texts;
+    };
+    const QStringList wholeMarks = marks(*import->Readers[0].reader);
+    EXPECT_EQ(wholeMarks.size(), 6) << "the whole file to be shown";
+    EXPECT_EQ(wholeMarks[1], u("2 ZŁY NIP"));
+
+    firm.session().execSql(QStringLiteral("DELETE FROM \"f0003Y&D\""), {}, firm.firm());
+    firm.session().execSql(
+        QStringLiteral("DELETE FROM \"KEDU_IMPORT_EMPLYS_ADDRESSES\""), {}, firm.firm());
+    firm.session().execSql(QStringLiteral("DELETE FROM \"KEDU_IMPORT_EMPLYS\""), {}, firm.firm());
+    TKeduImport batched(*dm);
+    batched.onAnalysisLog = [this](const QString& line) { log << line; };
+    batched.onTransferLog = [this](const QString& line) { log << line; };
+    batched.StartImport(
+        QStringLiteral("Jan [JAN]"), QStringLiteral("1234567890"), QStringLiteral("123456789"));
+    dm->tblKEDUImports.edit();
+    dm->tblKEDUImports.fieldByName(QStringLiteral("IMPORT_TYPE_ID")).setAsInteger(1);
+    dm->tblKEDUImports.post();
+    const Result inBatches = run(batched, 2, false);
+    EXPECT_EQ(inBatches.log.join(u'\n').toStdString(), whole.log.join(u'\n').toStdString());
+    EXPECT_EQ(inBatches.persons, whole.persons);
+    EXPECT_EQ(inBatches.addresses, whole.addresses);
+    EXPECT_EQ(inBatches.employees, whole.employees);
+    TQwYdCustomKEDU& last = *batched.Readers[0].reader;
+    EXPECT_EQ(last.KEDUDOC.recordCount(), 2) << "the last batch alone";
+    EXPECT_FALSE(last.HoldsWholeFile());
+    // Shown after all, the file is read whole again with the marks of its copying.
+    batched.LoadWholeFile(last);
+    EXPECT_TRUE(last.HoldsWholeFile());
+    EXPECT_EQ(marks(last).join(u'\n').toStdString(), wholeMarks.join(u'\n').toStdString());
+    EXPECT_EQ(last.Root.fieldByName(QStringLiteral("USER")).asString().trimmed(), "Jan [JAN]");
+}
+
+// A document that is no XML in the middle of a file refuses the whole file
+// before anything is written; a failure to write in a later batch takes back
+// what the earlier batches wrote.
+TEST_F(KeduImportTest, AFileFailingAfterItsFirstBatchLeavesNothing)
+{
+    std::vector<kedu::KeduRecord> docs;
+    for (const char* pesel : {"80010212347", "81010212344", "85010212342", "90010212346"})
+        docs.push_back(zustest::zuaRecord(person(pesel, "Osoba")));
+    const QString path = file("a.kdu", docs);
+    QFile kdu(path);
+    ASSERT_TRUE(kdu.open(QIODevice::ReadOnly));
+    QByteArray bytes = kdu.readAll();
+    kdu.close();
+    const QString broken = dir.file(QStringLiteral("zly.kdu"));
+    const qsizetype third = bytes.indexOf("</DAU>", bytes.indexOf("85010212342"));
+    ASSERT_GT(third, 0);
+    zustest::writeBytes(broken, QByteArray(bytes).replace(third, 6, "</DAUX>"));
+    import->DocumentsPerBatch = 1;
+    analyse({broken});
+    EXPECT_EQ(fileStates(), QStringList{"ZB"});
+    EXPECT_EQ(log.filter(u("Plik nie jest poprawnym plikiem XML (znak ")).size(), 1)
+        << log.join('\n').toStdString();
+    EXPECT_FALSE(log.contains(u("Transfer dokumentów ZUA do tabel interfejsowych")));
+    EXPECT_TRUE(import->Readers.empty());
+
+    {
+        const auto connection = db::engine::openSqlite(db::databasePath(firm.firm()));
+        connection->exec(QStringLiteral(
+            "CREATE TRIGGER awaria BEFORE INSERT ON \"KEDU_IMPORT_EMPLYS_ADDRESSES\" WHEN "
+            "NEW.LINE_ID = 3 BEGIN SELECT RAISE(ABORT, 'awaria zapisu'); END"));
+    }
+    log.clear();
+    analyse({path});
+    EXPECT_EQ(fileStates(), (QStringList{"ZB", "ZT"}));
+    EXPECT_TRUE(log.contains(u("Dane przekopiowane do tabel interfejsowych")))
+        << "the first batches were copied";
+    EXPECT_EQ(log.filter(u("Błąd w pliku a.kdu, dokument 3: ")).size(), 1)
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(u("Z tego pliku nie przeniesiono żadnej osoby.")));
+    EXPECT_TRUE(column("PESEL").isEmpty());
+    EXPECT_EQ(firm.session()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM \"KEDU_IMPORT_EMPLYS_ADDRESSES\""),
+                      {}, firm.firm())
+                  .toInt(),
+        0);
     EXPECT_EQ(import->LineCounter, 0);
 }
 
