@@ -310,6 +310,35 @@ TEST_F(DbControls, DateEditAllowsEmptyAndRefusesNoDates)
     persons->cancel();
 }
 
+// A click past what is typed, as a user clicks into an empty date anywhere,
+// puts the cursor in the first empty place, so the date typed next is kept;
+// a whole date keeps the cursor where the click fell.
+TEST_F(DbControls, AClickIntoADateGoesToItsFirstEmptyPlace)
+{
+    auto* date = bound(new ui::DbDateEdit, "DataUrodzenia");
+    showWindow();
+    persons->last();
+    ui::MaskEdit* edit = date->editor();
+    const QPoint right(edit->width() - 3, edit->height() / 2);
+    const struct {
+        const char* shown;
+        int cursor;
+    } cases[] = {{"", 0}, {"12", 3}, {"12-03-2019", -1}};
+    for (const auto& c : cases) {
+        edit->setText(QLatin1String(c.shown));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, right);
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->cursorPosition(), c.cursor < 0 ? edit->cursorPositionAt(right) : c.cursor)
+            << c.shown;
+    }
+    edit->setText(QString());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, right);
+    QTest::keyClicks(edit, QStringLiteral("01032019"));
+    leave();
+    EXPECT_EQ(field("DataUrodzenia").asDate(), QDate(2019, 3, 1));
+    persons->cancel();
+}
+
 TEST_F(DbControls, NumericEditReadsPolishNumbersAndRefusesFractionsOfIntegers)
 {
     auto* rate = bound(new ui::DbNumericEdit, "StawkaGodz");
