@@ -69,6 +69,22 @@ TEST_F(DbControls, EditShowsTheFieldOnEveryScrollAndChange)
     EXPECT_TRUE(edit->isReadOnly()) << "a closed dataset";
 }
 
+// A stored text longer than its edit shows its start, on every row: the end
+// alone (", ul. Ulica 1") would hide what the field holds.
+TEST_F(DbControls, ALongStoredTextShowsItsStart)
+{
+    auto* edit = bound(new ui::DbEdit, "Nazwisko");
+    edit->setFixedWidth(40);
+    showWindow();
+    for (const char* surname : {"KOWALSKA-NOWAKOWSKA", "WIŚNIEWSKA-KOWALSKA"}) {
+        persons->edit();
+        field("Nazwisko").setAsString(QString::fromUtf8(surname));
+        persons->post();
+        EXPECT_EQ(edit->text(), QString::fromUtf8(surname));
+        EXPECT_EQ(edit->cursorPosition(), 0) << surname;
+    }
+}
+
 TEST_F(DbControls, TypingEntersEditStateAndLeavingWritesTheField)
 {
     auto* edit = bound(new ui::DbEdit, "Nazwisko");
