@@ -5,6 +5,7 @@
 #include "platform/db/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/windowplace.h"
 
 #include <QScreen>
 
@@ -119,9 +120,11 @@ void PlaceFindDialog(TfrmSzukaj& dialog, TQvWinPosition position)
     QScreen* screen = dialog.screen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
+    // The corner is the one the taskbar leaves free, and the dialog's frame
+    // (its title bar and borders) lies within it as well.
+    const QRect area = screen->availableGeometry();
     QWidget* frame = dialog.frame();
-    const QSize size = frame->frameGeometry().size();
+    const QSize size = ui::framedSize(*frame);
     QPoint at;
     switch (position) {
     case wpTopRight:
@@ -141,5 +144,5 @@ void PlaceFindDialog(TfrmSzukaj& dialog, TQvWinPosition position)
         at = QPoint(area.right() + 1 - size.width(), area.bottom() + 1 - size.height());
         break;
     }
-    frame->move(at);
+    frame->move(ui::keptWithin(QRect(at, size), area).topLeft());
 }

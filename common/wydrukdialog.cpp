@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <map>
 #include <memory>
 
 namespace {
@@ -30,6 +31,13 @@ PrinterSetupHandler& setupHandler()
 }
 
 const QString NoPrinterText = QStringLiteral(" Brak zdefiniowanej bieżącej drukarki ");
+
+// The document each printer's PDF file was chosen for in the setup dialog.
+std::map<const QPrinter*, QString>& fileChosenFor()
+{
+    static std::map<const QPrinter*, QString> chosen;
+    return chosen;
+}
 
 } // namespace
 
@@ -87,6 +95,8 @@ bool ExecutePrinterSetup(QPrinter& printer)
     const bool confirmed = runPrinterSetup(printer);
     if (!confirmed && printer.outputFormat() == QPrinter::PdfFormat)
         printer.setOutputFileName(last);
+    if (confirmed)
+        fileChosenFor()[&printer] = printer.docName();
     return confirmed;
 }
 
@@ -97,7 +107,12 @@ PrinterSetupHandler SetPrinterSetupHandler(PrinterSetupHandler handler)
 
 bool PrinterHasDestination(QPrinter& printer)
 {
-    if (!PrinterDisplayName(printer).isEmpty())
+    // A PDF file chosen for another document is no destination for this one:
+    // printing into it would overwrite that document.
+    const auto chosen = fileChosenFor().find(&printer);
+    const bool otherDocumentsFile = printer.outputFormat() == QPrinter::PdfFormat
+        && chosen != fileChosenFor().end() && chosen->second != printer.docName();
+    if (!PrinterDisplayName(printer).isEmpty() && !otherDocumentsFile)
         return true;
     return ExecutePrinterSetup(printer) && !PrinterDisplayName(printer).isEmpty();
 }

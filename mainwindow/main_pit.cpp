@@ -340,6 +340,23 @@ bool TfrmMainForm::PrintPitPages(int Kind)
 
 namespace {
 
+// The declarations of the PDF era, filled into their forms, go to the print
+// preview as every printout does; false when the year or a declaration's
+// form is not of that era (the caller prints the older way).
+bool PreviewOnPdfForm(
+    TfrmMainForm& main, ui::DbGrid& grid, TPitTyp typ, bool withUpo, bool byEmployee = false)
+{
+    report::Document pages;
+    if (!PrintDeclarationsOnPdfForm(grid, typ, A_Rok, withUpo, pages, byEmployee))
+        return false;
+    if (pages.pageCount() > 0) {
+        main.ShowPreview();
+        frmWydruku->AddPages(pages);
+        frmWydruku->ShowPages();
+    }
+    return true;
+}
+
 // PIT-4/PIT-4R or PIT-8A/PIT-8AR of the working period (printAll: every
 // page whatever the page order).
 void PrintFirmDeclaration(
@@ -358,7 +375,7 @@ void PrintFirmDeclaration(
         : rows.locate(monthly, {A_Miesiac, A_Rok, int(kind.typ)});
     if (!found)
         return;
-    if (PrintDeclarationsOnPdfForm(*browser.DBbankGrid, kind.typ, A_Rok, false))
+    if (PreviewOnPdfForm(main, *browser.DBbankGrid, kind.typ, false))
         return;
     if (!CheckPitVersion(kind, rows, nullptr))
         return;
@@ -562,7 +579,7 @@ void PrintSelected(TfrmMainForm& main, const RegisterCommand& command)
             return;
         kind.checkFrom = std::numeric_limits<int>::max();
     }
-    if (!command.pdf || !PrintDeclarationsOnPdfForm(grid, kind.typ, A_Rok, false))
+    if (!command.pdf || !PreviewOnPdfForm(main, grid, kind.typ, false))
         PrintRegisterRows(main, kind, command.rules, command.behindBeforePreview);
     if (command.closeWhenNoneLeft && frmMyBrowse && frmMyBrowse->DBbankGrid->markedCount() == 0
         && frmWydruku)
@@ -636,7 +653,7 @@ void TfrmMainForm::DrukujPitZNumeremUpo(int Kind)
         if (upo.kind != Kind)
             continue;
         FindPersonMode = upo.findPersonMode;
-        if (!PrintDeclarationsOnPdfForm(grid, upo.typ, A_Rok, true))
+        if (!PreviewOnPdfForm(*this, grid, upo.typ, true))
             ShowInformation(QStringLiteral("Wydruk z numerem UPO dotyczy deklaracji "
                                            "wypełnianych na formularzu PDF (od roku 2015)."));
         return;
@@ -749,7 +766,7 @@ void PrintEmployees(
     db::Dataset& headers = HeaderSet();
     if (grid.markedCount() == 0)
         return;
-    if (rules.pdf && PrintDeclarationsOnPdfForm(grid, kind.typ, A_Rok, false, true))
+    if (rules.pdf && PreviewOnPdfForm(main, grid, kind.typ, false, true))
         return;
     if (!main.PrintPitPages(kind.kind))
         return;

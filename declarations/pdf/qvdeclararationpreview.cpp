@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -268,6 +270,25 @@ void TQvDeclararationPreview::renderDocument(
     }
 }
 
+namespace {
+
+// Where the check box editor over a check-box field goes: the tick must fall
+// into the form's own box whatever size the style draws its indicator, so
+// the indicator's centre goes on the field's, the caption's room to its right.
+QRect CheckBoxOverField(const QCheckBox& Box, const FieldPixelRect& Field)
+{
+    const QSize size(Field.w + 40, Box.sizeHint().height());
+    QStyleOptionButton option;
+    option.initFrom(&Box);
+    option.rect = QRect(QPoint(0, 0), size);
+    const QPoint indicator
+        = Box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &Box).center();
+    const QPoint centre(Field.x + Field.w / 2, Field.y + Field.h / 2);
+    return QRect(centre - indicator, size);
+}
+
+} // namespace
+
 void TQvDeclararationPreview::placeEditors(QScrollArea& box, QWidget& page, int pageNo,
     int bitmapWidth, int bitmapHeight, TQvPdfDeklaracji& descriptor)
 {
@@ -298,8 +319,8 @@ void TQvDeclararationPreview::placeEditors(QScrollArea& box, QWidget& page, int 
             continue;
         const FieldPixelRect r = FieldRectOnBitmap(
             left, top, width, height, Pdf.PageWidth(), Pdf.PageHeight(), bitmapWidth, bitmapHeight);
-        if (qobject_cast<TDeklDbCheckBox*>(editor))
-            editor->setGeometry(r.x - 5, r.y - 5, r.w + 40, editor->sizeHint().height());
+        if (auto* check = qobject_cast<TDeklDbCheckBox*>(editor))
+            editor->setGeometry(CheckBoxOverField(*check, r));
         else if (qobject_cast<ui::DbMemo*>(editor))
             editor->setGeometry(r.x, r.y, r.w, r.h);
         else
@@ -521,6 +542,38 @@ void TQvDeclararationPreview::PrintDocuments(
                                 : QString());
         }
     }
+}
+
+report::Document TQvDeclararationPreview::PreviewPages(
+    const std::vector<TQvPdfDeklaracji*>& Descriptors, int Mode)
+{
+    constexpr double MmPerPoint = 25.4 / 72.0;
+    report::Document pages;
+    if (!Descriptors.empty())
+        pages.title = QStringLiteral("Deklaracja_") + GetPdfKindSymbol(Descriptors.front()->Kind);
+    const QList<int> modes = Mode == 3 ? QList<int>{0, 1} : QList<int>{Mode};
+    for (TQvPdfDeklaracji* descriptor : Descriptors) {
+        Pdf.SelectDocument(descriptor->DocumentId);
+        FillFormFields(
+            descriptor->Source ? descriptor->Source->dataset() : nullptr, descriptor->FieldPrefix);
+        const int source = Pdf.SelectedDocument();
+        for (int mode : modes) {
+            const int copy = Pdf.CopyPages(PrintPageList(mode, Pdf.PageCount()));
+            if (copy == 0)
+                continue;
+            for (int number = 1; number <= Pdf.PageCount(); ++number) {
+                Pdf.SelectPage(number);
+                report::Page page;
+                page.paperSize = QSizeF(Pdf.PageWidth(), Pdf.PageHeight()) * MmPerPoint;
+                page.items.append(report::Item::makeImage(
+                    QRectF(QPointF(0, 0), page.paperSize), Pdf.RenderPageToImage(PreviewDpi)));
+                pages.pages.append(page);
+            }
+            Pdf.RemoveDocument(copy);
+            Pdf.SelectDocument(source);
+        }
+    }
+    return pages;
 }
 
 void TQvDeclararationPreview::printJob(

@@ -197,6 +197,11 @@ void TfrmQvYdPitEditParentPDF::PrintPdf(int Mode)
     PdfManager->PrintDocuments(Mode);
 }
 
+report::Document TfrmQvYdPitEditParentPDF::PreviewPdf(int Mode)
+{
+    return PdfManager->PreviewPages(Mode);
+}
+
 void TfrmQvYdPitEditParentPDF::AddNrRefField()
 {
     if (!memDeklaracja.isActive() && !memDeklaracja.findField(QStringLiteral("NR_REF")))

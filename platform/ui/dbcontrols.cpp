@@ -82,8 +82,13 @@ void DbEdit::showField()
         return;
     }
     const QString shown = hasFocus() && link_.canModify() ? f->editText() : f->displayText();
-    if (shown != value() || isEdited())
+    if (shown != value() || isEdited()) {
         setValue(shown);
+        // A stored value reads from its start: a text longer than the edit
+        // (a tax office's name and address) must not show its end alone.
+        if (!hasFocus())
+            setCursorPosition(0);
+    }
 }
 
 void DbEdit::commit()

@@ -6,6 +6,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/waitcursor.h"
+#include "platform/ui/windowplace.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -228,13 +229,16 @@ void Form::placeOnScreen()
         break;
     }
     QRect area;
+    QScreen* screen = this->screen();
     if (over && over->isVisible())
         area = over->frameGeometry();
-    else if (QScreen* screen = this->screen())
+    else if (screen)
         area = screen->availableGeometry();
     if (area.isValid()) {
-        QRect frame = frameGeometry();
+        QRect frame(frameGeometry().topLeft(), framedSize(*this));
         frame.moveCenter(area.center());
+        if (screen)
+            frame = keptWithin(frame, screen->availableGeometry());
         move(frame.topLeft());
     }
 }

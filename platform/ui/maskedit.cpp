@@ -29,11 +29,47 @@ private:
     CharCase charCase_;
 };
 
+// Qt leaves the cursor where a click fell; past the empty places of a mask
+// (the end of "__-__-____", as a user clicks into an empty date anywhere)
+// no key would reach the text any more, so the cursor goes to the first
+// empty place, where the next key goes.
+class FirstEmptyPlaceOnClick : public QObject {
+public:
+    explicit FirstEmptyPlaceOnClick(MaskEdit* edit)
+        : QObject(edit)
+        , edit_(edit)
+    {
+        edit->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The press has placed the cursor; the release moves it no more.
+        if (watched == edit_ && event->type() == QEvent::MouseButtonRelease)
+            moveCursor();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void moveCursor()
+    {
+        const EditMask& mask = edit_->editMask();
+        if (mask.isEmpty() || mask.blanksLeading() || edit_->hasSelectedText())
+            return;
+        const int firstEmpty = edit_->displayText().indexOf(mask.blank());
+        if (firstEmpty >= 0 && edit_->cursorPosition() > firstEmpty)
+            edit_->setCursorPosition(firstEmpty);
+    }
+
+    MaskEdit* edit_;
+};
+
 } // namespace
 
 MaskEdit::MaskEdit(QWidget* parent)
     : QLineEdit(parent)
 {
+    new FirstEmptyPlaceOnClick(this);
     // QLineEdit's own modified flag is reset by a validator that changes
     // the text (the case option), so the edit keeps its own.
     connect(this, &QLineEdit::textEdited, this, [this] { edited_ = true; });

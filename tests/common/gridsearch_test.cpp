@@ -3,6 +3,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/windowplace.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -291,31 +293,53 @@ TEST_F(GridSearchTest, OptionsAndTextGoToAnExistingIniFileOnly)
     EXPECT_EQ(ini.value(QStringLiteral("edtSzukaj_Text")).toString(), QStringLiteral("Zie"));
 }
 
+// The corners are those of the screen's free area, and the dialog's frame
+// (drawn by the window manager round a shown window) lies within it: a
+// corner reached by the frame, never by the dialog's inside alone.
 TEST(FindDialogPlace, CornersAndCentreOfTheScreen)
 {
     TGridSearch button;
     TfrmSzukaj dialog(&button);
-    const QRect screen = dialog.screen()->geometry();
+    const QRect screen = dialog.screen()->availableGeometry();
+    dialog.show();
+    QCoreApplication::processEvents();
     struct Case {
         TQvWinPosition position;
-        QPoint expected;
+        bool right;
+        bool bottom;
     };
-    const QSize size = dialog.frame()->frameGeometry().size();
-    const Case cases[] = {
-        {wpTopRight, QPoint(screen.right() + 1 - size.width(), screen.top())},
-        {wpTopLeft, screen.topLeft()},
-        {wpBottomLeft, QPoint(screen.left(), screen.bottom() + 1 - size.height())},
-        {wpBottomRight,
-            QPoint(screen.right() + 1 - size.width(), screen.bottom() + 1 - size.height())},
-        {wpScreenCenter,
-            QPoint(screen.left() + (screen.width() - size.width()) / 2,
-                screen.top() + (screen.height() - size.height()) / 2)},
-    };
+    const Case cases[] = {{wpTopRight, true, false}, {wpTopLeft, false, false},
+        {wpBottomLeft, false, true}, {wpBottomRight, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.position));
         PlaceFindDialog(dialog, c.position);
-        EXPECT_EQ(dialog.frame()->pos(), c.expected);
+        QCoreApplication::processEvents();
+        const QRect frame = dialog.frameGeometry();
+        EXPECT_TRUE(screen.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_EQ(c.right ? frame.right() : frame.left(), c.right ? screen.right() : screen.left());
+        EXPECT_EQ(
+            c.bottom ? frame.bottom() : frame.top(), c.bottom ? screen.bottom() : screen.top());
     }
+    PlaceFindDialog(dialog, wpScreenCenter);
+    EXPECT_LE(std::abs(dialog.frameGeometry().center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(dialog.frameGeometry().center().y() - screen.center().y()), 1);
+}
+
+TEST(FindDialogPlace, AFrameIsKeptWithinTheArea)
+{
+    const QRect area(0, 0, 1024, 740);
+    const struct {
+        QRect frame;
+        QPoint expected;
+    } cases[] = {
+        {{1000, 700, 100, 80}, {924, 660}}, // past the bottom-right corner
+        {{-20, -5, 100, 80}, {0, 0}}, // past the top-left corner
+        {{10, 20, 100, 80}, {10, 20}}, // inside: kept
+        {{50, 50, 2000, 900}, {0, 0}}, // larger than the area
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::keptWithin(c.frame, area).topLeft(), c.expected) << c.frame.x();
 }
 
 } // namespace

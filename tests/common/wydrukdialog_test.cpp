@@ -4,6 +4,7 @@
 #include "tests/support/sandbox.h"
 #include "tests/support/ui_seams.h"
 
+#include <QFileInfo>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,31 @@ TEST_F(WydrukDialogTest, PrintingToPdfProposesTheDocumentsOwnFile)
     pdf.printer.setDocName(QStringLiteral("Lista płac 03/2019"));
     EXPECT_TRUE(ExecutePrinterSetup(pdf.printer));
     EXPECT_EQ(proposed, dir.file(QStringLiteral("Lista płac 03_2019.pdf")));
+}
+
+// A PDF file chosen in the dialog for one document is no destination for the
+// next: before a print of another document the dialog asks again, with that
+// document's own file; the same document prints on without asking.
+TEST_F(WydrukDialogTest, AFileChosenForAnotherDocumentIsAskedAgain)
+{
+    test::PdfPrinter pdf{QString()};
+    int asked = 0;
+    QString proposed;
+    SetPrinterSetupHandler([&](QPrinter& printer) {
+        ++asked;
+        proposed = printer.outputFileName();
+        printer.setOutputFileName(dir.file(QFileInfo(proposed).fileName()));
+        return true;
+    });
+    pdf.printer.setDocName(QStringLiteral("rachunek"));
+    EXPECT_TRUE(PrinterHasDestination(pdf.printer));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(PrinterHasDestination(pdf.printer));
+    EXPECT_EQ(asked, 1) << "the same document prints on into its file";
+    pdf.printer.setDocName(QStringLiteral("Deklaracja_PIT-11"));
+    EXPECT_TRUE(PrinterHasDestination(pdf.printer));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(proposed, dir.file(QStringLiteral("Deklaracja_PIT-11.pdf")));
 }
 
 TEST_F(WydrukDialogTest, NoPrinterAtAll)

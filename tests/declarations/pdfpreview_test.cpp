@@ -15,7 +15,10 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,6 +262,42 @@ TEST(PdfPreview, CheckBoxGroupsActAsOneChoice)
     box("P28_3")->click();
     EXPECT_FALSE(value("P28_1") || value("P28_2") || value("P28_3") || value("P28_4"))
         << "in a group of four, unticking one leaves the others";
+}
+
+// The tick of every check box falls into the form's own box: the style's
+// indicator is centred on the field, whatever size the style draws it.
+TEST(PdfPreview, CheckBoxTicksFallIntoTheirBoxes)
+{
+    PreviewOnForm form(20);
+    ASSERT_TRUE(form.loaded);
+    QTabWidget pages;
+    form.preview.ShowDocuments(pages, {&form.descriptor});
+    PdfKit& pdf = form.preview.Pdf;
+    pdf.SelectDocument(form.descriptor.DocumentId);
+    int checked = 0;
+    for (int i = 1; i <= pdf.FormFieldCount(); ++i) {
+        if (pdf.GetFormFieldType(i) != 3)
+            continue;
+        const QString name = form.descriptor.DataFieldName(pdf.GetFormFieldTitle(i));
+        auto* box = pages.findChild<TDeklDbCheckBox*>(QStringLiteral("TmpCompDekl") + name);
+        if (!box)
+            continue;
+        pdf.SelectPage(pdf.GetFormFieldPage(i));
+        const int dpi = 96;
+        const FieldPixelRect r = FieldRectOnBitmap(pdf.GetFormFieldBound(i, 0),
+            pdf.GetFormFieldBound(i, 1), pdf.GetFormFieldBound(i, 2), pdf.GetFormFieldBound(i, 3),
+            pdf.PageWidth(), pdf.PageHeight(), qRound(pdf.PageWidth() * dpi / 72.0),
+            qRound(pdf.PageHeight() * dpi / 72.0));
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QPoint tick
+            = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center()
+            + box->pos();
+        EXPECT_LE(std::abs(tick.x() - (r.x + r.w / 2)), 1) << name.toStdString();
+        EXPECT_LE(std::abs(tick.y() - (r.y + r.h / 2)), 1) << name.toStdString();
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);
 }
 
 TEST(PdfPreview, LeavingAChangedEditorReportsIt)

@@ -637,6 +637,36 @@ TEST_F(CardTest, KindOfPayShowsItsAmountAndThePremiaFormatFollowsTheRadio)
     });
 }
 
+// A choice from a drop-down list, then a click into "Data zatrudnienia": the
+// captions turning bold and back move no field, so the click lands in the
+// date it was aimed at and the date typed there is kept.
+TEST_F(CardTest, TheFocusGoingRoundMovesNoField)
+{
+    open();
+    test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
+        f.pgcPerson->setCurrentWidget(f.tsDanePodstawowe);
+        QCoreApplication::processEvents();
+        QLineEdit* date = f.deDataZatrudnienia->editor();
+        const QPoint before = date->mapTo(&f, QPoint(0, 0));
+        const QPoint comboBefore = f.cbWymiarPracy->mapTo(&f, QPoint(0, 0));
+        f.cbWymiarPracy->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.cbWymiarPracy->mapTo(&f, QPoint(0, 0)), comboBefore);
+        EXPECT_EQ(date->mapTo(&f, QPoint(0, 0)), before);
+        // The user clicks into the middle of the empty date and types it.
+        QTest::mouseClick(date, Qt::LeftButton, {}, date->rect().center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_EQ(date->mapTo(&f, QPoint(0, 0)), before) << "the column of fields moved";
+        test::typeText(date, text("01032019"));
+        f.edRyczalt->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field(f, "DataZatrudnienia").asDate(), QDate(2019, 3, 1));
+        EXPECT_EQ(date->mapTo(&f, QPoint(0, 0)), before);
+        return ModalResult::Cancel;
+    });
+}
+
 TEST_F(CardTest, ScreenshotsOfTheBuiltTabs)
 {
     DodatkiPotracenia[1][1] = {text("Dodatek stały"), true, false};

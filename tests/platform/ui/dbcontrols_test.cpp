@@ -69,6 +69,22 @@ TEST_F(DbControls, EditShowsTheFieldOnEveryScrollAndChange)
     EXPECT_TRUE(edit->isReadOnly()) << "a closed dataset";
 }
 
+// A stored text longer than its edit shows its start, on every row: the end
+// alone (", ul. Ulica 1") would hide what the field holds.
+TEST_F(DbControls, ALongStoredTextShowsItsStart)
+{
+    auto* edit = bound(new ui::DbEdit, "Nazwisko");
+    edit->setFixedWidth(40);
+    showWindow();
+    for (const char* surname : {"KOWALSKA-NOWAKOWSKA", "WIŚNIEWSKA-KOWALSKA"}) {
+        persons->edit();
+        field("Nazwisko").setAsString(QString::fromUtf8(surname));
+        persons->post();
+        EXPECT_EQ(edit->text(), QString::fromUtf8(surname));
+        EXPECT_EQ(edit->cursorPosition(), 0) << surname;
+    }
+}
+
 TEST_F(DbControls, TypingEntersEditStateAndLeavingWritesTheField)
 {
     auto* edit = bound(new ui::DbEdit, "Nazwisko");
@@ -307,6 +323,35 @@ TEST_F(DbControls, DateEditAllowsEmptyAndRefusesNoDates)
     QTest::keyClick(date->editor(), Qt::Key_Delete);
     leave();
     EXPECT_TRUE(field("DataUrodzenia").isNull()) << "an empty date clears the field";
+    persons->cancel();
+}
+
+// A click past what is typed, as a user clicks into an empty date anywhere,
+// puts the cursor in the first empty place, so the date typed next is kept;
+// a whole date keeps the cursor where the click fell.
+TEST_F(DbControls, AClickIntoADateGoesToItsFirstEmptyPlace)
+{
+    auto* date = bound(new ui::DbDateEdit, "DataUrodzenia");
+    showWindow();
+    persons->last();
+    ui::MaskEdit* edit = date->editor();
+    const QPoint right(edit->width() - 3, edit->height() / 2);
+    const struct {
+        const char* shown;
+        int cursor;
+    } cases[] = {{"", 0}, {"12", 3}, {"12-03-2019", -1}};
+    for (const auto& c : cases) {
+        edit->setText(QLatin1String(c.shown));
+        QTest::mouseClick(edit, Qt::LeftButton, {}, right);
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->cursorPosition(), c.cursor < 0 ? edit->cursorPositionAt(right) : c.cursor)
+            << c.shown;
+    }
+    edit->setText(QString());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, right);
+    QTest::keyClicks(edit, QStringLiteral("01032019"));
+    leave();
+    EXPECT_EQ(field("DataUrodzenia").asDate(), QDate(2019, 3, 1));
     persons->cancel();
 }
 
