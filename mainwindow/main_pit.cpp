@@ -340,23 +340,6 @@ bool TfrmMainForm::PrintPitPages(int Kind)
 
 namespace {
 
-// The declarations of the PDF era, filled into their forms, go to the print
-// preview as every printout does; false when the year or a declaration's
-// form is not of that era (the caller prints the older way).
-bool PreviewOnPdfForm(
-    TfrmMainForm& main, ui::DbGrid& grid, TPitTyp typ, bool withUpo, bool byEmployee = false)
-{
-    report::Document pages;
-    if (!PrintDeclarationsOnPdfForm(grid, typ, A_Rok, withUpo, pages, byEmployee))
-        return false;
-    if (pages.pageCount() > 0) {
-        main.ShowPreview();
-        frmWydruku->AddPages(pages);
-        frmWydruku->ShowPages();
-    }
-    return true;
-}
-
 // PIT-4/PIT-4R or PIT-8A/PIT-8AR of the working period (printAll: every
 // page whatever the page order).
 void PrintFirmDeclaration(
@@ -375,7 +358,7 @@ void PrintFirmDeclaration(
         : rows.locate(monthly, {A_Miesiac, A_Rok, int(kind.typ)});
     if (!found)
         return;
-    if (PreviewOnPdfForm(main, *browser.DBbankGrid, kind.typ, false))
+    if (PrintDeclarationsOnPdfForm(*browser.DBbankGrid, kind.typ, A_Rok, false))
         return;
     if (!CheckPitVersion(kind, rows, nullptr))
         return;
@@ -579,7 +562,7 @@ void PrintSelected(TfrmMainForm& main, const RegisterCommand& command)
             return;
         kind.checkFrom = std::numeric_limits<int>::max();
     }
-    if (!command.pdf || !PreviewOnPdfForm(main, grid, kind.typ, false))
+    if (!command.pdf || !PrintDeclarationsOnPdfForm(grid, kind.typ, A_Rok, false))
         PrintRegisterRows(main, kind, command.rules, command.behindBeforePreview);
     if (command.closeWhenNoneLeft && frmMyBrowse && frmMyBrowse->DBbankGrid->markedCount() == 0
         && frmWydruku)
@@ -653,7 +636,7 @@ void TfrmMainForm::DrukujPitZNumeremUpo(int Kind)
         if (upo.kind != Kind)
             continue;
         FindPersonMode = upo.findPersonMode;
-        if (!PreviewOnPdfForm(*this, grid, upo.typ, true))
+        if (!PrintDeclarationsOnPdfForm(grid, upo.typ, A_Rok, true))
             ShowInformation(QStringLiteral("Wydruk z numerem UPO dotyczy deklaracji "
                                            "wypełnianych na formularzu PDF (od roku 2015)."));
         return;
@@ -766,7 +749,7 @@ void PrintEmployees(
     db::Dataset& headers = HeaderSet();
     if (grid.markedCount() == 0)
         return;
-    if (rules.pdf && PreviewOnPdfForm(main, grid, kind.typ, false, true))
+    if (rules.pdf && PrintDeclarationsOnPdfForm(grid, kind.typ, A_Rok, false, true))
         return;
     if (!main.PrintPitPages(kind.kind))
         return;

@@ -544,38 +544,6 @@ void TQvDeclararationPreview::PrintDocuments(
     }
 }
 
-report::Document TQvDeclararationPreview::PreviewPages(
-    const std::vector<TQvPdfDeklaracji*>& Descriptors, int Mode)
-{
-    constexpr double MmPerPoint = 25.4 / 72.0;
-    report::Document pages;
-    if (!Descriptors.empty())
-        pages.title = QStringLiteral("Deklaracja_") + GetPdfKindSymbol(Descriptors.front()->Kind);
-    const QList<int> modes = Mode == 3 ? QList<int>{0, 1} : QList<int>{Mode};
-    for (TQvPdfDeklaracji* descriptor : Descriptors) {
-        Pdf.SelectDocument(descriptor->DocumentId);
-        FillFormFields(
-            descriptor->Source ? descriptor->Source->dataset() : nullptr, descriptor->FieldPrefix);
-        const int source = Pdf.SelectedDocument();
-        for (int mode : modes) {
-            const int copy = Pdf.CopyPages(PrintPageList(mode, Pdf.PageCount()));
-            if (copy == 0)
-                continue;
-            for (int number = 1; number <= Pdf.PageCount(); ++number) {
-                Pdf.SelectPage(number);
-                report::Page page;
-                page.paperSize = QSizeF(Pdf.PageWidth(), Pdf.PageHeight()) * MmPerPoint;
-                page.items.append(report::Item::makeImage(
-                    QRectF(QPointF(0, 0), page.paperSize), Pdf.RenderPageToImage(PreviewDpi)));
-                pages.pages.append(page);
-            }
-            Pdf.RemoveDocument(copy);
-            Pdf.SelectDocument(source);
-        }
-    }
-    return pages;
-}
-
 void TQvDeclararationPreview::printJob(
     const QString& title, int mode, int fromPage, int toPage, bool allPages)
 {

@@ -2,7 +2,6 @@
 
 #include "declarations/pdf/pdfkit.h"
 #include "declarations/pdf/qvpdfdeklaracji.h"
-#include "platform/report/document.h"
 #include "platform/ui/dbcontrols.h"
 
 #include <QPointer>
@@ -100,12 +99,6 @@ public:
     // 1 odd, 2 all, 3 even then odd as two jobs), titled "Deklaracja_" +
     // symbol + "_" + index + "p"/"n". Cancel prints nothing.
     void PrintDocuments(const std::vector<TQvPdfDeklaracji*>& Descriptors, int Mode);
-    // The same documents filled alike as the pages of the common print
-    // preview, in the order PrintDocuments prints them by Mode (mode 3: the
-    // even pages, then the odd ones): each page the form's picture at
-    // PreviewDpi on a sheet of the form's size. The preview prints them.
-    static constexpr int PreviewDpi = 150;
-    report::Document PreviewPages(const std::vector<TQvPdfDeklaracji*>& Descriptors, int Mode);
     // Writes the dataset's values into the form fields of the selected
     // document in Liberation Sans (in the place of "Arial CE {1250}"): a text
     // field its display text, a check box its "on" state for True and "Nie"

@@ -131,11 +131,6 @@ void TQvMenedzerPdfowDeklaracji::PrintDocuments(int Mode)
     Preview->PrintDocuments(descriptors(), Mode);
 }
 
-report::Document TQvMenedzerPdfowDeklaracji::PreviewPages(int Mode)
-{
-    return Preview->PreviewPages(descriptors(), Mode);
-}
-
 std::vector<TQvPdfDeklaracji*> TQvMenedzerPdfowDeklaracji::descriptors() const
 {
     std::vector<TQvPdfDeklaracji*> list;

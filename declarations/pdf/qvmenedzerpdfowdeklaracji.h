@@ -75,7 +75,6 @@ public:
     void SetOnCheckBoxClick(TQvDeclararationPreview::CheckBoxClickEvent Handler);
     void ShowDocuments(QTabWidget& PageControl);
     void PrintDocuments(int Mode);
-    report::Document PreviewPages(int Mode);
 
     TDeklaracjaPdfKind Kind;
     std::unique_ptr<TQvDeclararationPreview> Preview;

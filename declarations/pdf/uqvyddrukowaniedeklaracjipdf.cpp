@@ -70,10 +70,7 @@ void TQvDrukowanieDeklaracjiPDF::PrintWithEditor(
         return;
     Editor_->SetNrRef(RefId);
     Editor_->PreparePdf();
-    if (Pages)
-        Pages->append(Editor_->PreviewPdf(PrintPagesMode));
-    else
-        Editor_->PrintPdf(PrintPagesMode);
+    Editor_->PrintPdf(PrintPagesMode);
 }
 
 bool TQvDrukowanieDeklaracjiPDF::PrintCurrent(ui::DbGrid& Grid, int Rok_, TPitTyp Typ_)
@@ -136,13 +133,12 @@ bool TQvDrukowanieDeklaracjiPDF::PrintSelectedWithUpo(
 }
 
 bool PrintDeclarationsOnPdfForm(
-    ui::DbGrid& Grid, TPitTyp Typ, int Rok, bool WithUpo, report::Document& Pages, bool ByEmployee)
+    ui::DbGrid& Grid, TPitTyp Typ, int Rok, bool WithUpo, bool ByEmployee)
 {
     constexpr int FirstPdfYear = 2015;
     if (Rok < FirstPdfYear)
         return false;
     TQvDrukowanieDeklaracjiPDF printing(DmPrcGetBrowseSrc(), DmPrcGetEditSrc());
-    printing.Pages = &Pages;
     if (Typ == typPit4R || Typ == typPit8AR)
         return WithUpo ? printing.PrintCurrentWithUpo(Grid, Rok, Typ)
                        : printing.PrintCurrent(Grid, Rok, Typ);

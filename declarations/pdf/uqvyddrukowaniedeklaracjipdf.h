@@ -36,8 +36,7 @@ public:
     bool PrepareEditor(ui::DbGrid& Grid, int Rok, TPitTyp Typ);
     // The grid dataset's "REFID" in any letter case; empty without one.
     QString GetGridRefId(ui::DbGrid& Grid) const;
-    // Loads, prepares and prints with the editor (or, with Pages set, adds
-    // its pages to them), then releases it.
+    // Loads, prepares and prints with the editor, then releases it.
     void PrintWithEditor(IQvYdDrukowalnaDekalracjaPdf* Editor, const QString& RefId);
 
     IQvYdDrukowalnaDekalracjaPdf* Editor = nullptr;
@@ -47,19 +46,14 @@ public:
     TPitTyp Typ = typPit11;
     TDeklaracjaPdfKind Kind = 0;
     bool WithReferenceNumber = false;
-    // Where the declarations' pages go for the print preview; nullptr
-    // prints them at once after the print dialog.
-    report::Document* Pages = nullptr;
 };
 
 // The main window's one way into PDF printing, which its print commands take
 // first: the declarations of the working year Rok of the browse kind's
-// header datasets, filled into the PDF form when the year is of the PDF era
-// (from 2015), their pages appended to Pages for the print preview, which
-// the caller shows as it shows every printout. Firm-level kinds (PIT-4R,
-// PIT-8AR) give the grid's current row, the others its marked rows
-// (ByEmployee: the grid lists employees). False when the year is before the
-// PDF forms, or a declaration has no PDF form (the service stops there): the
-// caller prints the older way.
-bool PrintDeclarationsOnPdfForm(ui::DbGrid& Grid, TPitTyp Typ, int Rok, bool WithUpo,
-    report::Document& Pages, bool ByEmployee = false);
+// header datasets, printed on the PDF form when the year is of the PDF era
+// (from 2015). Firm-level kinds (PIT-4R, PIT-8AR) print the grid's current
+// row, the others its marked rows (ByEmployee: the grid lists employees).
+// False when the year is before the PDF forms, or a declaration has no PDF
+// form (the service stops there): the caller prints the older way.
+bool PrintDeclarationsOnPdfForm(
+    ui::DbGrid& Grid, TPitTyp Typ, int Rok, bool WithUpo, bool ByEmployee = false);

@@ -197,11 +197,6 @@ void TfrmQvYdPitEditParentPDF::PrintPdf(int Mode)
     PdfManager->PrintDocuments(Mode);
 }
 
-report::Document TfrmQvYdPitEditParentPDF::PreviewPdf(int Mode)
-{
-    return PdfManager->PreviewPages(Mode);
-}
-
 void TfrmQvYdPitEditParentPDF::AddNrRefField()
 {
     if (!memDeklaracja.isActive() && !memDeklaracja.findField(QStringLiteral("NR_REF")))

@@ -30,8 +30,6 @@ class IQvYdDrukowalnaDekalracjaPdf {
 public:
     virtual void PreparePdf() = 0;
     virtual void PrintPdf(int Mode) = 0;
-    // The pages PrintPdf would print, for the common print preview.
-    virtual report::Document PreviewPdf(int Mode) = 0;
     // Adds the text field "NR_REF" to the closed record: the form's field for
     // the reference number of a sent declaration.
     virtual void AddNrRefField() = 0;
@@ -123,7 +121,6 @@ public:
     void Release() override { release(); }
     void PreparePdf() override;
     void PrintPdf(int Mode) override;
-    report::Document PreviewPdf(int Mode) override;
     void AddNrRefField() override;
     bool LoadForPrinting() override;
     void SetNrRef(const QString& Value) override;

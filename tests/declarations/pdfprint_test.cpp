@@ -199,42 +199,14 @@ TEST_F(PdfPrintTest, MarkedEmployeesWithoutADeclarationAreNamedOnce)
     Q_UNUSED(without);
 }
 
-// The main window's entry gives the filled pages to the print preview, no
-// print dialog: each page the form's picture on a sheet of its size, the
-// pages of the page order chosen (mode 3: the even page, then the odd ones).
-TEST_F(PdfPrintTest, TheMainWindowsEntryGivesThePreviewItsPagesFromThePdfEraOn)
+TEST_F(PdfPrintTest, TheMainWindowsEntryPrintsFromThePdfEraOn)
 {
     declaration(QStringLiteral("Adamska"), 26, QStringLiteral("REF1"));
     ui::DbGrid& rows = grid();
     view.dataset()->first();
     rows.setCurrentRowMarked(true);
-    report::Document pages;
-    EXPECT_FALSE(PrintDeclarationsOnPdfForm(rows, typPit11, 2014, true, pages));
-    EXPECT_EQ(pages.pageCount(), 0) << "the years before the PDF forms print the older way";
-    const struct {
-        quint8 mode;
-        int pages;
-    } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 3}};
-    QList<QImage> inOrder;
-    for (const auto& c : cases) {
-        PrintPagesMode = c.mode;
-        report::Document preview;
-        EXPECT_TRUE(PrintDeclarationsOnPdfForm(rows, typPit11, 2018, true, preview));
-        EXPECT_EQ(dialogs, 0) << "the preview's Wydruk asks for the printer";
-        ASSERT_EQ(preview.pageCount(), c.pages) << c.mode;
-        EXPECT_EQ(preview.title, QStringLiteral("Deklaracja_PIT-11"));
-        QList<QImage> images;
-        for (const report::Page& page : preview.pages) {
-            ASSERT_EQ(page.items.size(), 1);
-            EXPECT_EQ(page.items[0].kind, report::ItemKind::Image);
-            EXPECT_NEAR(page.paperSize.width(), report::A4Width, 1.0);
-            EXPECT_NEAR(page.paperSize.height(), report::A4Height, 1.0);
-            images << page.items[0].image();
-        }
-        if (c.mode == 2)
-            inOrder = images;
-        if (c.mode == 3 && inOrder.size() == 3) {
-            EXPECT_EQ(images, (QList<QImage>{inOrder[1], inOrder[0], inOrder[2]}));
-        }
-    }
+    EXPECT_FALSE(PrintDeclarationsOnPdfForm(rows, typPit11, 2014, true));
+    EXPECT_EQ(dialogs, 0) << "the years before the PDF forms print the older way";
+    EXPECT_TRUE(PrintDeclarationsOnPdfForm(rows, typPit11, 2018, true));
+    EXPECT_EQ(dialogs, 1);
 }

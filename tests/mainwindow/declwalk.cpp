@@ -104,14 +104,6 @@ void DeclarationWalkTest::printFirstRow()
     frmMyBrowse->rxsbPrint->click();
 }
 
-void DeclarationWalkTest::printPreview()
-{
-    ASSERT_NE(frmWydruku, nullptr);
-    ASSERT_GT(frmWydruku->PageCount(), 0);
-    printer.setOutputFileName({});
-    frmWydruku->WydrukClick();
-}
-
 void DeclarationWalkTest::typeAndLeave(QWidget* edit, const QString& text, QWidget* next)
 {
     ASSERT_TRUE(edit && next);

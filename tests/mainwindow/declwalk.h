@@ -37,9 +37,6 @@ protected:
     void openRegister(const char* item);
     // The register's first row marked and printed.
     void printFirstRow();
-    // The open print preview printed, as its "Wydruk" does, to the next
-    // printed file: the print dialog asks for it.
-    void printPreview();
     // Types `text` into `edit` and leaves it for `next`, as the user does,
     // its window made active first.
     static void typeAndLeave(QWidget* edit, const QString& text, QWidget* next);

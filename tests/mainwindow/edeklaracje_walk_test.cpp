@@ -1,7 +1,6 @@
 #include "common/firmoptions.h"
 #include "common/msgbox.h"
 #include "common/wydrukdialog.h"
-#include "common/wydruku.h"
 #include "data/dm1.h"
 #include "declarations/edeklaracje/uqwdeklaracjeintf.h"
 #include "declarations/pdf/pdfkit.h"
@@ -144,14 +143,6 @@ protected:
             return true;
         });
     }
-    // The open print preview printed as its "Wydruk" does: the print dialog
-    // names the next file.
-    void printPreview()
-    {
-        ASSERT_NE(frmWydruku, nullptr);
-        printer.setOutputFileName({});
-        frmWydruku->WydrukClick();
-    }
     void TearDown() override
     {
         SetCurrentPrinter(previousPrinter);
@@ -246,13 +237,11 @@ TEST_F(EDeclarationWalkTest, APit11IsSentCheckedExportedAndPrintedWithItsNumber)
     // from the same declaration printed without a reference number.
     browser.DBbankGrid->setCurrentRowMarked(true);
     browser.acnDrukujZNumeremUPO->trigger();
-    printPreview();
     form->ssnYD().session().execSql(
         QStringLiteral("UPDATE \"f0027Y&D\" SET refid = '' WHERE ID = :i"),
         {{QStringLiteral("i"), id}}, FirmDbPath);
     browser.DBbankGrid->dataset()->refresh();
     browser.acnDrukujZNumeremUPO->trigger();
-    printPreview();
     ASSERT_EQ(prints, 2);
     const auto lastPage = [this](int print) {
         PdfKit kit;

@@ -1,11 +1,9 @@
 #include "common/wydrukdialog.h"
-#include "common/wydruku.h"
 #include "data/dmprc.h"
 #include "declarations/pdf/pdfkit.h"
 #include "declarations/pdf/qvpdfdeklaracji.h"
 #include "declarations/pit11/edpit11_2016.h"
 #include "framework/brbank.h"
-#include "hr/browseperson.h"
 #include "hr/findperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/db/session.h"
@@ -119,8 +117,6 @@ TEST_P(Pit11PdfWalkTest, APit11IsAddedEditedAndPrintedOnThePdfForm)
     browser.DBbankGrid->dataset()->first();
     browser.DBbankGrid->setCurrentRowMarked(true);
     browser.acnDrukujZNumeremUPO->trigger();
-    EXPECT_EQ(prints, 0) << "the pages show in the preview first";
-    printPreview();
     ASSERT_EQ(prints, 1);
     PdfKit kit;
     ASSERT_EQ(kit.LoadFromFile(printed(1)), 1) << kit.LastError().toStdString();
@@ -136,41 +132,6 @@ TEST_P(Pit11PdfWalkTest, APit11IsAddedEditedAndPrintedOnThePdfForm)
     EXPECT_GT(dark, 100) << "the printed page carries the form";
     EXPECT_EQ(decltest::storedHeader(form->ssnYD().session(), FirmDbPath, typPit11), id)
         << "printing deletes nothing";
-}
-
-// "Kartoteki" › "Pracownik" › "Wydruki" › "Druk PIT 11" for an employee
-// without his PIT-11: the year's PDF edition makes it, and its filled pages
-// show in the print preview, as every printout does; the print dialog waits
-// for the preview's "Wydruk".
-TEST_P(Pit11PdfWalkTest, TheEmployeeRegistersPrintShowsThePreviewFirst)
-{
-    const PdfEdition edition = GetParam();
-    form->Pracownik->trigger();
-    ASSERT_NE(frmBrowsePerson, nullptr);
-    ASSERT_TRUE(frmBrowsePerson->DBPersonGrid->dataset()->locate(QStringLiteral("ID"), person));
-    frmBrowsePerson->DBPersonGrid->setCurrentRowMarked(true);
-    {
-        test::ModalDriver modal;
-        modal.expect<TfrmEditPIT11_2016>([](TfrmEditPIT11_2016& f) { f.btnOK->click(); });
-        auto* item = frmBrowsePerson->findChild<QAction*>(QStringLiteral("DrukPIT111"));
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->text(), QStringLiteral("Druk PIT 11"));
-        item->trigger();
-        EXPECT_EQ(modal.pending(), 0);
-    }
-    EXPECT_EQ(prints, 0) << "no print dialog before the preview";
-    ASSERT_NE(frmWydruku, nullptr);
-    EXPECT_EQ(frmWydruku->PageCount(), edition.pages);
-    EXPECT_EQ(frmWydruku->Pages().title, QStringLiteral("Deklaracja_PIT-11"));
-    const report::Page& first = frmWydruku->Pages().pages[0];
-    ASSERT_EQ(first.items.size(), 1);
-    EXPECT_EQ(first.items[0].kind, report::ItemKind::Image);
-    EXPECT_FALSE(first.items[0].image().isNull()) << "the filled form's picture";
-    printPreview();
-    ASSERT_EQ(prints, 1);
-    PdfKit kit;
-    ASSERT_EQ(kit.LoadFromFile(printed(1)), 1) << kit.LastError().toStdString();
-    EXPECT_EQ(kit.PageCount(), edition.pages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Pit11PdfWalkTest,

@@ -73,8 +73,6 @@ TEST_F(Pit2PdfWalkTest, APit2Of2017IsAddedForAPickedEmployeeReopenedAndPrinted)
         EXPECT_EQ(modal.pending(), 0);
     }
     printFirstRow();
-    EXPECT_EQ(prints, 0) << "the pages show in the preview first";
-    printPreview();
     ASSERT_EQ(prints, 1);
     PdfKit kit;
     ASSERT_EQ(kit.LoadFromFile(printed(1)), 1);

@@ -75,8 +75,6 @@ TEST_F(Pit40PdfWalkTest, APit40Of2016IsAddedCorrectedReopenedAndPrinted)
         EXPECT_EQ(modal.pending(), 0);
     }
     printFirstRow();
-    EXPECT_EQ(prints, 0) << "the pages show in the preview first";
-    printPreview();
     ASSERT_EQ(prints, 1);
     PdfKit kit;
     ASSERT_EQ(kit.LoadFromFile(printed(1)), 1);

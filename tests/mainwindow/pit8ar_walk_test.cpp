@@ -134,8 +134,6 @@ TEST_F(Pit8ARWalkTest, ThePit8arOf2018IsAddedCorrectedReopenedAndPrinted)
         EXPECT_EQ(modal.pending(), 0);
     }
     printFirstRow();
-    EXPECT_EQ(prints, 0) << "the pages show in the preview first";
-    printPreview();
     ASSERT_EQ(prints, 1);
     PdfKit kit;
     ASSERT_EQ(kit.LoadFromFile(printed(1)), 1);
