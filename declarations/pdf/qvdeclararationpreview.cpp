@@ -518,6 +518,10 @@ void TQvDeclararationPreview::PrintDocuments(
     printer.setCollateCopies(true);
     printer.setPrintRange(QPrinter::AllPages);
     printer.setFromTo(1, std::max(Pdf.PageCount(), 1));
+    // The dialog proposes a file named after this declaration, never the file
+    // the previous printout went to.
+    if (!Descriptors.empty())
+        printer.setDocName(QStringLiteral("Deklaracja_") + GetPdfKindSymbol(Descriptors[0]->Kind));
     if (!ExecutePrinterSetup(printer))
         return;
     const QPrinter::PrintRange range = printer.printRange();

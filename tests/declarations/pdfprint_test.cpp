@@ -10,6 +10,7 @@
 #include "tests/support/ui_seams.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 
 namespace {
@@ -144,6 +145,24 @@ TEST_F(PdfPrintTest, TheFormKindComesFromTheDataVersion)
     EXPECT_EQ(printing.Kind, 27);
     EXPECT_EQ(dialogs, 2) << "Ver 25 prints on kind 20 though 2018's own version is 26";
     EXPECT_EQ(headers(), 2) << "printing deletes nothing";
+}
+
+TEST_F(PdfPrintTest, TheDialogProposesTheDeclarationsOwnFile)
+{
+    const int id = declaration(QStringLiteral("Nowak"), 26);
+    ui::DbGrid& rows = grid();
+    ASSERT_TRUE(view.dataset()->locate(QStringLiteral("ID"), id));
+    // The previous printout was a bill, printed into its own file.
+    printer.setOutputFileName(dir.file(QStringLiteral("rachunek.pdf")));
+    QString proposed;
+    SetPrinterSetupHandler([&](QPrinter& p) {
+        proposed = p.outputFileName();
+        return true;
+    });
+    TQvDrukowanieDeklaracjiPDF printing(DmPrcGetBrowseSrc(), DmPrcGetEditSrc());
+    EXPECT_TRUE(printing.PrintCurrent(rows, 2018, typPit11));
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Deklaracja_PIT-11.pdf"));
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), QFileInfo(dir.file(QStringLiteral("x"))).absolutePath());
 }
 
 TEST_F(PdfPrintTest, ADataVersionWithoutAFormEndsTheAction)
