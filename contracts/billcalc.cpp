@@ -5,14 +5,15 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/rounding.h"
+#include "common/wartosciroku.h"
 #include "data/funduszpracy.h"
-#include "data/wartosciroku.h"
 #include "hr/opcje.h"
 #include "platform/db/dataset.h"
 #include "platform/db/engine.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/days.h"
 #include "platform/sys/formats.h"
 
@@ -882,7 +883,18 @@ bool BillCalc::Save()
         if (isNull(bills_, "Potracenie"))
             setCur(bills_, "Potracenie", Currency());
         StoreOptions();
+        // The person's other titles of the month follow when this bill moves
+        // the month across the minimum wage of the Labour Fund.
+        const QDate date = billDate();
+        db::Transaction transaction(session());
+        const bool before
+            = date.isValid() && FunduszPracyMiesiacaNalezny(session(), person(), date, {});
         bills_.post();
+        if (date.isValid())
+            UzgodnijFunduszPracyMiesiaca(session(), person(), date, before,
+                FunduszPracyMiesiacaNalezny(session(), person(), date, {}),
+                {std::nullopt, bills_.fieldByName(QStringLiteral("Id")).asInteger()});
+        transaction.commit();
     }
     return true;
 }

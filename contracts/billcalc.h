@@ -142,7 +142,9 @@ public:
     // "&Zatwierdź": false when the income exceeds the contract (nothing
     // saved); a negative income, a rate out of range or a date outside the
     // contract throws its message; otherwise posts the changes (empty VAT
-    // and deductions as 0).
+    // and deductions as 0) and, in the same transaction, the Labour Fund of
+    // the person's other titles of the month when the bill moved the month
+    // across the minimum wage.
     bool Save();
 
     // The default tax rate of the contract's type in `year`.

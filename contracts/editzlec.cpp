@@ -12,6 +12,7 @@
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "data/funduszpracy.h"
 #include "data/reopen.h"
 #include "hr/findperson.h"
 #include "hr/opcje.h"
@@ -716,7 +717,10 @@ void TfrmEditZlec::btnUsunClick()
             billsEdit_->open();
         if (billsEdit_->locate(
                 QStringLiteral("Id"), bills_->fieldByName(QStringLiteral("Id")).value()))
-            billsEdit_->deleteRecord();
+            UsunTytulFunduszuPracy(*billsEdit_->session(),
+                billsEdit_->fieldByName(QStringLiteral("Pracownik")).asInteger(),
+                billsEdit_->fieldByName(QStringLiteral("DataRachunku")).asDate(),
+                [this] { billsEdit_->deleteRecord(); });
         billsEdit_->close();
         bills_->refresh();
     }

@@ -3,6 +3,8 @@
 #include "platform/sys/currency.h"
 
 #include <QDate>
+#include <QString>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -44,3 +46,42 @@ struct TytulyPomijane {
 // titles in `pomijane` left out.
 sys::Currency PodstawaFunduszuPracy(
     db::Session& session, int pracownik, const QDate& miesiac, const TytulyPomijane& pomijane);
+
+// The employer pays no labour fund and no guaranteed-benefits fund for a
+// woman from 55 or a man from 60: counted on lists paid from 2009-07-01, by
+// the day count from the birth date to the first day of the payment month
+// (both included) taken as a date from 1899-12-30, which must fall in 1955
+// (`plec` false) or 1960 (`plec` true) or later. Without a payment or birth
+// date there is nothing to count from and no exemption.
+bool ZwolnionyZFPWiek(const QDate& dataWyplaty, const QDate& dataUrodzenia, bool plec);
+
+// Nor for 12 months after hiring someone out of work: the card's
+// `OpcjePerson` has '1' at offset 31 and the working month (`rok`,
+// `miesiac`) is in the year of hiring or the next year before the month of
+// hiring.
+bool ZwolnionyZFP12Miesiecy(
+    const QString& opcjePerson, int rok, int miesiac, const QDate& dataZatrudnienia);
+
+// Whether the Labour Fund of `pracownik` is due in the month of `miesiac` on
+// the titles stored, those of `pomijane` left out; due without a minimum
+// wage in force, as the titles' own calculations take it.
+bool FunduszPracyMiesiacaNalezny(
+    db::Session& session, int pracownik, const QDate& miesiac, const TytulyPomijane& pomijane);
+
+// When saving or deleting a title moved the person's month across the
+// minimum wage (`wczesniej`: due before, `teraz`: due now), the Labour Fund
+// of his other titles of the month follows: a payroll row's ZUSFP and
+// ZUSdodatFP and a bill's KwotaFP become the rate on their base, or 0, with
+// SumaZUS (and SumaZUSDodat) changed by the same amount. A title whose
+// person is exempt from the fund, and a bill outside ZUS, keep 0. `pomijane`
+// is the title saved, which computed its own. The caller's transaction
+// holds the writes. Nothing changes when the month did not cross.
+void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDate& miesiac,
+    bool wczesniej, bool teraz, const TytulyPomijane& pomijane);
+
+// Deletes a title of `pracownik` of the month of `miesiac` by `usun` and
+// brings his other titles of the month in line when the month no longer
+// reaches the minimum wage, in one transaction of `session`; a title of no
+// month (`miesiac` invalid) is only deleted.
+void UsunTytulFunduszuPracy(
+    db::Session& session, int pracownik, const QDate& miesiac, const std::function<void()>& usun);

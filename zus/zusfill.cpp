@@ -7,8 +7,8 @@
 #include "common/progressall.h"
 #include "common/qvinfowindow.h"
 #include "common/rounding.h"
+#include "common/wartosciroku.h"
 #include "data/dm1.h"
-#include "data/wartosciroku.h"
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
 #include "platform/db/repair.h"
@@ -410,10 +410,8 @@ bool ZusReportRun::FillRaportFromEtat(const db::Dataset& payrollRow, db::Dataset
 {
     // A row of a year without its health rate or cap carries zeros the report must not take.
     if (db::Session* session = doc_.session())
-        if (const QString brak = BrakujacaWartoscRoku(*session,
-                payrollRow.fieldByName(QStringLiteral("Rok")).asInteger(), WartosciDokumentuZUS);
-            !brak.isEmpty())
-            RaiseError(brak);
+        SprawdzWartosciRoku(*session, payrollRow.fieldByName(QStringLiteral("Rok")).asInteger(),
+            WartosciDokumentuZUS);
     const QVariant id = payrollRow.fieldByName(QStringLiteral("Pracownik")).value();
     if (!persons.locate(QStringLiteral("Id"), id))
         return false;
@@ -482,6 +480,11 @@ bool ZusReportRun::FillRaportFromRachunek(
 {
     if (editingRow(doc_))
         doc_.post();
+    // The bill's amounts rest on the values of the year of its date.
+    if (db::Session* session = doc_.session()) {
+        const QDate date = bill.fieldByName(QStringLiteral("DataRachunku")).asDate();
+        SprawdzWartosciRoku(*session, date.isValid() ? date.year() : A_Rok, WartosciDokumentuZUS);
+    }
     const QVariant found = contracts.lookup(QStringLiteral("Id"),
         QVariantList{bill.fieldByName(QStringLiteral("IdUmowy")).value()},
         QStringLiteral("Pracownik;KodTyTuluUbezp"));
@@ -541,6 +544,9 @@ bool ZusReportRun::FillRaportFromRachunek(
 bool ZusReportRun::FillRaportFromWlasciciel(const db::Dataset& owner, db::Dataset* ownBases,
     db::Dataset* minimumBases, db::Dataset* rates, const sys::Currency& healthRate, QString& reason)
 {
+    // A year without its health rate would give the owner a health contribution of 0.
+    if (db::Session* session = doc_.session())
+        SprawdzWartosciRoku(*session, A_Rok, {WartoscRoku::StopaKasaChorych});
     // Rates of another set or year would make wrong contributions: an owner
     // without his set for the year gets no row.
     const QVariant found = rates

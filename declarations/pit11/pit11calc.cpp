@@ -5,7 +5,7 @@
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "common/texthelpers.h"
-#include "data/wartosciroku.h"
+#include "common/wartosciroku.h"
 #include "declarations/declarationstore.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
@@ -543,10 +543,7 @@ void Pit11Calculation::calculate(
 {
     const Pit11Edition& e = edition_;
     const auto [from, to] = period(positionsReady, context);
-    if (const QString brak
-        = BrakujacaWartoscRoku(*payrollRows_.session(), from.year(), WartosciDeklaracjiPlac);
-        !brak.isEmpty())
-        RaiseError(brak);
+    SprawdzWartosciRoku(*payrollRows_.session(), from.year(), WartosciDeklaracjiPlac);
 
     for (db::QueryDataset* query : {&payrollRows_, &bills_}) {
         query->close();

@@ -5,7 +5,7 @@
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "common/texthelpers.h"
-#include "data/wartosciroku.h"
+#include "common/wartosciroku.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 
@@ -754,10 +754,7 @@ void Pit40Calculation::CalculateDeclaration(int year, const db::Dataset& employe
     const ProgressEnd progressEnd(context.progressEnd);
     const QScopedValueRollback<bool> busy(busy_, true);
     const Pit40Edition& e = edition_;
-    if (const QString brak
-        = BrakujacaWartoscRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
-        !brak.isEmpty())
-        RaiseError(brak);
+    SprawdzWartosciRoku(*payrollRows.session(), year, WartosciDeklaracjiWlasnejSkali);
 
     const int employeeId = employee.fieldByName(QStringLiteral("Id")).asInteger();
     for (db::QueryDataset* query : {&payrollRows, &bills}) {

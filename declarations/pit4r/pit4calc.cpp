@@ -5,7 +5,7 @@
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "common/texthelpers.h"
-#include "data/wartosciroku.h"
+#include "common/wartosciroku.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 
@@ -129,10 +129,7 @@ void Pit4Calculation::CalculateDeclaration(int year, int month, db::QueryDataset
 {
     const ProgressEnd progressEnd(context.progressEnd);
     const QScopedValueRollback<bool> busy(busy_, true);
-    if (const QString brak
-        = BrakujacaWartoscRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
-        !brak.isEmpty())
-        RaiseError(brak);
+    SprawdzWartosciRoku(*payrollRows.session(), year, WartosciDeklaracjiWlasnejSkali);
 
     const QDate from(year, month, 1);
     const QDate to = from.addMonths(1);

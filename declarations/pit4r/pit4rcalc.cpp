@@ -5,7 +5,7 @@
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "common/texthelpers.h"
-#include "data/wartosciroku.h"
+#include "common/wartosciroku.h"
 #include "declarations/uqvydfabrykapit.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
@@ -89,10 +89,7 @@ void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contra
     const std::function<void()>& progressStep,
     const std::function<void(int month, const Pit4RMonthSums& sums)>& write)
 {
-    if (const QString brak
-        = BrakujacaWartoscRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
-        !brak.isEmpty())
-        RaiseError(brak);
+    SprawdzWartosciRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
     const QHash<int, int> contractTypes = DeclarationCalculation::ContractTypes(contracts);
     // Pracownik holds whole-number ids: equal numbers are equal texts.
     QSet<qint64> taxpayers;

@@ -11,6 +11,7 @@
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "data/dtmsql.h"
+#include "data/funduszpracy.h"
 #include "payroll/forms/browselisty.h"
 #include "payroll/forms/kopiowanieetatow.h"
 #include "payroll/forms/panelbledow.h"
@@ -186,8 +187,23 @@ bool UsunEtat(db::Session& session, const QString& folder, int id)
                        "AND e.Rok = RokRozliczenia)")
             .arg(settledKindsList()),
         row, folder);
-    if (session.execSql(QStringLiteral("DELETE FROM \"f0001Y&D\" WHERE Id = :id"), row, folder)
-        == 0)
+    // The row counts in the Labour Fund threshold of the month its list was issued.
+    const QVariant pracownik = session.scalar(
+        QStringLiteral("SELECT Pracownik FROM \"f0001Y&D\" WHERE Id = :id"), row, folder);
+    const QDate wystawiona
+        = session
+              .scalar(QStringLiteral("SELECT l.DataWystawienia FROM \"f0012Y&D\" l "
+                                     "JOIN \"f0001Y&D\" r ON l.Rok = r.Rok AND "
+                                     "l.Miesiac = r.Miesiac WHERE r.Id = :id"),
+                  row, folder)
+              .toDate();
+    qint64 usuniete = 0;
+    const auto usun = [&] {
+        usuniete = session.execSql(
+            QStringLiteral("DELETE FROM \"f0001Y&D\" WHERE Id = :id"), row, folder);
+    };
+    UsunTytulFunduszuPracy(session, pracownik.toInt(), wystawiona, usun);
+    if (usuniete == 0)
         return false;
     transaction.commit();
     return true;

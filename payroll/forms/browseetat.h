@@ -27,7 +27,9 @@ class TfrmBrowseEtat;
 // transaction. The absences that row settled (the employee's parts of its
 // settlement month and year, of the kinds a payroll row settles) are marked
 // to be calculated again ('1' at offset 2 of OpcjeNieObecnosci) unless they
-// already are. Returns false when there is no such row (nothing changes); a
+// already are, and the Labour Fund of the employee's other titles of the
+// month follows when the month falls below the minimum wage without the row.
+// Returns false when there is no such row (nothing changes); a
 // database error rolls everything back and reaches the caller.
 bool UsunEtat(db::Session& session, const QString& folder, int id);
 

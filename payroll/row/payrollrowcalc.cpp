@@ -7,6 +7,7 @@
 #include "common/rounding.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
+#include "data/funduszpracy.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
@@ -830,7 +831,16 @@ PayrollRowCalc::WynikZapisu PayrollRowCalc::Zapisz()
             });
             CalcSumyKoncowe();
             e.fieldByName(QStringLiteral("OpcjeEtatow")).setAsString(Opcje.OpcjeRobocze);
+            // The month's Labour Fund before and after this row: the person's
+            // other titles of the month follow when the row moves it across
+            // the minimum wage.
+            const int pracownik = e.fieldByName(QStringLiteral("Pracownik")).asInteger();
+            const QDate miesiac = DataWyplaty.isValid() ? DataWyplaty : QDate(A_Rok, A_Miesiac, 1);
+            const bool wczesniej = FunduszPracyMiesiacaNalezny(session_, pracownik, miesiac, {});
+            const bool teraz = funduszPracyNalezny(wartosc("PrzychodZUS"));
             e.post();
+            UzgodnijFunduszPracyMiesiaca(session_, pracownik, miesiac, wczesniej, teraz,
+                {e.fieldByName(QStringLiteral("Id")).asInteger(), std::nullopt});
             zapisany = true;
         }
         const QScopedValueRollback zapis(zapisWToku_, true);

@@ -32,22 +32,3 @@ PodstawyEmerytalne OgraniczPodstawyEmerytalne(long double przychodZUS, PodstawyE
         emer = przychodZUS;
     return podstawy;
 }
-
-bool ZwolnionyZFPWiek(const QDate& dataWyplaty, const QDate& dataUrodzenia, bool plec)
-{
-    if (!dataWyplaty.isValid() || !dataUrodzenia.isValid() || dataWyplaty < QDate(2009, 7, 1))
-        return false;
-    const QDate pierwszy(dataWyplaty.year(), dataWyplaty.month(), 1);
-    const QDate liczba = QDate(1899, 12, 30).addDays(dataUrodzenia.daysTo(pierwszy) + 1);
-    return liczba.year() >= (plec ? 1960 : 1955);
-}
-
-bool ZwolnionyZFP12Miesiecy(
-    const QString& opcjePerson, int rok, int miesiac, const QDate& dataZatrudnienia)
-{
-    if (opcjePerson.size() <= 31 || opcjePerson.at(31) != QLatin1Char('1')
-        || !dataZatrudnienia.isValid())
-        return false;
-    return rok == dataZatrudnienia.year()
-        || (rok == dataZatrudnienia.year() + 1 && miesiac < dataZatrudnienia.month());
-}

@@ -28,18 +28,3 @@ struct PodstawyEmerytalne {
 // `przychodZUS`).
 PodstawyEmerytalne OgraniczPodstawyEmerytalne(long double przychodZUS, PodstawyEmerytalne podstawy,
     long double narasEmerZus, long double kwota30Ub, long double dodatSumaAllPierw);
-
-// The employer pays no labour fund and no guaranteed-benefits fund for a
-// woman from 55 or a man from 60: counted on lists paid from 2009-07-01, by
-// the day count from the birth date to the first day of the payment month
-// (both included) taken as a date from 1899-12-30, which must fall in 1955
-// (`plec` false) or 1960 (`plec` true) or later. Without a payment or birth
-// date there is nothing to count from and no exemption.
-bool ZwolnionyZFPWiek(const QDate& dataWyplaty, const QDate& dataUrodzenia, bool plec);
-
-// Nor for 12 months after hiring someone out of work: the card's
-// `OpcjePerson` has '1' at offset 31 and the working month (`rok`,
-// `miesiac`) is in the year of hiring or the next year before the month of
-// hiring.
-bool ZwolnionyZFP12Miesiecy(
-    const QString& opcjePerson, int rok, int miesiac, const QDate& dataZatrudnienia);

@@ -349,6 +349,31 @@ TEST_F(BillCalcTest, TheLabourFundOnlyFromTheMinimumWageOverTheMonthsTitles)
     }
 }
 
+// A bill that lifts the person's month over the minimum wage brings the
+// Labour Fund to his payroll row of the month, saved before it without one.
+TEST_F(BillCalcTest, ABillOverTheMinimumWageBringsTheLabourFundToTheMonthsPayrollRow)
+{
+    makeFirm(2019, 3);
+    billOn(QDate(2019, 3, 20));
+    firm->addPayrollList(2019, 2, QDate(2019, 3, 5));
+    const int row = firm->addPayrollRow(person(), 2019, 2,
+        {{QStringLiteral("PrzychodZUS"), 1000}, {QStringLiteral("ZUSFPp"), 2.45},
+            {QStringLiteral("ZUSFP"), 0}, {QStringLiteral("SumaZUS"), 100}});
+    income(1500);
+    calc->SetZusType(1);
+    EXPECT_EQ(money("KwotaFP"), zl(36.75));
+    ASSERT_TRUE(calc->Save());
+    const auto stored = [&](const char* column) {
+        return zl(firm->session()
+                      .scalar(QStringLiteral("SELECT %1 FROM \"f0001Y&D\" WHERE Id = :id")
+                                  .arg(QLatin1String(column)),
+                          {{QStringLiteral("id"), row}}, firm->firm())
+                      .toDouble());
+    };
+    EXPECT_EQ(stored("ZUSFP"), zl(24.50));
+    EXPECT_EQ(stored("SumaZUS"), zl(124.50));
+}
+
 // A year whose cap and health rate were never typed: the bill stops with a
 // message naming the value and the year instead of paying no contributions.
 TEST_F(BillCalcTest, AYearWithoutItsValuesStopsNamingTheValue)

@@ -18,6 +18,9 @@
 
 #include <QDate>
 
+#include <functional>
+#include <optional>
+
 namespace decltest {
 
 // The flag string of 255 "0" with "1" at the given 0-based offsets.
@@ -59,10 +62,66 @@ public:
         CurrentUser = nullptr;
         savedOptions = CurrentFirmOptions;
         CurrentFirmOptions = FirmOptions();
-        // The declarations refuse a year without its legal values.
+        // The declarations refuse a year without its legal values; a tax
+        // scale of every year, empty, which a test that computes by the
+        // scale replaces with taxScale.
         test::makeYearValues(*session, dictionary, 2000, 2020);
+        for (int rok = 2000; rok <= 2020; ++rok)
+            addDictionaryRow(QStringLiteral("d0014Y&D"), {{QStringLiteral("ROK"), rok}});
     }
     ~DeclarationTest() override { CurrentFirmOptions = savedOptions; }
+
+    // The tax scale row `row` in place of the one of its year (ROK).
+    void taxScale(const QVariantMap& row)
+    {
+        session->execSql(QStringLiteral("DELETE FROM \"d0014Y&D\" WHERE ROK = :rok"),
+            {{QStringLiteral("rok"), row.value(QStringLiteral("ROK"))}}, dictionary);
+        addDictionaryRow(QStringLiteral("d0014Y&D"), row);
+    }
+
+    // No tax scale of `year`; of any year, as in a dictionary never filled,
+    // without one.
+    void noTaxScale(std::optional<int> year = std::nullopt)
+    {
+        session->execSql(
+            QStringLiteral("DELETE FROM \"d0014Y&D\" WHERE :rok IS NULL OR ROK = :rok"),
+            {{QStringLiteral("rok"), year ? QVariant(*year) : QVariant()}}, dictionary);
+    }
+
+    // The legal values of 2014 that a declaration summing payroll rows
+    // needs, each taken away in turn, with the message the calculation must
+    // stop with; the value comes back after `compute` ran.
+    void withoutEachValueOf2014(const std::function<void()>& compute)
+    {
+        const struct {
+            const char* sql;
+            const char* restore;
+            const char* message;
+        } cases[] = {
+            {"DELETE FROM \"d0014Y&D\" WHERE ROK = 2014",
+                "INSERT INTO \"d0014Y&D\" (ROK) VALUES (2014)",
+                "Brak skali podatkowej na rok 2014."},
+            {"UPDATE \"d0013Y&D\" SET StopaKasaChorych = NULL WHERE Rok = 2014",
+                "UPDATE \"d0013Y&D\" SET StopaKasaChorych = 9 WHERE Rok = 2014",
+                "Brak wartości StopaKasaChorych w danych stałych na rok 2014. Proszę ją "
+                "uzupełnić."},
+            {"DELETE FROM \"d0012Y&D\" WHERE Rok = 2014",
+                "INSERT INTO \"d0012Y&D\" (Rok, Nazwa) VALUES (2014, 'PRACOWNIK')",
+                "Brak zdefiniowanych składek ZUS na rok 2014. Zestawy składek definiuje się w "
+                "Kartoteki | Składki ZUS."},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.message);
+            session->execSql(QString::fromUtf8(c.sql), {}, dictionary);
+            try {
+                compute();
+                ADD_FAILURE() << "computed without the value";
+            } catch (const sys::Error& error) {
+                EXPECT_EQ(error.message(), QString::fromUtf8(c.message));
+            }
+            session->execSql(QString::fromUtf8(c.restore), {}, dictionary);
+        }
+    }
 
     int employee(const QString& nazwisko, QVariantMap more = {})
     {

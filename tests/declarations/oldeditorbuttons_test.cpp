@@ -26,11 +26,10 @@ public:
     {
         emp = paidEmployee();
         for (int year : {2006, 2014})
-            addDictionaryRow(QStringLiteral("d0014Y&D"),
-                {{QStringLiteral("ROK"), year}, {QStringLiteral("Stopa_1"), 1000.0},
-                    {QStringLiteral("Stopa_2"), 2000.0}, {QStringLiteral("Proc_1"), 10.0},
-                    {QStringLiteral("Proc_2"), 20.0}, {QStringLiteral("Proc_3"), 30.0},
-                    {QStringLiteral("PlusKwota_1"), -50.0}});
+            taxScale({{QStringLiteral("ROK"), year}, {QStringLiteral("Stopa_1"), 1000.0},
+                {QStringLiteral("Stopa_2"), 2000.0}, {QStringLiteral("Proc_1"), 10.0},
+                {QStringLiteral("Proc_2"), 20.0}, {QStringLiteral("Proc_3"), 30.0},
+                {QStringLiteral("PlusKwota_1"), -50.0}});
     }
 
     int emp = 0;

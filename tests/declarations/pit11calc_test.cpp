@@ -409,3 +409,17 @@ TEST_F(Pit11CalcTest, BillWithoutContractStopsWithSumsSoFarAndProgressEnded)
     EXPECT_EQ(amount(25), QStringLiteral("10,00"));
     EXPECT_EQ(ended, 1);
 }
+
+namespace {
+
+// A year without its tax scale, health rate or ZUS rates makes no PIT-11:
+// the advances and contributions it would sum were computed without them.
+TEST_F(Pit11CalcTest, AYearWithoutItsLegalValuesStopsNamingTheValue)
+{
+    const int e = employee(QStringLiteral("Lis"), card());
+    list(2014, 1, QDate(2014, 1, 31));
+    payrollRow(e, 1, row({{"Przychod", 10.0}}));
+    withoutEachValueOf2014([&] { calculate(e); });
+}
+
+} // namespace

@@ -37,11 +37,10 @@ public:
 
     void scaleRow(int year, double s1, double s2, double p1, double p2, double p3, double k)
     {
-        addDictionaryRow(QStringLiteral("d0014Y&D"),
-            {{QStringLiteral("ROK"), year}, {QStringLiteral("Stopa_1"), s1},
-                {QStringLiteral("Stopa_2"), s2}, {QStringLiteral("Proc_1"), p1},
-                {QStringLiteral("Proc_2"), p2}, {QStringLiteral("Proc_3"), p3},
-                {QStringLiteral("PlusKwota_1"), k}});
+        taxScale({{QStringLiteral("ROK"), year}, {QStringLiteral("Stopa_1"), s1},
+            {QStringLiteral("Stopa_2"), s2}, {QStringLiteral("Proc_1"), p1},
+            {QStringLiteral("Proc_2"), p2}, {QStringLiteral("Proc_3"), p3},
+            {QStringLiteral("PlusKwota_1"), k}});
     }
 
     Pit40TaxScale scale(int year = 2014)
@@ -265,6 +264,7 @@ TEST(Pit40Failures, AMissingContractOrScaleStopsTheCalculation)
     }
     {
         Pit40Test t;
+        t.noTaxScale(2015);
         t.scaleRow(2013, 5, 6, 1, 2, 3, 0);
         try {
             t.scale(2015);

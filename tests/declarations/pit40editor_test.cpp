@@ -25,11 +25,12 @@ public:
     {
         BrowseKind = bkPity_40_Browse;
         if (withScale)
-            addDictionaryRow(QStringLiteral("d0014Y&D"),
-                {{QStringLiteral("ROK"), 2014}, {QStringLiteral("Stopa_1"), 1000.0},
-                    {QStringLiteral("Stopa_2"), 2000.0}, {QStringLiteral("Proc_1"), 10.0},
-                    {QStringLiteral("Proc_2"), 20.0}, {QStringLiteral("Proc_3"), 30.0},
-                    {QStringLiteral("PlusKwota_1"), -50.0}});
+            taxScale({{QStringLiteral("ROK"), 2014}, {QStringLiteral("Stopa_1"), 1000.0},
+                {QStringLiteral("Stopa_2"), 2000.0}, {QStringLiteral("Proc_1"), 10.0},
+                {QStringLiteral("Proc_2"), 20.0}, {QStringLiteral("Proc_3"), 30.0},
+                {QStringLiteral("PlusKwota_1"), -50.0}});
+        else
+            noTaxScale();
         emp = paidEmployee();
     }
 
@@ -369,11 +370,10 @@ TEST_F(Pit40EditorTest, EveryEditionMakesSavesAndReopensItsDeclaration)
     };
     for (const Case& c : cases) {
         if (c.year != 2014)
-            addDictionaryRow(QStringLiteral("d0014Y&D"),
-                {{QStringLiteral("ROK"), c.year}, {QStringLiteral("Stopa_1"), 1000.0},
-                    {QStringLiteral("Stopa_2"), 2000.0}, {QStringLiteral("Proc_1"), 10.0},
-                    {QStringLiteral("Proc_2"), 20.0}, {QStringLiteral("Proc_3"), 30.0},
-                    {QStringLiteral("PlusKwota_1"), -50.0}});
+            taxScale({{QStringLiteral("ROK"), c.year}, {QStringLiteral("Stopa_1"), 1000.0},
+                {QStringLiteral("Stopa_2"), 2000.0}, {QStringLiteral("Proc_1"), 10.0},
+                {QStringLiteral("Proc_2"), 20.0}, {QStringLiteral("Proc_3"), 30.0},
+                {QStringLiteral("PlusKwota_1"), -50.0}});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);

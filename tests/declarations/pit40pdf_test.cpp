@@ -72,11 +72,10 @@ public:
 
     void scaleRow(int year, double plusKwota)
     {
-        addDictionaryRow(QStringLiteral("d0014Y&D"),
-            {{QStringLiteral("ROK"), year}, {QStringLiteral("Stopa_1"), 1000.0},
-                {QStringLiteral("Stopa_2"), 2000.0}, {QStringLiteral("Proc_1"), 10.0},
-                {QStringLiteral("Proc_2"), 20.0}, {QStringLiteral("Proc_3"), 30.0},
-                {QStringLiteral("PlusKwota_1"), plusKwota}});
+        taxScale({{QStringLiteral("ROK"), year}, {QStringLiteral("Stopa_1"), 1000.0},
+            {QStringLiteral("Stopa_2"), 2000.0}, {QStringLiteral("Proc_1"), 10.0},
+            {QStringLiteral("Proc_2"), 20.0}, {QStringLiteral("Proc_3"), 30.0},
+            {QStringLiteral("PlusKwota_1"), plusKwota}});
     }
 
     Pit40TaxScale scale()
@@ -317,6 +316,8 @@ TEST(Pit40Pdf, IncomeTypedIntoP31StaysUntilItsRowChanges)
 TEST(Pit40Pdf, ScaleRows)
 {
     Pit40PdfTest t;
+    t.session->execSql(
+        QStringLiteral("DELETE FROM \"d0014Y&D\" WHERE ROK <> 2016"), {}, t.dictionary);
     t.session->execSql(QStringLiteral("UPDATE \"d0014Y&D\" SET ROK = 2013"), {}, t.dictionary);
     DmPrcGetDataSetMatrix();
     QStringList warnings;
@@ -396,11 +397,10 @@ public:
     {
         A_Rok = 2016;
         BrowseKind = bkPity_40_Browse;
-        addDictionaryRow(QStringLiteral("d0014Y&D"),
-            {{QStringLiteral("ROK"), 2016}, {QStringLiteral("Stopa_1"), 1000.0},
-                {QStringLiteral("Stopa_2"), 2000.0}, {QStringLiteral("Proc_1"), 10.0},
-                {QStringLiteral("Proc_2"), 20.0}, {QStringLiteral("Proc_3"), 30.0},
-                {QStringLiteral("PlusKwota_1"), -50.0}});
+        taxScale({{QStringLiteral("ROK"), 2016}, {QStringLiteral("Stopa_1"), 1000.0},
+            {QStringLiteral("Stopa_2"), 2000.0}, {QStringLiteral("Proc_1"), 10.0},
+            {QStringLiteral("Proc_2"), 20.0}, {QStringLiteral("Proc_3"), 30.0},
+            {QStringLiteral("PlusKwota_1"), -50.0}});
         emp = decltest::writePaidEmployee(*session, firm, 2016);
     }
 
@@ -573,6 +573,7 @@ TEST_F(Pit40PdfEditorTest, Version22IsConvertedAndStoredWhenOpened)
 // stored declaration stays as it was.
 TEST_F(Pit40PdfEditorTest, AYearWithoutItsScaleWarnsAndAGoneCardChangesNothing)
 {
+    session->execSql(QStringLiteral("DELETE FROM \"d0014Y&D\" WHERE ROK <> 2016"), {}, dictionary);
     session->execSql(QStringLiteral("UPDATE \"d0014Y&D\" SET ROK = 2015"), {}, dictionary);
     {
         test::MessageResponder messages;

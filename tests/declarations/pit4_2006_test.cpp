@@ -44,7 +44,7 @@ public:
             row.insert(QStringLiteral("Proc_%1").arg(k), proc[size_t(k - 1)]);
         for (int k = 1; k <= 4; ++k)
             row.insert(QStringLiteral("Stopa_%1").arg(k), 1000.0 * k);
-        addDictionaryRow(QStringLiteral("d0014Y&D"), row);
+        taxScale(row);
     }
 
     // Computes the declaration of `month` of 2006 as the editor does, over
@@ -304,6 +304,7 @@ TEST_F(Pit4Test, RecalculationKeepsTheUsersRowsAndStopsOnAMissingContractOrScale
     EXPECT_EQ(shown(51), "85.00");
 
     // A holiday benefit in a year without its scale names the year.
+    noTaxScale();
     A_Rok = 2005;
     list(2005, 3, QDate(2005, 3, 31));
     row(a, 3, {{"SwiadczenieUrlop", 100}}, 2005);

@@ -604,3 +604,16 @@ TEST(Pit4RExamples, TheEditionsOf2007And2008)
         EXPECT_EQ(t.calc.Values().size(), size_t(c.year == 2007 ? 179 : 181));
     }
 }
+
+namespace {
+
+// A year without its tax scale, health rate or ZUS rates makes no PIT-4R.
+TEST_F(Pit4RTest, AYearWithoutItsLegalValuesStopsNamingTheValue)
+{
+    const int e = employee(QStringLiteral("Lis"));
+    list(2014, 1, QDate(2014, 1, 31));
+    row(e, 1, {{"Przychod", 10.0}});
+    withoutEachValueOf2014([&] { calculate(); });
+}
+
+} // namespace

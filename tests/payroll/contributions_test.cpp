@@ -1,10 +1,13 @@
 #include "payroll/rules/tax.h"
 #include "payroll/rules/zus.h"
 
+#include "data/funduszpracy.h"
+#include "payroll/forms/browseetat.h"
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/tabledataset.h"
 #include "tests/payroll/zustax_fixture.h"
 #include "tests/support/ui_seams.h"
+#include "zus/kedu/kedurecords.h"
 
 #include <QRegularExpression>
 
@@ -239,6 +242,41 @@ TEST_F(ZusTest, TheLabourFundOnlyFromTheMinimumWage)
         c.CalcZUS();
         sprawdz({{"ZUSFP", k.fp}, {"ZUSFG", k.fg}});
     }
+}
+
+// A title saved after another that lifts the person's month over the minimum
+// wage brings the Labour Fund to the earlier title too, and deleting it takes
+// the fund away again: the stored amounts and the DRA's sum follow.
+TEST_F(ZusTest, ATitleThatCrossesTheMinimumWageMovesTheLabourFundOfTheMonthsOtherTitles)
+{
+    addDictionaryRow(
+        QStringLiteral("d0019Y&D"), {{"Rok", 2004}, {"Data", QDate(2004, 1, 1)}, {"Kwota", 2000}});
+    PayrollRowCalc& c = otworz({{"PlacaZasadnicza", 1000}});
+    const int osoba = c.tblEtaty().fieldByName(QStringLiteral("Pracownik")).asInteger();
+    // A bill of 1500.00 saved first: alone below the minimum wage, no fund.
+    const qint64 rachunek = addFirmRow(QStringLiteral("FRach_YD"),
+        {{"Pracownik", osoba}, {"DataRachunku", QDate(2004, 3, 10)}, {"SkladkaZUSTyp", 1},
+            {"Przychod", 1500}, {"ZUSNaWypadkowe", 1500}, {"StopaFP", 2.45}, {"KwotaFP", 0},
+            {"KwotaFG", 1.50}, {"SumaZUS", 300}});
+    const auto rachunku = [&](const char* kolumna) {
+        return zl(yd->scalar(QStringLiteral("SELECT %1 FROM \"FRach_YD\" WHERE Id = :id")
+                                 .arg(QLatin1String(kolumna)),
+                        {{QStringLiteral("id"), rachunek}}, firm)
+                      .toDouble());
+    };
+    const auto funduszDRA = [&] { return KeduDraMonthSums(*yd, 2004, 3).FP; };
+
+    c.CalcZUS();
+    sprawdz({{"ZUSFP", 24.50}});
+    ASSERT_EQ(c.Zapisz(), PayrollRowCalc::WynikZapisu::Zapisano);
+    EXPECT_EQ(rachunku("KwotaFP"), zl(36.75));
+    EXPECT_EQ(rachunku("SumaZUS"), zl(336.75));
+    EXPECT_EQ(funduszDRA(), zl(24.50 + 36.75));
+
+    ASSERT_TRUE(UsunEtat(*yd, firm, c.tblEtaty().fieldByName(QStringLiteral("Id")).asInteger()));
+    EXPECT_EQ(rachunku("KwotaFP"), zl(0));
+    EXPECT_EQ(rachunku("SumaZUS"), zl(300));
+    EXPECT_EQ(funduszDRA(), zl(0));
 }
 
 TEST_F(ZusTest, TheBridgingPensionFromListsPaidIn2010)

@@ -32,6 +32,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using ui::ModalResult;
@@ -1582,6 +1584,72 @@ TEST_F(ZusReportRunTest, OwnersPayOnTheirBasesAtTheRatesOfTheirSet)
     EXPECT_EQ(value(own, "LacznaKwotaSkladUb"), QStringLiteral("0.0000"));
     EXPECT_EQ(value(ownWithBase, "SkladUbZdrow"), QStringLiteral("111.1104"));
     ASSERT_EQ(run->Skipped.size(), 1u);
+}
+
+// A year whose health rate was never typed: no title of the report takes
+// a health contribution of 0; each kind is left out with the message that
+// names the value and the year.
+TEST_F(ZusReportRunTest, AYearWithoutItsHealthRateAddsNoTitle)
+{
+    yd->execSql(QStringLiteral("UPDATE \"d0013Y&D\" SET StopaKasaChorych = NULL"), {}, dictionary);
+    const QString brak
+        = text("Brak wartości StopaKasaChorych w danych stałych na rok 2005. Proszę ją uzupełnić.");
+    const int nowak = person("Nowak");
+    const int pay = payroll(nowak, the2005Row());
+    const int umowa = int(addFirmRow(QStringLiteral("FZlec"),
+        {{QStringLiteral("Pracownik"), nowak}, {QStringLiteral("KodTyTuluUbezp"), "0411xx"}}));
+    const int bill = int(addFirmRow(QStringLiteral("FRach_YD"),
+        {{QStringLiteral("PRACOWNIK"), nowak}, {QStringLiteral("IdUmowy"), umowa},
+            {QStringLiteral("DataRachunku"), QDate(2005, 5, 10)},
+            {QStringLiteral("SkladkaZUSTyp"), 1}, {QStringLiteral("Przychod"), 1000.0}}));
+    const int set = int(addDictionaryRow(QStringLiteral("d0012Y&D"),
+        {{QStringLiteral("Rok"), 2005}, {QStringLiteral("StopaEmerPracodawcy"), 19.52}}));
+    const int owner = int(addFirmRow(QStringLiteral("Wlasc"),
+        {{QStringLiteral("Nazwisko"), QStringLiteral("Wlasciciel")},
+            {QStringLiteral("TypPodstawy"), 0}, {QStringLiteral("IdZus"), set}}));
+    db::TableDataset bills, contracts, owners, rates;
+    for (db::TableDataset* t : {&bills, &contracts, &owners, &rates})
+        t->setSession(yd.get());
+    for (db::TableDataset* t : {&bills, &contracts, &owners})
+        t->setFolder(firm);
+    rates.setFolder(dictionary);
+    bills.setTableName(QStringLiteral("FRach_YD"));
+    contracts.setTableName(QStringLiteral("FZlec"));
+    owners.setTableName(QStringLiteral("Wlasc"));
+    rates.setTableName(QStringLiteral("d0012Y&D"));
+    for (db::TableDataset* t : {&bills, &contracts, &owners, &rates})
+        t->open();
+
+    runPayroll({pay}, fpmRCA, {});
+    const struct {
+        const char* page;
+        db::Dataset& rows;
+        int id;
+        std::function<bool(QString&)> fill;
+    } kinds[] = {
+        {"Dok. Zleceniowe", bills, bill,
+            [&](QString& reason) {
+                return run->FillRaportFromRachunek(bills, contracts, people, reason);
+            }},
+        {"Właściciele", owners, owner,
+            [&](QString& reason) {
+                return run->FillRaportFromWlasciciel(
+                    owners, nullptr, nullptr, &rates, sys::Currency(), reason);
+            }},
+    };
+    for (const auto& k : kinds) {
+        ASSERT_TRUE(k.rows.locate(QStringLiteral("Id"), k.id));
+        run->RunPage(k.rows, {k.rows.bookmark()}, text(k.page), k.fill, [] { return QString(); });
+    }
+    doc.refresh();
+    EXPECT_EQ(doc.recordCount(), 0);
+    ASSERT_EQ(run->Skipped.size(), 3u);
+    const char* pages[] = {"Dok. Etatowe", "Dok. Zleceniowe", "Właściciele"};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(pages[i]);
+        EXPECT_EQ(run->Skipped[i].page, text(pages[i]));
+        EXPECT_EQ(run->Skipped[i].reason, brak);
+    }
 }
 
 TEST_F(ZusReportRunTest, AbsencesMakeOneRsaRowEach)

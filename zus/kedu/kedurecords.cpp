@@ -6,7 +6,7 @@
 #include "common/msgbox.h"
 #include "common/onlydigits.h"
 #include "common/rounding.h"
-#include "data/wartosciroku.h"
+#include "common/wartosciroku.h"
 #include "platform/db/field.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/error.h"
@@ -799,9 +799,7 @@ QList<int> KeduDraAccidentRates(db::Session& Session, int Year, int Month)
 void FillDRA(db::Session& Session, const QvFirmData& Firm, const FirmOptions& Options, int Year,
     int Month, const QDate& Today, KeduRecord& Doc, QStringList* Warnings)
 {
-    if (const QString brak = BrakujacaWartoscRoku(Session, Year, WartosciDokumentuZUS);
-        !brak.isEmpty())
-        RaiseError(brak);
+    SprawdzWartosciRoku(Session, Year, WartosciDokumentuZUS);
     KeduBlock& dadra = blockOf(Doc, "DADRA");
     if (!Options.edtKodPrzekazaniaDRA.isEmpty())
         FillFieldUpper(Options.edtKodPrzekazaniaDRA.left(1), dadra.field(1));

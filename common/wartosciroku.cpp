@@ -1,6 +1,7 @@
-#include "data/wartosciroku.h"
+#include "common/wartosciroku.h"
 
 #include "common/globvar.h"
+#include "common/msgbox.h"
 #include "platform/db/session.h"
 
 namespace {
@@ -42,7 +43,9 @@ QString BrakWartosciStalejRoku(const QString& kolumna, int rok)
         .arg(rok);
 }
 
-QString BrakujacaWartoscRoku(
+namespace {
+
+QString brakujacaWartosc(
     db::Session& session, int rok, std::initializer_list<WartoscRoku> potrzebne)
 {
     for (WartoscRoku wartosc : potrzebne) {
@@ -70,9 +73,22 @@ QString BrakujacaWartoscRoku(
             if (!rokMaWiersz(session, "d0006Y&D", rok))
                 return QStringLiteral("Brak kosztów uzysku na rok %1.").arg(rok);
             break;
+        case WartoscRoku::SkalaPodatkowa:
+            if (!rokMaWiersz(session, "d0014Y&D", rok))
+                return QStringLiteral("Brak skali podatkowej na rok %1.").arg(rok);
+            break;
         default:
             break;
         }
     }
     return {};
+}
+
+} // namespace
+
+void SprawdzWartosciRoku(
+    db::Session& session, int rok, std::initializer_list<WartoscRoku> potrzebne)
+{
+    if (const QString brak = brakujacaWartosc(session, rok, potrzebne); !brak.isEmpty())
+        RaiseError(brak);
 }

@@ -18,23 +18,30 @@ enum class WartoscRoku {
     Kwota30Ub, // the yearly cap of the pension and disability base (constants)
     SkladkiZUS, // the ZUS rate sets of the year (d0012Y&D)
     KosztyUzysku, // the cost sets of the year (d0006Y&D)
+    SkalaPodatkowa, // the tax scale of the year (d0014Y&D)
 };
 
-// What a declaration summing payroll rows needs: every value above. The tax
-// scale is the business of the declarations that read it themselves (PIT-4,
-// PIT-40), each with its own rule.
+// What a declaration summing the advances of payroll rows needs: every value
+// above, the tax scale the advances were taken by among them.
 inline constexpr std::initializer_list<WartoscRoku> WartosciDeklaracjiPlac{
     WartoscRoku::StopaKasaChorych, WartoscRoku::LimitKasyChorych, WartoscRoku::Kwota30Ub,
+    WartoscRoku::SkladkiZUS, WartoscRoku::KosztyUzysku, WartoscRoku::SkalaPodatkowa};
+// The same without the tax scale, for the declarations that read the scale
+// themselves, each by its own rule: the PIT-4 at its first holiday benefit,
+// the PIT-40 from another year with a warning.
+inline constexpr std::initializer_list<WartoscRoku> WartosciDeklaracjiWlasnejSkali{
+    WartoscRoku::StopaKasaChorych, WartoscRoku::LimitKasyChorych, WartoscRoku::Kwota30Ub,
     WartoscRoku::SkladkiZUS, WartoscRoku::KosztyUzysku};
-// What a ZUS document needs: the health rates, the cap and the ZUS rates.
+// What a ZUS document of payroll rows and bills needs: the health rates, the
+// cap and the ZUS rates.
 inline constexpr std::initializer_list<WartoscRoku> WartosciDokumentuZUS{
     WartoscRoku::StopaKasaChorych, WartoscRoku::LimitKasyChorych, WartoscRoku::Kwota30Ub,
     WartoscRoku::SkladkiZUS};
 
-// The message for the first value of `potrzebne` that the dictionary of
-// `session` lacks for `rok`, in the order given; empty when none is missing.
-// The calculation that needs them stops with it (RaiseError).
-QString BrakujacaWartoscRoku(
+// Stops (RaiseError) with the message of the first value of `potrzebne`, in
+// the order given, that the dictionary of `session` lacks for `rok`; returns
+// when none is missing.
+void SprawdzWartosciRoku(
     db::Session& session, int rok, std::initializer_list<WartoscRoku> potrzebne);
 
 // The messages of a year without its constants row and of a constant the
