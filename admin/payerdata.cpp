@@ -1,6 +1,7 @@
 #include "admin/payerdata.h"
 
 #include "admin/qvfirm.h"
+#include "common/globvar.h"
 #include "common/msgbox.h"
 
 QString PayerDataPlace()
@@ -13,7 +14,7 @@ QStringList MissingPayerData(const QvFirmData& firm, PayerDataNeeds needs)
 {
     const auto blank = [](const QString& text) { return text.trimmed().isEmpty(); };
     QStringList missing;
-    if (blank(firm.NIP))
+    if (needs.nip && blank(firm.NIP))
         missing.append(QStringLiteral("NIP"));
     if (needs.regon && blank(firm.REGON))
         missing.append(QStringLiteral("REGON"));
@@ -43,4 +44,9 @@ bool WarnMissingPayerData(const QvFirmData& firm, PayerDataNeeds needs)
         return true;
     ShowWarning(text);
     return false;
+}
+
+bool WarnMissingCurrentPayerData(PayerDataNeeds needs)
+{
+    return !CurrentFirm || WarnMissingPayerData(*CurrentFirm, needs);
 }

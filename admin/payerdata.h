@@ -6,8 +6,11 @@
 struct QvFirmData;
 
 // What a document that carries the payer's identification needs of the firm
-// besides its NIP and the address of its seat (postal code and town).
+// besides the address of its seat (postal code and town).
 struct PayerDataNeeds {
+    // Every document that names the payer for the tax office or ZUS; a bill
+    // names the payer by name and address only.
+    bool nip = true;
     // ZUS documents and the registers that name the payer by it.
     bool regon = false;
     // Transfers paid from the firm's account.
@@ -29,3 +32,7 @@ QString MissingPayerDataText(const QvFirmData& firm, PayerDataNeeds needs);
 // that no document leaves with a silent blank; the document is made anyway.
 // True when the firm had everything.
 bool WarnMissingPayerData(const QvFirmData& firm, PayerDataNeeds needs);
+
+// The same for the open firm (CurrentFirm); true when there is none, as a
+// document made without a firm carries no payer at all.
+bool WarnMissingCurrentPayerData(PayerDataNeeds needs);

@@ -64,6 +64,11 @@ struct Firm {
         DataSetMatrix.fill(nullptr);
         dmPrx_St = &module;
         Key_Firma = CurrentFirm ? CurrentFirm->Numer : 0;
+        // A complete seat, so that the bills print without a warning.
+        if (CurrentFirm) {
+            CurrentFirm->KodPocztowy = QStringLiteral("00-001");
+            CurrentFirm->Miejscowosc = QStringLiteral("Miejscowość 1");
+        }
     }
 };
 

@@ -42,6 +42,10 @@ struct Month {
         CurrentFirmOptions = FirmOptions();
         firm.NazwaPelna = QStringLiteral("Firma 1");
         firm.BankRachunek = QStringLiteral("27114020040000300201355387");
+        // A complete payer, so that the transfers print without a warning.
+        firm.NIP = QStringLiteral("123-456-32-18");
+        firm.KodPocztowy = QStringLiteral("00-001");
+        firm.Miejscowosc = QStringLiteral("Miejscowość 1");
         CurrentFirm = &firm;
         dtmSQL = &module;
         module.dtmSQLCreate();

@@ -99,8 +99,15 @@ void writeBillPdf(int id, const QString& file)
     DataSetMatrix.fill(nullptr);
     TdmPrx_St module;
     dmPrx_St = &module;
-    if (CurrentFirm)
+    if (CurrentFirm) {
         Key_Firma = CurrentFirm->Numer;
+        // The demo firm's placeholder seat: a print run of a firm without its
+        // address stops to warn, which a driver cannot answer.
+        CurrentFirm->Ulica = QStringLiteral("Ulica 1");
+        CurrentFirm->Dom = QStringLiteral("1");
+        CurrentFirm->KodPocztowy = QStringLiteral("00-001");
+        CurrentFirm->Miejscowosc = QStringLiteral("Miejscowość 1");
+    }
     TfrmRepRachunek form;
     db::Dataset& bills = form.Bills();
     if (!bills.isActive())

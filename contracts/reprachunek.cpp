@@ -1,5 +1,6 @@
 #include "contracts/reprachunek.h"
 
+#include "admin/payerdata.h"
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
 #include "common/texthelpers.h"
@@ -291,6 +292,11 @@ void TfrmRepRachunek::FormActivate()
     set("qrlNumerRachunku", text(&bill, "NumerRachunkuUser"));
     set("qrlNumerUmowy", text(contract, "NumerUmowy"));
 
+    // Every bill of the run names the firm as the payer: one warning for all.
+    if (!payerChecked_) {
+        payerChecked_ = true;
+        WarnMissingCurrentPayerData({.nip = false});
+    }
     const QvFirmData firm = CurrentFirm ? QvFirmData(*CurrentFirm) : QvFirmData{};
     auto& payer = *QuickRep1.find<report::RichTextBox>(QStringLiteral("qrrZleceniodawca"));
     QStringList payerLines{

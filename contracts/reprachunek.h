@@ -30,7 +30,8 @@ public:
     db::Dataset& Bills() const { return *bills_; }
     // Fills the page for the bill on which Bills() stands. A bill whose
     // contractor or contract is gone prints those fields empty and is noted in
-    // Incomplete.
+    // Incomplete. The first bill of the form's life warns once when the firm
+    // lacks the address of its seat.
     void FormActivate();
     // The captions of a contract for specific work, for the rest of the
     // form's life.
@@ -50,4 +51,6 @@ private:
     db::Dataset* bills_ = nullptr;
     db::Dataset* contracts_ = nullptr;
     db::Dataset* persons_ = nullptr;
+    // Whether this run has checked the firm's own data as the payer.
+    bool payerChecked_ = false;
 };

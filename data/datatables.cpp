@@ -2,6 +2,7 @@
 
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
+#include "platform/db/tablerebuild.h"
 
 using db::FolderKind;
 using db::TableDef;
@@ -128,25 +129,8 @@ bool UpgradeTaxAccounts(db::Session& session, const QString& dictionaryFolder)
 {
     return db::runUpgradeStep(
         session, dictionaryFolder, TaxAccountsDataVersion, [&](db::Session& s) {
-            const QString schema = s.attach(dictionaryFolder);
             db::Catalogue tables;
             registerDataTables(tables);
-            const db::TableDef& offices = *tables.find(QStringLiteral("d0015Y&D"));
-            // The engine cannot change a column's declared width: the rows wait in
-            // a copy while the table is made anew.
-            const QString table = QStringLiteral("\"%1\".\"d0015Y&D\"").arg(schema);
-            const QString copy = QStringLiteral("\"%1\".\"d0015Y&D_kopia\"").arg(schema);
-            s.connection().exec(
-                QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2").arg(copy, table));
-            s.connection().exec(QStringLiteral("DROP TABLE %1").arg(table));
-            for (const QString& statement : offices.createStatements(schema))
-                s.connection().exec(statement);
-            QStringList columns;
-            for (const db::ColumnDef& column : offices.columns())
-                columns << QStringLiteral("\"%1\"").arg(column.name);
-            s.connection().exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
-                                    .arg(table, columns.join(QStringLiteral(", ")), copy));
-            s.connection().exec(QStringLiteral("DROP TABLE %1").arg(copy));
-            s.refreshSchema();
+            db::rebuildTable(s, dictionaryFolder, *tables.find(QStringLiteral("d0015Y&D")));
         });
 }

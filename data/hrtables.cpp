@@ -1,6 +1,8 @@
 #include "data/hrtables.h"
 
+#include "data/datatables.h"
 #include "platform/db/schema.h"
+#include "platform/db/tablerebuild.h"
 
 using db::FolderKind;
 using db::TableDef;
@@ -188,7 +190,7 @@ void registerHrTables(db::Catalogue& catalogue)
                       .string("USKodPocztowy", 10)
                       .string("USMiasto", 30)
                       .string("USBank", 30)
-                      .string("USKonto", 21)
+                      .string("USKonto", TaxAccountWidth)
                       .string("KOD_US", 4)
                       .integer("USIDKey")
                       .string("KodTytuluUbezpiecz", 6)
@@ -557,4 +559,14 @@ void registerHrTables(db::Catalogue& catalogue)
                       .string("KodTytuluUbezpiecz", 6)
                       .integer("IdZus")
                       .integer("TypPodstawy"));
+}
+
+bool UpgradeEmployeeTaxAccount(db::Session& session, const QString& firmFolder)
+{
+    return db::runUpgradeStep(
+        session, firmFolder, EmployeeTaxAccountDataVersion, [&](db::Session& s) {
+            db::Catalogue tables;
+            registerHrTables(tables);
+            db::rebuildTable(s, firmFolder, *tables.find(QStringLiteral("f0003Y&D")));
+        });
 }

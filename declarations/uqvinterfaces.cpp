@@ -1,5 +1,6 @@
 #include "declarations/uqvinterfaces.h"
 
+#include "admin/payerdata.h"
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
@@ -90,6 +91,8 @@ void TQvOldPitParent::MakeNewDeclaration(int month)
     }
     if (perEmployee)
         PositionEmployee();
+    // Every declaration names the payer by its NIP and address.
+    WarnMissingCurrentPayerData({});
     DmPrcAppend();
     try {
         EditSet->fieldByName(QStringLiteral("Nazwa")).setAsString(header.name);

@@ -1,5 +1,6 @@
 #include "reports/repprzel.h"
 
+#include "admin/payerdata.h"
 #include "admin/qvfirm.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
@@ -115,6 +116,11 @@ int TfrmRepPrzelewy::EditPrzelew()
 void TfrmRepPrzelewy::FillZleceniodawca()
 {
     const TQvFirm& firm = currentFirm();
+    // Every order of the run names the firm as the payer: one warning for all.
+    if (!payerChecked_) {
+        payerChecked_ = true;
+        WarnMissingPayerData(firm, {.bankAccount = true});
+    }
     Przelew->WCiezar = {firm.NazwaPelna, firm.KodPocztowy, firm.Miejscowosc,
         joined({firm.Ulica, firm.Dom, firm.Lokal}), FormatNumerKonta(firm.BankRachunek)};
 }

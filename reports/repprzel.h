@@ -71,4 +71,6 @@ private:
     db::Dataset* source_ = nullptr;
     std::unique_ptr<db::QueryDataset> payroll_;
     QStringList badAccounts_;
+    // Whether this run has checked the firm's own data as the payer.
+    bool payerChecked_ = false;
 };

@@ -473,6 +473,8 @@ void TfrmQvYdPitEditParentPDF::MakeNewDeclaration(int month, bool forGivenEmploy
         EditDeclaration();
         return;
     }
+    // Every declaration names the payer by its NIP and address.
+    WarnMissingCurrentPayerData({});
     DmPrcAppend();
     try {
         Month = quint16(month);

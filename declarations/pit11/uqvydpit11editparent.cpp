@@ -1,5 +1,6 @@
 #include "declarations/pit11/uqvydpit11editparent.h"
 
+#include "admin/payerdata.h"
 #include "common/globvar.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
@@ -162,6 +163,8 @@ void TfrmQvYdPit11EditParent::newForEmployee(int month, bool forGivenEmployee)
         EditDeclaration();
         return;
     }
+    // The declaration names the payer by its NIP and address.
+    WarnMissingCurrentPayerData({});
     DmPrcAppend();
     try {
         EditSet->fieldByName(QStringLiteral("Nazwa")).setAsString(made.name);

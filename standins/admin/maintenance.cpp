@@ -3,6 +3,7 @@
 #include "app/alltables.h"
 #include "data/certificatepoints.h"
 #include "data/datatables.h"
+#include "data/hrtables.h"
 #include "platform/db/engine.h"
 #include "platform/db/error.h"
 #include "platform/db/repair.h"
@@ -277,6 +278,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
             } else {
                 db::Session session;
                 session.attach(folder, db::FolderKind::Firm);
+                UpgradeEmployeeTaxAccount(session, folder);
                 db::Transaction transaction(session);
                 session.execSql(QStringLiteral("DELETE FROM \"verinf\""), {}, folder);
                 session.execSql(QStringLiteral("INSERT INTO \"verinf\" (\"Wersja\") VALUES (:w)"),

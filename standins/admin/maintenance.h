@@ -57,8 +57,9 @@ struct UpgradeResult {
 // missing from the administration, dictionary and firm databases, and raises
 // the data version of each firm of this module to the program's data version
 // (a newer version is left alone and reported), and gives a firm without a tax
-// type (PodatkiTyp) type 1, naming it in the report. One transaction per
-// database.
+// type (PodatkiTyp) type 1, naming it in the report. The data-version steps of
+// the dictionary and of each firm run first (account columns widened to 26
+// digits with their spaces). One transaction per database and step.
 QList<UpgradeResult> upgradeDatabases(AdminStore& store);
 QString upgradeReport(const QList<UpgradeResult>& results);
 

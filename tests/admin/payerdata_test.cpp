@@ -30,6 +30,7 @@ TEST(PayerData, NamesWhatTheDocumentNeedsAndTheFirmLacks)
     } cases[] = {
         {"complete", [](QvFirmData&) {}, {.regon = true, .bankAccount = true}, {}},
         {"no NIP", [](QvFirmData& f) { f.NIP = QStringLiteral("  "); }, {}, {"NIP"}},
+        {"no NIP on a bill", [](QvFirmData& f) { f.NIP.clear(); }, {.nip = false}, {}},
         {"no REGON where needed", [](QvFirmData& f) { f.REGON.clear(); }, {.regon = true},
             {"REGON"}},
         {"no REGON where not needed", [](QvFirmData& f) { f.REGON.clear(); }, {}, {}},

@@ -44,7 +44,8 @@ inline QString shownPosition(const db::Field& field)
 }
 
 // The register data module on a firm, working year 2014, the PIT-11 register,
-// a firm record (a legal person) and default firm options; rows of the
+// a firm record (a legal person with a complete placeholder identification,
+// so that no declaration warns of missing payer data) and default firm options; rows of the
 // payroll, lists, contracts, bills and declarations are written directly.
 class DeclarationTest : public dmtest::RegisterModuleTest {
 public:
@@ -58,6 +59,10 @@ public:
         firmRecord.NIP = QStringLiteral("123-456-32-18");
         firmRecord.NazwaPelna = QStringLiteral("Firma testowa");
         firmRecord.REGON = QStringLiteral("123456785");
+        firmRecord.Ulica = QStringLiteral("Ulica 1");
+        firmRecord.Dom = QStringLiteral("1");
+        firmRecord.KodPocztowy = QStringLiteral("00-001");
+        firmRecord.Miejscowosc = QStringLiteral("Miejscowość 1");
         CurrentFirm = &firmRecord;
         CurrentUser = nullptr;
         savedOptions = CurrentFirmOptions;

@@ -198,7 +198,8 @@ TEST_F(RachunkiPrintTest, BillPagesFromTheContractBrowser)
 }
 
 // Addresses print only the parts that are there: no lone "ul." for a firm or
-// a contractor without street, house and town; a contract whose text is the
+// a contractor without street, house and town, and a firm without its postal
+// code or town is warned once per print run; a contract whose text is the
 // blank it starts with names its work by its title.
 TEST_F(RachunkiPrintTest, BillPrintsOnlyTheAddressPartsThatArePresent)
 {
@@ -227,7 +228,11 @@ TEST_F(RachunkiPrintTest, BillPrintsOnlyTheAddressPartsThatArePresent)
         CurrentFirm->Dom = QString::fromUtf8(k.dom);
         CurrentFirm->KodPocztowy = QString::fromUtf8(k.kod);
         CurrentFirm->Miejscowosc = QString::fromUtf8(k.miejscowosc);
+        test::MessageResponder boxes;
+        if (CurrentFirm->KodPocztowy.isEmpty() || CurrentFirm->Miejscowosc.isEmpty())
+            boxes.expect(QStringLiteral("W danych firmy „FT1” nie wpisano: adres siedziby."));
         frmBrowseZlec->Rachunek2->trigger();
+        EXPECT_EQ(boxes.pending(), 0);
         ASSERT_NE(frmWydruku, nullptr);
         EXPECT_EQ(test::itemTexts(frmWydruku->Pages(), QStringLiteral("qrrZleceniodawca")),
             QStringList{QStringLiteral("<b>Firma</b>") + QString::fromUtf8(k.payer)})

@@ -36,10 +36,27 @@ void chooseFirm(test::ModalDriver& driver, const QString& fullName)
     });
 }
 
+namespace {
+
+// A firm with a complete placeholder identification, so that no document
+// warns of missing payer data unless a test takes some of it away.
+standin::FirmData identifiedFirm(const QString& shortName)
+{
+    return {.nazwaSkrocona = shortName,
+        .nip = QStringLiteral("123-456-32-18"),
+        .regon = QStringLiteral("123456785"),
+        .ulica = QStringLiteral("Ulica 1"),
+        .dom = QStringLiteral("1"),
+        .kodPocztowy = QStringLiteral("00-001"),
+        .miejscowosc = QStringLiteral("Miejscowość 1")};
+}
+
+} // namespace
+
 ShellTest::ShellTest()
 {
     ResetApplicationTerminated();
-    firmId = inst.addFirm({.nazwaSkrocona = QStringLiteral("FT1")});
+    firmId = inst.addFirm(identifiedFirm(QStringLiteral("FT1")));
     userId = inst.addUser({.nazwa = QStringLiteral("Jan Kowalski")});
     inst.grantRights(userId, firmId);
 }
@@ -95,7 +112,7 @@ void ShellTest::addFirmBasics(const QString& folder)
 
 int ShellTest::addSecondFirm()
 {
-    const int id = inst.addFirm({.nazwaSkrocona = QStringLiteral("FT2")});
+    const int id = inst.addFirm(identifiedFirm(QStringLiteral("FT2")));
     inst.grantRights(userId, id);
     return id;
 }

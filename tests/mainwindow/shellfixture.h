@@ -19,8 +19,9 @@
 
 namespace mwtest {
 
-// A real installation with one firm ("Firma testowa 1", short name "FT1") and
-// one user without a password who holds every right in it; each test builds
+// A real installation with one firm ("Firma testowa 1", short name "FT1", a
+// complete placeholder identification: NIP, REGON, "Ulica 1" 1, "00-001
+// Miejscowość 1") and one user without a password who holds every right in it; each test builds
 // what it needs on it: the bare main window (createMainForm) or the start-up
 // up to the message loop (startUp). Every global is restored when the test
 // ends.

@@ -107,6 +107,10 @@ protected:
         firmData.ID = firmId;
         firmData.NazwaPelna = QStringLiteral("Firma Przykładowa");
         firmData.NIP = QStringLiteral("123-456-32-18");
+        firmData.Ulica = QStringLiteral("Ulica 1");
+        firmData.Dom = QStringLiteral("1");
+        firmData.KodPocztowy = QStringLiteral("00-001");
+        firmData.Miejscowosc = QStringLiteral("Miejscowość 1");
         firmData.BankRachunek = QStringLiteral("27-1140-2004-0000-3002-0135-5387");
         firmData.USNazwa = QStringLiteral("Urząd Skarbowy");
         firmData.USKonto_PIT = QStringLiteral("65102055610000310200012345");
@@ -321,3 +325,43 @@ TEST(TransferDialog, ListsShownOnlyForSalaries)
 }
 
 } // namespace
+
+// Every order names the firm as the payer: a firm without its NIP, address or
+// account gets one warning for a whole run, before its first order, salary and
+// tax orders alike; the orders are printed all the same.
+TEST_F(TransferRunTest, AFirmWithoutItsPayerDataIsWarnedOncePerRun)
+{
+    A_Rok = 2010;
+    A_Miesiac = 3;
+    const int kowalski = int(addEmployee({.nazwisko = QStringLiteral("Kowalski")}));
+    const int nowak = int(addEmployee({.nazwisko = QStringLiteral("Nowak")}));
+    const qint64 pit4 = addFirmRow(QStringLiteral("f0027Y&D"),
+        {{QStringLiteral("Rok"), 2010}, {QStringLiteral("Miesiac"), 12},
+            {QStringLiteral("Typ"), 1}});
+    addFirmRow(QStringLiteral("f0028Y&D"),
+        {{QStringLiteral("ID_Parent"), pit4}, {QStringLiteral("ID_Pola"), 169},
+            {QStringLiteral("Wartosc"), QStringLiteral("99")}});
+    openMonth();
+    firmData.NIP.clear();
+    firmData.KodPocztowy.clear();
+    firmData.BankRachunek.clear();
+    const QString warning = QStringLiteral(
+        "W danych firmy „Firma Przykładowa” nie wpisano: NIP, adres siedziby, rachunek bankowy.");
+    {
+        test::MessageResponder boxes;
+        boxes.expect(warning);
+        const QList<Printed> printed = run(bkPerson, [&](TfrmRepPrzelewy& form) {
+            for (const int person : {kowalski, nowak}) {
+                Key_Person = person;
+                form.PreparePrzelewPracownika(true, false, false);
+            }
+        });
+        EXPECT_EQ(printed.size(), 2);
+        EXPECT_EQ(boxes.shown().size(), 1);
+    }
+    test::MessageResponder boxes;
+    boxes.expect(warning);
+    EXPECT_EQ(
+        run(bkPity_4_Browse, [](TfrmRepPrzelewy& form) { form.PreparePrzelewPIT4(); }).size(), 1);
+    EXPECT_EQ(boxes.pending(), 0);
+}

@@ -1,9 +1,11 @@
 #include "tests/fixture/installation.h"
 
 #include "app/alltables.h"
+#include "data/hrtables.h"
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
+#include "platform/db/tabledataset.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/passwordhash.h"
 #include "platform/sys/registry.h"
@@ -395,4 +397,56 @@ TEST(Installation, CheckAndUpgradeEveryDatabase)
     EXPECT_FALSE(after.at(3).ok);
     EXPECT_TRUE(standin::checkReport(after).contains(QStringLiteral("WYKRYTO BŁĘDY")));
     EXPECT_FALSE(QFile::exists(db::databasePath(inst.firmFolder(second))));
+}
+
+// A firm database made when the employee's own tax-office account held 21
+// characters: the upgrade widens it once, keeps the employee's row, and a
+// 26-digit account with its spaces is then posted whole.
+TEST(Installation, TheUpgradeWidensTheEmployeesTaxOfficeAccount)
+{
+    test::Installation inst;
+    const QString folder = inst.firmFolder(inst.addFirm());
+    {
+        const auto connection = db::engine::openSqlite(db::databasePath(folder));
+        connection->exec(QStringLiteral("DROP TABLE \"f0003Y&D\""));
+        for (QString statement :
+            programCatalogue().find(QStringLiteral("f0003Y&D"))->createStatements())
+            connection->exec(statement.replace(QStringLiteral("\"USKonto\" VARCHAR(32)"),
+                QStringLiteral("\"USKonto\" VARCHAR(21)")));
+        connection->exec(QStringLiteral(
+            "INSERT INTO \"f0003Y&D\" (Numer, Firma, Dzial, Nazwisko, USKonto, KOD_US) VALUES "
+            "(7, 1, 1, 'Próbny', '12345678901234567890', '1001')"));
+    }
+    const QString account = QStringLiteral("12 3456 7890 1234 5678 9012 3456");
+    const auto post = [&](db::Session& session) {
+        db::TableDataset persons;
+        persons.setSession(&session);
+        persons.setFolder(folder);
+        persons.setTableName(QStringLiteral("f0003Y&D"));
+        persons.open();
+        persons.edit();
+        persons.fieldByName(QStringLiteral("USKonto")).setAsString(account);
+        persons.post();
+        return session.scalar(QStringLiteral("SELECT USKonto FROM \"f0003Y&D\""), {}, folder)
+            .toString();
+    };
+    {
+        db::Session old;
+        old.attach(folder, db::FolderKind::Firm);
+        EXPECT_EQ(post(old), account.left(21)) << "the old width cuts";
+        old.execSql(
+            QStringLiteral("UPDATE \"f0003Y&D\" SET USKonto = '12345678901234567890'"), {}, folder);
+    }
+    standin::upgradeDatabases(inst.admin());
+    db::Session session;
+    session.attach(folder, db::FolderKind::Firm);
+    EXPECT_EQ(db::dataVersion(session, folder), EmployeeTaxAccountDataVersion);
+    EXPECT_EQ(session
+                  .scalar(QStringLiteral("SELECT Id || '/' || Numer || '/' || Nazwisko || '/' || "
+                                         "USKonto || '/' || KOD_US FROM \"f0003Y&D\""),
+                      {}, folder)
+                  .toString(),
+        QStringLiteral("1/7/Próbny/12345678901234567890/1001"));
+    EXPECT_EQ(post(session), account);
+    EXPECT_FALSE(UpgradeEmployeeTaxAccount(session, folder)) << "the step runs once";
 }
