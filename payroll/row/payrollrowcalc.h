@@ -12,9 +12,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace db {
 class Dataset;
+class Field;
 class QueryDataset;
 class Session;
 class TableDataset;
@@ -545,8 +547,13 @@ private:
     bool funduszPracyNalezny(long double przychodZUS);
     // Money and number columns of the row read as złoty (null: 0), and
     // written, money to four decimals.
-    long double wartosc(const char* pole) const;
-    void ustaw(const char* pole, long double kwota);
+    long double wartosc(const char* nazwa) const;
+    void ustaw(const char* nazwa, long double kwota);
+    // The row's field a literal names, found by name once: the steps ask
+    // for the same few dozen fields thousands of times in a month's run.
+    // The fields of tblEtaty stay valid across its reopenings.
+    db::Field& poleWiersza(const char* nazwa) const;
+    mutable std::unordered_map<const char*, db::Field*> pola_;
     // The tax scale of the payment year is current on DM1.tblStopyPod.
     bool skalaPodatkowa();
     // The tax scale's rate ("Proc_k", k 1-5) and threshold ("Stopa_k", k 1-4) columns.

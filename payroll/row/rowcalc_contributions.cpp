@@ -10,18 +10,26 @@
 
 #include <algorithm>
 
-long double PayrollRowCalc::wartosc(const char* pole) const
+db::Field& PayrollRowCalc::poleWiersza(const char* nazwa) const
 {
-    const db::Field& f = tblEtaty_->fieldByName(QLatin1String(pole));
+    db::Field*& znane = pola_[nazwa];
+    if (!znane)
+        znane = &tblEtaty_->fieldByName(QLatin1String(nazwa));
+    return *znane;
+}
+
+long double PayrollRowCalc::wartosc(const char* nazwa) const
+{
+    const db::Field& f = poleWiersza(nazwa);
     if (f.isNull())
         return 0;
     return f.type() == db::FieldType::Money ? f.asCurrency().toLongDouble()
                                             : static_cast<long double>(f.asFloat());
 }
 
-void PayrollRowCalc::ustaw(const char* pole, long double kwota)
+void PayrollRowCalc::ustaw(const char* nazwa, long double kwota)
 {
-    db::Field& f = tblEtaty_->fieldByName(QLatin1String(pole));
+    db::Field& f = poleWiersza(nazwa);
     if (f.type() == db::FieldType::Money)
         f.setAsCurrency(sys::Currency::fromLongDouble(kwota));
     else

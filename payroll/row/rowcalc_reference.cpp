@@ -44,41 +44,22 @@ template <typename F> void zaRachunkiRoku(db::Session& session, int pracownik, F
     select.reset();
 }
 
-// The first row of `select`, its parameters bound, as `czytaj` reads it;
-// nullopt without a row. The cached statement is left reset, also when the
-// reading throws.
-template <typename F>
-auto pierwszyWiersz(db::engine::Statement& select, F&& czytaj)
-    -> std::optional<decltype(czytaj(select))>
-{
-    std::optional<decltype(czytaj(select))> wynik;
-    try {
-        if (select.step())
-            wynik = czytaj(select);
-    } catch (...) {
-        select.reset();
-        throw;
-    }
-    select.reset();
-    return wynik;
-}
-
 // The issue date of the firm's payroll list of (rok, miesiac), whatever
 // filter the list browser set: nullopt when the month has no list, a null
 // date when its list has none. Of several lists of a month the first entered
 // counts.
 std::optional<QDate> dataWystawieniaListy(db::Session& session, int rok, int miesiac)
 {
-    db::engine::Statement& select = session.cachedStatement(session.resolveSql(
-        QStringLiteral("SELECT DataWystawienia FROM \"f0012Y&D\" WHERE Miesiac = ? AND Rok = ? "
-                       "ORDER BY ID_KEY"),
-        FirmDbPath));
-    select.reset();
-    select.bindInteger(1, miesiac);
-    select.bindInteger(2, rok);
-    return pierwszyWiersz(select, [](db::engine::Statement& wiersz) {
-        return db::readColumn(wiersz, 0, db::FieldType::Date).toDate();
-    });
+    // Asked many times for each row: kept while the lists stand in a
+    // transaction (Session::selectRows).
+    const std::vector<std::vector<QVariant>> wiersze = session.selectRows(
+        session.resolveSql(QStringLiteral("SELECT DataWystawienia FROM \"f0012Y&D\" WHERE "
+                                          "Miesiac = ? AND Rok = ? ORDER BY ID_KEY LIMIT 1"),
+            FirmDbPath),
+        {miesiac, rok});
+    if (wiersze.empty())
+        return std::nullopt;
+    return wiersze.front()[0].toDate();
 }
 
 } // namespace

@@ -778,7 +778,11 @@ void Session::keepRows(const QString& key, RowsRead rows, ReadVersions versions)
 
 QString Session::readKey(const QString& sql, const QVariantList& values)
 {
-    QString key = sql;
+    // Room for the values at once: a key is made for every read asked, and
+    // growing it value by value would move the long text each time.
+    QString key;
+    key.reserve(sql.size() + 24 * values.size());
+    key += sql;
     for (const QVariant& value : values) {
         const BoundValue bound = boundForm(value);
         key += QChar(0x1f);

@@ -5,6 +5,7 @@
 #include "payroll/forms/browseetat.h"
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/tabledataset.h"
+#include "platform/db/transaction.h"
 #include "tests/payroll/zustax_fixture.h"
 #include "tests/support/ui_seams.h"
 #include "zus/kedu/kedurecords.h"
@@ -277,6 +278,28 @@ TEST_F(ZusTest, ATitleThatCrossesTheMinimumWageMovesTheLabourFundOfTheMonthsOthe
     EXPECT_EQ(rachunku("KwotaFP"), zl(0));
     EXPECT_EQ(rachunku("SumaZUS"), zl(300));
     EXPECT_EQ(funduszDRA(), zl(0));
+}
+
+// Inside one transaction (a month's run) the person's other titles and the
+// minimum wage are read once and kept: a bill or a minimum wage written in
+// that transaction must still count at the next pass.
+TEST_F(ZusTest, TheLabourFundSeesTitlesWrittenInTheSameTransaction)
+{
+    addDictionaryRow(
+        QStringLiteral("d0019Y&D"), {{"Rok", 2004}, {"Data", QDate(2004, 1, 1)}, {"Kwota", 2000}});
+    db::Transaction transaction(*yd);
+    PayrollRowCalc& c = otworz({{"PlacaZasadnicza", 1500}});
+    c.CalcZUS();
+    sprawdz({{"ZUSFP", 0}});
+    addFirmRow(QStringLiteral("FRach_YD"),
+        {{"Pracownik", c.tblEtaty().fieldByName(QStringLiteral("Pracownik")).asInteger()},
+            {"DataRachunku", QDate(2004, 3, 10)}, {"ZUSNaWypadkowe", 500}});
+    c.CalcZUS();
+    sprawdz({{"ZUSFP", 36.75}});
+    addDictionaryRow(
+        QStringLiteral("d0019Y&D"), {{"Rok", 2004}, {"Data", QDate(2004, 3, 1)}, {"Kwota", 2100}});
+    c.CalcZUS();
+    sprawdz({{"ZUSFP", 0}});
 }
 
 TEST_F(ZusTest, TheBridgingPensionFromListsPaidIn2010)
