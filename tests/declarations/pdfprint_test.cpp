@@ -162,7 +162,8 @@ TEST_F(PdfPrintTest, TheDialogProposesTheDeclarationsOwnFile)
     TQvDrukowanieDeklaracjiPDF printing(DmPrcGetBrowseSrc(), DmPrcGetEditSrc());
     EXPECT_TRUE(printing.PrintCurrent(rows, 2018, typPit11));
     EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Deklaracja_PIT-11.pdf"));
-    EXPECT_EQ(QFileInfo(proposed).absolutePath(), QFileInfo(dir.file(QStringLiteral("x"))).absolutePath());
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(),
+        QFileInfo(dir.file(QStringLiteral("x"))).absolutePath());
 }
 
 TEST_F(PdfPrintTest, ADataVersionWithoutAFormEndsTheAction)
