@@ -104,6 +104,10 @@ void DbEdit::focusInEvent(QFocusEvent* event)
     // on Tab) works on the text the user will change.
     if (!link_.isModified() && link_.canModify())
         showField();
+    // Shown from its start while away, a plain text is entered at its end
+    // again, unless a click chose the place (a masked edit keeps its own rule).
+    if (event->reason() != Qt::MouseFocusReason && inputMask().isEmpty() && !hasSelectedText())
+        setCursorPosition(static_cast<int>(text().size()));
     MaskEdit::focusInEvent(event);
 }
 

@@ -102,10 +102,11 @@ struct PdfPrinter {
         SetPrinterSetupHandler(previousHandler);
     }
     QString file() const { return dir.file(QStringLiteral("wydruk.pdf")); }
+    // The pages of the file the dialog confirmed.
     int printedPages() const
     {
         PdfKit kit;
-        return kit.LoadFromFile(file()) == 1 ? kit.PageCount() : 0;
+        return kit.LoadFromFile(printer.outputFileName()) == 1 ? kit.PageCount() : 0;
     }
 
     test::TempDir dir;

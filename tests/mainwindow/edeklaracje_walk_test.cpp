@@ -267,10 +267,9 @@ protected:
     {
         EDeclarationWalkTest::SetUp();
         CurrentFirm->KOD_US = QStringLiteral("0213");
-        addRow(DictionaryDbPath, QStringLiteral("d0014Y&D"),
-            {{QStringLiteral("Rok"), 2016}, {QStringLiteral("Stopa_1"), 85528.0},
-                {QStringLiteral("Stopa_2"), 1000000000.0}, {QStringLiteral("Proc_1"), 18.0},
-                {QStringLiteral("Proc_2"), 32.0}, {QStringLiteral("PlusKwota_1"), -556.02}});
+        taxScale({{QStringLiteral("Rok"), 2016}, {QStringLiteral("Stopa_1"), 85528.0},
+            {QStringLiteral("Stopa_2"), 1000000000.0}, {QStringLiteral("Proc_1"), 18.0},
+            {QStringLiteral("Proc_2"), 32.0}, {QStringLiteral("PlusKwota_1"), -556.02}});
     }
 
     // Adds a declaration in the register of `action`, its editor driven by

@@ -22,10 +22,9 @@ protected:
     {
         startIn(2016);
         person = decltest::writePaidEmployee(form->ssnYD().session(), FirmDbPath, 2016);
-        addRow(DictionaryDbPath, QStringLiteral("d0014Y&D"),
-            {{QStringLiteral("Rok"), 2016}, {QStringLiteral("Stopa_1"), 85528.0},
-                {QStringLiteral("Stopa_2"), 1000000000.0}, {QStringLiteral("Proc_1"), 18.0},
-                {QStringLiteral("Proc_2"), 32.0}, {QStringLiteral("PlusKwota_1"), -556.02}});
+        taxScale({{QStringLiteral("Rok"), 2016}, {QStringLiteral("Stopa_1"), 85528.0},
+            {QStringLiteral("Stopa_2"), 1000000000.0}, {QStringLiteral("Proc_1"), 18.0},
+            {QStringLiteral("Proc_2"), 32.0}, {QStringLiteral("PlusKwota_1"), -556.02}});
     }
     static double amount(TfrmEdPIT40_2016& f, const char* name)
     {

@@ -32,10 +32,9 @@ protected:
         if (HasFatalFailure())
             return;
         person = decltest::writePaidEmployee(form->ssnYD().session(), FirmDbPath, year);
-        addRow(DictionaryDbPath, QStringLiteral("d0014Y&D"),
-            {{QStringLiteral("Rok"), year}, {QStringLiteral("Stopa_1"), 85528.0},
-                {QStringLiteral("Proc_1"), 18.0}, {QStringLiteral("Proc_2"), 32.0},
-                {QStringLiteral("PlusKwota_1"), -556.02}});
+        taxScale({{QStringLiteral("Rok"), year}, {QStringLiteral("Stopa_1"), 85528.0},
+            {QStringLiteral("Proc_1"), 18.0}, {QStringLiteral("Proc_2"), 32.0},
+            {QStringLiteral("PlusKwota_1"), -556.02}});
     }
 
     QString stored(int n)

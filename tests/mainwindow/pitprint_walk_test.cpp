@@ -551,10 +551,9 @@ TEST_F(PitPrintWalkTest, TheEmployeeRegisterMakesTheMissingPit40AndPrintsIt)
 {
     const int person = decltest::writePaidEmployee(session(), FirmDbPath, 2014);
     // The tax scale of 2014 the editor computes by.
-    addRow(DictionaryDbPath, QStringLiteral("d0014Y&D"),
-        {{QStringLiteral("Rok"), 2014}, {QStringLiteral("Stopa_1"), 85528.0},
-            {QStringLiteral("Proc_1"), 18.0}, {QStringLiteral("Proc_2"), 32.0},
-            {QStringLiteral("PlusKwota_1"), -556.02}});
+    taxScale({{QStringLiteral("Rok"), 2014}, {QStringLiteral("Stopa_1"), 85528.0},
+        {QStringLiteral("Proc_1"), 18.0}, {QStringLiteral("Proc_2"), 32.0},
+        {QStringLiteral("PlusKwota_1"), -556.02}});
     form->Pracownik->trigger();
     ASSERT_NE(frmBrowsePerson, nullptr);
     markRow(*frmBrowsePerson->DBPersonGrid, QStringLiteral("ID"), person);

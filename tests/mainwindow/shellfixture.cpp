@@ -100,6 +100,13 @@ void ShellTest::addRow(const QString& folder, const QString& table, const QVaria
     test::insertRow(form->ssnYD().session(), folder, table, values);
 }
 
+void ShellTest::taxScale(const QVariantMap& row)
+{
+    form->ssnYD().session().execSql(QStringLiteral("DELETE FROM \"d0014Y&D\" WHERE Rok = :r"),
+        {{QStringLiteral("r"), row.value(QStringLiteral("Rok"))}}, DictionaryDbPath);
+    addRow(DictionaryDbPath, QStringLiteral("d0014Y&D"), row);
+}
+
 void ShellTest::addFirmBasics(const QString& folder)
 {
     addRow(folder, QStringLiteral("f0004Y&D"),
@@ -171,6 +178,12 @@ void ShellTest::startUp(int rok, int miesiac, int dzial)
                 .toInt()
             == 0)
             test::makeYearValues(yd, DictionaryDbPath, rok, rok);
+        // A scale without brackets: a walk that computes tax gives its own.
+        if (yd.scalar(QStringLiteral("SELECT COUNT(*) FROM \"d0014Y&D\" WHERE Rok = :r"),
+                  {{QStringLiteral("r"), rok}}, DictionaryDbPath)
+                .toInt()
+            == 0)
+            addRow(DictionaryDbPath, QStringLiteral("d0014Y&D"), {{QStringLiteral("Rok"), rok}});
     }
 
     catalogue = std::make_unique<TDM1>();

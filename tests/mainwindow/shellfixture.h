@@ -48,6 +48,8 @@ protected:
     // A row in a table of the firm folder (or another folder) through the
     // module's session.
     void addRow(const QString& folder, const QString& table, const QVariantMap& values);
+    // The tax scale of the year `row` names, in place of the one the start gave it.
+    void taxScale(const QVariantMap& row);
     // Adds a second firm the user may work in; its ID.
     int addSecondFirm();
 
