@@ -21,6 +21,9 @@ void bind(TAutoPropertiesStore& store, QWidget& form, const QString& file)
     };
     struct Geometry {
         int left = 0, top = 0, width = 0, height = 0;
+        // Geometry lines found in the profile: without them the form keeps
+        // the place its own code or the window manager gives it.
+        bool stored = false;
         std::optional<Qt::WindowStates> state;
     };
     auto read = std::make_shared<Geometry>();
@@ -32,8 +35,10 @@ void bind(TAutoPropertiesStore& store, QWidget& form, const QString& file)
         return [read, &target](const QString& text) {
             bool ok = false;
             const int value = text.toInt(&ok);
-            if (ok)
+            if (ok) {
                 target = value;
+                read->stored = true;
+            }
         };
     };
     store.add(QStringLiteral("Left"), number(&QRect::left), take(read->left));
@@ -59,7 +64,9 @@ void bind(TAutoPropertiesStore& store, QWidget& form, const QString& file)
         });
     // The size first: setting a geometry ends a maximised state.
     store.OnAfterRestore = [&form, read] {
-        if (read->width > 0 && read->height > 0)
+        // A geometry read back from the unshown form would pin its inner
+        // area at the corner and push its title bar off the screen.
+        if (read->stored && read->width > 0 && read->height > 0)
             form.setGeometry(read->left, read->top, read->width, read->height);
         if (read->state)
             form.setWindowState(*read->state);

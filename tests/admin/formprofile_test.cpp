@@ -87,6 +87,25 @@ TEST(FormProfile, TheStoreAndThePlacementArePointedAtTheFileAndRestored)
     EXPECT_EQ(form.geometry(), QRect(30, 40, 320, 210));
 }
 
+// A first start has no placement stored: the form keeps the place its own
+// code gave it (or none, for the window manager to choose), not one read
+// back from the unshown window.
+TEST(FormProfile, WithoutAStoredPlacementTheFormIsNotPlaced)
+{
+    test::Installation inst;
+    QWidget form;
+    form.setObjectName(QStringLiteral("frmNowy"));
+    form.resize(300, 200);
+    ASSERT_FALSE(form.testAttribute(Qt::WA_Moved));
+    TFormPlacement placement(&form);
+    QString file;
+    OpenFormProfile(
+        QStringLiteral("ABC"), mYD, QStringLiteral("frmNowy"), file, -1, -1, nullptr, &placement);
+    EXPECT_EQ(placement.IniFileName, file);
+    EXPECT_FALSE(form.testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(form.size(), QSize(300, 200));
+}
+
 TEST(QwRegistry, AKindOutsideThePathsLeavesTheValueAndAModuleWithoutAKeyIsEmpty)
 {
     test::Installation inst;
