@@ -32,10 +32,11 @@ PrinterSetupHandler& setupHandler()
 
 const QString NoPrinterText = QStringLiteral(" Brak zdefiniowanej bieżącej drukarki ");
 
-// The document each printer's PDF file was chosen for in the setup dialog.
-std::map<const QPrinter*, QString>& fileChosenFor()
+// The document each PDF file was chosen for in the setup dialog, by the file's
+// path: a path outlives the printer it was chosen on, a printer's address does not.
+std::map<QString, QString>& fileChosenFor()
 {
-    static std::map<const QPrinter*, QString> chosen;
+    static std::map<QString, QString> chosen;
     return chosen;
 }
 
@@ -95,8 +96,8 @@ bool ExecutePrinterSetup(QPrinter& printer)
     const bool confirmed = runPrinterSetup(printer);
     if (!confirmed && printer.outputFormat() == QPrinter::PdfFormat)
         printer.setOutputFileName(last);
-    if (confirmed)
-        fileChosenFor()[&printer] = printer.docName();
+    if (confirmed && printer.outputFormat() == QPrinter::PdfFormat)
+        fileChosenFor()[printer.outputFileName()] = printer.docName();
     return confirmed;
 }
 
@@ -109,7 +110,7 @@ bool PrinterHasDestination(QPrinter& printer)
 {
     // A PDF file chosen for another document is no destination for this one:
     // printing into it would overwrite that document.
-    const auto chosen = fileChosenFor().find(&printer);
+    const auto chosen = fileChosenFor().find(printer.outputFileName());
     const bool otherDocumentsFile = printer.outputFormat() == QPrinter::PdfFormat
         && chosen != fileChosenFor().end() && chosen->second != printer.docName();
     if (!PrinterDisplayName(printer).isEmpty() && !otherDocumentsFile)

@@ -133,6 +133,12 @@ TEST_F(WydrukDialogTest, AFileChosenForAnotherDocumentIsAskedAgain)
     EXPECT_TRUE(PrinterHasDestination(pdf.printer));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(proposed, dir.file(QStringLiteral("Deklaracja_PIT-11.pdf")));
+
+    // The file is known by its path, whichever printer it was chosen on.
+    test::PdfPrinter other{dir.file(QStringLiteral("rachunek.pdf"))};
+    other.printer.setDocName(QStringLiteral("Lista płac"));
+    EXPECT_TRUE(PrinterHasDestination(other.printer));
+    EXPECT_EQ(asked, 3);
 }
 
 TEST_F(WydrukDialogTest, NoPrinterAtAll)
