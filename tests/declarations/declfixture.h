@@ -77,12 +77,7 @@ public:
     ~DeclarationTest() override { CurrentFirmOptions = savedOptions; }
 
     // The tax scale row `row` in place of the one of its year (ROK).
-    void taxScale(const QVariantMap& row)
-    {
-        session->execSql(QStringLiteral("DELETE FROM \"d0014Y&D\" WHERE ROK = :rok"),
-            {{QStringLiteral("rok"), row.value(QStringLiteral("ROK"))}}, dictionary);
-        addDictionaryRow(QStringLiteral("d0014Y&D"), row);
-    }
+    void taxScale(const QVariantMap& row) { test::replaceTaxScale(*session, dictionary, row); }
 
     // No tax scale of `year`; of any year, as in a dictionary never filled,
     // without one.

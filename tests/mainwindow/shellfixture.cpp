@@ -102,9 +102,7 @@ void ShellTest::addRow(const QString& folder, const QString& table, const QVaria
 
 void ShellTest::taxScale(const QVariantMap& row)
 {
-    form->ssnYD().session().execSql(QStringLiteral("DELETE FROM \"d0014Y&D\" WHERE Rok = :r"),
-        {{QStringLiteral("r"), row.value(QStringLiteral("Rok"))}}, DictionaryDbPath);
-    addRow(DictionaryDbPath, QStringLiteral("d0014Y&D"), row);
+    test::replaceTaxScale(form->ssnYD().session(), DictionaryDbPath, row);
 }
 
 void ShellTest::addFirmBasics(const QString& folder)
