@@ -146,8 +146,16 @@ void TfrmInfoWindow::arrange()
 
 void TfrmInfoWindow::LayoutText(const QString& text, int minWidth)
 {
+    lblError->setWordWrap(false);
     lblError->setText(text);
     lblError->adjustSize();
+    // A line wider than the widest window would be cut at its right edge:
+    // it wraps at that width instead, and the window grows in height.
+    const int widest = MaxSize.width() - lblError->x() - 16;
+    if (lblError->width() > widest) {
+        lblError->setWordWrap(true);
+        lblError->resize(widest, lblError->heightForWidth(widest));
+    }
     SetFormSize(std::max(lblError->x() + lblError->width() + 16, minWidth), formSize_.height());
     if (lblError->height() > 50)
         SetFormSize(formSize_.width(), formSize_.height() + lblError->height() - 34);

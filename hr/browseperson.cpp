@@ -44,6 +44,10 @@ PersonRegisterLinks PersonLinks = [] {
 
 namespace {
 
+// Marks the disabled first item of a print menu that says the printouts need
+// marked employees; it is shown only while none is marked.
+constexpr const char* MarkingHintProperty = "markingHint";
+
 db::Session& firmSession()
 {
     db::Session* session = db::Session::find(QStringLiteral("YD"));
@@ -357,6 +361,13 @@ void TfrmBrowsePerson::buildPrintMenu()
 {
     using L = PersonRegisterLinks;
     QMenu* w = Wydruki1;
+    // The printouts work on the marked employees; while none is marked the
+    // greyed items would not say why, so the menu says it first.
+    WydrukiHint1 = w->addAction(QStringLiteral(
+        "Wydruki dotyczą zaznaczonych pracowników: zaznacz ich klawiszem Spacja lub Ctrl+A"));
+    WydrukiHint1->setObjectName(QStringLiteral("WydrukiHint1"));
+    WydrukiHint1->setProperty(MarkingHintProperty, true);
+    WydrukiHint1->setEnabled(false);
     const auto command = [this](
                              QMenu* menu, const char* name, const QString& caption, Command what) {
         QAction* action = menu->addAction(caption);
@@ -433,6 +444,7 @@ void TfrmBrowsePerson::copyPrintMenu(QMenu* source, QMenu* target)
         QAction* copy = target->addAction(original->text());
         copy->setObjectName(original->objectName() + QStringLiteral("Kopia"));
         copy->setEnabled(original->isEnabled());
+        copy->setProperty(MarkingHintProperty, original->property(MarkingHintProperty));
         connect(copy, &QAction::triggered, original, &QAction::trigger);
     }
 }
@@ -670,20 +682,26 @@ QList<int> TfrmBrowsePerson::MarkedEmployees() const
     return ids;
 }
 
-void TfrmBrowsePerson::WydrukiPopup()
+void TfrmBrowsePerson::enablePrintItems(QMenu* menu)
 {
     const bool marked = DBPersonGrid->markedCount() > 0;
-    const QList<QAction*> items = Wydruki1->actions();
-    for (QAction* action : items)
-        action->setEnabled(marked);
+    const QList<QAction*> items = menu->actions();
+    for (QAction* action : items) {
+        if (action->property(MarkingHintProperty).toBool())
+            action->setVisible(!marked);
+        else
+            action->setEnabled(marked);
+    }
+}
+
+void TfrmBrowsePerson::WydrukiPopup()
+{
+    enablePrintItems(Wydruki1);
 }
 
 void TfrmBrowsePerson::spbWydrukiPopup()
 {
-    const bool marked = DBPersonGrid->markedCount() > 0;
-    const QList<QAction*> items = WydrukiKopia->actions();
-    for (QAction* action : items)
-        action->setEnabled(marked);
+    enablePrintItems(WydrukiKopia);
     if (InnePrzychody2)
         InnePrzychody2->setVisible(A_Rok < 2007);
     if (DrukPIT8B2)

@@ -88,6 +88,7 @@ public:
     QAction* Zaznaczwszystko1; // Ctrl+A
     QAction* Odznaczwszystko1; // Ctrl+O
     QMenu* Wydruki1;
+    QAction* WydrukiHint1; // why the items are greyed, while no one is marked
     QAction* DrukPIT8B1;
     QMenu* KartaPodatkowa1;
     QAction* InnePrzychody1;
@@ -163,6 +164,9 @@ private:
     void setMainWindowItems(bool active);
     void buildPrintMenu();
     void copyPrintMenu(QMenu* source, QMenu* target);
+    // Enables the items of a print menu while someone is marked, and shows
+    // its hint while no one is.
+    void enablePrintItems(QMenu* menu);
     QAction* launcher(QMenu* menu, const char* name, const QString& caption,
         std::function<void()> PersonRegisterLinks::*entry);
     void releaseCard();

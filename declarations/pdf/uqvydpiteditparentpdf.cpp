@@ -30,7 +30,8 @@ const QString MissingTaxOfficeCodeTail = QStringLiteral(
 
 // The stored code, else the sending library's for the postal code, else a
 // warning and an empty code: `noOffice` when no office was chosen at all (no
-// postal code to ask by), `sharedCode` when the library gave none for it.
+// postal code to ask by; empty when the caller has said so already),
+// `sharedCode` when the library gave none for it.
 QString TaxOfficeCode(const QString& stored, const QString& postalCode, const QString& noOffice,
     const QString& sharedCode)
 {
@@ -39,8 +40,11 @@ QString TaxOfficeCode(const QString& stored, const QString& postalCode, const QS
     QString code;
     TQvDeclarationSender sender;
     sender.GetTaxOfficeCode(postalCode.left(255), code);
-    if (code.isEmpty())
-        ShowWarning(postalCode.trimmed().isEmpty() ? noOffice : sharedCode);
+    if (code.isEmpty()) {
+        const QString warning = postalCode.trimmed().isEmpty() ? noOffice : sharedCode;
+        if (!warning.isEmpty())
+            ShowWarning(warning);
+    }
     return code;
 }
 
@@ -394,7 +398,7 @@ QString TfrmQvYdPitEditParentPDF::GetFirmTaxOfficeAddress()
         + (QStringLiteral(", ") + f.USKodPocztowy + QLatin1Char(' ') + f.USMiasto).left(255);
 }
 
-QString TfrmQvYdPitEditParentPDF::GetEmployeeTaxOfficeCode()
+QString TfrmQvYdPitEditParentPDF::GetEmployeeTaxOfficeCode(bool officeMissingShown)
 {
     const auto text = [this](const char* name) {
         return tblPersonRep.isActive() && !tblPersonRep.isEmpty()
@@ -403,11 +407,16 @@ QString TfrmQvYdPitEditParentPDF::GetEmployeeTaxOfficeCode()
     };
     const QString who
         = QStringLiteral("Uwaga! ") + text("Nazwisko") + QLatin1Char(' ') + text("ImiePierwsze");
+    const bool noOffice = (text("USNazwa") + text("USUlica") + text("USDom") + text("USKodPocztowy")
+        + text("USMiasto"))
+                              .trimmed()
+                              .isEmpty();
     return TaxOfficeCode(text("KOD_US"), text("USKodPocztowy"),
-        who
-            + QStringLiteral(" nie ma w kartotece pracownika wybranego urzędu skarbowego, więc "
-                             "deklaracja nie będzie miała kodu urzędu (\"Kod US\"). Urząd "
-                             "wybiera się w kartotece pracownika."),
+        noOffice && officeMissingShown ? QString()
+                                       : who
+                + QStringLiteral(" nie ma w kartotece pracownika wybranego urzędu skarbowego, "
+                                 "więc deklaracja nie będzie miała kodu urzędu (\"Kod US\"). "
+                                 "Urząd wybiera się w kartotece pracownika."),
         who
             + QStringLiteral(" ma nieuzupełnione pole \"Kod US\" w danych urzędu skarbowego "
                              "wybranego w kartotece pracownika. ")

@@ -137,8 +137,9 @@ public:
     QString GetFirmTaxOfficeAddress();
     // The card's (the firm's) "Kod US"; when it is empty, the sending
     // library's code for the office's postal code; when that is empty too, a
-    // warning and an empty code.
-    QString GetEmployeeTaxOfficeCode();
+    // warning and an empty code. `officeMissingShown`: the caller has already
+    // said that the card holds no tax office at all, so that is not said twice.
+    QString GetEmployeeTaxOfficeCode(bool officeMissingShown = false);
     QString GetFirmTaxOfficeCode();
     // Tells which identity-document kinds the form takes.
     void ShowIdentityKindHint();

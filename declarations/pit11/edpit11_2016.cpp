@@ -108,7 +108,8 @@ void TfrmEditPIT11_2016::CalculateDeclaration(bool Recalculate)
         inputs.form2018 = GetPdfKind() == 27;
         inputs.firm = CurrentFirm;
         inputs.taxOfficeAddress = GetEmployeeTaxOfficeAddress();
-        inputs.taxOfficeCode = GetEmployeeTaxOfficeCode();
+        // The calculation has already said when the card holds no office at all.
+        inputs.taxOfficeCode = GetEmployeeTaxOfficeCode(true);
         CarryPit11ToPdf(positions, memDeklaracja, inputs);
     });
     FieldValueChanged(QString(), nullptr);

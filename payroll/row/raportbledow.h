@@ -69,10 +69,13 @@ inline constexpr Blad BrakWynagrodzeniaMinimalnegoNaRok{1109,
     "%s. Kwotę definiuje się w Kartoteki | Inne | Dane stałe."};
 inline constexpr Blad BrakOkresuDoSredniej{
     2000, "Błąd! Brak danych o okresie do średniej za nieobecność."};
-// The report says where the missing calendar is made, for a user who has never made one.
+// The report says where the missing calendar is made, for a user who has never made one:
+// the card opened from a payroll row's picker shows no "Nieobecności" tab, the register's does.
 inline constexpr Blad BrakKalendarza{2100,
     "Pracownik nie ma utworzonego kalendarza w bieżącym roku. Kalendarz tworzy przycisk "
-    "„Utwórz kalendarz pracownika” na zakładce „Nieobecności” karty pracownika."};
+    "„Utwórz kalendarz pracownika” na zakładce „Nieobecności” karty otwartej przyciskiem "
+    "„Edycja” w Kartoteki › Pracownik, albo pozycja „Kalendarze” menu podręcznego tej "
+    "kartoteki."};
 inline constexpr Blad ZeroGodzinPracy{
     2101, "Liczba godzin pracy = 0. Sprawdź godziny pracy w kalendarzu pracownika."};
 inline constexpr Blad ZeroDniPracy{

@@ -46,21 +46,11 @@ public:
     {
         // The press has placed the cursor; the release moves it no more.
         if (watched == edit_ && event->type() == QEvent::MouseButtonRelease)
-            moveCursor();
+            edit_->toFirstEmptyPlace();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void moveCursor()
-    {
-        const EditMask& mask = edit_->editMask();
-        if (mask.isEmpty() || mask.blanksLeading() || edit_->hasSelectedText())
-            return;
-        const int firstEmpty = edit_->displayText().indexOf(mask.blank());
-        if (firstEmpty >= 0 && edit_->cursorPosition() > firstEmpty)
-            edit_->setCursorPosition(firstEmpty);
-    }
-
     MaskEdit* edit_;
 };
 
@@ -140,9 +130,23 @@ bool MaskEdit::validateEdit()
     return false;
 }
 
+void MaskEdit::toFirstEmptyPlace()
+{
+    if (mask_.isEmpty() || mask_.blanksLeading() || hasSelectedText())
+        return;
+    const int firstEmpty = displayText().indexOf(mask_.blank());
+    if (firstEmpty >= 0 && cursorPosition() > firstEmpty)
+        setCursorPosition(firstEmpty);
+}
+
 void MaskEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    // A value set while away leaves the cursor at the end of its empty
+    // places; focused by the program or the window coming up, the edit must
+    // take the first key there too (a click places it on its release).
+    if (event->reason() != Qt::MouseFocusReason)
+        toFirstEmptyPlace();
     if (!edited_)
         valueOnEntry_ = value();
 }

@@ -44,6 +44,10 @@ public:
 
     static QString invalidInputText();
 
+    // Moves the cursor back to the first empty place of the mask when it
+    // stands past it with nothing selected, where the next key goes.
+    void toFirstEmptyPlace();
+
 signals:
     // The user left the edit, or pressed Enter, with a changed and valid text.
     void valueCommitted();

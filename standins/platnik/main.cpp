@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     platnik::PlatnikWindow window(program, arguments, QDir::currentPath());
     if (!arguments.isEmpty())
         window.openFile(arguments.first());
+    window.placeOnScreen();
     window.show();
     return app.exec();
 }

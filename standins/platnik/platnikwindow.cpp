@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace platnik {
@@ -38,6 +39,21 @@ PlatnikWindow::PlatnikWindow(const QString& programName, const QStringList& argu
     resize(700, 500);
 }
 
+void PlatnikWindow::placeOnScreen()
+{
+    // Left to itself the window manager puts the window where the mouse was,
+    // which can push its lower part off the screen.
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    // Room for the frame the window manager adds around the window.
+    const QSize frame(16, 40);
+    resize(width() > free.width() - frame.width() ? free.width() - frame.width() : width(),
+        height() > free.height() - frame.height() ? free.height() - frame.height() : height());
+    move(free.center() - QPoint(width() / 2, height() / 2));
+}
+
 void PlatnikWindow::btnOtworzClick()
 {
     const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Plik KEDU"),
@@ -64,6 +80,7 @@ void PlatnikWindow::openFile(const QString& fileName)
             new QTreeWidgetItem(item, {person});
     }
     tvDokumenty->expandAll();
+    tvDokumenty->resizeColumnToContents(0);
     lblWynik->setText(checked.ok()
             ? QStringLiteral("Plik %1: %2, wszystkie zgodne z układem KEDU.")
                   .arg(fileName, documentCount(int(checked.documents.size())))

@@ -20,6 +20,8 @@ public:
 
     // Reads and checks the file and lists its documents and persons.
     void openFile(const QString& fileName);
+    // Sizes the window to fit the screen's free area and centres it there.
+    void placeOnScreen();
 
     QLabel* lblInfo;
     QPushButton* btnOtworz;

@@ -128,4 +128,25 @@ TEST(InfoWindow, DetailsAndLongTextsSizeTheWindow)
     EXPECT_EQ(tall, plain + labelHeight - 34);
 }
 
+// A one-line text wider than the widest window (the transfers' warning about
+// wrong accounts) wraps within the window instead of being cut at its edge.
+TEST(InfoWindow, ALineWiderThanTheWindowWraps)
+{
+    const QString text = QStringLiteral("Przelewy wydrukowano, ale numery rachunków tych odbiorców "
+                                        "są niepoprawne lub ich brak. Proszę je sprawdzić przed "
+                                        "wysłaniem przelewów do banku.");
+    test::ModalDriver driver;
+    driver.expect<TfrmInfoWindow>([&](TfrmInfoWindow& form) {
+        EXPECT_LE(form.width(), TfrmInfoWindow::MaxSize.width());
+        EXPECT_LE(form.lblError->geometry().right(), form.width() - 16);
+        const QFontMetrics metrics(form.lblError->font());
+        EXPECT_GE(form.lblError->height(), 2 * metrics.lineSpacing());
+        EXPECT_GE(form.height(), TfrmInfoWindow::BaseHeight + form.lblError->height() - 34);
+        form.btnOk->click();
+    });
+    TQvInfoWindow window;
+    window.SetText(text);
+    window.Execute();
+}
+
 } // namespace

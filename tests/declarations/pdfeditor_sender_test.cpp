@@ -125,6 +125,33 @@ TEST_F(PdfEditorSenderTest, AMissingCodeIsFoundByPostalCodeOrWarnedAbout)
     }
 }
 
+// A card without any tax office is said once, by the calculation's box, not
+// again by the code's warning; a card whose office lacks only its postal
+// code still gets the code's warning.
+TEST_F(PdfEditorSenderTest, AMissingOfficeIsReportedOnce)
+{
+    const int e = employee(QStringLiteral("Żółkiewska"));
+    list(2018, 3, QDate(2018, 3, 28));
+    payrollRow(e, 3,
+        {{QStringLiteral("OpcjeEtatow"), decltest::flags()}, {QStringLiteral("Przychod"), 3000.0}},
+        2018);
+    {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Brak informacji o urzędzie skarbowym w kartotece pracownika"));
+        test::ModalDriver modal;
+        modal.expect<TfrmEditPIT11_2018>([](TfrmEditPIT11_2018& f) { f.btnAnuluj->click(); });
+        OpenNewDeclarationForEmployee(typPit11, 2018, e);
+        EXPECT_EQ(boxes.shown().size(), 1);
+    }
+    const int named = employeeWithOffice(QString(), QString());
+    test::MessageResponder boxes;
+    boxes.expect(QStringLiteral("Uwaga! Żółkiewska Jan nie ma w kartotece pracownika wybranego "
+                                "urzędu skarbowego"));
+    test::ModalDriver modal;
+    modal.expect<TfrmEditPIT11_2018>([](TfrmEditPIT11_2018& f) { f.btnAnuluj->click(); });
+    OpenNewDeclarationForEmployee(typPit11, 2018, named);
+}
+
 TEST_F(PdfEditorSenderTest, TheFirmsOfficeGivesItsAddressAndCode)
 {
     firmRecord.NazwaSkrocona = QStringLiteral("FT");

@@ -13,6 +13,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QStyle>
@@ -267,6 +270,52 @@ TEST(PdfPreview, CheckBoxGroupsActAsOneChoice)
 
 // The tick of every check box falls into the form's own box: the style's
 // indicator is centred on the field, whatever size the style draws it.
+// The payer's full name with the REGON, and the tax office, fit the stand-in
+// PIT-11 forms' fields in the fields' 9-point face, and no label of their row
+// runs into them.
+TEST(PdfPreview, ThePayerAndTheOfficeFitTheirFields)
+{
+    QFont face(QStringLiteral("Liberation Sans"));
+    face.setPointSizeF(9);
+    // Measured on a device of 72 dots per inch, so that widths come in points.
+    QImage points(1, 1, QImage::Format_RGB32);
+    points.setDotsPerMeterX(qRound(72 / 0.0254));
+    points.setDotsPerMeterY(qRound(72 / 0.0254));
+    const double needed = QFontMetricsF(face, &points)
+                              .horizontalAdvance(QStringLiteral(
+                                  "Przedsiębiorstwo Przykładowe Sp. z o.o., 123456785"));
+    for (const TDeklaracjaPdfKind kind : {20, 27}) {
+        PdfKit pdf;
+        ASSERT_EQ(pdf.LoadFromFile(
+                      ProgramFolder + GetDeclarationFolder(kind) + QStringLiteral("okno.dat")),
+            1);
+        pdf.SelectPage(1);
+        const int dpi = 144;
+        const QImage rendered = pdf.RenderPageToImage(dpi);
+        QImage page(rendered.size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter(&page).drawImage(0, 0, rendered);
+        QStringList found;
+        for (int i = 1; i <= pdf.FormFieldCount(); ++i) {
+            const QString name = pdf.GetFormFieldTitle(i);
+            if (name != QLatin1String("P5") && name != QLatin1String("P8"))
+                continue;
+            found << name;
+            EXPECT_GE(pdf.GetFormFieldBound(i, 2), needed + 4) << kind << name.toStdString();
+            const FieldPixelRect r
+                = FieldRectOnBitmap(pdf.GetFormFieldBound(i, 0), pdf.GetFormFieldBound(i, 1),
+                    pdf.GetFormFieldBound(i, 2), pdf.GetFormFieldBound(i, 3), pdf.PageWidth(),
+                    pdf.PageHeight(), page.width(), page.height());
+            int inked = 0;
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x - 8; x < r.x - 1; ++x)
+                    inked += qGray(page.pixel(x, y)) < 128;
+            EXPECT_EQ(inked, 0) << kind << name.toStdString();
+        }
+        EXPECT_EQ(found.size(), 2) << kind;
+    }
+}
+
 TEST(PdfPreview, CheckBoxTicksFallIntoTheirBoxes)
 {
     PreviewOnForm form(20);

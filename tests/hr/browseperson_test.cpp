@@ -415,13 +415,28 @@ TEST_F(RegisterTest, KeysMarksAndTheMarkedList)
     r.ZaznaczwszystkoClick();
     EXPECT_EQ(r.MarkedEmployees().size(), 3);
 
-    // "Wydruki" offers its items only while someone is marked.
+    // "Wydruki" offers its items only while someone is marked, and says so
+    // at its top, in the menu and in the button's copy, while no one is.
+    QAction* hintCopy = r.WydrukiKopia->actions().value(0);
+    ASSERT_NE(hintCopy, nullptr);
     r.WydrukiPopup();
+    r.spbWydrukiPopup();
     EXPECT_TRUE(r.Przelew1->isEnabled());
+    EXPECT_FALSE(r.WydrukiHint1->isVisible());
+    EXPECT_FALSE(hintCopy->isVisible());
     r.OdznaczwszystkoClick();
     r.WydrukiPopup();
+    r.spbWydrukiPopup();
     EXPECT_FALSE(r.Przelew1->isEnabled());
     EXPECT_FALSE(r.KartaPodatkowa1->menuAction()->isEnabled());
+    for (QAction* hint : {r.WydrukiHint1, hintCopy}) {
+        EXPECT_EQ(hint->text(),
+            text("Wydruki dotyczą zaznaczonych pracowników: zaznacz ich klawiszem Spacja lub "
+                 "Ctrl+A"));
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_FALSE(hint->isEnabled());
+    }
+    EXPECT_EQ(r.Wydruki1->actions().value(0), r.WydrukiHint1);
 }
 
 TEST_F(RegisterTest, SearchBoxesOnlyMoveToTheNearestKey)

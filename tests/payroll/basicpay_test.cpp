@@ -334,8 +334,9 @@ TEST_F(BasicPayTest, ReportEntries)
         {"working days without hours", bezGodzin, {{"LiczbaGodzinPracy", 160}},
             &PayrollRowCalc::CalcStawkaPodstawowy,
             "1|2100|Pracownik nie ma utworzonego kalendarza w bieżącym roku. Kalendarz tworzy "
-            "przycisk „Utwórz kalendarz pracownika” na zakładce „Nieobecności” karty "
-            "pracownika.|Nowak Jan",
+            "przycisk „Utwórz kalendarz pracownika” na zakładce „Nieobecności” karty otwartej "
+            "przyciskiem „Edycja” w Kartoteki › Pracownik, albo pozycja „Kalendarze” menu "
+            "podręcznego tej kartoteki.|Nowak Jan",
             "3000.00"},
         {"no working hours", marzec(), {{"LiczbaGodzinPracy", 0}},
             &PayrollRowCalc::CalcStawkaRyczalt,

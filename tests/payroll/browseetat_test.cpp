@@ -393,8 +393,9 @@ TEST_F(BrowseEtatTest, TheErrorPanelShowsHidesAndRemembersItsKeys)
     EXPECT_EQ(panel.Linie(),
         (QStringList{QStringLiteral("1|2100|Pracownik nie ma utworzonego kalendarza w bieżącym "
                                     "roku. Kalendarz tworzy przycisk „Utwórz kalendarz "
-                                    "pracownika” na zakładce „Nieobecności” karty "
-                                    "pracownika.|Kowalski Jan"),
+                                    "pracownika” na zakładce „Nieobecności” karty otwartej "
+                                    "przyciskiem „Edycja” w Kartoteki › Pracownik, albo pozycja "
+                                    "„Kalendarze” menu podręcznego tej kartoteki.|Kowalski Jan"),
             QStringLiteral("2|1105|Błąd! Brak danych stałych na rok 2004|Kowalski Jan")}));
     EXPECT_EQ(b.lbxRaportBledow->model()->rowCount(), 2);
     test::keepScreenshot(&window, QStringLiteral("browseetat_errors"));

@@ -1,11 +1,14 @@
 #ifdef KEDU_TOOL
 
 #include "standins/platnik/keducheck.h"
+#include "standins/platnik/platnikwindow.h"
 #include "tests/fixture/driverrun.h"
 #include "tests/zus/keduschema.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -78,6 +81,31 @@ TEST(KeduTool, ACaseMakesItsRcaAndTheDra)
     EXPECT_EQ(run.lines.filter(QStringLiteral("RCA.")).size(), 17);
     EXPECT_EQ(run.lines.filter(QStringLiteral("DRA.")).size(), 9);
     EXPECT_EQ(run.lines.last(), QStringLiteral("plik=%1 bajty=%2").arg(out).arg(bytes.size()));
+}
+
+// The stand-in payer program's window stands whole in the middle of the
+// screen's free area, wherever the mouse was, and its document column shows
+// the documents' and persons' names whole.
+TEST(KeduTool, ThePayerStandInsWindowFitsTheScreen)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("case.kdu"));
+    ASSERT_EQ(runTool({QStringLiteral(KEDU_CASES "/payrow_2018.txt"), out}).exitCode, 0);
+    platnik::PlatnikWindow window(QStringLiteral("p2.exe"), {out}, dir.path());
+    window.openFile(out);
+    window.placeOnScreen();
+    const QRect free = window.screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(window.geometry())) << window.geometry().height();
+    EXPECT_LE(std::abs(window.geometry().center().y() - free.center().y()), 1);
+    EXPECT_LE(std::abs(window.geometry().center().x() - free.center().x()), 1);
+    QTreeWidgetItem* rca = window.tvDokumenty->topLevelItem(2);
+    ASSERT_NE(rca, nullptr);
+    ASSERT_GT(rca->childCount(), 0);
+    const QFontMetrics metrics(window.tvDokumenty->font());
+    for (const QTreeWidgetItem* item : {rca, rca->child(0)})
+        EXPECT_GE(window.tvDokumenty->columnWidth(0),
+            metrics.horizontalAdvance(item->text(0)) + window.tvDokumenty->indentation())
+            << item->text(0).toStdString();
 }
 
 // A month of a year whose health rate and cap were never typed writes no file.

@@ -355,6 +355,23 @@ TEST_F(DbControls, AClickIntoADateGoesToItsFirstEmptyPlace)
     persons->cancel();
 }
 
+// A dialog that opens with the focus in a cleared date (the new payroll
+// list's "Data wystawienia") takes the date typed without a click.
+TEST_F(DbControls, ADateFocusedWithoutAClickTakesTheTypedDate)
+{
+    auto* date = add(new ui::DateEdit);
+    showWindow();
+    for (const Qt::FocusReason reason : {Qt::OtherFocusReason, Qt::ActiveWindowFocusReason}) {
+        date->setDate(QDate(2019, 1, 1));
+        date->clear();
+        leave();
+        date->setFocus(reason);
+        ASSERT_TRUE(date->editor()->hasFocus());
+        QTest::keyClicks(date->editor(), QStringLiteral("29032019"));
+        EXPECT_EQ(date->date(), QDate(2019, 3, 29)) << reason;
+    }
+}
+
 TEST_F(DbControls, NumericEditReadsPolishNumbersAndRefusesFractionsOfIntegers)
 {
     auto* rate = bound(new ui::DbNumericEdit, "StawkaGodz");
