@@ -166,7 +166,8 @@ void TfrmBrowseListy::DodajClick()
     if (!lists.isActive())
         lists.open();
     auto editor = ui::makeForm<TfrmEditListy>();
-    if (!lists.locate(QStringLiteral("Miesiac;Rok"), {A_Miesiac, A_Rok})) {
+    const bool exists = lists.locate(QStringLiteral("Miesiac;Rok"), {A_Miesiac, A_Rok});
+    if (!exists) {
         // A new list may be approved as its own month's place in the year
         // allows, like an existing one.
         ZatwierdzanieDozwolone = ListApprovalPermission(lists, A_Rok, A_Miesiac, false);
@@ -177,6 +178,12 @@ void TfrmBrowseListy::DodajClick()
     lists.refresh();
     lists.locate(QStringLiteral("Miesiac;Rok"), {A_Miesiac, A_Rok});
     UpdateButtons();
+    // A month holds one list: say so rather than leave the button seeming dead.
+    if (exists)
+        ShowInformation(QStringLiteral("Lista płac za miesiąc %1/%2 już istnieje. Można ją "
+                                       "poprawić przyciskiem „Edycja”.")
+                            .arg(A_Miesiac, 2, 10, QLatin1Char('0'))
+                            .arg(A_Rok));
 }
 
 void TfrmBrowseListy::EdycjaClick()

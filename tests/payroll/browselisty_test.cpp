@@ -93,7 +93,7 @@ TEST_F(BrowseListyTest, ColumnsButtonsAndAnEmptyYear)
             QStringLiteral("&Cofnij listę"), QStringLiteral("&Usuń"), QStringLiteral("&Zamknij")}));
 }
 
-TEST_F(BrowseListyTest, AddingChecksTheDateAndTheYearAndDoesNothingForAMonthWithAList)
+TEST_F(BrowseListyTest, AddingChecksTheDateAndTheYearAndSaysWhyForAMonthWithAList)
 {
     addList(1, QDate(2004, 2, 2), true);
     addList(2, QDate(2004, 3, 5), true);
@@ -126,8 +126,10 @@ TEST_F(BrowseListyTest, AddingChecksTheDateAndTheYearAndDoesNothingForAMonthWith
         QStringLiteral("2004-03-06/1/Podstawowa lista płatnicza/1"));
     EXPECT_TRUE(b.bbtEdit->isEnabled());
 
-    // The month has its list now: no editor, no message.
+    // The month has its list now: no editor, a message that says why.
     test::ModalDriver none;
+    test::MessageResponder exists;
+    exists.expect(QStringLiteral("Lista płac za miesiąc 03/2004 już istnieje."));
     b.bbtDodaj->click();
     EXPECT_EQ(months(), (QStringList{"1", "2", "3"}));
 }
