@@ -71,8 +71,7 @@ private:
     // Position of the item with the key (exact), or where it belongs.
     std::vector<TNodes>::iterator findNodeItem(const QVariant& key);
     TNodes* itemOf(const QVariant& key);
-    void freeItem(TNodes& item);
-    void reparent();
+    void reparent(const QList<QTreeWidgetItem*>& waiting);
     void nodeChosen(QTreeWidgetItem* node);
     void dataRowsChanged();
     void stateChanged();

@@ -81,14 +81,18 @@ void LoadDeclarationValues(db::Dataset& Record, db::Dataset& ValueRows, int Head
     reopenWithOneRow(Record);
     if (!ValueRows.isActive())
         ValueRows.open();
+    // The columns found once: a declaration has some hundred value rows.
+    const db::Field& parent = ValueRows.fieldByName(IdParent);
+    const db::Field& position = ValueRows.fieldByName(IdPola);
+    const db::Field& stored = ValueRows.fieldByName(Wartosc);
     for (ValueRows.first(); !ValueRows.eof(); ValueRows.next()) {
-        if (!ofHeader(ValueRows, HeaderId))
+        if (parent.asInteger() != HeaderId)
             continue;
-        const int index = ValueRows.fieldByName(IdPola).asInteger();
+        const int index = position.asInteger();
         if (index < 0 || index >= Record.fieldCount())
             continue;
         db::Field& field = Record.field(index);
-        const QString text = ValueRows.fieldByName(Wartosc).asString();
+        const QString text = stored.asString();
         if (text.isEmpty()) {
             field.clear();
             continue;

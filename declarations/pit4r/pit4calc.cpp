@@ -44,7 +44,8 @@ public:
         : field_(dataSet.fieldByName(QLatin1String(name)))
     {
     }
-    sys::Currency value() const { return field_.isNull() ? sys::Currency() : field_.asCurrency(); }
+    // A null amount reads as zero.
+    sys::Currency value() const { return field_.asCurrency(); }
 
 private:
     const db::Field& field_;

@@ -13,8 +13,8 @@
 
 #include <QDate>
 #include <QHash>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QSet>
 #include <QVariant>
 #include <algorithm>
 
@@ -54,7 +54,8 @@ public:
         : field_(dataSet.fieldByName(QLatin1String(name)))
     {
     }
-    sys::Currency value() const { return field_.isNull() ? sys::Currency() : field_.asCurrency(); }
+    // A null amount reads as zero.
+    sys::Currency value() const { return field_.asCurrency(); }
 
 private:
     const db::Field& field_;
@@ -91,8 +92,23 @@ void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contra
 {
     SprawdzWartosciRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
     const QHash<int, int> contractTypes = DeclarationCalculation::ContractTypes(contracts);
-    // Pracownik holds whole-number ids: equal numbers are equal texts.
-    QSet<qint64> taxpayers;
+    // The year's payroll rows (some hundred thousand) are read once, forwards:
+    // none of them is held after its turn, nor kept for another reading.
+    const bool wasForwardOnly = payrollRows.forwardOnly();
+    payrollRows.close();
+    payrollRows.setForwardOnly(true);
+    const auto restore = qScopeGuard([&] {
+        try {
+            payrollRows.close();
+            payrollRows.setForwardOnly(wasForwardOnly);
+        } catch (const std::exception&) {
+            // Closing a query that only read cannot lose anything; an error
+            // of it must not replace the one that may be on its way out.
+        }
+    });
+    // Pracownik holds whole-number ids: equal numbers are equal texts. The
+    // month's ids are gathered and counted once each after the month.
+    std::vector<qint64> taxpayers;
     for (int m = 1; m <= 12; ++m) {
         const QDate from(year, m, 1);
         const QDate to = m == 12 ? QDate(year + 1, 1, 1) : QDate(year, m + 1, 1);
@@ -121,9 +137,12 @@ void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contra
             if (przychod.value() > sys::Currency()) {
                 ++incomeRows;
                 if (rules.taxpayersOnce)
-                    taxpayers.insert(pracownik.asLargeInt());
+                    taxpayers.push_back(pracownik.asLargeInt());
             }
         }
+        std::sort(taxpayers.begin(), taxpayers.end());
+        const int distinctTaxpayers
+            = int(std::unique(taxpayers.begin(), taxpayers.end()) - taxpayers.begin());
         if (progressStep)
             progressStep();
 
@@ -156,7 +175,7 @@ void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contra
             progressStep();
 
         write(m,
-            {rules.taxpayersOnce ? int(taxpayers.size()) : incomeRows, monthTax, surcharge,
+            {rules.taxpayersOnce ? distinctTaxpayers : incomeRows, monthTax, surcharge,
                 credited + cash, activity, other});
     }
 }

@@ -163,6 +163,38 @@ TEST_F(TreeTest, FollowsTheDatasetAndChoosingANodeMovesItByKey)
     EXPECT_EQ(tree.topLevelItemCount(), 0);
 }
 
+TEST_F(TreeTest, ARowRunningIntoALoopStaysOnTopAndARepeatedKeyShowsItsLastRow)
+{
+    const QVariant none;
+    bind({
+        {1, 2, "Pętla A"}, {2, 1, "Pętla B"},
+        {3, 1, "Do pętli"}, // its parent is in a loop it is not part of
+        {4, none, "Kadry"}, {5, none, "Stara"},
+        {5, 4, "Nowa"}, // the same key again: this row's values stand
+    });
+    EXPECT_EQ(tree.nodeOf(3)->parent(), nullptr);
+    EXPECT_EQ(tree.nodeOf(5)->text(0), QStringLiteral("Nowa"));
+    EXPECT_EQ(tree.nodeOf(5)->parent(), tree.nodeOf(4));
+
+    // A row already shown moves under a row that comes later, with its children.
+    data->locate(QStringLiteral("ID"), 4);
+    data->edit();
+    data->fieldByName(QStringLiteral("Who_Parent")).setAsInteger(6);
+    data->post();
+    data->append();
+    data->fieldByName(QStringLiteral("ID")).setAsInteger(6);
+    data->fieldByName(QStringLiteral("Nazwa")).setAsString(QStringLiteral("Działy"));
+    data->post();
+    ASSERT_NE(tree.nodeOf(6), nullptr);
+    EXPECT_EQ(tree.nodeOf(6)->parent(), nullptr);
+    EXPECT_EQ(tree.nodeOf(4)->parent(), tree.nodeOf(6));
+    EXPECT_EQ(tree.nodeOf(5)->parent(), tree.nodeOf(4));
+    int count = 0;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        ++count;
+    EXPECT_EQ(count, 6);
+}
+
 TEST_F(TreeTest, ExpandedNodesStayExpandedAcrossARebuild)
 {
     bind({{1, QVariant(), "Kadry"}, {2, 1, "Etat"}});
@@ -178,6 +210,8 @@ TEST(TreeCompare, TextsByLocaleOtherValuesByValue)
     EXPECT_LT(TDBTreeViewVrm::CompareNodes(QStringLiteral("Lucyna"), QStringLiteral("Łukasz")), 0);
     EXPECT_GT(TDBTreeViewVrm::CompareNodes(10, 9), 0);
     EXPECT_EQ(TDBTreeViewVrm::CompareNodes(3, 3), 0);
+    EXPECT_EQ(TDBTreeViewVrm::CompareNodes(qlonglong(3), 3), 0);
+    EXPECT_GT(TDBTreeViewVrm::CompareNodes(qlonglong(1) << 40, 3), 0);
     EXPECT_LT(TDBTreeViewVrm::CompareNodes(QVariant(), 1), 0);
 }
 

@@ -346,10 +346,10 @@ TEST_F(Pit4RPdfEditorTest, TheFactoryChoosesTheEditionByYearAndKind)
 
 TEST_F(Pit4RPdfEditorTest, NewDeclarationOf2016IsComputedCorrectedAndSaved)
 {
-    // A second row of the employee in March without income: its tax counts,
+    // A second row of the employee in March, with income too: its tax counts,
     // the employee once; a surcharge in May appears nowhere.
     payrollRow(emp, 3,
-        {{QStringLiteral("Przychod"), 0.0}, {QStringLiteral("Podatek"), 15.0},
+        {{QStringLiteral("Przychod"), 100.0}, {QStringLiteral("Podatek"), 15.0},
             {QStringLiteral("OpcjeEtatow"), flags()}},
         2016);
     payrollRow(emp, 5,

@@ -314,15 +314,16 @@ const QString OwnerRateMissing
     = QStringLiteral("Nieokreślona stopa procentowa składki FP ZUS dla własciciela.");
 
 // Sums of ten-thousandths, exact: the stored doubles are read as the amounts
-// they stand for, as a money field reads them.
+// they stand for, as a money field reads them. The months of the lists issued
+// in the month are a set the payroll rows are looked up by (through their
+// month index), not a test run for every payroll row of the firm.
 const QStringList PayrollSumsSql{
     QStringLiteral("SELECT SUM(CAST(ROUND(a.ZUSFP * 10000) AS INTEGER)) AS SumFP,"),
     QStringLiteral("       SUM(CAST(ROUND(a.ZUSFG * 10000) AS INTEGER)) AS SumFGSP,"),
     QStringLiteral("       SUM(CAST(ROUND(a.ZDochod * 10000) AS INTEGER)) AS SumZDochod"),
     QStringLiteral("  FROM \"F0001y&d.db\" a"),
-    QStringLiteral("  WHERE EXISTS (SELECT 1 FROM \"F0012y&d.db\" b"),
-    QStringLiteral("    WHERE b.Rok = a.Rok AND b.Miesiac = a.Miesiac"),
-    QStringLiteral("      AND b.DataWystawienia >= :aDataMin AND b.DataWystawienia < :aDataMax)"),
+    QStringLiteral("  WHERE (a.Miesiac, a.Rok) IN (SELECT b.Miesiac, b.Rok FROM \"F0012y&d.db\" b"),
+    QStringLiteral("    WHERE b.DataWystawienia >= :aDataMin AND b.DataWystawienia < :aDataMax)"),
     QStringLiteral("UNION ALL"),
     QStringLiteral("SELECT SUM(CAST(ROUND(c.KwotaFP * 10000) AS INTEGER)),"),
     QStringLiteral("       SUM(CAST(ROUND(c.KwotaFG * 10000) AS INTEGER)),"),
@@ -339,9 +340,9 @@ const QStringList AccidentRatesSql{
     QStringLiteral("         CAST(ROUND(a.PrzychodZUS * 10000) AS INTEGER) AS Podstawa"),
     QStringLiteral("    FROM \"F0001y&d.db\" a"),
     QStringLiteral("    WHERE a.ZUSStopaWypadkow_Pracodaw IS NOT NULL AND a.PrzychodZUS <> 0"),
-    QStringLiteral("      AND EXISTS (SELECT 1"),
-    QStringLiteral("      FROM \"F0012y&d.db\" b WHERE b.Rok = a.Rok AND b.Miesiac = a.Miesiac"),
-    QStringLiteral("      AND b.DataWystawienia >= :aDataMin AND b.DataWystawienia < :aDataMax)"),
+    QStringLiteral("      AND (a.Miesiac, a.Rok) IN (SELECT b.Miesiac, b.Rok"),
+    QStringLiteral("      FROM \"F0012y&d.db\" b"),
+    QStringLiteral("      WHERE b.DataWystawienia >= :aDataMin AND b.DataWystawienia < :aDataMax)"),
     QStringLiteral("  UNION ALL"),
     QStringLiteral("  SELECT CAST(ROUND(c.StopaWypadPracod * 100) AS INTEGER),"),
     QStringLiteral("         CAST(ROUND(c.ZUSNaWypadkowe * 10000) AS INTEGER)"),
