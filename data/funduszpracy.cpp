@@ -8,6 +8,8 @@
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 bool FunduszPracyNalezny(sys::Currency podstawa, sys::Currency minimalne)
@@ -48,18 +50,30 @@ sys::Currency PodstawaFunduszuPracy(
 {
     const QDate od(miesiac.year(), miesiac.month(), 1);
     // Sums of ten-thousandths, exact: a stored money value is a whole number of them.
-    // The months of the lists issued are found first, so that the person's
-    // rows are read through the index by person, year and month: a person
-    // has a row for every month of every year kept, and this runs several
-    // times for each row calculated.
-    const qint64 wiersze = suma(session,
-        QStringLiteral("SELECT COALESCE(SUM(CAST(ROUND(r.PrzychodZUS * 10000) AS INTEGER)), 0) "
-                       "FROM \"f0001Y&D\" r WHERE r.Pracownik = ?1 "
-                       "AND (?2 IS NULL OR r.Id <> ?2) AND (r.Rok, r.Miesiac) IN "
-                       "(SELECT l.Rok, l.Miesiac FROM \"f0012Y&D\" l "
-                       "WHERE l.DataWystawienia >= ?3 AND l.DataWystawienia < ?4)"),
-        {pracownik, pomijane.wiersz ? QVariant(*pomijane.wiersz) : QVariant(), od,
-            od.addMonths(1)});
+    // This runs several times for each row calculated. The months of the
+    // lists issued are read first, each once (the same for every person of a
+    // run, so kept), and then the person's rows of each through the index by
+    // person, year and month; a subquery in the rows' condition would build
+    // a temporary table in the engine at every call.
+    const std::vector<std::vector<QVariant>> listy = session.selectRows(
+        session.resolveSql(QStringLiteral("SELECT Rok, Miesiac FROM \"f0012Y&D\" "
+                                          "WHERE DataWystawienia >= ? AND DataWystawienia < ?"),
+            FirmDbPath),
+        {od, od.addMonths(1)});
+    std::vector<std::pair<QVariant, QVariant>> miesiace;
+    for (const std::vector<QVariant>& lista : listy) {
+        std::pair<QVariant, QVariant> m{lista[0], lista[1]};
+        if (std::find(miesiace.begin(), miesiace.end(), m) == miesiace.end())
+            miesiace.push_back(std::move(m));
+    }
+    const QVariant pomijanyWiersz = pomijane.wiersz ? QVariant(*pomijane.wiersz) : QVariant();
+    qint64 wiersze = 0;
+    for (const auto& [rok, mies] : miesiace)
+        wiersze += suma(session,
+            QStringLiteral("SELECT COALESCE(SUM(CAST(ROUND(PrzychodZUS * 10000) AS INTEGER)), 0) "
+                           "FROM \"f0001Y&D\" WHERE Pracownik = ?1 AND Rok = ?2 AND Miesiac = ?3 "
+                           "AND (?4 IS NULL OR Id <> ?4)"),
+            {pracownik, rok, mies, pomijanyWiersz});
     const qint64 rachunki = suma(session,
         QStringLiteral("SELECT COALESCE(SUM(CAST(ROUND(c.ZUSNaWypadkowe * 10000) AS INTEGER)), 0) "
                        "FROM \"FRach_YD\" c WHERE c.Pracownik = ?1 "
@@ -69,6 +83,7 @@ sys::Currency PodstawaFunduszuPracy(
             od.addMonths(1)});
     return sys::Currency::fromRaw(wiersze + rachunki);
 }
+
 bool ZwolnionyZFPWiek(const QDate& dataWyplaty, const QDate& dataUrodzenia, bool plec)
 {
     if (!dataWyplaty.isValid() || !dataUrodzenia.isValid() || dataWyplaty < QDate(2009, 7, 1))
@@ -162,6 +177,10 @@ void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDa
 
     // Payroll rows of the lists issued in the month: the basic list's fund on
     // the base to the grosz, the first additional list's on its own base.
+    // The month's lists are read first (CROSS JOIN keeps that order), so that
+    // the person's rows of each are found through the index by person, year
+    // and month instead of reading every row the person ever had: a new row
+    // of a person with no other title of the month runs this at every save.
     struct ZmianaWiersza {
         int id;
         double fp, dodatFP, roznica, roznicaDodat;
@@ -170,8 +189,9 @@ void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDa
     kazdyWiersz(session,
         QStringLiteral("SELECT r.Id, r.Rok, r.Miesiac, r.PrzychodZUS, r.PrzychodZUSDodatk, "
                        "r.ZUSFPp, r.ZUSFP, r.ZUSdodatFP, l.DataWystawienia "
-                       "FROM \"f0001Y&D\" r JOIN \"f0012Y&D\" l ON l.Rok = r.Rok "
-                       "AND l.Miesiac = r.Miesiac WHERE r.Pracownik = :aPracownik "
+                       "FROM \"f0012Y&D\" l CROSS JOIN \"f0001Y&D\" r "
+                       "WHERE r.Pracownik = :aPracownik AND r.Rok = l.Rok "
+                       "AND r.Miesiac = l.Miesiac "
                        "AND (:aWiersz IS NULL OR r.Id <> :aWiersz) "
                        "AND l.DataWystawienia >= :aOd AND l.DataWystawienia < :aDo"),
         parametry, [&](const db::Dataset& r) {
