@@ -736,6 +736,12 @@ private:
     // read), and the message of a record that stopped the reading.
     Kalendarz kalendarz_;
     int kalendarzPracownika_ = 0;
+    // The employee's calendar of a period, as read while the calendar table
+    // stands as it was: one pass of a row asks for the same period several
+    // times, and a month's run for each employee's.
+    Kalendarz kalendarzOkresu(int pracownik, const OkresRozliczenia& okres);
+    struct KalendarzeOkresow;
+    std::unique_ptr<KalendarzeOkresow> kalendarze_;
     // The defaults of a month without a norm, with their messages.
     void ustawDomyslnaNorme();
 };
