@@ -22,6 +22,8 @@
 #include <exception>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 double StopaPodatku = 0.0;
 
@@ -699,11 +701,57 @@ void PayrollRowCalc::SetOkresRozliczenia()
     NiepelnyMiesiac = okres.NiepelnyMiesiac;
 }
 
+// The periods read last, each with the version of the calendar table it was
+// read at; a version that is not valid (outside a transaction, kept reads
+// off) keeps nothing.
+struct PayrollRowCalc::KalendarzeOkresow {
+    struct Okres {
+        int pracownik = 0;
+        OkresRozliczenia okres;
+        db::Session::TableVersion wersja;
+        Kalendarz kalendarz;
+    };
+    // The settlement period and the whole month, which are one for most rows.
+    static constexpr std::size_t Pojemnosc = 2;
+    std::vector<Okres> okresy;
+    // The calendar table of `folder` as the table names stood at `nazwy`.
+    QString folder;
+    quint64 nazwy = 0;
+    std::optional<db::TableRef> tabela;
+};
+
+Kalendarz PayrollRowCalc::kalendarzOkresu(int pracownik, const OkresRozliczenia& okres)
+{
+    if (!kalendarze_)
+        kalendarze_ = std::make_unique<KalendarzeOkresow>();
+    KalendarzeOkresow& k = *kalendarze_;
+    if (k.folder != FirmDbPath || k.nazwy != session_.tablesStamp() || !k.tabela) {
+        k.okresy.clear();
+        k.folder = FirmDbPath;
+        k.tabela = session_.findTable(QStringLiteral("f0007Y&D"), FirmDbPath);
+        k.nazwy = session_.tablesStamp();
+    }
+    // Without the table the reading reports it.
+    const db::Session::TableVersion wersja
+        = k.tabela ? session_.tableVersion(*k.tabela) : db::Session::TableVersion{};
+    for (const KalendarzeOkresow::Okres& o : k.okresy)
+        if (wersja.valid() && o.wersja == wersja && o.pracownik == pracownik
+            && o.okres.OkresOd == okres.OkresOd && o.okres.OkresDo == okres.OkresDo
+            && o.okres.NiepelnyMiesiac == okres.NiepelnyMiesiac)
+            return o.kalendarz;
+    Kalendarz kalendarz = CzytnikDniPracy(session_, FirmDbPath).KalendarzOkresu(pracownik, okres);
+    if (wersja.valid()) {
+        if (k.okresy.size() == KalendarzeOkresow::Pojemnosc)
+            k.okresy.erase(k.okresy.begin());
+        k.okresy.push_back({pracownik, okres, wersja, kalendarz});
+    }
+    return kalendarz;
+}
+
 void PayrollRowCalc::OpenKalendarz()
 {
     kalendarzPracownika_ = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
-    kalendarz_ = CzytnikDniPracy(session_, FirmDbPath)
-                     .KalendarzOkresu(kalendarzPracownika_, {OkresOd, OkresDo, NiepelnyMiesiac});
+    kalendarz_ = kalendarzOkresu(kalendarzPracownika_, {OkresOd, OkresDo, NiepelnyMiesiac});
 }
 
 void PayrollRowCalc::krokCalcDniGodzinyPracy()
@@ -802,7 +850,7 @@ double PayrollRowCalc::GodzinyUrlopu()
     // The whole month's calendar, not the settlement period's.
     CzytnikDniPracy czytnik(session_, FirmDbPath);
     kalendarzPracownika_ = e.fieldByName(QStringLiteral("Pracownik")).asInteger();
-    kalendarz_ = czytnik.KalendarzOkresu(kalendarzPracownika_,
+    kalendarz_ = kalendarzOkresu(kalendarzPracownika_,
         {sys::localDateTime(PoczatekOkresu), sys::localDateTime(KoniecOkresu), false});
     if (!kalendarz_.blad.isEmpty())
         AddBladFmt(bledy::UszkodzonyKalendarz, {kalendarz_.blad});

@@ -12,7 +12,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace db {
 class Dataset;
@@ -550,10 +551,13 @@ private:
     long double wartosc(const char* nazwa) const;
     void ustaw(const char* nazwa, long double kwota);
     // The row's field a literal names, found by name once: the steps ask
-    // for the same few dozen fields thousands of times in a month's run.
-    // The fields of tblEtaty stay valid across its reopenings.
+    // for the same few dozen fields thousands of times for each row. The
+    // fields of tblEtaty stay valid across its reopenings. They are kept by
+    // the literal's address in an open-addressed table of a power-of-two
+    // size, at most half full, whose probe is a multiply and a shift.
     db::Field& poleWiersza(const char* nazwa) const;
-    mutable std::unordered_map<const char*, db::Field*> pola_;
+    mutable std::vector<std::pair<const char*, db::Field*>> pola_;
+    mutable std::size_t polaZajete_ = 0;
     // The tax scale of the payment year is current on DM1.tblStopyPod.
     bool skalaPodatkowa();
     // The tax scale's rate ("Proc_k", k 1-5) and threshold ("Stopa_k", k 1-4) columns.
@@ -736,6 +740,12 @@ private:
     // read), and the message of a record that stopped the reading.
     Kalendarz kalendarz_;
     int kalendarzPracownika_ = 0;
+    // The employee's calendar of a period, as read while the calendar table
+    // stands as it was: one pass of a row asks for the same period several
+    // times, and a month's run for each employee's.
+    Kalendarz kalendarzOkresu(int pracownik, const OkresRozliczenia& okres);
+    struct KalendarzeOkresow;
+    std::unique_ptr<KalendarzeOkresow> kalendarze_;
     // The defaults of a month without a norm, with their messages.
     void ustawDomyslnaNorme();
 };

@@ -6,6 +6,7 @@
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/field.h"
 #include "platform/db/tabledataset.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/currency.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/dbcontrols.h"
@@ -378,6 +379,25 @@ TEST_F(BasicPayTest, ReportEntries)
 
 // A calendar record that cannot be read: the rate is the card's whole rate
 // and the step ends with the reading's error.
+// Inside one transaction (a month's run) the calendar read for a period is
+// kept: a day changed in that transaction must count at the next pass.
+TEST_F(BasicPayTest, ACalendarChangedInTheSameTransactionIsReadAgain)
+{
+    const qint64 p = zatrudniony(QDate(2000, 1, 1), marzec21());
+    db::Transaction transaction(*yd);
+    PayrollRowCalc& r = otworz(wiersz(p));
+    r.CalcDniGodzinyPracy();
+    EXPECT_EQ(pole("DniPracy"), 21);
+    yd->execSql(QStringLiteral("UPDATE \"f0007Y&D\" SET TypDnia = 0, TimeIn = :od, TimeOut = :do "
+                               "WHERE IDPracownika = :p AND TimeIn = :dzien"),
+        {{QStringLiteral("od"), at(2004, 3, 31, 8)}, {QStringLiteral("do"), at(2004, 3, 31, 16)},
+            {QStringLiteral("p"), p}, {QStringLiteral("dzien"), at(2004, 3, 31)}},
+        firm);
+    r.CalcDniGodzinyPracy();
+    EXPECT_EQ(pole("DniPracy"), 22);
+    r.Anuluj();
+}
+
 TEST_F(BasicPayTest, AnUnreadableCalendarLeavesTheFullRateAndStopsTheStep)
 {
     const qint64 p = zatrudniony(QDate(2004, 3, 11), marzec(), {{"Ryczalt", 3000}});

@@ -11,6 +11,7 @@
 #include "zus/kedu/kedurecords.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 namespace {
 
@@ -300,6 +301,34 @@ TEST_F(ZusTest, TheLabourFundSeesTitlesWrittenInTheSameTransaction)
         QStringLiteral("d0019Y&D"), {{"Rok", 2004}, {"Data", QDate(2004, 3, 1)}, {"Kwota", 2100}});
     c.CalcZUS();
     sprawdz({{"ZUSFP", 0}});
+}
+
+// The month's base counts a person's row once when two lists of its month
+// were issued in the month, and leaves out rows of lists issued in another
+// month, other persons' rows and the titles skipped.
+TEST_F(ZusTest, TheMonthsBaseCountsEachRowOnceByTheIssueOfItsLists)
+{
+    for (const auto& [miesiac, wystawiona] : {std::pair{2, QDate(2005, 3, 5)},
+             std::pair{2, QDate(2005, 3, 20)}, std::pair{3, QDate(2005, 4, 2)}})
+        addFirmRow(QStringLiteral("f0012Y&D"),
+            {{"Rok", 2005}, {"Miesiac", miesiac}, {"DataWystawienia", wystawiona}});
+    constexpr int osoba = 901;
+    const qint64 luty = addFirmRow(QStringLiteral("f0001Y&D"),
+        {{"Pracownik", osoba}, {"Rok", 2005}, {"Miesiac", 2}, {"PrzychodZUS", 1000.10}});
+    addFirmRow(QStringLiteral("f0001Y&D"),
+        {{"Pracownik", osoba}, {"Rok", 2005}, {"Miesiac", 3}, {"PrzychodZUS", 500}});
+    addFirmRow(QStringLiteral("f0001Y&D"),
+        {{"Pracownik", osoba + 1}, {"Rok", 2005}, {"Miesiac", 2}, {"PrzychodZUS", 300}});
+    const qint64 rachunek = addFirmRow(QStringLiteral("FRach_YD"),
+        {{"Pracownik", osoba}, {"DataRachunku", QDate(2005, 3, 10)}, {"ZUSNaWypadkowe", 200}});
+
+    const QDate marzec(2005, 3, 15);
+    EXPECT_EQ(PodstawaFunduszuPracy(*yd, osoba, marzec, {}), zl(1200.10));
+    EXPECT_EQ(PodstawaFunduszuPracy(*yd, osoba, marzec, {int(luty), std::nullopt}), zl(200));
+    EXPECT_EQ(
+        PodstawaFunduszuPracy(*yd, osoba, marzec, {std::nullopt, int(rachunek)}), zl(1000.10));
+    EXPECT_EQ(PodstawaFunduszuPracy(*yd, osoba, QDate(2005, 4, 1), {}), zl(500));
+    EXPECT_EQ(PodstawaFunduszuPracy(*yd, osoba, QDate(2005, 2, 1), {}), zl(0));
 }
 
 TEST_F(ZusTest, TheBridgingPensionFromListsPaidIn2010)
