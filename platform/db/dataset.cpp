@@ -35,6 +35,20 @@ bool sameStored(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
+// name == text, compared in place: a field name is short, and the general
+// comparison's set-up costs more than the characters.
+bool sameName(const QString& name, QLatin1StringView text)
+{
+    if (name.size() != text.size())
+        return false;
+    const QChar* unit = name.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (unit[i].unicode() != static_cast<uchar>(text[i].toLatin1()))
+            return false;
+    }
+    return true;
+}
+
 // A text of its own: a copy of a view would change with the buffer it views.
 QString ownCopy(const QString& text)
 {
@@ -213,7 +227,7 @@ Field* Dataset::findField(const QString& name) const
 Field* Dataset::findField(QLatin1StringView name) const
 {
     const auto hit = nameHits_.constFind(name.data());
-    if (hit != nameHits_.cend() && hit->name == name)
+    if (hit != nameHits_.cend() && sameName(hit->name, name))
         return hit->field;
     return rememberField(name.data(), QString(name));
 }

@@ -259,9 +259,17 @@ std::optional<QVariant> convertSameType(const QVariant& value, FieldType type, i
             return QVariant(int(number));
     }
     if (type == FieldType::Money) {
-        if (held == QMetaType::fromType<sys::Currency>())
-            return QVariant(
-                sys::Currency::fromDouble(stored<sys::Currency>(value).toDouble()).toDouble());
+        if (held == QMetaType::fromType<sys::Currency>()) {
+            // Below 2^51 ten-thousandths an amount's double reads back as the
+            // same amount (the error of the double stays under half a unit),
+            // so it is stored as it is; a larger one is rounded through as
+            // any double is.
+            const sys::Currency amount = stored<sys::Currency>(value);
+            constexpr qint64 Exact = qint64(1) << 51;
+            if (amount.raw() > -Exact && amount.raw() < Exact)
+                return QVariant(amount.toDouble());
+            return QVariant(sys::Currency::fromDouble(amount.toDouble()).toDouble());
+        }
         if (held == QMetaType::fromType<double>())
             return QVariant(sys::Currency::fromDouble(stored<double>(value)).toDouble());
     }
