@@ -2,6 +2,7 @@
 
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/db/datasource.h"
 #include "platform/db/session.h"
@@ -19,6 +20,33 @@ const QVariant& nullValue()
 bool isNullValue(const QVariant& value)
 {
     return !value.isValid() || value.isNull();
+}
+
+// Whether two values in storage form would be stored alike: of one type and
+// equal, a double to the bit (0.0 and -0.0 are stored differently).
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() != b.metaType())
+        return false;
+    if (!a.isValid())
+        return true;
+    if (a.metaType() == QMetaType::fromType<double>())
+        return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
+    return a == b;
+}
+
+// name == text, compared in place: a field name is short, and the general
+// comparison's set-up costs more than the characters.
+bool sameName(const QString& name, QLatin1StringView text)
+{
+    if (name.size() != text.size())
+        return false;
+    const QChar* unit = name.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (unit[i].unicode() != static_cast<uchar>(text[i].toLatin1()))
+            return false;
+    }
+    return true;
 }
 
 // A text of its own: a copy of a view would change with the buffer it views.
@@ -199,7 +227,7 @@ Field* Dataset::findField(const QString& name) const
 Field* Dataset::findField(QLatin1StringView name) const
 {
     const auto hit = nameHits_.constFind(name.data());
-    if (hit != nameHits_.cend() && hit->name == name)
+    if (hit != nameHits_.cend() && sameName(hit->name, name))
         return hit->field;
     return rememberField(name.data(), QString(name));
 }
@@ -393,13 +421,13 @@ Row* Dataset::activeRow() const
     return current_.get();
 }
 
-void Dataset::setFieldValue(Field& field, const QVariant& value)
+void Dataset::setFieldValue(Field& field, QVariant value)
 {
     if (override_) {
         if (overrideState_ == DatasetState::CalcFields && field.kind() != FieldKind::Data) {
             const size_t slot = size_t(field.slot_);
             if (slot < override_->calculated.size())
-                override_->calculated[slot] = value;
+                override_->calculated[slot] = std::move(value);
             return;
         }
         throw DatabaseError(QStringLiteral("Pola '%1' nie można zmienić w tym miejscu zbioru '%2'")
@@ -412,22 +440,24 @@ void Dataset::setFieldValue(Field& field, const QVariant& value)
     const size_t slot = size_t(field.slot_);
     if (field.kind() != FieldKind::Data) {
         if (slot < edit_.calculated.size())
-            edit_.calculated[slot] = value;
+            edit_.calculated[slot] = std::move(value);
         notify(Notify::Field, &field);
         return;
     }
     if (field.isReadOnly())
         throw DatabaseError(QStringLiteral("Pole '%1' zbioru '%2' jest tylko do odczytu")
                                 .arg(field.name(), quotedName()));
-    QVariant previous = edit_.values[slot];
-    edit_.values[slot] = value;
+    // The old value moves out and back only when a handler may refuse the new one.
     if (field.onValidate) {
+        std::swap(edit_.values[slot], value);
         try {
             field.onValidate(field);
         } catch (...) {
-            edit_.values[slot] = std::move(previous);
+            edit_.values[slot] = std::move(value);
             throw;
         }
+    } else {
+        edit_.values[slot] = std::move(value);
     }
     editModified_[slot] = true;
     modified_ = true;
@@ -972,6 +1002,15 @@ void Dataset::post()
                 && isNullValue(edit_.values[size_t(field->slot_)]))
                 throw DatabaseError(QStringLiteral("Pole '%1' zbioru '%2' musi mieć wartość")
                                         .arg(field->name(), quotedName()));
+        }
+        // A column set to the value it was read with need not be written:
+        // an update writes what changed and leaves the rest as stored.
+        if (!inserting && current_) {
+            for (size_t slot = 0; slot < editModified_.size(); ++slot) {
+                if (editModified_[slot] && slot < current_->values.size()
+                    && sameStored(edit_.values[slot], current_->values[slot]))
+                    editModified_[slot] = false;
+            }
         }
         const PostKind kind
             = inserting ? (appending_ ? PostKind::Append : PostKind::Insert) : PostKind::Update;

@@ -383,7 +383,7 @@ private:
     template <typename How> void move(How&& how);
     void beginInsert(bool append);
     void initRecord();
-    void setFieldValue(Field& field, const QVariant& value);
+    void setFieldValue(Field& field, QVariant value);
     const QVariant& readValue(const Field& field) const;
     QVariant oldValue(const Field& field) const;
     Row* activeRow() const;

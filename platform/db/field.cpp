@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
@@ -212,8 +213,77 @@ QString toText(const QVariant& value)
 
 } // namespace
 
+namespace {
+
+// The type a field type stores a value as, when the value already has it;
+// none for the types converted whatever they hold.
+QMetaType storedAs(FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return QMetaType::fromType<int>();
+    case FieldType::LargeInt:
+        return QMetaType::fromType<qint64>();
+    case FieldType::Float:
+        return QMetaType::fromType<double>();
+    case FieldType::Boolean:
+        return QMetaType::fromType<bool>();
+    default:
+        return QMetaType();
+    }
+}
+
+// The storage form of a value that already has the type the field stores, or
+// of an amount for a money column; nullopt for every other value, which the
+// general conversion below handles. A calculation writes thousands of such
+// values per row, and this spares them the general conversion's type tests.
+std::optional<QVariant> convertSameType(const QVariant& value, FieldType type, int size)
+{
+    const QMetaType held = value.metaType();
+    if (held.isValid() && held == storedAs(type))
+        return value;
+    if (isTextType(type) && held == QMetaType::fromType<QString>()) {
+        const QString& text = stored<QString>(value);
+        if (text.isEmpty())
+            return QVariant();
+        if (type == FieldType::String && size > 0 && text.size() > size)
+            return QVariant(text.left(size));
+        return value;
+    }
+    if ((type == FieldType::Integer || type == FieldType::AutoInc)
+        && held == QMetaType::fromType<qint64>()) {
+        // Out of range the general conversion refuses it.
+        const qint64 number = stored<qint64>(value);
+        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+            return QVariant(int(number));
+    }
+    if (type == FieldType::Money) {
+        if (held == QMetaType::fromType<sys::Currency>()) {
+            // Below 2^51 ten-thousandths an amount's double reads back as the
+            // same amount (the error of the double stays under half a unit),
+            // so it is stored as it is; a larger one is rounded through as
+            // any double is.
+            const sys::Currency amount = stored<sys::Currency>(value);
+            constexpr qint64 Exact = qint64(1) << 51;
+            if (amount.raw() > -Exact && amount.raw() < Exact)
+                return QVariant(amount.toDouble());
+            return QVariant(sys::Currency::fromDouble(amount.toDouble()).toDouble());
+        }
+        if (held == QMetaType::fromType<double>())
+            return QVariant(sys::Currency::fromDouble(stored<double>(value)).toDouble());
+    }
+    if (type == FieldType::Date && held == QMetaType::fromType<QDate>())
+        return stored<QDate>(value).isValid() ? value : QVariant();
+    return std::nullopt;
+}
+
+} // namespace
+
 QVariant convertValue(const QVariant& value, FieldType type, int size, const QString& fieldName)
 {
+    if (std::optional<QVariant> same = convertSameType(value, type, size))
+        return *std::move(same);
     if (isNullValue(value))
         return QVariant();
     // An invalid date or time stands for none.
@@ -366,6 +436,8 @@ double Field::asFloat() const
 sys::Currency Field::asCurrency() const
 {
     const QVariant& v = dataset_->readValue(*this);
+    if (v.metaType() == QMetaType::fromType<double>())
+        return sys::Currency::fromDouble(stored<double>(v));
     if (isNullValue(v))
         return sys::Currency();
     if (isCurrency(v))

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTime>
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "platform/db/columnvalue.h"
 #include "platform/db/dataset.h"
@@ -786,21 +788,33 @@ QString Session::readKey(const QString& sql, const QVariantList& values)
     for (const QVariant& value : values) {
         const BoundValue bound = boundForm(value);
         key += QChar(0x1f);
+        // Numbers are written in place: a text made for each would cost an
+        // allocation per value of every read.
+        char digits[32];
         switch (bound.kind) {
         case engine::ValueKind::Null:
             key += QLatin1Char('N');
             break;
-        case engine::ValueKind::Integer:
-            key += QLatin1Char('I') + QString::number(bound.integer);
+        case engine::ValueKind::Integer: {
+            key += QLatin1Char('I');
+            const auto end = std::to_chars(std::begin(digits), std::end(digits), bound.integer);
+            key += QLatin1StringView(digits, end.ptr);
             break;
-        case engine::ValueKind::Float:
-            key += QLatin1Char('F') + QString::number(bound.number, 'g', 17);
+        }
+        case engine::ValueKind::Float: {
+            key += QLatin1Char('F');
+            const auto end = std::to_chars(
+                std::begin(digits), std::end(digits), bound.number, std::chars_format::general, 17);
+            key += QLatin1StringView(digits, end.ptr);
             break;
+        }
         case engine::ValueKind::Text:
-            key += QLatin1Char('T') + bound.text;
+            key += QLatin1Char('T');
+            key += bound.text;
             break;
         case engine::ValueKind::Blob:
-            key += QLatin1Char('B') + QString::fromLatin1(bound.blob.toHex());
+            key += QLatin1Char('B');
+            key += QLatin1StringView(bound.blob.toHex());
             break;
         }
     }

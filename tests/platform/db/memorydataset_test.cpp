@@ -97,3 +97,28 @@ TEST(LogicalFieldText, ShowsTheDisplayFormatsTexts)
 }
 
 } // namespace
+
+namespace {
+
+// A money field holds whole ten-thousandths: an amount set is stored as the
+// double that rounding it through a double gives, also at the sizes where a
+// double no longer tells neighbouring amounts apart (the last two).
+TEST(MoneyField, StoresAnAmountAsTheDoubleItRoundsTo)
+{
+    db::MemoryDataset d;
+    d.addField(db::FieldDef::data("Kwota", db::FieldType::Money));
+    d.open();
+    d.append();
+    db::Field& kwota = d.fieldByName("Kwota");
+    constexpr qint64 Exact = qint64(1) << 51;
+    for (const qint64 raw : {qint64(0), qint64(1), qint64(-12345678), Exact - 1, -(Exact - 1),
+             Exact, -Exact, Q_INT64_C(9007199254836020), qint64(1) << 62}) {
+        const sys::Currency amount = sys::Currency::fromRaw(raw);
+        kwota.setAsCurrency(amount);
+        const double expected = sys::Currency::fromDouble(amount.toDouble()).toDouble();
+        EXPECT_EQ(kwota.value().toDouble(), expected) << raw;
+        EXPECT_EQ(kwota.asCurrency(), sys::Currency::fromDouble(expected)) << raw;
+    }
+}
+
+} // namespace

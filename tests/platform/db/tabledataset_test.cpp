@@ -161,6 +161,45 @@ TEST_F(TableTest, AnUpdateWritesOnlyTheColumnsChanged)
     EXPECT_EQ(stored(), "Bednarek|5|9");
 }
 
+// "Nazwisko|Ryczalt|Dzial" of a person as stored.
+QString storedNameSumAndDepartment(db::Session& session, int id)
+{
+    const QString sql = QStringLiteral("SELECT Nazwisko || '|' || Ryczalt || '|' || Dzial "
+                                       "FROM 'f0003Y&D.db' WHERE Id = :id");
+    return session.scalar(sql, {{QStringLiteral("id"), id}}).toString();
+}
+
+TEST_F(TableTest, AColumnSetToTheValueItWasReadWithIsNotWritten)
+{
+    auto t = table("f0003Y&D");
+    t->open();
+    const int id = t->fieldByName("Id").asInteger();
+    const QVariant dzial = t->fieldByName("Dzial").value();
+    const QVariant ryczalt = t->fieldByName("Ryczalt").value();
+    const auto stored = [&] { return storedNameSumAndDepartment(*session, id); };
+    // Changed behind the dataset's back, in its own connection, so that no
+    // other workstation's change is to be seen: what the dataset writes shows.
+    session->execSql(
+        QStringLiteral("UPDATE 'f0003Y&D.db' SET Dzial = 9, Ryczalt = 5 WHERE Id = %1").arg(id));
+    t->edit();
+    t->fieldByName("Dzial").setValue(dzial);
+    t->fieldByName("Nazwisko").setAsString("Cieślak");
+    t->post();
+    EXPECT_EQ(stored(), "Cieślak|5|9");
+    // Nothing changed: nothing is written.
+    t->edit();
+    t->fieldByName("Ryczalt").setValue(ryczalt);
+    t->fieldByName("Nazwisko").setAsString("Cieślak");
+    t->post();
+    EXPECT_EQ(stored(), "Cieślak|5|9");
+    // A value changed is written, whatever was set alongside it.
+    t->edit();
+    t->fieldByName("Ryczalt").setAsCurrency(sys::Currency::fromInt(7));
+    t->fieldByName("Dzial").setValue(dzial);
+    t->post();
+    EXPECT_EQ(stored(), "Cieślak|7|9");
+}
+
 TEST_F(TableTest, EventsRunInTheDocumentedOrder)
 {
     auto t = table("f0003Y&D");
