@@ -1,5 +1,7 @@
 #include "common/msgbox.h"
 
+#include "common/firmoptions.h"
+
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dblookupcombo.h"
 #include "platform/ui/keyboard.h"
@@ -452,8 +454,13 @@ QString qtFilter(const QString& filter)
 
 } // namespace
 
-QString ExecuteSaveDialog(const SaveDialogRequest& request)
+QString ExecuteSaveDialog(const SaveDialogRequest& asked)
 {
+    // A bare or Windows name opens in the documents folder, not in whatever
+    // folder the program happened to be started from.
+    SaveDialogRequest request = asked;
+    if (!request.fileName.trimmed().isEmpty())
+        request.fileName = ExportFilePath(request.fileName, request.fileName);
     QString chosen;
     if (const SaveDialogHandler& handler = saveDialogHandler()) {
         chosen = handler(request);

@@ -3,6 +3,7 @@
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "common/workingmonth.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "hr/editperson.h"
@@ -779,7 +780,7 @@ ui::ModalResult TfrmEditSwiadectwo2003::ShowAdd()
         const FirmOptions& options = CurrentFirmOptions;
         setField("MIEJSCE_WYSTAW", options.edtUmowyMiejsce);
         setField("SAD_PRACY1", options.edtUmowySadPracy);
-        setField("DATA_WYSTAW", sys::today());
+        setField("DATA_WYSTAW", TodayInWorkingMonth());
         setField("DNI_CHOROB_PLATNE_92KP", QStringLiteral("nie"));
         setField("ZWOlNIENIA_188KP", QStringLiteral("0 dni"));
         setField("OKRES_SKROC", NieDotyczy);

@@ -1,3 +1,4 @@
+#include "common/firmoptions.h"
 #include "common/gridexport.h"
 #include "common/msgbox.h"
 #include "platform/db/datasource.h"
@@ -87,7 +88,8 @@ TEST_F(GridExport, WritesColumnTitlesThenDisplayTextsTabSeparated)
 
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].title, QStringLiteral("Eksport do zbioru tekstowego"));
-    EXPECT_EQ(requests[0].fileName, QStringLiteral("lista"));
+    // A bare name is proposed in the documents folder, not the working one.
+    EXPECT_EQ(requests[0].fileName, ExportFilePath({}, QStringLiteral("lista")));
     EXPECT_EQ(requests[0].defaultExt, QStringLiteral("TXT"));
     EXPECT_EQ(requests[0].filter, QStringLiteral("Zbiory tekstowe|*.TXT|Wszystkie zbiory|*.*"));
 }

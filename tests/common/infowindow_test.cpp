@@ -1,3 +1,4 @@
+#include "common/firmoptions.h"
 #include "common/msgbox.h"
 #include "common/qvinfowindow.h"
 #include "common/shblad.h"
@@ -74,7 +75,7 @@ TEST(InfoWindow, ErrorWindowShowsNumberTextAndTheExceptionAsDetails)
         QStringLiteral("Błąd przy próbie odczytu."), QStringLiteral("YA_0005"));
 
     ASSERT_EQ(save.requests.size(), 1);
-    EXPECT_EQ(save.requests[0].fileName, QStringLiteral("Blad.txt"));
+    EXPECT_EQ(save.requests[0].fileName, ExportFilePath({}, QStringLiteral("Blad.txt")));
     EXPECT_EQ(save.requests[0].defaultExt, QStringLiteral("txt"));
     // Windows-1250: "ę" is 0xEA.
     EXPECT_EQ(fileBytes(dir.file("Blad.txt")), QByteArray("Tabela D00008AD: brak dost\xEApu\r\n"));

@@ -119,13 +119,18 @@ TEST_F(CertificateTest, ANewCertificateIsPreparedFromTheEmploymentAndSavedWithIt
     employment();
     open();
     BrowseKind = bkSwiadectwoPracy;
+    // Worked on in March while the clock says April: dated in the working month.
     const sys::FixedClock clock(QDate(2004, 4, 2));
+    A_Rok = 2004;
+    A_Miesiac = 3;
     test::ModalDriver modal;
     modal.expect<TfrmFindPerson>([&](TfrmFindPerson& p) { chooseContract(p, umowa); });
     modal.expect<TfrmEditSwiadectwo2003>([&](TfrmEditSwiadectwo2003& e) {
         auto value = [&](const char* f) {
             return e.CertificateData->fieldByName(QLatin1String(f)).asString();
         };
+        EXPECT_EQ(e.CertificateData->fieldByName(QStringLiteral("DATA_WYSTAW")).asDate(),
+            QDate(2004, 3, 1));
         EXPECT_EQ(e.pcEdycja->currentIndex(), 0);
         EXPECT_EQ(e.lblNazwisko->text(), QStringLiteral("Jan Kowal"));
         EXPECT_EQ(value("URlOP_WYP"),

@@ -1,3 +1,4 @@
+#include "common/firmoptions.h"
 #include "payroll/forms/parametry.h"
 
 #include "common/globvar.h"
@@ -1018,7 +1019,7 @@ TEST_F(OptionsDialog, FileChoosersStartFromTheCurrentPathAndTakeTheChosenFile)
     EXPECT_EQ(requests[1].defaultExt, QStringLiteral("xml"));
     EXPECT_TRUE(requests[1].fileName.endsWith(QStringLiteral("/export.xml")))
         << qPrintable(requests[1].fileName);
-    EXPECT_EQ(requests[2].fileName, QStringLiteral("ListaPlacRachunki.xml"));
+    EXPECT_EQ(requests[2].fileName, ExportFilePath({}, QStringLiteral("ListaPlacRachunki.xml")));
     EXPECT_TRUE(form->edXMLListaPlac->text().isEmpty()) << "a cancelled dialog changes nothing";
 }
 

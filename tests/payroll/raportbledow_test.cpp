@@ -1,3 +1,4 @@
+#include "common/firmoptions.h"
 #include "payroll/forms/panelbledow.h"
 #include "payroll/row/raportbledow.h"
 
@@ -306,7 +307,7 @@ TEST_F(ZapisListy, WritesTheLinesUnchangedOnePerLine)
     EXPECT_TRUE(ZapiszListeBledow(lista, u8("Etaty lista błędów.txt")));
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].title, QStringLiteral("Zapisz jako"));
-    EXPECT_EQ(requests[0].fileName, u8("Etaty lista błędów.txt"));
+    EXPECT_EQ(requests[0].fileName, ExportFilePath({}, u8("Etaty lista błędów.txt")));
     EXPECT_EQ(
         requests[0].filter, QStringLiteral("Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki|*.*"));
     // Windows-1250: Ż = AF, ł = B3, ż = BF, ą = B9, ę = EA, ó = F3.
