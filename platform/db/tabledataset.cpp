@@ -581,12 +581,14 @@ QString TableDataset::baseWhere(std::vector<QVariant>& binds) const
             ? QStringLiteral("%1 > ?%2").arg(column, part.collate())
             : QStringLiteral("(%1 IS NULL OR %1 < ?%2)").arg(column, part.collate());
     };
-    auto bound = [&](const QVariantList& values, bool lower) {
+    // Rows at or after (lower) or at or before the key `values`, compared from
+    // the index part `from` on.
+    auto bound = [&](const QVariantList& values, bool lower, int from) {
         QStringList alternatives;
         const int n = int(std::min<qsizetype>(values.size(), qsizetype(c.order.size())));
-        for (int k = 0; k < n; ++k) {
+        for (int k = from; k < n; ++k) {
             QStringList terms;
-            for (int j = 0; j < k; ++j)
+            for (int j = from; j < k; ++j)
                 terms << equal(c.order[size_t(j)], values[j]);
             const OrderPart& part = c.order[size_t(k)];
             if (k + 1 < n)
@@ -630,7 +632,18 @@ QString TableDataset::baseWhere(std::vector<QVariant>& binds) const
                     values[i], c.order[size_t(i)].type, 0, c.order[size_t(i)].column);
             return result;
         };
-        parts << bound(typed(rangeStart_), true) << bound(typed(rangeEnd_), false);
+        const QVariantList start = typed(rangeStart_);
+        const QVariantList end = typed(rangeEnd_);
+        // The first parts on which both ends agree are written as equalities:
+        // the engine then searches the index for them, where the alternatives
+        // of the bounds alone make it scan the whole index.
+        int agreed = 0;
+        while (agreed < start.size() && agreed < end.size() && !isNullValue(start[agreed])
+            && start[agreed] == end[agreed]) {
+            parts << equal(c.order[size_t(agreed)], start[agreed]);
+            ++agreed;
+        }
+        parts << bound(start, true, agreed) << bound(end, false, agreed);
     }
     return parts.join(QStringLiteral(" AND "));
 }

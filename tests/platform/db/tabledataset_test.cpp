@@ -460,6 +460,11 @@ TEST_F(TableTest, FindKeyFindNearestAndRange)
     EXPECT_EQ(column(*t, "Nazwisko"), QStringList({"Kowalska", "Lucyna", "Nowak"}));
     t->setRange({1, "Ł"}, {2, "Lucyna"});
     EXPECT_EQ(column(*t, "Nazwisko"), QStringList({"Łukasz", "Żak", "Kowalska", "Lucyna"}));
+    // Ends that agree on their first parts, in part or whole.
+    t->setRange({2, "K"}, {2, "M"});
+    EXPECT_EQ(column(*t, "Nazwisko"), QStringList({"Kowalska", "Lucyna"}));
+    t->setRange({2, "Lucyna"}, {2, "Lucyna"});
+    EXPECT_EQ(column(*t, "Nazwisko"), QStringList({"Lucyna"}));
     t->cancelRange();
     EXPECT_EQ(t->recordCount(), 6);
 
