@@ -261,3 +261,7 @@ extern TfrmWydruku* frmWydruku;
 // `onCreated` runs once for a newly created window, before it is emptied: the
 // place to connect statusTextChanged and closed. Returns frmWydruku.
 TfrmWydruku* OpenPreview(const std::function<void(TfrmWydruku&)>& onCreated = {});
+
+// How a print run outside the shell opens the shell's preview (OpenPreview
+// with the shell's connections) when it is ready to add its pages.
+using PreviewOpener = std::function<TfrmWydruku&()>;

@@ -5,9 +5,8 @@
 #include "common/wydruku.h"
 #include "contracts/brrachunki.h"
 #include "contracts/brzlec.h"
+#include "contracts/contractprint.h"
 #include "contracts/dlgwyzlecone.h"
-#include "contracts/reprachunek.h"
-#include "contracts/repzestzlecen.h"
 #include "contracts/sltresciumow.h"
 #include "contracts/typumowy.h"
 #include "data/dm_proc.h"
@@ -17,12 +16,8 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
 #include "rtf/dlgopenszablon.h"
-#include "rtf/repdziel.h"
-#include "rtf/repumowazlec.h"
 
 #include <QStyle>
-
-#include <algorithm>
 
 namespace {
 
@@ -39,10 +34,10 @@ TfrmBrowseZlec& contractBrowser()
     return *frmBrowseZlec;
 }
 
-// A contract document of the kind `Form` from the template in
-// SzablonFileName for every contract marked in the contract browser, in its
-// order.
-template <class Form> void printContracts(TfrmMainForm& main, const QString& reportName)
+// The contract document of `kind` for every contract marked in the contract
+// browser.
+void printMarkedContracts(
+    ContractDocument kind, const QString& reportName, const PreviewOpener& preview)
 {
     const QList<int> ids = TfrmBrowseZlec::MarkedIds(*contractBrowser().DBGrid1, false);
     if (ids.isEmpty()) {
@@ -51,28 +46,7 @@ template <class Form> void printContracts(TfrmMainForm& main, const QString& rep
             + reportName + MarkingHint);
         return;
     }
-    main.ShowPreview();
-    ui::FormPtr<Form> form(ui::createForm<Form>(nullptr));
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
-    db::Dataset& contracts = form->Contracts();
-    TfrmWydruku* preview = frmWydruku;
-    preview->StartProgress(int(ids.size()));
-    try {
-        for (const int id : ids) {
-            if (!contracts.locate(QStringLiteral("id"), id))
-                RaiseError(
-                    QStringLiteral("Nie znaleziono umowy o numerze identyfikacyjnym %1.").arg(id));
-            form->FormActivate();
-            preview->AddReport(form->QuickRep1);
-            preview->StepProgress();
-        }
-    } catch (...) {
-        preview->EndProgress();
-        throw;
-    }
-    preview->EndProgress();
-    preview->ShowPages();
+    printContracts(kind, ids, preview);
 }
 
 // Clears the flag of the specific-work captions when a print run ends.
@@ -81,49 +55,21 @@ struct ClearDzielo {
     ~ClearDzielo() { flag = false; }
 };
 
-// The bill printout of each bill marked in `grid` (of the current one when
-// none is marked), in the grid's order, into the common preview. Bills whose
-// contractor or contract is gone print with those fields empty and are named
-// once afterwards.
-void printBills(TfrmMainForm& main, ui::DbGrid* grid)
+// The bills marked in `grid` (the current one when none is marked); bills
+// whose contractor or contract is gone are named once afterwards.
+void printMarkedBills(ui::DbGrid* grid, bool specificWork, const PreviewOpener& preview)
 {
     db::Dataset* rows = grid ? grid->dataset() : nullptr;
     if (!rows || !rows->isActive() || rows->isEmpty()) {
         ShowInformation(QStringLiteral("Brak rachunkow do wydrukowania."));
         return;
     }
-    const QList<int> ids = TfrmBrowseZlec::MarkedIds(*grid, true);
-    main.ShowPreview();
-    TfrmRepRachunek form;
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
-    db::Dataset& bills = form.Bills();
-    if (!bills.isActive())
-        bills.open();
-    TfrmWydruku* preview = frmWydruku;
-    preview->StartProgress(int(ids.size()));
-    try {
-        for (const int id : ids) {
-            // Printing whichever bill is current would show another bill.
-            if (!bills.locate(QStringLiteral("id"), id))
-                RaiseError(QStringLiteral("Nie znaleziono rachunku o numerze identyfikacyjnym %1.")
-                               .arg(id));
-            if (main.RachunekDoDziela)
-                form.SetDzieloCaptions();
-            form.FormActivate();
-            preview->AddReport(form.QuickRep1);
-            preview->StepProgress();
-        }
-    } catch (...) {
-        preview->EndProgress();
-        throw;
-    }
-    preview->EndProgress();
-    preview->ShowPages();
-    if (!form.Incomplete.isEmpty())
+    const BillPrint done
+        = printBills(TfrmBrowseZlec::MarkedIds(*grid, true), specificWork, preview);
+    if (!done.incomplete.isEmpty())
         ShowInformation(QStringLiteral("Rachunki bez zleceniobiorcy lub umowy w kartotece "
                                        "(ich dane wydrukowano puste): ")
-            + form.Incomplete.join(QStringLiteral(", ")));
+            + done.incomplete.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -276,57 +222,35 @@ void TfrmMainForm::mItemZleceniaRachunkiClick()
 
 void TfrmMainForm::Zestawienietabelkowe1Click()
 {
-    TfrmRepZestZlecen form;
+    BillSummaryRequest request;
     {
         const ui::FormPtr<TfrmDialogWyZlecone> dialog = ui::makeForm<TfrmDialogWyZlecone>(this);
         connect(dialog.get(), &TfrmDialogWyZlecone::helpRequested, this,
             ui::guarded([this](int context) { FormHelp(context); }));
         if (dialog->showModal() != ui::ModalResult::Yes)
             return;
-        form.DataOd = dialog->dteOkresOd->date();
-        form.DataDo = dialog->dteOkresDo->date();
-        form.Typy = dialog->frmTypUmowy->Flags();
-        form.Sortowanie = dialog->rgrpSortowanie->itemIndex();
+        request = {dialog->dteOkresOd->date(), dialog->dteOkresDo->date(),
+            dialog->frmTypUmowy->Flags(), dialog->rgrpSortowanie->itemIndex()};
     }
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
-    // A period that is no period, or no type, has no bills.
-    const bool anyType = std::ranges::any_of(form.Typy, [](bool on) { return on; });
-    if (form.DataOd.isValid() && form.DataDo.isValid() && form.DataOd <= form.DataDo && anyType)
-        form.FormActivate();
-    if (form.mmtUmowyAndRach.isEmpty()) {
+    if (!printBillTable(request, previewOpener()))
         ShowInformation(
             QStringLiteral("Brak rachunków do umów zlecenia / o dzieło w wybranym okresie."));
-        return;
-    }
-    ShowPreview();
-    frmWydruku->AddReport(form.QuickRep1);
-    frmWydruku->ShowPages();
 }
 
 void TfrmMainForm::mniSumywgdzialow1Click()
 {
-    TfrmRepZestZlecenDzialu form;
+    BillSummaryRequest request;
     {
         const ui::FormPtr<TfrmDialogWyZleconeTyp> dialog
             = ui::makeForm<TfrmDialogWyZleconeTyp>(this);
         if (dialog->showModal() != ui::ModalResult::Yes)
             return;
-        form.Typy = dialog->frmTypUmowy->Flags();
+        request.types = dialog->frmTypUmowy->Flags();
     }
-    form.DataOd = QDate(A_Rok, A_Miesiac, 1);
-    form.DataDo = form.DataOd.addMonths(1);
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
-    if (std::ranges::any_of(form.Typy, [](bool on) { return on; }))
-        form.FormActivate();
-    if (form.mmtUmowyAndRach.isEmpty()) {
+    request.from = QDate(A_Rok, A_Miesiac, 1);
+    request.to = request.from.addMonths(1);
+    if (!printDepartmentSums(request, previewOpener()))
         ShowInformation(QStringLiteral("Brak umów zlecenia i o dzieło w wybranym okresie"));
-        return;
-    }
-    ShowPreview();
-    frmWydruku->AddReport(form.QuickRep1);
-    frmWydruku->ShowPages();
 }
 
 void TfrmMainForm::miSl_TResciUmZlecClick()
@@ -360,7 +284,7 @@ void TfrmMainForm::Rachunek1Click()
 {
     // Every bill print ends with the plain captions again.
     const ClearDzielo clear{RachunekDoDziela};
-    printBills(*this, contractBrowser().grdRachunki);
+    printMarkedBills(contractBrowser().grdRachunki, RachunekDoDziela, previewOpener());
 }
 
 void TfrmMainForm::RachunekDzielo1Click()
@@ -373,17 +297,19 @@ void TfrmMainForm::RachunekManyClick()
 {
     if (!frmBrRachunki)
         RaiseError(QStringLiteral("Przeglądarka rachunków nie jest otwarta."));
-    printBills(*this, frmBrRachunki->grdBrowse);
+    printMarkedBills(frmBrRachunki->grdBrowse, RachunekDoDziela, previewOpener());
 }
 
 void TfrmMainForm::UmowaZlecenie2Click()
 {
-    printContracts<TfrmRepUmowaZlec>(*this, QStringLiteral("Umowa Zlecenie"));
+    printMarkedContracts(
+        ContractDocument::Mandate, QStringLiteral("Umowa Zlecenie"), previewOpener());
 }
 
 void TfrmMainForm::Umowaodzieo1Click()
 {
-    printContracts<TfrmRepDzielo>(*this, QStringLiteral("Umowy o Dzieło"));
+    printMarkedContracts(
+        ContractDocument::SpecificWork, QStringLiteral("Umowy o Dzieło"), previewOpener());
 }
 
 void TfrmMainForm::mnuItmEdytorRxRTF1Click()

@@ -1737,6 +1737,14 @@ void TfrmMainForm::ShowPreview()
     });
 }
 
+std::function<TfrmWydruku&()> TfrmMainForm::previewOpener()
+{
+    return [this]() -> TfrmWydruku& {
+        ShowPreview();
+        return *frmWydruku;
+    };
+}
+
 void TfrmMainForm::ClosePreview()
 {
     CloseBrowser(frmWydruku);

@@ -25,6 +25,7 @@ namespace db {
 class Session;
 }
 class TDM1;
+class TfrmWydruku;
 struct YearChooserRequest;
 
 // The main window: the MDI frame of the whole program. Created once by the
@@ -514,6 +515,8 @@ public:
     void mItemMinimalnepodstawyZUSClick();
     void ClosePreview();
     void ShowPreview();
+    // ShowPreview for a print run of a subsystem, which then adds its pages.
+    std::function<TfrmWydruku&()> previewOpener();
     void Kaskada1Click();
     void Ssiadujco1Click();
     void Zamknijokna1Click();
