@@ -136,6 +136,9 @@ public:
     void spbExportPPClick();
     void spbSelectClick();
     void spbUnSelectClick();
+    // The `key` column of the marked rows (0 where it is empty), in the
+    // order of the rows; the grid keeps its current row.
+    QList<int> MarkedIds(const QString& key = QStringLiteral("ID")) const;
     void DBbankGridKeyDown(int& key, Qt::KeyboardModifiers shift);
     bool DBbankGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift);
     void DBbankGridDblClick();
