@@ -24,49 +24,26 @@ db::Session& firmSession()
     return *DM1->tblEtaty->session();
 }
 
-// The main window's part of a run: all windows closed, the working period
-// shown as the run moves it, the progress window.
-void followRun(TfrmMainForm& main, TRecalcSalaryProcess& process)
+// The progress window of a run of `elements` steps.
+void showRecalcProgress(QWidget* owner, int elements)
 {
-    process.Start = [&main](int elements) {
-        main.Zamknijokna1Click();
-        if (!frmProgressAll)
-            frmProgressAll = new TfrmProgressAll(&main);
-        frmProgressAll->setWindowTitle(QStringLiteral("Postęp - ponowne przeliczanie etatów"));
-        frmProgressAll->pbProgress->setMaximum(elements);
-        frmProgressAll->pbProgress->setValue(0);
-        frmProgressAll->pbProgress->setStep(1);
-        frmProgressAll->lbProgress->setText(QStringLiteral("0%"));
-        frmProgressAll->show();
-        frmProgressAll->raise();
-    };
-    process.OkresZmieniony = [&main] { main.RefreshPeriod(); };
-    // Each list's rows go through the payroll-row editor, under the browser
-    // of the list's month kept behind the progress window.
-    process.NowaLista = [&main]() -> std::unique_ptr<PrzeliczanieListy> {
-        if (!frmBrowseEtat)
-            main.OpenBrowseEtat();
-        if (frmBrowseEtat) {
-            if (QMdiSubWindow* window = frmBrowseEtat->mdiSubWindow())
-                window->lower();
-            frmBrowseEtat->FormActivate();
-        }
-        auto lista = std::make_unique<EdytorPrzeliczeniaListy>(frmBrowseEtat);
-        if (frmProgressAll)
-            frmProgressAll->raise();
-        return lista;
-    };
-    process.Krok = [] {
-        if (frmProgressAll)
-            StepProgressAll(*frmProgressAll);
-    };
-    process.Koniec = [&main] {
-        if (TfrmProgressAll* progress = std::exchange(frmProgressAll, nullptr)) {
-            progress->close();
-            progress->free();
-        }
-        main.Zamknijokna1Click();
-    };
+    if (!frmProgressAll)
+        frmProgressAll = new TfrmProgressAll(owner);
+    frmProgressAll->setWindowTitle(QStringLiteral("Postęp - ponowne przeliczanie etatów"));
+    frmProgressAll->pbProgress->setMaximum(elements);
+    frmProgressAll->pbProgress->setValue(0);
+    frmProgressAll->pbProgress->setStep(1);
+    frmProgressAll->lbProgress->setText(QStringLiteral("0%"));
+    frmProgressAll->show();
+    frmProgressAll->raise();
+}
+
+void closeRecalcProgress()
+{
+    if (TfrmProgressAll* progress = std::exchange(frmProgressAll, nullptr)) {
+        progress->close();
+        progress->free();
+    }
 }
 
 } // namespace
@@ -110,6 +87,56 @@ void TfrmMainForm::FollowOptionsForRecalc()
     }));
 }
 
+void TfrmMainForm::FollowRecalcRun(TRecalcSalaryProcess& process)
+{
+    process.Start = [this](int elements) {
+        Zamknijokna1Click();
+        showRecalcProgress(this, elements);
+    };
+    process.OkresZmieniony = [this] { RefreshPeriod(); };
+    process.NowaLista = [this] { return NextRecalcList(); };
+    process.Krok = [] {
+        if (frmProgressAll)
+            StepProgressAll(*frmProgressAll);
+    };
+    process.Koniec = [this] {
+        closeRecalcProgress();
+        Zamknijokna1Click();
+    };
+}
+
+std::unique_ptr<PrzeliczanieListy> TfrmMainForm::NextRecalcList()
+{
+    // The browser of the list's month stays behind the progress window.
+    if (!frmBrowseEtat)
+        OpenBrowseEtat();
+    if (frmBrowseEtat) {
+        if (QMdiSubWindow* window = frmBrowseEtat->mdiSubWindow())
+            window->lower();
+        frmBrowseEtat->FormActivate();
+    }
+    auto lista = std::make_unique<EdytorPrzeliczeniaListy>(frmBrowseEtat);
+    if (frmProgressAll)
+        frmProgressAll->raise();
+    return lista;
+}
+
+void TfrmMainForm::PrepareFgspRecalc(TRecalcSalaryProcess& process)
+{
+    if (CurrentUser)
+        process.UserName
+            = QStringLiteral("%1[%2]").arg(CurrentUser->Nazwa, CurrentUser->Identyfikator);
+    process.WybierzListy = [this, &process](int calcId, TRecalcSalaryDM& dm) {
+        const auto selector = ui::makeForm<TfrmPayrollsSelector>(this, dm, calcId,
+            CurrentFirmOptions.PayrollsDateFrom, process.StaraStopaFG(), process.NowaStopaFG());
+        return selector->showModal() == ui::ModalResult::OK;
+    };
+    process.BladKopii = [](const QString& text) {
+        ShowInformation(
+            QStringLiteral("Błąd w trakcie przygotowywanie danych do przeliczenia:\r\n") + text);
+    };
+}
+
 void TfrmMainForm::ZmianaStawkiFGSPClick()
 {
     QString state = QStringLiteral("zakończone");
@@ -119,20 +146,8 @@ void TfrmMainForm::ZmianaStawkiFGSPClick()
     };
     try {
         TRecalcSalaryProcess process(firmSession(), FirmDbPath, CurrentFirmOptions);
-        if (CurrentUser)
-            process.UserName
-                = QStringLiteral("%1[%2]").arg(CurrentUser->Nazwa, CurrentUser->Identyfikator);
-        process.WybierzListy = [this, &process](int calcId, TRecalcSalaryDM& dm) {
-            const auto selector = ui::makeForm<TfrmPayrollsSelector>(this, dm, calcId,
-                CurrentFirmOptions.PayrollsDateFrom, process.StaraStopaFG(), process.NowaStopaFG());
-            return selector->showModal() == ui::ModalResult::OK;
-        };
-        process.BladKopii = [](const QString& text) {
-            ShowInformation(
-                QStringLiteral("Błąd w trakcie przygotowywanie danych do przeliczenia:\r\n")
-                + text);
-        };
-        followRun(*this, process);
+        PrepareFgspRecalc(process);
+        FollowRecalcRun(process);
         const int calcId = process.Execute();
         if (calcId < 0)
             state = QStringLiteral("anulowane");
@@ -156,7 +171,7 @@ void TfrmMainForm::ResumeRecalc(int calcId)
     try {
         {
             TRecalcSalaryProcess process(firmSession(), FirmDbPath, CurrentFirmOptions);
-            followRun(*this, process);
+            FollowRecalcRun(process);
             process.Run(calcId);
         }
         file = TRecalcSalaryProcess::SaveReport(firmSession(), FirmDbPath, calcId);

@@ -25,6 +25,8 @@ namespace db {
 class Session;
 }
 class TDM1;
+class PrzeliczanieListy;
+class TRecalcSalaryProcess;
 class TfrmWydruku;
 struct YearChooserRequest;
 
@@ -583,6 +585,14 @@ public:
     // where it is, also when the run raised.
     void ResumeRecalc(int calcId);
     void AbortRecalc(int calcId);
+    // The main window's part of a run: all windows closed, the working period
+    // shown as the run moves it, the progress window, each list's rows under
+    // the browser of the list's month.
+    void FollowRecalcRun(TRecalcSalaryProcess& process);
+    std::unique_ptr<PrzeliczanieListy> NextRecalcList();
+    // Who runs the change of the FGŚP rate, which lists it takes, and how a
+    // copy that fails is told.
+    void PrepareFgspRecalc(TRecalcSalaryProcess& process);
 
     // Exceptions, repair, help and hints.
     void AppException(std::exception_ptr E);
