@@ -72,13 +72,15 @@ void TfrmMainForm::PracownikClick()
         ui::on(this, &TfrmMainForm::departmentRefreshed, &browser,
             &TfrmBrowsePerson::RefreshDepartment);
     });
-    // The register closes when another big browser opens or the department
-    // is about to change.
-    connect(&BigBrowsers(), &BigBrowserSignals::registerBrowserOpening, frmBrowsePerson,
-        [this] { ClosePerson(); });
-    connect(
-        this, &TfrmMainForm::departmentChangeStarting, frmBrowsePerson, [this] { ClosePerson(); });
+    ClosePersonWithOthers(*frmBrowsePerson);
     frmBrowsePerson->show();
+}
+
+void TfrmMainForm::ClosePersonWithOthers(TfrmBrowsePerson& browser)
+{
+    connect(&BigBrowsers(), &BigBrowserSignals::registerBrowserOpening, &browser,
+        [this] { ClosePerson(); });
+    connect(this, &TfrmMainForm::departmentChangeStarting, &browser, [this] { ClosePerson(); });
 }
 
 void TfrmMainForm::tbtPracowniklick()

@@ -19,6 +19,38 @@ namespace {
 
 const QString PayerProgram = QStringLiteral("p2.exe");
 
+// The payer program in `folder`, or empty. The name is compared without
+// regard to case, as the user's choice was: "P2.EXE" in the folder is the
+// payer program too, though an exact name comes first.
+QString findPayerProgram(const QString& folder)
+{
+    QString path;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        if (name == PayerProgram)
+            return QDir(folder).filePath(name);
+        if (path.isEmpty() && name.compare(PayerProgram, Qt::CaseInsensitive) == 0)
+            path = QDir(folder).filePath(name);
+    }
+    return path;
+}
+
+// The payer program the user points at, starting in `folder`; asked again
+// while the file chosen is another; empty when the user gives up.
+QString choosePayerProgram(const QString& folder)
+{
+    OpenDialogRequest request;
+    request.filter = QStringLiteral("Pliki wykonywalne (*.exe)|*.exe|Wszystkie pliki (*.*)|*.*");
+    request.fileName = PayerProgram;
+    request.initialDir = folder;
+    for (;;) {
+        const QString chosen = ExecuteOpenDialog(request);
+        if (chosen.isEmpty() || QFileInfo(chosen).fileName().toUpper() == PayerProgram.toUpper())
+            return chosen;
+        ShowInformation(
+            QStringLiteral("Wybrany plik nie jest programem PLATNIK 5.\r\nSpróbuj ponownie..."));
+    }
+}
+
 } // namespace
 
 bool TfrmMainForm::ServiceSwitch(const QStringList& arguments)
@@ -184,47 +216,24 @@ void TfrmMainForm::ToolButton30Click()
 
 void TfrmMainForm::ToolButton8Click()
 {
-    const QString option = CurrentFirmOptions.edPathToPlatnik2;
     // As the export looks: an option without a folder leads beside the program.
-    const QString folder = QFileInfo(PlatnikProgramPath(option)).path();
-    // The name is compared without regard to case, as the user's choice
-    // was: "P2.EXE" in the folder is the payer program too.
-    QString path;
-    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-        if (name == PayerProgram) {
-            path = QDir(folder).filePath(name);
-            break;
-        }
-        if (path.isEmpty() && name.compare(PayerProgram, Qt::CaseInsensitive) == 0)
-            path = QDir(folder).filePath(name);
-    }
-    if (!path.isEmpty()) {
+    const QString folder
+        = QFileInfo(PlatnikProgramPath(CurrentFirmOptions.edPathToPlatnik2)).path();
+    if (const QString path = findPayerProgram(folder); !path.isEmpty()) {
         StartProgram(path);
         return;
     }
     ShowInformation(QStringLiteral(
         "Plik programu PLATNIK 5 nie został odnaleziony wskaż ścieżkę do programu."));
-    OpenDialogRequest request;
-    request.filter = QStringLiteral("Pliki wykonywalne (*.exe)|*.exe|Wszystkie pliki (*.*)|*.*");
-    request.fileName = PayerProgram;
-    request.initialDir = folder;
-    for (;;) {
-        const QString chosen = ExecuteOpenDialog(request);
-        if (chosen.isEmpty())
-            return;
-        if (QFileInfo(chosen).fileName().toUpper() != PayerProgram.toUpper()) {
-            ShowInformation(QStringLiteral(
-                "Wybrany plik nie jest programem PLATNIK 5.\r\nSpróbuj ponownie..."));
-            continue;
-        }
-        if (frmParametry) {
-            frmParametry->edPathToPlatnik2->setText(chosen);
-            frmParametry->SaveFirmIni();
-        } else {
-            CurrentFirmOptions.edPathToPlatnik2 = chosen;
-            CurrentFirmOptions.save(FirmDbPath);
-        }
-        StartProgram(chosen);
+    const QString chosen = choosePayerProgram(folder);
+    if (chosen.isEmpty())
         return;
+    if (frmParametry) {
+        frmParametry->edPathToPlatnik2->setText(chosen);
+        frmParametry->SaveFirmIni();
+    } else {
+        CurrentFirmOptions.edPathToPlatnik2 = chosen;
+        CurrentFirmOptions.save(FirmDbPath);
     }
+    StartProgram(chosen);
 }

@@ -27,6 +27,7 @@ class Session;
 class TDM1;
 class PrzeliczanieListy;
 class TRecalcSalaryProcess;
+class TfrmBrowsePerson;
 class TfrmWydruku;
 struct YearChooserRequest;
 
@@ -489,6 +490,9 @@ public:
     QAction* Zest_Prac = nullptr;
     void buildPersonItems();
     void PracownikClick();
+    // The register closes when another big browser opens or the department
+    // is about to change.
+    void ClosePersonWithOthers(TfrmBrowsePerson& browser);
     void tbtPracowniklick();
     void ClosePerson();
     void Pracownik1Popup();
