@@ -13,6 +13,7 @@
 #include "declarations/pit12/edpit12_2013.h"
 #include "declarations/pit8b/edpit8b_2002.h"
 #include "declarations/pit8b/edpit8b_2003.h"
+#include "declarations/print/pitkinds.h"
 #include "declarations/uqvydfabrykapit.h"
 #include "framework/brbank.h"
 #include "hr/browseperson.h"
@@ -27,132 +28,12 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <limits>
-#include <optional>
+
+using namespace pitprint;
 
 namespace {
 
 using printpages::TPitKind;
-
-// What the main window knows of each declaration kind it prints.
-struct PitKindInfo {
-    TPitTyp typ;
-    TPitKind kind;
-    TBrowseKind browse;
-    // The names looked up in WersjePitow for the working year.
-    QStringList (*names)(int year);
-    int checkFrom;
-    bool perEmployee;
-    const char* suffix; // of the marking message
-};
-
-const PitKindInfo Pit4{typPit4R, printpages::pkPit4, bkPity_4_Browse,
-    [](int year) {
-        return QStringList{year < 2007 ? QStringLiteral("PIT-4") : QStringLiteral("PIT-4R")};
-    },
-    2002, false, ""};
-const PitKindInfo Pit8A{typPit8AR, printpages::pkPit8ar, bkPity_8a_Browse,
-    [](int) {
-        return QStringList{QStringLiteral("PIT-8A"), QStringLiteral("PIT-8AR")};
-    },
-    2002, false, ""};
-const PitKindInfo Pit8B{typPit8B, printpages::pkPit8b, bkPity_8b_Browse,
-    [](int) { return QStringList{QStringLiteral("PIT-8B")}; }, 2002, true, " PIT - 8b"};
-const PitKindInfo Pit11{typPit11, printpages::pkPit11, bkPity_11_Browse,
-    [](int) { return QStringList{QStringLiteral("PIT-11")}; }, 2001, true, " PIT - 11"};
-const PitKindInfo Pit40{typPit40, printpages::pkPit40, bkPity_40_Browse,
-    [](int) { return QStringList{QStringLiteral("PIT-40")}; }, 2001, true, " PIT - 40"};
-const PitKindInfo Pit2{typPit2, printpages::pkPit2, bkPity_2_Browse,
-    [](int) { return QStringList{QStringLiteral("PIT-2")}; }, 2003, true, " PIT - 2"};
-const PitKindInfo Pit12{typPit12, printpages::pkPit12, bkPity_12_Browse,
-    [](int) { return QStringList{QStringLiteral("PIT-12")}; }, 2002, true, " PIT - 12"};
-
-const PitKindInfo* const PitKinds[] = {&Pit4, &Pit8A, &Pit8B, &Pit11, &Pit40, &Pit2, &Pit12};
-
-QString kindName(TPitKind kind)
-{
-    for (const PitKindInfo* info : PitKinds)
-        if (info->kind == kind)
-            return NazwyPitow[info->typ];
-    return QString();
-}
-
-// The data version the older PIT-2 editors write: the form-version table
-// carries other numbers for PIT-2, so a PIT-2 is checked against its editor.
-std::optional<int> Pit2EditorVersion(int year)
-{
-    if (year == 2003)
-        return 2;
-    if (year >= 2004 && year <= 2011)
-        return 3;
-    if (year == 2012)
-        return 4;
-    if (year >= 2013 && year <= 2016)
-        return 5;
-    return std::nullopt;
-}
-
-void MarkingMessage(const char* suffix)
-{
-    ShowInformation(
-        QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być "
-                       "wydrukowana deklaracja%1.\r\n\r\n"
-                       "Zaznaczyć pracownika można przy użyciu klawisza Spacji lub \r\n"
-                       "z wcisniętym klawiszem Ctrl i klikając lewym klawiszem myszy\r\n"
-                       "na nazwisku pracownika.")
-            .arg(QString::fromUtf8(suffix)));
-}
-
-const QString VersionMismatch = QStringLiteral(
-    "Wersja danych niezgodna z aktualnym formularzem. Prawdopodobnie deklarację stworzono starą "
-    "wersją programu. Należy usunąć PIT i utworzyć na nowo.");
-
-// The version check of the declaration whose header is `header`'s current
-// row: true prints it. A mismatch says so (naming the employee for the
-// per-employee kinds) and unmarks `grid`'s current row when one is given.
-bool CheckPitVersion(const PitKindInfo& kind, db::Dataset& header, ui::DbGrid* grid)
-{
-    if (A_Rok < kind.checkFrom)
-        return true;
-    std::optional<int> expected;
-    if (kind.typ == typPit2)
-        expected = Pit2EditorVersion(A_Rok);
-    const QStringList names = kind.names(A_Rok);
-    for (const TWersjaPitu& row : WersjePitow) {
-        if (!expected && row.Rok == A_Rok && names.contains(row.Nazwa))
-            expected = row.Ver;
-    }
-    if (!expected)
-        RaiseError(QStringLiteral("Błąd w danych o wersjach pitów"));
-    if (header.fieldByName(QStringLiteral("Ver")).asInteger() == *expected)
-        return true;
-    if (!kind.perEmployee) {
-        ShowInformation(VersionMismatch);
-        return false;
-    }
-    ShowInformation(VersionMismatch + QStringLiteral("\r\nPracownik: ")
-        + header.fieldByName(QStringLiteral("ImieNazwisko")).asString());
-    if (grid)
-        grid->setCurrentRowMarked(false);
-    return false;
-}
-
-// The pages of one declaration that a page-order mode adds, of `count`:
-// 0 even, 1 odd, 2 all, 3 odd then even.
-QList<int> PagesByMode(int mode, int count)
-{
-    QList<int> pages;
-    if (mode == 3) {
-        for (int p = 1; p <= count; p += 2)
-            pages << p;
-        for (int p = 2; p <= count; p += 2)
-            pages << p;
-        return pages;
-    }
-    for (int p = 1; p <= count; ++p)
-        if (mode == 2 || (mode == 0 && p % 2 == 0) || (mode == 1 && p % 2 == 1))
-            pages << p;
-    return pages;
-}
 
 int SlotsUsed()
 {
@@ -331,7 +212,7 @@ bool TfrmMainForm::PrintPitPages(int Kind)
     }
     if (!any)
         ShowInformation(QStringLiteral("Brak wzoru wydruku deklaracji %1 za rok %2.")
-                            .arg(kindName(TPitKind(Kind)))
+                            .arg(PitKindName(TPitKind(Kind)))
                             .arg(A_Rok));
     return any;
 }
@@ -360,7 +241,7 @@ void PrintFirmDeclaration(
         return;
     if (PrintDeclarationsOnPdfForm(*browser.DBbankGrid, kind.typ, A_Rok, false))
         return;
-    if (!CheckPitVersion(kind, rows, nullptr))
+    if (!CheckPitVersion(kind, A_Rok, rows, nullptr))
         return;
 
     // The firm's pages live for this print only.
@@ -413,43 +294,6 @@ void TfrmMainForm::PIT8A1Click()
 
 namespace {
 
-// How a command adds the pages of its declarations.
-struct PageRules {
-    // The pages of one declaration by the page-order mode, of `count`.
-    QList<int> (*pages)(int mode, int count);
-    // Mode 3 walks the rows twice, page 1 then page 2.
-    bool twoPassesInMode3;
-    // A version mismatch still prints the declaration.
-    bool printMismatched;
-    // StartProgress's total for `marked` rows.
-    int (*total)(int mode, int marked);
-};
-
-QList<int> PageOne(int, int)
-{
-    return {1};
-}
-
-QList<int> PageOneUnlessEven(int mode, int)
-{
-    return mode == 0 ? QList<int>() : QList<int>{1};
-}
-
-int PerRow(int, int marked)
-{
-    return marked;
-}
-
-int ThreePerRow(int, int marked)
-{
-    return 3 * marked;
-}
-
-int PerRowOrTwo(int mode, int marked)
-{
-    return mode >= 2 ? 2 * marked : marked;
-}
-
 // The register browser goes behind the other windows of the work area, and
 // the one then in front (the preview) becomes active.
 void SendBrowserBehind()
@@ -495,7 +339,7 @@ void PrintRegisterRows(
         for (rows.first(); !rows.eof(); rows.next()) {
             if (!grid.isCurrentRowMarked())
                 continue;
-            if (!CheckPitVersion(kind, rows, &grid) && !rules.printMismatched)
+            if (!CheckPitVersion(kind, A_Rok, rows, &grid) && !rules.printMismatched)
                 continue;
             Key_Person = rows.fieldByName(QStringLiteral("Pracownik")).asInteger();
             const db::Bookmark header = rows.bookmark();
@@ -558,7 +402,7 @@ void PrintSelected(TfrmMainForm& main, const RegisterCommand& command)
     if (command.checkCurrentRowOnly) {
         PitKindInfo firmWide = kind;
         firmWide.perEmployee = false;
-        if (!CheckPitVersion(firmWide, *grid.dataset(), nullptr))
+        if (!CheckPitVersion(firmWide, A_Rok, *grid.dataset(), nullptr))
             return;
         kind.checkFrom = std::numeric_limits<int>::max();
     }
@@ -722,7 +566,7 @@ void EnsureDeclarations(
         Key_Person = person;
         db::Dataset& headers = HeaderSet();
         if (LocateHeader(headers, kind.typ, person)) {
-            if (checkFirst && !CheckPitVersion(kind, headers, nullptr))
+            if (checkFirst && !CheckPitVersion(kind, A_Rok, headers, nullptr))
                 grid.setCurrentRowMarked(false);
             continue;
         }
@@ -778,7 +622,7 @@ void PrintEmployees(
             if (checkEach) {
                 // Only a declaration that passed the check keeps the preview
                 // open, also where a mismatched one prints all the same.
-                const bool passed = CheckPitVersion(kind, headers, &grid);
+                const bool passed = CheckPitVersion(kind, A_Rok, headers, &grid);
                 if (!passed && !rules.pages.printMismatched)
                     continue;
                 printedAny = printedAny || passed;
