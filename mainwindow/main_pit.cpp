@@ -1,120 +1,47 @@
-#include "admin/qvfirm.h"
-#include "common/firmoptions.h"
 #include "common/globvar.h"
-#include "common/msgbox.h"
-#include "common/wydruku.h"
 #include "data/dm_proc.h"
-#include "data/dmprc.h"
-#include "declarations/declarationform.h"
-#include "declarations/pdf/uqvyddrukowaniedeklaracjipdf.h"
-#include "declarations/pit12/edpit12_2004.h"
-#include "declarations/pit12/edpit12_2009.h"
-#include "declarations/pit12/edpit12_2012.h"
-#include "declarations/pit12/edpit12_2013.h"
-#include "declarations/pit8b/edpit8b_2002.h"
-#include "declarations/pit8b/edpit8b_2003.h"
-#include "declarations/print/pitkinds.h"
-#include "declarations/uqvydfabrykapit.h"
+#include "declarations/print/employeeprint.h"
+#include "declarations/print/firmprint.h"
 #include "framework/brbank.h"
 #include "hr/browseperson.h"
 #include "mainwindow/mainzus.h"
-#include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
-#include "printpages/uqvydeklselector.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScopeGuard>
-#include <algorithm>
-#include <limits>
-
-using namespace pitprint;
 
 namespace {
 
-using printpages::TPitKind;
-
-int SlotsUsed()
+// The register browser goes behind the other windows of the work area, and
+// the one then in front (the preview) becomes active.
+void SendBrowserBehind()
 {
-    int used = 0;
-    for (std::size_t i = 0; i < PitPageForms.size(); ++i)
-        if (PitPageForms[i])
-            used = int(i) + 1;
-    return used;
-}
-
-// Activates page `number` of the set for the header at `header` (the
-// dataset is stood there first: a page's header search moves it) and adds
-// its report to the preview.
-void AddPitPage(int number, db::Dataset& headers, const db::Bookmark& header)
-{
-    const auto& page = PitPageForms[std::size_t(number - 1)];
-    if (!page)
+    QMdiSubWindow* browser = frmMyBrowse ? frmMyBrowse->mdiSubWindow() : nullptr;
+    if (!browser)
         return;
-    headers.gotoBookmark(header);
-    page->FormActivate();
-    frmWydruku->AddReport(page->GetQuickRep());
-}
-
-db::Dataset& HeaderSet()
-{
-    db::Dataset* headers = DmPrcGetBrowseSrc();
-    if (!headers)
-        RaiseError(QStringLiteral("Brak zbioru nagłówków deklaracji."));
-    if (!headers->isActive())
-        headers->open();
-    return *headers;
-}
-
-bool LocateHeader(db::Dataset& headers, TPitTyp typ, int person)
-{
-    return headers.locate(QStringLiteral("Rok;Pracownik;Typ"), {A_Rok, person, int(typ)});
-}
-
-int CurrentFirmNumber()
-{
-    return CurrentFirm ? CurrentFirm->Numer : Key_Firma;
-}
-
-// The grid's position and controls, restored however the command ends.
-class GridHold {
-public:
-    explicit GridHold(ui::DbGrid& grid)
-        : dataset_(*grid.dataset())
-        , position_(dataset_.bookmark())
-    {
-        dataset_.disableControls();
-    }
-    ~GridHold()
-    {
-        try {
-            if (dataset_.bookmarkValid(position_))
-                dataset_.gotoBookmark(position_);
-        } catch (const std::exception&) {
-            // A dataset that can no longer move keeps the row it is on.
+    browser->lower();
+    QMdiArea* area = browser->mdiArea();
+    if (!area)
+        return;
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if (*it != browser && (*it)->isVisible()) {
+            area->setActiveSubWindow(*it);
+            return;
         }
-        dataset_.enableControls();
     }
-    GridHold(const GridHold&) = delete;
-    GridHold& operator=(const GridHold&) = delete;
+}
 
-private:
-    db::Dataset& dataset_;
-    db::Bookmark position_;
-};
+ui::DbGrid* RegisterGrid()
+{
+    return frmMyBrowse ? frmMyBrowse->DBbankGrid : nullptr;
+}
 
-// The preview's progress, ended however the command ends.
-struct ProgressHold {
-    explicit ProgressHold(int total) { frmWydruku->StartProgress(total); }
-    ~ProgressHold()
-    {
-        if (frmWydruku)
-            frmWydruku->EndProgress();
-    }
-    ProgressHold(const ProgressHold&) = delete;
-    ProgressHold& operator=(const ProgressHold&) = delete;
-};
+ui::DbGrid* EmployeeGrid()
+{
+    return frmBrowsePerson ? frmBrowsePerson->DBPersonGrid : nullptr;
+}
 
 } // namespace
 
@@ -179,12 +106,9 @@ void TfrmMainForm::UpdatePitMenuCaptions()
             tool->setStatusTip(text);
         }
     };
-    hint("tbt_PIT42",
-        yearly ? QStringLiteral("Wpowadzanie i edycja dokumentów PIT - 4R")
-               : QStringLiteral("Wpowadzanie i edycja dokumentów PIT - 4"));
-    hint("tbt_PIT8a5",
-        yearly ? QStringLiteral("Wpowadzanie i edycja dokumentów PIT - 8AR")
-               : QStringLiteral("Wpowadzanie i edycja dokumentów PIT - 8A"));
+    const QString edit = QStringLiteral("Wpowadzanie i edycja dokumentów ");
+    hint("tbt_PIT42", edit + (yearly ? QStringLiteral("PIT - 4R") : QStringLiteral("PIT - 4")));
+    hint("tbt_PIT8a5", edit + (yearly ? QStringLiteral("PIT - 8AR") : QStringLiteral("PIT - 8A")));
     if (auto* register4 = findChild<QAction*>(QStringLiteral("PIT42")))
         register4->setText(yearly ? QStringLiteral("PIT - 4R") : QStringLiteral("PIT - 4"));
     if (auto* register8a = findChild<QAction*>(QStringLiteral("PIT8a5")))
@@ -195,556 +119,100 @@ void TfrmMainForm::UpdatePitMenuCaptions()
             action->setVisible(!yearly);
 }
 
-// ---- the page set ----
+// ---- the declarations, printed by declarations/print ----
 
-bool TfrmMainForm::PrintPitPages(int Kind)
+pitprint::PrintShell TfrmMainForm::PitPrintShell()
 {
-    for (auto& slot : PitPageForms)
-        slot.reset();
-    const printpages::TfrmQvYdDekPitRepClassArray classes
-        = printpages::GetRepPitClass(TPitKind(Kind), A_Rok);
-    bool any = false;
-    for (std::size_t i = 0; i < classes.size() && i < PitPageForms.size(); ++i) {
-        if (!classes[i])
-            continue;
-        PitPageForms[i] = std::make_shared<printpages::TfrmQvYdDekPitRepParent>(*classes[i]);
-        any = true;
-    }
-    if (!any)
-        ShowInformation(QStringLiteral("Brak wzoru wydruku deklaracji %1 za rok %2.")
-                            .arg(PitKindName(TPitKind(Kind)))
-                            .arg(A_Rok));
-    return any;
+    return {.showPreview = [this] { ShowPreview(); },
+        .closePreview = [this] { ClosePreview(); },
+        .sendRegisterBehind = SendBrowserBehind,
+        .owner = this};
 }
 
-// ---- the firm's declarations ----
-
-namespace {
-
-// PIT-4/PIT-4R or PIT-8A/PIT-8AR of the working period (printAll: every
-// page whatever the page order).
-void PrintFirmDeclaration(
-    TfrmMainForm& main, const PitKindInfo& kind, TFindPersonMode findPersonMode, bool printAll)
+void TfrmMainForm::PrintFirmPit(
+    const pitprint::PitKindInfo& kind, TFindPersonMode findPersonMode, bool printAll)
 {
     FindPersonMode = findPersonMode;
     const bool hadBrowser = frmMyBrowse != nullptr;
-    main.OpenRegisterBrowser(kind.browse);
+    OpenRegisterBrowser(kind.browse);
     TfrmMyBrowse& browser = *frmMyBrowse;
-    db::Dataset& rows = *browser.DBbankGrid->dataset();
-    const QString monthly = QStringLiteral("Miesiac;Rok;Typ");
-    if (!rows.locate(monthly, {A_Miesiac, A_Rok, int(kind.typ)}))
-        browser.btnDodajClick();
-    const bool found = A_Rok >= 2007
-        ? rows.locate(QStringLiteral("Rok;Typ"), {A_Rok, int(kind.typ)})
-        : rows.locate(monthly, {A_Miesiac, A_Rok, int(kind.typ)});
-    if (!found)
-        return;
-    if (PrintDeclarationsOnPdfForm(*browser.DBbankGrid, kind.typ, A_Rok, false))
-        return;
-    if (!CheckPitVersion(kind, A_Rok, rows, nullptr))
-        return;
-
-    // The firm's pages live for this print only.
-    std::vector<std::unique_ptr<printpages::TfrmQvYdDekPitRepParent>> pages;
-    for (const auto* pageClass : printpages::GetRepPitClass(kind.kind, A_Rok))
-        pages.push_back(pageClass
-                ? std::make_unique<printpages::TfrmQvYdDekPitRepParent>(*pageClass)
-                : nullptr);
-    if (std::none_of(pages.begin(), pages.end(), [](const auto& p) { return bool(p); })) {
-        ShowInformation(QStringLiteral("Brak wzoru wydruku deklaracji %1 za rok %2.")
-                            .arg(NazwyPitow[kind.typ])
-                            .arg(A_Rok));
-        return;
-    }
-    main.ShowPreview();
-    const db::Bookmark header = rows.bookmark();
-    {
-        ProgressHold progress(2);
-        const int mode = printAll ? 2 : PrintPagesMode;
-        for (int number = 1; number <= int(pages.size()); ++number) {
-            const bool add = mode == 2 || mode == 3 || (mode == 0 && number % 2 == 0)
-                || (mode == 1 && number % 2 == 1);
-            if (add && pages[std::size_t(number - 1)]) {
-                rows.gotoBookmark(header);
-                pages[std::size_t(number - 1)]->FormActivate();
-                frmWydruku->AddReport(pages[std::size_t(number - 1)]->GetQuickRep());
-            }
-            if (number == 2 || number == 4)
-                frmWydruku->StepProgress();
-        }
-    }
-    frmWydruku->ShowPages();
-    if (!hadBrowser)
-        main.CloseBank();
+    const pitprint::PrintResult printed = pitprint::PrintFirmDeclaration(
+        *browser.DBbankGrid, kind, A_Rok, A_Miesiac, printAll,
+        [&browser] { browser.btnDodajClick(); }, PitPrintShell());
+    if (printed.previewed && !hadBrowser)
+        CloseBank();
 }
-
-} // namespace
 
 void TfrmMainForm::PIT4Click()
 {
-    PrintFirmDeclaration(*this, Pit4, fpmPIT4, false);
+    PrintFirmPit(pitprint::Pit4, fpmPIT4, false);
 }
 
 void TfrmMainForm::PIT8A1Click()
 {
-    PrintFirmDeclaration(*this, Pit8A, fpmPIT8A, true);
+    PrintFirmPit(pitprint::Pit8A, fpmPIT8A, true);
 }
-
-// ---- the marked declarations of the register ----
-
-namespace {
-
-// The register browser goes behind the other windows of the work area, and
-// the one then in front (the preview) becomes active.
-void SendBrowserBehind()
-{
-    QMdiSubWindow* browser = frmMyBrowse ? frmMyBrowse->mdiSubWindow() : nullptr;
-    if (!browser)
-        return;
-    browser->lower();
-    QMdiArea* area = browser->mdiArea();
-    if (!area)
-        return;
-    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::StackingOrder);
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        if (*it != browser && (*it)->isVisible()) {
-            area->setActiveSubWindow(*it);
-            return;
-        }
-    }
-}
-
-// Walks the marked header rows of the register's grid: checks each (a
-// mismatch unmarks and skips it unless `rules` print it all the same), sets
-// Key_Person, and adds its pages; `behind` sends the browser behind before
-// the pages are shown.
-void PrintRegisterRows(
-    TfrmMainForm& main, const PitKindInfo& kind, const PageRules& rules, bool behind = false)
-{
-    TfrmMyBrowse& browser = *frmMyBrowse;
-    ui::DbGrid& grid = *browser.DBbankGrid;
-    db::Dataset& rows = *grid.dataset();
-    if (!main.PrintPitPages(kind.kind))
-        return;
-    Key_Firma = CurrentFirmNumber();
-    main.ShowPreview();
-    const int mode = PrintPagesMode;
-    const int count = SlotsUsed();
-    {
-        ProgressHold progress(rules.total(mode, grid.markedCount()));
-        GridHold hold(grid);
-        const bool twoPasses = mode == 3 && rules.twoPassesInMode3;
-        const QList<int> pages = twoPasses ? QList<int>{1} : rules.pages(mode, count);
-        QList<db::Bookmark> printed;
-        for (rows.first(); !rows.eof(); rows.next()) {
-            if (!grid.isCurrentRowMarked())
-                continue;
-            if (!CheckPitVersion(kind, A_Rok, rows, &grid) && !rules.printMismatched)
-                continue;
-            Key_Person = rows.fieldByName(QStringLiteral("Pracownik")).asInteger();
-            const db::Bookmark header = rows.bookmark();
-            printed << header;
-            for (int page : pages) {
-                AddPitPage(page, rows, header);
-                frmWydruku->StepProgress();
-            }
-        }
-        if (twoPasses) {
-            for (const db::Bookmark& header : std::as_const(printed)) {
-                rows.gotoBookmark(header);
-                if (!grid.isCurrentRowMarked())
-                    continue;
-                Key_Person = rows.fieldByName(QStringLiteral("Pracownik")).asInteger();
-                AddPitPage(2, rows, header);
-                frmWydruku->StepProgress();
-            }
-        }
-    }
-    if (behind)
-        SendBrowserBehind();
-    frmWydruku->ShowPages();
-}
-
-// A command of the register over its marked declarations.
-struct RegisterCommand {
-    const PitKindInfo& kind;
-    PageRules rules;
-    bool pdf = true;
-    bool setsBrowseKind = false;
-    // The register goes behind the preview before it shows, and when the
-    // command ends.
-    bool behindBeforePreview = false;
-    bool behindAtEnd = false;
-    // The current row alone is checked; after it every marked row prints.
-    bool checkCurrentRowOnly = false;
-    // With every marked declaration left out by the check there is nothing
-    // to show.
-    bool closeWhenNoneLeft = false;
-};
-
-// The marking message, the PDF route, the pages.
-void PrintSelected(TfrmMainForm& main, const RegisterCommand& command)
-{
-    if (command.setsBrowseKind)
-        BrowseKind = command.kind.browse;
-    const auto behind = qScopeGuard([&command] {
-        if (command.behindAtEnd)
-            SendBrowserBehind();
-    });
-    if (!frmMyBrowse)
-        return;
-    ui::DbGrid& grid = *frmMyBrowse->DBbankGrid;
-    if (grid.markedCount() == 0) {
-        MarkingMessage(command.kind.suffix);
-        return;
-    }
-    PitKindInfo kind = command.kind;
-    if (command.checkCurrentRowOnly) {
-        PitKindInfo firmWide = kind;
-        firmWide.perEmployee = false;
-        if (!CheckPitVersion(firmWide, A_Rok, *grid.dataset(), nullptr))
-            return;
-        kind.checkFrom = std::numeric_limits<int>::max();
-    }
-    if (!command.pdf || !PrintDeclarationsOnPdfForm(grid, kind.typ, A_Rok, false))
-        PrintRegisterRows(main, kind, command.rules, command.behindBeforePreview);
-    if (command.closeWhenNoneLeft && frmMyBrowse && frmMyBrowse->DBbankGrid->markedCount() == 0
-        && frmWydruku)
-        main.ClosePreview();
-}
-
-} // namespace
 
 void TfrmMainForm::PrintPit40Selected()
 {
-    PrintSelected(*this,
-        {.kind = Pit40, .rules = {PagesByMode, false, false, ThreePerRow}, .setsBrowseKind = true});
+    pitprint::PrintMarkedDeclarations(
+        RegisterGrid(), pitprint::MarkedPit40, A_Rok, PitPrintShell());
 }
 
 void TfrmMainForm::PrintPit11Selected()
 {
-    PrintSelected(*this,
-        {.kind = Pit11,
-            .rules = {PagesByMode, true, false, PerRowOrTwo},
-            .behindAtEnd = true,
-            .closeWhenNoneLeft = true});
+    pitprint::PrintMarkedDeclarations(
+        RegisterGrid(), pitprint::MarkedPit11, A_Rok, PitPrintShell());
 }
 
 void TfrmMainForm::PrintPit12Selected()
 {
-    PrintSelected(*this,
-        {.kind = Pit12,
-            .rules = {PageOne, false, true, PerRow},
-            .pdf = false,
-            .behindBeforePreview = true,
-            .behindAtEnd = true});
+    pitprint::PrintMarkedDeclarations(
+        RegisterGrid(), pitprint::MarkedPit12, A_Rok, PitPrintShell());
 }
 
 void TfrmMainForm::PrintPit2Selected()
 {
-    PrintSelected(*this,
-        {.kind = Pit2,
-            .rules = {PageOneUnlessEven, false, false, ThreePerRow},
-            .setsBrowseKind = true});
+    pitprint::PrintMarkedDeclarations(RegisterGrid(), pitprint::MarkedPit2, A_Rok, PitPrintShell());
 }
 
 void TfrmMainForm::PrintPit8BSelected()
 {
-    PrintSelected(*this,
-        {.kind = Pit8B,
-            .rules = {PagesByMode, true, false, PerRowOrTwo},
-            .pdf = false,
-            .behindBeforePreview = true,
-            .behindAtEnd = true,
-            .checkCurrentRowOnly = true});
+    pitprint::PrintMarkedDeclarations(
+        RegisterGrid(), pitprint::MarkedPit8B, A_Rok, PitPrintShell());
 }
 
 void TfrmMainForm::DrukujPitZNumeremUpo(int Kind)
 {
-    if (!frmMyBrowse)
-        return;
-    ui::DbGrid& grid = *frmMyBrowse->DBbankGrid;
-    if (grid.markedCount() == 0) {
-        MarkingMessage("");
-        return;
-    }
-    struct Upo {
-        TBrowseKind kind;
-        TFindPersonMode findPersonMode;
-        TPitTyp typ;
-    };
-    const Upo upos[]
-        = {{bkPity_4_Browse, fpmPIT4, typPit4R}, {bkPity_8a_Browse, fpmPIT8A, typPit8AR},
-            {bkPity_11_Browse, fpmPlain, typPit11}, {bkPity_40_Browse, fpmPIT40, typPit40}};
-    for (const Upo& upo : upos) {
-        if (upo.kind != Kind)
-            continue;
-        FindPersonMode = upo.findPersonMode;
-        if (!PrintDeclarationsOnPdfForm(grid, upo.typ, A_Rok, true))
-            ShowInformation(QStringLiteral("Wydruk z numerem UPO dotyczy deklaracji "
-                                           "wypełnianych na formularzu PDF (od roku 2015)."));
-        return;
-    }
+    if (ui::DbGrid* grid = RegisterGrid())
+        pitprint::PrintMarkedWithUpoNumber(*grid, TBrowseKind(Kind), A_Rok);
 }
-
-// ---- the declarations of the marked employees ----
-
-namespace {
-
-struct EmployeeRules {
-    const PitKindInfo& kind;
-    PageRules pages;
-    bool pdf;
-    // The progress steps once per declaration, not per page.
-    bool stepPerDeclaration;
-    // A declaration still missing after the offer to make it ends the
-    // command; otherwise the employee is passed over.
-    bool endWhenMissing;
-};
-
-// The editors that make a missing PIT-8B of 2002 or 2003 or a missing PIT-12
-// (the factory makes neither): the year's editor is made at its first use in
-// a command and freed when the command ends, so the register makes its own.
-class PlainEditors {
-public:
-    explicit PlainEditors(QWidget* owner)
-        : owner_(owner)
-    {
-    }
-
-    // Opens the working year's editor of `typ` on a new declaration for
-    // `person`; a year without one makes nothing.
-    void newForEmployee(TPitTyp typ, int year, int person)
-    {
-        if (typ == typPit8B) {
-            if (year == 2002)
-                once<TfrmEditPIT8b_2002>().NewDeclarationForEmployee(person);
-            else if (year == 2003)
-                once<TfrmEditPIT8b_2003>().NewDeclarationForEmployee(person);
-            return;
-        }
-        // The PIT-12 editors take the employee from Key_Person.
-        Key_Person = person;
-        if (year < 2004)
-            return;
-        if (year <= 2008)
-            once<TfrmEditPIT12_2004>().NewDeclarationForEmployee();
-        else if (year <= 2011)
-            once<TfrmEditPIT12_2009>().NewDeclarationForEmployee();
-        else if (year == 2012)
-            once<TfrmEditPIT12_2012>().NewDeclarationForEmployee();
-        else
-            once<TfrmEditPIT12_2013>().NewDeclarationForEmployee();
-    }
-
-private:
-    template <class Editor> Editor& once()
-    {
-        if (!made_)
-            made_ = ui::makeForm<Editor>(owner_);
-        return static_cast<Editor&>(*made_);
-    }
-
-    QWidget* owner_;
-    ui::FormPtr<ui::Form> made_;
-};
-
-// Phase 1: every marked employee without a declaration of the working year
-// gets the editor of the year to make it. With `checkFirst` an employee
-// whose declaration is still missing or of another version is unmarked.
-void EnsureDeclarations(
-    TfrmMainForm& main, ui::DbGrid& grid, const PitKindInfo& kind, bool checkFirst)
-{
-    db::Dataset& persons = *grid.dataset();
-    PlainEditors plain(&main);
-    GridHold hold(grid);
-    for (persons.first(); !persons.eof(); persons.next()) {
-        if (!grid.isCurrentRowMarked())
-            continue;
-        BrowseKind = kind.browse;
-        const int person = persons.fieldByName(QStringLiteral("ID")).asInteger();
-        Key_Person = person;
-        db::Dataset& headers = HeaderSet();
-        if (LocateHeader(headers, kind.typ, person)) {
-            if (checkFirst && !CheckPitVersion(kind, A_Rok, headers, nullptr))
-                grid.setCurrentRowMarked(false);
-            continue;
-        }
-        if (kind.typ == typPit12 || (kind.typ == typPit8B && A_Rok <= 2003))
-            plain.newForEmployee(kind.typ, A_Rok, person);
-        else if (kind.typ == typPit8B)
-            OpenNewPit8BForEmployee(A_Rok, person);
-        else
-            OpenNewDeclarationForEmployee(kind.typ, A_Rok, person);
-        BrowseKind = kind.browse;
-        db::Dataset& again = HeaderSet();
-        again.refresh();
-        if (!LocateHeader(again, kind.typ, person) && checkFirst)
-            grid.setCurrentRowMarked(false);
-    }
-}
-
-// Phase 2: the pages of every marked employee's declaration.
-void PrintEmployees(
-    TfrmMainForm& main, ui::DbGrid& grid, const EmployeeRules& rules, bool checkEach)
-{
-    const PitKindInfo& kind = rules.kind;
-    BrowseKind = kind.browse;
-    db::Dataset& headers = HeaderSet();
-    if (grid.markedCount() == 0)
-        return;
-    if (rules.pdf && PrintDeclarationsOnPdfForm(grid, kind.typ, A_Rok, false, true))
-        return;
-    if (!main.PrintPitPages(kind.kind))
-        return;
-    Key_Firma = CurrentFirmNumber();
-    main.ShowPreview();
-    const int mode = PrintPagesMode;
-    const int count = SlotsUsed();
-    const bool twoPasses = mode == 3 && rules.pages.twoPassesInMode3;
-    const QList<int> pages = twoPasses ? QList<int>{1} : rules.pages.pages(mode, count);
-    bool printedAny = !checkEach;
-    {
-        ProgressHold progress(rules.pages.total(mode, grid.markedCount()));
-        db::Dataset& persons = *grid.dataset();
-        GridHold hold(grid);
-        QList<QPair<int, db::Bookmark>> printed;
-        for (persons.first(); !persons.eof(); persons.next()) {
-            if (!grid.isCurrentRowMarked())
-                continue;
-            const int person = persons.fieldByName(QStringLiteral("ID")).asInteger();
-            Key_Person = person;
-            if (!LocateHeader(headers, kind.typ, person)) {
-                if (rules.endWhenMissing)
-                    return;
-                continue;
-            }
-            if (checkEach) {
-                // Only a declaration that passed the check keeps the preview
-                // open, also where a mismatched one prints all the same.
-                const bool passed = CheckPitVersion(kind, A_Rok, headers, &grid);
-                if (!passed && !rules.pages.printMismatched)
-                    continue;
-                printedAny = printedAny || passed;
-            }
-            const db::Bookmark header = headers.bookmark();
-            printed.append({person, header});
-            for (int page : pages) {
-                AddPitPage(page, headers, header);
-                if (!rules.stepPerDeclaration)
-                    frmWydruku->StepProgress();
-            }
-            if (rules.stepPerDeclaration)
-                frmWydruku->StepProgress();
-        }
-        if (twoPasses) {
-            for (const auto& [person, header] : std::as_const(printed)) {
-                Key_Person = person;
-                AddPitPage(2, headers, header);
-                frmWydruku->StepProgress();
-            }
-        }
-    }
-    frmWydruku->ShowPages();
-    if (!printedAny)
-        main.ClosePreview();
-}
-
-ui::DbGrid* EmployeeGrid()
-{
-    return frmBrowsePerson ? frmBrowsePerson->DBPersonGrid : nullptr;
-}
-
-// The pages of a command that released them at its end.
-void ReleasePages(int used)
-{
-    for (int i = 0; i < used && i < int(PitPageForms.size()); ++i)
-        PitPageForms[std::size_t(i)].reset();
-}
-
-// A command of the employee register over its marked employees.
-struct EmployeeCommand {
-    EmployeeRules rules;
-    // Phase 1 checks the versions and unmarks whom it cannot print;
-    // otherwise each declaration is checked as it prints.
-    bool checkFirst = false;
-    // Phase 1 runs before the marking message, so that employees it unmarks
-    // count as not marked.
-    bool ensureBeforeMarking = false;
-    bool closeHeaders = false;
-    // The page slots freed when the command ends.
-    int releasedPages = 0;
-    // The last working year the form is issued for.
-    int lastYear = std::numeric_limits<int>::max();
-};
-
-void RunEmployeeCommand(TfrmMainForm& main, const EmployeeCommand& command)
-{
-    ui::DbGrid* grid = EmployeeGrid();
-    if (!grid)
-        return;
-    if (A_Rok > command.lastYear) {
-        ShowInformation(QStringLiteral("Deklaracja nie może zostać wystawiona. Wybrany formularz "
-                                       "podatkowy przestał obowiązywać."));
-        return;
-    }
-    const PitKindInfo& kind = command.rules.kind;
-    BrowseKind = kind.browse;
-    db::Dataset& headers = HeaderSet();
-    const auto close = qScopeGuard([&] {
-        if (command.closeHeaders)
-            headers.close();
-    });
-    if (command.ensureBeforeMarking)
-        EnsureDeclarations(main, *grid, kind, command.checkFirst);
-    if (grid->markedCount() == 0) {
-        MarkingMessage(kind.suffix);
-        return;
-    }
-    if (!command.ensureBeforeMarking)
-        EnsureDeclarations(main, *grid, kind, command.checkFirst);
-    const auto release = qScopeGuard([&command] { ReleasePages(command.releasedPages); });
-    PrintEmployees(main, *grid, command.rules, !command.checkFirst);
-}
-
-} // namespace
 
 void TfrmMainForm::acnRepPit_40Execute()
 {
-    RunEmployeeCommand(*this,
-        {.rules = {Pit40, {PagesByMode, false, false, PerRow}, true, true, true},
-            .releasedPages = 3});
+    pitprint::PrintForEmployees(
+        EmployeeGrid(), pitprint::Pit40ForEmployees, A_Rok, PitPrintShell());
 }
 
 void TfrmMainForm::acnRepPit_2Execute()
 {
-    RunEmployeeCommand(*this,
-        {.rules = {Pit2, {PageOneUnlessEven, false, false, PerRow}, true, false, true},
-            .releasedPages = 1});
+    pitprint::PrintForEmployees(EmployeeGrid(), pitprint::Pit2ForEmployees, A_Rok, PitPrintShell());
 }
 
 void TfrmMainForm::acnRepPit_12Execute()
 {
-    RunEmployeeCommand(*this,
-        {.rules
-            = {Pit12, {PageOneUnlessEven, false, true, PerRow}, false, false, PrintPagesMode == 3},
-            .closeHeaders = true,
-            .lastYear = 2016});
+    pitprint::PrintForEmployees(
+        EmployeeGrid(), pitprint::Pit12ForEmployees(PrintPagesMode), A_Rok, PitPrintShell());
 }
 
 void TfrmMainForm::PrintPit11Employees()
 {
-    RunEmployeeCommand(*this,
-        {.rules = {Pit11, {PagesByMode, true, false, PerRowOrTwo}, true, false, false},
-            .checkFirst = true,
-            .ensureBeforeMarking = true,
-            .closeHeaders = true});
+    pitprint::PrintForEmployees(
+        EmployeeGrid(), pitprint::Pit11ForEmployees, A_Rok, PitPrintShell());
 }
 
 void TfrmMainForm::PrintPit8BEmployees()
 {
-    RunEmployeeCommand(*this,
-        {.rules = {Pit8B, {PagesByMode, true, false, PerRowOrTwo}, false, false, false},
-            .checkFirst = true,
-            .releasedPages = 2});
+    pitprint::PrintForEmployees(
+        EmployeeGrid(), pitprint::Pit8BForEmployees, A_Rok, PitPrintShell());
 }

@@ -1,4 +1,7 @@
+#include "declarations/pit11/edpit11_2014.h"
+#include "declarations/print/employeeprint.h"
 #include "declarations/print/pitkinds.h"
+#include "declarations/print/pitpages.h"
 #include "declfixture.h"
 
 #include "common/msgbox.h"
@@ -115,6 +118,78 @@ TEST_F(PitVersionCheckTest, AFirmDeclarationsMismatchNamesNobodyAndKeepsTheMark)
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_FALSE(messages.shown().first().text.contains(QStringLiteral("Pracownik")));
     EXPECT_EQ(grid.markedCount(), 1);
+}
+
+// The page slots hold the pages of the last kind and year loaded; a year
+// without a pattern empties them and says so.
+TEST_F(PitVersionCheckTest, APatternlessYearEmptiesThePageSlots)
+{
+    ASSERT_TRUE(LoadPitPages(printpages::pkPit11, 2014));
+    EXPECT_GE(SlotsUsed(), 2);
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Brak wzoru wydruku deklaracji PIT-11 za rok 1990."));
+    EXPECT_FALSE(LoadPitPages(printpages::pkPit11, 1990));
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(SlotsUsed(), 0);
+}
+
+class EnsureDeclarationsTest : public decltest::DeclarationTest {
+public:
+    // A PIT-11 of 2014 of `person` with data version `ver`.
+    void declaration(int person, const QString& name, int ver)
+    {
+        const int id = header(person, ver);
+        session->execSql(QStringLiteral("UPDATE \"f0027Y&D\" SET ImieNazwisko = :n WHERE ID = :i"),
+            {{QStringLiteral("n"), name}, {QStringLiteral("i"), id}}, firm);
+    }
+
+    // The employee register's grid with the employees `marked` marked.
+    ui::DbGrid& personsMarked(const QList<int>& marked)
+    {
+        persons.setSession(session.get());
+        persons.setFolder(firm);
+        persons.setTableName(QStringLiteral("f0003Y&D.DB"));
+        persons.open();
+        source.setDataset(&persons);
+        view.setDataSource(&source);
+        for (persons.first(); !persons.eof(); persons.next())
+            if (marked.contains(persons.fieldByName(QStringLiteral("Id")).asInteger()))
+                view.setCurrentRowMarked(true);
+        return view;
+    }
+
+    db::TableDataset persons;
+    db::DataSource source;
+    ui::DbGrid view;
+};
+
+// Before the pages: the marked employee without a declaration gets the
+// year's editor (cancelled here, so he stays without one), one with a
+// declaration of another version is named; both lose their mark, the
+// unmarked employee is not offered an editor.
+TEST_F(EnsureDeclarationsTest, TheMissingAndTheMismatchedLoseTheirMarks)
+{
+    const int fine = employee(QStringLiteral("Adamska"));
+    const int old = employee(QStringLiteral("Bielski"));
+    const int missing = employee(QStringLiteral("Cieślak"));
+    employee(QStringLiteral("Dudek"));
+    declaration(fine, QStringLiteral("Adamska"), 22);
+    declaration(old, QStringLiteral("Bielski"), 21);
+    ui::DbGrid& grid = personsMarked({fine, old, missing});
+
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("Pracownik: Bielski"));
+    // The new declaration's editor warns of the card without a tax office.
+    messages.expect(QStringLiteral("Brak informacji o urzędzie skarbowym"));
+    test::ModalDriver modal;
+    modal.expect<TfrmEditPIT11_2014>([](TfrmEditPIT11_2014& f) { f.btnAnuluj->click(); });
+    const QList<int> unmarked = EnsureDeclarations(grid, Pit11, 2014, true, nullptr);
+
+    EXPECT_EQ(unmarked, (QList<int>{old, missing}));
+    EXPECT_EQ(messages.pending(), 0);
+    ASSERT_EQ(grid.markedCount(), 1);
+    grid.gotoMarked(0);
+    EXPECT_EQ(persons.fieldByName(QStringLiteral("Id")).asInteger(), fine);
 }
 
 } // namespace
