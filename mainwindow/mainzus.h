@@ -21,6 +21,11 @@
 #include <memory>
 #include <optional>
 
+enum TFindPersonMode : quint8;
+namespace pitprint {
+struct PitKindInfo;
+struct PrintShell;
+} // namespace pitprint
 namespace db {
 class Session;
 }
@@ -638,10 +643,11 @@ public:
     void buildPitItems();
     // The year-dependent captions and the PIT-8B items, which go from 2007.
     void UpdatePitMenuCaptions();
-    // Replaces the page set by the pages of a kind (printpages::TPitKind)
-    // for the working year; false when the package has none for it (the
-    // user has been told).
-    bool PrintPitPages(int Kind);
+    // The preview, the register and the owner the declaration prints use.
+    pitprint::PrintShell PitPrintShell();
+    // The firm's declaration of the working period, from its register.
+    void PrintFirmPit(
+        const pitprint::PitKindInfo& kind, TFindPersonMode findPersonMode, bool printAll);
     void PIT4Click();
     void PIT8A1Click();
     void PrintPit40Selected();
