@@ -88,8 +88,7 @@ void TfrmMainForm::addListItems(QMenu* menu)
                          void (TfrmMainForm::*handler)()) {
         QAction* action = into->addAction(caption);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this,
-            ui::guarded([this, handler] { (this->*handler)(); }));
+        ui::on(action, &QAction::triggered, this, handler);
         return action;
     };
     QMenu* additional = menu->addMenu(QStringLiteral("Lista Płac dodatkowa"));

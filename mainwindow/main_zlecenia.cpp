@@ -144,8 +144,8 @@ void TfrmMainForm::Zlecenia1Click()
         browser.AddTemplateItems({UmowaZlecenie}, {Umowaodzieo1});
         connect(&browser, &TfrmBrowseZlec::activeChanged, this, &TfrmMainForm::ShowContractPrints);
         connect(&browser, &TfrmBrowseZlec::commandRequested, this, &TfrmMainForm::RunCommand);
-        connect(&browser, &TfrmBrowseZlec::helpRequested, this,
-            ui::guarded([this](int context) { FormHelp(context); }));
+        ui::connectGuarded(&browser, &TfrmBrowseZlec::helpRequested, this,
+            [this](int context) { FormHelp(context); });
         connect(&browser, &TfrmBrowseZlec::closed, this, &TfrmMainForm::CloseZlec);
         ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrowseZlec::RefreshPeriod);
         connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
@@ -180,8 +180,7 @@ void TfrmMainForm::buildContractPrintMenus()
                           void (TfrmMainForm::*handler)()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this,
-            ui::guarded([this, handler] { (this->*handler)(); }));
+        ui::on(action, &QAction::triggered, this, handler);
         return action;
     };
     Pracezlecone1 = Wydruki1->addMenu(QStringLiteral("Prace zlecone"));
@@ -257,16 +256,16 @@ void TfrmMainForm::mItemZleceniaRachunkiClick()
     }
     frmBrRachunki = createWired<TfrmBrRachunki>([this](TfrmBrRachunki& browser) {
         connect(&browser, &TfrmBrRachunki::closed, this, &TfrmMainForm::CloseBrRachunki);
-        connect(&browser, &TfrmBrRachunki::billsRequested, this,
-            ui::guarded([this](bool forSpecificWork) {
+        ui::connectGuarded(
+            &browser, &TfrmBrRachunki::billsRequested, this, [this](bool forSpecificWork) {
                 const ClearDzielo clear{RachunekDoDziela};
                 RachunekDoDziela = forSpecificWork;
                 RachunekManyClick();
-            }));
-        connect(&browser, &TfrmBrRachunki::payoutTransfersRequested, this, ui::guarded([this] {
+            });
+        ui::connectGuarded(&browser, &TfrmBrRachunki::payoutTransfersRequested, this, [this] {
             const ScopedBrowseKind contracts(bkZlecenia);
             PrzelewwypatyManyClick(frmBrRachunki->MarkedBills());
-        }));
+        });
         ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrRachunki::FilterMonth);
         ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrRachunki::FilterMonth);
         connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
@@ -279,8 +278,8 @@ void TfrmMainForm::Zestawienietabelkowe1Click()
     TfrmRepZestZlecen form;
     {
         const ui::FormPtr<TfrmDialogWyZlecone> dialog = ui::makeForm<TfrmDialogWyZlecone>(this);
-        connect(dialog.get(), &TfrmDialogWyZlecone::helpRequested, this,
-            ui::guarded([this](int context) { FormHelp(context); }));
+        ui::connectGuarded(dialog.get(), &TfrmDialogWyZlecone::helpRequested, this,
+            [this](int context) { FormHelp(context); });
         if (dialog->showModal() != ui::ModalResult::Yes)
             return;
         form.DataOd = dialog->dteOkresOd->date();
@@ -389,7 +388,7 @@ void TfrmMainForm::Umowaodzieo1Click()
 void TfrmMainForm::mnuItmEdytorRxRTF1Click()
 {
     ui::FormPtr<TfrmDlgOpenSzablon> chooser(ui::createForm<TfrmDlgOpenSzablon>(nullptr));
-    connect(chooser.get(), &TfrmDlgOpenSzablon::helpRequested, this,
-        ui::guarded([this](int context) { FormHelp(context); }));
+    ui::connectGuarded(chooser.get(), &TfrmDlgOpenSzablon::helpRequested, this,
+        [this](int context) { FormHelp(context); });
     chooser->showModal();
 }
