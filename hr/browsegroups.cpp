@@ -108,6 +108,12 @@ TfrmBrowseGroups::TfrmBrowseGroups(QWidget* owner)
     UstawRozmiarOkna();
 }
 
+TfrmBrowseGroups::~TfrmBrowseGroups()
+{
+    if (frmBrowseGroups == this)
+        frmBrowseGroups = nullptr;
+}
+
 void TfrmBrowseGroups::BuildColumns()
 {
     grdBrowse->clearColumns();

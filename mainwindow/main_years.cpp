@@ -1,4 +1,3 @@
-#include "common/msgbox.h"
 #include "data/dm1.h"
 #include "hr/browsegroups.h"
 #include "mainwindow/mainzus.h"
@@ -57,9 +56,13 @@ void TfrmMainForm::Potrcenia1Click()
 
 void TfrmMainForm::Grupa1Click()
 {
-    if (ShowSingleForm(frmBrowseGroups)) {
-        connect(frmBrowseGroups, &TfrmBrowseGroups::closed, this, &TfrmMainForm::CloseGroups);
-        ui::on(this, &TfrmMainForm::firmReopened, frmBrowseGroups, &TfrmBrowseGroups::FormActivate);
+    if (frmBrowseGroups) {
+        frmBrowseGroups->bringToFront();
+    } else {
+        frmBrowseGroups = createWired<TfrmBrowseGroups>([this](TfrmBrowseGroups& browser) {
+            connect(&browser, &TfrmBrowseGroups::closed, this, &TfrmMainForm::CloseGroups);
+            ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrowseGroups::FormActivate);
+        });
     }
     pctLogo->hide();
 }

@@ -1756,11 +1756,12 @@ void TfrmMainForm::OpenRegisterBrowser(quint8 kind)
         if (frmMyBrowse)
             return;
         BrowseKind = TBrowseKind(kind);
-        frmMyBrowse = ui::createForm<TfrmMyBrowse>();
-        connect(frmMyBrowse, &TfrmMyBrowse::closed, this, &TfrmMainForm::CloseBank);
-        connect(frmMyBrowse, &TfrmMyBrowse::commandRequested, this, &TfrmMainForm::RunCommand);
-        ui::on(this, &TfrmMainForm::monthStepped, frmMyBrowse, &TfrmMyBrowse::ReopenDataSets);
-        connect(this, &TfrmMainForm::departmentChangeStarting, frmMyBrowse, &ui::Form::close);
+        frmMyBrowse = createWired<TfrmMyBrowse>([this](TfrmMyBrowse& browser) {
+            connect(&browser, &TfrmMyBrowse::closed, this, &TfrmMainForm::CloseBank);
+            connect(&browser, &TfrmMyBrowse::commandRequested, this, &TfrmMainForm::RunCommand);
+            ui::on(this, &TfrmMainForm::monthStepped, &browser, &TfrmMyBrowse::ReopenDataSets);
+            connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
+        });
     }
     pctLogo->hide();
 }
