@@ -1,6 +1,7 @@
 #include "admin/qvfirm.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
+#include "common/markinghint.h"
 #include "common/msgbox.h"
 #include "common/wydruku.h"
 #include "data/dm_proc.h"
@@ -93,13 +94,10 @@ std::optional<int> Pit2EditorVersion(int year)
 
 void MarkingMessage(const char* suffix)
 {
-    ShowInformation(
-        QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być "
-                       "wydrukowana deklaracja%1.\r\n\r\n"
-                       "Zaznaczyć pracownika można przy użyciu klawisza Spacji lub \r\n"
-                       "z wcisniętym klawiszem Ctrl i klikając lewym klawiszem myszy\r\n"
-                       "na nazwisku pracownika.")
-            .arg(QString::fromUtf8(suffix)));
+    ShowInformation(QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być "
+                                   "wydrukowana deklaracja%1.")
+                        .arg(QString::fromUtf8(suffix))
+        + MarkingHint(MarkingHintLines::CrLf));
 }
 
 const QString VersionMismatch = QStringLiteral(

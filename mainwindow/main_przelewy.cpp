@@ -3,6 +3,7 @@
 #include "admin/qvfirm.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
+#include "common/markinghint.h"
 #include "common/msgbox.h"
 #include "common/wydruku.h"
 #include "contracts/brzlec.h"
@@ -19,12 +20,6 @@
 #include <QStyle>
 
 namespace {
-
-// The hint every "nothing marked" message ends with.
-const QString MarkingHint
-    = QStringLiteral("\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji lub \rz "
-                     "wcisniętym klawiszem Ctrl i "
-                     "klikając lewym klawiszem myszy\rna nazwisku pracownika.");
 
 QString periodText()
 {
@@ -173,7 +168,7 @@ void TfrmMainForm::Przelew1Click()
         ShowInformation(
             QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowany przelew "
                            "wynagrodzenia etatowego")
-            + MarkingHint);
+            + MarkingHint());
         return;
     }
     const ScopedBrowseKind employees(bkPerson);

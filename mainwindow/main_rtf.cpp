@@ -1,6 +1,7 @@
 #include "mainwindow/mainzus.h"
 
 #include "common/globvar.h"
+#include "common/markinghint.h"
 #include "common/msgbox.h"
 #include "common/qvpreview.h"
 #include "common/wydruku.h"
@@ -19,14 +20,6 @@
 #include "admin/qvfirm.h"
 
 namespace {
-
-const QString MarkingHint = QStringLiteral(
-    "\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji lub \rz wcisniętym klawiszem "
-    "Ctrl i klikając lewym klawiszem myszy\rna nazwisku pracownika.");
-// The hint of the two single-employee messages breaks its lines elsewhere.
-const QString SingleMarkingHint = QStringLiteral(
-    "\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji\rlub z wcisniętym klawiszem "
-    "Ctrl i klikając lewym klawiszem myszy\rna nazwisku pracownika.");
 
 int firmNumber()
 {
@@ -85,7 +78,7 @@ void printSingle(const QString& message, const std::function<Form*(db::Dataset&)
 {
     ui::DbGrid& grid = registerGrid();
     if (grid.markedCount() != 1) {
-        ShowInformation(message + SingleMarkingHint);
+        ShowInformation(message + MarkingHint(MarkingHintLines::BreakBeforeLub));
         return;
     }
     db::Dataset& dataSet = *grid.dataset();
@@ -129,7 +122,7 @@ void TfrmMainForm::acnInneDokumentyExecute(const QList<int>& employees)
     if (employees.isEmpty()) {
         ShowInformation(
             QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowany raport.")
-            + MarkingHint);
+            + MarkingHint());
         return;
     }
     ui::FormPtr<TfrmRepRtfRepFirmaPracownik> form(
@@ -159,7 +152,7 @@ void TfrmMainForm::acnZestawZaswiadczenieExecute(const QList<int>& employees)
     if (employees.size() != 1) {
         ShowInformation(QStringLiteral("Proszę zaznaczyć TYLKO JEDNEGO pracownika dla którego ma "
                                        "być wydrukowane Zaświadczenie o Zarobkach")
-            + MarkingHint);
+            + MarkingHint());
         return;
     }
     const QString file = chosenTemplate();
@@ -190,7 +183,7 @@ void TfrmMainForm::PenaA41Click()
         ShowInformation(
             QStringLiteral(
                 "Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana umowa o pracę")
-            + MarkingHint);
+            + MarkingHint());
         return;
     }
     const QString file = chosenTemplate();
@@ -258,7 +251,7 @@ void TfrmMainForm::mniZSwiadectwoPracy1Click()
         ShowInformation(
             QStringLiteral(
                 "Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowane świadectwo pracy")
-            + MarkingHint);
+            + MarkingHint());
         return;
     }
     if (A_Rok < 2003)

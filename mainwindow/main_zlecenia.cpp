@@ -1,6 +1,7 @@
 #include "admin/qvfirm.h"
 #include "common/command.h"
 #include "common/globvar.h"
+#include "common/markinghint.h"
 #include "common/msgbox.h"
 #include "common/wydruku.h"
 #include "contracts/brrachunki.h"
@@ -26,11 +27,6 @@
 
 namespace {
 
-const QString MarkingHint
-    = QStringLiteral("\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji lub \rz "
-                     "wcisniętym klawiszem Ctrl i klikając lewym klawiszem myszy\rna nazwisku "
-                     "pracownika.");
-
 // The contract browser; an error when it is not open.
 TfrmBrowseZlec& contractBrowser()
 {
@@ -48,7 +44,7 @@ template <class Form> void printContracts(TfrmMainForm& main, const QString& rep
     if (ids.isEmpty()) {
         ShowInformation(
             QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana ")
-            + reportName + MarkingHint);
+            + reportName + MarkingHint());
         return;
     }
     main.ShowPreview();
