@@ -13,6 +13,7 @@
 #include "admin/qvregistry.h"
 #include "admin/qvuser.h"
 #include "admin/yaconnect.h"
+#include "app/registereditors.h"
 #include "app/sessionfiles.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
@@ -137,6 +138,7 @@ int startAndRun(const QStringList& arguments)
     DictionaryDbPath.chop(10);
     StopStartup = false;
     frmMainForm = ui::createForm<TfrmMainForm>();
+    LinkRegisterBrowser();
     if (StopStartup || ApplicationTerminated())
         return exitError;
     frmMainForm->SetServiceMode(TfrmMainForm::ServiceSwitch(arguments));

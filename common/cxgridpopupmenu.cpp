@@ -386,7 +386,7 @@ QMenu* TcxGridPopupMenu::BuildHeaderMenu()
         } else {
             action = into->addAction(icon, op.Caption());
             if (op.Click)
-                connect(action, &QAction::triggered, menu, ui::guarded(op.Click));
+                ui::connectGuarded(action, &QAction::triggered, menu, op.Click);
         }
         action->setObjectName(op.ClassName);
         if (op.Checked) {

@@ -7,6 +7,7 @@
 #include "platform/report/report.h"
 #include "platform/sys/error.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/menuitem.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QApplication>
@@ -408,23 +409,20 @@ TfrmWydruku::TfrmWydruku(QWidget* owner)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](const QString& text, const char* name, const QKeySequence& key) {
-        QAction* action = PopupMenu1->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
-        return action;
-    };
-    Zaznaczona1 = item(QStringLiteral("Zaznaczona do wydruku"), "Zaznaczona1", Qt::Key_Space);
+    Zaznaczona1 = ui::addMenuItem(
+        PopupMenu1, "Zaznaczona1", QStringLiteral("Zaznaczona do wydruku"), Qt::Key_Space);
     Zaznaczona1->setCheckable(true);
     Zaznaczona1->setChecked(true);
     PopupMenu1->addSeparator();
-    Pierwsza1 = item(QStringLiteral("Pierwsza"), "Pierwsza1", Qt::Key_Home);
-    Poprzednia1 = item(QStringLiteral("Poprzednia"), "Poprzednia1", Qt::Key_PageUp);
-    Nastepna1 = item(QStringLiteral("Następna"), "Nastepna1", Qt::Key_PageDown);
-    Ostatnia1 = item(QStringLiteral("Ostatnia"), "Ostatnia1", Qt::Key_End);
+    Pierwsza1 = ui::addMenuItem(PopupMenu1, "Pierwsza1", QStringLiteral("Pierwsza"), Qt::Key_Home);
+    Poprzednia1
+        = ui::addMenuItem(PopupMenu1, "Poprzednia1", QStringLiteral("Poprzednia"), Qt::Key_PageUp);
+    Nastepna1
+        = ui::addMenuItem(PopupMenu1, "Nastepna1", QStringLiteral("Następna"), Qt::Key_PageDown);
+    Ostatnia1 = ui::addMenuItem(PopupMenu1, "Ostatnia1", QStringLiteral("Ostatnia"), Qt::Key_End);
     PopupMenu1->addSeparator();
-    Powieksz1 = item(QStringLiteral("Powiększ"), "Powieksz1", {});
-    Pomniejsz1 = item(QStringLiteral("Pomniejsz"), "Pomniejsz1", {});
+    Powieksz1 = ui::addMenuItem(PopupMenu1, "Powieksz1", QStringLiteral("Powiększ"), {});
+    Pomniejsz1 = ui::addMenuItem(PopupMenu1, "Pomniejsz1", QStringLiteral("Pomniejsz"), {});
     ui::connectGuarded(Zaznaczona1, &QAction::triggered, this, [this] {
         if (!chbSelect->isEnabled()) {
             Zaznaczona1->setChecked(chbSelect->isChecked());

@@ -13,6 +13,7 @@
 #include "platform/db/session.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/menuitem.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QBoxLayout>
@@ -74,22 +75,17 @@ TfrmBrRachunki::TfrmBrRachunki(QWidget* owner)
     // The printouts, in the grid's menu and under the print button.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](const char* name, const QString& text) {
-        QAction* action = PopupMenu1->addAction(text);
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
-    Rachunek1 = item("Rachunek1", QStringLiteral("&Rachunek"));
-    RachunekDzielo1 = item("RachunekDzielo1", QStringLiteral("Rachunek do umowy o dzieło"));
-    Przelewwypaty1 = item("Przelewwypaty1", QStringLiteral("Przelew &wypłaty"));
+    Rachunek1 = ui::addMenuItem(PopupMenu1, "Rachunek1", QStringLiteral("&Rachunek"));
+    RachunekDzielo1 = ui::addMenuItem(
+        PopupMenu1, "RachunekDzielo1", QStringLiteral("Rachunek do umowy o dzieło"));
+    Przelewwypaty1
+        = ui::addMenuItem(PopupMenu1, "Przelewwypaty1", QStringLiteral("Przelew &wypłaty"));
     PopupMenu1->addSeparator();
     QMenu* selection = PopupMenu1->addMenu(QStringLiteral("&Selekcja"));
-    ZaznaczWszystko1 = selection->addAction(QStringLiteral("Zaznacz wszystko"));
-    ZaznaczWszystko1->setObjectName(QStringLiteral("ZaznaczWszystko1"));
-    ZaznaczWszystko1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    OdznaczWszystko1 = selection->addAction(QStringLiteral("Odznacz wszystko"));
-    OdznaczWszystko1->setObjectName(QStringLiteral("OdznaczWszystko1"));
-    OdznaczWszystko1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    ZaznaczWszystko1 = ui::addMenuItem(selection, "ZaznaczWszystko1",
+        QStringLiteral("Zaznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    OdznaczWszystko1 = ui::addMenuItem(selection, "OdznaczWszystko1",
+        QStringLiteral("Odznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_O));
     QObject::connect(Rachunek1, &QAction::triggered, this, [this] { emit billsRequested(false); });
     QObject::connect(
         RachunekDzielo1, &QAction::triggered, this, [this] { emit billsRequested(true); });
@@ -112,8 +108,8 @@ TfrmBrRachunki::TfrmBrRachunki(QWidget* owner)
     btnEksport->setObjectName(QStringLiteral("btnEksport"));
     btnEksport->setText(QStringLiteral("Eksport"));
     btnEksport->setToolTip(QStringLiteral("Eksport do pliku tekstowego"));
-    QObject::connect(btnEksport, &QToolButton::clicked, this,
-        ui::guarded([this] { ExportGridToText(*grdBrowse); }));
+    ui::connectGuarded(
+        btnEksport, &QToolButton::clicked, this, [this] { ExportGridToText(*grdBrowse); });
     GridSearch1 = new TGridSearch(pnlTop);
     GridSearch1->setObjectName(QStringLiteral("GridSearch1"));
     GridSearch1->setToolTip(QStringLiteral("Szukanie w kolumnie tabeli (Ctrl+S)"));

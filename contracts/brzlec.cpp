@@ -245,8 +245,8 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
     btnEksport->setObjectName(QStringLiteral("btnEksport"));
     btnEksport->setText(QStringLiteral("Eksport"));
     btnEksport->setToolTip(QStringLiteral("Eksport do zbioru tekstowego"));
-    QObject::connect(btnEksport, &QToolButton::clicked, this,
-        ui::guarded([this] { ExportGridToText(*DBGrid1); }));
+    ui::connectGuarded(
+        btnEksport, &QToolButton::clicked, this, [this] { ExportGridToText(*DBGrid1); });
 
     // The print commands.
     const auto action = [this](QMenu* menu, const char* name, const QString& caption) {

@@ -27,6 +27,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/menuitem.h"
 #include "platform/ui/numericedit.h"
 
 #include <QGridLayout>
@@ -224,20 +225,15 @@ TfrmEditZlec::TfrmEditZlec(QWidget* owner)
     billsPage->addLayout(billButtons);
     pmRachunki = new QMenu(grdRachunki);
     pmRachunki->setObjectName(QStringLiteral("pmRachunki"));
-    const auto item = [](QMenu* menu, const char* name, const QString& caption) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
-    mnuEdycja = item(pmRachunki, "mnuEdycja", QStringLiteral("&Edycja"));
-    mnuDodaj = item(pmRachunki, "mnuDodaj", QStringLiteral("&Dodaj"));
-    mnuUsun = item(pmRachunki, "mnuUsun", QStringLiteral("&Usuń"));
+    mnuEdycja = ui::addMenuItem(pmRachunki, "mnuEdycja", QStringLiteral("&Edycja"));
+    mnuDodaj = ui::addMenuItem(pmRachunki, "mnuDodaj", QStringLiteral("&Dodaj"));
+    mnuUsun = ui::addMenuItem(pmRachunki, "mnuUsun", QStringLiteral("&Usuń"));
     pmRachunki->addSeparator();
     QMenu* selection = pmRachunki->addMenu(QStringLiteral("Selekcja"));
-    mnuZaznaczWszystko = item(selection, "mnuZaznaczWszystko", QStringLiteral("Zaznacz wszystko"));
-    mnuZaznaczWszystko->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    mnuOdznaczWszystko = item(selection, "mnuOdznaczWszystko", QStringLiteral("Odznacz wszystko"));
-    mnuOdznaczWszystko->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuZaznaczWszystko = ui::addMenuItem(selection, "mnuZaznaczWszystko",
+        QStringLiteral("Zaznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnuOdznaczWszystko = ui::addMenuItem(selection, "mnuOdznaczWszystko",
+        QStringLiteral("Odznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_O));
     grdRachunki->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto* bottom = new QHBoxLayout;

@@ -18,7 +18,6 @@
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/exceptions.h"
-#include "zus/dlgaddzus.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -416,13 +415,7 @@ void TfrmMyBrowse::buildComponents()
         {acnEksportujEDeklaracjeDoPliku, &TfrmMyBrowse::acnEksportujEDeklaracjeDoPlikuExecute},
     };
     for (const auto& [a, handler] : actions)
-        connect(a, &QAction::triggered, this, [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (...) {
-                ui::handleException(std::current_exception());
-            }
-        });
+        ui::on(a, &QAction::triggered, this, handler);
 
     bpmEdeklaracje = new TQwButtonPopupMenu(this);
     bpmEdeklaracje->setObjectName(QStringLiteral("bpmEdeklaracje"));
@@ -923,7 +916,8 @@ void TfrmMyBrowse::btnDodajClick()
         ui::Button* b;
         ~Enable() { b->setEnabled(true); }
     } enable{btnDodaj};
-    RunRegisterEntry(FindRegisterEntry(BrowseKind, RecordAction::Add, A_Rok), *this, A_Rok);
+    RunRegisterEntry(FindRegisterEntry(MyBrowseLinks.Editors, BrowseKind, RecordAction::Add, A_Rok),
+        *this, A_Rok);
     refreshGrid();
     UpdateButtons();
 }
@@ -938,7 +932,9 @@ void TfrmMyBrowse::btnEdycjaClick()
     const int code = byCode ? ds->fieldByName(QStringLiteral("TypDeklaracji")).asInteger() : 0;
     // Code 0 names the dialog of new documents, never an editor.
     if (!byCode || code != 0)
-        RunRegisterEntry(FindRegisterEntry(kind, RecordAction::Edit, A_Rok, code), *this, A_Rok);
+        RunRegisterEntry(
+            FindRegisterEntry(MyBrowseLinks.Editors, kind, RecordAction::Edit, A_Rok, code), *this,
+            A_Rok);
     refreshGrid();
 }
 
@@ -1051,58 +1047,43 @@ void TfrmMyBrowse::btnUsunClick()
     DmPrcDelete();
 }
 
-// ---- new ZUS documents ----
+// ---- e-declarations ----
 
-void TfrmMyBrowse::runZusEditors(int kind, const QList<int>& codes)
+RegisterEDeclarations& TfrmMyBrowse::GetEDeclarations()
 {
-    for (const int code : codes)
-        RunRegisterEntry(FindRegisterEntry(kind, RecordAction::Add, A_Rok, code), *this, A_Rok);
+    if (!EDeclarations)
+        EDeclarations = MyBrowseLinks.EDeclarations(*this);
+    return *EDeclarations;
 }
 
-void TfrmMyBrowse::AddZusPayerDocuments()
+void TfrmMyBrowse::acnWyslijZCertyfikatemExecute()
 {
-    auto dialog = ui::makeForm<TfrmDlgAddZgloszeniaPl>(this);
-    if (dialog->showModal() != ui::ModalResult::Yes)
-        return;
-    QList<int> codes;
-    const std::pair<QRadioButton*, int> choices[] = {{dialog->rdbZPA, 11}, {dialog->rdbZFA, 12},
-        {dialog->rdbZIPA, 13}, {dialog->rdbZWPA, 14}, {dialog->rdbZBA, 15}, {dialog->rdbZAA, 16}};
-    for (const auto& [radio, code] : choices)
-        if (radio->isChecked())
-            codes << code;
-    runZusEditors(bkZUS_ZglPlatnika_Browse, codes);
+    GetEDeclarations().Send(true);
 }
 
-void TfrmMyBrowse::AddZusInsuredDocuments()
+void TfrmMyBrowse::acnPodpiszKwotaIWyslijExecute()
 {
-    auto dialog = ui::makeForm<TfrmDlgAddZgloszeniaUS>(this);
-    if (dialog->showModal() != ui::ModalResult::Yes)
-        return;
-    ZgloszenieGroupAdd = dialog->rdbGrupa->isChecked();
-    ZgloszenieDate = dialog->DataDeklaracji();
-    QList<int> codes;
-    // The identification change (ZIUA) is never offered and has no editor here.
-    const std::pair<QRadioButton*, int> choices[] = {{dialog->rdbZUA, 1}, {dialog->rdbZZA, 2},
-        {dialog->rdbZCNA, 4}, {dialog->rdbZCZA, 5}, {dialog->rdbZWUA, 6}};
-    for (const auto& [radio, code] : choices)
-        if (radio->isChecked())
-            codes << code;
-    runZusEditors(bkZUS_ZglUbezp_Browse, codes);
+    GetEDeclarations().Send(false);
 }
 
-void TfrmMyBrowse::AddZusReports()
+void TfrmMyBrowse::acnZweryfikujExecute()
 {
-    auto dialog = ui::makeForm<TfrmDlgAddDeklaracje>(this);
-    if (dialog->showModal() != ui::ModalResult::Yes)
-        return;
-    RaportGroupAdd = true;
-    QList<int> codes;
-    const std::pair<QRadioButton*, int> choices[]
-        = {{dialog->rdbRCA, 21}, {dialog->rdbRNA, 22}, {dialog->rdbRZA, 23}, {dialog->rdbRSA, 24}};
-    for (const auto& [radio, code] : choices)
-        if (radio->isChecked())
-            codes << code;
-    runZusEditors(bkZUS_RozlUbezp_Browse, codes);
+    GetEDeclarations().CheckStatus();
+}
+
+void TfrmMyBrowse::acnPobierzUPOExecute()
+{
+    GetEDeclarations().DownloadUpo();
+}
+
+void TfrmMyBrowse::acnDrukujZNumeremUPOExecute()
+{
+    MyBrowseLinks.DrukujZNumeremUPO(*this);
+}
+
+void TfrmMyBrowse::acnEksportujEDeklaracjeDoPlikuExecute()
+{
+    GetEDeclarations().ExportToFile();
 }
 
 // ---- delete checks ----

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/command.h"
-#include "declarations/edeklaracje/qvdeclarationsender.h"
+#include "framework/brentries.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/button.h"
@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 class TGridSearch;
 class TQwButtonPopupMenu;
@@ -23,10 +24,24 @@ namespace db {
 class Session;
 }
 
-// What the register browser hands to the main window: the print with the
-// UPO number and the filling of the template menus. The main window sets
-// both when it is built. The editors of the record actions are in the table
-// of framework/brentries.h.
+// The e-declaration actions over the declaration headers the browser lists:
+// sending, status checks, the confirmation of receipt and the XML export. The
+// declarations subsystem does them on the browser's grid; the browser makes
+// them on first use and keeps them while it lives.
+class RegisterEDeclarations {
+public:
+    virtual ~RegisterEDeclarations() = default;
+    // The current declaration, or every marked one.
+    virtual void Send(bool SignWithCertificate) = 0;
+    virtual void CheckStatus() = 0;
+    virtual void DownloadUpo() = 0;
+    virtual void ExportToFile() = 0;
+};
+
+// What the main window hands to the register browser: the print with the
+// UPO number and the filling of the template menus (set when the main window
+// is built), the table of editors of the record actions and the e-declaration
+// actions (set as it hands the browser its kind).
 struct RegisterBrowserLinks {
     std::function<void(TfrmMyBrowse&)> DrukujZNumeremUPO;
     // Adds one entry per template of the report class under each menu;
@@ -35,6 +50,8 @@ struct RegisterBrowserLinks {
     std::function<void(const QString& reportClass, QWidget* owner, const QList<QMenu*>& items,
         const std::function<void()>& onSelect)>
         FillRtfTemplateMenus;
+    RegisterEntries Editors;
+    std::function<std::unique_ptr<RegisterEDeclarations>(TfrmMyBrowse&)> EDeclarations;
 };
 
 extern RegisterBrowserLinks MyBrowseLinks;
@@ -99,9 +116,9 @@ public:
 
     // The office chosen in the picker; empty until a choice.
     QString SelectedName;
-    // The e-declaration sender, created on first use and kept while the
-    // window lives.
-    std::unique_ptr<TQvDeclarationSender> Sender;
+    // The e-declaration actions, made on first use and kept while the window
+    // lives.
+    std::unique_ptr<RegisterEDeclarations> EDeclarations;
     int HelpContext = 0;
 
     void FormCreate();
@@ -121,11 +138,6 @@ public:
     void btnEdycjaWartosciClick();
     void btnDodanieWartoscClick();
     void btnUsuwanieWartoscClick();
-    // "&Dodaj" of the ZUS kinds 15 to 17: the dialog that chooses the new
-    // documents, then the editor of each chosen one.
-    void AddZusPayerDocuments();
-    void AddZusInsuredDocuments();
-    void AddZusReports();
 
     // The question "&Usuń" asks for the kind in the working year.
     static QString DeleteQuestion(int kind, int year);
@@ -154,18 +166,9 @@ public:
     void acnPobierzUPOExecute();
     void acnDrukujZNumeremUPOExecute();
     void acnEksportujEDeklaracjeDoPlikuExecute();
-    // The window's sender, created on first use, with the login handed over
-    // on every call.
-    TQvDeclarationSender* GetSender();
-    // The firm option "Dane wysyłaj do systemu :" stands on "Testowego".
-    static bool IsTestEnvironment();
-    // The field set of the declaration at the grid's position.
-    QwPtr<IQvDaneEDeklaracjiOdczyt> BuildEDeclarationData();
-    // "Deklaracja PIT-11 pracownika <name>" for the grid's position.
-    QString DeclarationTitle() const;
-    // Sends the current declaration, or every marked one.
-    void SendEDeclarations(bool SignWithCertificate);
-    void CheckStatusOfCurrent();
+    RegisterEDeclarations& GetEDeclarations();
+    // The firm's session ("YD").
+    static db::Session& firmSession();
 
     // "N" for true, "S" for false (work certificates from 2003); empty when
     // the value cannot be read.
@@ -192,13 +195,7 @@ private:
     void buildSideLists28();
     void buildTree29();
     db::Dataset* gridDataset() const;
-    // Sends the declaration at the grid's position; a refusal goes into
-    // `errors` when given, else to the user at once.
-    void sendCurrent(bool SignWithCertificate, QStringList* errors);
-    // The header's state as the table holds it now.
-    QString storedState() const;
     void refreshGrid();
-    void runZusEditors(int kind, const QList<int>& codes);
     // The checks that may keep a row from being deleted; true when it may go.
     bool calendarPatternMayGo();
     bool contractMayGo();
@@ -206,7 +203,6 @@ private:
     bool categoryMayGo();
     void deleteCertificate();
     void deleteAssignment();
-    static db::Session& firmSession();
     void deleteSideListRow(db::DataSource* list, const QString& column, const QString& warning,
         const QString& childrenWarning);
 };

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <span>
+
 class TfrmMyBrowse;
 
 // The editors the register browser opens for "&Dodaj" and "&Edycja", by
 // browse kind, working year and, for the ZUS documents, document code
-// ("TypDeklaracji"). Every editor owner enters its rows in the one table of
-// brentries.cpp, each row with its entry point; a kind without a row opens
-// nothing.
+// ("TypDeklaracji"). The table knows the editors of every subsystem, so it
+// lives at the top, beside the main window (mainwindow/registereditors.h),
+// which hands it to the browser with the browser's links; each row carries
+// its entry point, and a kind without a row opens nothing.
 
 enum class RecordAction { Add, Edit };
 
@@ -39,9 +42,12 @@ struct RegisterEntry {
     EntryPoint run;
 };
 
-// The row serving the action of the kind in the year (and for the document
-// code), or nullptr when the kind opens nothing then.
-const RegisterEntry* FindRegisterEntry(int kind, RecordAction action, int year, int code = 0);
+using RegisterEntries = std::span<const RegisterEntry>;
+
+// The row of `table` serving the action of the kind in the year (and for the
+// document code), or nullptr when the kind opens nothing then.
+const RegisterEntry* FindRegisterEntry(
+    RegisterEntries table, int kind, RecordAction action, int year, int code = 0);
 
 // Runs the row's entry point with the row's declaration type and the year;
 // no row does nothing.

@@ -6,6 +6,7 @@
 #include "hr/eddterminarz.h"
 #include "platform/db/session.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/menuitem.h"
 
 TfrmBrDTerminarz* frmBrDTerminarz = nullptr;
 
@@ -25,20 +26,10 @@ TfrmBrDTerminarz::TfrmBrDTerminarz(QWidget* owner)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [this](const char* name, const QString& caption, const QKeySequence& key,
-                    void (TfrmBrDTerminarz::*handler)()) {
-        QAction* action = PopupMenu1->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, ui::guarded(std::bind_front(handler, this)));
-        return action;
-    };
-    Dodaj1 = item("Dodaj1", QStringLiteral("Dodaj"), QKeySequence(Qt::Key_Insert),
-        &TfrmBrDTerminarz::btnDodajClick);
-    Edycja1 = item("Edycja1", QStringLiteral("Edycja"), QKeySequence(Qt::Key_F2),
-        &TfrmBrDTerminarz::btnEdycjaClick);
+    Dodaj1 = ui::addMenuItem(PopupMenu1, "Dodaj1", QStringLiteral("Dodaj"),
+        QKeySequence(Qt::Key_Insert), this, &TfrmBrDTerminarz::btnDodajClick);
+    Edycja1 = ui::addMenuItem(PopupMenu1, "Edycja1", QStringLiteral("Edycja"),
+        QKeySequence(Qt::Key_F2), this, &TfrmBrDTerminarz::btnEdycjaClick);
     grdBrowse->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grdBrowse, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu1->popup(grdBrowse->viewport()->mapToGlobal(at)); });

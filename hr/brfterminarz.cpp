@@ -10,6 +10,7 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
+#include "platform/ui/menuitem.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -96,27 +97,19 @@ TfrmBrFTerminarz::TfrmBrFTerminarz(QWidget* owner)
     ui::on(rxsbPrint, &QToolButton::clicked, this, &TfrmBrFTerminarz::rxsbPrintClick);
 
     PopupMenu1 = ui::named(new QMenu(this), "PopupMenu1");
-    auto item = [this](const char* name, const QString& caption, const QKeySequence& key,
-                    void (TfrmBrFTerminarz::*handler)()) {
-        QAction* action = PopupMenu1->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, ui::guarded(std::bind_front(handler, this)));
-        return action;
-    };
-    Dodaj1 = item("Dodaj1", QStringLiteral("Dodaj"), QKeySequence(Qt::Key_Insert),
-        &TfrmBrFTerminarz::btnDodajClick);
-    Edycja1 = item("Edycja1", QStringLiteral("Edycja"), QKeySequence(Qt::Key_F2),
-        &TfrmBrFTerminarz::btnEdycjaClick);
-    Usun1 = item("Usun1", QStringLiteral("Usuń"), QKeySequence(Qt::Key_Delete),
-        &TfrmBrFTerminarz::btnUsunClick);
+    Dodaj1 = ui::addMenuItem(PopupMenu1, "Dodaj1", QStringLiteral("Dodaj"),
+        QKeySequence(Qt::Key_Insert), this, &TfrmBrFTerminarz::btnDodajClick);
+    Edycja1 = ui::addMenuItem(PopupMenu1, "Edycja1", QStringLiteral("Edycja"),
+        QKeySequence(Qt::Key_F2), this, &TfrmBrFTerminarz::btnEdycjaClick);
+    Usun1 = ui::addMenuItem(PopupMenu1, "Usun1", QStringLiteral("Usuń"),
+        QKeySequence(Qt::Key_Delete), this, &TfrmBrFTerminarz::btnUsunClick);
     PopupMenu1->addSeparator();
-    Zaznaczwszystko1 = item("Zaznaczwszystko1", QStringLiteral("Zaznacz wszystko"),
-        QKeySequence(Qt::CTRL | Qt::Key_A), &TfrmBrFTerminarz::Zaznaczwszystko1Click);
-    Odznaczwszystko1 = item("Odznaczwszystko1", QStringLiteral("Odznacz wszystko"),
-        QKeySequence(Qt::CTRL | Qt::Key_O), &TfrmBrFTerminarz::Odznaczwszystko1Click);
+    Zaznaczwszystko1
+        = ui::addMenuItem(PopupMenu1, "Zaznaczwszystko1", QStringLiteral("Zaznacz wszystko"),
+            QKeySequence(Qt::CTRL | Qt::Key_A), this, &TfrmBrFTerminarz::Zaznaczwszystko1Click);
+    Odznaczwszystko1
+        = ui::addMenuItem(PopupMenu1, "Odznaczwszystko1", QStringLiteral("Odznacz wszystko"),
+            QKeySequence(Qt::CTRL | Qt::Key_O), this, &TfrmBrFTerminarz::Odznaczwszystko1Click);
     grdBrowse->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grdBrowse, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu1->popup(grdBrowse->viewport()->mapToGlobal(at)); });

@@ -9,6 +9,7 @@
 #include "platform/db/error.h"
 #include "platform/db/session.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/menuitem.h"
 
 #include <QActionGroup>
 #include <QGuiApplication>
@@ -59,7 +60,7 @@ TfrmBrowseGroups::TfrmBrowseGroups(QWidget* owner)
     search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     search->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(search);
-    connect(search, &QAction::triggered, this, ui::guarded([this] { GridSearch1->Click(); }));
+    ui::connectGuarded(search, &QAction::triggered, this, [this] { GridSearch1->Click(); });
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -73,29 +74,18 @@ TfrmBrowseGroups::TfrmBrowseGroups(QWidget* owner)
     for (QAction* item : {Id1, Nazwa1}) {
         item->setCheckable(true);
         order->addAction(item);
-        connect(item, &QAction::triggered, this, ui::guarded([this, item] { SortClick(item); }));
+        ui::connectGuarded(item, &QAction::triggered, this, [this, item] { SortClick(item); });
     }
     Id1->setChecked(true);
-    auto item = [this](const char* name, const QString& caption, const QKeySequence& key,
-                    void (TfrmBrowseGroups::*handler)()) {
-        QAction* action = PopupMenu1->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) {
-            action->setShortcut(key);
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(action);
-        }
-        connect(action, &QAction::triggered, this, ui::guarded(std::bind_front(handler, this)));
-        return action;
-    };
-    Edycja1 = item("Edycja1", QStringLiteral("&Edycja"), QKeySequence(Qt::Key_F2),
-        &TfrmBrowseGroups::btnEdytujClick);
-    Dodaj1 = item("Dodaj1", QStringLiteral("&Dodaj"), QKeySequence(Qt::Key_Insert),
-        &TfrmBrowseGroups::btnDodajClick);
-    Usun1 = item("Usun1", QStringLiteral("&Usuń"), QKeySequence(Qt::Key_Delete),
-        &TfrmBrowseGroups::btnUsunClick);
+    Edycja1 = ui::addMenuItem(PopupMenu1, "Edycja1", QStringLiteral("&Edycja"),
+        QKeySequence(Qt::Key_F2), this, &TfrmBrowseGroups::btnEdytujClick);
+    Dodaj1 = ui::addMenuItem(PopupMenu1, "Dodaj1", QStringLiteral("&Dodaj"),
+        QKeySequence(Qt::Key_Insert), this, &TfrmBrowseGroups::btnDodajClick);
+    Usun1 = ui::addMenuItem(PopupMenu1, "Usun1", QStringLiteral("&Usuń"),
+        QKeySequence(Qt::Key_Delete), this, &TfrmBrowseGroups::btnUsunClick);
     PopupMenu1->addSeparator();
-    Zamknij1 = item("Zamknij1", QStringLiteral("&Zamknij"), {}, &TfrmBrowseGroups::Zamknij1Click);
+    Zamknij1 = ui::addMenuItem(PopupMenu1, "Zamknij1", QStringLiteral("&Zamknij"), {}, this,
+        &TfrmBrowseGroups::Zamknij1Click);
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
     grdBrowse->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grdBrowse, &QWidget::customContextMenuRequested, this,
@@ -116,6 +106,12 @@ TfrmBrowseGroups::TfrmBrowseGroups(QWidget* owner)
     };
     BuildColumns();
     UstawRozmiarOkna();
+}
+
+TfrmBrowseGroups::~TfrmBrowseGroups()
+{
+    if (frmBrowseGroups == this)
+        frmBrowseGroups = nullptr;
 }
 
 void TfrmBrowseGroups::BuildColumns()

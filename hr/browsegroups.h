@@ -18,6 +18,7 @@ class TfrmBrowseGroups : public TfrmBrowseSzablon {
 
 public:
     explicit TfrmBrowseGroups(QWidget* owner = nullptr);
+    ~TfrmBrowseGroups() override;
 
     TGridSearch* GridSearch1; // "Szukanie w kolumnie tabeli (Ctrl+S)"
     QMenu* PopupMenu1;

@@ -20,6 +20,7 @@
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/menuitem.h"
 #include "platform/ui/waitcursor.h"
 #include "rtf/reprtfrep.h"
 
@@ -206,8 +207,8 @@ TfrmBrowsePerson::TfrmBrowsePerson(QWidget* owner)
         box->setObjectName(QLatin1String(name));
         box->setMaximumWidth(160);
         box->hide();
-        connect(box, &QLineEdit::textEdited, this,
-            ui::guarded([this](const QString& text) { searchChanged(text); }));
+        ui::connectGuarded(box, &QLineEdit::textEdited, this,
+            [this](const QString& text) { searchChanged(text); });
         connect(box, &QLineEdit::returnPressed, this, [this, box] { hideSearchBox(box); });
         connect(box, &QLineEdit::editingFinished, this, [this, box] { hideSearchBox(box); });
         return box;
@@ -230,7 +231,7 @@ TfrmBrowsePerson::TfrmBrowsePerson(QWidget* owner)
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
-        connect(action, &QAction::triggered, this, ui::guarded(handler));
+        ui::connectGuarded(action, &QAction::triggered, this, handler);
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { actfiltrWlaczonyExecute(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { GridSearch1->Click(); });
@@ -238,47 +239,37 @@ TfrmBrowsePerson::TfrmBrowsePerson(QWidget* owner)
     // The pop-up menu of the grid.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](QMenu* menu, const char* name, const QString& caption,
-                          const QKeySequence& key, void (TfrmBrowsePerson::*handler)()) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) {
-            action->setShortcut(key);
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(action);
-        }
-        connect(action, &QAction::triggered, this, ui::guarded(std::bind_front(handler, this)));
-        return action;
-    };
-    Edycja1 = item(PopupMenu1, "Edycja1", QStringLiteral("Edycja"), QKeySequence(Qt::Key_F2),
-        &TfrmBrowsePerson::EditClick);
-    Dodaj1 = item(PopupMenu1, "Dodaj1", QStringLiteral("Dodaj"), QKeySequence(Qt::Key_Insert),
-        &TfrmBrowsePerson::DodajClick);
-    Usun1 = item(PopupMenu1, "Usun1", QStringLiteral("Usuń"), QKeySequence(Qt::Key_Delete),
-        &TfrmBrowsePerson::UsunClick);
+    Edycja1 = ui::addMenuItem(PopupMenu1, "Edycja1", QStringLiteral("Edycja"),
+        QKeySequence(Qt::Key_F2), this, &TfrmBrowsePerson::EditClick);
+    Dodaj1 = ui::addMenuItem(PopupMenu1, "Dodaj1", QStringLiteral("Dodaj"),
+        QKeySequence(Qt::Key_Insert), this, &TfrmBrowsePerson::DodajClick);
+    Usun1 = ui::addMenuItem(PopupMenu1, "Usun1", QStringLiteral("Usuń"),
+        QKeySequence(Qt::Key_Delete), this, &TfrmBrowsePerson::UsunClick);
     PopupMenu1->addSeparator();
     Selekcja1 = PopupMenu1->addMenu(QStringLiteral("Selekcja"));
     Selekcja1->setObjectName(QStringLiteral("Selekcja1"));
-    Zaznaczwszystko1 = item(Selekcja1, "Zaznaczwszystko1", QStringLiteral("Zaznacz wszystko"),
-        QKeySequence(Qt::CTRL | Qt::Key_A), &TfrmBrowsePerson::ZaznaczwszystkoClick);
-    Odznaczwszystko1 = item(Selekcja1, "Odznaczwszystko1", QStringLiteral("Odznacz wszystko"),
-        QKeySequence(Qt::CTRL | Qt::Key_O), &TfrmBrowsePerson::OdznaczwszystkoClick);
+    Zaznaczwszystko1
+        = ui::addMenuItem(Selekcja1, "Zaznaczwszystko1", QStringLiteral("Zaznacz wszystko"),
+            QKeySequence(Qt::CTRL | Qt::Key_A), this, &TfrmBrowsePerson::ZaznaczwszystkoClick);
+    Odznaczwszystko1
+        = ui::addMenuItem(Selekcja1, "Odznaczwszystko1", QStringLiteral("Odznacz wszystko"),
+            QKeySequence(Qt::CTRL | Qt::Key_O), this, &TfrmBrowsePerson::OdznaczwszystkoClick);
     Wydruki1 = PopupMenu1->addMenu(QStringLiteral("Wydruki"));
     Wydruki1->setObjectName(QStringLiteral("Wydruki1"));
     buildPrintMenu();
-    connect(Wydruki1, &QMenu::aboutToShow, this, ui::guarded([this] { WydrukiPopup(); }));
+    ui::connectGuarded(Wydruki1, &QMenu::aboutToShow, this, [this] { WydrukiPopup(); });
     PopupMenu1->addSeparator();
-    Termin1 = item(
-        PopupMenu1, "Termin1", QStringLiteral("&+Termin"), {}, &TfrmBrowsePerson::TerminClick);
-    Kalendarze1 = item(PopupMenu1, "Kalendarze1", QStringLiteral("Kalendarze"), {},
+    Termin1 = ui::addMenuItem(PopupMenu1, "Termin1", QStringLiteral("&+Termin"), {}, this,
+        &TfrmBrowsePerson::TerminClick);
+    Kalendarze1 = ui::addMenuItem(PopupMenu1, "Kalendarze1", QStringLiteral("Kalendarze"), {}, this,
         &TfrmBrowsePerson::KalendarzeClick);
-    ExpDoUrlopBo1 = item(PopupMenu1, "ExpDoUrlopBo1",
-        QStringLiteral("Export składników do podst. urlopu wypoczynkowego"), {},
+    ExpDoUrlopBo1 = ui::addMenuItem(PopupMenu1, "ExpDoUrlopBo1",
+        QStringLiteral("Export składników do podst. urlopu wypoczynkowego"), {}, this,
         &TfrmBrowsePerson::ExpDoUrlopBoClick);
     ExpDoUrlopBo1->setVisible(false);
     PopupMenu1->addSeparator();
-    Zamknij1 = item(
-        PopupMenu1, "Zamknij1", QStringLiteral("&Zamknij"), {}, &TfrmBrowsePerson::Zamknij1Click);
+    Zamknij1 = ui::addMenuItem(PopupMenu1, "Zamknij1", QStringLiteral("&Zamknij"), {}, this,
+        &TfrmBrowsePerson::Zamknij1Click);
     DBPersonGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBPersonGrid, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu1->popup(DBPersonGrid->viewport()->mapToGlobal(at)); });
@@ -286,7 +277,7 @@ TfrmBrowsePerson::TfrmBrowsePerson(QWidget* owner)
     WydrukiKopia = new QMenu(this);
     WydrukiKopia->setObjectName(QStringLiteral("WydrukiKopia"));
     spbWydruki->setMenu(WydrukiKopia);
-    connect(WydrukiKopia, &QMenu::aboutToShow, this, ui::guarded([this] { spbWydrukiPopup(); }));
+    ui::connectGuarded(WydrukiKopia, &QMenu::aboutToShow, this, [this] { spbWydrukiPopup(); });
 
     bbtEdit->setText(QStringLiteral("&Edycja"));
     bbtDodaj->setText(QStringLiteral("Doda&j"));
@@ -353,7 +344,7 @@ QAction* TfrmBrowsePerson::launcher(QMenu* menu, const char* name, const QString
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
-    connect(action, &QAction::triggered, this, ui::guarded([entry] { (PersonLinks.*entry)(); }));
+    ui::connectGuarded(action, &QAction::triggered, this, [entry] { (PersonLinks.*entry)(); });
     return action;
 }
 

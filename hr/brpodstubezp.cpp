@@ -6,6 +6,7 @@
 #include "hr/dlgpodstubezp.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
+#include "platform/ui/menuitem.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,20 +28,10 @@ TfrmBrPodstUbezpDlaWlascicieli::TfrmBrPodstUbezpDlaWlascicieli(QWidget* owner)
     bbtUsun->setEnabled(false);
 
     PopupMenu1 = ui::named(new QMenu(this), "PopupMenu1");
-    auto item = [this](const char* name, const QString& caption, const QKeySequence& key,
-                    void (TfrmBrPodstUbezpDlaWlascicieli::*handler)()) {
-        QAction* action = PopupMenu1->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, ui::guarded(std::bind_front(handler, this)));
-        return action;
-    };
-    Edycja1 = item("Edycja1", QStringLiteral("&Edycja"), QKeySequence(Qt::Key_F2),
-        &TfrmBrPodstUbezpDlaWlascicieli::bbtEditClick);
-    Dodaj1 = item("Dodaj1", QStringLiteral("&Dodaj"), QKeySequence(Qt::Key_Insert),
-        &TfrmBrPodstUbezpDlaWlascicieli::bbtDodajClick);
+    Edycja1 = ui::addMenuItem(PopupMenu1, "Edycja1", QStringLiteral("&Edycja"),
+        QKeySequence(Qt::Key_F2), this, &TfrmBrPodstUbezpDlaWlascicieli::bbtEditClick);
+    Dodaj1 = ui::addMenuItem(PopupMenu1, "Dodaj1", QStringLiteral("&Dodaj"),
+        QKeySequence(Qt::Key_Insert), this, &TfrmBrPodstUbezpDlaWlascicieli::bbtDodajClick);
     grdBrowse->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grdBrowse, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu1->popup(grdBrowse->viewport()->mapToGlobal(at)); });

@@ -7,6 +7,7 @@
 #include "platform/db/session.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
+#include "platform/ui/menuitem.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -30,26 +31,15 @@ TfrmBrWlasciciele::TfrmBrWlasciciele(QWidget* owner)
         = [this](int& key, Qt::KeyboardModifiers shift) { grdBrowseKeyDown(key, shift); };
 
     PopupMenu1 = ui::named(new QMenu(this), "PopupMenu1");
-    auto item = [this](const char* name, const QString& caption, const QKeySequence& key,
-                    void (TfrmBrWlasciciele::*handler)()) {
-        QAction* action = PopupMenu1->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) {
-            action->setShortcut(key);
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(action);
-        }
-        connect(action, &QAction::triggered, this, ui::guarded(std::bind_front(handler, this)));
-        return action;
-    };
-    Edycja1 = item("Edycja1", QStringLiteral("&Edycja"), QKeySequence(Qt::Key_F2),
-        &TfrmBrWlasciciele::bbtEditClick);
-    Dodaj1 = item("Dodaj1", QStringLiteral("&Dodaj"), QKeySequence(Qt::Key_Insert),
-        &TfrmBrWlasciciele::bbtDodajClick);
-    Usun1 = item("Usun1", QStringLiteral("&Usuń"), QKeySequence(Qt::Key_Delete),
-        &TfrmBrWlasciciele::bbtUsunClick);
+    Edycja1 = ui::addMenuItem(PopupMenu1, "Edycja1", QStringLiteral("&Edycja"),
+        QKeySequence(Qt::Key_F2), this, &TfrmBrWlasciciele::bbtEditClick);
+    Dodaj1 = ui::addMenuItem(PopupMenu1, "Dodaj1", QStringLiteral("&Dodaj"),
+        QKeySequence(Qt::Key_Insert), this, &TfrmBrWlasciciele::bbtDodajClick);
+    Usun1 = ui::addMenuItem(PopupMenu1, "Usun1", QStringLiteral("&Usuń"),
+        QKeySequence(Qt::Key_Delete), this, &TfrmBrWlasciciele::bbtUsunClick);
     PopupMenu1->addSeparator();
-    Zamknij1 = item("Zamknij1", QStringLiteral("Za&mknij"), {}, &TfrmBrWlasciciele::bbtAnulujClick);
+    Zamknij1 = ui::addMenuItem(PopupMenu1, "Zamknij1", QStringLiteral("Za&mknij"), {}, this,
+        &TfrmBrWlasciciele::bbtAnulujClick);
     grdBrowse->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grdBrowse, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu1->popup(grdBrowse->viewport()->mapToGlobal(at)); });

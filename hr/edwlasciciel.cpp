@@ -130,8 +130,8 @@ TfrmEdWlasciciel::TfrmEdWlasciciel(QWidget* owner)
         QLineEdit* e = ui::lineEdit(basesBox, name);
         bases->addWidget(ui::label(basesBox, caption), row, 1);
         bases->addWidget(e, row, 2);
-        connect(
-            e, &QLineEdit::editingFinished, this, ui::guarded([this, e] { dbeSpoleczneExit(e); }));
+        ui::connectGuarded(
+            e, &QLineEdit::editingFinished, this, [this, e] { dbeSpoleczneExit(e); });
         return e;
     };
     dbeSpoleczne = base("dbeSpoleczne", QStringLiteral("Emerytalne i Rentowe : "), 0);

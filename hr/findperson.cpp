@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/menuitem.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QGuiApplication>
@@ -285,35 +286,25 @@ void TfrmFindPerson::buildComponents()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [this](QMenu* menu, const char* name, const char* caption, QKeySequence keys,
-                    void (TfrmFindPerson::*handler)()) {
-        QAction* action = menu->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QLatin1String(name));
-        if (!keys.isEmpty()) {
-            action->setShortcut(keys);
-            action->setShortcutContext(Qt::WindowShortcut);
-            addAction(action);
-        }
-        ui::connectGuarded(
-            action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return action;
-    };
-    Wybierz1 = item(PopupMenu1, "Wybierz1", "&Wybierz", {}, &TfrmFindPerson::WybierzClick);
-    Edycja1 = item(
-        PopupMenu1, "Edycja1", "&Edycja", QKeySequence(Qt::Key_F2), &TfrmFindPerson::EdycjaClick);
-    Dodaj1 = item(
-        PopupMenu1, "Dodaj1", "&Dodaj", QKeySequence(Qt::Key_Insert), &TfrmFindPerson::DodajClick);
+    Wybierz1 = ui::addMenuItem(PopupMenu1, "Wybierz1", "&Wybierz", {}, this,
+        &TfrmFindPerson::WybierzClick, Qt::WindowShortcut);
+    Edycja1 = ui::addMenuItem(PopupMenu1, "Edycja1", "&Edycja", QKeySequence(Qt::Key_F2), this,
+        &TfrmFindPerson::EdycjaClick, Qt::WindowShortcut);
+    Dodaj1 = ui::addMenuItem(PopupMenu1, "Dodaj1", "&Dodaj", QKeySequence(Qt::Key_Insert), this,
+        &TfrmFindPerson::DodajClick, Qt::WindowShortcut);
     PopupMenu1->addSeparator();
-    SortujNIP1
-        = item(PopupMenu1, "SortujNIP1", "Sortuj wg N&IP", {}, &TfrmFindPerson::SortByNIPClick);
-    SortujNazwisko1 = item(PopupMenu1, "SortujNazwisko1", "Sortuj wg  &Nazwiska", {},
-        &TfrmFindPerson::SortByNazwiskoClick);
+    SortujNIP1 = ui::addMenuItem(PopupMenu1, "SortujNIP1", "Sortuj wg N&IP", {}, this,
+        &TfrmFindPerson::SortByNIPClick, Qt::WindowShortcut);
+    SortujNazwisko1 = ui::addMenuItem(PopupMenu1, "SortujNazwisko1", "Sortuj wg  &Nazwiska", {},
+        this, &TfrmFindPerson::SortByNazwiskoClick, Qt::WindowShortcut);
     Selekcja1 = PopupMenu1->addMenu(QStringLiteral("Selekcja"));
     Selekcja1->setObjectName(QStringLiteral("Selekcja1"));
-    ZaznaczWszystko1 = item(Selekcja1, "ZaznaczWszystko1", "Zaznacz wszystko",
-        QKeySequence(Qt::CTRL | Qt::Key_A), &TfrmFindPerson::MarkAllClick);
-    OdznaczWszystko1 = item(Selekcja1, "OdznaczWszystko1", "Odznacz wszystko",
-        QKeySequence(Qt::CTRL | Qt::Key_O), &TfrmFindPerson::UnmarkAllClick);
+    ZaznaczWszystko1 = ui::addMenuItem(Selekcja1, "ZaznaczWszystko1", "Zaznacz wszystko",
+        QKeySequence(Qt::CTRL | Qt::Key_A), this, &TfrmFindPerson::MarkAllClick,
+        Qt::WindowShortcut);
+    OdznaczWszystko1 = ui::addMenuItem(Selekcja1, "OdznaczWszystko1", "Odznacz wszystko",
+        QKeySequence(Qt::CTRL | Qt::Key_O), this, &TfrmFindPerson::UnmarkAllClick,
+        Qt::WindowShortcut);
     OdznaczWszystko1->setToolTip(QStringLiteral("Odznacz wszystko (-)"));
     PopupMenu1->addSeparator();
     Zamknij1 = PopupMenu1->addAction(QStringLiteral("&Zamknij"));

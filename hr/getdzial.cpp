@@ -57,7 +57,7 @@ TfrmGetDzial::TfrmGetDzial(QWidget* owner)
     search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     search->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(search);
-    connect(search, &QAction::triggered, this, ui::guarded([this] { GridSearch1->Click(); }));
+    ui::connectGuarded(search, &QAction::triggered, this, [this] { GridSearch1->Click(); });
 
     btnOK = new ui::Button(QStringLiteral("W&ybierz"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -78,7 +78,7 @@ TfrmGetDzial::TfrmGetDzial(QWidget* owner)
     for (QAction* item : {Id1, Nazwa1}) {
         item->setCheckable(true);
         order->addAction(item);
-        connect(item, &QAction::triggered, this, ui::guarded([this, item] { SortClick(item); }));
+        ui::connectGuarded(item, &QAction::triggered, this, [this, item] { SortClick(item); });
     }
     Id1->setChecked(true);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);

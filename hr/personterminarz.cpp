@@ -9,6 +9,7 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
+#include "platform/ui/menuitem.h"
 
 #include <QHBoxLayout>
 #include <QScopeGuard>
@@ -53,17 +54,12 @@ PersonTerminarz::PersonTerminarz(TfrmEditPerson& card, QWidget* page)
     layout->addWidget(dbTerminsGrid, 1);
 
     pmTerminarz = ui::named(new QMenu(this), "pmTerminarz");
-    auto item = [this](const char* name, const QString& caption, const QKeySequence& key) {
-        QAction* action = pmTerminarz->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        dbTerminsGrid->addAction(action);
-        return action;
-    };
-    Dodaj1 = item("TermDodaj1", QStringLiteral("Dodaj"), QKeySequence(Qt::Key_Insert));
-    Edycja1 = item("TermEdycja1", QStringLiteral("Edycja"), QKeySequence(Qt::Key_F2));
-    Usun1 = item("TermUsun1", QStringLiteral("Usuń"), QKeySequence(Qt::Key_Delete));
+    Dodaj1 = ui::addMenuItem(pmTerminarz, "TermDodaj1", QStringLiteral("Dodaj"),
+        QKeySequence(Qt::Key_Insert), dbTerminsGrid);
+    Edycja1 = ui::addMenuItem(pmTerminarz, "TermEdycja1", QStringLiteral("Edycja"),
+        QKeySequence(Qt::Key_F2), dbTerminsGrid);
+    Usun1 = ui::addMenuItem(pmTerminarz, "TermUsun1", QStringLiteral("Usuń"),
+        QKeySequence(Qt::Key_Delete), dbTerminsGrid);
     dbTerminsGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dbTerminsGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         pmTerminarz->popup(dbTerminsGrid->viewport()->mapToGlobal(at));

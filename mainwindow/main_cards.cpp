@@ -1,5 +1,6 @@
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
+#include "common/markinghint.h"
 #include "common/msgbox.h"
 #include "common/qvinfowindow.h"
 #include "common/wydruku.h"
@@ -26,10 +27,7 @@
 QString TfrmMainForm::MarkingMessage(const QString& report)
 {
     return QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana ")
-        + report
-        + QStringLiteral("\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji lub \rz "
-                         "wcisniętym klawiszem Ctrl i klikając lewym klawiszem myszy\rna "
-                         "nazwisku pracownika.");
+        + report + MarkingHint();
 }
 
 void TfrmMainForm::PrintForMarked(const CardPrint& print)
@@ -223,9 +221,8 @@ void TfrmMainForm::Danepracownikawsystemie1Click()
     if (marked.isEmpty()) {
         ShowInformation(
             QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowane "
-                           "Zestawienie.\r\n\r\nZaznaczyć pracownika można przy użyciu klawisza "
-                           "Spacji lub \r\nz wcisniętym klawiszem Ctrl i klikając lewym klawiszem "
-                           "myszy\r\nna nazwisku pracownika."));
+                           "Zestawienie.")
+            + MarkingHint(MarkingHintLines::CrLf));
         return;
     }
     ShowPreview();

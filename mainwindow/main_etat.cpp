@@ -17,13 +17,17 @@ void TfrmMainForm::OpenBrowseEtat()
 {
     if (MdiChildCount() == 0)
         pctLogo->hide();
-    if (!ShowSingleForm(frmBrowseEtat))
+    if (frmBrowseEtat) {
+        frmBrowseEtat->bringToFront();
         return;
-    connect(frmBrowseEtat, &TfrmBrowseEtat::closed, this, &TfrmMainForm::CloseEtat);
-    connect(frmBrowseEtat, &TfrmBrowseEtat::commandRequested, this, &TfrmMainForm::RunCommand);
-    ui::on(this, &TfrmMainForm::periodRefreshed, frmBrowseEtat, &TfrmBrowseEtat::RefreshPeriod);
-    connect(this, &TfrmMainForm::departmentChangeStarting, frmBrowseEtat, &ui::Form::close);
-    ui::on(this, &TfrmMainForm::firmReopened, frmBrowseEtat, &TfrmBrowseEtat::FormActivate);
+    }
+    frmBrowseEtat = createWired<TfrmBrowseEtat>([this](TfrmBrowseEtat& browser) {
+        connect(&browser, &TfrmBrowseEtat::closed, this, &TfrmMainForm::CloseEtat);
+        connect(&browser, &TfrmBrowseEtat::commandRequested, this, &TfrmMainForm::RunCommand);
+        ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrowseEtat::RefreshPeriod);
+        connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
+        ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrowseEtat::FormActivate);
+    });
 }
 
 void TfrmMainForm::CloseEtat()

@@ -13,36 +13,36 @@ void TfrmMainForm::buildHrItems()
 {
     FTerminarz1 = Wprowadzanie1->addAction(QStringLiteral("&Terminarz"));
     FTerminarz1->setObjectName(QStringLiteral("FTerminarz1"));
-    connect(FTerminarz1, &QAction::triggered, this, ui::guarded([this] { FTerminarzClick(); }));
+    ui::connectGuarded(FTerminarz1, &QAction::triggered, this, [this] { FTerminarzClick(); });
     DTerminarz1 = Inne1->addAction(QStringLiteral("Definicje terminów"));
     DTerminarz1->setObjectName(QStringLiteral("DTerminarz1"));
-    connect(DTerminarz1, &QAction::triggered, this, ui::guarded([this] { DTerminarzClick(); }));
+    ui::connectGuarded(DTerminarz1, &QAction::triggered, this, [this] { DTerminarzClick(); });
 
     miWlasciciel = Wprowadzanie1->addAction(QStringLiteral("&Właściciel"));
     miWlasciciel->setObjectName(QStringLiteral("miWlasciciel"));
-    connect(miWlasciciel, &QAction::triggered, this, ui::guarded([this] { miWlascicielClick(); }));
+    ui::connectGuarded(miWlasciciel, &QAction::triggered, this, [this] { miWlascicielClick(); });
     tbtWlasciciel = addTool(tbrKartoteki, QStringLiteral("tbtWlasciciel"), QString(),
         QStringLiteral("Właściciel"), QStyle::SP_DirIcon);
-    connect(tbtWlasciciel, &QAction::triggered, this, ui::guarded([this] { miWlascicielClick(); }));
+    ui::connectGuarded(tbtWlasciciel, &QAction::triggered, this, [this] { miWlascicielClick(); });
     mItemMinimalnepodstawyZUS = Inne1->addAction(QStringLiteral("Minimalne podstawy ZUS"));
     mItemMinimalnepodstawyZUS->setObjectName(QStringLiteral("mItemMinimalnepodstawyZUS"));
-    connect(mItemMinimalnepodstawyZUS, &QAction::triggered, this,
-        ui::guarded([this] { mItemMinimalnepodstawyZUSClick(); }));
+    ui::connectGuarded(mItemMinimalnepodstawyZUS, &QAction::triggered, this,
+        [this] { mItemMinimalnepodstawyZUSClick(); });
     tbtMinimalnePodstawy = addTool(tbrKartoteki, QStringLiteral("tbtMinimalnePodstawy"), QString(),
         QStringLiteral("Minimalne podstawy ZUS"), QStyle::SP_DirIcon);
-    connect(tbtMinimalnePodstawy, &QAction::triggered, this,
-        ui::guarded([this] { mItemMinimalnepodstawyZUSClick(); }));
+    ui::connectGuarded(tbtMinimalnePodstawy, &QAction::triggered, this,
+        [this] { mItemMinimalnepodstawyZUSClick(); });
 }
 
 void TfrmMainForm::FollowOptionsForReminders()
 {
     if (!frmParametry)
         return;
-    connect(frmParametry, &TfrmParametry::closedForReminders, this, ui::guarded([] {
+    ui::connectGuarded(frmParametry, &TfrmParametry::closedForReminders, this, [] {
         // The browser refreshes itself at its next activation anyway.
         if (frmBrFTerminarz)
             db::ignoreOrdinaryErrors([] { frmBrFTerminarz->FormActivate(); });
-    }));
+    });
 }
 
 void TfrmMainForm::FTerminarzClick()

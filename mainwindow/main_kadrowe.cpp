@@ -49,7 +49,7 @@ void TfrmMainForm::buildPersonnelPrintMenus()
         PersonnelDocumentMenus group;
         group.kind = d.kind;
         const TBrowseKind kind = d.kind;
-        const auto open = ui::guarded([this, kind] { OpenRegisterBrowser(kind); });
+        const auto open = [this, kind] { OpenRegisterBrowser(kind); };
         // The three lines read as one sentence while the register is closed.
         const QString lines[]
             = {QStringLiteral("Wydruki dostępne są"), QStringLiteral("po otwarciu rejestru"),
@@ -57,7 +57,7 @@ void TfrmMainForm::buildPersonnelPrintMenus()
         for (QMenu* menu : {Kadrowe1, Wy_kadr}) {
             for (const QString& line : lines) {
                 QAction* pointer = menu->addAction(line);
-                connect(pointer, &QAction::triggered, this, open);
+                ui::connectGuarded(pointer, &QAction::triggered, this, open);
                 group.pointers.append(pointer);
             }
             QMenu* print = menu->addMenu(QString::fromUtf8(d.caption));
@@ -74,7 +74,7 @@ void TfrmMainForm::buildPersonnelPrintMenus()
     ui::connectGuarded(
         acnZestawieniaGrupy, &QAction::triggered, this, [this] { acnZestawieniaGrupyExecute(); });
     for (QMenu* menu : {Kadrowe1, Wy_kadr})
-        connect(menu, &QMenu::aboutToShow, this, ui::guarded([this] { Kadrowe1Click(); }));
+        ui::connectGuarded(menu, &QMenu::aboutToShow, this, [this] { Kadrowe1Click(); });
     QAction* tool = addTool(tbrZestawienia, QStringLiteral("tbtWy_kadr"),
         QStringLiteral("Wydruki kadrowe"), QStringLiteral("Wydruki kadrowe"), QStyle::SP_FileIcon);
     tool->setMenu(Wy_kadr);

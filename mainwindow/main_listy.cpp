@@ -1,6 +1,5 @@
 #include "mainwindow/mainzus.h"
 
-#include "common/msgbox.h"
 #include "payroll/forms/browselisty.h"
 #include "platform/ui/exceptions.h"
 
@@ -8,11 +7,15 @@ void TfrmMainForm::ListyPatnicze1Click()
 {
     if (MdiChildCount() == 0)
         pctLogo->hide();
-    if (!ShowSingleForm(frmBrowseListy))
+    if (frmBrowseListy) {
+        frmBrowseListy->bringToFront();
         return;
-    connect(frmBrowseListy, &TfrmBrowseListy::closed, this, &TfrmMainForm::CloseListaPlatnicze);
-    connect(frmBrowseListy, &TfrmBrowseListy::listDeleting, this, &TfrmMainForm::CloseEtat);
-    ui::on(this, &TfrmMainForm::periodRefreshed, frmBrowseListy, &TfrmBrowseListy::RefreshLists);
+    }
+    frmBrowseListy = createWired<TfrmBrowseListy>([this](TfrmBrowseListy& browser) {
+        connect(&browser, &TfrmBrowseListy::closed, this, &TfrmMainForm::CloseListaPlatnicze);
+        connect(&browser, &TfrmBrowseListy::listDeleting, this, &TfrmMainForm::CloseEtat);
+        ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrowseListy::RefreshLists);
+    });
 }
 
 void TfrmMainForm::CloseListaPlatnicze()

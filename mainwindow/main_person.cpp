@@ -16,20 +16,20 @@ void TfrmMainForm::buildPersonItems()
     Pracownik->setObjectName(QStringLiteral("Pracownik"));
     Pracownik->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     Wprowadzanie1->insertAction(Grupa1, Pracownik);
-    connect(Pracownik, &QAction::triggered, this, ui::guarded([this] { PracownikClick(); }));
+    ui::connectGuarded(Pracownik, &QAction::triggered, this, [this] { PracownikClick(); });
     tbtPracownik = addTool(tbrKartoteki, QStringLiteral("tbtPracownik"), QString(),
         QStringLiteral("Pracownik"), QStyle::SP_FileDialogContentsView);
-    connect(tbtPracownik, &QAction::triggered, this, ui::guarded([this] { tbtPracowniklick(); }));
+    ui::connectGuarded(tbtPracownik, &QAction::triggered, this, [this] { tbtPracowniklick(); });
 
     Pracownik1 = Wydruki1->addMenu(QStringLiteral("&Pracownik"));
     Pracownik1->setObjectName(QStringLiteral("Pracownik1"));
-    connect(Pracownik1, &QMenu::aboutToShow, this, ui::guarded([this] { Pracownik1Popup(); }));
+    ui::connectGuarded(Pracownik1, &QMenu::aboutToShow, this, [this] { Pracownik1Popup(); });
     Pracownik2 = Wydruki1->addAction(QStringLiteral("&Pracownik"));
     Pracownik2->setObjectName(QStringLiteral("Pracownik2"));
-    connect(Pracownik2, &QAction::triggered, this, ui::guarded([this] { tbtPracowniklick(); }));
+    ui::connectGuarded(Pracownik2, &QAction::triggered, this, [this] { tbtPracowniklick(); });
     Zest_Prac = addTool(tbrZestawienia, QStringLiteral("Zest_Prac"), QString(),
         QStringLiteral("Wydruki pracownicze"), QStyle::SP_FileDialogInfoView);
-    connect(Zest_Prac, &QAction::triggered, this, ui::guarded([this] { Zest_PracClick(); }));
+    ui::connectGuarded(Zest_Prac, &QAction::triggered, this, [this] { Zest_PracClick(); });
     ShowPersonReports(false);
     commandAction(Command::SalaryTransfers, "acnPrzelewy", [this] { Przelew1Click(); });
     commandAction(Command::OtherEmployeeDocuments, "acnInneDokumenty",

@@ -55,8 +55,7 @@ void TfrmMainForm::buildPitItems()
         action->setObjectName(QLatin1String(name));
         if (menu)
             menu->addAction(action);
-        connect(action, &QAction::triggered, this,
-            ui::guarded([this, handler] { (this->*handler)(); }));
+        ui::on(action, &QAction::triggered, this, handler);
         return action;
     };
     Firma2->addSeparator();

@@ -3,6 +3,7 @@
 #include "admin/qvfirm.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
+#include "common/markinghint.h"
 #include "common/msgbox.h"
 #include "common/wydruku.h"
 #include "contracts/brzlec.h"
@@ -19,12 +20,6 @@
 #include <QStyle>
 
 namespace {
-
-// The hint every "nothing marked" message ends with.
-const QString MarkingHint
-    = QStringLiteral("\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji lub \rz "
-                     "wcisniętym klawiszem Ctrl i "
-                     "klikając lewym klawiszem myszy\rna nazwisku pracownika.");
 
 QString periodText()
 {
@@ -66,13 +61,12 @@ void TfrmMainForm::buildReportMenus()
                          void (TfrmMainForm::*handler)()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this,
-            ui::guarded([this, handler] { (this->*handler)(); }));
+        ui::on(action, &QAction::triggered, this, handler);
         return action;
     };
     Firma2 = Wydruki1->addMenu(QStringLiteral("&Firma"));
     Firma2->setObjectName(QStringLiteral("Firma2"));
-    connect(Firma2, &QMenu::aboutToShow, this, ui::guarded([this] { Firma2Click(); }));
+    ui::connectGuarded(Firma2, &QMenu::aboutToShow, this, [this] { Firma2Click(); });
     QMenu* basic = Firma2->addMenu(QStringLiteral("Lista &Płac podstawowa"));
     basic->setObjectName(QStringLiteral("ListaPacpodstawowa1"));
     Odcinkowa1
@@ -174,7 +168,7 @@ void TfrmMainForm::Przelew1Click()
         ShowInformation(
             QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowany przelew "
                            "wynagrodzenia etatowego")
-            + MarkingHint);
+            + MarkingHint());
         return;
     }
     const ScopedBrowseKind employees(bkPerson);
@@ -313,8 +307,7 @@ void TfrmMainForm::buildFirmPopup()
     QMenu* basic = Wy_Firma->addMenu(QStringLiteral("Lista &Płac podstawowa"));
     const auto copy = [this](QMenu* menu, QAction* original, void (TfrmMainForm::*handler)()) {
         QAction* action = menu->addAction(original->text());
-        connect(action, &QAction::triggered, this,
-            ui::guarded([this, handler] { (this->*handler)(); }));
+        ui::on(action, &QAction::triggered, this, handler);
     };
     copy(basic, Odcinkowa1, &TfrmMainForm::ListaPlac1Click);
     copy(basic, Tabelkowapena1, &TfrmMainForm::Tabelkowapena1Click);
@@ -324,7 +317,7 @@ void TfrmMainForm::buildFirmPopup()
     copy(Wy_Firma, PrzelewPodatku1, &TfrmMainForm::PrzelewPodatku1Click);
     copy(Wy_Firma, mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1,
         &TfrmMainForm::mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1Click);
-    connect(Wy_Firma, &QMenu::aboutToShow, this, ui::guarded([this] { Wy_FirmaPopup(); }));
+    ui::connectGuarded(Wy_Firma, &QMenu::aboutToShow, this, [this] { Wy_FirmaPopup(); });
     tbtFirma = addTool(tbrZestawienia, QStringLiteral("tbtFirma"), QStringLiteral("Firma"),
         QStringLiteral("Wydruki firmowe"), QStyle::SP_FileDialogInfoView);
     tbtFirma->setMenu(Wy_Firma);

@@ -77,14 +77,14 @@ void TfrmMainForm::FollowOptionsForRecalc()
 {
     if (!frmParametry)
         return;
-    connect(frmParametry, &TfrmParametry::recalcDateLimitChanged, this, ui::guarded([this] {
+    ui::connectGuarded(frmParametry, &TfrmParametry::recalcDateLimitChanged, this, [this] {
         // The menu follows the date on the form before the options are saved.
         FirmOptions options = CurrentFirmOptions;
         options.PayrollsRecalculationsDateLim = frmParametry->PayrollsRecalculationsDateLim->date();
         const bool enabled = TRecalcSalaryProcess::IsRecalcEnabled(options, sys::today());
         N38->setVisible(enabled);
         FunkcjeSpecjalne->menuAction()->setVisible(enabled);
-    }));
+    });
 }
 
 void TfrmMainForm::FollowRecalcRun(TRecalcSalaryProcess& process)

@@ -1,6 +1,7 @@
 #include "mainwindow/mainzus.h"
 
 #include "common/globvar.h"
+#include "common/markinghint.h"
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
 #include "framework/brbank.h"
@@ -9,14 +10,6 @@
 #include "rtf/reprtfrep.h"
 
 namespace {
-
-const QString MarkingHint = QStringLiteral(
-    "\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji lub \rz wcisniętym klawiszem "
-    "Ctrl i klikając lewym klawiszem myszy\rna nazwisku pracownika.");
-// The hint of the two single-employee messages breaks its lines elsewhere.
-const QString SingleMarkingHint = QStringLiteral(
-    "\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji\rlub z wcisniętym klawiszem "
-    "Ctrl i klikając lewym klawiszem myszy\rna nazwisku pracownika.");
 
 // The register browser; an error when it is not open.
 TfrmMyBrowse& openRegister()
@@ -31,7 +24,7 @@ int singleMarked(const QString& message)
 {
     TfrmMyBrowse& browser = openRegister();
     if (browser.DBbankGrid->markedCount() != 1) {
-        ShowInformation(message + SingleMarkingHint);
+        ShowInformation(message + MarkingHint(MarkingHintLines::BreakBeforeLub));
         return 0;
     }
     return browser.MarkedIds().front();
@@ -43,7 +36,7 @@ QList<int> severalMarked(const QString& message, const QString& key = QStringLit
 {
     TfrmMyBrowse& browser = openRegister();
     if (browser.DBbankGrid->markedCount() == 0) {
-        ShowInformation(message + MarkingHint);
+        ShowInformation(message + MarkingHint());
         return {};
     }
     return browser.MarkedIds(key);
@@ -94,7 +87,7 @@ void TfrmMainForm::acnInneDokumentyExecute(const QList<int>& employees)
     if (employees.isEmpty()) {
         ShowInformation(
             QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowany raport.")
-            + MarkingHint);
+            + MarkingHint());
         return;
     }
     printEmployeeDocuments(employees, ChosenTemplate(), previewOpener());
@@ -105,7 +98,7 @@ void TfrmMainForm::acnZestawZaswiadczenieExecute(const QList<int>& employees)
     if (employees.size() != 1) {
         ShowInformation(QStringLiteral("Proszę zaznaczyć TYLKO JEDNEGO pracownika dla którego ma "
                                        "być wydrukowane Zaświadczenie o Zarobkach")
-            + MarkingHint);
+            + MarkingHint());
         return;
     }
     const QString file = ChosenTemplate();

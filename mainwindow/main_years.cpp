@@ -1,4 +1,3 @@
-#include "common/msgbox.h"
 #include "data/dm1.h"
 #include "hr/browsegroups.h"
 #include "mainwindow/mainzus.h"
@@ -12,24 +11,24 @@ void TfrmMainForm::buildYearsItems()
 {
     Grupa1 = Wprowadzanie1->addAction(QStringLiteral("&Dział"));
     Grupa1->setObjectName(QStringLiteral("Grupa1"));
-    connect(Grupa1, &QAction::triggered, this, ui::guarded([this] { Grupa1Click(); }));
+    ui::connectGuarded(Grupa1, &QAction::triggered, this, [this] { Grupa1Click(); });
     tbtDzial = addTool(tbrKartoteki, QStringLiteral("tbtDzial"), QString(),
         QStringLiteral("Wprowadzanie i edycja Działów"), QStyle::SP_DirIcon);
-    connect(tbtDzial, &QAction::triggered, this, ui::guarded([this] { tbtDzialClick(); }));
+    ui::connectGuarded(tbtDzial, &QAction::triggered, this, [this] { tbtDzialClick(); });
 
     Inne1 = Wprowadzanie1->addMenu(QStringLiteral("Inne"));
     Inne1->setObjectName(QStringLiteral("Inne1"));
     Stale1 = Inne1->addAction(QStringLiteral("&Dane stałe"));
     Stale1->setObjectName(QStringLiteral("Stale1"));
-    connect(Stale1, &QAction::triggered, this, ui::guarded([this] { Stale1Click(); }));
+    ui::connectGuarded(Stale1, &QAction::triggered, this, [this] { Stale1Click(); });
     Danelistpotrace1 = Inne1->addAction(QStringLiteral("D&ane list dodatków i potrąceń"));
     Danelistpotrace1->setObjectName(QStringLiteral("Danelistpotrace1"));
-    connect(Danelistpotrace1, &QAction::triggered, this,
-        ui::guarded([this] { Danelistpotrace1Click(); }));
+    ui::connectGuarded(
+        Danelistpotrace1, &QAction::triggered, this, [this] { Danelistpotrace1Click(); });
     Potrcenia1 = Inne1->addAction(QStringLiteral("P&otrącenia "));
     Potrcenia1->setObjectName(QStringLiteral("Potrcenia1"));
     Potrcenia1->setVisible(false);
-    connect(Potrcenia1, &QAction::triggered, this, ui::guarded([this] { Potrcenia1Click(); }));
+    ui::connectGuarded(Potrcenia1, &QAction::triggered, this, [this] { Potrcenia1Click(); });
 }
 
 void TfrmMainForm::Stale1Click()
@@ -57,9 +56,13 @@ void TfrmMainForm::Potrcenia1Click()
 
 void TfrmMainForm::Grupa1Click()
 {
-    if (ShowSingleForm(frmBrowseGroups)) {
-        connect(frmBrowseGroups, &TfrmBrowseGroups::closed, this, &TfrmMainForm::CloseGroups);
-        ui::on(this, &TfrmMainForm::firmReopened, frmBrowseGroups, &TfrmBrowseGroups::FormActivate);
+    if (frmBrowseGroups) {
+        frmBrowseGroups->bringToFront();
+    } else {
+        frmBrowseGroups = createWired<TfrmBrowseGroups>([this](TfrmBrowseGroups& browser) {
+            connect(&browser, &TfrmBrowseGroups::closed, this, &TfrmMainForm::CloseGroups);
+            ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrowseGroups::FormActivate);
+        });
     }
     pctLogo->hide();
 }

@@ -2,6 +2,7 @@
 
 #include "admin/qvfirm.h"
 #include "common/globvar.h"
+#include "common/markinghint.h"
 #include "common/msgbox.h"
 #include "common/wydruku.h"
 #include "data/dm1.h"
@@ -25,12 +26,6 @@
 #include <QMenu>
 
 namespace {
-
-// The hint every "nothing marked" message ends with.
-const QString MarkingHint
-    = QStringLiteral("\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji lub \rz "
-                     "wcisniętym klawiszem Ctrl i "
-                     "klikając lewym klawiszem myszy\rna nazwisku pracownika.");
 
 void noteFirm()
 {
@@ -88,8 +83,7 @@ void TfrmMainForm::addListItems(QMenu* menu)
                          void (TfrmMainForm::*handler)()) {
         QAction* action = into->addAction(caption);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this,
-            ui::guarded([this, handler] { (this->*handler)(); }));
+        ui::on(action, &QAction::triggered, this, handler);
         return action;
     };
     QMenu* additional = menu->addMenu(QStringLiteral("Lista Płac dodatkowa"));
@@ -150,7 +144,7 @@ void TfrmMainForm::ListaPracownikw1Click()
         ShowInformation(
             QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana Lista "
                            "Pracowników")
-            + MarkingHint);
+            + MarkingHint());
         return;
     }
     TfrmRepListaPracownikow form(marked);
@@ -273,7 +267,7 @@ void TfrmMainForm::Miesiczna1Click()
         ShowInformation(
             QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana Lista "
                            "obecności")
-            + MarkingHint);
+            + MarkingHint());
         return;
     }
     QList<int> marked = MarkedEmployees();

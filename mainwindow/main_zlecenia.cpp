@@ -1,6 +1,7 @@
 #include "admin/qvfirm.h"
 #include "common/command.h"
 #include "common/globvar.h"
+#include "common/markinghint.h"
 #include "common/msgbox.h"
 #include "common/wydruku.h"
 #include "contracts/brrachunki.h"
@@ -21,11 +22,6 @@
 
 namespace {
 
-const QString MarkingHint
-    = QStringLiteral("\r\rZaznaczyć pracownika można przy użyciu klawisza Spacji lub \rz "
-                     "wcisniętym klawiszem Ctrl i klikając lewym klawiszem myszy\rna nazwisku "
-                     "pracownika.");
-
 // The contract browser; an error when it is not open.
 TfrmBrowseZlec& contractBrowser()
 {
@@ -43,7 +39,7 @@ void printMarkedContracts(
     if (ids.isEmpty()) {
         ShowInformation(
             QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana ")
-            + reportName + MarkingHint);
+            + reportName + MarkingHint());
         return;
     }
     printContracts(kind, ids, preview);
@@ -90,8 +86,8 @@ void TfrmMainForm::Zlecenia1Click()
         browser.AddTemplateItems({UmowaZlecenie}, {Umowaodzieo1});
         connect(&browser, &TfrmBrowseZlec::activeChanged, this, &TfrmMainForm::ShowContractPrints);
         connect(&browser, &TfrmBrowseZlec::commandRequested, this, &TfrmMainForm::RunCommand);
-        connect(&browser, &TfrmBrowseZlec::helpRequested, this,
-            ui::guarded([this](int context) { FormHelp(context); }));
+        ui::connectGuarded(&browser, &TfrmBrowseZlec::helpRequested, this,
+            [this](int context) { FormHelp(context); });
         connect(&browser, &TfrmBrowseZlec::closed, this, &TfrmMainForm::CloseZlec);
         ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrowseZlec::RefreshPeriod);
         connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
@@ -126,8 +122,7 @@ void TfrmMainForm::buildContractPrintMenus()
                           void (TfrmMainForm::*handler)()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this,
-            ui::guarded([this, handler] { (this->*handler)(); }));
+        ui::on(action, &QAction::triggered, this, handler);
         return action;
     };
     Pracezlecone1 = Wydruki1->addMenu(QStringLiteral("Prace zlecone"));
@@ -203,16 +198,16 @@ void TfrmMainForm::mItemZleceniaRachunkiClick()
     }
     frmBrRachunki = createWired<TfrmBrRachunki>([this](TfrmBrRachunki& browser) {
         connect(&browser, &TfrmBrRachunki::closed, this, &TfrmMainForm::CloseBrRachunki);
-        connect(&browser, &TfrmBrRachunki::billsRequested, this,
-            ui::guarded([this](bool forSpecificWork) {
+        ui::connectGuarded(
+            &browser, &TfrmBrRachunki::billsRequested, this, [this](bool forSpecificWork) {
                 const ClearDzielo clear{RachunekDoDziela};
                 RachunekDoDziela = forSpecificWork;
                 RachunekManyClick();
-            }));
-        connect(&browser, &TfrmBrRachunki::payoutTransfersRequested, this, ui::guarded([this] {
+            });
+        ui::connectGuarded(&browser, &TfrmBrRachunki::payoutTransfersRequested, this, [this] {
             const ScopedBrowseKind contracts(bkZlecenia);
             PrzelewwypatyManyClick(frmBrRachunki->MarkedBills());
-        }));
+        });
         ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrRachunki::FilterMonth);
         ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrRachunki::FilterMonth);
         connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
@@ -225,8 +220,8 @@ void TfrmMainForm::Zestawienietabelkowe1Click()
     BillSummaryRequest request;
     {
         const ui::FormPtr<TfrmDialogWyZlecone> dialog = ui::makeForm<TfrmDialogWyZlecone>(this);
-        connect(dialog.get(), &TfrmDialogWyZlecone::helpRequested, this,
-            ui::guarded([this](int context) { FormHelp(context); }));
+        ui::connectGuarded(dialog.get(), &TfrmDialogWyZlecone::helpRequested, this,
+            [this](int context) { FormHelp(context); });
         if (dialog->showModal() != ui::ModalResult::Yes)
             return;
         request = {dialog->dteOkresOd->date(), dialog->dteOkresDo->date(),
@@ -315,7 +310,7 @@ void TfrmMainForm::Umowaodzieo1Click()
 void TfrmMainForm::mnuItmEdytorRxRTF1Click()
 {
     ui::FormPtr<TfrmDlgOpenSzablon> chooser(ui::createForm<TfrmDlgOpenSzablon>(nullptr));
-    connect(chooser.get(), &TfrmDlgOpenSzablon::helpRequested, this,
-        ui::guarded([this](int context) { FormHelp(context); }));
+    ui::connectGuarded(chooser.get(), &TfrmDlgOpenSzablon::helpRequested, this,
+        [this](int context) { FormHelp(context); });
     chooser->showModal();
 }

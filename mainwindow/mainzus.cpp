@@ -48,6 +48,7 @@
 #include "platform/ui/hint.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/mdibackdrop.h"
+#include "platform/ui/menuitem.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
 #include "zus/kedu/expdopla.h"
@@ -262,7 +263,7 @@ TfrmMainForm::TfrmMainForm(QWidget* owner)
     Timer1 = new RefreshTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, ui::guarded([this] { Timer1Timer(); }));
+    ui::connectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
@@ -298,11 +299,9 @@ void TfrmMainForm::buildMenus()
     };
     const auto item = [this](QMenu* m, const QString& name, const QString& caption,
                           const QString& hint, auto handler) {
-        QAction* a = m->addAction(caption);
-        a->setObjectName(name);
+        QAction* a = ui::addMenuItem(m, name, caption, {}, this, handler);
         if (!hint.isEmpty())
             a->setStatusTip(hint);
-        connect(a, &QAction::triggered, this, ui::guarded([this, handler] { (this->*handler)(); }));
         return a;
     };
 
@@ -634,8 +633,8 @@ void TfrmMainForm::buildPanels()
     // Every hint of the application arrives here.
     auto* hints = new ui::HintLine(this);
     hints->hide();
-    connect(hints, &ui::HintLine::hintChanged, this,
-        ui::guarded([this](const QString& hint) { DisplayHint(hint); }));
+    ui::connectGuarded(hints, &ui::HintLine::hintChanged, this,
+        [this](const QString& hint) { DisplayHint(hint); });
 }
 
 void TfrmMainForm::setFastHelp(QWidget* widget, int context)
@@ -1765,11 +1764,12 @@ void TfrmMainForm::OpenRegisterBrowser(quint8 kind)
         if (frmMyBrowse)
             return;
         BrowseKind = TBrowseKind(kind);
-        frmMyBrowse = ui::createForm<TfrmMyBrowse>();
-        connect(frmMyBrowse, &TfrmMyBrowse::closed, this, &TfrmMainForm::CloseBank);
-        connect(frmMyBrowse, &TfrmMyBrowse::commandRequested, this, &TfrmMainForm::RunCommand);
-        ui::on(this, &TfrmMainForm::monthStepped, frmMyBrowse, &TfrmMyBrowse::ReopenDataSets);
-        connect(this, &TfrmMainForm::departmentChangeStarting, frmMyBrowse, &ui::Form::close);
+        frmMyBrowse = createWired<TfrmMyBrowse>([this](TfrmMyBrowse& browser) {
+            connect(&browser, &TfrmMyBrowse::closed, this, &TfrmMainForm::CloseBank);
+            connect(&browser, &TfrmMyBrowse::commandRequested, this, &TfrmMainForm::RunCommand);
+            ui::on(this, &TfrmMainForm::monthStepped, &browser, &TfrmMyBrowse::ReopenDataSets);
+            connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
+        });
     }
     pctLogo->hide();
 }
@@ -1796,8 +1796,8 @@ void TfrmMainForm::DanezdokumentwzgoszeniowychZUSZUA1Click(bool BrowseOnly)
     });
     wizard = ui::createForm<TKEDUImportWizard>(this);
     wizard->BrowseOnly = BrowseOnly;
-    connect(wizard, &TKEDUImportWizard::helpRequested, this,
-        ui::guarded([this](int context) { FormHelp(context); }));
+    ui::connectGuarded(wizard, &TKEDUImportWizard::helpRequested, this,
+        [this](int context) { FormHelp(context); });
     wizard->showModal();
 }
 
@@ -1855,7 +1855,7 @@ void TfrmMainForm::buildRegisterLaunchers()
     };
     for (const Launcher& l : launchers) {
         const TBrowseKind kind = l.kind;
-        const auto open = ui::guarded([this, kind] {
+        const auto open = [this, kind] {
             if (kind == bkZUS_ZglPlatnika_Browse)
                 std::fill_n(ZglPlatnikaFilter.begin(), 6, true);
             else if (kind == bkZUS_ZglUbezp_Browse)
@@ -1863,14 +1863,14 @@ void TfrmMainForm::buildRegisterLaunchers()
             else if (kind == bkZUS_RozlUbezp_Browse)
                 std::fill_n(RaportyFilter.begin(), 6, true);
             OpenRegisterBrowser(kind);
-        });
+        };
         QAction* item = l.menu->addAction(QString::fromUtf8(l.caption));
         item->setObjectName(QLatin1String(l.name));
-        connect(item, &QAction::triggered, this, open);
+        ui::connectGuarded(item, &QAction::triggered, this, open);
         if (l.bar) {
             QAction* tool = addTool(l.bar, QStringLiteral("tbt_%1").arg(QLatin1String(l.name)),
                 QString(), QString::fromUtf8(l.hint), l.icon);
-            connect(tool, &QAction::triggered, this, open);
+            ui::connectGuarded(tool, &QAction::triggered, this, open);
         }
     }
     EksportdanychdoProgramuPatnika1
@@ -1896,13 +1896,13 @@ void TfrmMainForm::buildRegisterLaunchers()
     acnNarzedzia_Slownik = Narzdzia2->addAction(QStringLiteral("Słownik kadrowy"));
     acnNarzedzia_Slownik->setObjectName(QStringLiteral("acnNarzedzia_Slownik"));
     acnNarzedzia_Slownik->setVisible(false);
-    connect(acnNarzedzia_Slownik, &QAction::triggered, this,
-        ui::guarded([this] { OpenRegisterBrowser(bkBrowseGrupyCreate); }));
+    ui::connectGuarded(acnNarzedzia_Slownik, &QAction::triggered, this,
+        [this] { OpenRegisterBrowser(bkBrowseGrupyCreate); });
     acnGrupy = Wprowadzanie1->addAction(QStringLiteral("&Grupy"));
     acnGrupy->setObjectName(QStringLiteral("acnGrupy"));
     acnGrupy->setVisible(false);
-    connect(acnGrupy, &QAction::triggered, this,
-        ui::guarded([this] { OpenRegisterBrowser(bkBrowseGrupy); }));
+    ui::connectGuarded(
+        acnGrupy, &QAction::triggered, this, [this] { OpenRegisterBrowser(bkBrowseGrupy); });
     StopyPodatkowe1 = Wprowadzanie1->addAction(QStringLiteral("&Progi podatkowe"));
     StopyPodatkowe1->setObjectName(QStringLiteral("StopyPodatkowe1"));
     ui::on(StopyPodatkowe1, &QAction::triggered, this, &TfrmMainForm::StopyPodatkowe1Click);

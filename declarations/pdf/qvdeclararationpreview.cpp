@@ -331,11 +331,10 @@ void TQvDeclararationPreview::placeEditors(QScrollArea& box, QWidget& page, int 
             auto* button = new QToolButton(editor);
             button->setText(QStringLiteral("…"));
             button->setGeometry(editor->width() - 20, 0, 20, editor->height());
-            QObject::connect(
-                button, &QToolButton::clicked, editor, ui::guarded([this, fieldName, editor] {
-                    if (OnFieldButtonClick)
-                        OnFieldButtonClick(fieldName, editor);
-                }));
+            ui::connectGuarded(button, &QToolButton::clicked, editor, [this, fieldName, editor] {
+                if (OnFieldButtonClick)
+                    OnFieldButtonClick(fieldName, editor);
+            });
         }
         editor->show();
         Editors.push_back(editor);
@@ -377,9 +376,9 @@ QWidget* TQvDeclararationPreview::createEditor(
         box->setDataSource(descriptor.Source);
         box->setDataField(fieldName);
         box->setAttribute(Qt::WA_TranslucentBackground);
-        QObject::connect(box, &QCheckBox::clicked, box,
-            ui::guarded(
-                [this, box, &dataset, fieldName] { checkBoxClicked(box, dataset, fieldName); }));
+        ui::connectGuarded(box, &QCheckBox::clicked, box,
+
+            [this, box, &dataset, fieldName] { checkBoxClicked(box, dataset, fieldName); });
         box->setObjectName(objectName);
         box->setProperty(FieldNameProperty, fieldName);
         return box;

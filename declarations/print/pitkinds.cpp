@@ -1,6 +1,7 @@
 #include "declarations/print/pitkinds.h"
 
 #include "common/globvar.h"
+#include "common/markinghint.h"
 #include "common/msgbox.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
@@ -95,13 +96,10 @@ bool CheckPitVersion(const PitKindInfo& kind, int year, db::Dataset& header, ui:
 
 void MarkingMessage(const char* suffix)
 {
-    ShowInformation(
-        QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być "
-                       "wydrukowana deklaracja%1.\r\n\r\n"
-                       "Zaznaczyć pracownika można przy użyciu klawisza Spacji lub \r\n"
-                       "z wcisniętym klawiszem Ctrl i klikając lewym klawiszem myszy\r\n"
-                       "na nazwisku pracownika.")
-            .arg(QString::fromUtf8(suffix)));
+    ShowInformation(QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być "
+                                   "wydrukowana deklaracja%1.")
+                        .arg(QString::fromUtf8(suffix))
+        + MarkingHint(MarkingHintLines::CrLf));
 }
 
 QList<int> PagesByMode(int mode, int count)

@@ -20,6 +20,7 @@
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/menuitem.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QApplication>
@@ -338,20 +339,17 @@ TfrmBrowseEtat::TfrmBrowseEtat(QWidget* owner, EtatRowEditor editor)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](const char* name, const QString& caption, const QKeySequence& key) {
-        QAction* a = PopupMenu1->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        return a;
-    };
-    Edycja1 = item("Edycja1", QStringLiteral("&Edycja"), QKeySequence(Qt::Key_F2));
-    Dodaj1 = item("Dodaj1", QStringLiteral("&Dodaj"), QKeySequence(Qt::Key_Insert));
-    Usun1 = item("Usun1", QStringLiteral("&Usuń"), QKeySequence(Qt::Key_Delete));
+    Edycja1 = ui::addMenuItem(
+        PopupMenu1, "Edycja1", QStringLiteral("&Edycja"), QKeySequence(Qt::Key_F2));
+    Dodaj1 = ui::addMenuItem(
+        PopupMenu1, "Dodaj1", QStringLiteral("&Dodaj"), QKeySequence(Qt::Key_Insert));
+    Usun1 = ui::addMenuItem(
+        PopupMenu1, "Usun1", QStringLiteral("&Usuń"), QKeySequence(Qt::Key_Delete));
     PopupMenu1->addSeparator();
     buildPrintMenu();
     PopupMenu1->addMenu(Wydruki1);
     PopupMenu1->addSeparator();
-    Zamknij1 = item("Zamknij1", QStringLiteral("Za&mknij"), QKeySequence());
+    Zamknij1 = ui::addMenuItem(PopupMenu1, "Zamknij1", QStringLiteral("Za&mknij"), QKeySequence());
     for (QWidget* w : {static_cast<QWidget*>(grdBrowse), static_cast<QWidget*>(side)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
@@ -371,22 +369,22 @@ TfrmBrowseEtat::TfrmBrowseEtat(QWidget* owner, EtatRowEditor editor)
     ui::on(SpeedButton3, &QToolButton::clicked, this, &TfrmBrowseEtat::SpeedButton3Click);
     ui::on(sbtnCloseRaportBledow, &QToolButton::clicked, this,
         &TfrmBrowseEtat::sbtnCloseRaportBledowClick);
-    connect(ZapiszDoPliku1, &QAction::triggered, this, ui::guarded([this] {
+    ui::connectGuarded(ZapiszDoPliku1, &QAction::triggered, this, [this] {
         ZapiszListeBledow(bledy_, QStringLiteral("Etaty lista błędów (kopiowanie).txt"));
-    }));
-    connect(WyczyscListe1, &QAction::triggered, this,
-        ui::guarded([this] { WyczyscListeBledow(bledy_); }));
+    });
+    ui::connectGuarded(
+        WyczyscListe1, &QAction::triggered, this, [this] { WyczyscListeBledow(bledy_); });
     connect(&bledy_, &ListaBledow::widocznoscZmieniona, pnlRaportBledow, &QWidget::setVisible);
     connect(&bledy_, &ListaBledow::przyciskiZmienione, this, [this](bool on) {
         ZapiszDoPliku1->setEnabled(on);
         WyczyscListe1->setEnabled(on);
     });
-    connect(dsrBrowse, &db::DataSource::currentRowChanged, this,
-        ui::guarded([this] { ShowCurrentRow(); }));
-    connect(dsrBrowse, &db::DataSource::dataChanged, this, ui::guarded([this](db::Field* field) {
+    ui::connectGuarded(
+        dsrBrowse, &db::DataSource::currentRowChanged, this, [this] { ShowCurrentRow(); });
+    ui::connectGuarded(dsrBrowse, &db::DataSource::dataChanged, this, [this](db::Field* field) {
         if (!field)
             ShowCurrentRow();
-    }));
+    });
     grdBrowse->onKeyDown
         = [this](int& key, Qt::KeyboardModifiers shift) { gridKeyDown(key, shift); };
     grdBrowse->onDblClick = ui::guarded([this] {

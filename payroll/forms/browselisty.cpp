@@ -11,6 +11,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/session.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/menuitem.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -62,17 +63,16 @@ TfrmBrowseListy::TfrmBrowseListy(QWidget* owner)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [this](const char* name, const QString& caption, const QKeySequence& key) {
-        QAction* a = PopupMenu1->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        return a;
-    };
-    mnuEdycja = item("mnuEdycja", QStringLiteral("&Edycja"), QKeySequence(Qt::Key_F2));
-    mnuDodaj = item("mnuDodaj", QStringLiteral("&Dodaj"), QKeySequence(Qt::Key_Insert));
-    mnuCofnij = item("mnuCofnij", QStringLiteral("&Cofnij listę"), QKeySequence());
-    mnuUsun = item("mnuUsun", QStringLiteral("&Usuń"), QKeySequence(Qt::Key_Delete));
-    mnuZamknij = item("mnuZamknij", QStringLiteral("&Zamknij"), QKeySequence());
+    mnuEdycja = ui::addMenuItem(
+        PopupMenu1, "mnuEdycja", QStringLiteral("&Edycja"), QKeySequence(Qt::Key_F2));
+    mnuDodaj = ui::addMenuItem(
+        PopupMenu1, "mnuDodaj", QStringLiteral("&Dodaj"), QKeySequence(Qt::Key_Insert));
+    mnuCofnij
+        = ui::addMenuItem(PopupMenu1, "mnuCofnij", QStringLiteral("&Cofnij listę"), QKeySequence());
+    mnuUsun = ui::addMenuItem(
+        PopupMenu1, "mnuUsun", QStringLiteral("&Usuń"), QKeySequence(Qt::Key_Delete));
+    mnuZamknij
+        = ui::addMenuItem(PopupMenu1, "mnuZamknij", QStringLiteral("&Zamknij"), QKeySequence());
     addActions(PopupMenu1->actions());
     for (QAction* a : PopupMenu1->actions())
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -91,12 +91,12 @@ TfrmBrowseListy::TfrmBrowseListy(QWidget* owner)
     ui::on(mnuCofnij, &QAction::triggered, this, &TfrmBrowseListy::btnCofnijClick);
     ui::on(mnuUsun, &QAction::triggered, this, &TfrmBrowseListy::UsunClick);
     ui::on(mnuZamknij, &QAction::triggered, this, &TfrmBrowseListy::btnExitClick);
-    connect(grdBrowse, &QAbstractItemView::doubleClicked, this, ui::guarded([this] {
+    ui::connectGuarded(grdBrowse, &QAbstractItemView::doubleClicked, this, [this] {
         if (DM1->tblListy->isEmpty())
             DodajClick();
         else
             EdycjaClick();
-    }));
+    });
 
     onCreate = [this] { FormCreate(); };
     onActivate = [this] { FormActivate(); };

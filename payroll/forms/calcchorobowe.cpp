@@ -55,10 +55,10 @@ TfrmCalcChorobowe::TfrmCalcChorobowe(PayrollRowCalc& calc, QWidget* owner)
         grid->addWidget(lblMiesiac[size_t(i)], i + 1, 0);
         grid->addWidget(edtMiesiac[size_t(i)], i + 1, 1);
         grid->addWidget(chbAktywne[size_t(i)], i + 1, 2);
-        connect(edtMiesiac[size_t(i)], &QLineEdit::editingFinished, this,
-            ui::guarded([this] { Przelicz(); }));
-        connect(
-            chbAktywne[size_t(i)], &QCheckBox::clicked, this, ui::guarded([this] { Przelicz(); }));
+        ui::connectGuarded(
+            edtMiesiac[size_t(i)], &QLineEdit::editingFinished, this, [this] { Przelicz(); });
+        ui::connectGuarded(
+            chbAktywne[size_t(i)], &QCheckBox::clicked, this, [this] { Przelicz(); });
     }
     grid->addWidget(new QLabel(QStringLiteral("Średnia :"), this), 7, 0);
     lblSrednia = new QLabel(this);
@@ -74,7 +74,7 @@ TfrmCalcChorobowe::TfrmCalcChorobowe(PayrollRowCalc& calc, QWidget* owner)
     for (QSpinBox* s : {edtDni80, edtDni100}) {
         s->setRange(0, 999);
         dni->addWidget(s);
-        connect(s, &QSpinBox::editingFinished, this, ui::guarded([this] { Przelicz(); }));
+        ui::connectGuarded(s, &QSpinBox::editingFinished, this, [this] { Przelicz(); });
     }
     grid->addLayout(dni, 8, 1);
     lblChorobowe = new QLabel(QStringLiteral("Wyn. chorobowe :"), this);
@@ -105,8 +105,8 @@ TfrmCalcChorobowe::TfrmCalcChorobowe(PayrollRowCalc& calc, QWidget* owner)
     grdNieobecnosci->addColumn(QStringLiteral("TypDnia"), QStringLiteral("PRZYCZYNA"), 160);
     grdNieobecnosci->addColumn(QStringLiteral("KwotaSwiadczenia"), QStringLiteral("KWOTA"), 80);
     grdNieobecnosci->addColumn(QStringLiteral("MesRoz"), QStringLiteral("ROZLICZANA"), 90);
-    connect(dsWyjatki, &db::DataSource::dataChanged, this,
-        ui::guarded([this](db::Field*) { pokazSzczegoly(); }));
+    ui::connectGuarded(
+        dsWyjatki, &db::DataSource::dataChanged, this, [this](db::Field*) { pokazSzczegoly(); });
 
     pnlSzczegoly = new QWidget(nieobecnosci);
     auto* szczegoly = new QFormLayout(pnlSzczegoly);
@@ -157,7 +157,7 @@ TfrmCalcChorobowe::TfrmCalcChorobowe(PayrollRowCalc& calc, QWidget* owner)
     lblSredniaDo = wartosc(pnlEdycja, "lblSredniaDo");
     edycja->addRow(QStringLiteral("od :"), lblSredniaOd);
     edycja->addRow(QStringLiteral("do :"), lblSredniaDo);
-    connect(chbReczne, &QCheckBox::clicked, this, ui::guarded([this] { chbReczneClick(); }));
+    ui::connectGuarded(chbReczne, &QCheckBox::clicked, this, [this] { chbReczneClick(); });
 
     btnNieobEdit = new ui::Button(QStringLiteral("&Edycja"), nieobecnosci);
     btnNieobEdit->setObjectName(QStringLiteral("btnNieobEdit"));

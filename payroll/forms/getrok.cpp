@@ -12,6 +12,7 @@
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/menuitem.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -143,29 +144,17 @@ TfrmGetRok::TfrmGetRok(QWidget* owner)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [this](const QString& name, const QString& caption, const QKeySequence& key,
-                    void (TfrmGetRok::*handler)()) {
-        QAction* action = PopupMenu1->addAction(caption);
-        action->setObjectName(name);
-        if (!key.isEmpty()) {
-            action->setShortcut(key);
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(action);
-        }
-        connect(action, &QAction::triggered, this, ui::guarded(std::bind_front(handler, this)));
-        return action;
-    };
-    miWybierz = item(
-        QStringLiteral("miWybierz"), QStringLiteral("&Wybierz"), {}, &TfrmGetRok::WybierzClick);
-    miEdytuj = item(QStringLiteral("miEdytuj"), QStringLiteral("&Edytuj"), QKeySequence(Qt::Key_F2),
-        &TfrmGetRok::EdycjaClick);
-    miDodaj = item(QStringLiteral("miDodaj"), QStringLiteral("&Dodaj"),
-        QKeySequence(Qt::Key_Insert), &TfrmGetRok::DodajClick);
-    miUsun = item(QStringLiteral("miUsun"), QStringLiteral("&Usuń"), QKeySequence(Qt::Key_Delete),
-        &TfrmGetRok::UsunClick);
+    miWybierz = ui::addMenuItem(PopupMenu1, QStringLiteral("miWybierz"), QStringLiteral("&Wybierz"),
+        {}, this, &TfrmGetRok::WybierzClick);
+    miEdytuj = ui::addMenuItem(PopupMenu1, QStringLiteral("miEdytuj"), QStringLiteral("&Edytuj"),
+        QKeySequence(Qt::Key_F2), this, &TfrmGetRok::EdycjaClick);
+    miDodaj = ui::addMenuItem(PopupMenu1, QStringLiteral("miDodaj"), QStringLiteral("&Dodaj"),
+        QKeySequence(Qt::Key_Insert), this, &TfrmGetRok::DodajClick);
+    miUsun = ui::addMenuItem(PopupMenu1, QStringLiteral("miUsun"), QStringLiteral("&Usuń"),
+        QKeySequence(Qt::Key_Delete), this, &TfrmGetRok::UsunClick);
     PopupMenu1->addSeparator();
-    miZamknij = item(
-        QStringLiteral("miZamknij"), QStringLiteral("&Zamknij"), {}, &TfrmGetRok::miZamknijClick);
+    miZamknij = ui::addMenuItem(PopupMenu1, QStringLiteral("miZamknij"), QStringLiteral("&Zamknij"),
+        {}, this, &TfrmGetRok::miZamknijClick);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });

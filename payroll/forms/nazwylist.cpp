@@ -98,7 +98,7 @@ TfrmBrowseNazwyListPlatniczych::TfrmBrowseNazwyListPlatniczych(QWidget* owner)
     Edycja1->setShortcut(QKeySequence(Qt::Key_F2));
     Edycja1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(Edycja1);
-    connect(Edycja1, &QAction::triggered, this, ui::guarded([this] { btnEdytujClick(); }));
+    ui::connectGuarded(Edycja1, &QAction::triggered, this, [this] { btnEdytujClick(); });
     for (ui::DbGrid* grid : {grdPotracenia, grdDodatki}) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& at) {
@@ -117,8 +117,8 @@ TfrmBrowseNazwyListPlatniczych::TfrmBrowseNazwyListPlatniczych(QWidget* owner)
     resize(760, 420);
 
     ui::on(btnEdytuj, &QPushButton::clicked, this, &TfrmBrowseNazwyListPlatniczych::btnEdytujClick);
-    connect(PageControl1, &QTabWidget::currentChanged, this,
-        ui::guarded([this](int index) { PageControl1Change(index); }));
+    ui::connectGuarded(PageControl1, &QTabWidget::currentChanged, this,
+        [this](int index) { PageControl1Change(index); });
     onShow = [this] { FormShow(); };
     onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
     onDestroy = [this] {

@@ -17,6 +17,8 @@
 #include "common/globvar.h"
 #include "common/texthelpers.h"
 #include "data/dm1.h"
+#include "data/dm_proc.h"
+#include "framework/brbank.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/servis1.h"
 #include "mainwindow/splash.h"
@@ -219,6 +221,29 @@ TEST(ProgramBlock, FirmOptionsComeBeforeTheDataModulesAndTheLoopEndsWithTheWindo
     EXPECT_EQ(DM1, nullptr);
     EXPECT_EQ(frmMainForm, nullptr);
     EXPECT_EQ(frmParametry, nullptr);
+}
+
+// The register browser knows no subsystem: the program block hands it the
+// table of editors and the e-declaration actions once the main window stands.
+TEST(ProgramBlock, TheRegisterBrowserIsHandedItsEditorsAndEDeclarationActions)
+{
+    SingleUserFirm f;
+    test::ModalDriver modal;
+    test::MessageResponder messages;
+    expectFirmOptions(modal, messages);
+    messages.expect(closeQuestion, MsgButton::Yes);
+    const RegisterEntry* bankEditor = nullptr;
+    bool eDeclarations = false;
+    closeMainWindowInLoop([&] {
+        bankEditor
+            = FindRegisterEntry(MyBrowseLinks.Editors, bkBankBrowse, RecordAction::Add, A_Rok);
+        eDeclarations = bool(MyBrowseLinks.EDeclarations);
+    });
+    sys::RecordingProcessStarter starter;
+    EXPECT_EQ(RunProgramBlock(), 0);
+    ASSERT_NE(bankEditor, nullptr);
+    EXPECT_STREQ(bankEditor->editor, "TfrmEditBank.ShowAdd");
+    EXPECT_TRUE(eDeclarations);
 }
 
 // The repair of unlinked records is offered, and opens, only in a start with

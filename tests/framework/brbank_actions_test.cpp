@@ -1,5 +1,5 @@
+#include "app/registereditors.h"
 #include "common/dbtreeviewvrm.h"
-#include "framework/brentries.h"
 #include "framework/editdanekadroweelem.h"
 #include "framework/kopgrup.h"
 #include "hr/findperson.h"
@@ -77,7 +77,8 @@ TEST(RegisterEntries, EachKindYearAndCodeFindsItsEditor)
     for (const Case& c : cases) {
         SCOPED_TRACE(
             testing::Message() << c.kind << " " << int(c.action) << " " << c.year << " " << c.code);
-        const RegisterEntry* e = FindRegisterEntry(c.kind, c.action, c.year, c.code);
+        const RegisterEntry* e
+            = FindRegisterEntry(RegisterEditors(), c.kind, c.action, c.year, c.code);
         if (!c.editor) {
             EXPECT_EQ(e, nullptr);
             continue;
@@ -506,8 +507,8 @@ TEST_F(BrowserTest, ThePayerRegistrationsOpenTheirEditors)
     EXPECT_EQ(count(firm, QStringLiteral("f0021Y&D")), 0);
     for (int code = 11; code <= 16; ++code)
         for (RecordAction action : {RecordAction::Add, RecordAction::Edit}) {
-            const RegisterEntry* entry
-                = FindRegisterEntry(bkZUS_ZglPlatnika_Browse, action, 2004, code);
+            const RegisterEntry* entry = FindRegisterEntry(
+                RegisterEditors(), bkZUS_ZglPlatnika_Browse, action, 2004, code);
             ASSERT_NE(entry, nullptr) << code;
             EXPECT_TRUE(entry->run) << code;
         }

@@ -2,6 +2,7 @@
 #include "common/firmoptions.h"
 #include "common/msgbox.h"
 #include "common/shblad.h"
+#include "declarations/edeklaracje/registeredeklaracje.h"
 #include "declarations/pdf/qvpdfdeklaracji.h"
 #include "platform/sys/clock.h"
 #include "tests/declarations/edeklfixture.h"
@@ -226,13 +227,14 @@ TEST_F(EDeclarationActions, TitlesNameTheFormAndTheEmployeeWhenThereIsOne)
     Q_UNUSED(firmLevel);
     TfrmMyBrowse& b = open(bkPity_11_Browse);
     standOn(b, employee);
-    EXPECT_EQ(b.DeclarationTitle(), QStringLiteral("Deklaracja PIT-11 pracownika KOWALSKI Jan"));
+    EXPECT_EQ(TRegisterEDeclarations(b).DeclarationTitle(),
+        QStringLiteral("Deklaracja PIT-11 pracownika KOWALSKI Jan"));
     addFirmRow(QStringLiteral("f0027Y&D"),
         {{QStringLiteral("Nazwa"), QStringLiteral("PIT-4R")}, {QStringLiteral("Rok"), 2018},
             {QStringLiteral("Typ"), 1}});
     TfrmMyBrowse& pit4 = open(bkPity_4_Browse);
     ASSERT_FALSE(pit4.DBbankGrid->dataset()->isEmpty());
-    EXPECT_EQ(pit4.DeclarationTitle(), QStringLiteral("Deklaracja PIT-4R"));
+    EXPECT_EQ(TRegisterEDeclarations(pit4).DeclarationTitle(), QStringLiteral("Deklaracja PIT-4R"));
 }
 
 TEST_F(EDeclarationActions, UpoInTheTestSystemIsRefused)

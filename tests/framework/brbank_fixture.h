@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/registereditors.h"
 #include "framework/brbank.h"
 #include "tests/data/dmprx_fixture.h"
 
@@ -20,6 +21,7 @@ protected:
         window.show();
         saved = MyBrowseLinks;
         MyBrowseLinks = {};
+        LinkRegisterBrowser();
     }
     ~BrowserTest() override
     {

@@ -1,8 +1,8 @@
+#include "app/registereditors.h"
 #include "common/dbtreeviewvrm.h"
 #include "common/gridsearch.h"
 #include "common/msgbox.h"
 #include "framework/brbank.h"
-#include "framework/brentries.h"
 #include "framework/edwymiar.h"
 #include "hr/edbank.h"
 #include "platform/db/memorydataset.h"
@@ -411,7 +411,8 @@ TEST_F(BrowserTest, ClosingReleasesTheWindowAndAnEmptyEntryDoesNothing)
         for (const auto& [kind, codes] : offered)
             for (const int code : codes)
                 for (const RecordAction action : {RecordAction::Add, RecordAction::Edit}) {
-                    const RegisterEntry* entry = FindRegisterEntry(kind, action, A_Rok, code);
+                    const RegisterEntry* entry
+                        = FindRegisterEntry(RegisterEditors(), kind, action, A_Rok, code);
                     EXPECT_TRUE(entry && entry->run) << kind << " " << code;
                 }
     }
@@ -419,7 +420,9 @@ TEST_F(BrowserTest, ClosingReleasesTheWindowAndAnEmptyEntryDoesNothing)
         // An action the kind has no entry for: no editor and no message.
         test::ModalDriver editors;
         test::MessageResponder boxes;
-        RunRegisterEntry(FindRegisterEntry(bkBrowseGrupy, RecordAction::Edit, 2004), b, A_Rok);
+        RunRegisterEntry(
+            FindRegisterEntry(RegisterEditors(), bkBrowseGrupy, RecordAction::Edit, 2004), b,
+            A_Rok);
         EXPECT_TRUE(editors.shown().isEmpty());
         EXPECT_TRUE(boxes.shown().isEmpty());
         EXPECT_TRUE(b.btnDodaj->isEnabled());

@@ -1,6 +1,7 @@
 #include "tests/hr/cardfixture.h"
 
 #include "admin/qvuser.h"
+#include "app/registereditors.h"
 #include "common/firmoptions.h"
 #include "common/msgbox.h"
 #include "data/dmprc.h"
@@ -503,6 +504,7 @@ protected:
         window.show();
         saved = MyBrowseLinks;
         MyBrowseLinks = {};
+        LinkRegisterBrowser();
     }
     ~RegisterDocumentTest() override
     {

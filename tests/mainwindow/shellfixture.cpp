@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "admin/brfirm.h"
+#include "app/registereditors.h"
 #include "data/dmprx_st.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/uqvydeklatacjeinit.h"
@@ -91,6 +92,7 @@ ShellTest::~ShellTest()
 TfrmMainForm& ShellTest::createMainForm()
 {
     form = ui::createForm<TfrmMainForm>();
+    LinkRegisterBrowser();
     form->Timer1->stop();
     return *form;
 }

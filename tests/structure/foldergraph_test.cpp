@@ -153,6 +153,23 @@ TEST(FolderGraph, PrintPagesIncludeNoSystemFolder)
     EXPECT_TRUE(found.empty()) << "printpages includes\n" << found;
 }
 
+// The register browser and the other generic windows of framework/ sit below
+// the subsystems: what knows every subsystem (the register's table of
+// editors, its e-declaration actions) lives at the top and is handed down.
+TEST(FolderGraph, FrameworkIncludesOnlyTheFoldersBelowIt)
+{
+    const QDir root(QString::fromUtf8(ZENTARA_SOURCE_DIR));
+    const QStringList below{QStringLiteral("admin"), QStringLiteral("common"),
+        QStringLiteral("data"), QStringLiteral("calendar")};
+    const FolderGraph graph = readFolderGraph(root, systemFolders());
+    std::string found;
+    for (const auto& [target, files] : graph.at(QStringLiteral("framework")))
+        if (!below.contains(target))
+            found += target.toStdString() + ": " + files.join(QStringLiteral(", ")).toStdString()
+                + "\n";
+    EXPECT_TRUE(found.empty()) << "framework includes\n" << found;
+}
+
 TEST(IncludedFolder, OnlyAQuotedIncludeOfAFolderNamesOne)
 {
     struct Case {

@@ -387,8 +387,8 @@ TEST(FormErrors, ErrorInAHandlerReachesTheUserAsAMessage)
     struct Handlers {
         void btnOKClick() { throw sys::Error(QStringLiteral("Proszę uzupełnić nazwisko")); }
     } handlers;
-    QObject::connect(form->btnOK, &QPushButton::clicked, form.get(),
-        ui::guarded([&] { handlers.btnOKClick(); }));
+    ui::connectGuarded(
+        form->btnOK, &QPushButton::clicked, form.get(), [&] { handlers.btnOKClick(); });
     test::MessageResponder boxes;
     boxes.expect(QStringLiteral("Proszę uzupełnić nazwisko"));
     form->btnOK->click();

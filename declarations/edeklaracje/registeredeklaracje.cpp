@@ -1,9 +1,4 @@
-// The register browser's e-declaration actions: sending, status checks, the
-// confirmation of receipt and the XML export of the declaration headers it
-// lists. The field set is built by declarations/edeklaracje, the sending
-// library is reached only through the window's sender.
-
-#include "framework/brbank.h"
+#include "declarations/edeklaracje/registeredeklaracje.h"
 
 #include "admin/qvuser.h"
 #include "common/firmoptions.h"
@@ -57,23 +52,35 @@ private:
 
 } // namespace
 
-TQvDeclarationSender* TfrmMyBrowse::GetSender()
+TRegisterEDeclarations::TRegisterEDeclarations(TfrmMyBrowse& browser)
+    : browser_(browser)
 {
-    if (!Sender)
-        Sender = std::make_unique<TQvDeclarationSender>();
-    if (AppLogin)
-        Sender->SetLogin(*AppLogin);
-    return Sender.get();
 }
 
-bool TfrmMyBrowse::IsTestEnvironment()
+TRegisterEDeclarations::~TRegisterEDeclarations() = default;
+
+db::Dataset& TRegisterEDeclarations::grid() const
+{
+    return *browser_.DBbankGrid->dataset();
+}
+
+TQvDeclarationSender* TRegisterEDeclarations::GetSender()
+{
+    if (!sender_)
+        sender_ = std::make_unique<TQvDeclarationSender>();
+    if (AppLogin)
+        sender_->SetLogin(*AppLogin);
+    return sender_.get();
+}
+
+bool TRegisterEDeclarations::IsTestEnvironment()
 {
     return CurrentFirmOptions.rgpSystemEdeklaracji == 0;
 }
 
-QString TfrmMyBrowse::DeclarationTitle() const
+QString TRegisterEDeclarations::DeclarationTitle() const
 {
-    db::Dataset& header = *gridDataset();
+    db::Dataset& header = grid();
     const int typ = header.fieldByName(QLatin1StringView("Typ")).asInteger();
     QString title = QStringLiteral("Deklaracja ")
         + (typ >= NazwyPitow.low && typ <= NazwyPitow.high ? NazwyPitow[typ] : QString());
@@ -83,9 +90,9 @@ QString TfrmMyBrowse::DeclarationTitle() const
     return title;
 }
 
-QwPtr<IQvDaneEDeklaracjiOdczyt> TfrmMyBrowse::BuildEDeclarationData()
+QwPtr<IQvDaneEDeklaracjiOdczyt> TRegisterEDeclarations::BuildEDeclarationData()
 {
-    db::Dataset& header = *gridDataset();
+    db::Dataset& header = grid();
     EDeclarationHeader h;
     h.Typ = header.fieldByName(QLatin1StringView("Typ")).asInteger();
     h.Wersja = header.fieldByName(QLatin1StringView("Wersja")).asInteger();
@@ -96,17 +103,17 @@ QwPtr<IQvDaneEDeklaracjiOdczyt> TfrmMyBrowse::BuildEDeclarationData()
     return BuildEDeclarationFieldSet(h, dmPrx_St->qryDeklaracjaPoz, fields);
 }
 
-QString TfrmMyBrowse::storedState() const
+QString TRegisterEDeclarations::storedState() const
 {
     // Another workstation may have sent it since the grid was read.
-    const int id = gridDataset()->fieldByName(QLatin1StringView("ID")).asInteger();
-    return firmSession()
+    const int id = grid().fieldByName(QLatin1StringView("ID")).asInteger();
+    return TfrmMyBrowse::firmSession()
         .scalar(QStringLiteral("SELECT Stan FROM \"F0027Y&D\" WHERE ID = :aId"),
             {{QStringLiteral("aId"), id}}, FirmDbPath)
         .toString();
 }
 
-void TfrmMyBrowse::sendCurrent(bool SignWithCertificate, QStringList* errors)
+void TRegisterEDeclarations::sendCurrent(bool SignWithCertificate, QStringList* errors)
 {
     const QString title = errors ? DeclarationTitle() : QString();
     const QString stan = storedState();
@@ -165,9 +172,9 @@ void TfrmMyBrowse::sendCurrent(bool SignWithCertificate, QStringList* errors)
     }
     if (result.RefId.isEmpty())
         return;
-    const int id = gridDataset()->fieldByName(QLatin1StringView("ID")).asInteger();
+    const int id = grid().fieldByName(QLatin1StringView("ID")).asInteger();
     try {
-        db::Transaction transaction(firmSession());
+        db::Transaction transaction(TfrmMyBrowse::firmSession());
         dmPrx_St->SetEDeklaracjaWysylka(
             id, CurrentUser ? CurrentUser->Identyfikator : QString(), result.RefId, sys::now());
         dmPrx_St->SetEDeklaracjaStatus(id, result.Status, result.StatusOpis, result.Stan);
@@ -180,13 +187,13 @@ void TfrmMyBrowse::sendCurrent(bool SignWithCertificate, QStringList* errors)
     }
 }
 
-void TfrmMyBrowse::SendEDeclarations(bool SignWithCertificate)
+void TRegisterEDeclarations::Send(bool SignWithCertificate)
 {
-    db::Dataset& rows = *gridDataset();
+    db::Dataset& rows = grid();
     TQvDeclarationSender* sender = GetSender();
     try {
         GridPositionKept kept(rows);
-        const QList<db::Bookmark> marked = DBbankGrid->markedRows();
+        const QList<db::Bookmark> marked = browser_.DBbankGrid->markedRows();
         if (marked.isEmpty()) {
             sendCurrent(SignWithCertificate, nullptr);
             rows.refresh();
@@ -213,9 +220,9 @@ void TfrmMyBrowse::SendEDeclarations(bool SignWithCertificate)
     sender->ClearDeclaration();
 }
 
-void TfrmMyBrowse::CheckStatusOfCurrent()
+void TRegisterEDeclarations::CheckStatusOfCurrent()
 {
-    db::Dataset& header = *gridDataset();
+    db::Dataset& header = grid();
     TDaneWysylki result;
     if (!GetSender()->CheckStatus(
             headerText(header, QLatin1StringView("refid")), IsTestEnvironment(), result))
@@ -224,23 +231,13 @@ void TfrmMyBrowse::CheckStatusOfCurrent()
         result.Status, result.StatusOpis, result.Stan);
 }
 
-void TfrmMyBrowse::acnWyslijZCertyfikatemExecute()
+void TRegisterEDeclarations::CheckStatus()
 {
-    SendEDeclarations(true);
-}
-
-void TfrmMyBrowse::acnPodpiszKwotaIWyslijExecute()
-{
-    SendEDeclarations(false);
-}
-
-void TfrmMyBrowse::acnZweryfikujExecute()
-{
-    db::Dataset& rows = *gridDataset();
+    db::Dataset& rows = grid();
     {
         GridPositionKept kept(rows);
         try {
-            const QList<db::Bookmark> marked = DBbankGrid->markedRows();
+            const QList<db::Bookmark> marked = browser_.DBbankGrid->markedRows();
             if (marked.isEmpty()) {
                 CheckStatusOfCurrent();
             } else {
@@ -257,27 +254,22 @@ void TfrmMyBrowse::acnZweryfikujExecute()
     }
 }
 
-void TfrmMyBrowse::acnPobierzUPOExecute()
+void TRegisterEDeclarations::DownloadUpo()
 {
     if (IsTestEnvironment()) {
         ShowInformation(QStringLiteral("Operacja dostępna wyłącznie dla serwera rzeczywistego."));
         return;
     }
-    db::Dataset& header = *gridDataset();
+    db::Dataset& header = grid();
     GetSender()->DownloadUpo(headerText(header, QLatin1StringView("Stan")),
         headerText(header, QLatin1StringView("refid")));
 }
 
-void TfrmMyBrowse::acnDrukujZNumeremUPOExecute()
+void TRegisterEDeclarations::ExportToFile()
 {
-    MyBrowseLinks.DrukujZNumeremUPO(*this);
-}
-
-void TfrmMyBrowse::acnEksportujEDeklaracjeDoPlikuExecute()
-{
-    db::Dataset& rows = *gridDataset();
+    db::Dataset& rows = grid();
     GridPositionKept kept(rows);
-    const QList<db::Bookmark> marked = DBbankGrid->markedRows();
+    const QList<db::Bookmark> marked = browser_.DBbankGrid->markedRows();
     if (!marked.isEmpty())
         rows.gotoBookmark(marked.first());
     if (headerText(rows, QLatin1StringView("Stan")).isEmpty()) {
