@@ -215,8 +215,9 @@ Pit11EditionForm::Pit11EditionForm(const Pit11Edition& edition, QWidget* owner)
         grid->addWidget(edit, row, 1);
         dbePoz[size_t(n)] = edit;
         if (controlTag(edition, n) == WartoscCurrency)
-            connect(edit, &ui::MaskEdit::valueCommitted, this,
-                ui::guarded([this] { UpdateDerivedPositions(); }), Qt::QueuedConnection);
+            ui::connectGuarded(
+                edit, &ui::MaskEdit::valueCommitted, this, [this] { UpdateDerivedPositions(); },
+                Qt::QueuedConnection);
     }
     grids[0]->setRowStretch(grids[0]->rowCount(), 1);
     grids[1]->setRowStretch(grids[1]->rowCount(), 1);

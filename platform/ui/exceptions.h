@@ -52,10 +52,12 @@ QMetaObject::Connection on(Sender* sender, Signal signal, Receiver* receiver, Ha
 // Connects a signal to a function object, guarded; the usual form of a window's
 // inline handler:
 //   ui::connectGuarded(box, &QLineEdit::textEdited, this, [this](const QString& t) { ... });
+// A queued `type` runs the handler after the signal's caller has returned.
 template <class Sender, class Signal, class Receiver, class F>
-QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Receiver* receiver, F&& fn)
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Receiver* receiver, F&& fn,
+    Qt::ConnectionType type = Qt::AutoConnection)
 {
-    return QObject::connect(sender, signal, receiver, guarded(std::forward<F>(fn)));
+    return QObject::connect(sender, signal, receiver, guarded(std::forward<F>(fn)), type);
 }
 
 } // namespace ui
