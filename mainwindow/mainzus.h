@@ -2,6 +2,7 @@
 
 #include "common/command.h"
 #include "platform/ui/form.h"
+#include "reports/print/cardprint.h"
 
 #include <QAction>
 #include <QLabel>
@@ -407,28 +408,18 @@ public:
     // The employee cards (main_cards.cpp): the register's card printouts,
     // which "&Pracownik" under "&Zestawienia" and Zest_Prac copy, each over
     // the register's marked employees through PrintForMarked.
-    struct CardPrint {
-        // The whole message shown when no employee is marked.
-        QString missingMark;
-        // Prepares the card of Key_Person.
-        std::function<void()> prepare;
-        // The card's report, handed to the preview after each employee (or
-        // once after the last, with addOnce).
-        std::function<void()> add;
-        // Closes the card's data after each employee; may be empty.
-        std::function<void()> close = {};
-        bool addOnce = false;
-    };
     // "Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana " +
     // `report` and the hint how to mark.
     static QString MarkingMessage(const QString& report);
-    // The protocol of every card: the marking message when none is marked;
-    // otherwise the firm's number, the preview emptied, its progress over the
-    // marked employees, and for each in the order they were marked Key_Person,
-    // the preparation, the report added, a step and the close step; the
-    // register stays on its row and the progress ends also when a
-    // preparation fails, whose error then reaches the exception handler.
-    void PrintForMarked(const CardPrint& print);
+    // `missingMark` when no employee is marked; otherwise the preview
+    // emptied, `print` run over the marked employees in the order they were
+    // marked and the pages shown. The register stays on its row also when
+    // `print` fails, whose error then reaches the exception handler.
+    reportprint::CardRun PrintForMarked(const QString& missingMark,
+        const std::function<reportprint::CardRun(const QList<int>&)>& print);
+    // PrintForMarked with the card `card`.
+    reportprint::CardRun PrintCardForMarked(
+        reportprint::EmployeeCard card, const QString& missingMark);
     void buildCardItems();
     void KartotekaPracownika1Click();
     void acnZestawPracKartaWynZbiorczaEtatExecute();
