@@ -131,22 +131,23 @@ void TfrmMainForm::Firma2Click()
 
 void TfrmMainForm::ListaPlac1Click()
 {
-    ShowPreview();
-    reportprint::PrintMonthList(
-        *frmWydruku, reportprint::MonthList::PayrollSlips, NazwaDzialu->text());
-    frmWydruku->ShowPages();
+    PrintMonthList(reportprint::MonthList::PayrollSlips);
 }
 
 void TfrmMainForm::Tabelkowapena1Click()
 {
-    ShowPreview();
-    reportprint::PrintMonthList(
-        *frmWydruku, reportprint::MonthList::PayrollTable, NazwaDzialu->text());
-    frmWydruku->ShowPages();
+    PrintMonthList(reportprint::MonthList::PayrollTable);
 }
 
-// Orders on the pre-printed form go straight to the printer: the preview
-// then closes.
+void TfrmMainForm::ShowTransfers(const reportprint::TransferRun& run)
+{
+    // Orders on the pre-printed form went straight to the printer.
+    if (run.printed)
+        ClosePreview();
+    else
+        frmWydruku->ShowPages();
+}
+
 void TfrmMainForm::Przelew1Click()
 {
     const QList<int> marked = MarkedEmployees();
@@ -163,35 +164,29 @@ void TfrmMainForm::Przelew1Click()
     if (!title)
         return;
     ShowPreview();
-    if (reportprint::PrintSalaryTransfers(*frmWydruku, marked, *title, lists).printed)
-        ClosePreview();
+    ShowTransfers(reportprint::PrintSalaryTransfers(*frmWydruku, marked, *title, lists));
+}
+
+void TfrmMainForm::PrintTaxTransfer(TaxTransferKind kind)
+{
+    const bool pit4 = kind == TaxTransferKind::Pit4;
+    FindPersonMode = pit4 ? fpmPIT4 : fpmPIT8A;
+    OpenRegisterBrowser(pit4 ? bkPity_4_Browse : bkPity_8a_Browse);
+    ShowPreview();
+    if (const auto title = askTitle(taxTitleLines(kind)))
+        ShowTransfers(reportprint::PrintTaxTransfer(*frmWydruku, kind, *title));
     else
-        frmWydruku->ShowPages();
+        ClosePreview();
 }
 
 void TfrmMainForm::PrzelewPodatku1Click()
 {
-    FindPersonMode = fpmPIT4;
-    OpenRegisterBrowser(bkPity_4_Browse);
-    ShowPreview();
-    const auto title = askTitle(taxTitleLines(TaxTransferKind::Pit4));
-    if (!title || reportprint::PrintTaxTransfer(*frmWydruku, TaxTransferKind::Pit4, *title).printed)
-        ClosePreview();
-    else
-        frmWydruku->ShowPages();
+    PrintTaxTransfer(TaxTransferKind::Pit4);
 }
 
 void TfrmMainForm::mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1Click()
 {
-    FindPersonMode = fpmPIT8A;
-    OpenRegisterBrowser(bkPity_8a_Browse);
-    ShowPreview();
-    const auto title = askTitle(taxTitleLines(TaxTransferKind::Pit8A));
-    if (!title
-        || reportprint::PrintTaxTransfer(*frmWydruku, TaxTransferKind::Pit8A, *title).printed)
-        ClosePreview();
-    else
-        frmWydruku->ShowPages();
+    PrintTaxTransfer(TaxTransferKind::Pit8A);
 }
 
 void TfrmMainForm::Drukprzelewu1Click()
@@ -228,10 +223,7 @@ void TfrmMainForm::PrzelewwypatyManyClick(const QList<int>& billIds)
     if (!title)
         return;
     ShowPreview();
-    if (transfers.Print(*frmWydruku, billIds, *title).printed)
-        ClosePreview();
-    else
-        frmWydruku->ShowPages();
+    ShowTransfers(transfers.Print(*frmWydruku, billIds, *title));
 }
 
 void TfrmMainForm::buildFirmPopup()

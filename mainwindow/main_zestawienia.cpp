@@ -142,68 +142,51 @@ void TfrmMainForm::Wypatyetatowe1Click()
     frmWydruku->ShowPages();
 }
 
-void TfrmMainForm::Odcinkowa3Click()
+void TfrmMainForm::PrintMonthList(reportprint::MonthList list)
 {
     ShowPreview();
-    reportprint::PrintMonthList(
-        *frmWydruku, reportprint::MonthList::AdditionalSlips, NazwaDzialu->text());
+    reportprint::PrintMonthList(*frmWydruku, list, NazwaDzialu->text());
     frmWydruku->ShowPages();
+}
+
+void TfrmMainForm::Odcinkowa3Click()
+{
+    PrintMonthList(reportprint::MonthList::AdditionalSlips);
 }
 
 void TfrmMainForm::Tabelkowapena2Click()
 {
-    ShowPreview();
-    reportprint::PrintMonthList(
-        *frmWydruku, reportprint::MonthList::AdditionalTable, NazwaDzialu->text());
-    frmWydruku->ShowPages();
+    PrintMonthList(reportprint::MonthList::AdditionalTable);
 }
 
 void TfrmMainForm::Odcinkowa5Click()
 {
-    ShowPreview();
-    reportprint::PrintMonthList(
-        *frmWydruku, reportprint::MonthList::DeductionSlips, NazwaDzialu->text());
-    frmWydruku->ShowPages();
+    PrintMonthList(reportprint::MonthList::DeductionSlips);
 }
 
 void TfrmMainForm::Tabelkowa5Click()
 {
-    ShowPreview();
-    reportprint::PrintMonthList(
-        *frmWydruku, reportprint::MonthList::DeductionTable, NazwaDzialu->text());
-    frmWydruku->ShowPages();
+    PrintMonthList(reportprint::MonthList::DeductionTable);
 }
 
 void TfrmMainForm::Odcinkowa7Click()
 {
-    ShowPreview();
-    reportprint::PrintMonthList(
-        *frmWydruku, reportprint::MonthList::AllowanceSlips, NazwaDzialu->text());
-    frmWydruku->ShowPages();
+    PrintMonthList(reportprint::MonthList::AllowanceSlips);
 }
 
 void TfrmMainForm::Tabelkowa6Click()
 {
-    ShowPreview();
-    reportprint::PrintMonthList(
-        *frmWydruku, reportprint::MonthList::AllowanceTable, NazwaDzialu->text());
-    frmWydruku->ShowPages();
+    PrintMonthList(reportprint::MonthList::AllowanceTable);
 }
 
 void TfrmMainForm::Odcinkowa9Click()
 {
-    ShowPreview();
-    reportprint::PrintMonthList(
-        *frmWydruku, reportprint::MonthList::BenefitSlips, NazwaDzialu->text());
-    frmWydruku->ShowPages();
+    PrintMonthList(reportprint::MonthList::BenefitSlips);
 }
 
 void TfrmMainForm::Tablekowa1Click()
 {
-    ShowPreview();
-    reportprint::PrintMonthList(
-        *frmWydruku, reportprint::MonthList::BenefitTable, NazwaDzialu->text());
-    frmWydruku->ShowPages();
+    PrintMonthList(reportprint::MonthList::BenefitTable);
 }
 
 void TfrmMainForm::Wszystkiewypaty1Click()

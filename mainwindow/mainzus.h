@@ -26,6 +26,11 @@ namespace db {
 class Session;
 }
 class TDM1;
+enum class TaxTransferKind;
+namespace reportprint {
+enum class MonthList;
+struct TransferRun;
+} // namespace reportprint
 struct YearChooserRequest;
 
 // The main window: the MDI frame of the whole program. Created once by the
@@ -312,6 +317,12 @@ public:
     void PrzelewPodatku1Click();
     void mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1Click();
     void Drukprzelewu1Click();
+    // The tax transfer of `kind`: the register of that kind's declarations
+    // opened, the preview emptied, the title asked, the order printed.
+    void PrintTaxTransfer(TaxTransferKind kind);
+    // The pages of a run of orders, or the preview closed when they went
+    // straight to the printer.
+    void ShowTransfers(const reportprint::TransferRun& run);
     // Payroll rows (main_etat.cpp): "Wynagrodzenia &Etatowe" under "&Dokumenty"
     // (Ctrl+Alt+E) and the tool button "Place" open the payroll-row browser
     // frmBrowseEtat, or bring it to the front, for a user with RightEtatView;
@@ -390,6 +401,8 @@ public:
     void ListaPracownikw1Click();
     void Miesiczna1Click();
     void Wypatyetatowe1Click();
+    // The preview emptied, `list` of the department shown printed into it.
+    void PrintMonthList(reportprint::MonthList list);
     void Odcinkowa3Click();
     void Tabelkowapena2Click();
     void Odcinkowa5Click();
