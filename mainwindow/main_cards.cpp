@@ -1,4 +1,3 @@
-#include "admin/qvfirm.h"
 #include "common/globvar.h"
 #include "common/markinghint.h"
 #include "common/msgbox.h"
@@ -9,18 +8,8 @@
 #include "mainwindow/mainzus.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
-#include "reports/repewmi.h"
-#include "reports/repewro.h"
-#include "reports/repkartzasi.h"
-#include "reports/repkartzasrodz.h"
-#include "reports/repkrpodat.h"
-#include "reports/repkrpodat2zb.h"
-#include "reports/repkrpodatzb.h"
-#include "reports/repkrpodatzbzlec.h"
-#include "reports/replispgiod.h"
-#include "reports/repurlopy.h"
-#include "reports/repwyna.h"
-#include "reports/repzestskladek.h"
+#include "reports/print/cardprint.h"
+#include "reports/print/monthlists.h"
 
 #include <QScopeGuard>
 
@@ -30,41 +19,36 @@ QString TfrmMainForm::MarkingMessage(const QString& report)
         + report + MarkingHint();
 }
 
-void TfrmMainForm::PrintForMarked(const CardPrint& print)
+reportprint::CardRun TfrmMainForm::PrintForMarked(
+    const QString& missingMark, const std::function<reportprint::CardRun(const QList<int>&)>& print)
 {
     const QList<int> marked = MarkedEmployees();
     if (marked.isEmpty()) {
-        ShowInformation(print.missingMark);
-        return;
+        ShowInformation(missingMark);
+        return {};
     }
-    // The register's row is kept: a card may read the employee table the
-    // register shows.
-    db::Dataset* persons = frmBrowsePerson ? frmBrowsePerson->DBPersonGrid->dataset() : nullptr;
-    const db::Bookmark kept = persons && persons->isActive() ? persons->bookmark() : db::Bookmark();
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
     ShowPreview();
-    frmWydruku->StartProgress(int(marked.size()));
-    const auto finish = [&] {
-        frmWydruku->EndProgress();
-        if (persons && persons->isActive() && persons->bookmarkValid(kept))
-            persons->gotoBookmark(kept);
-    };
-    auto onError = qScopeGuard(finish);
-    for (const int id : marked) {
-        Key_Person = id;
-        print.prepare();
-        if (!print.addOnce)
-            print.add();
-        frmWydruku->StepProgress();
-        if (print.close)
-            print.close();
+    reportprint::CardRun run;
+    {
+        // The register's row is kept: a card may read the employee table the
+        // register shows.
+        db::Dataset* persons = frmBrowsePerson->DBPersonGrid->dataset();
+        const db::Bookmark kept = persons->isActive() ? persons->bookmark() : db::Bookmark();
+        const auto restore = qScopeGuard([&] {
+            if (persons->isActive() && persons->bookmarkValid(kept))
+                persons->gotoBookmark(kept);
+        });
+        run = print(marked);
     }
-    if (print.addOnce)
-        print.add();
-    onError.dismiss();
-    finish();
     frmWydruku->ShowPages();
+    return run;
+}
+
+reportprint::CardRun TfrmMainForm::PrintCardForMarked(
+    reportprint::EmployeeCard card, const QString& missingMark)
+{
+    return PrintForMarked(missingMark,
+        [card](const QList<int>& ids) { return reportprint::PrintCards(*frmWydruku, card, ids); });
 }
 
 void TfrmMainForm::buildCardItems()
@@ -94,91 +78,73 @@ void TfrmMainForm::buildCardItems()
         [this] { Danepracownikawsystemie1Click(); });
 }
 
-namespace {
-
-// A card whose preparation is FormActivate and whose close step CloseDataSets.
-template <class Card> void printCard(TfrmMainForm& main, const QString& name)
-{
-    Card card;
-    main.PrintForMarked({TfrmMainForm::MarkingMessage(name), [&] { card.FormActivate(); },
-        [&] { frmWydruku->AddReport(card.QuickRep1); }, [&] { card.CloseDataSets(); }});
-}
-
-// A benefit card: PreparePracownik and no close step.
-template <class Card> void printBenefitCard(TfrmMainForm& main)
-{
-    Card card;
-    main.PrintForMarked({TfrmMainForm::MarkingMessage(QStringLiteral("Karta Zasiłkowa")),
-        [&] { card.PreparePracownik(); }, [&] { frmWydruku->AddReport(card.QuickRep1); }});
-}
-
-} // namespace
-
 void TfrmMainForm::KartotekaPracownika1Click()
 {
     // The request to mark names the card this command prints, the salary card.
-    printCard<TfrmRepKartaWyn>(*this, QStringLiteral("Karta Wynagrodzeń"));
+    PrintCardForMarked(
+        reportprint::EmployeeCard::Salary, MarkingMessage(QStringLiteral("Karta Wynagrodzeń")));
 }
 
 void TfrmMainForm::acnZestawPracKartaWynZbiorczaEtatExecute()
 {
-    printCard<TfrmRepKartaPodatZbiorcza>(*this, QStringLiteral("Karta Podatkowa"));
+    PrintCardForMarked(reportprint::EmployeeCard::CollectiveTax,
+        MarkingMessage(QStringLiteral("Karta Podatkowa")));
 }
 
 void TfrmMainForm::acnZestawPracKartaWynZbiorcczaZlecExecute()
 {
-    printCard<TfrmRepKartaPodatZbiorczaZlec>(*this, QStringLiteral("Karta Podatkowa"));
+    PrintCardForMarked(
+        reportprint::EmployeeCard::ContractTax, MarkingMessage(QStringLiteral("Karta Podatkowa")));
 }
 
 void TfrmMainForm::InnePrzychody1Click()
 {
-    printCard<TfrmRepKartaPodat2Zbiorcza>(*this, QStringLiteral("Karta Podatkowa"));
+    PrintCardForMarked(reportprint::EmployeeCard::OtherIncomeTax,
+        MarkingMessage(QStringLiteral("Karta Podatkowa")));
 }
 
 void TfrmMainForm::KartotekaPodatkowa1Click()
 {
-    printCard<TfrmRepKartaPodat>(*this, QStringLiteral("Karta Podatkowa"));
+    PrintCardForMarked(
+        reportprint::EmployeeCard::MonthGridTax, MarkingMessage(QStringLiteral("Karta Podatkowa")));
 }
 
 void TfrmMainForm::KartotekaZasikowa1Click()
 {
-    printBenefitCard<TfrmRepKartaZasilkowa>(*this);
+    PrintCardForMarked(reportprint::EmployeeCard::SicknessBenefit,
+        MarkingMessage(QStringLiteral("Karta Zasiłkowa")));
 }
 
 void TfrmMainForm::budetowa1Click()
 {
-    printBenefitCard<TfrmRepKartaZasRodz>(*this);
+    PrintCardForMarked(reportprint::EmployeeCard::FamilyBenefit,
+        MarkingMessage(QStringLiteral("Karta Zasiłkowa")));
 }
 
 void TfrmMainForm::Miesiczna2Click()
 {
-    TfrmRepEwidMiesie record;
-    PrintForMarked({MarkingMessage(QStringLiteral("miesięczna Ewidencja Czasu Pracy")),
-        [&] { record.FormActivate(); }, [&] { frmWydruku->AddReport(record.QuickRep1); }});
+    PrintCardForMarked(reportprint::EmployeeCard::MonthlyWorkingTime,
+        MarkingMessage(QStringLiteral("miesięczna Ewidencja Czasu Pracy")));
 }
 
 void TfrmMainForm::Roczna1Click()
 {
-    TfrmRepEwidRoczna record;
-    PrintForMarked({MarkingMessage(QStringLiteral("roczna Ewidencja Czasu Pracy")),
-        [&] { record.PreparePracownik(); }, [&] { frmWydruku->AddReport(record.QuickRep1); }});
+    PrintCardForMarked(reportprint::EmployeeCard::YearlyWorkingTime,
+        MarkingMessage(QStringLiteral("roczna Ewidencja Czasu Pracy")));
 }
 
 void TfrmMainForm::Kartotekaurlopowa1Click()
 {
-    TfrmRepUrlopy card;
-    CardPrint print{MarkingMessage(QStringLiteral("Karta Urlopowa")), [&] { card.FormActivate(); },
-        [&] { frmWydruku->AddReport(card.QuickRep1); }};
-    print.addOnce = true;
-    PrintForMarked(print);
+    const reportprint::CardRun run = PrintCardForMarked(
+        reportprint::EmployeeCard::Leave, MarkingMessage(QStringLiteral("Karta Urlopowa")));
     // A card printed as far as it could be filled must not pass for a whole one.
-    if (!card.Failures().isEmpty()) {
+    if (!run.incomplete.isEmpty()) {
         TQvInfoWindow info;
         info.SetCaption(QStringLiteral("Karta Urlopowa"));
         info.SetIconType(itWarning);
         info.SetText(QStringLiteral(
             "Karty urlopowe tych pracowników wydrukowano niepełne. Proszę sprawdzić ich dane."));
-        info.SetInfo(card.Failures());
+        info.SetInfo(run.incomplete);
         info.SetShowInfo(true);
         info.Execute();
     }
@@ -186,54 +152,30 @@ void TfrmMainForm::Kartotekaurlopowa1Click()
 
 void TfrmMainForm::Zestawienie_skadekZUSClick()
 {
-    TfrmZestawienieSkladekZus statement;
-    PrintForMarked({MarkingMessage(QStringLiteral("Zestawienie Składek ZUS")),
-        [&] { statement.PreparePracownik(Key_Person); },
-        [&] { frmWydruku->AddReport(statement.QuickRep1); }});
+    PrintCardForMarked(reportprint::EmployeeCard::ZusStatement,
+        MarkingMessage(QStringLiteral("Zestawienie Składek ZUS")));
 }
 
 void TfrmMainForm::ZestawieniepobranychskadekZUS1Click()
 {
+    // The statement's data context holds from the command on, marked or not.
     BrowseKind = bkRepZesPers_ZUS;
-    TfrmRepZestSkladek statement;
     QString message = MarkingMessage(QString());
     message.replace(QStringLiteral("wydrukowana "), QStringLiteral("wydrukowane Zestawienie"));
-    PrintForMarked({message, [&] { statement.FormActivate(); },
-        [&] { frmWydruku->AddReport(statement.QuickRep1); }, [&] { statement.CloseDataSets(); }});
+    PrintCardForMarked(reportprint::EmployeeCard::CollectedZusStatement, message);
 }
 
 void TfrmMainForm::ZestawiwnieskadekZUSzLP1Click()
 {
     ShowPreview();
-    TfrmZestawienieSkladekZusLista statement;
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
-    frmWydruku->StartProgress(1);
-    statement.FormActivate();
-    frmWydruku->AddReport(statement.QuickRep1);
-    frmWydruku->EndProgress();
+    reportprint::PrintMonthZusStatement(*frmWydruku);
     frmWydruku->ShowPages();
 }
 
 void TfrmMainForm::Danepracownikawsystemie1Click()
 {
-    const QList<int> marked = MarkedEmployees();
-    if (marked.isEmpty()) {
-        ShowInformation(
-            QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowane "
-                           "Zestawienie.")
+    PrintCardForMarked(reportprint::EmployeeCard::StoredPersonalData,
+        QStringLiteral("Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowane "
+                       "Zestawienie.")
             + MarkingHint(MarkingHintLines::CrLf));
-        return;
-    }
-    ShowPreview();
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
-    // A fresh report for each employee: the family members' and the
-    // disclosures' lines change the layout they print on.
-    for (const int id : marked) {
-        TfrmRepListaPracownikowGIDO report;
-        report.PreparePracownik(id);
-        frmWydruku->AddReport(report.QuickRep1);
-    }
-    frmWydruku->ShowPages();
 }

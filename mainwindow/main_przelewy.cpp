@@ -1,23 +1,23 @@
 #include "mainwindow/mainzus.h"
 
-#include "admin/qvfirm.h"
-#include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/markinghint.h"
 #include "common/msgbox.h"
 #include "common/wydruku.h"
+#include "contracts/billtransfers.h"
 #include "contracts/brzlec.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "platform/ui/exceptions.h"
 #include "reports/dlgprzel.h"
-#include "reports/replistaplac.h"
-#include "reports/repprzel.h"
+#include "reports/print/monthlists.h"
+#include "reports/print/transferprint.h"
 
 #include <QCheckBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <optional>
 
 namespace {
 
@@ -26,31 +26,30 @@ QString periodText()
     return QStringLiteral("%1/%2").arg(A_Miesiac).arg(A_Rok);
 }
 
-void noteFirm()
-{
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
-}
-
-// Asks the title and date of a run's orders; false when the dialog was left
-// without "&Zatwierdź".
-bool askTitle(TfrmRepPrzelewy& form, const QStringList& lines, bool lists, bool lists3[3] = nullptr)
+// Asks the title and date of a run's orders, and with `lists` the salary
+// lists; nothing when the dialog was left without "&Zatwierdź".
+std::optional<reportprint::TransferTitle> askTitle(
+    const QStringList& lines, reportprint::SalaryLists* lists = nullptr)
 {
     const ui::FormPtr<TfrmDialogPrzelewy> dialog = ui::makeForm<TfrmDialogPrzelewy>();
-    form.Przelew->Pozostale.Data = QDate();
     dialog->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     if (lists)
         dialog->ShowListy();
     if (dialog->showModal() != ui::ModalResult::OK)
-        return false;
-    form.Przelew->Pozostale.Tytulem = dialog->Tytul();
-    form.Przelew->Pozostale.Data = dialog->Data();
-    if (lists3) {
-        lists3[0] = dialog->chbPrzelewPodstawowa->isChecked();
-        lists3[1] = dialog->chbPrzelewDodatkowa->isChecked();
-        lists3[2] = dialog->chbPrzelewZasilkow->isChecked();
-    }
-    return true;
+        return std::nullopt;
+    if (lists)
+        *lists = {dialog->chbPrzelewPodstawowa->isChecked(),
+            dialog->chbPrzelewDodatkowa->isChecked(), dialog->chbPrzelewZasilkow->isChecked()};
+    return reportprint::TransferTitle{dialog->Tytul(), dialog->Data()};
+}
+
+// The title lines a tax transfer proposes.
+QStringList taxTitleLines(TaxTransferKind kind)
+{
+    const bool pit4 = kind == TaxTransferKind::Pit4;
+    return {QStringLiteral("PDOF za m-c ") + periodText(),
+        A_Rok > 2006 ? (pit4 ? QStringLiteral("PIT - 4R") : QStringLiteral("PIT - 8AR"))
+                     : (pit4 ? QStringLiteral("PIT - 4") : QStringLiteral("PIT - 8a"))};
 }
 
 } // namespace
@@ -119,46 +118,28 @@ void TfrmMainForm::Firma2Click()
         action->setEnabled(true);
     // The PIT-8A transfer needs the working period's PIT-8A (from 2007 the
     // year's PIT-8AR).
-    bool pit8a = false;
-    if (DM1 && DM1->tblPityNag) {
-        db::Dataset& headers = *DM1->tblPityNag;
-        headers.close();
-        headers.setFilter(A_Rok < 2007
-                ? QStringLiteral(
-                    "(Nazwa = 'Deklaracja PIT - 8a') and (ROK = %1) and (Miesiac = %2)")
-                      .arg(A_Rok)
-                      .arg(A_Miesiac)
-                : QStringLiteral("(Nazwa = 'Deklaracja PIT - 8AR') and (ROK = %1)").arg(A_Rok));
-        headers.setFiltered(true);
-        headers.open();
-        pit8a = !headers.isEmpty();
-    }
+    const bool pit8a
+        = DM1 && DM1->tblPityNag && reportprint::HasPit8ATransferDeclaration(*DM1->tblPityNag);
     mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1->setEnabled(pit8a);
 }
 
-namespace {
-
-template <class Form> void printList(TfrmMainForm& main, const QString& department)
-{
-    main.ShowPreview();
-    Form form;
-    noteFirm();
-    form.DepartmentText = department;
-    form.FormActivate();
-    frmWydruku->AddReport(form.QuickRep1);
-    frmWydruku->ShowPages();
-}
-
-} // namespace
-
 void TfrmMainForm::ListaPlac1Click()
 {
-    printList<TfrmRepListaPlac>(*this, NazwaDzialu->text());
+    PrintMonthList(reportprint::MonthList::PayrollSlips);
 }
 
 void TfrmMainForm::Tabelkowapena1Click()
 {
-    printList<TfrmRepListaPlacPelnaTabelka>(*this, NazwaDzialu->text());
+    PrintMonthList(reportprint::MonthList::PayrollTable);
+}
+
+void TfrmMainForm::ShowTransfers(const reportprint::TransferRun& run)
+{
+    // Orders on the pre-printed form went straight to the printer.
+    if (run.printed)
+        ClosePreview();
+    else
+        frmWydruku->ShowPages();
 }
 
 void TfrmMainForm::Przelew1Click()
@@ -171,76 +152,41 @@ void TfrmMainForm::Przelew1Click()
             + MarkingHint());
         return;
     }
-    const ScopedBrowseKind employees(bkPerson);
-    TfrmRepPrzelewy form;
-    noteFirm();
-    bool lists[3] = {true, false, false};
-    if (!askTitle(
-            form, {QStringLiteral("Przelew wynagrodzenia za m-c ") + periodText()}, true, lists))
+    reportprint::SalaryLists lists;
+    const auto title
+        = askTitle({QStringLiteral("Przelew wynagrodzenia za m-c ") + periodText()}, &lists);
+    if (!title)
         return;
     ShowPreview();
-    frmWydruku->StartProgress(int(marked.size()));
-    for (const int id : marked) {
-        Key_Person = id;
-        form.PreparePrzelewPracownika(lists[0], lists[1], lists[2]);
-        frmWydruku->StepProgress();
-    }
-    frmWydruku->EndProgress();
-    form.ShowBadAccounts();
-    // Orders on the pre-printed form went straight to the printer.
-    if (CurrentFirmOptions.cbxPrzelewOrginal)
-        ClosePreview();
-    else
-        frmWydruku->ShowPages();
+    ShowTransfers(reportprint::PrintSalaryTransfers(*frmWydruku, marked, *title, lists));
 }
 
-namespace {
-
-void taxTransfer(TfrmMainForm& main, bool pit4)
+void TfrmMainForm::PrintTaxTransfer(TaxTransferKind kind)
 {
+    const bool pit4 = kind == TaxTransferKind::Pit4;
     FindPersonMode = pit4 ? fpmPIT4 : fpmPIT8A;
-    main.OpenRegisterBrowser(pit4 ? bkPity_4_Browse : bkPity_8a_Browse);
-    main.ShowPreview();
-    TfrmRepPrzelewy form;
-    const QString second = A_Rok > 2006
-        ? (pit4 ? QStringLiteral("PIT - 4R") : QStringLiteral("PIT - 8AR"))
-        : (pit4 ? QStringLiteral("PIT - 4") : QStringLiteral("PIT - 8a"));
-    if (!askTitle(form, {QStringLiteral("PDOF za m-c ") + periodText(), second}, false)) {
-        main.ClosePreview();
-        return;
-    }
-    frmWydruku->StartProgress(1);
-    noteFirm();
-    if (pit4)
-        form.PreparePrzelewPIT4();
+    OpenRegisterBrowser(pit4 ? bkPity_4_Browse : bkPity_8a_Browse);
+    ShowPreview();
+    if (const auto title = askTitle(taxTitleLines(kind)))
+        ShowTransfers(reportprint::PrintTaxTransfer(*frmWydruku, kind, *title));
     else
-        form.PreparePrzelewPIT8A();
-    frmWydruku->StepProgress();
-    frmWydruku->EndProgress();
-    form.ShowBadAccounts();
-    if (pit4 && CurrentFirmOptions.cbxPrzelewOrginal)
-        main.ClosePreview();
-    else
-        frmWydruku->ShowPages();
+        ClosePreview();
 }
-
-} // namespace
 
 void TfrmMainForm::PrzelewPodatku1Click()
 {
-    taxTransfer(*this, true);
+    PrintTaxTransfer(TaxTransferKind::Pit4);
 }
 
 void TfrmMainForm::mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1Click()
 {
-    taxTransfer(*this, false);
+    PrintTaxTransfer(TaxTransferKind::Pit8A);
 }
 
 void TfrmMainForm::Drukprzelewu1Click()
 {
-    TfrmRepPrzelewy form;
     ShowPreview();
-    if (form.EditPrzelew() == int(ui::ModalResult::OK))
+    if (reportprint::PrintBlankTransfer())
         frmWydruku->ShowPages();
     else
         ClosePreview();
@@ -265,39 +211,13 @@ void TfrmMainForm::PrzelewwypatyManyClick(const QList<int>& billIds)
             QStringLiteral("Brak rachunków dla których można by wydrukować przelew wypłaty."));
         return;
     }
-    TfrmRepPrzelewy form;
-    db::Dataset* bills = form.SourceDataset();
-    if (!bills)
-        RaiseError(QStringLiteral("Brak zbioru rachunków dla przelewów wypłat."));
-    if (!bills->isActive())
-        bills->open();
-    if (!askTitle(form,
-            {QStringLiteral("Przelew wynagrodzenia za prace"), QStringLiteral("zlecone")}, false))
+    BillPayoutTransfers transfers;
+    const auto title
+        = askTitle({QStringLiteral("Przelew wynagrodzenia za prace"), QStringLiteral("zlecone")});
+    if (!title)
         return;
     ShowPreview();
-    noteFirm();
-    TfrmWydruku* preview = frmWydruku;
-    preview->StartProgress(int(billIds.size()));
-    try {
-        for (const int id : billIds) {
-            Key_Person = id;
-            // Printing whichever bill is current would pay the wrong person.
-            if (!bills->locate(QStringLiteral("id"), id))
-                RaiseError(QStringLiteral("Nie znaleziono rachunku o numerze identyfikacyjnym %1.")
-                               .arg(id));
-            form.PreparePrzelewRachunku();
-            preview->StepProgress();
-        }
-    } catch (...) {
-        preview->EndProgress();
-        throw;
-    }
-    preview->EndProgress();
-    form.ShowBadAccounts();
-    if (CurrentFirmOptions.cbxPrzelewOrginal)
-        ClosePreview();
-    else
-        preview->ShowPages();
+    ShowTransfers(transfers.Print(*frmWydruku, billIds, *title));
 }
 
 void TfrmMainForm::buildFirmPopup()

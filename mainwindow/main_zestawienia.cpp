@@ -1,6 +1,5 @@
 #include "mainwindow/mainzus.h"
 
-#include "admin/qvfirm.h"
 #include "common/globvar.h"
 #include "common/markinghint.h"
 #include "common/msgbox.h"
@@ -12,45 +11,10 @@
 #include "platform/ui/formkit.h"
 #include "reports/dlglistywyplat.h"
 #include "reports/dlgzestksg.h"
-#include "reports/replistaplacdodat.h"
-#include "reports/replistapotracen.h"
-#include "reports/replistapracownikow.h"
-#include "reports/replistawgskladnikow.h"
-#include "reports/replistazasilkowa.h"
-#include "reports/repobety2.h"
-#include "reports/repwynagrodzenia.h"
-#include "reports/repzesks.h"
-#include "reports/rptzobnizonakch.h"
+#include "reports/print/monthlists.h"
 
 #include <QCheckBox>
 #include <QMenu>
-
-namespace {
-
-void noteFirm()
-{
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
-}
-
-// A list of the working month in one of its layouts: the preview, the form,
-// the firm's number, the form's preparation, its pages.
-template <class Form>
-void printMonthList(TfrmMainForm& main, const QString& department, bool firm = true)
-{
-    main.ShowPreview();
-    Form form;
-    if (firm)
-        noteFirm();
-    form.DepartmentText = department;
-    form.FormActivate();
-    if constexpr (requires { form.PrepareFirstList(); })
-        form.PrepareFirstList();
-    frmWydruku->AddReport(form.QuickRep1);
-    frmWydruku->ShowPages();
-}
-
-} // namespace
 
 void TfrmMainForm::buildListLaunchers()
 {
@@ -147,11 +111,8 @@ void TfrmMainForm::ListaPracownikw1Click()
             + MarkingHint());
         return;
     }
-    TfrmRepListaPracownikow form(marked);
-    form.DepartmentText = NazwaDzialu->text();
     ShowPreview();
-    noteFirm();
-    frmWydruku->AddReport(form.QuickRep1);
+    reportprint::PrintEmployeeList(*frmWydruku, marked, NazwaDzialu->text());
     frmWydruku->ShowPages();
 }
 
@@ -164,54 +125,58 @@ void TfrmMainForm::Wypatyetatowe1Click()
     const ui::FormPtr<TfrmDialogListyWyplat> dialog = ui::makeForm<TfrmDialogListyWyplat>(this);
     if (dialog->showModal() != ui::ModalResult::Yes)
         return;
-    TfrmRepWynagrodzenia form({dialog->chbPodstawowa->isChecked(),
-        dialog->chbZasilkowa->isChecked(), dialog->chbDodatkowa->isChecked()});
     ShowPreview();
-    noteFirm();
-    form.FormActivate();
-    frmWydruku->AddReport(form.QuickRep1);
+    reportprint::PrintPayoutSummary(*frmWydruku,
+        {dialog->chbPodstawowa->isChecked(), dialog->chbZasilkowa->isChecked(),
+            dialog->chbDodatkowa->isChecked()});
+    frmWydruku->ShowPages();
+}
+
+void TfrmMainForm::PrintMonthList(reportprint::MonthList list)
+{
+    ShowPreview();
+    reportprint::PrintMonthList(*frmWydruku, list, NazwaDzialu->text());
     frmWydruku->ShowPages();
 }
 
 void TfrmMainForm::Odcinkowa3Click()
 {
-    printMonthList<TfrmRepListaPlacPelnaDodatOdcin>(*this, NazwaDzialu->text());
+    PrintMonthList(reportprint::MonthList::AdditionalSlips);
 }
 
 void TfrmMainForm::Tabelkowapena2Click()
 {
-    printMonthList<TfrmRepListaPlacPelnaDodatTabelka>(*this, NazwaDzialu->text());
+    PrintMonthList(reportprint::MonthList::AdditionalTable);
 }
 
 void TfrmMainForm::Odcinkowa5Click()
 {
-    printMonthList<TfrmRepListaPotracOdcinkowa>(*this, NazwaDzialu->text());
+    PrintMonthList(reportprint::MonthList::DeductionSlips);
 }
 
 void TfrmMainForm::Tabelkowa5Click()
 {
-    printMonthList<TfrmRepListaPotracenTabelka>(*this, NazwaDzialu->text());
+    PrintMonthList(reportprint::MonthList::DeductionTable);
 }
 
 void TfrmMainForm::Odcinkowa7Click()
 {
-    printMonthList<TfrmRepListaDodatkowOdcinkowa>(*this, NazwaDzialu->text());
+    PrintMonthList(reportprint::MonthList::AllowanceSlips);
 }
 
 void TfrmMainForm::Tabelkowa6Click()
 {
-    printMonthList<TfrmRepListaDodatkowTabelka>(*this, NazwaDzialu->text());
+    PrintMonthList(reportprint::MonthList::AllowanceTable);
 }
 
-// The benefit lists leave the firm's number as it is.
 void TfrmMainForm::Odcinkowa9Click()
 {
-    printMonthList<TfrmRepListaZasilkowaOdcinkowa>(*this, NazwaDzialu->text(), false);
+    PrintMonthList(reportprint::MonthList::BenefitSlips);
 }
 
 void TfrmMainForm::Tablekowa1Click()
 {
-    printMonthList<TfrmRepListaZasilkowa>(*this, NazwaDzialu->text(), false);
+    PrintMonthList(reportprint::MonthList::BenefitTable);
 }
 
 void TfrmMainForm::Wszystkiewypaty1Click()
@@ -240,22 +205,8 @@ void TfrmMainForm::PrintAccountingSummary()
         kind = dialog->rgrpListy->itemIndex();
     }
     ShowPreview();
-    TfrmRepZestawienieKsiegowe form;
-    form.ListKind = kind;
-    form.FormActivate();
-    noteFirm();
-    if (ZestawienieKsiegoweKind == 0) {
-        form.PrepareMiesiac();
-        frmWydruku->AddReport(form.QuickRep1);
-        form.qryEtaty.close();
-    } else if (ZestawienieKsiegoweKind == 2) {
-        for (int month = 1; month <= 12; ++month) {
-            if (!form.PrepareMiesiacNr(month))
-                continue;
-            frmWydruku->AddReport(form.QuickRep1);
-            form.qryEtaty.close();
-        }
-    }
+    if (ZestawienieKsiegoweKind == 0 || ZestawienieKsiegoweKind == 2)
+        reportprint::PrintAccountingSummary(*frmWydruku, kind, ZestawienieKsiegoweKind == 2);
     frmWydruku->ShowPages();
 }
 
@@ -278,37 +229,22 @@ void TfrmMainForm::Miesiczna1Click()
         frmBrowsePerson->ZaznaczwszystkoClick();
         marked = MarkedEmployees();
     }
-    TfrmRepListaObeciMies2 form(marked);
     ShowPreview();
-    noteFirm();
-    form.PrepareDni();
-    form.FormActivate();
-    frmWydruku->AddReport(form.QuickRep1);
-    form.mmtDniMies.close();
+    reportprint::PrintAttendanceList(*frmWydruku, marked);
     frmWydruku->ShowPages();
 }
 
 void TfrmMainForm::acnZestawieniaListaplacWgSkladnikowExecute()
 {
     ShowPreview();
-    TfrmRepListaOdcinkowaWgSkladnikow form;
-    noteFirm();
-    if (DM1 && DM1->tblEtaty) {
-        if (!DM1->tblEtaty->isActive())
-            DM1->tblEtaty->open();
-        form.FillSkladniki(*DM1->tblEtaty);
-    }
-    frmWydruku->AddReport(form.QuickRep1);
+    reportprint::PrintListByItems(*frmWydruku, DM1 ? DM1->tblEtaty : nullptr);
     frmWydruku->ShowPages();
 }
 
 // Of every department; the firm's number is left as it is.
 void TfrmMainForm::ZestpracowzobniKCH1Click()
 {
-    TfrmZObnizonaKCHrpt form;
     ShowPreview();
-    frmWydruku->StartProgress(1);
-    frmWydruku->AddReport(form.QuickRep1);
-    frmWydruku->EndProgress();
+    reportprint::PrintReducedHealthList(*frmWydruku);
     frmWydruku->ShowPages();
 }

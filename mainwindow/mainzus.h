@@ -2,6 +2,7 @@
 
 #include "common/command.h"
 #include "platform/ui/form.h"
+#include "reports/print/cardprint.h"
 
 #include <QAction>
 #include <QLabel>
@@ -34,6 +35,11 @@ class PrzeliczanieListy;
 class TRecalcSalaryProcess;
 class TfrmBrowsePerson;
 class TfrmWydruku;
+enum class TaxTransferKind;
+namespace reportprint {
+enum class MonthList;
+struct TransferRun;
+} // namespace reportprint
 struct YearChooserRequest;
 
 // The main window: the MDI frame of the whole program. Created once by the
@@ -320,6 +326,12 @@ public:
     void PrzelewPodatku1Click();
     void mmiPrzelewpodatkudoUrzduSkarbowegoPIT8a1Click();
     void Drukprzelewu1Click();
+    // The tax transfer of `kind`: the register of that kind's declarations
+    // opened, the preview emptied, the title asked, the order printed.
+    void PrintTaxTransfer(TaxTransferKind kind);
+    // The pages of a run of orders, or the preview closed when they went
+    // straight to the printer.
+    void ShowTransfers(const reportprint::TransferRun& run);
     // Payroll rows (main_etat.cpp): "Wynagrodzenia &Etatowe" under "&Dokumenty"
     // (Ctrl+Alt+E) and the tool button "Place" open the payroll-row browser
     // frmBrowseEtat, or bring it to the front, for a user with RightEtatView;
@@ -398,6 +410,8 @@ public:
     void ListaPracownikw1Click();
     void Miesiczna1Click();
     void Wypatyetatowe1Click();
+    // The preview emptied, `list` of the department shown printed into it.
+    void PrintMonthList(reportprint::MonthList list);
     void Odcinkowa3Click();
     void Tabelkowapena2Click();
     void Odcinkowa5Click();
@@ -416,28 +430,18 @@ public:
     // The employee cards (main_cards.cpp): the register's card printouts,
     // which "&Pracownik" under "&Zestawienia" and Zest_Prac copy, each over
     // the register's marked employees through PrintForMarked.
-    struct CardPrint {
-        // The whole message shown when no employee is marked.
-        QString missingMark;
-        // Prepares the card of Key_Person.
-        std::function<void()> prepare;
-        // The card's report, handed to the preview after each employee (or
-        // once after the last, with addOnce).
-        std::function<void()> add;
-        // Closes the card's data after each employee; may be empty.
-        std::function<void()> close = {};
-        bool addOnce = false;
-    };
     // "Proszę zaznaczyć pracownika(ów) dla których ma być wydrukowana " +
     // `report` and the hint how to mark.
     static QString MarkingMessage(const QString& report);
-    // The protocol of every card: the marking message when none is marked;
-    // otherwise the firm's number, the preview emptied, its progress over the
-    // marked employees, and for each in the order they were marked Key_Person,
-    // the preparation, the report added, a step and the close step; the
-    // register stays on its row and the progress ends also when a
-    // preparation fails, whose error then reaches the exception handler.
-    void PrintForMarked(const CardPrint& print);
+    // `missingMark` when no employee is marked; otherwise the preview
+    // emptied, `print` run over the marked employees in the order they were
+    // marked and the pages shown. The register stays on its row also when
+    // `print` fails, whose error then reaches the exception handler.
+    reportprint::CardRun PrintForMarked(const QString& missingMark,
+        const std::function<reportprint::CardRun(const QList<int>&)>& print);
+    // PrintForMarked with the card `card`.
+    reportprint::CardRun PrintCardForMarked(
+        reportprint::EmployeeCard card, const QString& missingMark);
     void buildCardItems();
     void KartotekaPracownika1Click();
     void acnZestawPracKartaWynZbiorczaEtatExecute();

@@ -269,16 +269,22 @@ TEST_F(CardsPrintTest, AFailedPreparationEndsThePrintWithTheRegisterOnItsRow)
     int prepared = 0;
     int added = 0;
     QList<int> people;
-    const TfrmMainForm::CardPrint failing{QStringLiteral("-"),
-        [&] {
-            people << Key_Person;
-            // Moves the register as a card reading the register's table might.
-            persons->first();
-            if (++prepared == 2)
-                throw std::runtime_error("broken card");
-        },
+    const reportprint::CardSteps failing{[&] {
+                                             people << Key_Person;
+                                             // Moves the register as a card reading the
+                                             // register's table might.
+                                             persons->first();
+                                             if (++prepared == 2)
+                                                 throw std::runtime_error("broken card");
+                                         },
         [&] { ++added; }};
-    EXPECT_THROW(form->PrintForMarked(failing), std::runtime_error);
+    const auto printWith = [&](const reportprint::CardSteps& steps) {
+        return [&steps](const QList<int>& ids) {
+            reportprint::PrintForEmployees(*frmWydruku, ids, steps);
+            return reportprint::CardRun{};
+        };
+    };
+    EXPECT_THROW(form->PrintForMarked(QStringLiteral("-"), printWith(failing)), std::runtime_error);
     EXPECT_EQ(people, (QList<int>{1, 2}));
     EXPECT_EQ(added, 1);
     EXPECT_EQ(currentId(), 3);
@@ -286,9 +292,9 @@ TEST_F(CardsPrintTest, AFailedPreparationEndsThePrintWithTheRegisterOnItsRow)
     added = 0;
     prepared = -10;
     people.clear();
-    TfrmMainForm::CardPrint once = failing;
+    reportprint::CardSteps once = failing;
     once.addOnce = true;
-    form->PrintForMarked(once);
+    form->PrintForMarked(QStringLiteral("-"), printWith(once));
     EXPECT_EQ(people, (QList<int>{1, 2, 3}));
     EXPECT_EQ(added, 1);
     EXPECT_EQ(currentId(), 3);
