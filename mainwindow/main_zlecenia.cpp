@@ -196,23 +196,27 @@ void TfrmMainForm::mItemZleceniaRachunkiClick()
         frmBrRachunki->bringToFront();
         return;
     }
-    frmBrRachunki = createWired<TfrmBrRachunki>([this](TfrmBrRachunki& browser) {
-        connect(&browser, &TfrmBrRachunki::closed, this, &TfrmMainForm::CloseBrRachunki);
-        ui::connectGuarded(
-            &browser, &TfrmBrRachunki::billsRequested, this, [this](bool forSpecificWork) {
-                const ClearDzielo clear{RachunekDoDziela};
-                RachunekDoDziela = forSpecificWork;
-                RachunekManyClick();
-            });
-        ui::connectGuarded(&browser, &TfrmBrRachunki::payoutTransfersRequested, this, [this] {
-            const ScopedBrowseKind contracts(bkZlecenia);
-            PrzelewwypatyManyClick(frmBrRachunki->MarkedBills());
-        });
-        ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrRachunki::FilterMonth);
-        ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrRachunki::FilterMonth);
-        connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
-    });
+    frmBrRachunki = createWired<TfrmBrRachunki>(
+        [this](TfrmBrRachunki& browser) { WireBillBrowser(browser); });
     frmBrRachunki->show();
+}
+
+void TfrmMainForm::WireBillBrowser(TfrmBrRachunki& browser)
+{
+    connect(&browser, &TfrmBrRachunki::closed, this, &TfrmMainForm::CloseBrRachunki);
+    ui::connectGuarded(
+        &browser, &TfrmBrRachunki::billsRequested, this, [this](bool forSpecificWork) {
+            const ClearDzielo clear{RachunekDoDziela};
+            RachunekDoDziela = forSpecificWork;
+            RachunekManyClick();
+        });
+    ui::connectGuarded(&browser, &TfrmBrRachunki::payoutTransfersRequested, this, [this] {
+        const ScopedBrowseKind contracts(bkZlecenia);
+        PrzelewwypatyManyClick(frmBrRachunki->MarkedBills());
+    });
+    ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrRachunki::FilterMonth);
+    ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrRachunki::FilterMonth);
+    connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
 }
 
 void TfrmMainForm::Zestawienietabelkowe1Click()

@@ -33,6 +33,7 @@ class Session;
 class TDM1;
 class PrzeliczanieListy;
 class TRecalcSalaryProcess;
+class TfrmBrRachunki;
 class TfrmBrowsePerson;
 class TfrmWydruku;
 enum class TaxTransferKind;
@@ -385,6 +386,8 @@ public:
     // frmbrSlTresciUmowZlec, opened or brought to the front.
     void miSl_TResciUmZlecClick();
     void CloseBrRachunki();
+    // The bill browser's signals to the printing and the period changes.
+    void WireBillBrowser(TfrmBrRachunki& browser);
     void UmowaZlecenie2Click();
     void Umowaodzieo1Click();
     // The template chooser "Wybór szablonu", shown modally and released.
