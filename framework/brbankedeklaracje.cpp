@@ -12,6 +12,7 @@
 #include "common/qvinfowindow.h"
 #include "data/dmprx_st.h"
 #include "declarations/edeklaracje/edeclarationfieldset.h"
+#include "declarations/factory/uqvydfabrykapit.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"

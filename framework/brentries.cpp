@@ -2,11 +2,11 @@
 
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
+#include "declarations/factory/uqvydfabrykapit.h"
 #include "declarations/pit12/edpit12_2009.h"
 #include "declarations/pit12/edpit12_2012.h"
 #include "declarations/pit12/edpit12_2013.h"
 #include "declarations/pit8b/edpit8b_2003.h"
-#include "declarations/uqvydfabrykapit.h"
 #include "framework/brbank.h"
 #include "framework/editdanekadrowe.h"
 #include "framework/edkouzys.h"

@@ -6,7 +6,7 @@
 #include "common/wydruku.h"
 #include "data/dm_proc.h"
 #include "data/dmprx_st.h"
-#include "declarations/pdf/uqvyddrukowaniedeklaracjipdf.h"
+#include "declarations/print/uqvyddrukowaniedeklaracjipdf.h"
 #include "framework/brbank.h"
 #include "rtf/dlgzaswaowynagrodzeniu.h"
 #include "rtf/reprtfrepfirmapracownik.h"

@@ -6,7 +6,7 @@
 #include "common/rounding.h"
 #include "common/texthelpers.h"
 #include "common/wartosciroku.h"
-#include "declarations/uqvydfabrykapit.h"
+#include "declarations/declarationeditor.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/currency.h"

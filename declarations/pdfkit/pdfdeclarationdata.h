@@ -1,7 +1,7 @@
 #pragma once
 
 #include "declarations/declarationstore.h"
-#include "declarations/pdf/qvpdfdeklaracji.h"
+#include "declarations/pdfkit/qvpdfdeklaracji.h"
 
 #include <QString>
 #include <vector>

@@ -1,6 +1,6 @@
 // formgen SOURCE PROGRAM_FOLDER
 //
-// Draws a stand-in declaration form from its text source (declarations/pdf/
+// Draws a stand-in declaration form from its text source (declarations/pdfkit/
 // forms/*.form) and writes, for every folder date the source names,
 // PROGRAM_FOLDER/Deklaracje/<symbol>/<symbol>/<date>/okno.dat (a PDF with a
 // fillable field per "field" line: text fields, check boxes with the one "on"

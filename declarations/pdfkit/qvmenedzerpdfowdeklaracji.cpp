@@ -1,4 +1,4 @@
-#include "declarations/pdf/qvmenedzerpdfowdeklaracji.h"
+#include "declarations/pdfkit/qvmenedzerpdfowdeklaracji.h"
 
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"

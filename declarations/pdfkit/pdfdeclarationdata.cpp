@@ -1,4 +1,4 @@
-#include "declarations/pdf/pdfdeclarationdata.h"
+#include "declarations/pdfkit/pdfdeclarationdata.h"
 
 #include "common/globvar.h"
 #include "platform/db/dataset.h"

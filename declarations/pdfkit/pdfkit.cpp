@@ -1,4 +1,4 @@
-#include "declarations/pdf/pdfkit.h"
+#include "declarations/pdfkit/pdfkit.h"
 
 #include "platform/sys/error.h"
 #include "platform/sys/savefile.h"

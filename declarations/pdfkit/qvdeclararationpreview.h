@@ -1,7 +1,7 @@
 #pragma once
 
-#include "declarations/pdf/pdfkit.h"
-#include "declarations/pdf/qvpdfdeklaracji.h"
+#include "declarations/pdfkit/pdfkit.h"
+#include "declarations/pdfkit/qvpdfdeklaracji.h"
 #include "platform/ui/dbcontrols.h"
 
 #include <QPointer>

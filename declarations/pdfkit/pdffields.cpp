@@ -1,4 +1,4 @@
-#include "declarations/pdf/pdffields.h"
+#include "declarations/pdfkit/pdffields.h"
 
 #include "common/msgbox.h"
 #include "platform/db/dataset.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "declarations/factory/uqvydfabrykapit.h"
 #include "declarations/pdf/uqvydpiteditparentpdf.h"
-#include "declarations/uqvydfabrykapit.h"
 
 namespace ui {
 class DbGrid;

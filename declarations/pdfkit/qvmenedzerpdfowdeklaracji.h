@@ -1,7 +1,7 @@
 #pragma once
 
-#include "declarations/pdf/qvdeclararationpreview.h"
-#include "declarations/pdf/qvpdfdeklaracji.h"
+#include "declarations/pdfkit/qvdeclararationpreview.h"
+#include "declarations/pdfkit/qvpdfdeklaracji.h"
 
 #include <QString>
 #include <functional>
