@@ -1,4 +1,4 @@
-#include "common/qwreportview.h"
+#include "common/qw/qwreportview.h"
 
 #include "common/qw/qwaggregobject.h"
 #include "common/qw/qwapi.h"
