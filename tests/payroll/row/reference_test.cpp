@@ -4,7 +4,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/error.h"
-#include "tests/payroll/rowcalc_fixture.h"
+#include "tests/payroll/row/rowcalc_fixture.h"
 #include "tests/support/ui_seams.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/sys/error.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dbcontrols.h"
-#include "tests/payroll/rowcalc_fixture.h"
+#include "tests/payroll/row/rowcalc_fixture.h"
 #include "tests/support/ui_seams.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/dbcontrols.h"
-#include "tests/payroll/rowcalc_fixture.h"
+#include "tests/payroll/row/rowcalc_fixture.h"
 #include "tests/support/ui_seams.h"
 
 #include <QKeyEvent>

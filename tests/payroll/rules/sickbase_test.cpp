@@ -6,7 +6,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/formats.h"
-#include "tests/payroll/rowcalc_fixture.h"
+#include "tests/payroll/row/rowcalc_fixture.h"
 #include "tests/support/ui_seams.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
-#include "tests/payroll/zustax_fixture.h"
+#include "tests/payroll/rules/zustax_fixture.h"
 #include "tests/support/ui_seams.h"
 #include "zus/kedu/kedurecords.h"
 

@@ -11,7 +11,7 @@
 #include "platform/sys/formats.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/form.h"
-#include "tests/payroll/rowcalc_fixture.h"
+#include "tests/payroll/row/rowcalc_fixture.h"
 #include "tests/support/ui_seams.h"
 
 #include <QApplication>

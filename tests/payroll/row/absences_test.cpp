@@ -4,7 +4,7 @@
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
-#include "tests/payroll/rowcalc_fixture.h"
+#include "tests/payroll/row/rowcalc_fixture.h"
 #include "tests/support/ui_seams.h"
 
 namespace {

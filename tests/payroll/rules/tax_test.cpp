@@ -4,7 +4,7 @@
 #include "payroll/forms/edetat.h"
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/tabledataset.h"
-#include "tests/payroll/zustax_fixture.h"
+#include "tests/payroll/rules/zustax_fixture.h"
 #include "tests/support/ui_seams.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "tests/payroll/rowcalc_fixture.h"
+#include "tests/payroll/row/rowcalc_fixture.h"
 
 #include "platform/db/tabledataset.h"
 
