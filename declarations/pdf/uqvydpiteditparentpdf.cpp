@@ -552,7 +552,7 @@ void TfrmQvYdPitEditParentPDF::FillFirmContext(PdfFirmContext& context)
     context.firm = CurrentFirm;
     context.options = &CurrentFirmOptions;
     context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
-    context.progressStep = &StepCalculationProgress;
+    context.progress.step = &StepCalculationProgress;
     if (CurrentFirm) {
         context.taxOfficeAddress = GetFirmTaxOfficeAddress();
         context.taxOfficeCode = GetFirmTaxOfficeCode();

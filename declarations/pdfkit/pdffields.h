@@ -1,5 +1,6 @@
 #pragma once
 
+#include "declarations/declarationcalculation.h"
 #include "declarations/declarationeditor.h"
 #include "platform/sys/currency.h"
 
@@ -29,7 +30,7 @@ struct PdfFirmContext {
     QString userName; // NAZWA of the logged-in user
     QString taxOfficeAddress; // P5
     QString taxOfficeCode; // KOD_US
-    std::function<void()> progressStep;
+    DeclarationProgress progress; // a step per month
 };
 
 // The record's field of number n: "P" + n.

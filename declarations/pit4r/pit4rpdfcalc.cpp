@@ -99,7 +99,7 @@ void Pit4RPdfCalculation::CalculateDeclaration(int year, db::QueryDataset& payro
 {
     ClearMonthlyPositions();
     SumPit4RMonths(year, payrollRows, contracts, bills, {edition_.pit8AFrom2004, true, true},
-        context.progressStep, [this](int m, const Pit4RMonthSums& sums) {
+        context.progress, [this](int m, const Pit4RMonthSums& sums) {
             const int countAt = m <= 6 ? 8 + m : 14 + m;
             const int taxAt = m <= 6 ? 14 + m : 20 + m;
             if (db::Field* count = field(countAt))

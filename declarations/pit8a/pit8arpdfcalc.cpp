@@ -117,8 +117,7 @@ void Pit8ARPdfCalculation::CalculateDeclaration(
         }
         for (const auto& [r, sum] : sums)
             setAmount(Pit8ARPdfEdition::rowField(r, m), sum);
-        if (context.progressStep)
-            context.progressStep();
+        context.progress.Step();
     }
     fillSigner(context);
 }
