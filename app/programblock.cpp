@@ -18,7 +18,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/qw/qwapi.h"
-#include "common/qwreportview.h"
+#include "common/qw/qwreportview.h"
 #include "common/usersettings.h"
 #include "data/dm1.h"
 #include "data/dmprx_st.h"

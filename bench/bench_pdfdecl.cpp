@@ -8,8 +8,8 @@
 // read, filling and rendering under 150 ms each, the field list read once.
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
-#include "declarations/pdf/pdfdeclarationdata.h"
-#include "declarations/pdf/qvdeclararationpreview.h"
+#include "declarations/pdfkit/pdfdeclarationdata.h"
+#include "declarations/pdfkit/qvdeclararationpreview.h"
 #include "platform/db/engine.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"

@@ -22,7 +22,7 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
-#include "declarations/pdf/pdfdeclarationdata.h"
+#include "declarations/pdfkit/pdfdeclarationdata.h"
 #include "declarations/pit40/pit40calc.h"
 #include "declarations/pit40/pit40pdfcalc.h"
 #include "declarations/pit4r/pit4calc.h"

@@ -8,8 +8,8 @@
 // Exit 0 when every form found serves its list, 1 otherwise, 2 for bad
 // arguments or a FOLDER that does not exist.
 #include "common/msgbox.h"
-#include "declarations/pdf/pdfkit.h"
-#include "declarations/pdf/qvdeclararationpreview.h"
+#include "declarations/pdfkit/pdfkit.h"
+#include "declarations/pdfkit/qvdeclararationpreview.h"
 
 #include <QDir>
 #include <QFileInfo>

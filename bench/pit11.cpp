@@ -7,7 +7,7 @@
 // by the payroll chain; the declaration is computed without a window, saved
 // and read back. Exit 0 after the save, 2 with a message for a bad case, 1
 // for any other failure. From rok 2015 the PDF form of the year is filled.
-#include "declarations/pdf/qvpdfdeklaracji.h"
+#include "declarations/pdfkit/qvpdfdeklaracji.h"
 #include "tests/fixture/casefile.h"
 #include "tests/fixture/pitdrivers.h"
 

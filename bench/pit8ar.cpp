@@ -6,7 +6,7 @@
 // what is printed. The installation is temporary and removed at exit. Exit 0
 // after the save and the reopening, 2 with a message for a bad case, 1 for any
 // other failure (its "blad=" lines are printed).
-#include "declarations/pdf/qvpdfdeklaracji.h"
+#include "declarations/pdfkit/qvpdfdeklaracji.h"
 #include "tests/fixture/casefile.h"
 #include "tests/fixture/pitdrivers.h"
 

@@ -9,7 +9,7 @@
 // corrected, saved and reopened. Exit 0 after the save and the reopening, 2
 // with a message for a bad case, 1 for any other failure (its "blad=" lines
 // are printed).
-#include "declarations/pdf/qvpdfdeklaracji.h"
+#include "declarations/pdfkit/qvpdfdeklaracji.h"
 #include "tests/fixture/casefile.h"
 #include "tests/fixture/pitdrivers.h"
 

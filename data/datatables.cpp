@@ -127,10 +127,6 @@ void registerDataTables(db::Catalogue& catalogue)
 
 bool UpgradeTaxAccounts(db::Session& session, const QString& dictionaryFolder)
 {
-    return db::runUpgradeStep(
-        session, dictionaryFolder, TaxAccountsDataVersion, [&](db::Session& s) {
-            db::Catalogue tables;
-            registerDataTables(tables);
-            db::rebuildTable(s, dictionaryFolder, *tables.find(QStringLiteral("d0015Y&D")));
-        });
+    return db::runRebuildStep(session, dictionaryFolder, TaxAccountsDataVersion,
+        &registerDataTables, QStringLiteral("d0015Y&D"));
 }

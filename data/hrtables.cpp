@@ -563,10 +563,6 @@ void registerHrTables(db::Catalogue& catalogue)
 
 bool UpgradeEmployeeTaxAccount(db::Session& session, const QString& firmFolder)
 {
-    return db::runUpgradeStep(
-        session, firmFolder, EmployeeTaxAccountDataVersion, [&](db::Session& s) {
-            db::Catalogue tables;
-            registerHrTables(tables);
-            db::rebuildTable(s, firmFolder, *tables.find(QStringLiteral("f0003Y&D")));
-        });
+    return db::runRebuildStep(session, firmFolder, EmployeeTaxAccountDataVersion, &registerHrTables,
+        QStringLiteral("f0003Y&D"));
 }

@@ -50,3 +50,14 @@ std::array<QString, 10> CardAddress(db::Dataset& person)
         address[i] = text(person, residence ? lived[i] : home[i]);
     return address;
 }
+
+QString CardTaxOfficeAddress(db::Dataset& person)
+{
+    const bool have = person.isActive() && !person.isEmpty();
+    const auto field = [&](const char* name) {
+        return have ? person.fieldByName(QLatin1String(name)).asString() : QString();
+    };
+    return field("USNazwa") + QLatin1Char(' ') + field("USUlica") + QLatin1Char(' ')
+        + field("USDom") + QStringLiteral(", ") + field("USKodPocztowy") + QLatin1Char(' ')
+        + field("USMiasto");
+}

@@ -8,8 +8,8 @@ class Dataset;
 class Field;
 } // namespace db
 
-// What the employee's own statements (PIT-2, PIT-12) take from the employee
-// card the dataset `person` stands on.
+// What the declarations take from the employee card the dataset `person`
+// stands on.
 
 // The taxpayer's identifier: the PESEL, or the NIP when the PESEL is empty,
 // every "-" removed.
@@ -26,3 +26,7 @@ void FillCardIdentity(db::Dataset& person, bool peselFirst,
 // residence address when character 20 of OpcjePerson is set (not '0'), else
 // the home address.
 std::array<QString, 10> CardAddress(db::Dataset& person);
+
+// The card's tax office: name, street, house, ", " postal code, town; the
+// blanks and the comma alone when `person` is closed or empty.
+QString CardTaxOfficeAddress(db::Dataset& person);

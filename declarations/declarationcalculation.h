@@ -69,12 +69,32 @@ private:
     int (*positionTag_)(int);
 };
 
-// Calls `end`, when it is set, however the scope ends: a calculation's progress
-// window closes also after an error.
+// Where a calculation reports its progress: a window routes it to its
+// progress window, a batch run leaves it empty or counts. Each part may be
+// empty.
+struct DeclarationProgress {
+    std::function<void(int max)> start;
+    std::function<void()> step;
+    std::function<void()> end; // also after an error: see ProgressEnd
+
+    void Start(int max) const
+    {
+        if (start)
+            start(max);
+    }
+    void Step() const
+    {
+        if (step)
+            step();
+    }
+};
+
+// Calls the progress's `end`, when it is set, however the scope ends: a
+// calculation's progress window closes also after an error.
 class ProgressEnd {
 public:
-    explicit ProgressEnd(const std::function<void()>& end)
-        : end_(end)
+    explicit ProgressEnd(const DeclarationProgress& progress)
+        : end_(progress.end)
     {
     }
     ProgressEnd(const ProgressEnd&) = delete;

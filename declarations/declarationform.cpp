@@ -7,9 +7,11 @@
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/form.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
@@ -110,6 +112,55 @@ QLabel* DeclarationLabel(const QString& text, QWidget* parent, bool bold)
     return label;
 }
 
+DeclarationPages::DeclarationPages(int count, int columns, int firstStretch)
+    : columns_(columns)
+{
+    for (int i = 0; i < count; ++i) {
+        auto* page = new QWidget;
+        page->setAutoFillBackground(true);
+        page->setBackgroundRole(QPalette::Base);
+        auto* grid = new QGridLayout(page);
+        grid->setColumnStretch(0, firstStretch);
+        for (int column = 1; column < columns; ++column)
+            grid->setColumnStretch(column, 1);
+        pages_.push_back(page);
+        grids_.push_back(grid);
+    }
+}
+
+int DeclarationPages::next(int page) const
+{
+    return grid(page)->rowCount();
+}
+
+void DeclarationPages::whole(int page, QWidget* widget)
+{
+    grid(page)->addWidget(widget, next(page), 0, 1, columns_);
+}
+
+QLabel* DeclarationPages::text(int page, const QString& text, bool bold)
+{
+    QLabel* label = DeclarationLabel(text, this->page(page), bold);
+    whole(page, label);
+    return label;
+}
+
+ui::DbRadioGroup* DeclarationPages::choice(int page, int n, int tag, const QString& caption,
+    const QStringList& items, const QStringList& values, db::DataSource* source,
+    const QString& field)
+{
+    auto* group = new ui::DbRadioGroup(caption, this->page(page));
+    group->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
+    group->setProperty("Tag", tag);
+    group->setItems(items);
+    group->setValues(values);
+    group->setColumns(2);
+    group->setDataSource(source);
+    group->setDataField(field);
+    whole(page, group);
+    return group;
+}
+
 void StartCalculationProgress(QWidget* owner, int max)
 {
     if (!frmProgressAll)
@@ -144,6 +195,12 @@ void EndCalculationProgress()
     frmProgressAll->hide();
     frmProgressAll->release();
     frmProgressAll = nullptr;
+}
+
+DeclarationProgress CalculationProgress(QWidget* owner)
+{
+    return {[owner](int max) { StartCalculationProgress(owner, max); }, &StepCalculationProgress,
+        &EndCalculationProgress};
 }
 
 void DropPendingDeclaration(db::Dataset& positions, db::Dataset* header)

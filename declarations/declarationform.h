@@ -1,14 +1,17 @@
 #pragma once
 
+#include "declarations/declarationcalculation.h"
 #include "declarations/declarationstore.h"
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QScrollArea;
 class QTabWidget;
@@ -19,6 +22,7 @@ class DataSource;
 } // namespace db
 namespace ui {
 class Button;
+class DbRadioGroup;
 class Form;
 } // namespace ui
 
@@ -74,6 +78,34 @@ void ShowDeclarationEditor(ui::Form& form, int width, ui::Button& ok);
 // A caption on the pages of the older forms: wrapped, bold when asked.
 QLabel* DeclarationLabel(const QString& text, QWidget* parent, bool bold = false);
 
+// The pages of an editor of the older forms while they are built: each a
+// widget on the base colour with a grid of `columns` columns (the first one
+// `firstStretch` times as wide as the others), filled a row at a time. The
+// editor hands each page to its band when the pages are done.
+class DeclarationPages {
+public:
+    DeclarationPages(int count, int columns, int firstStretch = 1);
+
+    QWidget* page(int page) const { return pages_[size_t(page)]; }
+    QGridLayout* grid(int page) const { return grids_[size_t(page)]; }
+    // The first row of the page's grid that holds nothing yet.
+    int next(int page) const;
+    // `widget` across every column of a new row.
+    void whole(int page, QWidget* widget);
+    // A caption (DeclarationLabel) across a new row.
+    QLabel* text(int page, const QString& text, bool bold = false);
+    // The radio group "dbePoz_<n>" with the Tag `tag` across a new row: the
+    // items in two columns, each storing its value in `field` of `source`.
+    ui::DbRadioGroup* choice(int page, int n, int tag, const QString& caption,
+        const QStringList& items, const QStringList& values, db::DataSource* source,
+        const QString& field);
+
+private:
+    std::vector<QWidget*> pages_;
+    std::vector<QGridLayout*> grids_;
+    int columns_;
+};
+
 // The shared progress window of a calculation, frmProgressAll: created owned
 // by `owner` when there is none, titled "Przeliczanie Deklaracji PIT", one
 // step per item; the end hides and releases it, after an error too.
@@ -83,13 +115,8 @@ void StartCalculationProgressAbove(QWidget* editor, int max);
 void StepCalculationProgress();
 void EndCalculationProgress();
 
-// Points the progress callbacks of a calculation's context at that window.
-template <class Context> void UseCalculationProgress(Context& context, QWidget* owner)
-{
-    context.progressStart = [owner](int max) { StartCalculationProgress(owner, max); };
-    context.progressStep = &StepCalculationProgress;
-    context.progressEnd = &EndCalculationProgress;
-}
+// A calculation's progress shown in that window.
+DeclarationProgress CalculationProgress(QWidget* owner);
 
 // Drops what a new or edited declaration left unsaved: the position record's
 // pending row and, through the data module, the pending header.

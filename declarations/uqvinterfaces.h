@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/globvar.h"
-#include "declarations/uqvydfabrykapit.h"
+#include "declarations/declarationeditor.h"
 #include "platform/db/memorydataset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"

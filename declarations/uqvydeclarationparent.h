@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declarations/uqvydfabrykapit.h"
+#include "declarations/declarationeditor.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 #include "platform/ui/form.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "declarations/edeklaracje/uqvdanedlaedeklaracji.h"
-#include "declarations/pdf/qvpdfdeklaracji.h"
+#include "declarations/pdfkit/qvpdfdeklaracji.h"
 
 namespace db {
 class Dataset;

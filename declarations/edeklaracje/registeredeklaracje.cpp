@@ -6,6 +6,7 @@
 #include "common/msgbox.h"
 #include "common/qvinfowindow.h"
 #include "data/dmprx_st.h"
+#include "declarations/declarationeditor.h"
 #include "declarations/edeklaracje/edeclarationfieldset.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"

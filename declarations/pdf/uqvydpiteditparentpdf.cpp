@@ -8,9 +8,9 @@
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "declarations/cardidentity.h"
 #include "declarations/declarationform.h"
 #include "declarations/edeklaracje/qvdeclarationsender.h"
-#include "declarations/pit11/pit11pdfcalc.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/exceptions.h"
@@ -381,7 +381,7 @@ void TfrmQvYdPitEditParentPDF::ConfirmCorrection(const QString& FieldName)
 
 QString TfrmQvYdPitEditParentPDF::GetEmployeeTaxOfficeAddress()
 {
-    return Pit11TaxOfficeAddress(tblPersonRep);
+    return CardTaxOfficeAddress(tblPersonRep);
 }
 
 QStringList SplitIdentityKinds(const QString& Text)
@@ -552,7 +552,7 @@ void TfrmQvYdPitEditParentPDF::FillFirmContext(PdfFirmContext& context)
     context.firm = CurrentFirm;
     context.options = &CurrentFirmOptions;
     context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
-    context.progressStep = &StepCalculationProgress;
+    context.progress.step = &StepCalculationProgress;
     if (CurrentFirm) {
         context.taxOfficeAddress = GetFirmTaxOfficeAddress();
         context.taxOfficeCode = GetFirmTaxOfficeCode();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/dm_proc.h"
-#include "declarations/pdf/pdfdeclarationdata.h"
-#include "declarations/pdf/pdffields.h"
-#include "declarations/pdf/qvmenedzerpdfowdeklaracji.h"
+#include "declarations/pdfkit/pdfdeclarationdata.h"
+#include "declarations/pdfkit/pdffields.h"
+#include "declarations/pdfkit/qvmenedzerpdfowdeklaracji.h"
 #include "declarations/uqvydeclarationparent.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/error.h"

@@ -99,7 +99,7 @@ void TfrmEditPIT11_2016::CalculateDeclaration(bool Recalculate)
         context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
         context.workingYear = A_Rok;
         context.inform = [](const QString& text) { ShowInformation(text); };
-        UseCalculationProgress(context, this);
+        context.progress = CalculationProgress(this);
         Pit11Calculation calculation(positions, tblPersonRep, *rows, *Contracts, *bills);
         calculation.calculate(Recalculate, PositionsReady, EmployeeId, context);
 

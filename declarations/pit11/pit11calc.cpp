@@ -561,10 +561,10 @@ void Pit11Calculation::calculate(
         pos(n).setAsCurrency(sys::Currency());
 
     {
-        const ProgressEnd progressEnd(context.progressEnd);
-        if (context.progressStart) {
+        const ProgressEnd progressEnd(context.progress);
+        if (context.progress.start) {
             const int items = payrollRows_.recordCount() + bills_.recordCount();
-            context.progressStart(items > 0 ? items : 1);
+            context.progress.start(items > 0 ? items : 1);
         }
         addPayrollRows(context);
         addBills(context);
@@ -711,8 +711,7 @@ void Pit11Calculation::addPayrollRows(const Pit11Context& context)
             otherIncome += holiday;
             otherAdvance += holidayAdvance;
         }
-        if (context.progressStep)
-            context.progressStep();
+        context.progress.Step();
     }
     pos(work.b).setAsCurrency(income);
     pos(work.c).setAsCurrency(costs);
@@ -761,8 +760,7 @@ void Pit11Calculation::addBills(const Pit11Context& context)
                 flatHealth += health;
             }
         }
-        if (context.progressStep)
-            context.progressStep();
+        context.progress.Step();
     }
     if (!flatTest)
         return;

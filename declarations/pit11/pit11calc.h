@@ -26,9 +26,7 @@ struct Pit11Context {
     QString userName; // NAZWA of the logged-in user
     int workingYear = 0; // A_Rok
     std::function<void(const QString&)> inform; // an information box
-    std::function<void(int max)> progressStart; // "Przeliczanie Deklaracji PIT"
-    std::function<void()> progressStep;
-    std::function<void()> progressEnd; // also after an error
+    DeclarationProgress progress; // "Przeliczanie Deklaracji PIT"
 };
 
 // One income row of a PIT-11 edition: where it keeps its income (b), costs

@@ -344,7 +344,7 @@ void Pit11EditionForm::CalculateDeclaration(bool Recalculate)
         context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
         context.workingYear = A_Rok;
         context.inform = [](const QString& text) { ShowInformation(text); };
-        UseCalculationProgress(context, this);
+        context.progress = CalculationProgress(this);
         Pit11Calculation calculation(
             edition_, mmtDeklaracja, tblPersonRep, *rows, *Contracts, *bills);
         calculation.calculate(Recalculate, PositionsReady, EmployeeId, context);

@@ -72,16 +72,6 @@ void setAmount(db::Dataset& record, int n, long double value)
 
 } // namespace
 
-QString Pit11TaxOfficeAddress(db::Dataset& employee)
-{
-    const bool have = employee.isActive() && !employee.isEmpty();
-    const auto text = [&](const char* name) {
-        return have ? employee.fieldByName(QLatin1String(name)).asString() : QString();
-    };
-    return text("USNazwa") + QLatin1Char(' ') + text("USUlica") + QLatin1Char(' ') + text("USDom")
-        + QStringLiteral(", ") + text("USKodPocztowy") + QLatin1Char(' ') + text("USMiasto");
-}
-
 void CarryPit11ToPdf(db::Dataset& positions, db::Dataset& r, const Pit11PdfInputs& inputs)
 {
     carry(r, QStringLiteral("P1"), poz(positions, 1));

@@ -16,12 +16,9 @@ struct Pit11PdfInputs {
     bool recalculate = false; // "&Przelicz": the cost-type boxes stay as they are
     bool form2018 = false; // the form of kind 27, else of kinds 9 and 20
     const QvFirmData* firm = nullptr;
-    QString taxOfficeAddress; // of the employee card
+    QString taxOfficeAddress; // of the employee card (CardTaxOfficeAddress)
     QString taxOfficeCode; // the card's "Kod US"
 };
-
-// The card's tax office: name, street, house, ", " postal code, town.
-QString Pit11TaxOfficeAddress(db::Dataset& employee);
 
 // Writes the form's fields of `record` (in edit or insert state) from the
 // computed 2014 positions.

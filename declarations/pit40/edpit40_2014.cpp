@@ -441,7 +441,7 @@ void TfrmEdPIT40_2014::CalculateDeclaration()
     context.firm = CurrentFirm;
     context.options = &CurrentFirmOptions;
     context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
-    UseCalculationProgress(context, this);
+    context.progress = CalculationProgress(this);
     calculation_.CalculateDeclaration(
         A_Rok, tblPersonRep, *rows, *ContractsSet, *bills, scale, context);
 }

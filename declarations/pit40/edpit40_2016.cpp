@@ -89,7 +89,7 @@ void TfrmEdPIT40_2016::CalculateDeclaration(bool)
     context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
     context.taxOfficeAddress = GetEmployeeTaxOfficeAddress();
     context.taxOfficeCode = GetEmployeeTaxOfficeCode();
-    UseCalculationProgress(context, this);
+    context.progress = CalculationProgress(this);
     // The field rules keep working on what was computed until an error.
     WhileBusy([&] {
         calculation_.CalculateDeclaration(

@@ -751,7 +751,7 @@ void Pit40Calculation::CalculateDeclaration(int year, const db::Dataset& employe
     db::QueryDataset& payrollRows, db::Dataset& contracts, db::QueryDataset& bills,
     const Pit40TaxScale& scale, const Pit40Context& context)
 {
-    const ProgressEnd progressEnd(context.progressEnd);
+    const ProgressEnd progressEnd(context.progress);
     const QScopedValueRollback<bool> busy(busy_, true);
     const Pit40Edition& e = edition_;
     SprawdzWartosciRoku(*payrollRows.session(), year, WartosciDeklaracjiWlasnejSkali);
@@ -776,8 +776,7 @@ void Pit40Calculation::CalculateDeclaration(int year, const db::Dataset& employe
             pos(n).setAsCurrency(sys::Currency());
     }
 
-    if (context.progressStart)
-        context.progressStart(payrollRows.recordCount() + bills.recordCount());
+    context.progress.Start(payrollRows.recordCount() + bills.recordCount());
 
     // Working totals in złoty, written back rounded to four decimals.
     std::vector<long double> p(size_t(e.positionCount + 1), 0);
@@ -805,8 +804,7 @@ void Pit40Calculation::CalculateDeclaration(int year, const db::Dataset& employe
         add(e.row1.e, m("Podatek") - (e.holidayInRow7 ? holidayAdvance : 0));
         add(e.row7.b, m("Podat_19") + (e.holidayInRow7 ? holiday : 0));
         add(e.row7.e, m("PodatekPodat_19") + (e.holidayInRow7 ? holidayAdvance : 0));
-        if (context.progressStep)
-            context.progressStep();
+        context.progress.Step();
     }
     for (bills.first(); !bills.eof(); bills.next()) {
         const auto type
@@ -822,8 +820,7 @@ void Pit40Calculation::CalculateDeclaration(int year, const db::Dataset& employe
             add(e.health, m("SkladkaOdliczona"));
             add(e.social, m("KwotaEmerPrac") + m("KwotaRentPrac") + m("KwotaChroPrac"));
         }
-        if (context.progressStep)
-            context.progressStep();
+        context.progress.Step();
     }
     for (int n = 1; n <= e.positionCount; ++n) {
         if (p[size_t(n)] != 0)

@@ -23,9 +23,7 @@ struct Pit40Context {
     const QvFirmData* firm = nullptr; // nullptr: the payer's positions stay as they are
     const FirmOptions* options = nullptr; // nullptr: no signer, health as deducted
     QString userName; // NAZWA of the logged-in user
-    std::function<void(int max)> progressStart; // "Przeliczanie Deklaracji PIT"
-    std::function<void()> progressStep; // per payroll row and per bill
-    std::function<void()> progressEnd; // also after an error
+    DeclarationProgress progress; // "Przeliczanie Deklaracji PIT", a step per payroll row and bill
 };
 
 // The tax scale of the declaration's year: the upper limits of the first two

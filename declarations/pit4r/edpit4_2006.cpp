@@ -108,24 +108,7 @@ TfrmEditPIT4_2006::TfrmEditPIT4_2006(QWidget* owner)
 void TfrmEditPIT4_2006::buildPages()
 {
     constexpr int Columns = 4;
-    std::array<QGridLayout*, 2> grids{};
-    std::array<QWidget*, 2> pages{};
-    for (size_t i = 0; i < 2; ++i) {
-        pages[i] = new QWidget;
-        pages[i]->setAutoFillBackground(true);
-        pages[i]->setBackgroundRole(QPalette::Base);
-        grids[i] = new QGridLayout(pages[i]);
-        grids[i]->setColumnStretch(0, 2);
-        for (int column = 1; column < Columns; ++column)
-            grids[i]->setColumnStretch(column, 1);
-    }
-    const auto next = [&](int page) { return grids[size_t(page)]->rowCount(); };
-    const auto whole = [&](int page, QWidget* w) {
-        grids[size_t(page)]->addWidget(w, next(page), 0, 1, Columns);
-    };
-    const auto text = [&](int page, const QString& t, bool bold = false) {
-        whole(page, DeclarationLabel(t, pages[size_t(page)], bold));
-    };
+    DeclarationPages pages(2, Columns, 2);
 
     // One position's control, typed and tagged by the position's table.
     const auto edit = [&](int n, QWidget* parent) -> QWidget* {
@@ -158,39 +141,41 @@ void TfrmEditPIT4_2006::buildPages()
         return box;
     };
     const auto captioned = [&](int page, int n, const QString& caption) {
-        whole(page, labelled(n, caption, pages[size_t(page)]));
+        pages.whole(page, labelled(n, caption, pages.page(page)));
     };
     const auto footer = [&](int page) {
-        grids[size_t(page)]->setRowStretch(next(page), 1);
-        text(page,
+        pages.grid(page)->setRowStretch(pages.next(page), 1);
+        pages.text(page,
             QStringLiteral("PIT-4(17)   ") + QString::number(page + 1) + QStringLiteral("/2"));
     };
 
     // Page 1: the payer and part C.
-    text(0, QStringLiteral("PIT-4"), true);
-    text(0,
+    pages.text(0, QStringLiteral("PIT-4"), true);
+    pages.text(0,
         QStringLiteral("DEKLARACJA NA ZALICZKĘ MIESIĘCZNĄ NA PODATEK DOCHODOWY\nOD ŁĄCZNEJ "
                        "KWOTY DOKONANYCH WYPŁAT"),
         true);
     captioned(0, 1, QStringLiteral("1. Numer Identyfikacji Podatkowej"));
-    text(0, QStringLiteral("w"));
+    pages.text(0, QStringLiteral("w"));
     {
-        const int row = next(0);
-        grids[0]->addWidget(labelled(4, QStringLiteral("4. Miesiąc"), pages[0]), row, 0, 1, 2);
-        grids[0]->addWidget(labelled(5, QStringLiteral("5. Rok"), pages[0]), row, 2, 1, 2);
+        const int row = pages.next(0);
+        pages.grid(0)->addWidget(
+            labelled(4, QStringLiteral("4. Miesiąc"), pages.page(0)), row, 0, 1, 2);
+        pages.grid(0)->addWidget(
+            labelled(5, QStringLiteral("5. Rok"), pages.page(0)), row, 2, 1, 2);
     }
-    text(0,
+    pages.text(0,
         QStringLiteral("Art.38 ust.1 i art.42 ust.1 ustawy z dnia 26 lipca 1991 r. o podatku "
                        "dochodowym od osób fizycznych (Dz. U. z 2000 r.Nr 14, poz 176 z późn. "
                        "zm.)"));
-    text(0,
+    pages.text(0,
         QStringLiteral("Do dnia 20 miesiąca następującego po miesiącu , w którym podano "
                        "zaliczkę."));
-    text(0, QStringLiteral("A. MIEJSCE SKŁADANIA DEKLARACJI"), true);
+    pages.text(0, QStringLiteral("A. MIEJSCE SKŁADANIA DEKLARACJI"), true);
     captioned(0, 6, QStringLiteral("6. Urząd skarbowy, do którego adresowana jest deklaracja"));
-    text(0, QStringLiteral("B. DANE PŁATNIKA"), true);
-    text(0, QStringLiteral("B.1. DANE IDENTYFIKACYJNE"), true);
-    DBRadioGroup1 = new ui::DbRadioGroup(QStringLiteral("7. Rodzaj płatnika"), pages[0]);
+    pages.text(0, QStringLiteral("B. DANE PŁATNIKA"), true);
+    pages.text(0, QStringLiteral("B.1. DANE IDENTYFIKACYJNE"), true);
+    DBRadioGroup1 = new ui::DbRadioGroup(QStringLiteral("7. Rodzaj płatnika"), pages.page(0));
     DBRadioGroup1->setObjectName(QStringLiteral("DBRadioGroup1"));
     DBRadioGroup1->setItems({QStringLiteral("1. płatnik nie będący osobą fizyczną"),
         QStringLiteral("2. osoba fizyczna")});
@@ -200,42 +185,44 @@ void TfrmEditPIT4_2006::buildPages()
     DBRadioGroup1->setDataField(PositionFieldName(7));
     DBRadioGroup1->setProperty("Tag", Pit4Calculation::PositionTag(7));
     dbePoz[7] = DBRadioGroup1;
-    whole(0, DBRadioGroup1);
+    pages.whole(0, DBRadioGroup1);
     captioned(
         0, 8, QStringLiteral("8. Nazwa pełna * / Nazwisko, pierwsze imię, data urodzenia **"));
-    text(0, QStringLiteral("B.2. ADRES SIEDZIBY * / ADRES ZAMIESZKANIA **"), true);
+    pages.text(0, QStringLiteral("B.2. ADRES SIEDZIBY * / ADRES ZAMIESZKANIA **"), true);
     static const char* const address[10] = {"Kraj", "Województwo", "Powiat", "Gmina", "Ulica",
         "Nr domu", "Nr lokalu", "Miejscowość", "Kod pocztowy", "Poczta"};
     for (int i = 0; i < 10; ++i)
         captioned(0, 9 + i,
             QString::number(9 + i) + QStringLiteral(". ") + QString::fromUtf8(address[i]));
 
-    text(0, QStringLiteral("C. OBLICZENIE POBRANEGO PODATKU"), true);
-    text(0,
+    pages.text(0, QStringLiteral("C. OBLICZENIE POBRANEGO PODATKU"), true);
+    pages.text(0,
         QStringLiteral("Poz. 22-49 wypełniają wyłącznie płatnicy, o których  mowa w art.38 "
                        "ust.1 ustawy"));
     {
-        const int row = next(0);
+        const int row = pages.next(0);
         const char* const heads[Columns]
             = {"Źródło przychodów", "Liczba podatników", "Suma wypłat  2)", "Należne zaliczki  3)"};
         for (int c = 0; c < Columns; ++c)
-            grids[0]->addWidget(
-                DeclarationLabel(QString::fromUtf8(heads[c]), pages[0], true), row, c);
+            pages.grid(0)->addWidget(
+                DeclarationLabel(QString::fromUtf8(heads[c]), pages.page(0), true), row, c);
     }
     const auto cell = [&](int n, int row, int column) {
-        grids[0]->addWidget(
-            labelled(n, QString::number(n) + QLatin1Char('.'), pages[0]), row, column);
+        pages.grid(0)->addWidget(
+            labelled(n, QString::number(n) + QLatin1Char('.'), pages.page(0)), row, column);
     };
     for (int r = 0; r < 8; ++r) {
-        const int row = next(0);
-        grids[0]->addWidget(DeclarationLabel(QString::fromUtf8(SourceRows[r]), pages[0]), row, 0);
+        const int row = pages.next(0);
+        pages.grid(0)->addWidget(
+            DeclarationLabel(QString::fromUtf8(SourceRows[r]), pages.page(0)), row, 0);
         for (int c = 0; c < 3; ++c)
             cell(19 + 3 * r + c, row, c + 1);
     }
     {
-        const int row = next(0);
-        grids[0]->addWidget(
-            DeclarationLabel(QStringLiteral("RAZEM\nSuma kwot z wierszy od 1 do 8."), pages[0]),
+        const int row = pages.next(0);
+        pages.grid(0)->addWidget(
+            DeclarationLabel(
+                QStringLiteral("RAZEM\nSuma kwot z wierszy od 1 do 8."), pages.page(0)),
             row, 0, 1, 3);
         cell(43, row, 3);
     }
@@ -246,36 +233,36 @@ void TfrmEditPIT4_2006::buildPages()
         captioned(1, line.n,
             QString::number(line.n) + QStringLiteral(". ") + QString::fromUtf8(line.caption));
         if (line.n == 51)
-            text(1,
+            pages.text(1,
                 QStringLiteral("Od sumy kwot z poz. 43, 45, 46 i 50 należy odjąć sumę kwot z "
                                "poz. 44, 47, 48 i 49. Jeżeli różnica jest liczbą ujemną, należy "
                                "wpisać 0."));
         if (line.n == 53)
-            text(1,
+            pages.text(1,
                 QStringLiteral("Od kwoty z poz. 51 należy odjąć z poz. 52. Jeżeli różnica jest "
                                "liczbą ujemną, należy wpisać 0"));
     }
-    text(1, QStringLiteral("D. WYJAŚNIENIA DOTYCZĄCE WPŁATY"), true);
-    text(1,
+    pages.text(1, QStringLiteral("D. WYJAŚNIENIA DOTYCZĄCE WPŁATY"), true);
+    pages.text(1,
         QStringLiteral("54. Wyjaśnienie różnicy między kwotą pobranego podatku a kwotą "
                        "wpłaconego podatku"));
-    text(1,
+    pages.text(1,
         QStringLiteral(
             "E. OŚWIADCZENIE PŁATNIKA LUB OSOBY WYZNACZONEJ DO OBLICZENIA I POBRANIA PODATKU"),
         true);
     captioned(1, 55, QStringLiteral("55. Imię"));
     captioned(1, 56, QStringLiteral("56. Nazwisko"));
-    text(1, QStringLiteral("57. Podpis (i pieczątka) osoby odpowiedzialnej"));
-    text(1, QStringLiteral("F. ADNOTACJE URZĘDU SKARBOWEGO"), true);
-    text(1, QStringLiteral("58. Uwagi urzędu skarbowego"));
-    text(1, QStringLiteral("59. Identyfikator urzędnika przyjmującego formularz"));
-    text(1, QStringLiteral("60. Podpis urzędnika przyjmującego formularz"));
-    text(1, QStringLiteral("Objaśnienia:"), true);
-    text(1, QStringLiteral("*) Pouczenie"), true);
+    pages.text(1, QStringLiteral("57. Podpis (i pieczątka) osoby odpowiedzialnej"));
+    pages.text(1, QStringLiteral("F. ADNOTACJE URZĘDU SKARBOWEGO"), true);
+    pages.text(1, QStringLiteral("58. Uwagi urzędu skarbowego"));
+    pages.text(1, QStringLiteral("59. Identyfikator urzędnika przyjmującego formularz"));
+    pages.text(1, QStringLiteral("60. Podpis urzędnika przyjmującego formularz"));
+    pages.text(1, QStringLiteral("Objaśnienia:"), true);
+    pages.text(1, QStringLiteral("*) Pouczenie"), true);
     footer(1);
 
     for (size_t i = 0; i < 2; ++i)
-        sbxStrona[i]->setWidget(pages[i]);
+        sbxStrona[i]->setWidget(pages.page(int(i)));
 }
 
 // ---- life cycle -------------------------------------------------------------------
@@ -341,8 +328,8 @@ void TfrmEditPIT4_2006::CalculateDeclaration()
         RaiseError(QStringLiteral("Brak zbiorów danych deklaracji PIT-4."));
     Pit4RContext context;
     FillPit4RContext(context);
-    UseCalculationProgress(context, this);
-    context.progressStart = [this](int max) { StartPit4RProgress(this, max); };
+    context.progress = CalculationProgress(this);
+    context.progress.start = [this](int max) { StartPit4RProgress(this, max); };
     calculation.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(),
         EditSet->fieldByName(QStringLiteral("Miesiac")).asInteger(), sources.payrollRows,
         sources.contracts, sources.bills, *TaxScalesSet, context);

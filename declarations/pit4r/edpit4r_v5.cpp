@@ -33,19 +33,6 @@ constexpr int ScreenMargin = 50;
 const char* const Months[12]
     = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
 
-// A wrapped caption; bold for the parts' headings.
-QLabel* label(const QString& text, QWidget* parent, bool bold = false)
-{
-    auto* l = new QLabel(text, parent);
-    l->setWordWrap(true);
-    if (bold) {
-        QFont font = l->font();
-        font.setBold(true);
-        l->setFont(font);
-    }
-    return l;
-}
-
 QString field(int n)
 {
     return Pit4RCalculation::PositionName(n);
@@ -82,22 +69,7 @@ TfrmEditPIT4R_V5::TfrmEditPIT4R_V5(QWidget* owner, const Pit4REdition& edition)
 
 void TfrmEditPIT4R_V5::buildPages()
 {
-    std::array<QGridLayout*, 4> grids{};
-    std::array<QWidget*, 4> pages{};
-    for (size_t i = 0; i < 4; ++i) {
-        pages[i] = new QWidget;
-        pages[i]->setAutoFillBackground(true);
-        pages[i]->setBackgroundRole(QPalette::Base);
-        grids[i] = new QGridLayout(pages[i]);
-        for (int column = 0; column < 6; ++column)
-            grids[i]->setColumnStretch(column, 1);
-    }
-    const auto next = [&](int page) { return grids[size_t(page)]->rowCount(); };
-    const auto whole
-        = [&](int page, QWidget* w) { grids[size_t(page)]->addWidget(w, next(page), 0, 1, 6); };
-    const auto text = [&](int page, const QString& t, bool bold = false) {
-        whole(page, label(t, pages[size_t(page)], bold));
-    };
+    DeclarationPages pages(4, 6);
 
     // One position's control, typed and tagged by the position's table.
     const auto edit = [&](int n, QWidget* parent) -> QWidget* {
@@ -123,53 +95,38 @@ void TfrmEditPIT4R_V5::buildPages()
         return control;
     };
     const auto captioned = [&](int page, int n, const QString& caption) {
-        QWidget* box = new QWidget(pages[size_t(page)]);
+        QWidget* box = new QWidget(pages.page(page));
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(label(caption, box));
+        column->addWidget(DeclarationLabel(caption, box));
         column->addWidget(edit(n, box));
-        whole(page, box);
-    };
-    // A radio group of two choices in two columns.
-    const auto choice = [&](int page, int n, const QString& caption, const QString& first,
-                            const QString& second) {
-        auto* group = new ui::DbRadioGroup(caption, pages[size_t(page)]);
-        group->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
-        group->setProperty("Tag", edition_.positionTag(n));
-        group->setItems({first, second});
-        group->setValues({QStringLiteral("T"), QStringLiteral("N")});
-        group->setColumns(2);
-        group->setDataSource(srcPIT4);
-        group->setDataField(field(n));
-        dbePoz[size_t(n)] = group;
-        whole(page, group);
-        return group;
+        pages.whole(page, box);
     };
     // Cells of one month row: `count` months from `firstMonth`, positions from
     // `firstPos`, laid out as lines of six under the month numerals.
-    const auto months
-        = [&](int page, const QString& caption, int firstPos, int firstMonth, int count) {
-              QWidget* parent = pages[size_t(page)];
-              if (!caption.isEmpty())
-                  text(page, caption);
-              for (int start = 0; start < count; start += 6) {
-                  const int row = next(page);
-                  for (int i = start; i < std::min(count, start + 6); ++i) {
-                      const int n = firstPos + i;
-                      auto* cell = new QWidget(parent);
-                      auto* column = new QVBoxLayout(cell);
-                      column->setContentsMargins(0, 0, 0, 0);
-                      column->addWidget(label(QString::fromLatin1(Months[firstMonth - 1 + i])
-                              + QStringLiteral("   ") + QString::number(n) + QLatin1Char('.'),
-                          cell));
-                      column->addWidget(edit(n, cell));
-                      grids[size_t(page)]->addWidget(cell, row, i - start);
-                  }
-              }
-          };
+    const auto months = [&](int page, const QString& caption, int firstPos, int firstMonth,
+                            int count) {
+        QWidget* parent = pages.page(page);
+        if (!caption.isEmpty())
+            pages.text(page, caption);
+        for (int start = 0; start < count; start += 6) {
+            const int row = pages.next(page);
+            for (int i = start; i < std::min(count, start + 6); ++i) {
+                const int n = firstPos + i;
+                auto* cell = new QWidget(parent);
+                auto* column = new QVBoxLayout(cell);
+                column->setContentsMargins(0, 0, 0, 0);
+                column->addWidget(DeclarationLabel(QString::fromLatin1(Months[firstMonth - 1 + i])
+                        + QStringLiteral("   ") + QString::number(n) + QLatin1Char('.'),
+                    cell));
+                column->addWidget(edit(n, cell));
+                pages.grid(page)->addWidget(cell, row, i - start);
+            }
+        }
+    };
     const auto footer = [&](int page) {
-        grids[size_t(page)]->setRowStretch(next(page), 1);
-        text(page,
+        pages.grid(page)->setRowStretch(pages.next(page), 1);
+        pages.text(page,
             QStringLiteral("PIT-4R") + edition_.mark + QStringLiteral("   ")
                 + QString::number(page + 1) + edition_.pages);
     };
@@ -177,46 +134,51 @@ void TfrmEditPIT4R_V5::buildPages()
     const Pit4REdition& e = edition_;
     // Page 1: the payer and row 1, with row 2 where the payer has no
     // address block.
-    text(0, QStringLiteral("PIT-4R"), true);
-    text(0, QStringLiteral("DEKLARACJA ROCZNA O POBRANYCH ZALICZKACH\nNA PODATEK DOCHODOWY"), true);
-    text(0, QStringLiteral("za"));
-    qrlPodstawa = label(e.podstawa, pages[0]);
+    pages.text(0, QStringLiteral("PIT-4R"), true);
+    pages.text(
+        0, QStringLiteral("DEKLARACJA ROCZNA O POBRANYCH ZALICZKACH\nNA PODATEK DOCHODOWY"), true);
+    pages.text(0, QStringLiteral("za"));
+    qrlPodstawa = DeclarationLabel(e.podstawa, pages.page(0));
     qrlPodstawa->setObjectName(QStringLiteral("qrlPodstawa"));
-    whole(0, qrlPodstawa);
+    pages.whole(0, qrlPodstawa);
     for (const QString& heading : e.filing)
-        text(0, heading, true);
+        pages.text(0, heading, true);
     captioned(0, 1, e.nipCaption);
     captioned(0, 4, QStringLiteral("4. Rok"));
-    text(0, e.partA, true);
+    pages.text(0, e.partA, true);
     captioned(0, 5, QStringLiteral("5. Urząd skarbowy, do którego adresowana jest deklaracja"));
-    dbePoz_6 = choice(0, 6, QStringLiteral("6. Cel złożenia formulaza"),
-        QStringLiteral("1. złożenie deklaracji"), e.correctionChoice);
+    const QStringList yesNo{QStringLiteral("T"), QStringLiteral("N")};
+    dbePoz_6 = pages.choice(0, 6, edition_.positionTag(6),
+        QStringLiteral("6. Cel złożenia formulaza"),
+        {QStringLiteral("1. złożenie deklaracji"), e.correctionChoice}, yesNo, srcPIT4, field(6));
+    dbePoz[6] = dbePoz_6;
     if (e.hasAddress()) {
-        text(0, QStringLiteral("B. DANE PŁATNIKA"), true);
-        text(0, QStringLiteral("B.1. DANE IDENTYFIKACYJNE"), true);
+        pages.text(0, QStringLiteral("B. DANE PŁATNIKA"), true);
+        pages.text(0, QStringLiteral("B.1. DANE IDENTYFIKACYJNE"), true);
     } else {
-        text(0, QStringLiteral("B. DANE IDENTYFIKACYJNE PŁATNIKA"), true);
+        pages.text(0, QStringLiteral("B. DANE IDENTYFIKACYJNE PŁATNIKA"), true);
     }
-    dbePoz_7 = choice(0, 7, QStringLiteral("7. Rodzaj płatnika"), e.companyChoice,
-        QStringLiteral("2. osoba fizyczna"));
+    dbePoz_7 = pages.choice(0, 7, edition_.positionTag(7), QStringLiteral("7. Rodzaj płatnika"),
+        {e.companyChoice, QStringLiteral("2. osoba fizyczna")}, yesNo, srcPIT4, field(7));
+    dbePoz[7] = dbePoz_7;
     captioned(0, 8, e.nameCaption);
     if (e.hasAddress()) {
         // The form binds position 7 through a radio group of another name.
         dbePoz_7->setObjectName(QStringLiteral("DBRadioGroup1"));
-        text(0, QStringLiteral("B.2. ADRES SIEDZIBY * / ADRES ZAMIESZKANIA **"), true);
+        pages.text(0, QStringLiteral("B.2. ADRES SIEDZIBY * / ADRES ZAMIESZKANIA **"), true);
         const char* const address[] = {"Kraj", "Województwo", "Powiat", "Gmina", "Ulica", "Nr domu",
             "Nr lokalu", "Miejscowość", "Kod pocztowy", "Poczta"};
         for (int i = 0; i < 10; ++i)
             captioned(0, 9 + i,
                 QString::number(9 + i) + QStringLiteral(". ") + QString::fromUtf8(address[i]));
-        text(0, QStringLiteral("* - dotyczy płatnika niebędącego osobą fizyczną"));
-        text(0, QStringLiteral("** - dotyczy płatnika będącego osobą fizyczną"));
+        pages.text(0, QStringLiteral("* - dotyczy płatnika niebędącego osobą fizyczną"));
+        pages.text(0, QStringLiteral("** - dotyczy płatnika będącego osobą fizyczną"));
     }
-    text(0,
+    pages.text(0,
         QStringLiteral("C. WYKAZ NALEŻNYCH ZALICZEK NA PODATEK DOCHODOWY ZA POSZCZEGÓLNE "
                        "MIESIĄCE ROKU PODATKOWEGO"),
         true);
-    text(0, e.rowTexts[1]);
+    pages.text(0, e.rowTexts[1]);
     months(0, QStringLiteral("Liczba podatników"), e.taxpayersAt(1), 1, 6);
     months(0, QStringLiteral("Należne zaliczki"), e.taxAt(1), 1, 6);
     months(0, QStringLiteral("Liczba podatników"), e.taxpayersAt(7), 7, 6);
@@ -235,11 +197,11 @@ void TfrmEditPIT4R_V5::buildPages()
             footer(page);
             page = e.pageOfRow(r);
         }
-        text(page, e.rowTexts[size_t(r)]);
+        pages.text(page, e.rowTexts[size_t(r)]);
         if (r == 11)
-            text(page, e.row11Note);
+            pages.text(page, e.row11Note);
         if (r == 13)
-            text(page, e.row13Note);
+            pages.text(page, e.row13Note);
         const int first = e.firstMonth(r);
         months(page, labels[r], e.at(r, first), first, e.lastMonth(r) - first + 1);
     }
@@ -250,30 +212,30 @@ void TfrmEditPIT4R_V5::buildPages()
 
     // The last page: the explanation and the signer.
     const int memo = e.memo;
-    text(3, e.partD, true);
-    text(3,
+    pages.text(3, e.partD, true);
+    pages.text(3,
         QString::number(memo)
             + QStringLiteral(". Wyjaśnienie różnicy między kwotą pobranego podatku a kwotą "
                              "wpłaconego podatku"));
-    dbePozMemo = new ui::DbMemo(pages[3]);
+    dbePozMemo = new ui::DbMemo(pages.page(3));
     dbePozMemo->setObjectName(QStringLiteral("dbePoz_") + QString::number(memo));
     dbePozMemo->setProperty("Tag", e.positionTag(memo));
     dbePozMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     dbePozMemo->setDataSource(srcPIT4);
     dbePozMemo->setDataField(field(memo));
     dbePoz[size_t(memo)] = dbePozMemo;
-    whole(3, dbePozMemo);
-    text(3, e.partE, true);
+    pages.whole(3, dbePozMemo);
+    pages.text(3, e.partE, true);
     captioned(3, e.signer(), QString::number(e.signer()) + QStringLiteral(". Imię"));
     captioned(3, e.signer() + 1, QString::number(e.signer() + 1) + QStringLiteral(". Nazwisko"));
-    text(3, e.signature);
-    text(3, QStringLiteral("F. ADNOTACJE URZĘDU SKARBOWEGO"), true);
+    pages.text(3, e.signature);
+    pages.text(3, QStringLiteral("F. ADNOTACJE URZĘDU SKARBOWEGO"), true);
     for (const QString& line : e.lastPage)
-        text(3, line);
+        pages.text(3, line);
     footer(3);
 
     for (size_t i = 0; i < 4; ++i)
-        sbxStrona[i]->setWidget(pages[i]);
+        sbxStrona[i]->setWidget(pages.page(int(i)));
 }
 
 // ---- life cycle -------------------------------------------------------------------
@@ -388,8 +350,8 @@ void TfrmEditPIT4R_V5::CalculateDeclaration()
     const Pit4RSources sources = Pit4RSourcesOf(PayrollRowsSet, ContractsSet, BillsSet);
     Pit4RContext context;
     FillPit4RContext(context);
-    UseCalculationProgress(context, this);
-    context.progressStart = [this](int max) { StartPit4RProgress(this, max); };
+    context.progress = CalculationProgress(this);
+    context.progress.start = [this](int max) { StartPit4RProgress(this, max); };
     calculation.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(),
         sources.payrollRows, sources.contracts, sources.bills, context);
 }

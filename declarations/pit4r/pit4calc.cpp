@@ -128,7 +128,7 @@ void Pit4Calculation::CalculateDeclaration(int year, int month, db::QueryDataset
     db::Dataset& contracts, db::QueryDataset& bills, db::Dataset& scales,
     const Pit4RContext& context)
 {
-    const ProgressEnd progressEnd(context.progressEnd);
+    const ProgressEnd progressEnd(context.progress);
     const QScopedValueRollback<bool> busy(busy_, true);
     SprawdzWartosciRoku(*payrollRows.session(), year, WartosciDeklaracjiWlasnejSkali);
 
@@ -141,8 +141,7 @@ void Pit4Calculation::CalculateDeclaration(int year, int month, db::QueryDataset
         query->open();
     }
     const QHash<int, int> contractTypes = ContractTypes(contracts);
-    if (context.progressStart)
-        context.progressStart(payrollRows.recordCount() + bills.recordCount());
+    context.progress.Start(payrollRows.recordCount() + bills.recordCount());
 
     // The year's scale is read once, at the first holiday benefit.
     std::optional<Pit4TaxScale> scale;
@@ -196,8 +195,7 @@ void Pit4Calculation::CalculateDeclaration(int year, int month, db::QueryDataset
         // The 19 % tax counts in row 1 as well as in row 8; the holiday
         // benefit's tax moves from row 1 to row 8.
         row1Tax = round2(row1Tax + round2(podatek.value() - holidayTax + podatek19.value()));
-        if (context.progressStep)
-            context.progressStep();
+        context.progress.Step();
     }
 
     for (bills.first(); !bills.eof(); bills.next()) {
@@ -210,8 +208,7 @@ void Pit4Calculation::CalculateDeclaration(int year, int month, db::QueryDataset
                 || bills.fieldByName(QStringLiteral("DataRachunku")).asDate() >= Pit8AFrom);
         if (counts)
             billTax = round2(billTax) + round2(Amount(bills, "Podatek").value());
-        if (context.progressStep)
-            context.progressStep();
+        context.progress.Step();
     }
 
     fillPayer(month, context);

@@ -6,7 +6,7 @@
 #include "common/rounding.h"
 #include "common/texthelpers.h"
 #include "common/wartosciroku.h"
-#include "declarations/uqvydfabrykapit.h"
+#include "declarations/declarationeditor.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/currency.h"
@@ -86,8 +86,7 @@ BillRow billRow(int typUmowy, const QDate& dataRachunku)
 } // namespace
 
 void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contracts,
-    db::QueryDataset& bills, const Pit4RMonthRules& rules,
-    const std::function<void()>& progressStep,
+    db::QueryDataset& bills, const Pit4RMonthRules& rules, const DeclarationProgress& progress,
     const std::function<void(int month, const Pit4RMonthSums& sums)>& write)
 {
     SprawdzWartosciRoku(*payrollRows.session(), year, WartosciDeklaracjiPlac);
@@ -143,8 +142,7 @@ void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contra
         std::sort(taxpayers.begin(), taxpayers.end());
         const int distinctTaxpayers
             = int(std::unique(taxpayers.begin(), taxpayers.end()) - taxpayers.begin());
-        if (progressStep)
-            progressStep();
+        progress.Step();
 
         for (bills.first(); !bills.eof(); bills.next()) {
             const auto type
@@ -171,8 +169,7 @@ void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contra
                 break;
             }
         }
-        if (progressStep)
-            progressStep();
+        progress.Step();
 
         write(m,
             {rules.taxpayersOnce ? distinctTaxpayers : incomeRows, monthTax, surcharge,
@@ -557,16 +554,15 @@ void Pit4RCalculation::ClearMonthlyPositions()
 void Pit4RCalculation::CalculateDeclaration(int year, db::QueryDataset& payrollRows,
     db::Dataset& contracts, db::QueryDataset& bills, const Pit4RContext& context)
 {
-    const ProgressEnd progressEnd(context.progressEnd);
+    const ProgressEnd progressEnd(context.progress);
     const QScopedValueRollback<bool> busy(busy_, true);
-    if (context.progressStart)
-        context.progressStart(24);
+    context.progress.Start(24);
 
     ClearMonthlyPositions();
 
     const auto add
         = [this](int n, sys::Currency value) { pos(n).setAsCurrency(pos(n).asCurrency() + value); };
-    SumPit4RMonths(year, payrollRows, contracts, bills, edition_.monthRules, context.progressStep,
+    SumPit4RMonths(year, payrollRows, contracts, bills, edition_.monthRules, context.progress,
         [&](int m, const Pit4RMonthSums& sums) {
             const Pit4REdition& e = edition_;
             pos(e.taxpayersAt(m)).setAsInteger(pos(e.taxpayersAt(m)).asInteger() + sums.taxpayers);

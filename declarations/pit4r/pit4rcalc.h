@@ -26,9 +26,7 @@ struct Pit4RContext {
     const FirmOptions* options = nullptr; // nullptr: no signer, no payer's remuneration
     QString userName; // NAZWA of the logged-in user
     int workingYear = 0; // A_Rok, written into position 4
-    std::function<void(int max)> progressStart; // "Przeliczanie Deklaracji PIT"
-    std::function<void()> progressStep; // twice a month
-    std::function<void()> progressEnd; // also after an error
+    DeclarationProgress progress; // "Przeliczanie Deklaracji PIT", a step twice a month
 };
 
 // One month of the firm's payroll rows and bills as every PIT-4R edition
@@ -56,11 +54,10 @@ struct Pit4RMonthRules {
 // payroll rows of the lists first issued in it and the bills dated in it,
 // summed by `rules` and handed to `write`. The contract types 9 to 12 count
 // nowhere. A bill whose contract does not exist raises "Brak umowy zlecenia
-// do rachunku"; the months written until then stay written. `progressStep`
-// (when set) runs twice a month.
+// do rachunku"; the months written until then stay written. `progress` steps
+// twice a month.
 void SumPit4RMonths(int year, db::QueryDataset& payrollRows, db::Dataset& contracts,
-    db::QueryDataset& bills, const Pit4RMonthRules& rules,
-    const std::function<void()>& progressStep,
+    db::QueryDataset& bills, const Pit4RMonthRules& rules, const DeclarationProgress& progress,
     const std::function<void(int month, const Pit4RMonthSums& sums)>& write);
 
 // An edition of the older PIT-4R form: where its positions lie, which of its

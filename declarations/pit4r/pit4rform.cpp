@@ -2,8 +2,8 @@
 
 #include "common/msgbox.h"
 #include "common/progressall.h"
+#include "declarations/declarationeditor.h"
 #include "declarations/declarationform.h"
-#include "declarations/uqvydfabrykapit.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 

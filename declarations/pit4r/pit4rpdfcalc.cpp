@@ -5,8 +5,8 @@
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "common/texthelpers.h"
-#include "declarations/pdf/pdfdeclarationdata.h"
-#include "declarations/pdf/pdffields.h"
+#include "declarations/pdfkit/pdfdeclarationdata.h"
+#include "declarations/pdfkit/pdffields.h"
 #include "declarations/pit4r/pit4rcalc.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
@@ -99,7 +99,7 @@ void Pit4RPdfCalculation::CalculateDeclaration(int year, db::QueryDataset& payro
 {
     ClearMonthlyPositions();
     SumPit4RMonths(year, payrollRows, contracts, bills, {edition_.pit8AFrom2004, true, true},
-        context.progressStep, [this](int m, const Pit4RMonthSums& sums) {
+        context.progress, [this](int m, const Pit4RMonthSums& sums) {
             const int countAt = m <= 6 ? 8 + m : 14 + m;
             const int taxAt = m <= 6 ? 14 + m : 20 + m;
             if (db::Field* count = field(countAt))

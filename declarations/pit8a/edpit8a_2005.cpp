@@ -70,22 +70,7 @@ TfrmEditPIT8A_2005::TfrmEditPIT8A_2005(QWidget* owner, int edition)
 
 void TfrmEditPIT8A_2005::buildPages()
 {
-    std::array<QGridLayout*, 2> grids{};
-    std::array<QWidget*, 2> pages{};
-    for (size_t i = 0; i < 2; ++i) {
-        pages[i] = new QWidget;
-        pages[i]->setAutoFillBackground(true);
-        pages[i]->setBackgroundRole(QPalette::Base);
-        grids[i] = new QGridLayout(pages[i]);
-        for (int column = 0; column < 3; ++column)
-            grids[i]->setColumnStretch(column, 1);
-    }
-    const auto next = [&](int page) { return grids[size_t(page)]->rowCount(); };
-    const auto whole
-        = [&](int page, QWidget* w) { grids[size_t(page)]->addWidget(w, next(page), 0, 1, 3); };
-    const auto text = [&](int page, const QString& t, bool bold = false) {
-        whole(page, DeclarationLabel(t, pages[size_t(page)], bold));
-    };
+    DeclarationPages pages(2, 3);
     const auto edit = [&](int n, QWidget* parent) -> QWidget* {
         QWidget* control = nullptr;
         if (n == 1 || n == 4 || n == 5) {
@@ -110,25 +95,25 @@ void TfrmEditPIT8A_2005::buildPages()
         return control;
     };
     const auto captioned = [&](int page, int n, const QString& caption) {
-        QWidget* box = new QWidget(pages[size_t(page)]);
+        QWidget* box = new QWidget(pages.page(page));
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(
             DeclarationLabel(QString::number(n) + QStringLiteral(". ") + caption, box));
         column->addWidget(edit(n, box));
-        whole(page, box);
+        pages.whole(page, box);
     };
 
-    text(0, QStringLiteral("PIT-8A"), true);
-    text(0, QStringLiteral("DEKLARACJA O ZRYCZAŁTOWANYM\nPODATKU DOCHODOWYM"), true);
-    text(0,
+    pages.text(0, QStringLiteral("PIT-8A"), true);
+    pages.text(0, QStringLiteral("DEKLARACJA O ZRYCZAŁTOWANYM\nPODATKU DOCHODOWYM"), true);
+    pages.text(0,
         QStringLiteral("Art. 42 ust. 1 ustawy z dnia  26 lipca 1991r. o podatku dochodowym od "
                        "osób fizycznych (Dz. U. z 2000 r.Nr 14, poz. 176"));
     captioned(0, 1, QStringLiteral("Identyfikator podatkowy NIP płatnika"));
     captioned(0, 4, QStringLiteral("Miesiąc"));
     captioned(0, 5, QStringLiteral("Rok"));
     captioned(0, 6, QStringLiteral("Urząd skarbowy, do którego adresowana jest deklaracja"));
-    DBRadbePoz_7 = new ui::DbRadioGroup(QStringLiteral("7. Rodzaj płatnika"), pages[0]);
+    DBRadbePoz_7 = new ui::DbRadioGroup(QStringLiteral("7. Rodzaj płatnika"), pages.page(0));
     DBRadbePoz_7->setObjectName(QStringLiteral("DBRadbePoz_7"));
     DBRadbePoz_7->setItems({QStringLiteral("1. płatnik niebędący osobą fizyczną"),
         QStringLiteral("2. osoba fizyczna")});
@@ -138,48 +123,52 @@ void TfrmEditPIT8A_2005::buildPages()
     DBRadbePoz_7->setDataField(PositionFieldName(7));
     DBRadbePoz_7->setProperty("Tag", 0);
     dbePoz[7] = DBRadbePoz_7;
-    whole(0, DBRadbePoz_7);
+    pages.whole(0, DBRadbePoz_7);
     captioned(0, 8, QStringLiteral("Nazwa pełna / Nazwisko, pierwsze imię, data urodzenia"));
     static const char* const address[10] = {"Kraj", "Województwo", "Powiat", "Gmina", "Ulica",
         "Nr domu", "Nr lokalu", "Miejscowość", "Kod pocztowy", "Poczta"};
     for (int i = 0; i < 10; ++i)
         captioned(0, 9 + i, QString::fromUtf8(address[i]));
 
-    text(1, QStringLiteral("C. ZRYCZAŁTOWANY PODATEK"), true);
+    pages.text(1, QStringLiteral("C. ZRYCZAŁTOWANY PODATEK"), true);
     {
-        const int row = next(1);
-        grids[1]->addWidget(DeclarationLabel(QStringLiteral("Podstawa"), pages[1], true), row, 0);
-        grids[1]->addWidget(DeclarationLabel(QStringLiteral("Stawka (%)"), pages[1], true), row, 1);
-        grids[1]->addWidget(DeclarationLabel(QStringLiteral("Podatek"), pages[1], true), row, 2);
+        const int row = pages.next(1);
+        pages.grid(1)->addWidget(
+            DeclarationLabel(QStringLiteral("Podstawa"), pages.page(1), true), row, 0);
+        pages.grid(1)->addWidget(
+            DeclarationLabel(QStringLiteral("Stawka (%)"), pages.page(1), true), row, 1);
+        pages.grid(1)->addWidget(
+            DeclarationLabel(QStringLiteral("Podatek"), pages.page(1), true), row, 2);
     }
     static constexpr int rows[13][3] = {{19, 0, 20}, {21, 0, 22}, {23, 0, 24}, {25, 0, 26},
         {27, 28, 29}, {30, 31, 32}, {33, 34, 35}, {36, 37, 38}, {39, 40, 41}, {42, 0, 43},
         {44, 0, 45}, {46, 0, 47}, {48, 49, 50}};
     for (int r = 0; r < 13; ++r) {
-        text(1, QStringLiteral("Wiersz ") + QString::number(r + 1));
-        const int line = next(1);
+        pages.text(1, QStringLiteral("Wiersz ") + QString::number(r + 1));
+        const int line = pages.next(1);
         for (int c = 0; c < 3; ++c) {
             const int n = rows[r][c];
             if (!n)
                 continue;
-            auto* cell = new QWidget(pages[1]);
+            auto* cell = new QWidget(pages.page(1));
             auto* column = new QVBoxLayout(cell);
             column->setContentsMargins(0, 0, 0, 0);
             column->addWidget(DeclarationLabel(QString::number(n) + QLatin1Char('.'), cell));
             column->addWidget(edit(n, cell));
-            grids[1]->addWidget(cell, line, c);
+            pages.grid(1)->addWidget(cell, line, c);
         }
     }
     captioned(1, 51, QStringLiteral("Suma zryczałtowanego podatku"));
     captioned(1, 52, QStringLiteral("Wynagrodzenie z tytułu terminowego wpłacania podatku"));
     captioned(1, 53, QStringLiteral("Kwota do wpłaty"));
-    text(1, QStringLiteral("D. DANE IDENTYFIKACYJNE OSOBY WYPEŁNIAJĄCEJ DEKLARACJĘ"), true);
+    pages.text(1, QStringLiteral("D. DANE IDENTYFIKACYJNE OSOBY WYPEŁNIAJĄCEJ DEKLARACJĘ"), true);
     captioned(1, 54, QStringLiteral("Imię"));
     captioned(1, 55, QStringLiteral("Nazwisko"));
     for (size_t i = 0; i < 2; ++i) {
-        grids[i]->setRowStretch(next(int(i)), 1);
-        text(int(i), QStringLiteral("PIT-8A   ") + QString::number(i + 1) + QStringLiteral("/2"));
-        QRBand[i]->setWidget(pages[i]);
+        pages.grid(int(i))->setRowStretch(pages.next(int(i)), 1);
+        pages.text(
+            int(i), QStringLiteral("PIT-8A   ") + QString::number(i + 1) + QStringLiteral("/2"));
+        QRBand[i]->setWidget(pages.page(int(i)));
     }
 }
 

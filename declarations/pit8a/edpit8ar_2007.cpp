@@ -110,24 +110,7 @@ TfrmEditPIT8AR_2007::TfrmEditPIT8AR_2007(QWidget* owner, int edition)
 void TfrmEditPIT8AR_2007::buildPages()
 {
     const Pit8AREdition& e = Edition();
-    std::array<QGridLayout*, 4> grids{};
-    std::array<QWidget*, 4> pages{};
-    for (size_t i = 0; i < 4; ++i) {
-        pages[i] = new QWidget;
-        pages[i]->setAutoFillBackground(true);
-        pages[i]->setBackgroundRole(QPalette::Base);
-        grids[i] = new QGridLayout(pages[i]);
-        for (int column = 0; column < 6; ++column)
-            grids[i]->setColumnStretch(column, 1);
-    }
-    const auto next = [&](int page) { return grids[size_t(page)]->rowCount(); };
-    const auto whole
-        = [&](int page, QWidget* w) { grids[size_t(page)]->addWidget(w, next(page), 0, 1, 6); };
-    const auto text = [&](int page, const QString& t, bool bold = false) {
-        QLabel* l = DeclarationLabel(t, pages[size_t(page)], bold);
-        whole(page, l);
-        return l;
-    };
+    DeclarationPages pages(4, 6);
     // The page of position n: 42 (layout A) or 44 positions on page 1, 72 on
     // pages 2 and 3, the rest on page 4.
     const int firstPage = e.addressLayout ? 42 : 44;
@@ -158,22 +141,22 @@ void TfrmEditPIT8AR_2007::buildPages()
         return control;
     };
     const auto captioned = [&](int page, int n, const QString& caption) {
-        QWidget* box = new QWidget(pages[size_t(page)]);
+        QWidget* box = new QWidget(pages.page(page));
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(
             DeclarationLabel(QString::number(n) + QStringLiteral(". ") + caption, box));
         QWidget* control = edit(n, box);
         column->addWidget(control);
-        whole(page, box);
+        pages.whole(page, box);
         return control;
     };
     const auto pair = [&](int n, const QString& caption, const QString& first,
                           const QString& second, ui::DbCheckBox*& one, ui::DbCheckBox*& two) {
-        text(0, QString::number(n) + QStringLiteral(". ") + caption);
-        const int row = next(0);
-        one = new PairBox(QStringLiteral("1. ") + first, pages[0]);
-        two = new PairBox(QStringLiteral("2. ") + second, pages[0]);
+        pages.text(0, QString::number(n) + QStringLiteral(". ") + caption);
+        const int row = pages.next(0);
+        one = new PairBox(QStringLiteral("1. ") + first, pages.page(0));
+        two = new PairBox(QStringLiteral("2. ") + second, pages.page(0));
         one->setObjectName(QStringLiteral("dbePoz_%1_1").arg(n));
         two->setObjectName(QStringLiteral("dbePoz_%1_2").arg(n));
         one->setValueChecked(QStringLiteral("1"));
@@ -184,20 +167,20 @@ void TfrmEditPIT8AR_2007::buildPages()
             box->setDataSource(dsDeklaracja);
             box->setDataField(PositionFieldName(n));
         }
-        grids[0]->addWidget(one, row, 0, 1, 3);
-        grids[0]->addWidget(two, row, 3, 1, 3);
+        pages.grid(0)->addWidget(one, row, 0, 1, 3);
+        pages.grid(0)->addWidget(two, row, 3, 1, 3);
     };
 
     // Page 1: the payer.
-    text(0, QStringLiteral("PIT-8AR"), true);
-    text(0, QStringLiteral("DEKLARACJA ROCZNA O ZRYCZAŁTOWANYM PODATKU DOCHODOWYM"), true);
-    qrlPodstawa = text(0, PodstawaCaption);
+    pages.text(0, QStringLiteral("PIT-8AR"), true);
+    pages.text(0, QStringLiteral("DEKLARACJA ROCZNA O ZRYCZAŁTOWANYM PODATKU DOCHODOWYM"), true);
+    qrlPodstawa = pages.text(0, PodstawaCaption);
     qrlPodstawa->setObjectName(QStringLiteral("qrlPodstawa"));
     captioned(0, 1, QStringLiteral("Identyfikator podatkowy NIP płatnika"));
     captioned(0, 4, QStringLiteral("Rok"));
-    text(0, QStringLiteral("A. MIEJSCE I CEL SKŁADANIA DEKLARACJI"), true);
+    pages.text(0, QStringLiteral("A. MIEJSCE I CEL SKŁADANIA DEKLARACJI"), true);
     {
-        QWidget* box = new QWidget(pages[0]);
+        QWidget* box = new QWidget(pages.page(0));
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         auto* caption = DeclarationLabel(
@@ -209,32 +192,33 @@ void TfrmEditPIT8AR_2007::buildPages()
         dbePoz_5Button = new QPushButton(QStringLiteral("..."), box);
         dbePoz_5Button->setObjectName(QStringLiteral("dbePoz_5Button"));
         row->addWidget(dbePoz_5Button, 0, Qt::AlignBottom);
-        whole(0, box);
+        pages.whole(0, box);
     }
     pair(6, QStringLiteral("Cel złożenia formularza"), QStringLiteral("złożenie deklaracji"),
         QStringLiteral("korekta deklaracji"), dbePoz_6_1, dbePoz_6_2);
-    text(0, QStringLiteral("B. DANE IDENTYFIKACYJNE PŁATNIKA"), true);
+    pages.text(0, QStringLiteral("B. DANE IDENTYFIKACYJNE PŁATNIKA"), true);
     pair(7, QStringLiteral("Rodzaj płatnika"), QStringLiteral("płatnik niebędący osobą fizyczną"),
         QStringLiteral("osoba fizyczna"), dbePoz_7_1, dbePoz_7_2);
     captioned(0, 8, QStringLiteral("Nazwa pełna, REGON / Nazwisko, pierwsze imię, data urodzenia"));
     if (e.addressLayout) {
         static const char* const address[10] = {"Kraj", "Województwo", "Powiat", "Gmina", "Ulica",
             "Nr domu", "Nr lokalu", "Miejscowość", "Kod pocztowy", "Poczta"};
-        text(0, QStringLiteral("ADRES SIEDZIBY / ADRES ZAMIESZKANIA"), true);
+        pages.text(0, QStringLiteral("ADRES SIEDZIBY / ADRES ZAMIESZKANIA"), true);
         for (int i = 0; i < 10; ++i)
             captioned(0, 9 + i, QString::fromUtf8(address[i]));
     }
-    text(0, QStringLiteral("C. ZESTAWIENIE KWOT ZRYCZAŁTOWANEGO PODATKU ZA POSZCZEGÓLNE MIESIĄCE"),
+    pages.text(0,
+        QStringLiteral("C. ZESTAWIENIE KWOT ZRYCZAŁTOWANEGO PODATKU ZA POSZCZEGÓLNE MIESIĄCE"),
         true);
 
     // The sixteen rows of section C, six months a line.
     for (int r = 1; r <= 16; ++r) {
         const int first = e.rowPosition(r, 1);
         const int page = pageOf(first);
-        QWidget* parent = pages[size_t(page)];
-        text(page, QStringLiteral("Wiersz ") + QString::number(r), r >= 14);
+        QWidget* parent = pages.page(page);
+        pages.text(page, QStringLiteral("Wiersz ") + QString::number(r), r >= 14);
         for (int start = 0; start < 12; start += 6) {
-            const int row = next(page);
+            const int row = pages.next(page);
             for (int i = start; i < start + 6; ++i) {
                 const int n = first + i;
                 auto* cell = new QWidget(parent);
@@ -244,18 +228,19 @@ void TfrmEditPIT8AR_2007::buildPages()
                         + QStringLiteral("   ") + QString::number(n) + QLatin1Char('.'),
                     cell));
                 column->addWidget(edit(n, cell));
-                grids[size_t(page)]->addWidget(cell, row, i - start);
+                pages.grid(page)->addWidget(cell, row, i - start);
             }
         }
     }
 
-    text(3, QStringLiteral("D. DANE IDENTYFIKACYJNE OSOBY WYPEŁNIAJĄCEJ DEKLARACJĘ"), true);
+    pages.text(3, QStringLiteral("D. DANE IDENTYFIKACYJNE OSOBY WYPEŁNIAJĄCEJ DEKLARACJĘ"), true);
     captioned(3, e.signerPosition(), QStringLiteral("Imię"));
     captioned(3, e.signerPosition() + 1, QStringLiteral("Nazwisko"));
     for (size_t i = 0; i < 4; ++i) {
-        grids[i]->setRowStretch(next(int(i)), 1);
-        text(int(i), QStringLiteral("PIT-8AR   ") + QString::number(i + 1) + QStringLiteral("/4"));
-        QRBand[i]->setWidget(pages[i]);
+        pages.grid(int(i))->setRowStretch(pages.next(int(i)), 1);
+        pages.text(
+            int(i), QStringLiteral("PIT-8AR   ") + QString::number(i + 1) + QStringLiteral("/4"));
+        QRBand[i]->setWidget(pages.page(int(i)));
     }
 }
 
@@ -324,7 +309,7 @@ void TfrmEditPIT8AR_2007::CalculateDeclaration()
     context.firm = CurrentFirm;
     context.options = &CurrentFirmOptions;
     context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
-    UseCalculationProgress(context, this);
+    context.progress = CalculationProgress(this);
     calculation.CalculateDeclaration(EditSet->fieldByName(QStringLiteral("Rok")).asInteger(),
         *ContractsDataSet, *bills, context);
 }

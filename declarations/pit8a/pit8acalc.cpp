@@ -146,7 +146,7 @@ void Pit8ACalculation::fillPayer(int year, int month, const QvFirmData& firm)
 void Pit8ACalculation::CalculateDeclaration(int year, int month, db::Dataset& contracts,
     db::QueryDataset& bills, const Pit8ARContext& context)
 {
-    const ProgressEnd progressEnd(context.progressEnd);
+    const ProgressEnd progressEnd(context.progress);
     const QScopedValueRollback<bool> busy(busy_, true);
 
     const QDate monthStart(year, month, 1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declarations/uqvydfabrykapit.h"
+#include "declarations/declarationeditor.h"
 
 #include <QHash>
 

@@ -155,7 +155,7 @@ void Pit8ARCalculation::setAmount(int n, sys::Currency value)
 void Pit8ARCalculation::CalculateDeclaration(
     int year, db::Dataset& contracts, db::QueryDataset& bills, const Pit8ARContext& context)
 {
-    const ProgressEnd progressEnd(context.progressEnd);
+    const ProgressEnd progressEnd(context.progress);
     const QScopedValueRollback<bool> busy(busy_, true);
 
     if (context.firm)
@@ -168,8 +168,7 @@ void Pit8ARCalculation::CalculateDeclaration(
         for (int m = 1; m <= 12; ++m)
             setAmount(edition_.rowPosition(r, m), sys::Currency());
 
-    if (context.progressStart)
-        context.progressStart(12);
+    context.progress.Start(12);
 
     const QHash<int, int> contractTypes = ContractTypes(contracts);
     for (int m = 1; m <= 12; ++m) {
@@ -198,8 +197,7 @@ void Pit8ARCalculation::CalculateDeclaration(
         }
         for (const auto& [r, sum] : sums)
             setAmount(edition_.rowPosition(r, m), sum);
-        if (context.progressStep)
-            context.progressStep();
+        context.progress.Step();
     }
 
     const FirmOptions* options = context.options;

@@ -52,9 +52,7 @@ struct Pit8ARContext {
     const QvFirmData* firm = nullptr; // nullptr: the payer's positions stay as they are
     const FirmOptions* options = nullptr; // nullptr: no signer, no payer's remuneration
     QString userName; // NAZWA of the logged-in user
-    std::function<void(int max)> progressStart; // "Przeliczanie Deklaracji PIT"
-    std::function<void()> progressStep; // once a month
-    std::function<void()> progressEnd; // also after an error
+    DeclarationProgress progress; // "Przeliczanie Deklaracji PIT", a step a month
 };
 
 // The PIT-8AR of one edition over one record of `positions` holding the

@@ -6,8 +6,8 @@
 #include "common/rounding.h"
 #include "common/texthelpers.h"
 #include "declarations/declarationcalculation.h"
-#include "declarations/pdf/pdfdeclarationdata.h"
-#include "declarations/pdf/pdffields.h"
+#include "declarations/pdfkit/pdfdeclarationdata.h"
+#include "declarations/pdfkit/pdffields.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/error.h"
@@ -117,8 +117,7 @@ void Pit8ARPdfCalculation::CalculateDeclaration(
         }
         for (const auto& [r, sum] : sums)
             setAmount(Pit8ARPdfEdition::rowField(r, m), sum);
-        if (context.progressStep)
-            context.progressStep();
+        context.progress.Step();
     }
     fillSigner(context);
 }

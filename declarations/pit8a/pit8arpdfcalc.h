@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declarations/pdf/pdffields.h"
+#include "declarations/pdfkit/pdffields.h"
 
 #include <array>
 

@@ -68,35 +68,7 @@ TfrmEditPIT8b_2002::TfrmEditPIT8b_2002(QWidget* owner, int edition)
 void TfrmEditPIT8b_2002::buildPages()
 {
     const Pit8BEdition& e = Edition();
-    std::array<QGridLayout*, 2> grids{};
-    std::array<QWidget*, 2> pages{};
-    for (size_t i = 0; i < 2; ++i) {
-        pages[i] = new QWidget;
-        pages[i]->setAutoFillBackground(true);
-        pages[i]->setBackgroundRole(QPalette::Base);
-        grids[i] = new QGridLayout(pages[i]);
-        for (int column = 0; column < 4; ++column)
-            grids[i]->setColumnStretch(column, 1);
-    }
-    const auto next = [&](int page) { return grids[size_t(page)]->rowCount(); };
-    const auto whole
-        = [&](int page, QWidget* w) { grids[size_t(page)]->addWidget(w, next(page), 0, 1, 4); };
-    const auto text = [&](int page, const QString& t, bool bold = false) {
-        whole(page, DeclarationLabel(t, pages[size_t(page)], bold));
-    };
-    const auto choice = [&](int page, int n, const QString& caption, const QStringList& items,
-                            const QStringList& values) {
-        auto* group = new ui::DbRadioGroup(caption, pages[size_t(page)]);
-        group->setObjectName(QStringLiteral("dbePoz_") + QString::number(n));
-        group->setProperty("Tag", 0);
-        group->setItems(items);
-        group->setValues(values);
-        group->setColumns(2);
-        group->setDataSource(dsDeklaracja);
-        group->setDataField(PositionFieldName(n));
-        dbePoz[size_t(n)] = group;
-        whole(page, group);
-    };
+    DeclarationPages pages(2, 4);
     const auto edit = [&](int n, QWidget* parent) -> QWidget* {
         QWidget* control = nullptr;
         if (n == 1 || n == 4) {
@@ -117,23 +89,23 @@ void TfrmEditPIT8b_2002::buildPages()
         return control;
     };
     const auto captioned = [&](int page, int n, const QString& caption) {
-        QWidget* box = new QWidget(pages[size_t(page)]);
+        QWidget* box = new QWidget(pages.page(page));
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(
             DeclarationLabel(QString::number(n) + QStringLiteral(". ") + caption, box));
         column->addWidget(edit(n, box));
-        whole(page, box);
+        pages.whole(page, box);
     };
 
-    text(0, QStringLiteral("PIT-8B"), true);
+    pages.text(0, QStringLiteral("PIT-8B"), true);
     captioned(0, 1, QStringLiteral("Identyfikator podatkowy NIP płatnika"));
     captioned(0, 4, QStringLiteral("Rok"));
     captioned(0, 5, QStringLiteral("Urząd skarbowy"));
-    choice(0, 6, QStringLiteral("6. Rodzaj płatnika"),
+    dbePoz[6] = pages.choice(0, 6, 0, QStringLiteral("6. Rodzaj płatnika"),
         {QStringLiteral("1. płatnik nie będący osobą fizyczną"),
             QStringLiteral("2. osoba fizyczna")},
-        {QStringLiteral("T"), QStringLiteral("N")});
+        {QStringLiteral("T"), QStringLiteral("N")}, dsDeklaracja, PositionFieldName(6));
     captioned(0, 7, QStringLiteral("Nazwa pełna / Nazwisko, pierwsze imię, data urodzenia"));
     static const char* const payer[10] = {"Kraj", "Województwo", "Powiat", "Gmina", "Ulica",
         "Nr domu", "Nr lokalu", "Miejscowość", "Kod pocztowy", "Poczta"};
@@ -150,11 +122,11 @@ void TfrmEditPIT8b_2002::buildPages()
 
     // Section D.1 as a table: przychód, koszty, dochód, zaliczka.
     {
-        const int row = next(1);
+        const int row = pages.next(1);
         const char* const heads[4] = {"Przychód", "Koszty", "Dochód", "Zaliczka"};
         for (int c = 0; c < 4; ++c)
-            grids[1]->addWidget(
-                DeclarationLabel(QString::fromUtf8(heads[c]), pages[1], true), row, c);
+            pages.grid(1)->addWidget(
+                DeclarationLabel(QString::fromUtf8(heads[c]), pages.page(1), true), row, c);
     }
     std::vector<Pit8BRow> rows(e.typeRows.begin(), e.typeRows.end());
     rows.push_back(e.managerial);
@@ -162,31 +134,32 @@ void TfrmEditPIT8b_2002::buildPages()
     std::sort(rows.begin(), rows.end(),
         [](const Pit8BRow& a, const Pit8BRow& b) { return a.przychod < b.przychod; });
     for (const Pit8BRow& r : rows) {
-        const int line = next(1);
+        const int line = pages.next(1);
         const int cells[4] = {r.przychod, r.koszty, r.dochod, r.zaliczka};
         for (int c = 0; c < 4; ++c) {
             if (!cells[c])
                 continue;
-            auto* cell = new QWidget(pages[1]);
+            auto* cell = new QWidget(pages.page(1));
             auto* column = new QVBoxLayout(cell);
             column->setContentsMargins(0, 0, 0, 0);
             column->addWidget(DeclarationLabel(QString::number(cells[c]) + QLatin1Char('.'), cell));
             column->addWidget(edit(cells[c], cell));
-            grids[1]->addWidget(cell, line, c);
+            pages.grid(1)->addWidget(cell, line, c);
         }
     }
     for (int n = e.total.zaliczka + 1; n <= e.lastAmount; ++n)
         captioned(1, n, QString());
-    choice(1, e.attachment, QString::number(e.attachment) + QStringLiteral(". Załączniki"),
+    dbePoz[size_t(e.attachment)] = pages.choice(1, e.attachment, 0,
+        QString::number(e.attachment) + QStringLiteral(". Załączniki"),
         e.year == 2002 ? QStringList{QStringLiteral("1. tak"), QStringLiteral("2. nie")}
                        : QStringList{QStringLiteral("1. Tak"), QStringLiteral("2. Nie")},
-        {QStringLiteral("1"), QStringLiteral("2")});
+        {QStringLiteral("1"), QStringLiteral("2")}, dsDeklaracja, PositionFieldName(e.attachment));
     captioned(1, e.attachment + 1, QStringLiteral("Imię"));
     captioned(1, e.attachment + 2, QStringLiteral("Nazwisko"));
     captioned(1, e.positionCount, QStringLiteral("Data wypełnienia"));
     for (size_t i = 0; i < 2; ++i) {
-        grids[i]->setRowStretch(next(int(i)), 1);
-        QRBand[i]->setWidget(pages[i]);
+        pages.grid(int(i))->setRowStretch(pages.next(int(i)), 1);
+        QRBand[i]->setWidget(pages.page(int(i)));
     }
 }
 
@@ -257,9 +230,9 @@ void TfrmEditPIT8b_2002::CalculateDeclaration()
     context.options = &CurrentFirmOptions;
     context.userName = CurrentUser ? CurrentUser->Nazwa : QString();
     context.today = sys::today();
-    UseCalculationProgress(context, this);
+    context.progress = CalculationProgress(this);
     const QString progressCaption = QString::fromUtf8(Edition().progressCaption);
-    context.progressStart = [this, progressCaption](int max) {
+    context.progress.start = [this, progressCaption](int max) {
         StartCalculationProgress(this, max);
         frmProgressAll->setWindowTitle(progressCaption);
         frmProgressAll->lbInfo->setText(progressCaption);

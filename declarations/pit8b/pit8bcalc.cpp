@@ -151,7 +151,7 @@ void Pit8BCalculation::fillPerson(db::Dataset& person)
 void Pit8BCalculation::CalculateDeclaration(int year, db::Dataset& person, db::Dataset& contracts,
     db::Dataset& bills, const Pit8BContext& context)
 {
-    const ProgressEnd progressEnd(context.progressEnd);
+    const ProgressEnd progressEnd(context.progress);
     const QScopedValueRollback<bool> busy(busy_, true);
 
     if (context.firm)
@@ -165,8 +165,7 @@ void Pit8BCalculation::CalculateDeclaration(int year, db::Dataset& person, db::D
     const QHash<int, int> contractTypes = ContractTypes(contracts);
     if (!bills.isActive())
         bills.open();
-    if (context.progressStart)
-        context.progressStart(bills.recordCount());
+    context.progress.Start(bills.recordCount());
     const auto add = [this](int n, const db::Field& field) {
         if (n)
             pos(n).setAsCurrency(amount(n) + amountOf(field));
@@ -201,8 +200,7 @@ void Pit8BCalculation::CalculateDeclaration(int year, db::Dataset& person, db::D
                 pos(r.dochod).setAsCurrency(
                     amount(r.przychod) - (r.koszty ? amount(r.koszty) : sys::Currency()));
         }
-        if (context.progressStep)
-            context.progressStep();
+        context.progress.Step();
     }
 
     pos(edition_.attachment).setAsString(QStringLiteral("2"));

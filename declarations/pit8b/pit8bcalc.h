@@ -53,9 +53,7 @@ struct Pit8BContext {
     const FirmOptions* options = nullptr; // nullptr: no signer, no fee
     QString userName; // NAZWA of the logged-in user
     QDate today; // the date of filling
-    std::function<void(int max)> progressStart; // the edition's caption
-    std::function<void()> progressStep; // once a bill
-    std::function<void()> progressEnd; // also after an error
+    DeclarationProgress progress; // the edition's caption, a step per bill
 };
 
 // One person's PIT-8B of one edition over one record of `positions` holding

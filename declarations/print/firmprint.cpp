@@ -3,7 +3,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/wydruku.h"
-#include "declarations/pdf/uqvyddrukowaniedeklaracjipdf.h"
+#include "declarations/print/uqvyddrukowaniedeklaracjipdf.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 

@@ -30,4 +30,14 @@ void rebuildTable(Session& session, const QString& folderPath, const TableDef& t
     session.refreshSchema();
 }
 
+bool runRebuildStep(Session& session, const QString& folderPath, int version,
+    void (*registerTables)(Catalogue&), const QString& name)
+{
+    return runUpgradeStep(session, folderPath, version, [&](Session& s) {
+        Catalogue tables;
+        registerTables(tables);
+        rebuildTable(s, folderPath, *tables.find(name));
+    });
+}
+
 } // namespace db

@@ -4,6 +4,7 @@
 
 namespace db {
 
+class Catalogue;
 class Session;
 class TableDef;
 
@@ -12,5 +13,11 @@ class TableDef;
 // cannot change a column's declared width in place. Meant for an upgrade step,
 // inside its transaction.
 void rebuildTable(Session& session, const QString& folderPath, const TableDef& table);
+
+// The upgrade step to `version` (runUpgradeStep) that rebuilds the table
+// `name` as the catalogue that `registerTables` fills defines it; the
+// catalogue is made only when the step runs. True when it ran.
+bool runRebuildStep(Session& session, const QString& folderPath, int version,
+    void (*registerTables)(Catalogue&), const QString& name);
 
 } // namespace db

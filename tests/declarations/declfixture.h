@@ -7,7 +7,7 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "declarations/declarationstore.h"
-#include "declarations/uqvydfabrykapit.h"
+#include "declarations/factory/uqvydfabrykapit.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"

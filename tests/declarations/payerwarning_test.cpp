@@ -1,4 +1,4 @@
-#include "declarations/pdf/qvpdfdeklaracji.h"
+#include "declarations/pdfkit/qvpdfdeklaracji.h"
 #include "declfixture.h"
 
 #include "tests/support/sandbox.h"

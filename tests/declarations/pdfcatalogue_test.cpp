@@ -1,4 +1,4 @@
-#include "declarations/pdf/qvpdfdeklaracji.h"
+#include "declarations/pdfkit/qvpdfdeklaracji.h"
 
 #include "common/msgbox.h"
 #include "tests/support/sandbox.h"

@@ -1,4 +1,4 @@
-#include "declarations/pdf/qvmenedzerpdfowdeklaracji.h"
+#include "declarations/pdfkit/qvmenedzerpdfowdeklaracji.h"
 
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"

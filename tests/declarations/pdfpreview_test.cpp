@@ -1,4 +1,4 @@
-#include "declarations/pdf/qvdeclararationpreview.h"
+#include "declarations/pdfkit/qvdeclararationpreview.h"
 
 #include "common/msgbox.h"
 #include "common/wydrukdialog.h"

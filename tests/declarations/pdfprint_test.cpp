@@ -1,4 +1,4 @@
-#include "declarations/pdf/uqvyddrukowaniedeklaracjipdf.h"
+#include "declarations/print/uqvyddrukowaniedeklaracjipdf.h"
 #include "declfixture.h"
 
 #include "common/msgbox.h"

@@ -60,9 +60,9 @@ protected:
         context.userName = QStringLiteral("Anna Nowak");
         context.workingYear = A_Rok;
         context.inform = [this](const QString& text) { informed << text; };
-        context.progressStart = [this](int max) { progressMax = max; };
-        context.progressStep = [this] { ++steps; };
-        context.progressEnd = [this] { ++ended; };
+        context.progress.start = [this](int max) { progressMax = max; };
+        context.progress.step = [this] { ++steps; };
+        context.progress.end = [this] { ++ended; };
         Pit11Calculation calculation(positions, person, *rows, *DataSetMatrix[2], *bills);
         calculation.calculate(recalculate, ready, id, context);
     }

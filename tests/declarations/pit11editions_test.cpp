@@ -3,7 +3,7 @@
 #include "declfixture.h"
 
 #include "data/dmprc.h"
-#include "declarations/uqvydfabrykapit.h"
+#include "declarations/factory/uqvydfabrykapit.h"
 #include "hr/findperson.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"

@@ -1,5 +1,5 @@
+#include "declarations/factory/uqvydfabrykapit.h"
 #include "declarations/pit11/edpit11_2014.h"
-#include "declarations/uqvydfabrykapit.h"
 #include "declfixture.h"
 
 #include "common/progressall.h"

@@ -1,4 +1,4 @@
-#include "declarations/pdf/pdfdeclarationdata.h"
+#include "declarations/pdfkit/pdfdeclarationdata.h"
 #include "declarations/pit11/edpit11_2016.h"
 #include "declfixture.h"
 

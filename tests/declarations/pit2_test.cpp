@@ -1,5 +1,5 @@
+#include "declarations/factory/uqvydfabrykapit.h"
 #include "declarations/pit2/edpit2_2003.h"
-#include "declarations/uqvydfabrykapit.h"
 #include "declfixture.h"
 
 #include "data/dmprc.h"

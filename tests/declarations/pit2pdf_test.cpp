@@ -1,6 +1,6 @@
-#include "declarations/pdf/pdfdeclarationdata.h"
+#include "declarations/factory/uqvydfabrykapit.h"
+#include "declarations/pdfkit/pdfdeclarationdata.h"
 #include "declarations/pit2/edpit2_2017.h"
-#include "declarations/uqvydfabrykapit.h"
 #include "declfixture.h"
 
 #include "data/dmprc.h"

@@ -66,9 +66,9 @@ public:
         context.firm = &firmRecord;
         context.options = &CurrentFirmOptions;
         context.userName = QStringLiteral("Anna Maria Nowak");
-        context.progressStart = [this](int max) { progressMax = max; };
-        context.progressStep = [this] { ++steps; };
-        context.progressEnd = [this] { ++ended; };
+        context.progress.start = [this](int max) { progressMax = max; };
+        context.progress.step = [this] { ++steps; };
+        context.progress.end = [this] { ++ended; };
         calc.CalculateDeclaration(
             year, person, *rows, *DataSetMatrix[2], *bills, scale(year), context);
     }

@@ -1,5 +1,5 @@
+#include "declarations/factory/uqvydfabrykapit.h"
 #include "declarations/pit40/edpit40_2014.h"
-#include "declarations/uqvydfabrykapit.h"
 #include "declfixture.h"
 
 #include "common/progressall.h"

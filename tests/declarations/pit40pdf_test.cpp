@@ -1,4 +1,4 @@
-#include "declarations/pdf/pdfdeclarationdata.h"
+#include "declarations/pdfkit/pdfdeclarationdata.h"
 #include "declarations/pit40/edpit40_2016.h"
 #include "declarations/pit40/pit40pdfcalc.h"
 #include "declfixture.h"

@@ -60,9 +60,9 @@ public:
         context.options = &CurrentFirmOptions;
         context.userName = QStringLiteral("Jan Kowalski");
         context.workingYear = A_Rok;
-        context.progressStart = [this](int max) { progressMax = max; };
-        context.progressStep = [this] { ++steps; };
-        context.progressEnd = [this] { ++ended; };
+        context.progress.start = [this](int max) { progressMax = max; };
+        context.progress.step = [this] { ++steps; };
+        context.progress.end = [this] { ++ended; };
         calc.CalculateDeclaration(
             2006, month, *rows, *DataSetMatrix[2], *bills, *DataSetMatrix[4], context);
     }

@@ -41,9 +41,9 @@ public:
         context.options = &CurrentFirmOptions;
         context.userName = userName;
         context.workingYear = A_Rok;
-        context.progressStart = [this](int max) { progressMax = max; };
-        context.progressStep = [this] { ++steps; };
-        context.progressEnd = [this] { ++ended; };
+        context.progress.start = [this](int max) { progressMax = max; };
+        context.progress.step = [this] { ++steps; };
+        context.progress.end = [this] { ++ended; };
         calc.CalculateDeclaration(year, *rows, *DataSetMatrix[2], *bills, context);
     }
 

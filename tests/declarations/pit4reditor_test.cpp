@@ -1,7 +1,7 @@
+#include "declarations/factory/uqvydfabrykapit.h"
 #include "declarations/pit4r/edpit4r_v3a.h"
 #include "declarations/pit4r/edpit4r_v4.h"
 #include "declarations/pit4r/edpit4r_v5.h"
-#include "declarations/uqvydfabrykapit.h"
 #include "declfixture.h"
 
 #include "common/progressall.h"

@@ -1,5 +1,5 @@
-#include "declarations/pdf/pdfdeclarationdata.h"
-#include "declarations/pdf/qvdeclararationpreview.h"
+#include "declarations/pdfkit/pdfdeclarationdata.h"
+#include "declarations/pdfkit/qvdeclararationpreview.h"
 #include "declarations/pit4r/edpit4r_v6.h"
 #include "declarations/pit4r/edpit4r_v7.h"
 #include "declarations/pit4r/edpit4r_v8.h"

@@ -39,9 +39,9 @@ public:
         context.firm = &firmRecord;
         context.options = &CurrentFirmOptions;
         context.userName = QStringLiteral("Jan Kowalski");
-        context.progressStart = [this](int max) { progressMax = max; };
-        context.progressStep = [this] { ++steps; };
-        context.progressEnd = [this] { ++ended; };
+        context.progress.start = [this](int max) { progressMax = max; };
+        context.progress.step = [this] { ++steps; };
+        context.progress.end = [this] { ++ended; };
         calc.CalculateDeclaration(year, *DataSetMatrix[1], *bills, context);
     }
 

@@ -1,5 +1,5 @@
+#include "declarations/factory/uqvydfabrykapit.h"
 #include "declarations/pit8a/edpit8ar_2007.h"
-#include "declarations/uqvydfabrykapit.h"
 #include "declfixture.h"
 
 #include "common/progressall.h"

@@ -1,4 +1,4 @@
-#include "declarations/pdf/pdfdeclarationdata.h"
+#include "declarations/pdfkit/pdfdeclarationdata.h"
 #include "declarations/pit8a/edpit8ar_2016.h"
 #include "declarations/pit8a/pit8arpdfcalc.h"
 #include "declfixture.h"

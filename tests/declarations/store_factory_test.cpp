@@ -1,9 +1,9 @@
 #include "declarations/declarationstore.h"
+#include "declarations/factory/uqvydfabrykapit.h"
 #include "declarations/pit11/uqvydpit11editparent.h"
 #include "declarations/pit2/pit2calc.h"
 #include "declarations/uqvinterfaces.h"
 #include "declarations/uqvydeclarationparent.h"
-#include "declarations/uqvydfabrykapit.h"
 #include "declfixture.h"
 
 #include "data/dmprc.h"

@@ -3,7 +3,7 @@
 #include "common/msgbox.h"
 #include "common/shblad.h"
 #include "declarations/edeklaracje/registeredeklaracje.h"
-#include "declarations/pdf/qvpdfdeklaracji.h"
+#include "declarations/pdfkit/qvpdfdeklaracji.h"
 #include "platform/sys/clock.h"
 #include "tests/declarations/edeklfixture.h"
 #include "tests/framework/brbank_fixture.h"

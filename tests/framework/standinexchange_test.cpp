@@ -4,7 +4,7 @@
 #include "common/importfile.h"
 #include "common/msgbox.h"
 #include "common/qw/qwapi.h"
-#include "common/qwreportview.h"
+#include "common/qw/qwreportview.h"
 #include "common/uqwprogressform.h"
 #include "platform/db/memorydataset.h"
 #include "platform/sys/process.h"

@@ -2,7 +2,7 @@
 
 #include "common/wydrukdialog.h"
 #include "declarations/declarationstore.h"
-#include "declarations/pdf/qvpdfdeklaracji.h"
+#include "declarations/pdfkit/qvpdfdeklaracji.h"
 #include "tests/mainwindow/shellfixture.h"
 #include "tests/support/sandbox.h"
 

@@ -1,5 +1,5 @@
 #include "common/globvar.h"
-#include "declarations/pdf/pdfkit.h"
+#include "declarations/pdfkit/pdfkit.h"
 #include "declarations/pit2/edpit2_2017.h"
 #include "framework/brbank.h"
 #include "hr/findperson.h"

@@ -1,4 +1,4 @@
-#include "declarations/pdf/pdfkit.h"
+#include "declarations/pdfkit/pdfkit.h"
 #include "declarations/pit40/edpit40_2016.h"
 #include "framework/brbank.h"
 #include "hr/findperson.h"

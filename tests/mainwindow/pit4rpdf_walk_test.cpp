@@ -1,4 +1,4 @@
-#include "declarations/pdf/pdfkit.h"
+#include "declarations/pdfkit/pdfkit.h"
 #include "declarations/pit4r/edpit4r_v6.h"
 #include "declarations/pit4r/edpit4r_v8.h"
 #include "framework/brbank.h"

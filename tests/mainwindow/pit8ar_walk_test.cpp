@@ -1,6 +1,6 @@
 #include "common/wydruku.h"
-#include "declarations/pdf/pdfkit.h"
-#include "declarations/pdf/qvpdfdeklaracji.h"
+#include "declarations/pdfkit/pdfkit.h"
+#include "declarations/pdfkit/qvpdfdeklaracji.h"
 #include "declarations/pit8a/edpit8ar_2007.h"
 #include "declarations/pit8a/edpit8ar_2016.h"
 #include "framework/brbank.h"

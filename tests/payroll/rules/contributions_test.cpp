@@ -1,0 +1,487 @@
+#include "payroll/rules/tax.h"
+#include "payroll/rules/zus.h"
+
+#include "data/funduszpracy.h"
+#include "payroll/forms/browseetat.h"
+#include "payroll/row/payrollrowcalc.h"
+#include "platform/db/tabledataset.h"
+#include "platform/db/transaction.h"
+#include "tests/payroll/rules/zustax_fixture.h"
+#include "tests/support/ui_seams.h"
+#include "zus/kedu/kedurecords.h"
+
+#include <QRegularExpression>
+#include <utility>
+
+namespace {
+
+const bool seamsInstalled = (test::installUiSeams(), true);
+
+using zustaxtest::zl;
+using zustaxtest::ZusTest;
+
+// ---- the arithmetic ----
+
+TEST(ZusArithmetic, TheYearlyCapOfThePensionBase)
+{
+    // Cap 68700 (2004). The additional list's part keeps what the cap
+    // leaves of it, at most the list's sum; the whole base the rest of the
+    // cap, at most the contribution base.
+    const struct {
+        const char* name;
+        long double przychodZUS;
+        PodstawyEmerytalne przed;
+        long double naras;
+        long double dodatSuma;
+        PodstawyEmerytalne po;
+    } cases[] = {
+        {"below the cap", 5000, {5000, 0}, 60000, 0, {5000, 0}},
+        {"exactly at the cap", 5000, {5000, 0}, 63700, 0, {5000, 0}},
+        {"2000.00 left of the cap", 5000, {5000, 0}, 66700, 0, {2000, 0}},
+        {"cap already passed", 5000, {5000, 0}, 70000, 0, {0, 0}},
+        {"list part cut to what is left", 4000, {4000, 1000}, 68200, 1000, {500, 500}},
+        {"list part at most the list's sum", 4500, {4500, 1500}, 67500, 1000, {1200, 1000}},
+        {"list part under the cap stays", 4000, {4000, 1000}, 66000, 1000, {2700, 1000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PodstawyEmerytalne po
+            = OgraniczPodstawyEmerytalne(c.przychodZUS, c.przed, c.naras, 68700, c.dodatSuma);
+        EXPECT_EQ(zl(double(po.PrzychodZUSEmer)), zl(double(c.po.PrzychodZUSEmer)));
+        EXPECT_EQ(zl(double(po.PrzychodZUSEmerDodatk)), zl(double(c.po.PrzychodZUSEmerDodatk)));
+    }
+}
+
+TEST(ZusArithmetic, TheAgeExemptionFromTheFunds)
+{
+    // The count of days from the birth to the first of the payment month
+    // (both included) is 20090 on the first day of 1955 and 21916 on the
+    // first day of 1960, read as dates from 1899-12-30.
+    const QDate lipiec(2009, 7, 1);
+    const struct {
+        const char* name;
+        QDate wyplata;
+        QDate urodzenie;
+        bool plec;
+        bool zwolniony;
+    } cases[] = {
+        {"1954-03-15 (20198 days), Plec False", QDate(2009, 7, 20), QDate(1954, 3, 15), false,
+            true},
+        {"1954-03-15, Plec True", QDate(2009, 7, 20), QDate(1954, 3, 15), true, false},
+        {"paid before 2009-07-01", QDate(2009, 6, 30), QDate(1940, 1, 1), false, false},
+        {"20090 days", QDate(2009, 7, 31), lipiec.addDays(-20089), false, true},
+        {"20089 days", QDate(2009, 7, 31), lipiec.addDays(-20088), false, false},
+        {"21916 days, Plec True", lipiec, lipiec.addDays(-21915), true, true},
+        {"21915 days, Plec True", lipiec, lipiec.addDays(-21914), true, false},
+        {"no birth date", QDate(2010, 1, 10), QDate(), false, false},
+        {"no list", QDate(), QDate(1940, 1, 1), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ZwolnionyZFPWiek(c.wyplata, c.urodzenie, c.plec), c.zwolniony);
+    }
+}
+
+TEST(ZusArithmetic, TwelveMonthsAfterHiringSomeoneOutOfWork)
+{
+    const QString tak = QString(31, QLatin1Char('0')) + QLatin1Char('1');
+    const QDate zatrudnienie(2004, 5, 10);
+    const struct {
+        const char* name;
+        QString opcje;
+        int rok;
+        int miesiac;
+        bool zwolniony;
+    } cases[] = {
+        {"year of hiring", tak, 2004, 12, true},
+        {"next year before the month of hiring", tak, 2005, 4, true},
+        {"next year in the month of hiring", tak, 2005, 5, false},
+        {"two years on", tak, 2006, 1, false},
+        {"not out of work before", QString(32, QLatin1Char('0')), 2004, 6, false},
+        {"offset 30 is not the flag", QString(30, QLatin1Char('0')) + QStringLiteral("10"), 2004, 6,
+            false},
+        {"short string", QStringLiteral("1"), 2004, 6, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ZwolnionyZFP12Miesiecy(c.opcje, c.rok, c.miesiac, zatrudnienie), c.zwolniony);
+    }
+}
+
+TEST(ZusArithmetic, TaxableIncomeToWholeZlotyUnderTaxTypeOne)
+{
+    const struct {
+        long double dochod;
+        int typ;
+        double wynik;
+    } cases[] = {
+        {1234.56L, 1, 1235.00},
+        {1234.56L, 0, 1234.56},
+        {1234.49L, 1, 1234.00},
+        {1234.494L, 0, 1234.49},
+        {1234.495L, 0, 1234.50},
+        {-10, 0, 0},
+        {-0.4L, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(double(c.dochod));
+        EXPECT_EQ(zl(double(DochodDoOpodatkowania(c.dochod, c.typ))), zl(c.wynik));
+    }
+}
+
+// ---- the steps on a row ----
+
+TEST_F(ZusTest, AMonthAboveTheCapPaysPensionAndDisabilityOnWhatIsLeft)
+{
+    const struct {
+        const char* name;
+        double naras;
+        double emer;
+        double rent;
+        double emerPracodawcy;
+        double rentPracodawcy;
+    } cases[] = {
+        // 9.76 % and 1.5 % (6.5 % the employer's) of 2000.00.
+        {"2000.00 left of the cap", 66700, 195.20, 30.00, 195.20, 130.00},
+        {"cap already passed", 70000, 0, 0, 0, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        PayrollRowCalc& c = otworz({{"PlacaZasadnicza", 5000}});
+        c.Sumy.Przychodall = 5000;
+        c.NarasEmerZus = k.naras;
+        c.CalcZUS();
+        // Sickness, accident and the funds stay on the whole 5000.00.
+        sprawdz({{"PrzychodZUS", 5000}, {"PrzychodZUSEmer", k.naras > 68700 ? 0 : 2000},
+            {"ZUSKwotaEmeryt_Pracownik", k.emer}, {"ZUSKwotaRentowe_Pracownik", k.rent},
+            {"ZUSKwotaChorob_Pracownik", 122.50}, {"ZUSKwotaEmeryt_Pracodaw", k.emerPracodawcy},
+            {"ZUSKwotaRentowe_Pracodaw", k.rentPracodawcy}, {"ZUSKwotaWypadkow_Pracodaw", 90.00},
+            {"ZUSFP", 122.50}, {"ZUSFG", 5.00}, {"ZUSFEP", 0},
+            {"SumaZUS",
+                k.emer + k.rent + 122.50 + k.emerPracodawcy + k.rentPracodawcy + 90.00 + 122.50
+                    + 5.00}});
+        EXPECT_EQ(zl(double(c.Sumy.SumaZUSPracownika)), zl(k.emer + k.rent + 122.50));
+        EXPECT_EQ(
+            zl(double(c.Sumy.SumaZUSPracodawcy)), zl(k.emerPracodawcy + k.rentPracodawcy + 90.00));
+        EXPECT_TRUE(linie().isEmpty()) << linie().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(ZusTest, NothingIsComputedBeforeTheFirstFullRecalculation)
+{
+    PayrollRowCalc& c = otworz({{"PlacaZasadnicza", 5000}});
+    c.ObliczeniaWlaczone = false;
+    c.CalcZUS();
+    EXPECT_TRUE(c.tblEtaty().fieldByName(QStringLiteral("ZUSKwotaEmeryt_Pracownik")).isNull());
+    EXPECT_TRUE(c.tblEtaty().fieldByName(QStringLiteral("PrzychodZUS")).isNull());
+}
+
+TEST_F(ZusTest, TheFundsOfAnEmployeeExemptByAge)
+{
+    // A list paid on 2009-07-20; born 1954-03-15.
+    okres(2009, 7);
+    lista(2009, 7, QDate(2009, 7, 20));
+    stale(2009, 95790);
+    const struct {
+        bool plec;
+        double fp;
+        double fg;
+    } cases[] = {{false, 0, 0}, {true, 73.50, 3.00}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.plec);
+        PayrollRowCalc& c = otworz(
+            {{"PlacaZasadnicza", 3000}}, {{"DataUrodzenia", QDate(1954, 3, 15)}, {"Plec", k.plec}});
+        c.CalcZUS();
+        sprawdz({{"ZUSFP", k.fp}, {"ZUSFG", k.fg}, {"ZUSKwotaEmeryt_Pracodaw", 292.80}});
+    }
+}
+
+TEST_F(ZusTest, TheFundsOfAnEmployeeHiredOutOfWork)
+{
+    // Hired 2003-06-02 after being out of work: exempt until May 2004.
+    const qint64 id = pracownik(
+        QDate(2003, 6, 2), {}, {{"OpcjePerson", QString(31, QLatin1Char('0')) + QLatin1Char('1')}});
+    PayrollRowCalc& c = edytuj(wiersz(id, stawki({{"PlacaZasadnicza", 3000}})));
+    c.ObliczeniaWlaczone = true;
+    c.NarasEmerZus = 0;
+    c.CalcZUS();
+    sprawdz({{"ZUSFP", 0}, {"ZUSFG", 0}, {"ZUSKwotaWypadkow_Pracodaw", 54.00}});
+}
+
+// The Labour Fund only where the month's base over the person's titles
+// reaches the minimum wage (2000.00 here), a month worked in part taken as a
+// whole month; FGŚP stays on every row.
+TEST_F(ZusTest, TheLabourFundOnlyFromTheMinimumWage)
+{
+    addDictionaryRow(
+        QStringLiteral("d0019Y&D"), {{"Rok", 2004}, {"Data", QDate(2004, 1, 1)}, {"Kwota", 2000}});
+    const struct {
+        const char* name;
+        QVariantMap row;
+        double billBase; // a bill of the same person dated in the list's month
+        double fp;
+        double fg;
+    } cases[] = {
+        {"half time, 562.50", {{"PlacaZasadnicza", 562.50}}, 0, 0, 0.56},
+        {"1999.99", {{"PlacaZasadnicza", 1999.99}}, 0, 0, 2.00},
+        {"the minimum wage", {{"PlacaZasadnicza", 2000}}, 0, 49.00, 2.00},
+        {"1500.00 and a bill of 500.00", {{"PlacaZasadnicza", 1500}}, 500, 36.75, 1.50},
+        {"1500.00 and a bill of 499.99", {{"PlacaZasadnicza", 1500}}, 499.99, 0, 1.50},
+        {"half the working days sick, 1000.00",
+            {{"PlacaZasadnicza", 1000}, {"DniPracy", 20}, {"DniChorobyPrac80", 10}}, 0, 24.50,
+            1.00},
+        {"a quarter unpaid, 1200.00",
+            {{"PlacaZasadnicza", 1200}, {"DniPracy", 20}, {"DniUrlopuBezp", 5}}, 0, 0, 1.20},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        yd->execSql(QStringLiteral("DELETE FROM \"FRach_YD\""), {}, firm);
+        PayrollRowCalc& c = otworz(k.row);
+        if (k.billBase != 0)
+            addFirmRow(QStringLiteral("FRach_YD"),
+                {{"Pracownik", c.tblEtaty().fieldByName(QStringLiteral("Pracownik")).asInteger()},
+                    {"DataRachunku", QDate(2004, 3, 10)}, {"ZUSNaWypadkowe", k.billBase}});
+        c.CalcZUS();
+        sprawdz({{"ZUSFP", k.fp}, {"ZUSFG", k.fg}});
+    }
+}
+
+// A title saved after another that lifts the person's month over the minimum
+// wage brings the Labour Fund to the earlier title too, and deleting it takes
+// the fund away again: the stored amounts and the DRA's sum follow.
+TEST_F(ZusTest, ATitleThatCrossesTheMinimumWageMovesTheLabourFundOfTheMonthsOtherTitles)
+{
+    addDictionaryRow(
+        QStringLiteral("d0019Y&D"), {{"Rok", 2004}, {"Data", QDate(2004, 1, 1)}, {"Kwota", 2000}});
+    PayrollRowCalc& c = otworz({{"PlacaZasadnicza", 1000}});
+    const int osoba = c.tblEtaty().fieldByName(QStringLiteral("Pracownik")).asInteger();
+    // A bill of 1500.00 saved first: alone below the minimum wage, no fund.
+    const qint64 rachunek = addFirmRow(QStringLiteral("FRach_YD"),
+        {{"Pracownik", osoba}, {"DataRachunku", QDate(2004, 3, 10)}, {"SkladkaZUSTyp", 1},
+            {"Przychod", 1500}, {"ZUSNaWypadkowe", 1500}, {"StopaFP", 2.45}, {"KwotaFP", 0},
+            {"KwotaFG", 1.50}, {"SumaZUS", 300}});
+    const auto rachunku = [&](const char* kolumna) {
+        return zl(yd->scalar(QStringLiteral("SELECT %1 FROM \"FRach_YD\" WHERE Id = :id")
+                                 .arg(QLatin1String(kolumna)),
+                        {{QStringLiteral("id"), rachunek}}, firm)
+                      .toDouble());
+    };
+    const auto funduszDRA = [&] { return KeduDraMonthSums(*yd, 2004, 3).FP; };
+
+    c.CalcZUS();
+    sprawdz({{"ZUSFP", 24.50}});
+    ASSERT_EQ(c.Zapisz(), PayrollRowCalc::WynikZapisu::Zapisano);
+    EXPECT_EQ(rachunku("KwotaFP"), zl(36.75));
+    EXPECT_EQ(rachunku("SumaZUS"), zl(336.75));
+    EXPECT_EQ(funduszDRA(), zl(24.50 + 36.75));
+
+    ASSERT_TRUE(UsunEtat(*yd, firm, c.tblEtaty().fieldByName(QStringLiteral("Id")).asInteger()));
+    EXPECT_EQ(rachunku("KwotaFP"), zl(0));
+    EXPECT_EQ(rachunku("SumaZUS"), zl(300));
+    EXPECT_EQ(funduszDRA(), zl(0));
+}
+
+// Inside one transaction (a month's run) the person's other titles and the
+// minimum wage are read once and kept: a bill or a minimum wage written in
+// that transaction must still count at the next pass.
+TEST_F(ZusTest, TheLabourFundSeesTitlesWrittenInTheSameTransaction)
+{
+    addDictionaryRow(
+        QStringLiteral("d0019Y&D"), {{"Rok", 2004}, {"Data", QDate(2004, 1, 1)}, {"Kwota", 2000}});
+    db::Transaction transaction(*yd);
+    PayrollRowCalc& c = otworz({{"PlacaZasadnicza", 1500}});
+    c.CalcZUS();
+    sprawdz({{"ZUSFP", 0}});
+    addFirmRow(QStringLiteral("FRach_YD"),
+        {{"Pracownik", c.tblEtaty().fieldByName(QStringLiteral("Pracownik")).asInteger()},
+            {"DataRachunku", QDate(2004, 3, 10)}, {"ZUSNaWypadkowe", 500}});
+    c.CalcZUS();
+    sprawdz({{"ZUSFP", 36.75}});
+    addDictionaryRow(
+        QStringLiteral("d0019Y&D"), {{"Rok", 2004}, {"Data", QDate(2004, 3, 1)}, {"Kwota", 2100}});
+    c.CalcZUS();
+    sprawdz({{"ZUSFP", 0}});
+}
+
+// The month's base counts a person's row once when two lists of its month
+// were issued in the month, and leaves out rows of lists issued in another
+// month, other persons' rows and the titles skipped.
+TEST_F(ZusTest, TheMonthsBaseCountsEachRowOnceByTheIssueOfItsLists)
+{
+    for (const auto& [miesiac, wystawiona] : {std::pair{2, QDate(2005, 3, 5)},
+             std::pair{2, QDate(2005, 3, 20)}, std::pair{3, QDate(2005, 4, 2)}})
+        addFirmRow(QStringLiteral("f0012Y&D"),
+            {{"Rok", 2005}, {"Miesiac", miesiac}, {"DataWystawienia", wystawiona}});
+    constexpr int osoba = 901;
+    const qint64 luty = addFirmRow(QStringLiteral("f0001Y&D"),
+        {{"Pracownik", osoba}, {"Rok", 2005}, {"Miesiac", 2}, {"PrzychodZUS", 1000.10}});
+    addFirmRow(QStringLiteral("f0001Y&D"),
+        {{"Pracownik", osoba}, {"Rok", 2005}, {"Miesiac", 3}, {"PrzychodZUS", 500}});
+    addFirmRow(QStringLiteral("f0001Y&D"),
+        {{"Pracownik", osoba + 1}, {"Rok", 2005}, {"Miesiac", 2}, {"PrzychodZUS", 300}});
+    const qint64 rachunek = addFirmRow(QStringLiteral("FRach_YD"),
+        {{"Pracownik", osoba}, {"DataRachunku", QDate(2005, 3, 10)}, {"ZUSNaWypadkowe", 200}});
+
+    const QDate marzec(2005, 3, 15);
+    EXPECT_EQ(PodstawaFunduszuPracy(*yd, osoba, marzec, {}), zl(1200.10));
+    EXPECT_EQ(PodstawaFunduszuPracy(*yd, osoba, marzec, {int(luty), std::nullopt}), zl(200));
+    EXPECT_EQ(
+        PodstawaFunduszuPracy(*yd, osoba, marzec, {std::nullopt, int(rachunek)}), zl(1000.10));
+    EXPECT_EQ(PodstawaFunduszuPracy(*yd, osoba, QDate(2005, 4, 1), {}), zl(500));
+    EXPECT_EQ(PodstawaFunduszuPracy(*yd, osoba, QDate(2005, 2, 1), {}), zl(0));
+}
+
+TEST_F(ZusTest, TheBridgingPensionFromListsPaidIn2010)
+{
+    // December 2009 with KodPracy 5: a list paid in 2009 leaves the
+    // contribution as it stood; one paid in January 2010 computes it.
+    okres(2009, 12);
+    stale(2009, 95790);
+    stale(2010, 94380);
+    const struct {
+        const char* name;
+        QDate wyplata;
+        QVariant kodPracy;
+        double fep;
+    } cases[] = {
+        {"paid 2009-12-31", QDate(2009, 12, 31), 5, 7.77},
+        {"paid 2010-01-08", QDate(2010, 1, 8), 5, 45.00},
+        {"paid 2010-01-08 without a work code", QDate(2010, 1, 8), 0, 7.77},
+        {"paid 2010-01-08, no work code at all", QDate(2010, 1, 8), QVariant(), 7.77},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        yd->execSql(QStringLiteral("DELETE FROM \"f0012Y&D\""), {}, firm);
+        lista(2009, 12, k.wyplata);
+        QVariantMap m{{"PlacaZasadnicza", 3000}, {"ZUSFEPp", 1.5}, {"ZUSFEP", 7.77}};
+        if (k.kodPracy.isValid())
+            m.insert(QStringLiteral("KodPracy"), k.kodPracy);
+        PayrollRowCalc& c = otworz(m);
+        c.CalcZUS();
+        sprawdz({{"ZUSFEP", k.fep}, {"ZUSFP", 73.50}});
+    }
+}
+
+TEST_F(ZusTest, TheFirstAdditionalListsContributions)
+{
+    // 3000.00 on the basic list and 1000.00 on the first additional list.
+    PayrollRowCalc& c = otworz({{"PlacaZasadnicza", 3000}});
+    c.DodatPrzychodZUSPierw = 1000;
+    c.Sumy.DodatSumaAllPierw = 1000;
+    c.Sumy.DodatPrzychAllPierw = 1000;
+    c.CalcZUS();
+    sprawdz({{"PrzychodZUS", 4000}, {"PrzychodZUSEmer", 4000}, {"PrzychodZUSEmerDodatk", 1000},
+        {"PrzychodZUSPodstawowa", 3000}, {"PrzychodZUSDodatk", 1000},
+        {"ZUSKwotaEmeryt_Pracownik", 390.40}, {"ZUSKwotaDodatEmer_Pracow", 97.60},
+        {"ZUSKwotaDodatRent_Pracow", 15.00}, {"ZUSKwotaDodatChor_Pracow", 24.50},
+        {"SumaDodatZUSPracownika", 137.10}, {"ZUSKwotaDodatEmer_Pracod", 97.60},
+        {"ZUSKwotaDodatRent_Pracod", 65.00}, {"ZUSKwotaDodatWypad_Pracod", 18.00},
+        {"SumaDodatZUSPracodawcy", 180.60}, {"ZUSdodatFP", 24.50}, {"ZUSDodatFG", 1.00},
+        {"SumaZUSDodat", 343.20}});
+    EXPECT_EQ(zl(double(c.PrzychodDodatBezZUS)), zl(862.90));
+}
+
+TEST_F(ZusTest, IncomeKeepsTheCostsAsideWhileThereIsNone)
+{
+    PayrollRowCalc& c = otworz();
+    c.CalcPrzychod();
+    EXPECT_EQ(kwota("KosztyUzysku"), zl(0));
+    EXPECT_EQ(zl(double(c.Sumy.Przychodall)), zl(0));
+
+    // The leave pay counts to the grosz.
+    ustaw("SredniaZaUrlop", 100.005);
+    ustaw("PlacaZasadnicza", 3000);
+    ustaw("WynChorobowe", 200);
+    ustaw("DodatekDoPodatku", 50);
+    ustaw("EkwiwalentZaUrlop", 25);
+    c.CalcPrzychod();
+    EXPECT_EQ(kwota("KosztyUzysku"), zl(102.25));
+    EXPECT_EQ(zl(double(c.Sumy.Przychodall)), zl(3375.01));
+}
+
+TEST_F(ZusTest, TaxableIncomeOfTheBasicList)
+{
+    const struct {
+        int podatkiTyp;
+        double dochod;
+    } cases[] = {{0, 1234.56}, {1, 1235.00}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.podatkiTyp);
+        currentFirm.PodatkiTyp = k.podatkiTyp;
+        PayrollRowCalc& c = otworz({{"SumaDodatZUSPracownika", 20}});
+        ustaw("KosztyUzysku50%", 100);
+        c.Sumy.Przychodall = 1836.81L;
+        c.Sumy.SumaZUSPracownika = 420;
+        // 1836.81 - (420 - 20) - (102.25 + 100)
+        c.CalcDochod();
+        EXPECT_EQ(zl(double(c.Sumy.KosztyAll)), zl(202.25));
+        EXPECT_EQ(zl(double(c.Sumy.Dochodall)), zl(k.dochod));
+    }
+}
+
+TEST_F(ZusTest, TheHealthContribution)
+{
+    // Basic list 3000.00 with its share of 548.40 employee's contributions
+    // on 4000.00; 1000.00 of the first additional list with 137.10 of them.
+    const struct {
+        const char* name;
+        double dodatKCH;
+        double doKCH;
+        double pozaKCH;
+        double przychodKCH;
+        double podstawaDodat;
+        double kwotaDodat;
+        double kwota;
+    } cases[] = {
+        // (3000 - 548.40 + 137.10) × 9 % = 232.983; (1000 - 137.10) × 9 % = 77.661
+        {"both lists", 1000, 0, 0, 3451.60, 862.90, 77.66, 310.64},
+        // (3000 + 100 - 50 - 548.40 + 137.10) × 9 % = 237.483
+        {"additions in and out of the base", 1000, 100, 50, 3501.60, 862.90, 77.66, 315.14},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        PayrollRowCalc& c = otworz({{"StopaKasyChorych", 9}, {"ZUSKwotaEmeryt_Pracownik", 390.40},
+            {"ZUSKwotaRentowe_Pracownik", 60}, {"ZUSKwotaChorob_Pracownik", 98},
+            {"ZUSKwotaDodatEmer_Pracow", 97.60}, {"ZUSKwotaDodatRent_Pracow", 15},
+            {"ZUSKwotaDodatChor_Pracow", 24.50}, {"SumaDodatZUSPracownika", 137.10}});
+        c.Sumy.Przychodall = 3000;
+        c.Sumy.SumaZUSPracownika = 548.40L;
+        c.DodatPrzychodKCHPierw = k.dodatKCH;
+        c.Sumy.DodatkiDoKCH = k.doKCH;
+        c.Sumy.DodatkiPozaKCH = k.pozaKCH;
+        c.CalcSkladkaZdrowotna();
+        EXPECT_EQ(zl(double(c.Sumy.PrzychodKasyChorych)), zl(k.przychodKCH));
+        sprawdz({{"PodstawaDodatKCH", k.podstawaDodat}, {"KwotaDodatKasyChorych", k.kwotaDodat},
+            {"KwotaKasyChorych", k.kwota}});
+        EXPECT_EQ(zl(double(c.Sumy.KwotaKasyChorychCalc)), zl(k.kwota));
+    }
+}
+
+TEST_F(ZusTest, AFailureInsideTheContributionsIsReportedAndWhatWasComputedStays)
+{
+    // A rate no amount can hold: the rounding of the sickness contribution
+    // fails after the bases were written.
+    const QRegularExpression wpis(
+        QStringLiteral("^1\\|0000\\|Wartość .+ przekracza zakres zaokrąglenia\\.\\|Nowak Jan$"));
+    {
+        PayrollRowCalc& c = otworz({{"PlacaZasadnicza", 3000}, {"ZUSStopaChorob_Pracownik", 1e30}});
+        EXPECT_NO_THROW(c.CalcZUS());
+        EXPECT_EQ(kwota("PrzychodZUS"), zl(3000));
+        EXPECT_EQ(zl(liczba("PrzychodZUSEmer")), zl(3000));
+        EXPECT_TRUE(c.tblEtaty().fieldByName(QStringLiteral("ZUSKwotaEmeryt_Pracownik")).isNull());
+        ASSERT_EQ(linie().size(), 1);
+        EXPECT_TRUE(wpis.match(linie().first()).hasMatch()) << linie().first().toStdString();
+    }
+    {
+        PayrollRowCalc& c = otworz({{"StopaKasyChorych", 1e30}});
+        c.Sumy.Przychodall = 3000;
+        c.Sumy.SumaZUSPracownika = 411.30L;
+        EXPECT_NO_THROW(c.CalcSkladkaZdrowotna());
+        EXPECT_EQ(zl(double(c.Sumy.PrzychodKasyChorych)), zl(2588.70));
+        EXPECT_TRUE(c.tblEtaty().fieldByName(QStringLiteral("KwotaKasyChorych")).isNull());
+        ASSERT_EQ(linie().size(), 1);
+        EXPECT_TRUE(wpis.match(linie().first()).hasMatch()) << linie().first().toStdString();
+    }
+}
+
+} // namespace
