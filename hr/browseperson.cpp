@@ -581,20 +581,9 @@ void TfrmBrowsePerson::EditClick()
 
 void TfrmBrowsePerson::OpenPersonCard(bool adding)
 {
-    if (!frmEditPerson)
-        frmEditPerson = ui::createForm<TfrmEditPerson>(this);
     ++BusyCount;
-    const auto done = qScopeGuard([this] {
-        releaseCard();
-        --BusyCount;
-    });
-    if (adding) {
-        frmEditPerson->setWindowTitle(QStringLiteral("Wprowadzanie nowego pracownika"));
-        frmEditPerson->ShowAdd();
-    } else {
-        frmEditPerson->setWindowTitle(QStringLiteral("Poprawianie danych pracownika"));
-        frmEditPerson->ShowEdit(QLatin1Char('E'));
-    }
+    const auto done = qScopeGuard([] { --BusyCount; });
+    ShowPersonCard(adding, QLatin1Char('E'), this);
 }
 
 void TfrmBrowsePerson::UsunClick()

@@ -5,7 +5,7 @@
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
-#include "hr/editperson.h"
+#include "hr/cardcontext.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/querydataset.h"
@@ -37,8 +37,9 @@ int NoticePeriodDays(const QString& option)
     return days;
 }
 
-EmploymentDocumentEditor::EmploymentDocumentEditor(QWidget* owner)
+EmploymentDocumentEditor::EmploymentDocumentEditor(QWidget* owner, db::Dataset* cardRecord)
     : ui::Form(owner)
+    , cardRecord_(cardRecord)
 {
     setBorderStyle(ui::BorderStyle::Dialog);
     setPosition(ui::FormPosition::OwnerCenter);
@@ -83,11 +84,11 @@ void EmploymentDocumentEditor::createDatasets(int cardSlot)
         DmPrcGetDataSetMatrix();
         EmployeeData = DataSetMatrix[0];
     } else {
-        if (!frmEditPerson)
+        if (!cardRecord_)
             RaiseError(QStringLiteral("Próba odwołanania do okna edycji danych pracownika. Okno "
                                       "nie zostało utworzone."));
         document = DataSetMatrix[size_t(cardSlot)];
-        EmployeeData = frmEditPerson->tblPerson.get();
+        EmployeeData = cardRecord_;
     }
     DocumentData = dynamic_cast<db::QueryDataset*>(document);
     if (!DocumentData || !EmployeeData)

@@ -47,7 +47,9 @@ class EmploymentDocumentEditor : public ui::Form {
     Q_OBJECT
 
 public:
-    explicit EmploymentDocumentEditor(QWidget* owner = nullptr);
+    // `cardRecord` is the employee card's record when the card opens the
+    // editor (BrowseKind bkPerson); the register passes none.
+    explicit EmploymentDocumentEditor(QWidget* owner = nullptr, db::Dataset* cardRecord = nullptr);
 
     int PersonId = 0;
     int ContractId = 0;
@@ -91,6 +93,7 @@ protected:
     QString documentName(const char* first, const char* last) const;
 
 private:
+    db::Dataset* cardRecord_;
     bool changed() const;
     void reopen();
 };

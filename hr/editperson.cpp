@@ -44,6 +44,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 TfrmEditPerson* frmEditPerson = nullptr;
@@ -350,11 +351,11 @@ void TfrmEditPerson::buildComponents()
     buildUrlopy();
     buildBilans();
     buildRodzina();
-    personDocs = new PersonDocs(*this, tsZatrudnienie);
-    personTerminarz = new PersonTerminarz(*this, tsTerminarz);
-    personEtaty = new PersonEtaty(*this, tsEtaty);
-    personZlecenia = new PersonZlecenia(*this, tsZlecenia);
-    personInne = new PersonInne(*this, tsInne);
+    personDocs = new PersonDocs(tabContext(), tsZatrudnienie);
+    personTerminarz = new PersonTerminarz(tabContext(), tsTerminarz);
+    personEtaty = new PersonEtaty(tabContext(), tsEtaty);
+    personZlecenia = new PersonZlecenia(tabContext(), tsZlecenia);
+    personInne = new PersonInne(tabContext(), tsInne);
     ui::connectGuarded(pgcPerson, &QTabWidget::currentChanged, this, [this](int) {
         if (pgcPerson->currentWidget() == tsZatrudnienie)
             personDocs->Enter();
@@ -792,7 +793,7 @@ QWidget* TfrmEditPerson::buildOchrona()
         QStringLiteral("OchronaDanych_Sprz1"));
     g->addWidget(cbOchronaSprz, g->rowCount(), 0, 1, 2);
     g->addWidget(cbOchronaSprz1, g->rowCount(), 0, 1, 2);
-    personOchrona = new PersonOchrona(*this, p);
+    personOchrona = new PersonOchrona(tabContext(), p);
     g->addWidget(personOchrona, g->rowCount(), 0, 1, 2);
     g->setRowStretch(g->rowCount() - 1, 1);
     return p;
@@ -812,6 +813,30 @@ void TfrmEditPerson::FormCreate()
     pgcPerson->setTabVisible(pgcPerson->indexOf(tsInne), false);
     showTab(tsDanePersonalne);
     pgcAdres->setCurrentIndex(0);
+}
+
+void ShowPersonCard(bool add, QChar source, QWidget* owner)
+{
+    const auto release = qScopeGuard([] {
+        if (frmEditPerson)
+            frmEditPerson->free();
+        frmEditPerson = nullptr;
+    });
+    if (!frmEditPerson)
+        frmEditPerson = ui::createForm<TfrmEditPerson>(owner);
+    if (add) {
+        frmEditPerson->setWindowTitle(QStringLiteral("Wprowadzanie nowego pracownika"));
+        frmEditPerson->ShowAdd();
+    } else {
+        frmEditPerson->setWindowTitle(QStringLiteral("Poprawianie danych pracownika"));
+        frmEditPerson->ShowEdit(source);
+    }
+}
+
+PersonCardContext TfrmEditPerson::tabContext()
+{
+    return {this, *tblPerson, [this] { return PersonId(); },
+        [this](int kind) { return EnsurePersonSaved(kind); }};
 }
 
 int TfrmEditPerson::PersonId() const

@@ -2,6 +2,7 @@
 
 #include "calendar/personcalendar.h"
 #include "hr/absencelist.h"
+#include "hr/cardcontext.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/tabledataset.h"
@@ -341,6 +342,8 @@ public:
     bool FirstActivation = true;
 
 private:
+    // What the tabs of other units take of the card.
+    PersonCardContext tabContext();
     void buildComponents();
     QWidget* buildDanePersonalne();
     QWidget* buildDanePodstawowe();
@@ -383,5 +386,3 @@ private:
 };
 
 extern TfrmEditPerson* frmEditPerson;
-// The control the shared key handling of the personnel editors remembers.
-extern QPointer<QWidget> LastFocusedControl;

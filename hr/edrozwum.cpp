@@ -40,8 +40,8 @@ MissingFields CheckTermination(const db::Dataset& termination)
     return missing;
 }
 
-TfrmEditRozwUm::TfrmEditRozwUm(QWidget* owner)
-    : EmploymentDocumentEditor(owner)
+TfrmEditRozwUm::TfrmEditRozwUm(QWidget* owner, db::Dataset* cardRecord)
+    : EmploymentDocumentEditor(owner, cardRecord)
 {
     setObjectName(QStringLiteral("frmEditRozwUm"));
     setWindowTitle(QStringLiteral("Edycja rozwiązania umowy o pracę"));

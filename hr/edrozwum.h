@@ -22,7 +22,7 @@ class TfrmEditRozwUm : public EmploymentDocumentEditor {
     Q_OBJECT
 
 public:
-    explicit TfrmEditRozwUm(QWidget* owner = nullptr);
+    explicit TfrmEditRozwUm(QWidget* owner = nullptr, db::Dataset* cardRecord = nullptr);
 
     int TerminationId = 0;
 

@@ -6,7 +6,7 @@
 #include "common/workingmonth.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
-#include "hr/editperson.h"
+#include "hr/cardcontext.h"
 #include "hr/findperson.h"
 #include "hr/personrecord.h"
 #include "platform/db/datasource.h"
@@ -23,6 +23,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -470,8 +471,9 @@ void TfrmEdNieobecnosc::btnAnulujClick()
 
 // ---- the certificate editor ----
 
-TfrmEditSwiadectwo2003::TfrmEditSwiadectwo2003(QWidget* owner)
+TfrmEditSwiadectwo2003::TfrmEditSwiadectwo2003(QWidget* owner, db::Dataset* cardRecord)
     : ui::Form(owner)
+    , cardRecord_(cardRecord)
 {
     setObjectName(QStringLiteral("frmEditSwiadectwo2003"));
     setWindowTitle(QStringLiteral("Edycja świadectwa pracy"));
@@ -727,11 +729,11 @@ void TfrmEditSwiadectwo2003::FormCreate()
         DmPrcGetDataSetMatrix();
         EmployeeData = DataSetMatrix[3];
     } else {
-        if (!frmEditPerson)
+        if (!cardRecord_)
             RaiseError(QStringLiteral("Próba odwołanania do okna edycji danych pracownika. Okno "
                                       "nie zostało utworzone."));
         certificate = DataSetMatrix[3];
-        EmployeeData = frmEditPerson->tblPerson.get();
+        EmployeeData = cardRecord_;
     }
     ContractData = DataSetMatrix[0];
     CertificateData = dynamic_cast<db::QueryDataset*>(certificate);

@@ -123,7 +123,9 @@ class TfrmEditSwiadectwo2003 : public ui::Form {
     Q_OBJECT
 
 public:
-    explicit TfrmEditSwiadectwo2003(QWidget* owner = nullptr);
+    // `cardRecord` is the employee card's record when the card opens the
+    // editor (BrowseKind bkPerson); the register passes none.
+    explicit TfrmEditSwiadectwo2003(QWidget* owner = nullptr, db::Dataset* cardRecord = nullptr);
 
     int PersonId = 0;
     int ContractId = 0;
@@ -181,6 +183,7 @@ public:
     QHash<QString, QWidget*> Controls;
 
 private:
+    db::Dataset* cardRecord_;
     void build();
     QWidget* addPage(const char* name, const QString& caption);
     bool fromRegister() const;

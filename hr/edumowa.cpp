@@ -7,7 +7,7 @@
 #include "common/workingmonth.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
-#include "hr/editperson.h"
+#include "hr/cardcontext.h"
 #include "hr/swiadectwocalc.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
@@ -56,8 +56,9 @@ QString JoinTwoLines(const TwoLines& lines)
     return lines.line1 + QLatin1Char('|') + lines.line2;
 }
 
-TfrmEditUmowa::TfrmEditUmowa(QWidget* owner)
+TfrmEditUmowa::TfrmEditUmowa(QWidget* owner, db::Dataset* cardRecord)
     : ui::Form(owner)
+    , cardRecord_(cardRecord)
 {
     setObjectName(QStringLiteral("frmEditUmowa"));
     setWindowTitle(QStringLiteral("Edycja umowy o pracę"));
@@ -242,11 +243,11 @@ void TfrmEditUmowa::FormCreate()
         DmPrcGetDataSetMatrix();
         EmployeeData = DataSetMatrix[0];
     } else {
-        if (!frmEditPerson)
+        if (!cardRecord_)
             RaiseError(QStringLiteral("Próba odwołanania do okna edycji danych pracownika. Okno "
                                       "nie zostało utworzone."));
         ContractData = DataSetMatrix[0];
-        EmployeeData = frmEditPerson->tblPerson.get();
+        EmployeeData = cardRecord_;
     }
     if (!ContractData || !EmployeeData)
         RaiseError(QStringLiteral("Brak zbioru umów o pracę."));

@@ -38,7 +38,9 @@ class TfrmEditUmowa : public ui::Form, public EmploymentContractTarget {
     Q_OBJECT
 
 public:
-    explicit TfrmEditUmowa(QWidget* owner = nullptr);
+    // `cardRecord` is the employee card's record when the card opens the
+    // editor (BrowseKind bkPerson); the register passes none.
+    explicit TfrmEditUmowa(QWidget* owner = nullptr, db::Dataset* cardRecord = nullptr);
     ~TfrmEditUmowa() override;
 
     int PersonId = 0;
@@ -102,6 +104,7 @@ public:
     ui::Button* btnAnuluj;
 
 private:
+    db::Dataset* cardRecord_;
     bool fromRegister() const;
     QString employeeName(int id) const;
     void showReplacedPerson();

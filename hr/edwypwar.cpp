@@ -56,8 +56,8 @@ MissingFields CheckNotice(const db::Dataset& notice)
     return missing;
 }
 
-TfrmEditWypWarunkow::TfrmEditWypWarunkow(QWidget* owner)
-    : EmploymentDocumentEditor(owner)
+TfrmEditWypWarunkow::TfrmEditWypWarunkow(QWidget* owner, db::Dataset* cardRecord)
+    : EmploymentDocumentEditor(owner, cardRecord)
 {
     setObjectName(QStringLiteral("frmEditWypWarunkow"));
     setWindowTitle(QStringLiteral("Edycja wypowiedzenia warunków umowy o pracę"));

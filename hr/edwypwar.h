@@ -28,7 +28,7 @@ class TfrmEditWypWarunkow : public EmploymentDocumentEditor {
     Q_OBJECT
 
 public:
-    explicit TfrmEditWypWarunkow(QWidget* owner = nullptr);
+    explicit TfrmEditWypWarunkow(QWidget* owner = nullptr, db::Dataset* cardRecord = nullptr);
 
     int NoticeId = 0;
 

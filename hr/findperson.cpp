@@ -7,7 +7,7 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "data/reopen.h"
-#include "hr/editperson.h"
+#include "hr/cardcontext.h"
 #include "hr/opcje.h"
 #include "platform/db/datasource.h"
 #include "platform/db/session.h"
@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -1046,24 +1047,8 @@ void TfrmFindPerson::openCard(bool add)
     ++BusyCount;
     const db::Bookmark position
         = tblPerson.isActive() && !tblPerson.isEmpty() ? tblPerson.bookmark() : db::Bookmark();
-    struct Release {
-        ~Release()
-        {
-            --BusyCount;
-            if (frmEditPerson)
-                frmEditPerson->free();
-            frmEditPerson = nullptr;
-        }
-    } release;
-    if (!frmEditPerson)
-        frmEditPerson = ui::createForm<TfrmEditPerson>();
-    if (add) {
-        frmEditPerson->setWindowTitle(QStringLiteral("Wprowadzanie nowego pracownika"));
-        frmEditPerson->ShowAdd();
-    } else {
-        frmEditPerson->setWindowTitle(QStringLiteral("Poprawianie danych pracownika"));
-        frmEditPerson->ShowEdit(QLatin1Char('F'));
-    }
+    const auto done = qScopeGuard([] { --BusyCount; });
+    ShowPersonCard(add, QLatin1Char('F'));
     tblPerson.refresh();
     if (position.isValid() && tblPerson.bookmarkValid(position))
         tblPerson.gotoBookmark(position);

@@ -4,7 +4,6 @@
 #include "common/msgbox.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
-#include "hr/editperson.h"
 #include "hr/edrozwum.h"
 #include "hr/edswiadectwo.h"
 #include "hr/edumowa.h"
@@ -35,7 +34,7 @@ QString keyField(PersonDocs::Kind kind)
 
 } // namespace
 
-PersonDocs::PersonDocs(TfrmEditPerson& card, QWidget* page)
+PersonDocs::PersonDocs(const PersonCardContext& card, QWidget* page)
     : QWidget(page)
     , card_(card)
 {
@@ -151,7 +150,7 @@ PersonDocs::Kind PersonDocs::activeKind() const
 
 int PersonDocs::personId() const
 {
-    return card_.tblPerson->fieldByName(QStringLiteral("Id")).asInteger();
+    return card_.record.fieldByName(QStringLiteral("Id")).asInteger();
 }
 
 void PersonDocs::openCertificateTable()
@@ -373,30 +372,30 @@ void PersonDocs::LinkWithMarkedContract()
 
 void PersonDocs::Add(Kind kind)
 {
-    if (!card_.EnsurePersonSaved(1))
+    if (!card_.ensureSaved(1))
         return;
     const ScopedBrowseKind browseKind(bkPerson);
     DmPrcGetDataSetMatrix();
     const int person = personId();
     switch (kind) {
     case Umowa: {
-        auto editor = ui::makeForm<TfrmEditUmowa>(&card_);
+        auto editor = ui::makeForm<TfrmEditUmowa>(card_.window, &card_.record);
         editor->PersonId = person;
-        editor->PersonName = card_.tblPerson->fieldByName(QStringLiteral("Nazwisko")).asString()
+        editor->PersonName = card_.record.fieldByName(QStringLiteral("Nazwisko")).asString()
             + QLatin1Char(' ')
-            + card_.tblPerson->fieldByName(QStringLiteral("ImiePierwsze")).asString();
+            + card_.record.fieldByName(QStringLiteral("ImiePierwsze")).asString();
         editor->ShowAdd();
         break;
     }
     case Wypowiedzenie: {
-        auto editor = ui::makeForm<TfrmEditWypWarunkow>(&card_);
+        auto editor = ui::makeForm<TfrmEditWypWarunkow>(card_.window, &card_.record);
         editor->PersonId = person;
         editor->ContractId = MarkedContract();
         editor->ShowAdd();
         break;
     }
     case Rozwiazanie: {
-        auto editor = ui::makeForm<TfrmEditRozwUm>(&card_);
+        auto editor = ui::makeForm<TfrmEditRozwUm>(card_.window, &card_.record);
         editor->PersonId = person;
         editor->ContractId = MarkedContract();
         editor->ShowAdd();
@@ -404,7 +403,7 @@ void PersonDocs::Add(Kind kind)
     }
     case Swiadectwo:
         if (A_Rok >= FirstYearOfFSwiad) {
-            auto editor = ui::makeForm<TfrmEditSwiadectwo2003>(&card_);
+            auto editor = ui::makeForm<TfrmEditSwiadectwo2003>(card_.window, &card_.record);
             editor->PersonId = person;
             editor->ContractId = MarkedContract();
             editor->ShowAdd();
@@ -432,24 +431,24 @@ void PersonDocs::Edit()
     const int id = list.fieldByName(keyField(kind)).asInteger();
     switch (kind) {
     case Umowa: {
-        auto editor = ui::makeForm<TfrmEditUmowa>(&card_);
+        auto editor = ui::makeForm<TfrmEditUmowa>(card_.window, &card_.record);
         editor->PersonId = person;
-        editor->PersonName = card_.tblPerson->fieldByName(QStringLiteral("Nazwisko")).asString()
+        editor->PersonName = card_.record.fieldByName(QStringLiteral("Nazwisko")).asString()
             + QLatin1Char(' ')
-            + card_.tblPerson->fieldByName(QStringLiteral("ImiePierwsze")).asString();
+            + card_.record.fieldByName(QStringLiteral("ImiePierwsze")).asString();
         editor->ContractId = id;
         editor->ShowEdit();
         break;
     }
     case Wypowiedzenie: {
-        auto editor = ui::makeForm<TfrmEditWypWarunkow>(&card_);
+        auto editor = ui::makeForm<TfrmEditWypWarunkow>(card_.window, &card_.record);
         editor->PersonId = person;
         editor->NoticeId = id;
         editor->ShowEdit();
         break;
     }
     case Rozwiazanie: {
-        auto editor = ui::makeForm<TfrmEditRozwUm>(&card_);
+        auto editor = ui::makeForm<TfrmEditRozwUm>(card_.window, &card_.record);
         editor->PersonId = person;
         editor->TerminationId = id;
         editor->ShowEdit();
@@ -457,7 +456,7 @@ void PersonDocs::Edit()
     }
     case Swiadectwo:
         if (A_Rok >= FirstYearOfFSwiad) {
-            auto editor = ui::makeForm<TfrmEditSwiadectwo2003>(&card_);
+            auto editor = ui::makeForm<TfrmEditSwiadectwo2003>(card_.window, &card_.record);
             editor->PersonId = person;
             editor->CertificateId = id;
             editor->ShowEdit();

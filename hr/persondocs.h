@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hr/cardcontext.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/button.h"
 
@@ -9,7 +10,6 @@
 #include <QWidget>
 #include <array>
 
-class TfrmEditPerson;
 namespace db {
 class DataSource;
 }
@@ -28,7 +28,7 @@ class PersonDocs : public QWidget {
     Q_OBJECT
 
 public:
-    PersonDocs(TfrmEditPerson& card, QWidget* page);
+    PersonDocs(const PersonCardContext& card, QWidget* page);
     ~PersonDocs() override;
 
     // The kinds of document, in the order of the sub-tabs.
@@ -74,7 +74,7 @@ private:
     void contractGridKey(int& key);
     void openCertificateTable();
 
-    TfrmEditPerson& card_;
+    PersonCardContext card_;
     // The employee whose rows the lists hold.
     int enteredFor_ = 0;
     std::array<db::DataSource*, 4> sources_;

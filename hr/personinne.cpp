@@ -3,7 +3,6 @@
 #include "common/dbtreeviewvrm.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "hr/editperson.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
 #include "platform/ui/editablecolor.h"
@@ -28,7 +27,7 @@ QString filterNumber(qint64 value)
 
 } // namespace
 
-PersonInne::PersonInne(TfrmEditPerson& card, QWidget* page)
+PersonInne::PersonInne(const PersonCardContext& card, QWidget* page)
     : QWidget(page)
     , card_(card)
 {
@@ -169,7 +168,7 @@ void PersonInne::tbsInneShow()
     tblKryteriaKadrowe.setFolder(FirmDbPath);
     // The filter holds numbers only: the row kind and the employee's Id.
     tblKryteriaKadrowe.setFilter(QStringLiteral("(IDPracownika = -1) or (IDPracownika = ")
-        + filterNumber(card_.PersonId()) + QStringLiteral(")"));
+        + filterNumber(card_.personId()) + QStringLiteral(")"));
     tblKryteriaKadrowe.setFiltered(true);
     tblKryteriaKadrowe.open();
     tvKryteria->FullExpand();
@@ -269,7 +268,7 @@ void PersonInne::btnDodajKadryClick()
         ShowWarning(QStringLiteral("Brak zdefiniowanych kryteriów kadrowych"));
         return;
     }
-    if (card_.PersonId() == 0) {
+    if (card_.personId() == 0) {
         ShowInformation(QStringLiteral(
             "Uwaga !!! Nowy pracownik proszę najpierw zapisać dane nowego pracownika i powrócić "
             "do edycji danych osobowych pracownika."));
@@ -285,7 +284,7 @@ void PersonInne::btnDodajKadryClick()
     gbxEdycja->show();
     tblKryteriaEdit.append();
     tblKryteriaEdit.fieldByName(QStringLiteral("Who_Parent")).setValue(group);
-    tblKryteriaEdit.fieldByName(QStringLiteral("IDPracownika")).setAsInteger(card_.PersonId());
+    tblKryteriaEdit.fieldByName(QStringLiteral("IDPracownika")).setAsInteger(card_.personId());
 }
 
 void PersonInne::btnEditKadryClick()

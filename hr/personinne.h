@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hr/cardcontext.h"
 #include "platform/db/datasource.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/button.h"
@@ -11,7 +12,6 @@
 #include <QWidget>
 
 class TDBTreeViewVrm;
-class TfrmEditPerson;
 
 // The card's tab "Inne": the employee's places in the firm's personnel
 // categories (F0019Y&D). The tree shows the groups and the employee's own
@@ -21,7 +21,7 @@ class PersonInne : public QWidget {
     Q_OBJECT
 
 public:
-    PersonInne(TfrmEditPerson& card, QWidget* page);
+    PersonInne(const PersonCardContext& card, QWidget* page);
     ~PersonInne() override;
 
     // The groups and the employee's assignments.
@@ -75,5 +75,5 @@ private:
     void moveToGroup();
     bool isAssignment();
 
-    TfrmEditPerson& card_;
+    PersonCardContext card_;
 };

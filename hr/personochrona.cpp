@@ -3,7 +3,6 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "data/reopen.h"
-#include "hr/editperson.h"
 #include "hr/edochronadanych.h"
 #include "platform/db/session.h"
 #include "platform/ui/exceptions.h"
@@ -13,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-PersonOchrona::PersonOchrona(TfrmEditPerson& card, QWidget* parent)
+PersonOchrona::PersonOchrona(const PersonCardContext& card, QWidget* parent)
     : QWidget(parent)
     , card_(card)
 {
@@ -76,7 +75,7 @@ void PersonOchrona::Enter()
     tblOchronaDanych_br.setFolder(FirmDbPath);
     // The filter holds a number only: the employee's Id.
     tblOchronaDanych_br.setFilter(
-        QStringLiteral("ID_pracownika = ") + QString::number(card_.PersonId()));
+        QStringLiteral("ID_pracownika = ") + QString::number(card_.personId()));
     tblOchronaDanych_br.setFiltered(true);
     tblOchronaDanych_br.open();
     UpdateButtons();
@@ -92,7 +91,7 @@ void PersonOchrona::UpdateButtons()
 void PersonOchrona::runEditor()
 {
     const ui::FormPtr<TfrmEdOchronaDanych> editor
-        = ui::makeForm<TfrmEdOchronaDanych>(tblOchronaDanych_ed, &card_);
+        = ui::makeForm<TfrmEdOchronaDanych>(tblOchronaDanych_ed, card_.window);
     if (editor->showModal() == ui::ModalResult::Yes) {
         tblOchronaDanych_ed.post();
         tblOchronaDanych_br.refresh();
@@ -104,7 +103,7 @@ void PersonOchrona::runEditor()
 
 void PersonOchrona::btnOchronaDanychDodajClick()
 {
-    if (card_.PersonId() == 0) {
+    if (card_.personId() == 0) {
         ShowInformation(QStringLiteral(
             "Uwaga !!! Nowy pracownik proszę najpierw zapisać dane nowego pracownika i powrócić "
             "do edycji danych osobowych pracownika."));
@@ -113,7 +112,7 @@ void PersonOchrona::btnOchronaDanychDodajClick()
     if (!tblOchronaDanych_ed.isActive())
         Enter();
     tblOchronaDanych_ed.append();
-    tblOchronaDanych_ed.fieldByName(QStringLiteral("ID_pracownika")).setAsInteger(card_.PersonId());
+    tblOchronaDanych_ed.fieldByName(QStringLiteral("ID_pracownika")).setAsInteger(card_.personId());
     runEditor();
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "hr/cardcontext.h"
 #include "platform/db/datasource.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QWidget>
-
-class TfrmEditPerson;
 
 // The disclosure register of the card's tab "Ochrona danych" ("Informacja o
 // wydaniu danych oraz celu ich wydania:"): the employee's disclosures
@@ -16,7 +15,7 @@ class PersonOchrona : public QWidget {
     Q_OBJECT
 
 public:
-    PersonOchrona(TfrmEditPerson& card, QWidget* parent);
+    PersonOchrona(const PersonCardContext& card, QWidget* parent);
     ~PersonOchrona() override;
 
     db::TableDataset tblOchronaDanych_br{QStringLiteral("tblOchronaDanych_br")};
@@ -38,5 +37,5 @@ private:
     // Shows the editor over the edit table's pending row: posts on Yes.
     void runEditor();
 
-    TfrmEditPerson& card_;
+    PersonCardContext card_;
 };

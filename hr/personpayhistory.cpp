@@ -1,7 +1,6 @@
 #include "hr/personpayhistory.h"
 
 #include "common/globvar.h"
-#include "hr/editperson.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
 #include "platform/sys/formats.h"
@@ -99,7 +98,7 @@ void moneyColumns(ui::DbGrid& grid, const std::vector<std::pair<const char*, con
 
 // ---- "Etaty" ----
 
-PersonEtaty::PersonEtaty(TfrmEditPerson& card, QWidget* page)
+PersonEtaty::PersonEtaty(const PersonCardContext& card, QWidget* page)
     : QWidget(page)
     , card_(card)
 {
@@ -172,7 +171,7 @@ void PersonEtaty::Enter()
 {
     qEtaty.close();
     qEtaty.setFolder(FirmDbPath);
-    qEtaty.paramByName(QStringLiteral("aPracownik")).setAsInteger(card_.PersonId());
+    qEtaty.paramByName(QStringLiteral("aPracownik")).setAsInteger(card_.personId());
     qEtaty.paramByName(QStringLiteral("aRok")).setAsInteger(A_Rok);
     qEtaty.open();
     if (!qEtaty.isEmpty())
@@ -220,7 +219,7 @@ QString ContractTypeText(const QVariant& type)
     return QString::fromUtf8(texts[static_cast<size_t>(value)]);
 }
 
-PersonZlecenia::PersonZlecenia(TfrmEditPerson& card, QWidget* page)
+PersonZlecenia::PersonZlecenia(const PersonCardContext& card, QWidget* page)
     : QWidget(page)
     , card_(card)
 {
@@ -272,7 +271,7 @@ void PersonZlecenia::Enter()
 {
     qRachunki.close();
     qRachunki.setFolder(FirmDbPath);
-    qRachunki.paramByName(QStringLiteral("aPracownik")).setAsInteger(card_.PersonId());
+    qRachunki.paramByName(QStringLiteral("aPracownik")).setAsInteger(card_.personId());
     qRachunki.paramByName(QStringLiteral("aOd")).setAsDate(QDate(A_Rok, 1, 1));
     qRachunki.paramByName(QStringLiteral("aDo")).setAsDate(QDate(A_Rok + 1, 1, 1));
     qRachunki.open();

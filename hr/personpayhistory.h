@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hr/cardcontext.h"
 #include "platform/db/datasource.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/currency.h"
@@ -13,8 +14,6 @@
 #include <QWidget>
 
 #include <vector>
-
-class TfrmEditPerson;
 
 // The sums of money columns over every row of `rows`, with four decimals: one
 // total per entry of `columns`, each the sum of the entry's fields. The current
@@ -42,7 +41,7 @@ class PersonEtaty : public QWidget {
     Q_OBJECT
 
 public:
-    PersonEtaty(TfrmEditPerson& card, QWidget* page);
+    PersonEtaty(const PersonCardContext& card, QWidget* page);
     ~PersonEtaty() override;
 
     db::QueryDataset qEtaty{QStringLiteral("qEtaty")};
@@ -64,7 +63,7 @@ public:
     void SetChartValues(const QString& field, const QString& title);
 
 private:
-    TfrmEditPerson& card_;
+    PersonCardContext card_;
     QString chartField_ = QStringLiteral("Dochod");
 };
 
@@ -74,7 +73,7 @@ class PersonZlecenia : public QWidget {
     Q_OBJECT
 
 public:
-    PersonZlecenia(TfrmEditPerson& card, QWidget* page);
+    PersonZlecenia(const PersonCardContext& card, QWidget* page);
     ~PersonZlecenia() override;
 
     db::QueryDataset qRachunki{QStringLiteral("qRachunki")};
@@ -86,7 +85,7 @@ public:
     void SumBills();
 
 private:
-    TfrmEditPerson& card_;
+    PersonCardContext card_;
 };
 
 // The contract type of a bill as the tab shows it; empty for an unknown type.

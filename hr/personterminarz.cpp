@@ -4,7 +4,6 @@
 #include "common/msgbox.h"
 #include "data/reopen.h"
 #include "hr/edfterminarz.h"
-#include "hr/editperson.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/exceptions.h"
@@ -15,7 +14,7 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
-PersonTerminarz::PersonTerminarz(TfrmEditPerson& card, QWidget* page)
+PersonTerminarz::PersonTerminarz(const PersonCardContext& card, QWidget* page)
     : QWidget(page)
     , card_(card)
 {
@@ -104,7 +103,7 @@ void PersonTerminarz::initTerminarz()
     tblTerminarz.close();
     tblTerminarz.setFolder(FirmDbPath);
     // The filter holds a number only: the employee's Id.
-    tblTerminarz.setFilter(QStringLiteral("id_osoba = ") + QString::number(card_.PersonId()));
+    tblTerminarz.setFilter(QStringLiteral("id_osoba = ") + QString::number(card_.personId()));
     tblTerminarz.setFiltered(true);
     tblTerminarz.open();
 }
@@ -112,7 +111,7 @@ void PersonTerminarz::initTerminarz()
 void PersonTerminarz::UpdateButtons()
 {
     const bool any = tblTerminarz.isActive() && !tblTerminarz.isEmpty();
-    btnDodaj->setEnabled(card_.PersonId() > 0);
+    btnDodaj->setEnabled(card_.personId() > 0);
     Dodaj1->setEnabled(btnDodaj->isEnabled());
     btnEdycja->setEnabled(any);
     btnUsun->setEnabled(any);
@@ -131,7 +130,7 @@ bool PersonTerminarz::PrepareTermKinds(bool edit)
     std::optional<QString> only;
     if (edit)
         only = tblTerminarz.fieldByName(QStringLiteral("id_termin")).asString();
-    if (LoadTermKinds(mtTermKinds, card_.PersonId(), only) > 0)
+    if (LoadTermKinds(mtTermKinds, card_.personId(), only) > 0)
         return true;
     if (edit)
         ShowError(QStringLiteral(
@@ -147,7 +146,7 @@ void PersonTerminarz::btnDodajClick(bool edit)
 {
     if (!PrepareTermKinds(edit))
         return;
-    db::Dataset& person = *card_.tblPerson;
+    db::Dataset& person = card_.record;
     mtPerson.open();
     const auto emptied = qScopeGuard([this] {
         mtPerson.emptyTable();
@@ -156,7 +155,7 @@ void PersonTerminarz::btnDodajClick(bool edit)
             tblTerminarz.refresh();
     });
     mtPerson.append();
-    mtPerson.fieldByName(QStringLiteral("id_osoba")).setAsInteger(card_.PersonId());
+    mtPerson.fieldByName(QStringLiteral("id_osoba")).setAsInteger(card_.personId());
     mtPerson.fieldByName(QStringLiteral("imie"))
         .setAsString(person.fieldByName(QStringLiteral("ImiePierwsze")).asString());
     mtPerson.fieldByName(QStringLiteral("nazwisko"))
@@ -167,7 +166,7 @@ void PersonTerminarz::btnDodajClick(bool edit)
         mtPerson.fieldByName(QStringLiteral("data_termin")).setAsDate(sys::today());
     mtPerson.post();
     const ui::FormPtr<TedFTerrminarz> editor(
-        TedFTerrminarz::CreateFor(&card_, edit ? 1 : 0, &mtPerson, nullptr, dsTermKinds));
+        TedFTerrminarz::CreateFor(card_.window, edit ? 1 : 0, &mtPerson, nullptr, dsTermKinds));
     if (edit)
         editor->dblTypTerm->setEnabled(false);
     editor->HidePersonButtons();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hr/cardcontext.h"
 #include "hr/terminarz.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
@@ -11,8 +12,6 @@
 #include <QMenu>
 #include <QWidget>
 
-class TfrmEditPerson;
-
 // The card's tab "Terminarz": the employee's reminders, painted by how close
 // they are, added (only of kinds he has none of yet), moved and deleted
 // through the reminder editor.
@@ -20,7 +19,7 @@ class PersonTerminarz : public QWidget {
     Q_OBJECT
 
 public:
-    PersonTerminarz(TfrmEditPerson& card, QWidget* page);
+    PersonTerminarz(const PersonCardContext& card, QWidget* page);
     ~PersonTerminarz() override;
 
     db::TableDataset tblTerminarz{QStringLiteral("tblTerminarz")};
@@ -54,5 +53,5 @@ public:
     void dbTerminsGridGetCellParams(ui::CellParams& params);
 
 private:
-    TfrmEditPerson& card_;
+    PersonCardContext card_;
 };
