@@ -13,7 +13,7 @@
 #include "bench/benchmain.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
-#include "hr/swiadectwocalc.h"
+#include "hr/documents/swiadectwocalc.h"
 #include "platform/db/engine.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"

@@ -21,7 +21,7 @@
 #include "common/globvar.h"
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
-#include "hr/browseperson.h"
+#include "hr/card/browseperson.h"
 #include "platform/db/engine.h"
 #include "platform/db/session.h"
 

@@ -12,7 +12,7 @@
 #include "app/alltables.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
-#include "hr/browsegroups.h"
+#include "hr/groups/browsegroups.h"
 #include "payroll/forms/getrok.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"

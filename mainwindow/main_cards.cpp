@@ -4,7 +4,7 @@
 #include "common/qvinfowindow.h"
 #include "common/wydruku.h"
 #include "data/dm_proc.h"
-#include "hr/browseperson.h"
+#include "hr/card/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"

@@ -5,9 +5,9 @@
 #include "common/wydruku.h"
 #include "data/dm_proc.h"
 #include "framework/brbank.h"
-#include "hr/browseperson.h"
-#include "hr/dlgrapgrupy.h"
-#include "hr/repzestawgrupy.h"
+#include "hr/card/browseperson.h"
+#include "hr/groups/dlgrapgrupy.h"
+#include "hr/groups/repzestawgrupy.h"
 #include "platform/ui/exceptions.h"
 
 #include <QMenu>

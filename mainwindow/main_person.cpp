@@ -2,7 +2,7 @@
 #include "common/msgbox.h"
 #include "framework/brbank.h"
 #include "framework/exchange/expdourlopbo.h"
-#include "hr/browseperson.h"
+#include "hr/card/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/ui/exceptions.h"
 

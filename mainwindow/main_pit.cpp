@@ -3,7 +3,7 @@
 #include "declarations/print/employeeprint.h"
 #include "declarations/print/firmprint.h"
 #include "framework/brbank.h"
-#include "hr/browseperson.h"
+#include "hr/card/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"

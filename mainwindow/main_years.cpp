@@ -1,5 +1,5 @@
 #include "data/dm1.h"
-#include "hr/browsegroups.h"
+#include "hr/groups/browsegroups.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/forms/nazwylist.h"
 #include "payroll/forms/stale.h"

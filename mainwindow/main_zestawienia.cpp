@@ -5,7 +5,7 @@
 #include "common/msgbox.h"
 #include "common/wydruku.h"
 #include "data/dm1.h"
-#include "hr/browseperson.h"
+#include "hr/card/browseperson.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formkit.h"

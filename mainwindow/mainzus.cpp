@@ -24,7 +24,7 @@
 #include "data/normrepair.h"
 #include "framework/brbank.h"
 #include "framework/edwymiar.h"
-#include "hr/getdzial.h"
+#include "hr/groups/getdzial.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/datasetrefresh.h"
 #include "mainwindow/helpviewer.h"

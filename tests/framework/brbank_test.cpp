@@ -4,7 +4,7 @@
 #include "common/msgbox.h"
 #include "framework/brbank.h"
 #include "framework/edwymiar.h"
-#include "hr/edbank.h"
+#include "hr/dictionaries/edbank.h"
 #include "platform/db/memorydataset.h"
 #include "tests/framework/brbank_fixture.h"
 #include "tests/support/screenshot.h"

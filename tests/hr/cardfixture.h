@@ -3,7 +3,7 @@
 #include "common/globvar.h"
 #include "data/dm_proc.h"
 #include "data/dmprx_st.h"
-#include "hr/editperson.h"
+#include "hr/card/editperson.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "tests/data/dm1_fixture.h"

@@ -1,4 +1,4 @@
-#include "hr/dlgurlopy.h"
+#include "hr/absences/dlgurlopy.h"
 
 #include "common/globvar.h"
 #include "data/reopen.h"

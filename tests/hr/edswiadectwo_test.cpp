@@ -4,7 +4,7 @@
 #include "common/msgbox.h"
 #include "data/certificatepoints.h"
 #include "data/dmprc.h"
-#include "hr/edswiadectwo.h"
+#include "hr/documents/edswiadectwo.h"
 #include "hr/findperson.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/schema.h"

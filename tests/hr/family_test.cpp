@@ -1,8 +1,8 @@
 #include "tests/hr/cardfixture.h"
 
 #include "data/reopen.h"
-#include "hr/editkrewni.h"
-#include "hr/family.h"
+#include "hr/card/editkrewni.h"
+#include "hr/card/family.h"
 #include "tests/support/screenshot.h"
 
 #include <QTest>

@@ -2,9 +2,9 @@
 
 #include "common/dbtreeviewvrm.h"
 #include "common/qvchecklistbox.h"
-#include "hr/dlgrapgrupy.h"
-#include "hr/personinne.h"
-#include "hr/repzestawgrupy.h"
+#include "hr/card/personinne.h"
+#include "hr/groups/dlgrapgrupy.h"
+#include "hr/groups/repzestawgrupy.h"
 #include "platform/report/render.h"
 #include "tests/support/reporttext.h"
 #include "tests/support/screenshot.h"

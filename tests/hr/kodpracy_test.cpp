@@ -1,6 +1,6 @@
 #include "tests/hr/cardfixture.h"
 
-#include "hr/dlgkodpracy.h"
+#include "hr/dictionaries/dlgkodpracy.h"
 #include "tests/support/screenshot.h"
 
 namespace {

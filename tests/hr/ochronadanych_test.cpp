@@ -1,7 +1,7 @@
 #include "tests/hr/cardfixture.h"
 
-#include "hr/edochronadanych.h"
-#include "hr/personochrona.h"
+#include "hr/card/edochronadanych.h"
+#include "hr/card/personochrona.h"
 #include "platform/sys/clock.h"
 #include "tests/support/screenshot.h"
 

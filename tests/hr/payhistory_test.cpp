@@ -1,6 +1,6 @@
 #include "tests/hr/cardfixture.h"
 
-#include "hr/personpayhistory.h"
+#include "hr/card/personpayhistory.h"
 #include "tests/support/screenshot.h"
 
 namespace {

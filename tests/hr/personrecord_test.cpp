@@ -1,5 +1,5 @@
 #include "common/onlydigits.h"
-#include "hr/edus.h"
+#include "hr/dictionaries/edus.h"
 #include "hr/personrecord.h"
 
 #include <gtest/gtest.h>

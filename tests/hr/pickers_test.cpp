@@ -2,10 +2,10 @@
 
 #include "common/tytuub.h"
 #include "data/dmprc.h"
-#include "hr/dlgbank.h"
-#include "hr/dlgus.h"
-#include "hr/edbank.h"
-#include "hr/edus.h"
+#include "hr/card/dlgbank.h"
+#include "hr/card/dlgus.h"
+#include "hr/dictionaries/edbank.h"
+#include "hr/dictionaries/edus.h"
 #include "tests/support/screenshot.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "tests/hr/cardfixture.h"
 
-#include "hr/calcstazowe.h"
+#include "hr/card/calcstazowe.h"
+#include "hr/card/seniority.h"
 #include "hr/personrecord.h"
-#include "hr/seniority.h"
 #include "tests/support/screenshot.h"
 
 #include <QTest>

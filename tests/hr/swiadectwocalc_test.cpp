@@ -1,4 +1,4 @@
-#include "hr/swiadectwocalc.h"
+#include "hr/documents/swiadectwocalc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "tests/hr/cardfixture.h"
 
-#include "hr/brpodstubezp.h"
-#include "hr/brwlasciciele.h"
-#include "hr/dlgpodstubezp.h"
-#include "hr/edwlasciciel.h"
-#include "hr/wlasciciele.h"
+#include "hr/owners/brpodstubezp.h"
+#include "hr/owners/brwlasciciele.h"
+#include "hr/owners/dlgpodstubezp.h"
+#include "hr/owners/edwlasciciel.h"
+#include "hr/owners/wlasciciele.h"
 #include "platform/sys/formats.h"
 #include "tests/support/screenshot.h"
 

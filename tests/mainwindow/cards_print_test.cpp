@@ -2,7 +2,7 @@
 #include "common/wydruku.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
-#include "hr/browseperson.h"
+#include "hr/card/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/mainwindow/pdfprint.h"

@@ -1,6 +1,6 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "hr/browseperson.h"
+#include "hr/card/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/db/session.h"
 #include "platform/ui/button.h"

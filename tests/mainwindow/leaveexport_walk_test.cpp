@@ -2,7 +2,7 @@
 #include "common/msgbox.h"
 #include "framework/exchange/expdourlopbo.h"
 #include "framework/sheet/xlstst.h"
-#include "hr/browseperson.h"
+#include "hr/card/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/sys/registry.h"
 #include "platform/ui/dbgrid.h"

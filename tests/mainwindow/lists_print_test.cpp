@@ -1,6 +1,6 @@
 #include "common/wydruku.h"
 #include "data/dm1.h"
-#include "hr/browseperson.h"
+#include "hr/card/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/ui/formkit.h"
 #include "reports/dlglistywyplat.h"

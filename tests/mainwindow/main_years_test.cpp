@@ -3,7 +3,7 @@
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "framework/brbank.h"
-#include "hr/browsegroups.h"
+#include "hr/groups/browsegroups.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/forms/getrok.h"
 #include "payroll/forms/nazwylist.h"

@@ -4,7 +4,7 @@
 #include "common/msgbox.h"
 #include "common/usersettings.h"
 #include "framework/brbank.h"
-#include "hr/browseperson.h"
+#include "hr/card/browseperson.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/month.h"

@@ -1,6 +1,6 @@
 #include "framework/stopypod.h"
-#include "hr/browseperson.h"
-#include "hr/brwlasciciele.h"
+#include "hr/card/browseperson.h"
+#include "hr/owners/brwlasciciele.h"
 #include "mainwindow/dlgabout.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/forms/nazwylist.h"

@@ -6,7 +6,7 @@
 #include "declarations/pit40/edpit40_2014.h"
 #include "declarations/pit8b/edpit8b_2003.h"
 #include "framework/brbank.h"
-#include "hr/browseperson.h"
+#include "hr/card/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "platform/db/session.h"
 #include "platform/report/document.h"

@@ -3,7 +3,7 @@
 #include "common/shblad.h"
 #include "common/wydruku.h"
 #include "data/dm1.h"
-#include "hr/browseperson.h"
+#include "hr/card/browseperson.h"
 #include "mainwindow/mainzus.h"
 #include "reports/dlgprzel.h"
 #include "reports/edprzelew.h"

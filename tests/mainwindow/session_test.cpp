@@ -4,7 +4,7 @@
 #include "common/texthelpers.h"
 #include "data/dmprx_st.h"
 #include "framework/edwymiar.h"
-#include "hr/getdzial.h"
+#include "hr/groups/getdzial.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/forms/getrok.h"

@@ -71,7 +71,7 @@ TEST(ShellWiring, NoFolderBelowTheShellIncludesOrNamesTheMainWindow)
             }
         }
     }
-    EXPECT_TRUE(read.contains(QStringLiteral("hr/browseperson.cpp")))
+    EXPECT_TRUE(read.contains(QStringLiteral("hr/card/browseperson.cpp")))
         << "the system folders were not read under " << ZENTARA_SOURCE_DIR;
     EXPECT_TRUE(offending.isEmpty()) << offending.join(QLatin1Char('\n')).toStdString();
 }

@@ -2,7 +2,7 @@
 #include "common/globvar.h"
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
-#include "hr/editnieobecnosc.h"
+#include "hr/absences/editnieobecnosc.h"
 #include "tests/years/years_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "common/globvar.h"
-#include "hr/browsegroups.h"
-#include "hr/editgroup.h"
-#include "hr/getdzial.h"
+#include "hr/groups/browsegroups.h"
+#include "hr/groups/editgroup.h"
+#include "hr/groups/getdzial.h"
 #include "tests/years/years_fixture.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "common/globvar.h"
 #include "data/dmprc.h"
-#include "hr/editnieobecnosci.h"
+#include "hr/absences/editnieobecnosci.h"
 #include "tests/data/dmprx_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
