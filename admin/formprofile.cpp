@@ -1,8 +1,8 @@
 #include "admin/formprofile.h"
 
-#include "common/aprstore.h"
-#include "common/formplacement.h"
 #include "common/usersettings.h"
+#include "common/widgets/aprstore.h"
+#include "common/widgets/formplacement.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 
 #include "admin/qvuser.h"
 #include "common/msgbox.h"
-#include "common/qveditpanel.h"
+#include "common/widgets/qveditpanel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "admin/qvregistry.h"
 #include "admin/yaconnect.h"
+#include "common/forms/qvinfowindow.h"
+#include "common/forms/shblad.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/qvinfowindow.h"
-#include "common/shblad.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
 

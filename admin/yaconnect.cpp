@@ -2,8 +2,8 @@
 
 #include "admin/qvregistry.h"
 #include "admin/tablepasswords.h"
-#include "common/qvinfowindow.h"
-#include "common/shblad.h"
+#include "common/forms/qvinfowindow.h"
+#include "common/forms/shblad.h"
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
 #include "platform/db/schema.h"

@@ -12,8 +12,8 @@
 
 #include "bench/benchmain.h"
 #include "bench/stopwatch.h"
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
-#include "common/wydruku.h"
 #include "contracts/brrachunki.h"
 #include "contracts/reprachunek.h"
 #include "contracts/repzestzlecen.h"

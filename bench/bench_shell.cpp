@@ -16,9 +16,9 @@
 
 #include "bench/benchmain.h"
 #include "bench/stopwatch.h"
-#include "common/aprstore.h"
-#include "common/qwcxgvsearch.h"
-#include "common/uqwprogressform.h"
+#include "common/forms/uqwprogressform.h"
+#include "common/widgets/aprstore.h"
+#include "common/widgets/qwcxgvsearch.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
 #include "platform/db/memorydataset.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendar/personcalendar.h"
-#include "common/baseforms.h"
+#include "common/forms/baseforms.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calendar/personcalendar.h"
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"

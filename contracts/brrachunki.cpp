@@ -1,8 +1,8 @@
 #include "contracts/brrachunki.h"
 
 #include "common/globvar.h"
-#include "common/gridexport.h"
-#include "common/gridsearch.h"
+#include "common/widgets/gridexport.h"
+#include "common/widgets/gridsearch.h"
 #include "contracts/brzlec.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"

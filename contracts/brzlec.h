@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/aprstore.h"
-#include "common/baseforms.h"
 #include "common/command.h"
+#include "common/forms/baseforms.h"
+#include "common/widgets/aprstore.h"
 #include "platform/sys/currency.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
 #include "contracts/contractprint.h"
 
 #include "admin/qvfirm.h"
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/wydruku.h"
 #include "contracts/reprachunek.h"
 #include "contracts/repzestzlecen.h"
 #include "platform/ui/formkit.h"

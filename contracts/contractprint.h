@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/wydruku.h"
+#include "common/forms/wydruku.h"
 
 #include <QDate>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "contracts/editzlec.h"
 
 #include "common/firmoptions.h"
-#include "common/focuswatch.h"
+#include "common/forms/tytuub.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/tytuub.h"
+#include "common/widgets/focuswatch.h"
 #include "common/workingmonth.h"
 #include "contracts/billinfo.h"
 #include "contracts/edrach.h"

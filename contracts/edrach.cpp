@@ -1,8 +1,8 @@
 #include "contracts/edrach.h"
 
-#include "common/focuswatch.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "common/widgets/focuswatch.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"

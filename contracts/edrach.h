@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "common/baseforms.h"
+#include "common/forms/baseforms.h"
 #include "contracts/billcalc.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dmprc.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"

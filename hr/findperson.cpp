@@ -1,8 +1,8 @@
 #include "hr/findperson.h"
 
 #include "common/firmoptions.h"
-#include "common/gridsearch.h"
 #include "common/msgbox.h"
+#include "common/widgets/gridsearch.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"

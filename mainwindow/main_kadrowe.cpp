@@ -1,8 +1,8 @@
 #include "mainwindow/mainzus.h"
 
 #include "admin/qvfirm.h"
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
-#include "common/wydruku.h"
 #include "data/dm_proc.h"
 #include "framework/brbank.h"
 #include "hr/card/browseperson.h"

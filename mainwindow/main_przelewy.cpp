@@ -1,9 +1,9 @@
 #include "mainwindow/mainzus.h"
 
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
 #include "common/markinghint.h"
 #include "common/msgbox.h"
-#include "common/wydruku.h"
 #include "contracts/billtransfers.h"
 #include "contracts/brzlec.h"
 #include "data/dm1.h"

@@ -2,7 +2,7 @@
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dm1.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/recalcsalarydlg.h"

@@ -1,7 +1,7 @@
 #include "common/firmoptions.h"
+#include "common/forms/wydrukdialog.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/wydrukdialog.h"
 #include "mainwindow/dlgabout.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/servis1.h"

@@ -1,9 +1,9 @@
 #include "mainwindow/mainzus.h"
 
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
 #include "common/markinghint.h"
 #include "common/msgbox.h"
-#include "common/wydruku.h"
 #include "data/dm1.h"
 #include "hr/card/browseperson.h"
 #include "platform/ui/exceptions.h"

@@ -1,7 +1,7 @@
 #include "reports/edprzelew.h"
 
-#include "common/floatedit.h"
 #include "common/msgbox.h"
+#include "common/widgets/floatedit.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/formkit.h"
 #include "reports/qvprintprzel.h"

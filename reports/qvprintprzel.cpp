@@ -1,8 +1,8 @@
 #include "reports/qvprintprzel.h"
 
+#include "common/forms/qvpreview.h"
+#include "common/forms/wydrukdialog.h"
 #include "common/msgbox.h"
-#include "common/qvpreview.h"
-#include "common/wydrukdialog.h"
 #include "platform/report/render.h"
 #include "platform/report/textlayout.h"
 #include "platform/sys/formats.h"

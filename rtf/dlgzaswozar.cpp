@@ -1,7 +1,7 @@
 #include "rtf/dlgzaswozar.h"
 
 #include "common/firmoptions.h"
-#include "common/vrmedit.h"
+#include "common/widgets/vrmedit.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/ui/dateedit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/baseforms.h"
-#include "common/vrmedit.h"
+#include "common/forms/baseforms.h"
+#include "common/widgets/vrmedit.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/formkit.h"
 

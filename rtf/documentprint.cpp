@@ -1,9 +1,9 @@
 #include "rtf/documentprint.h"
 
 #include "admin/qvfirm.h"
+#include "common/forms/qvpreview.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/qvpreview.h"
 #include "platform/db/session.h"
 #include "rtf/dlgzaswaowynagrodzeniu.h"
 #include "rtf/reprtfrepfirmapracownik.h"

@@ -1,9 +1,9 @@
 #include "rtf/remain.h"
 #include "rtf/reprtfrep.h"
 
+#include "common/forms/wydrukdialog.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/wydrukdialog.h"
 #include "platform/rtf/rtf.h"
 #include "platform/sys/error.h"
 #include "platform/sys/process.h"

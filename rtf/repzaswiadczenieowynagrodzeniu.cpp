@@ -1,7 +1,7 @@
 #include "rtf/repzaswiadczenieowynagrodzeniu.h"
 
 #include "common/globvar.h"
-#include "common/vrmedit.h"
+#include "common/widgets/vrmedit.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/sys/formats.h"

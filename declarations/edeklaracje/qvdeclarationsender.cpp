@@ -2,9 +2,9 @@
 
 #include "admin/qvlogin.h"
 #include "admin/qvregistry.h"
+#include "common/forms/uqwprogressform.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/uqwprogressform.h"
 #include "platform/sys/process.h"
 #include "platform/ui/exceptions.h"
 

@@ -2,9 +2,9 @@
 
 #include "admin/qvuser.h"
 #include "common/firmoptions.h"
+#include "common/forms/qvinfowindow.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/qvinfowindow.h"
 #include "data/dmprx_st.h"
 #include "declarations/declarationeditor.h"
 #include "declarations/edeklaracje/edeclarationfieldset.h"

@@ -1,8 +1,8 @@
 #include "declarations/pdfkit/qvdeclararationpreview.h"
 
+#include "common/forms/wydrukdialog.h"
 #include "common/msgbox.h"
 #include "common/rounding.h"
-#include "common/wydrukdialog.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/exceptions.h"

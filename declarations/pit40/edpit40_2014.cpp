@@ -2,8 +2,8 @@
 
 #include "admin/qvfirm.h"
 #include "admin/qvuser.h"
-#include "common/baseforms.h"
 #include "common/firmoptions.h"
+#include "common/forms/baseforms.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/rounding.h"

@@ -4,7 +4,7 @@
 #include "admin/qvuser.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dm_proc.h"
 #include "declarations/declarationform.h"
 #include "declarations/pit4r/pit4rform.h"

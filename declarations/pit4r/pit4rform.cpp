@@ -1,7 +1,7 @@
 #include "declarations/pit4r/pit4rform.h"
 
 #include "common/msgbox.h"
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "declarations/declarationeditor.h"
 #include "declarations/declarationform.h"
 #include "platform/db/dataset.h"

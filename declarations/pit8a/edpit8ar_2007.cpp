@@ -5,7 +5,7 @@
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dm_proc.h"
 #include "declarations/declarationform.h"
 #include "platform/db/datasource.h"

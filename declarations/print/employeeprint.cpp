@@ -1,8 +1,8 @@
 #include "declarations/print/employeeprint.h"
 
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/wydruku.h"
 #include "data/dm_proc.h"
 #include "declarations/factory/uqvydfabrykapit.h"
 #include "declarations/pit12/edpit12_2004.h"

@@ -1,8 +1,8 @@
 #include "declarations/print/firmprint.h"
 
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/wydruku.h"
 #include "declarations/print/uqvyddrukowaniedeklaracjipdf.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"

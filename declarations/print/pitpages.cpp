@@ -1,9 +1,9 @@
 #include "declarations/print/pitpages.h"
 
 #include "admin/qvfirm.h"
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/wydruku.h"
 #include "data/dmprc.h"
 #include "declarations/declarationform.h"
 #include "declarations/print/pitkinds.h"

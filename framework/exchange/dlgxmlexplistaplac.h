@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/baseforms.h"
-#include "common/progressall.h"
+#include "common/forms/baseforms.h"
+#include "common/widgets/progressall.h"
 
 #include <QCheckBox>
 #include <QLabel>

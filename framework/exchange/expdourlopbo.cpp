@@ -2,7 +2,7 @@
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "framework/sheet/leavedatasets.h"
 #include "framework/sheet/xlstst.h"
 #include "platform/db/session.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/forms/uqwprogressform.h"
 #include "common/qw/qwaggregobject.h"
 #include "common/qw/qzxmlvirtualdatasetadapter.h"
-#include "common/uqwprogressform.h"
 #include "framework/exchange/qweivirtualdm.h"
 #include "framework/exchange/qwexportimportintf.h"
 #include "platform/db/error.h"

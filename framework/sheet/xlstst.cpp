@@ -1,7 +1,7 @@
 #include "framework/sheet/xlstst.h"
 
 #include "common/globvar.h"
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "framework/sheet/leavedatasets.h"
 #include "framework/sheet/upositions.h"
 

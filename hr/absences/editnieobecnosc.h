@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/baseforms.h"
+#include "common/forms/baseforms.h"
 #include "data/dm_proc.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/baseforms.h"
 #include "common/command.h"
+#include "common/forms/baseforms.h"
 #include "platform/db/memorydataset.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "hr/card/personinne.h"
 
-#include "common/dbtreeviewvrm.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "common/widgets/dbtreeviewvrm.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"
 #include "platform/ui/editablecolor.h"

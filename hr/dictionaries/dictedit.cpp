@@ -1,7 +1,7 @@
 #include "hr/dictionaries/dictedit.h"
 
-#include "common/boldcaption.h"
 #include "common/msgbox.h"
+#include "common/widgets/boldcaption.h"
 #include "data/dmprc.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/exceptions.h"

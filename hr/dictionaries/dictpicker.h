@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/baseforms.h"
+#include "common/forms/baseforms.h"
 #include "data/dm_proc.h"
 #include "hr/dictionaries/dictedit.h"
 #include "platform/ui/button.h"

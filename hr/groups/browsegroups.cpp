@@ -1,8 +1,8 @@
 #include "hr/groups/browsegroups.h"
 
 #include "common/globvar.h"
-#include "common/gridsearch.h"
 #include "common/msgbox.h"
+#include "common/widgets/gridsearch.h"
 #include "data/dm1.h"
 #include "data/reopen.h"
 #include "hr/groups/editgroup.h"

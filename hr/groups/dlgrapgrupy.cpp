@@ -2,7 +2,7 @@
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/qvchecklistbox.h"
+#include "common/widgets/qvchecklistbox.h"
 #include "platform/db/collation.h"
 #include "platform/db/field.h"
 #include "platform/db/session.h"

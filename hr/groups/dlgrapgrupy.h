@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/baseforms.h"
+#include "common/forms/baseforms.h"
 #include "hr/groups/repzestawgrupy.h"
 #include "platform/db/datasource.h"
 #include "platform/db/tabledataset.h"

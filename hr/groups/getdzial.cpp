@@ -1,7 +1,7 @@
 #include "hr/groups/getdzial.h"
 
 #include "common/globvar.h"
-#include "common/gridsearch.h"
+#include "common/widgets/gridsearch.h"
 #include "data/dm1.h"
 #include "data/reopen.h"
 #include "platform/db/tabledataset.h"

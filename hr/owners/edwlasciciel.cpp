@@ -1,8 +1,8 @@
 #include "hr/owners/edwlasciciel.h"
 
+#include "common/forms/tytuub.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/tytuub.h"
 #include "data/dm1.h"
 #include "data/reopen.h"
 #include "platform/db/session.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/baseforms.h"
+#include "common/forms/baseforms.h"
 #include "hr/owners/wlasciciele.h"
 #include "platform/db/tabledataset.h"
 #include "platform/ui/dbcontrols.h"

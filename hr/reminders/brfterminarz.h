@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/baseforms.h"
+#include "common/forms/baseforms.h"
 #include "hr/reminders/terminarz.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/tabledataset.h"

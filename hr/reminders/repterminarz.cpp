@@ -1,8 +1,8 @@
 #include "hr/reminders/repterminarz.h"
 
 #include "common/firmoptions.h"
+#include "common/forms/qvpreview.h"
 #include "common/globvar.h"
-#include "common/qvpreview.h"
 #include "common/texthelpers.h"
 #include "hr/reminders/terminarz.h"
 #include "platform/db/session.h"

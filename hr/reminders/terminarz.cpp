@@ -1,8 +1,8 @@
 #include "hr/reminders/terminarz.h"
 
 #include "common/globvar.h"
-#include "common/gridexport.h"
 #include "common/msgbox.h"
+#include "common/widgets/gridexport.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"

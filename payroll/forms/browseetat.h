@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/aprstore.h"
-#include "common/baseforms.h"
 #include "common/command.h"
-#include "common/gridcolumns.h"
+#include "common/forms/baseforms.h"
+#include "common/widgets/aprstore.h"
+#include "common/widgets/gridcolumns.h"
 #include "payroll/forms/edetat.h"
 #include "payroll/lists/recalcsalary.h"
 #include "payroll/row/raportbledow.h"

@@ -1,10 +1,10 @@
 #include "payroll/forms/browselisty.h"
 
-#include "common/baseforms.h"
+#include "common/forms/baseforms.h"
+#include "common/forms/qvinfowindow.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/progressall.h"
-#include "common/qvinfowindow.h"
+#include "common/widgets/progressall.h"
 #include "data/dm1.h"
 #include "payroll/forms/editlisty.h"
 #include "payroll/lists/listyplac.h"

@@ -1,7 +1,7 @@
 #include "payroll/forms/calcchorobowe.h"
 
-#include "common/floatedit.h"
 #include "common/globvar.h"
+#include "common/widgets/floatedit.h"
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"

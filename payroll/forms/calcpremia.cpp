@@ -1,7 +1,7 @@
 #include "payroll/forms/calcpremia.h"
 
-#include "common/focuswatch.h"
 #include "common/msgbox.h"
+#include "common/widgets/focuswatch.h"
 #include "payroll/forms/parametry.h"
 #include "platform/db/field.h"
 #include "platform/ui/exceptions.h"

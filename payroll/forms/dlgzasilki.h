@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/baseforms.h"
+#include "common/forms/baseforms.h"
 
 #include <QLineEdit>
 

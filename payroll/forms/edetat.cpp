@@ -2,10 +2,10 @@
 
 #include "admin/qvfirm.h"
 #include "common/firmoptions.h"
-#include "common/focuswatch.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/rounding.h"
+#include "common/widgets/focuswatch.h"
 #include "data/dm1.h"
 #include "data/reopen.h"
 #include "hr/findperson.h"

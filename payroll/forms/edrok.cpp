@@ -5,7 +5,7 @@
 #include "calendar/progresscalnders.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dm1.h"
 #include "framework/edkouzys.h"
 #include "framework/edsklzus.h"

@@ -1,7 +1,7 @@
 #include "payroll/forms/kopiowanieetatow.h"
 
 #include "common/globvar.h"
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dm1.h"
 #include "payroll/forms/edetat.h"
 #include "payroll/lists/copyrows.h"

@@ -2,8 +2,8 @@
 
 #include "common/firmoptions.h"
 #include "common/globvar.h"
-#include "common/gridexport.h"
 #include "common/msgbox.h"
+#include "common/widgets/gridexport.h"
 #include "data/dm1.h"
 #include "platform/db/error.h"
 #include "platform/db/querydataset.h"

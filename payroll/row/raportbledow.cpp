@@ -3,7 +3,7 @@
 #include <QSaveFile>
 #include <utility>
 
-#include "common/gridexport.h"
+#include "common/widgets/gridexport.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
 

@@ -1,7 +1,7 @@
 #include "reports/print/cardprint.h"
 
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
-#include "common/wydruku.h"
 #include "data/dm_proc.h"
 #include "reports/print/printrun.h"
 #include "reports/repewmi.h"

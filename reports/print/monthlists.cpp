@@ -1,6 +1,6 @@
 #include "reports/print/monthlists.h"
 
-#include "common/wydruku.h"
+#include "common/forms/wydruku.h"
 #include "platform/db/dataset.h"
 #include "reports/print/printrun.h"
 #include "reports/replistaplac.h"

@@ -1,8 +1,8 @@
 #include "reports/print/printrun.h"
 
 #include "admin/qvfirm.h"
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
-#include "common/wydruku.h"
 
 namespace reportprint {
 

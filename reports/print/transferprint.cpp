@@ -1,8 +1,8 @@
 #include "reports/print/transferprint.h"
 
 #include "common/firmoptions.h"
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
-#include "common/wydruku.h"
 #include "data/dm_proc.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/form.h"

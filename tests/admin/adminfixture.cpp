@@ -1,6 +1,6 @@
 #include "tests/admin/adminfixture.h"
 
-#include "common/shblad.h"
+#include "common/forms/shblad.h"
 #include "platform/db/session.h"
 #include "platform/sys/registry.h"
 

@@ -1,7 +1,7 @@
 #include "admin/formprofile.h"
 
-#include "common/aprstore.h"
-#include "common/formplacement.h"
+#include "common/widgets/aprstore.h"
+#include "common/widgets/formplacement.h"
 #include "platform/sys/registry.h"
 #include "tests/fixture/installation.h"
 

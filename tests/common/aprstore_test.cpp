@@ -1,6 +1,6 @@
-#include "common/aprstore.h"
+#include "common/widgets/aprstore.h"
 
-#include "common/qvfilterbutton.h"
+#include "common/widgets/qvfilterbutton.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 #include "platform/sys/error.h"

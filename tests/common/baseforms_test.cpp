@@ -1,4 +1,4 @@
-#include "common/baseforms.h"
+#include "common/forms/baseforms.h"
 #include "common/globvar.h"
 #include "platform/sys/error.h"
 #include "tests/support/ui_seams.h"

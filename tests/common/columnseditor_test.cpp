@@ -1,5 +1,5 @@
-#include "common/columnseditor.h"
-#include "common/gridcolumns.h"
+#include "common/widgets/columnseditor.h"
+#include "common/widgets/gridcolumns.h"
 
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"

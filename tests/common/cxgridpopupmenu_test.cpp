@@ -1,5 +1,5 @@
-#include "common/cxgridpopupmenu.h"
-#include "common/qwcxgvsearch.h"
+#include "common/widgets/cxgridpopupmenu.h"
+#include "common/widgets/qwcxgvsearch.h"
 #include "platform/db/field.h"
 #include "platform/db/memorydataset.h"
 #include "platform/ui/button.h"

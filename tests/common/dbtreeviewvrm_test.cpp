@@ -1,4 +1,4 @@
-#include "common/dbtreeviewvrm.h"
+#include "common/widgets/dbtreeviewvrm.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 #include "tests/support/screenshot.h"

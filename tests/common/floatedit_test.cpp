@@ -1,4 +1,4 @@
-#include "common/floatedit.h"
+#include "common/widgets/floatedit.h"
 #include "tests/support/screenshot.h"
 
 #include <QApplication>

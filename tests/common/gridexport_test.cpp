@@ -1,6 +1,6 @@
 #include "common/firmoptions.h"
-#include "common/gridexport.h"
 #include "common/msgbox.h"
+#include "common/widgets/gridexport.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 #include "platform/ui/dbgrid.h"

@@ -1,5 +1,5 @@
-#include "common/dlszukaj.h"
-#include "common/gridsearch.h"
+#include "common/widgets/dlszukaj.h"
+#include "common/widgets/gridsearch.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 #include "platform/ui/dbgrid.h"

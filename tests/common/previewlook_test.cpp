@@ -1,6 +1,6 @@
+#include "common/forms/qvpreview.h"
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
-#include "common/qvpreview.h"
-#include "common/wydruku.h"
 #include "tests/common/samplereport.h"
 #include "tests/support/ui_seams.h"
 

@@ -1,4 +1,4 @@
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "common/forms/qvpreview.h"
+#include "common/forms/wydrukdialog.h"
 #include "common/msgbox.h"
-#include "common/qvpreview.h"
-#include "common/wydrukdialog.h"
 #include "tests/common/samplereport.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/ui_seams.h"

@@ -1,4 +1,4 @@
-#include "common/qwcxgvsearch.h"
+#include "common/widgets/qwcxgvsearch.h"
 #include "platform/db/field.h"
 #include "platform/db/memorydataset.h"
 #include "platform/ui/button.h"

@@ -1,6 +1,6 @@
 #include "tests/common/samplereport.h"
 
-#include "common/wydrukdialog.h"
+#include "common/forms/wydrukdialog.h"
 #include "platform/sys/error.h"
 
 #include <QProcess>

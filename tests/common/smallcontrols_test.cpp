@@ -1,7 +1,7 @@
-#include "common/qvchecklistbox.h"
-#include "common/qveditpanel.h"
-#include "common/untqwpopupmenu.h"
-#include "common/vrmedit.h"
+#include "common/widgets/qvchecklistbox.h"
+#include "common/widgets/qveditpanel.h"
+#include "common/widgets/untqwpopupmenu.h"
+#include "common/widgets/vrmedit.h"
 #include "tests/support/screenshot.h"
 
 #include <QApplication>

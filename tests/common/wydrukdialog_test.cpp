@@ -1,5 +1,5 @@
+#include "common/forms/wydrukdialog.h"
 #include "common/globvar.h"
-#include "common/wydrukdialog.h"
 #include "tests/common/samplereport.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/ui_seams.h"

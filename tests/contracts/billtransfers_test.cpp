@@ -1,5 +1,5 @@
 #include "admin/qvfirm.h"
-#include "common/wydruku.h"
+#include "common/forms/wydruku.h"
 #include "contracts/billtransfers.h"
 #include "data/dm_proc.h"
 #include "data/dmprx_st.h"

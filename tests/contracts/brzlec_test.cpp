@@ -1,7 +1,7 @@
 #include "tests/contracts/billtest.h"
 
 #include "admin/qvuser.h"
-#include "common/qvfilterbutton.h"
+#include "common/widgets/qvfilterbutton.h"
 #include "contracts/brzlec.h"
 #include "contracts/editzlec.h"
 #include "contracts/edrach.h"

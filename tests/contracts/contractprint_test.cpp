@@ -1,5 +1,5 @@
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
-#include "common/wydruku.h"
 #include "contracts/contractprint.h"
 #include "data/dmprx_st.h"
 #include "platform/ui/form.h"

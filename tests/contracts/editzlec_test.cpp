@@ -1,6 +1,6 @@
 #include "tests/contracts/billtest.h"
 
-#include "common/tytuub.h"
+#include "common/forms/tytuub.h"
 #include "contracts/editzlec.h"
 #include "contracts/edrach.h"
 #include "data/dmprx_st.h"

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"

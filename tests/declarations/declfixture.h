@@ -3,7 +3,7 @@
 #include "admin/qvfirm.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "declarations/declarationstore.h"

@@ -4,8 +4,8 @@
 #include "tests/declarations/declfixture.h"
 #include "tests/declarations/edeklfixture.h"
 
+#include "common/forms/uqwprogressform.h"
 #include "common/msgbox.h"
-#include "common/uqwprogressform.h"
 #include "platform/sys/process.h"
 
 #include <QApplication>

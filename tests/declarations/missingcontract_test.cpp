@@ -1,7 +1,7 @@
 #include "declarations/pdfkit/qvpdfdeklaracji.h"
 #include "declfixture.h"
 
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dmprc.h"
 
 namespace {

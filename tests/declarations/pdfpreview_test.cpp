@@ -1,7 +1,7 @@
 #include "declarations/pdfkit/qvdeclararationpreview.h"
 
+#include "common/forms/wydrukdialog.h"
 #include "common/msgbox.h"
-#include "common/wydrukdialog.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
 #include "platform/ui/numericedit.h"

@@ -1,8 +1,8 @@
 #include "declarations/print/uqvyddrukowaniedeklaracjipdf.h"
 #include "declfixture.h"
 
+#include "common/forms/wydrukdialog.h"
 #include "common/msgbox.h"
-#include "common/wydrukdialog.h"
 #include "data/dmprc.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/dbgrid.h"

@@ -2,7 +2,7 @@
 #include "declarations/pit11/edpit11_2014.h"
 #include "declfixture.h"
 
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dmprc.h"
 #include "hr/findperson.h"
 #include "tests/support/screenshot.h"

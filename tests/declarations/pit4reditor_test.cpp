@@ -4,7 +4,7 @@
 #include "declarations/pit4r/edpit4r_v5.h"
 #include "declfixture.h"
 
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dmprc.h"
 #include "platform/ui/dbcontrols.h"
 #include "tests/support/screenshot.h"

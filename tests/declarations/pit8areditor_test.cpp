@@ -2,7 +2,7 @@
 #include "declarations/pit8a/edpit8ar_2007.h"
 #include "declfixture.h"
 
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dmprc.h"
 #include "platform/ui/dbcontrols.h"
 #include "tests/support/screenshot.h"

@@ -4,7 +4,7 @@
 #include "declfixture.h"
 
 #include "common/msgbox.h"
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dmprc.h"
 #include "platform/db/memorydataset.h"
 #include "tests/support/screenshot.h"

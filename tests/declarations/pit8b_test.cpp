@@ -1,7 +1,7 @@
 #include "declarations/pit8b/edpit8b_2003.h"
 #include "declfixture.h"
 
-#include "common/progressall.h"
+#include "common/widgets/progressall.h"
 #include "data/dmprc.h"
 #include "platform/sys/clock.h"
 #include "tests/support/screenshot.h"

@@ -1,5 +1,5 @@
 #include "app/registereditors.h"
-#include "common/dbtreeviewvrm.h"
+#include "common/widgets/dbtreeviewvrm.h"
 #include "framework/editdanekadroweelem.h"
 #include "framework/kopgrup.h"
 #include "hr/findperson.h"

@@ -1,7 +1,7 @@
 #include "admin/qvuser.h"
 #include "common/firmoptions.h"
+#include "common/forms/shblad.h"
 #include "common/msgbox.h"
-#include "common/shblad.h"
 #include "declarations/edeklaracje/registeredeklaracje.h"
 #include "declarations/pdfkit/qvpdfdeklaracji.h"
 #include "platform/sys/clock.h"

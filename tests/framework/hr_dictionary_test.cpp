@@ -1,4 +1,4 @@
-#include "common/dbtreeviewvrm.h"
+#include "common/widgets/dbtreeviewvrm.h"
 #include "framework/editdanekadrowe.h"
 #include "framework/kopgrup.h"
 #include "platform/db/session.h"

@@ -1,11 +1,11 @@
 #include "framework/exchange/qwexportimport.h"
 
+#include "common/forms/uqwprogressform.h"
 #include "common/globvar.h"
 #include "common/importfile.h"
 #include "common/msgbox.h"
 #include "common/qw/qwapi.h"
 #include "common/qw/qwreportview.h"
-#include "common/uqwprogressform.h"
 #include "platform/db/memorydataset.h"
 #include "platform/sys/process.h"
 #include "platform/xml/document.h"

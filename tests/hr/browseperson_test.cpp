@@ -1,6 +1,6 @@
 #include "calendar/dialogkalendarze.h"
-#include "common/qvfilterbutton.h"
 #include "common/usersettings.h"
+#include "common/widgets/qvfilterbutton.h"
 #include "hr/card/browseperson.h"
 #include "hr/card/pokazpracownikow.h"
 #include "hr/reminders/edfterminarz.h"

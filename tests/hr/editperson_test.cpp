@@ -1,7 +1,7 @@
 #include "tests/hr/cardfixture.h"
 
+#include "common/forms/tytuub.h"
 #include "common/msgbox.h"
-#include "common/tytuub.h"
 #include "hr/personrecord.h"
 #include "platform/db/schema.h"
 #include "platform/sys/clock.h"

@@ -1,7 +1,7 @@
 #include "tests/hr/cardfixture.h"
 
-#include "common/dbtreeviewvrm.h"
-#include "common/qvchecklistbox.h"
+#include "common/widgets/dbtreeviewvrm.h"
+#include "common/widgets/qvchecklistbox.h"
 #include "hr/card/personinne.h"
 #include "hr/groups/dlgrapgrupy.h"
 #include "hr/groups/repzestawgrupy.h"

@@ -1,6 +1,6 @@
 #include "tests/hr/cardfixture.h"
 
-#include "common/tytuub.h"
+#include "common/forms/tytuub.h"
 #include "data/dmprc.h"
 #include "hr/card/dlgbank.h"
 #include "hr/card/dlgus.h"

@@ -1,5 +1,5 @@
+#include "common/forms/wydruku.h"
 #include "common/msgbox.h"
-#include "common/wydruku.h"
 #include "mainwindow/mainzus.h"
 #include "platform/report/document.h"
 #include "tests/mainwindow/shellfixture.h"

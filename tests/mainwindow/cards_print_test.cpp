@@ -1,5 +1,5 @@
 #include "common/command.h"
-#include "common/wydruku.h"
+#include "common/forms/wydruku.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "hr/card/browseperson.h"

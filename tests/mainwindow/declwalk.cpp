@@ -1,6 +1,6 @@
 #include "tests/mainwindow/declwalk.h"
 
-#include "common/wydruku.h"
+#include "common/forms/wydruku.h"
 #include "data/dm1.h"
 #include "framework/brbank.h"
 #include "payroll/forms/getrok.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/wydrukdialog.h"
+#include "common/forms/wydrukdialog.h"
 #include "declarations/declarationstore.h"
 #include "declarations/pdfkit/qvpdfdeklaracji.h"
 #include "tests/mainwindow/shellfixture.h"

@@ -1,6 +1,6 @@
 #include "common/firmoptions.h"
+#include "common/forms/wydrukdialog.h"
 #include "common/msgbox.h"
-#include "common/wydrukdialog.h"
 #include "data/dm1.h"
 #include "declarations/edeklaracje/uqwdeklaracjeintf.h"
 #include "declarations/pdfkit/pdfkit.h"

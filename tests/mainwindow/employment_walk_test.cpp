@@ -1,4 +1,4 @@
-#include "common/wydruku.h"
+#include "common/forms/wydruku.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "framework/brbank.h"

@@ -1,4 +1,4 @@
-#include "common/wydruku.h"
+#include "common/forms/wydruku.h"
 #include "data/dm1.h"
 #include "hr/card/browseperson.h"
 #include "mainwindow/mainzus.h"

@@ -1,7 +1,7 @@
 #include "tests/mainwindow/pdfprint.h"
 
-#include "common/wydrukdialog.h"
-#include "common/wydruku.h"
+#include "common/forms/wydrukdialog.h"
+#include "common/forms/wydruku.h"
 
 #include <QPrinter>
 #include <QProcess>

@@ -1,5 +1,5 @@
-#include "common/qvfilterbutton.h"
 #include "common/usersettings.h"
+#include "common/widgets/qvfilterbutton.h"
 #include "data/dm1.h"
 #include "hr/card/browseperson.h"
 #include "hr/card/editperson.h"

@@ -1,4 +1,4 @@
-#include "common/wydrukdialog.h"
+#include "common/forms/wydrukdialog.h"
 #include "data/dmprc.h"
 #include "declarations/pdfkit/pdfkit.h"
 #include "declarations/pdfkit/qvpdfdeklaracji.h"

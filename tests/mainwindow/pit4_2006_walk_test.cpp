@@ -1,5 +1,5 @@
-#include "common/wydrukdialog.h"
-#include "common/wydruku.h"
+#include "common/forms/wydrukdialog.h"
+#include "common/forms/wydruku.h"
 #include "data/dmprc.h"
 #include "declarations/pit4r/edpit4_2006.h"
 #include "framework/brbank.h"

@@ -1,4 +1,4 @@
-#include "common/wydruku.h"
+#include "common/forms/wydruku.h"
 #include "declarations/pdfkit/pdfkit.h"
 #include "declarations/pdfkit/qvpdfdeklaracji.h"
 #include "declarations/pit8a/edpit8ar_2007.h"

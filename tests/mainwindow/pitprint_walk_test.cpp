@@ -1,5 +1,5 @@
-#include "common/wydrukdialog.h"
-#include "common/wydruku.h"
+#include "common/forms/wydrukdialog.h"
+#include "common/forms/wydruku.h"
 #include "declarations/pit11/edpit11_2006.h"
 #include "declarations/pit11/edpit11_2014.h"
 #include "declarations/pit12/edpit12_2013.h"

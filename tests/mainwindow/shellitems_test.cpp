@@ -1,6 +1,6 @@
 #include "common/firmoptions.h"
+#include "common/forms/wydrukdialog.h"
 #include "common/msgbox.h"
-#include "common/wydrukdialog.h"
 #include "mainwindow/dlgabout.h"
 #include "mainwindow/mainzus.h"
 #include "mainwindow/servis1.h"

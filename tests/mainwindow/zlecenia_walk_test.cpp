@@ -1,5 +1,5 @@
+#include "common/forms/wydruku.h"
 #include "common/msgbox.h"
-#include "common/wydruku.h"
 #include "contracts/brzlec.h"
 #include "contracts/editzlec.h"
 #include "contracts/edrach.h"

@@ -1,4 +1,4 @@
-#include "common/floatedit.h"
+#include "common/widgets/floatedit.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/dateedit.h"
 #include "reports/edprzelew.h"

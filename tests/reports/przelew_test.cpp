@@ -1,4 +1,4 @@
-#include "common/wydrukdialog.h"
+#include "common/forms/wydrukdialog.h"
 #include "platform/report/render.h"
 #include "platform/report/textlayout.h"
 #include "platform/sys/formats.h"

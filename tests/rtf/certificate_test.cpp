@@ -1,5 +1,5 @@
 #include "common/firmoptions.h"
-#include "common/vrmedit.h"
+#include "common/widgets/vrmedit.h"
 #include "platform/db/querydataset.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/formkit.h"

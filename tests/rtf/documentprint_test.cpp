@@ -1,5 +1,5 @@
-#include "common/qvpreview.h"
-#include "common/wydruku.h"
+#include "common/forms/qvpreview.h"
+#include "common/forms/wydruku.h"
 #include "platform/ui/form.h"
 #include "rtf/documentprint.h"
 #include "rtf/reprtfrepfirmapracownik.h"

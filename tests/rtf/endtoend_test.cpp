@@ -1,6 +1,6 @@
+#include "common/forms/qvpreview.h"
+#include "common/forms/wydruku.h"
 #include "common/globvar.h"
-#include "common/qvpreview.h"
-#include "common/wydruku.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "framework/brbank.h"

@@ -1,7 +1,7 @@
 #include "common/firmoptions.h"
+#include "common/forms/shblad.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
-#include "common/shblad.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/process.h"
 #include "platform/ui/button.h"

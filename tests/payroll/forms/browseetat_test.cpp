@@ -1,6 +1,6 @@
 #include "payroll/forms/browseetat.h"
 
-#include "common/gridsearch.h"
+#include "common/widgets/gridsearch.h"
 #include "payroll/forms/browselisty.h"
 #include "payroll/forms/editlisty.h"
 #include "payroll/forms/kopiowanieetatow.h"

@@ -1,6 +1,6 @@
 #include "payroll/forms/browselisty.h"
 
-#include "common/shblad.h"
+#include "common/forms/shblad.h"
 #include "payroll/forms/dlgmaski.h"
 #include "payroll/forms/editlisty.h"
 #include "platform/sys/clock.h"

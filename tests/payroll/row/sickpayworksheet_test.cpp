@@ -1,6 +1,6 @@
 #include "payroll/row/sickpayworksheet.h"
 
-#include "common/floatedit.h"
+#include "common/widgets/floatedit.h"
 #include "payroll/forms/calcchorobowe.h"
 #include "payroll/forms/edetat.h"
 #include "payroll/row/payrollrowcalc.h"

@@ -1,6 +1,6 @@
 #include "common/firmoptions.h"
+#include "common/forms/shblad.h"
 #include "common/globvar.h"
-#include "common/shblad.h"
 #include "data/dm_proc.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
