@@ -20,12 +20,12 @@
 #include "platform/db/engine.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/transaction.h"
-#include "reports/repewmi.h"
-#include "reports/repewro.h"
-#include "reports/repkrpodatzb.h"
-#include "reports/repurlopy.h"
-#include "reports/repwyna.h"
-#include "reports/repzestskladek.h"
+#include "reports/cards/repkrpodatzb.h"
+#include "reports/cards/repurlopy.h"
+#include "reports/cards/repwyna.h"
+#include "reports/cards/repzestskladek.h"
+#include "reports/worktime/repewmi.h"
+#include "reports/worktime/repewro.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "data/dm_proc.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
-#include "reports/replistaplac.h"
-#include "reports/repprzel.h"
+#include "reports/lists/replistaplac.h"
+#include "reports/transfers/repprzel.h"
 
 namespace {
 

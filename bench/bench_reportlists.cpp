@@ -17,11 +17,11 @@
 #include "common/globvar.h"
 #include "data/dtmsql.h"
 #include "platform/db/querydataset.h"
-#include "reports/replistaplacdodat.h"
-#include "reports/replistapotracen.h"
-#include "reports/replistazasilkowa.h"
-#include "reports/repzesks.h"
-#include "reports/rptzobnizonakch.h"
+#include "reports/lists/replistaplacdodat.h"
+#include "reports/lists/replistapotracen.h"
+#include "reports/lists/replistazasilkowa.h"
+#include "reports/lists/repzesks.h"
+#include "reports/lists/rptzobnizonakch.h"
 
 namespace {
 

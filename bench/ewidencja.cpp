@@ -16,12 +16,12 @@
 //   urlopowa    every field of the card's record, amounts in hours.
 // Exit 0 after printing, 2 with a message for a bad case, 1 for any other
 // failure.
-#include "reports/ewidencja.h"
+#include "reports/worktime/ewidencja.h"
 #include "common/globvar.h"
 #include "platform/db/field.h"
-#include "reports/repewmi.h"
-#include "reports/repewro.h"
-#include "reports/repurlopy.h"
+#include "reports/cards/repurlopy.h"
+#include "reports/worktime/repewmi.h"
+#include "reports/worktime/repewro.h"
 #include "tests/fixture/billfixture.h"
 #include "tests/fixture/casefile.h"
 

@@ -9,9 +9,9 @@
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "platform/ui/exceptions.h"
-#include "reports/dlgprzel.h"
 #include "reports/print/monthlists.h"
 #include "reports/print/transferprint.h"
+#include "reports/transfers/dlgprzel.h"
 
 #include <QCheckBox>
 #include <QMenu>

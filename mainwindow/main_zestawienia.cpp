@@ -9,8 +9,8 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formkit.h"
-#include "reports/dlglistywyplat.h"
-#include "reports/dlgzestksg.h"
+#include "reports/lists/dlglistywyplat.h"
+#include "reports/lists/dlgzestksg.h"
 #include "reports/print/monthlists.h"
 
 #include <QCheckBox>

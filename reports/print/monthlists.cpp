@@ -2,17 +2,17 @@
 
 #include "common/forms/wydruku.h"
 #include "platform/db/dataset.h"
+#include "reports/cards/repzestskladek.h"
+#include "reports/lists/replistaplac.h"
+#include "reports/lists/replistaplacdodat.h"
+#include "reports/lists/replistapotracen.h"
+#include "reports/lists/replistapracownikow.h"
+#include "reports/lists/replistawgskladnikow.h"
+#include "reports/lists/replistazasilkowa.h"
+#include "reports/lists/repzesks.h"
+#include "reports/lists/rptzobnizonakch.h"
 #include "reports/print/printrun.h"
-#include "reports/replistaplac.h"
-#include "reports/replistaplacdodat.h"
-#include "reports/replistapotracen.h"
-#include "reports/replistapracownikow.h"
-#include "reports/replistawgskladnikow.h"
-#include "reports/replistazasilkowa.h"
-#include "reports/repobety2.h"
-#include "reports/repzesks.h"
-#include "reports/repzestskladek.h"
-#include "reports/rptzobnizonakch.h"
+#include "reports/worktime/repobety2.h"
 
 namespace reportprint {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/repwynagrodzenia.h"
+#include "reports/lists/repwynagrodzenia.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/repprzel.h"
+#include "reports/transfers/repprzel.h"
 
 #include <QDate>
 #include <QList>

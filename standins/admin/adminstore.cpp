@@ -6,7 +6,7 @@
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
-#include "reports/qvprintprzel.h"
+#include "reports/transfers/qvprintprzel.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/creationguard.h"
 #include "standins/admin/textcheck.h"

@@ -13,7 +13,7 @@
 #include "payroll/forms/browselisty.h"
 #include "payroll/forms/edetat.h"
 #include "payroll/forms/editlisty.h"
-#include "reports/dlgprzel.h"
+#include "reports/transfers/dlgprzel.h"
 #include "tests/fixture/billfixture.h"
 #include "tests/fixture/rows.h"
 #include "tests/mainwindow/shellfixture.h"

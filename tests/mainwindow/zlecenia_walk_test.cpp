@@ -11,7 +11,7 @@
 #include "platform/db/tabledataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
-#include "reports/dlgprzel.h"
+#include "reports/transfers/dlgprzel.h"
 #include "tests/fixture/billfixture.h"
 #include "tests/fixture/rows.h"
 #include "tests/mainwindow/shellfixture.h"

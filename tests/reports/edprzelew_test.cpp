@@ -1,7 +1,7 @@
 #include "common/widgets/floatedit.h"
 #include "platform/sys/formats.h"
 #include "platform/ui/dateedit.h"
-#include "reports/edprzelew.h"
+#include "reports/transfers/edprzelew.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 

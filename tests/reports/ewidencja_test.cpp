@@ -1,6 +1,6 @@
-#include "reports/ewidencja.h"
-#include "reports/repewmi.h"
-#include "reports/repewro.h"
+#include "reports/worktime/ewidencja.h"
+#include "reports/worktime/repewmi.h"
+#include "reports/worktime/repewro.h"
 #include "tests/reports/cardfixture.h"
 #include "tests/support/reporttext.h"
 

@@ -2,7 +2,7 @@
 #include "platform/report/render.h"
 #include "platform/report/textlayout.h"
 #include "platform/sys/formats.h"
-#include "reports/qvprintprzel.h"
+#include "reports/transfers/qvprintprzel.h"
 #include "tests/support/reporttext.h"
 #include "tests/support/ui_seams.h"
 

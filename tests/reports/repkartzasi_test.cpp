@@ -1,5 +1,5 @@
-#include "reports/repkartzasi.h"
-#include "reports/repkartzasrodz.h"
+#include "reports/cards/repkartzasi.h"
+#include "reports/cards/repkartzasrodz.h"
 #include "tests/reports/cardfixture.h"
 #include "tests/support/reporttext.h"
 #include "tests/support/ui_seams.h"

@@ -1,6 +1,6 @@
-#include "reports/repkrpodat.h"
-#include "reports/repkrpodat2zb.h"
-#include "reports/repkrpodatzb.h"
+#include "reports/cards/repkrpodat.h"
+#include "reports/cards/repkrpodat2zb.h"
+#include "reports/cards/repkrpodatzb.h"
 #include "tests/reports/cardfixture.h"
 #include "tests/support/reporttext.h"
 

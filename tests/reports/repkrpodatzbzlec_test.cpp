@@ -1,5 +1,5 @@
 #include "common/msgbox.h"
-#include "reports/repkrpodatzbzlec.h"
+#include "reports/cards/repkrpodatzbzlec.h"
 #include "tests/reports/cardfixture.h"
 #include "tests/support/reporttext.h"
 

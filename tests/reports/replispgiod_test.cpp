@@ -1,6 +1,6 @@
 #include "common/firmoptions.h"
 #include "platform/sys/clock.h"
-#include "reports/replispgiod.h"
+#include "reports/cards/replispgiod.h"
 #include "tests/reports/cardfixture.h"
 #include "tests/support/reporttext.h"
 

@@ -4,7 +4,7 @@
 #include "data/dtmsql.h"
 #include "platform/db/session.h"
 #include "platform/report/render.h"
-#include "reports/replistapotracen.h"
+#include "reports/lists/replistapotracen.h"
 #include "tests/fixture/firmtest.h"
 #include "tests/support/reporttext.h"
 

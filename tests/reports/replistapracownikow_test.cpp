@@ -3,7 +3,7 @@
 #include "platform/db/session.h"
 #include "platform/report/render.h"
 #include "platform/sys/clock.h"
-#include "reports/replistapracownikow.h"
+#include "reports/lists/replistapracownikow.h"
 #include "tests/fixture/firmtest.h"
 #include "tests/support/reporttext.h"
 

@@ -2,7 +2,7 @@
 #include "data/dtmsql.h"
 #include "platform/db/session.h"
 #include "platform/report/render.h"
-#include "reports/replistawgskladnikow.h"
+#include "reports/lists/replistawgskladnikow.h"
 #include "tests/fixture/firmtest.h"
 #include "tests/support/reporttext.h"
 

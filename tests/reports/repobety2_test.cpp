@@ -2,7 +2,7 @@
 #include "common/globvar.h"
 #include "platform/db/session.h"
 #include "platform/report/render.h"
-#include "reports/repobety2.h"
+#include "reports/worktime/repobety2.h"
 #include "tests/fixture/firmtest.h"
 #include "tests/support/reporttext.h"
 

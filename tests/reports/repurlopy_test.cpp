@@ -1,4 +1,4 @@
-#include "reports/repurlopy.h"
+#include "reports/cards/repurlopy.h"
 #include "tests/reports/cardfixture.h"
 #include "tests/support/reporttext.h"
 

@@ -1,4 +1,4 @@
-#include "reports/repwyna.h"
+#include "reports/cards/repwyna.h"
 #include "tests/reports/cardfixture.h"
 #include "tests/support/reporttext.h"
 

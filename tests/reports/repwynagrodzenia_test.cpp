@@ -3,8 +3,8 @@
 #include "data/dtmsql.h"
 #include "platform/db/session.h"
 #include "platform/report/render.h"
-#include "reports/dlglistywyplat.h"
-#include "reports/repwynagrodzenia.h"
+#include "reports/lists/dlglistywyplat.h"
+#include "reports/lists/repwynagrodzenia.h"
 #include "tests/fixture/firmtest.h"
 #include "tests/support/reporttext.h"
 

@@ -3,7 +3,7 @@
 #include "data/dm1.h"
 #include "platform/db/session.h"
 #include "platform/report/render.h"
-#include "reports/repzesks.h"
+#include "reports/lists/repzesks.h"
 #include "tests/fixture/firmtest.h"
 #include "tests/support/reporttext.h"
 

@@ -1,4 +1,4 @@
-#include "reports/repzestskladek.h"
+#include "reports/cards/repzestskladek.h"
 #include "tests/reports/cardfixture.h"
 #include "tests/support/reporttext.h"
 

@@ -1,7 +1,7 @@
 #include "common/globvar.h"
 #include "platform/db/session.h"
 #include "platform/report/render.h"
-#include "reports/rptzobnizonakch.h"
+#include "reports/lists/rptzobnizonakch.h"
 #include "tests/fixture/firmtest.h"
 #include "tests/support/reporttext.h"
 

@@ -3,7 +3,7 @@
 
 #include "payroll/year/newyearvalues.h"
 #include "platform/db/session.h"
-#include "reports/qvprintprzel.h"
+#include "reports/transfers/qvprintprzel.h"
 #include "tests/fixture/globals.h"
 #include "tests/fixture/payrowfixture.h"
 #include "tests/support/sandbox.h"

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "reports/transfers/edprzelew.h"
+#include "reports/transfers/qvprintprzel.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+namespace db {
+class Dataset;
+class QueryDataset;
+} // namespace db
+
+// Declaration kinds whose month's amount to pay a tax transfer reads.
+enum class TaxTransferKind { Pit4 = 1, Pit8A = 2 };
+
+// The position (ID_Pola) of the month's "Kwota do wpłaty" in the stored
+// PIT-4/PIT-4R or PIT-8A/PIT-8AR of that year; throws sys::Error "Program nie
+// potrafi znaleźć pola deklaracji dla roku …" for a year no edition covers.
+int TaxTransferField(TaxTransferKind kind, int year, int month);
+
+// Every "-" widened to " - "; the boxes take the digits alone again.
+QString FormatNumerKonta(const QString& s);
+
+// The transfers of the working month, one order at a time, from the system's
+// data: salaries of employees, payouts of bills, the month's tax advance from
+// the PIT-4R or PIT-8AR, and a blank order filled in the editor. Never shown:
+// one lives for one command of the main window. Plain orders go to the common
+// preview; pre-printed ones to the printer after the question.
+class TfrmRepPrzelewy : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TfrmRepPrzelewy(QObject* owner = nullptr);
+    ~TfrmRepPrzelewy() override;
+
+    TPrzelew* Przelew;
+    TPrintPrzel* PrintPrzel1;
+    TEditPrzel* EditPrzel1;
+
+    // Chooses the source dataset and copies the firm options into PrintPrzel1.
+    void FormCreate();
+    int EditPrzelew();
+    // The salary transfer of Key_Person: the transfer amounts of the chosen
+    // lists, added up over all his payroll rows of the working month.
+    void PreparePrzelewPracownika(bool Podstawowa, bool Dodatkowa, bool Zasilkowa);
+    // The payout transfer of the bill current in the source dataset.
+    void PreparePrzelewRachunku();
+    void PreparePrzelewPIT4();
+    void PreparePrzelewPIT8A();
+    void PrintPrzel1Print(report::Document& qrData, bool& Done);
+    void EditPrzel1Print();
+
+    // Receivers of this run whose account is missing or no NRB, one line each
+    // ("name: number"); their orders printed all the same.
+    const QStringList& BadAccounts() const { return badAccounts_; }
+    // Lists them in the information window when there are any.
+    void ShowBadAccounts();
+
+    db::Dataset* SourceDataset() const { return source_; }
+
+private:
+    void FillZleceniodawca();
+    void FillUrzadSkarbowy();
+    void FillPracownik(db::Dataset& person);
+    void checkReceiver();
+    void prepareTax(TaxTransferKind kind);
+    db::Dataset& personById(db::Dataset& persons, int id);
+
+    db::Dataset* source_ = nullptr;
+    std::unique_ptr<db::QueryDataset> payroll_;
+    QStringList badAccounts_;
+    // Whether this run has checked the firm's own data as the payer.
+    bool payerChecked_ = false;
+};
