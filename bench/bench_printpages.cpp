@@ -11,7 +11,7 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
-#include "mainwindow/uqvydeklatacjeinit.h"
+#include "declarations/uqvydeklatacjeinit.h"
 #include "platform/db/engine.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"

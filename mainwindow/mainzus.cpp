@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "admin/formprofile.h"
+#include "admin/modulefolders.h"
 #include "admin/qvfirm.h"
 #include "admin/qvlogin.h"
 #include "admin/qvregistry.h"
@@ -21,6 +22,7 @@
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
+#include "data/firmyears.h"
 #include "data/normrepair.h"
 #include "framework/brbank.h"
 #include "framework/edwymiar.h"
@@ -29,10 +31,10 @@
 #include "mainwindow/datasetrefresh.h"
 #include "mainwindow/helpviewer.h"
 #include "mainwindow/month.h"
-#include "mainwindow/recalcsalarydlg.h"
 #include "mainwindow/splash.h"
 #include "payroll/forms/getrok.h"
 #include "payroll/forms/parametry.h"
+#include "payroll/forms/recalcsalarydlg.h"
 #include "payroll/lists/skladniki.h"
 #include "platform/db/engineerror.h"
 #include "platform/db/error.h"
@@ -97,37 +99,6 @@ const QString noYearChosen
                      "Program zostanie zamknięty.");
 const QString firmChangeFailed
     = QStringLiteral("Operacja zmiany firmy przebiegła niepomyślnie. Proszę wybrać inną firmę.");
-
-// The registry's key paths as the family names them, below the machine root.
-const QString keyFamily = QStringLiteral("SOFTWARE\\Quvomax");
-const QString keyAdmin = QStringLiteral("SOFTWARE\\Quvomax\\YA");
-
-// The family's default folders when the registry names no temporary folder.
-QString defaultFamilyTemp()
-{
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("QUVOMAX"));
-}
-
-// A folder below `base`, built with the platform's separator; a registry
-// value may carry either separator and a trailing one.
-QString subFolder(const QString& base, const QString& relative)
-{
-    QString root = QDir::fromNativeSeparators(base.trimmed());
-    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
-        root.chop(1);
-    return QDir::toNativeSeparators(root + QLatin1Char('/') + relative);
-}
-
-bool sameFolder(const QString& a, const QString& b)
-{
-    return QDir::cleanPath(QDir::fromNativeSeparators(a))
-        == QDir::cleanPath(QDir::fromNativeSeparators(b));
-}
-
-QString firmFolderOf(int number)
-{
-    return subFolder(RootPath, QStringLiteral("DATA/F%1/YD").arg(number, 5, 10, QLatin1Char('0')));
-}
 
 void processMessages()
 {
@@ -734,51 +705,24 @@ void TfrmMainForm::FormCreate()
 
 void TfrmMainForm::ReadRootPath()
 {
-    sys::Registry registry(sys::RegistryScope::LocalMachine);
-    if (registry.openKey(ModuleRegistryKey, false)) {
-        RootPath = QDir::toNativeSeparators(
-            QDir::fromNativeSeparators(registry.readString(QStringLiteral("RootPath")).trimmed()));
-        while (RootPath.size() > 1 && RootPath.endsWith(QDir::separator()))
-            RootPath.chop(1);
-        ModuleBinPath = subFolder(RootPath, QStringLiteral("BIN/YD"));
-        DictionaryDbPath = subFolder(RootPath, QStringLiteral("DATA/YD"));
-        HelpPath = subFolder(RootPath, QStringLiteral("HELP"));
+    if (ReadModuleRootPath())
         return;
-    }
     ShowInformation(registryProblem);
     StopStartup = true;
 }
 
 void TfrmMainForm::ReadRegistryPaths()
 {
-    sys::Registry registry(sys::RegistryScope::LocalMachine);
-    QString tempDir;
-    if (registry.openKey(keyFamily, false))
-        tempDir = registry.readString(QStringLiteral("TempDir")).trimmed();
-    if (tempDir.isEmpty())
-        tempDir = defaultFamilyTemp();
-    TempDbPath = subFolder(tempDir, QStringLiteral("YD/TEMPDB"));
-    privateFolder_ = subFolder(tempDir, QStringLiteral("YD/YD"));
-
-    const auto requestClose = [this] {
-        ShowInformation(registryProblem);
-        closeRequested_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { close(); }, Qt::QueuedConnection);
-    };
-    if (registry.openKey(ModuleRegistryKey, false)) {
-        NetFileDir = registry.readString(QStringLiteral("NetFileDir"));
-        SQLDataBaseDir = registry.readString(QStringLiteral("SQLDataBaseDir"));
-    } else {
-        requestClose();
-    }
-    if (registry.openKey(keyAdmin, false)) {
-        const QString adminRoot = registry.readString(QStringLiteral("RootPath"));
-        AdminDataPath = subFolder(adminRoot, QStringLiteral("DATA/YA"));
-        AdminBinPath = subFolder(adminRoot, QStringLiteral("BIN/YA"));
-    } else {
-        requestClose();
-    }
+    const ModuleFolders folders = ReadModuleFolders();
+    privateFolder_ = folders.privateFolder;
+    // Each missing key is reported on its own.
+    for (const bool found : {folders.moduleKey, folders.adminKey})
+        if (!found) {
+            ShowInformation(registryProblem);
+            closeRequested_ = true;
+            QMetaObject::invokeMethod(
+                this, [this] { close(); }, Qt::QueuedConnection);
+        }
 
     ssnYD_->NetFileDir = NetFileDir;
     QDir().mkpath(TempDbPath);
@@ -1168,22 +1112,7 @@ void TfrmMainForm::ReadDbiErrorCode(int engineCode)
 
 bool TfrmMainForm::RepairDatabases(const QString& damagedFile)
 {
-    QStringList failures;
-    QStringList folders{DictionaryDbPath, FirmDbPath};
-    // A file found damaged before the session knew its folder (the firm's
-    // database at the login) is repaired as well.
-    if (!damagedFile.isEmpty()) {
-        const QString folder = QFileInfo(damagedFile).absolutePath();
-        if (std::none_of(folders.cbegin(), folders.cend(),
-                [&folder](const QString& f) { return !f.isEmpty() && sameFolder(f, folder); }))
-            folders.append(folder);
-    }
-    for (const QString& folder : folders) {
-        const db::DatabaseRepairResult result = db::repairDatabase(folder);
-        if (!result.ok)
-            failures.append(QDir::toNativeSeparators(folder) + QStringLiteral(":\r")
-                + result.problems.join(QLatin1Char('\r')));
-    }
+    const QStringList failures = RepairDatabaseFolders({DictionaryDbPath, FirmDbPath}, damagedFile);
     if (failures.isEmpty()) {
         ShowInformation(repairDone);
         return true;
@@ -1327,7 +1256,7 @@ void TfrmMainForm::LoadSession()
         A_Dzial = 1;
     if (A_Miesiac == 0)
         A_Miesiac = 1;
-    FirmDbPath = firmFolderOf(CurrentFirm->Numer);
+    FirmDbPath = FirmFolderOf(CurrentFirm->Numer);
     A_Rok = std::max(0, AppLogin->GetLastYear(mYD, CurrentUser->ID));
     // A stored month outside the year is no working period: the year is
     // chosen again, from January.
@@ -1347,42 +1276,9 @@ void TfrmMainForm::SaveSession()
         AppLogin->SaveLastPeriod(mYD, CurrentUser->ID, LastPeriod);
 }
 
-namespace {
-
-QString firmName(const TQvFirm& firm)
-{
-    return firm.NazwaPelna.isEmpty() ? firm.NazwaSkrocona : firm.NazwaPelna;
-}
-
-} // namespace
-
-std::optional<QList<int>> TfrmMainForm::FirmYears(const QString& folder)
-{
-    if (folder.isEmpty() || !QFileInfo::exists(db::databasePath(folder)))
-        return std::nullopt;
-    if (DM1 && DM1->tblRokFirm->isActive() && sameFolder(DM1->tblRokFirm->folder(), folder)) {
-        QList<int> years;
-        const db::Bookmark mark = DM1->tblRokFirm->bookmark();
-        for (DM1->tblRokFirm->first(); !DM1->tblRokFirm->eof(); DM1->tblRokFirm->next())
-            years << DM1->tblRokFirm->fieldByName(QStringLiteral("Rok")).asInteger();
-        if (DM1->tblRokFirm->bookmarkValid(mark))
-            DM1->tblRokFirm->gotoBookmark(mark);
-        return years;
-    }
-    db::QueryDataset query;
-    query.setSession(&ssnYD_->session());
-    query.setFolder(folder);
-    query.setSql(QStringLiteral("SELECT \"Rok\" FROM \"f0008Y&D\""));
-    query.open();
-    QList<int> years;
-    for (; !query.eof(); query.next())
-        years << query.field(0).asInteger();
-    return years;
-}
-
 bool TfrmMainForm::firmHasYear(const QString& folder, int year)
 {
-    const std::optional<QList<int>> years = FirmYears(folder);
+    const std::optional<QList<int>> years = ReadFirmYears(ssnYD_->session(), folder);
     return years && years->contains(year);
 }
 
@@ -1545,23 +1441,6 @@ struct TfrmMainForm::FirmContext {
     WorkPeriod period;
 };
 
-QString TfrmMainForm::FirmUnusable(const QString& folder)
-{
-    const QString name = firmName(*CurrentFirm);
-    std::optional<QList<int>> years;
-    try {
-        years = FirmYears(folder);
-    } catch (const db::DatabaseError& error) {
-        return QStringLiteral("Nie można otworzyć danych firmy „%1”.\r%2")
-            .arg(name, error.message());
-    }
-    if (!years)
-        return QStringLiteral("Brak bazy danych firmy „%1” w folderze %2.")
-            .arg(name, QDir::toNativeSeparators(folder));
-    // A firm without the working year gets the year chooser afterwards.
-    return {};
-}
-
 bool TfrmMainForm::OpenFirm(const FirmContext& previous)
 {
     Timer1->stop();
@@ -1576,11 +1455,11 @@ bool TfrmMainForm::OpenFirm(const FirmContext& previous)
     const ui::WaitCursor wait;
     DM1->PersonFilterMode = 1;
     A_Dzial = 1;
-    const QString folder = firmFolderOf(CurrentFirm->Numer);
-    const QString refusal = FirmUnusable(folder);
+    const QString folder = FirmFolderOf(CurrentFirm->Numer);
+    const QString refusal = FirmOpenRefusal(ssnYD_->session(), folder);
     if (!refusal.isEmpty()) {
         // The new folder was looked at only; the session lets it go again.
-        if (!sameFolder(folder, previous.folder))
+        if (!SameFolder(folder, previous.folder))
             ssnYD_->session().detach(folder);
         previous.restore();
         AppLogin->SaveLastFirm(mYD, CurrentUser->ID, CurrentFirm->ID);

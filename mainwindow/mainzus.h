@@ -250,9 +250,6 @@ public:
     // the end of the program saves them.
     void RestorePlacement();
     void SavePlacement();
-    // The accounting years of the firm database in `folder`; nullopt when the
-    // folder holds no database. Errors of the database propagate.
-    std::optional<QList<int>> FirmYears(const QString& folder);
     void CheckRecalcRequest();
     void RepairWorkingTimeNorms();
     void RefreshLists();
@@ -742,9 +739,6 @@ private:
     bool chooseYear(const YearChooserRequest& request);
     bool yearExists(int year);
     bool firmHasYear(const QString& folder, int year);
-    // Why the firm database in `folder` cannot become the session's firm
-    // (no database, a database error); empty when it can.
-    QString FirmUnusable(const QString& folder);
     // Moves the data modules to CurrentFirm; on failure everything is back
     // on `previous` and the reason has been shown.
     bool OpenFirm(const FirmContext& previous);

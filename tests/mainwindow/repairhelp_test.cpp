@@ -3,7 +3,7 @@
 #include "data/dm1.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainzus.h"
-#include "mainwindow/recalcsalarydlg.h"
+#include "payroll/forms/recalcsalarydlg.h"
 #include "platform/db/error.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"

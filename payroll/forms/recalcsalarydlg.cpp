@@ -1,4 +1,4 @@
-#include "mainwindow/recalcsalarydlg.h"
+#include "payroll/forms/recalcsalarydlg.h"
 
 #include "payroll/lists/recalcsalarydm.h"
 #include "platform/ui/exceptions.h"

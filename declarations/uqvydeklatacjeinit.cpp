@@ -1,4 +1,4 @@
-#include "mainwindow/uqvydeklatacjeinit.h"
+#include "declarations/uqvydeklatacjeinit.h"
 
 #include "common/firmoptions.h"
 #include "common/globvar.h"
