@@ -9,6 +9,7 @@
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/menuitem.h"
 #include "reports/print/monthlists.h"
 #include "reports/print/transferprint.h"
 #include "reports/transfers/dlgprzel.h"
@@ -58,10 +59,7 @@ void TfrmMainForm::buildReportMenus()
 {
     const auto add = [this](QMenu* menu, const char* name, const QString& caption,
                          void (TfrmMainForm::*handler)()) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        ui::on(action, &QAction::triggered, this, handler);
-        return action;
+        return ui::addMenuItem(menu, name, caption, {}, this, handler);
     };
     Firma2 = Wydruki1->addMenu(QStringLiteral("&Firma"));
     Firma2->setObjectName(QStringLiteral("Firma2"));

@@ -9,6 +9,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formkit.h"
+#include "platform/ui/menuitem.h"
 #include "reports/lists/dlglistywyplat.h"
 #include "reports/lists/dlgzestksg.h"
 #include "reports/print/monthlists.h"
@@ -45,10 +46,7 @@ void TfrmMainForm::addListItems(QMenu* menu)
     const bool main = menu == Firma2;
     const auto add = [this](QMenu* into, const char* name, const QString& caption,
                          void (TfrmMainForm::*handler)()) {
-        QAction* action = into->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        ui::on(action, &QAction::triggered, this, handler);
-        return action;
+        return ui::addMenuItem(into, name, caption, {}, this, handler);
     };
     QMenu* additional = menu->addMenu(QStringLiteral("Lista Płac dodatkowa"));
     additional->setObjectName(

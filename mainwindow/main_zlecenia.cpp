@@ -16,6 +16,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
+#include "platform/ui/menuitem.h"
 #include "rtf/dlgopenszablon.h"
 
 #include <QStyle>
@@ -120,10 +121,7 @@ void TfrmMainForm::buildContractPrintMenus()
 {
     const auto item = [this](QMenu* menu, const char* name, const QString& caption,
                           void (TfrmMainForm::*handler)()) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        ui::on(action, &QAction::triggered, this, handler);
-        return action;
+        return ui::addMenuItem(menu, name, caption, {}, this, handler);
     };
     Pracezlecone1 = Wydruki1->addMenu(QStringLiteral("Prace zlecone"));
     Pracezlecone1->setObjectName(QStringLiteral("Pracezlecone1"));
