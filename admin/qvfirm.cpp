@@ -359,3 +359,9 @@ long double RoundByFirm(const QDate& date, double X)
         return 0;
     }
 }
+
+void NoteOpenFirm()
+{
+    if (CurrentFirm)
+        Key_Firma = CurrentFirm->Numer;
+}

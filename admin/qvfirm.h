@@ -158,3 +158,7 @@ private:
 // type gives 0. Without a current firm it throws sys::Error, as there is no
 // firm to round for.
 long double RoundByFirm(const QDate& date, double X);
+
+// Key_Firma takes the open firm's number, which the printouts of the firm's
+// data read; without an open firm it keeps its value.
+void NoteOpenFirm();

@@ -19,18 +19,14 @@ namespace {
 template <class Fill, class Report>
 int addEach(const QList<int>& ids, TfrmWydruku& preview, Report& report, const Fill& fill)
 {
-    preview.StartProgress(int(ids.size()));
-    try {
+    {
+        PreviewProgress progress(preview, int(ids.size()));
         for (const int id : ids) {
             fill(id);
             preview.AddReport(report);
-            preview.StepProgress();
+            progress.step();
         }
-    } catch (...) {
-        preview.EndProgress();
-        throw;
     }
-    preview.EndProgress();
     preview.ShowPages();
     return int(ids.size());
 }
@@ -39,8 +35,7 @@ template <class Form> int printContractsOf(const QList<int>& ids, const PreviewO
 {
     TfrmWydruku& preview = open();
     ui::FormPtr<Form> form(ui::createForm<Form>(nullptr));
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
+    NoteOpenFirm();
     db::Dataset& contracts = form->Contracts();
     return addEach(ids, preview, form->QuickRep1, [&](int id) {
         if (!contracts.locate(QStringLiteral("id"), id))
@@ -78,8 +73,7 @@ BillPrint printBills(const QList<int>& ids, bool specificWork, const PreviewOpen
 {
     TfrmWydruku& preview = open();
     TfrmRepRachunek form;
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
+    NoteOpenFirm();
     db::Dataset& bills = form.Bills();
     if (!bills.isActive())
         bills.open();
@@ -104,8 +98,7 @@ bool printBillTable(const BillSummaryRequest& request, const PreviewOpener& prev
     form.DataDo = request.to;
     form.Typy = request.types;
     form.Sortowanie = request.sort;
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
+    NoteOpenFirm();
     if (request.from.isValid() && request.to.isValid() && request.from <= request.to
         && anyType(request.types))
         form.FormActivate();
@@ -118,8 +111,7 @@ bool printDepartmentSums(const BillSummaryRequest& request, const PreviewOpener&
     form.DataOd = request.from;
     form.DataDo = request.to;
     form.Typy = request.types;
-    if (CurrentFirm)
-        Key_Firma = CurrentFirm->Numer;
+    NoteOpenFirm();
     if (anyType(request.types))
         form.FormActivate();
     return showSummary(form, preview);

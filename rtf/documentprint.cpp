@@ -15,11 +15,6 @@
 
 namespace {
 
-int firmNumber()
-{
-    return CurrentFirm ? CurrentFirm->Numer : Key_Firma;
-}
-
 // One integer column of the row of `table` whose `key` is `id`; 0 when the
 // row or the value is missing.
 int columnOf(const QString& table, const QString& key, int id, const QString& column)
@@ -40,20 +35,14 @@ template <class Fill>
 int addEach(const QList<int>& ids, int steps, TfrmWydruku& preview, const Fill& fill)
 {
     int added = 0;
-    preview.StartProgress(steps);
-    try {
-        for (const int id : ids) {
-            if (TfrmRepRtfRep* form = fill(id)) {
-                preview.AddReport(form->QuickRep1);
-                preview.StepProgress();
-                ++added;
-            }
+    PreviewProgress progress(preview, steps);
+    for (const int id : ids) {
+        if (TfrmRepRtfRep* form = fill(id)) {
+            preview.AddReport(form->QuickRep1);
+            progress.step();
+            ++added;
         }
-    } catch (...) {
-        preview.EndProgress();
-        throw;
     }
-    preview.EndProgress();
     return added;
 }
 
@@ -74,7 +63,7 @@ int printEmployeeDocuments(
     TfrmWydruku& preview = open();
     const int added = addEach(employees, int(employees.size()), preview, [&](int employee) {
         Key_Person = employee;
-        Key_Firma = firmNumber();
+        NoteOpenFirm();
         form->SetPracownikId(employee);
         form->RefreshDocument();
         return form.get();
@@ -86,7 +75,7 @@ int printEmployeeDocuments(
 ui::FormPtr<TdlgZaswiadOWynagrodzeniu> EarningsCertificateDialog(int employee)
 {
     Key_Person = employee;
-    Key_Firma = firmNumber();
+    NoteOpenFirm();
     ui::FormPtr<TdlgZaswiadOWynagrodzeniu> dialog(
         ui::createForm<TdlgZaswiadOWynagrodzeniu>(nullptr));
     dialog->SetDefaults();

@@ -766,3 +766,19 @@ TfrmWydruku* OpenPreview(const std::function<void(TfrmWydruku&)>& onCreated)
     frmWydruku->ClearPages();
     return frmWydruku;
 }
+
+PreviewProgress::PreviewProgress(TfrmWydruku& preview, int count)
+    : preview_(preview)
+{
+    preview_.StartProgress(count);
+}
+
+PreviewProgress::~PreviewProgress()
+{
+    preview_.EndProgress();
+}
+
+void PreviewProgress::step()
+{
+    preview_.StepProgress();
+}

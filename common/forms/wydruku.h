@@ -265,3 +265,18 @@ TfrmWydruku* OpenPreview(const std::function<void(TfrmWydruku&)>& onCreated = {}
 // How a print run outside the shell opens the shell's preview (OpenPreview
 // with the shell's connections) when it is ready to add its pages.
 using PreviewOpener = std::function<TfrmWydruku&()>;
+
+// The preview's progress window for `count` steps, ended when the run ends,
+// also by an exception.
+class PreviewProgress {
+public:
+    PreviewProgress(TfrmWydruku& preview, int count);
+    ~PreviewProgress();
+    PreviewProgress(const PreviewProgress&) = delete;
+    PreviewProgress& operator=(const PreviewProgress&) = delete;
+
+    void step();
+
+private:
+    TfrmWydruku& preview_;
+};

@@ -34,7 +34,7 @@ bool OpenPitPages(printpages::TPitKind kind, int year, const PrintShell& shell)
 {
     if (!LoadPitPages(kind, year))
         return false;
-    Key_Firma = CurrentFirm ? CurrentFirm->Numer : Key_Firma;
+    NoteOpenFirm();
     shell.showPreview();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "reports/print/cardprint.h"
 
+#include "admin/qvfirm.h"
 #include "common/forms/wydruku.h"
 #include "common/globvar.h"
 #include "data/dm_proc.h"
@@ -13,7 +14,6 @@
 #include "reports/cards/repurlopy.h"
 #include "reports/cards/repwyna.h"
 #include "reports/cards/repzestskladek.h"
-#include "reports/print/printrun.h"
 #include "reports/worktime/repewmi.h"
 #include "reports/worktime/repewro.h"
 
@@ -21,7 +21,7 @@ namespace reportprint {
 
 void PrintForEmployees(TfrmWydruku& preview, const QList<int>& ids, const CardSteps& steps)
 {
-    NoteFirm();
+    NoteOpenFirm();
     PreviewProgress progress(preview, int(ids.size()));
     for (const int id : ids) {
         Key_Person = id;
@@ -91,7 +91,7 @@ void printMonthlyWorkingTime(TfrmWydruku& preview, const QList<int>& ids)
 // lines change the layout they print on.
 void printStoredPersonalData(TfrmWydruku& preview, const QList<int>& ids)
 {
-    NoteFirm();
+    NoteOpenFirm();
     for (const int id : ids) {
         TfrmRepListaPracownikowGIDO report;
         report.PreparePracownik(id);

@@ -1,5 +1,6 @@
 #include "reports/print/monthlists.h"
 
+#include "admin/qvfirm.h"
 #include "common/forms/wydruku.h"
 #include "platform/db/dataset.h"
 #include "reports/cards/repzestskladek.h"
@@ -11,7 +12,6 @@
 #include "reports/lists/replistazasilkowa.h"
 #include "reports/lists/repzesks.h"
 #include "reports/lists/rptzobnizonakch.h"
-#include "reports/print/printrun.h"
 #include "reports/worktime/repobety2.h"
 
 namespace reportprint {
@@ -34,7 +34,7 @@ int printList(TfrmWydruku& preview, const QString& department, bool firm = true)
     return pagesAdded(preview, [&] {
         Form form;
         if (firm)
-            NoteFirm();
+            NoteOpenFirm();
         form.DepartmentText = department;
         form.FormActivate();
         if constexpr (requires { form.PrepareFirstList(); })
@@ -76,7 +76,7 @@ int PrintMonthZusStatement(TfrmWydruku& preview)
 {
     return pagesAdded(preview, [&] {
         TfrmZestawienieSkladekZusLista statement;
-        NoteFirm();
+        NoteOpenFirm();
         PreviewProgress progress(preview, 1);
         statement.FormActivate();
         preview.AddReport(statement.QuickRep1);
@@ -88,7 +88,7 @@ int PrintEmployeeList(TfrmWydruku& preview, const QList<int>& ids, const QString
     return pagesAdded(preview, [&] {
         TfrmRepListaPracownikow form(ids);
         form.DepartmentText = department;
-        NoteFirm();
+        NoteOpenFirm();
         preview.AddReport(form.QuickRep1);
     });
 }
@@ -97,7 +97,7 @@ int PrintPayoutSummary(TfrmWydruku& preview, const TfrmRepWynagrodzenia::Lists& 
 {
     return pagesAdded(preview, [&] {
         TfrmRepWynagrodzenia form(lists);
-        NoteFirm();
+        NoteOpenFirm();
         form.FormActivate();
         preview.AddReport(form.QuickRep1);
     });
@@ -109,7 +109,7 @@ int PrintAccountingSummary(TfrmWydruku& preview, int listKind, bool wholeYear)
         TfrmRepZestawienieKsiegowe form;
         form.ListKind = listKind;
         form.FormActivate();
-        NoteFirm();
+        NoteOpenFirm();
         if (!wholeYear) {
             form.PrepareMiesiac();
             preview.AddReport(form.QuickRep1);
@@ -129,7 +129,7 @@ int PrintAttendanceList(TfrmWydruku& preview, const QList<int>& ids)
 {
     return pagesAdded(preview, [&] {
         TfrmRepListaObeciMies2 form(ids);
-        NoteFirm();
+        NoteOpenFirm();
         form.PrepareDni();
         form.FormActivate();
         preview.AddReport(form.QuickRep1);
@@ -141,7 +141,7 @@ int PrintListByItems(TfrmWydruku& preview, db::Dataset* rows)
 {
     return pagesAdded(preview, [&] {
         TfrmRepListaOdcinkowaWgSkladnikow form;
-        NoteFirm();
+        NoteOpenFirm();
         if (rows) {
             if (!rows->isActive())
                 rows->open();

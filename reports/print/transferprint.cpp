@@ -1,12 +1,12 @@
 #include "reports/print/transferprint.h"
 
+#include "admin/qvfirm.h"
 #include "common/firmoptions.h"
 #include "common/forms/wydruku.h"
 #include "common/globvar.h"
 #include "data/dm_proc.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/form.h"
-#include "reports/print/printrun.h"
 
 namespace reportprint {
 
@@ -23,7 +23,7 @@ TransferRun TransferOrders::print(TfrmWydruku& preview, const TransferTitle& tit
     const int before = preview.PageCount();
     form_->Przelew->Pozostale.Tytulem = title.title;
     form_->Przelew->Pozostale.Data = title.date;
-    NoteFirm();
+    NoteOpenFirm();
     {
         PreviewProgress progress(preview, count);
         for (int i = 0; i < count; ++i) {
