@@ -163,15 +163,10 @@ ui::DbRadioGroup* DeclarationPages::choice(int page, int n, int tag, const QStri
 
 void StartCalculationProgress(QWidget* owner, int max)
 {
-    if (!frmProgressAll)
-        frmProgressAll = new TfrmProgressAll(owner);
-    frmProgressAll->setWindowTitle(QStringLiteral("Przeliczanie Deklaracji PIT"));
-    frmProgressAll->lbInfo->setText(QStringLiteral("Przeliczanie Deklaracji PIT"));
-    frmProgressAll->pbProgress->setMaximum(max);
-    frmProgressAll->pbProgress->setValue(0);
-    frmProgressAll->pbProgress->setStep(1);
-    frmProgressAll->lbProgress->setText(QStringLiteral("0 %"));
-    frmProgressAll->show();
+    const QString caption = QStringLiteral("Przeliczanie Deklaracji PIT");
+    TfrmProgressAll& progress = ShowProgressAll(owner, caption, max);
+    progress.lbInfo->setText(caption);
+    progress.lbProgress->setText(QStringLiteral("0 %"));
 }
 
 void StartCalculationProgressAbove(QWidget* editor, int max)

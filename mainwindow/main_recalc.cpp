@@ -27,23 +27,10 @@ db::Session& firmSession()
 // The progress window of a run of `elements` steps.
 void showRecalcProgress(QWidget* owner, int elements)
 {
-    if (!frmProgressAll)
-        frmProgressAll = new TfrmProgressAll(owner);
-    frmProgressAll->setWindowTitle(QStringLiteral("Postęp - ponowne przeliczanie etatów"));
-    frmProgressAll->pbProgress->setMaximum(elements);
-    frmProgressAll->pbProgress->setValue(0);
-    frmProgressAll->pbProgress->setStep(1);
-    frmProgressAll->lbProgress->setText(QStringLiteral("0%"));
-    frmProgressAll->show();
-    frmProgressAll->raise();
-}
-
-void closeRecalcProgress()
-{
-    if (TfrmProgressAll* progress = std::exchange(frmProgressAll, nullptr)) {
-        progress->close();
-        progress->free();
-    }
+    TfrmProgressAll& progress
+        = ShowProgressAll(owner, QStringLiteral("Postęp - ponowne przeliczanie etatów"), elements);
+    progress.lbProgress->setText(QStringLiteral("0%"));
+    progress.raise();
 }
 
 } // namespace
@@ -100,7 +87,7 @@ void TfrmMainForm::FollowRecalcRun(TRecalcSalaryProcess& process)
             StepProgressAll(*frmProgressAll);
     };
     process.Koniec = [this] {
-        closeRecalcProgress();
+        CloseProgressAll();
         Zamknijokna1Click();
     };
 }

@@ -8,50 +8,10 @@
 #include "payroll/forms/parametry.h"
 #include "platform/sys/outsideprograms.h"
 #include "platform/ui/exceptions.h"
-#include "zus/kedu/expdopla.h"
+#include "zus/kedu/payerprogram.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPrinter>
 #include <QStyle>
-
-namespace {
-
-const QString PayerProgram = QStringLiteral("p2.exe");
-
-// The payer program in `folder`, or empty. The name is compared without
-// regard to case, as the user's choice was: "P2.EXE" in the folder is the
-// payer program too, though an exact name comes first.
-QString findPayerProgram(const QString& folder)
-{
-    QString path;
-    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-        if (name == PayerProgram)
-            return QDir(folder).filePath(name);
-        if (path.isEmpty() && name.compare(PayerProgram, Qt::CaseInsensitive) == 0)
-            path = QDir(folder).filePath(name);
-    }
-    return path;
-}
-
-// The payer program the user points at, starting in `folder`; asked again
-// while the file chosen is another; empty when the user gives up.
-QString choosePayerProgram(const QString& folder)
-{
-    OpenDialogRequest request;
-    request.filter = QStringLiteral("Pliki wykonywalne (*.exe)|*.exe|Wszystkie pliki (*.*)|*.*");
-    request.fileName = PayerProgram;
-    request.initialDir = folder;
-    for (;;) {
-        const QString chosen = ExecuteOpenDialog(request);
-        if (chosen.isEmpty() || QFileInfo(chosen).fileName().toUpper() == PayerProgram.toUpper())
-            return chosen;
-        ShowInformation(
-            QStringLiteral("Wybrany plik nie jest programem PLATNIK 5.\r\nSpróbuj ponownie..."));
-    }
-}
-
-} // namespace
 
 bool TfrmMainForm::ServiceSwitch(const QStringList& arguments)
 {
@@ -150,12 +110,8 @@ void TfrmMainForm::buildShellItems()
 
 void TfrmMainForm::Parametryprogramu1Click()
 {
-    if (!frmParametry) {
-        frmParametry = ui::createForm<TfrmParametry>();
-        FollowOptionsForReminders();
-        FollowOptionsForRecalc();
-        frmParametry->LoadFirmIni();
-    }
+    if (!frmParametry)
+        OptionsForm().LoadFirmIni();
     frmParametry->showModal();
 }
 
@@ -216,24 +172,15 @@ void TfrmMainForm::ToolButton30Click()
 
 void TfrmMainForm::ToolButton8Click()
 {
-    // As the export looks: an option without a folder leads beside the program.
-    const QString folder
-        = QFileInfo(PlatnikProgramPath(CurrentFirmOptions.edPathToPlatnik2)).path();
-    if (const QString path = findPayerProgram(folder); !path.isEmpty()) {
-        StartProgram(path);
+    const PayerProgramLocation payer = LocatePayerProgram(CurrentFirmOptions.edPathToPlatnik2);
+    if (payer.path.isEmpty())
         return;
-    }
-    ShowInformation(QStringLiteral(
-        "Plik programu PLATNIK 5 nie został odnaleziony wskaż ścieżkę do programu."));
-    const QString chosen = choosePayerProgram(folder);
-    if (chosen.isEmpty())
-        return;
-    if (frmParametry) {
-        frmParametry->edPathToPlatnik2->setText(chosen);
+    if (payer.chosen && frmParametry) {
+        frmParametry->edPathToPlatnik2->setText(payer.path);
         frmParametry->SaveFirmIni();
-    } else {
-        CurrentFirmOptions.edPathToPlatnik2 = chosen;
+    } else if (payer.chosen) {
+        CurrentFirmOptions.edPathToPlatnik2 = payer.path;
         CurrentFirmOptions.save(FirmDbPath);
     }
-    StartProgram(chosen);
+    StartProgram(payer.path);
 }

@@ -19,19 +19,19 @@
 #include "common/usersettings.h"
 #include "common/widgets/formplacement.h"
 #include "common/widgets/progressall.h"
+#include "data/datasetrefresh.h"
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
-#include "data/firmyears.h"
 #include "data/normrepair.h"
+#include "data/worksession.h"
 #include "framework/brbank.h"
 #include "framework/edwymiar.h"
 #include "hr/groups/getdzial.h"
 #include "mainwindow/appcontrol.h"
-#include "mainwindow/datasetrefresh.h"
 #include "mainwindow/helpviewer.h"
-#include "mainwindow/month.h"
 #include "mainwindow/splash.h"
+#include "payroll/forms/getmonth.h"
 #include "payroll/forms/getrok.h"
 #include "payroll/forms/parametry.h"
 #include "payroll/forms/recalcsalarydlg.h"
@@ -82,9 +82,6 @@ namespace {
 
 const QString registryProblem
     = QStringLiteral("Problem z rejestrem systemu\rSkontaktuj się z administratorem");
-const QString firmOpenProblem = QStringLiteral(
-    "Uwaga !!! Wystąpił bład podczas otwierania firmy.\rProszę wybrać inną firmę lub dokonać "
-    "naprawę danych firmy z programu Administratora.");
 const QString editMaskHint
     = QStringLiteral("Uwaga !!! Pole to powinno być wypełnione wg wzoru.\r\rJeżeli chcesz cofnąc "
                      "do poprzedniej postaci przyciśnij klawisz Esc.");
@@ -136,35 +133,6 @@ QLabel* valueLabel(const QString& name, QWidget* parent)
 }
 
 } // namespace
-
-ModuleSession::ModuleSession()
-    : session_(std::make_unique<db::Session>(QStringLiteral("YD")))
-{
-}
-
-ModuleSession::~ModuleSession() = default;
-
-bool ModuleSession::Active() const
-{
-    return session_->isActive();
-}
-
-void ModuleSession::SetActive(bool active)
-{
-    if (active && !HasPassword() && onPassword) {
-        bool continueOn = true;
-        onPassword(*this, continueOn);
-        if (!continueOn)
-            return;
-    }
-    session_->setActive(active);
-}
-
-void ModuleSession::AddPassword(const QString& password)
-{
-    if (!passwords_.contains(password))
-        passwords_.append(password);
-}
 
 SpinButton::SpinButton(QWidget* parent)
     : QWidget(parent)
@@ -255,7 +223,7 @@ TfrmMainForm::~TfrmMainForm()
     if (frmMainForm == this)
         frmMainForm = nullptr;
     setHelpCursor(false);
-    closeProgress();
+    CloseProgressAll();
 }
 
 void TfrmMainForm::buildMenus()
@@ -863,7 +831,8 @@ void TfrmMainForm::RefreshDepartment()
 
 void TfrmMainForm::MiesiacLabelClick()
 {
-    ui::FormPtr<TfrmGetMonth> chooser = ui::makeForm<TfrmGetMonth>();
+    const ui::FormPtr<TfrmGetMonth> chooser = ui::makeForm<TfrmGetMonth>();
+    connect(chooser.get(), &TfrmGetMonth::monthChosen, this, &TfrmMainForm::RefreshPeriod);
     chooser->showModal();
 }
 
@@ -889,9 +858,7 @@ void TfrmMainForm::stepMonth(int delta)
         }
     }
     const ui::WaitCursor wait;
-    ui::FormPtr<TfrmGetMonth> chooser = ui::makeForm<TfrmGetMonth>();
-    chooser->ApplyMonth();
-    chooser.reset();
+    RefreshPeriod();
     emit monthStepped();
 }
 
@@ -1153,7 +1120,7 @@ void TfrmMainForm::AppException(std::exception_ptr E)
 void TfrmMainForm::ShowFirmOpenError(int Code)
 {
     if (Code == 16)
-        ShowInformation(firmOpenProblem);
+        ShowInformation(FirmOpenProblem());
 }
 
 void TfrmMainForm::DisplayHint(const QString& hint)
@@ -1241,45 +1208,16 @@ void TfrmMainForm::SavePlacement()
 void TfrmMainForm::LoadSession()
 {
     RestorePlacement();
-    AppLogin->GetLastPeriod(mYD, CurrentUser->ID, LastPeriod);
-    A_Dzial = LastPeriod.Dzial;
-    A_Miesiac = LastPeriod.Miesiac;
-    if (CurrentUser->RightsFirmId != CurrentFirm->ID
-        && !AppLogin->SelectFirm(mYD, *CurrentUser, *CurrentFirm, true, true)) {
+    if (!LoadWorkSession()) {
         StopStartup = true;
         return;
     }
     showFirmCaption();
-    DecodeUserRights();
-    Key_Firma = CurrentFirm->Numer;
-    if (A_Dzial == 0)
-        A_Dzial = 1;
-    if (A_Miesiac == 0)
-        A_Miesiac = 1;
-    FirmDbPath = FirmFolderOf(CurrentFirm->Numer);
-    A_Rok = std::max(0, AppLogin->GetLastYear(mYD, CurrentUser->ID));
-    // A stored month outside the year is no working period: the year is
-    // chosen again, from January.
-    if (A_Miesiac < 1 || A_Miesiac > 12) {
-        A_Miesiac = 1;
-        A_Rok = 0;
-    }
 }
 
 void TfrmMainForm::SaveSession()
 {
-    // Only a period the firm has is stored, so that the next start finds it.
-    if (A_Rok <= 0 || A_Miesiac < 1 || A_Miesiac > 12 || !firmHasYear(FirmDbPath, A_Rok))
-        return;
-    LastPeriod = WorkPeriod{A_Rok, A_Miesiac, A_Dzial};
-    if (AppLogin && CurrentUser)
-        AppLogin->SaveLastPeriod(mYD, CurrentUser->ID, LastPeriod);
-}
-
-bool TfrmMainForm::firmHasYear(const QString& folder, int year)
-{
-    const std::optional<QList<int>> years = ReadFirmYears(ssnYD_->session(), folder);
-    return years && years->contains(year);
+    SaveWorkPeriod(ssnYD_->session());
 }
 
 void TfrmMainForm::showYearChooser(const YearChooserRequest& request)
@@ -1327,34 +1265,12 @@ void TfrmMainForm::followDataModule()
     if (!DM1 || followed_ == DM1)
         return;
     followed_ = DM1;
-    connect(DM1, &TDM1::progressStarted, this, &TfrmMainForm::openProgress);
-    connect(DM1, &TDM1::progressChanged, this, [](int percent) {
-        if (!frmProgressAll)
-            return;
-        frmProgressAll->pbProgress->setValue(percent);
-        frmProgressAll->lbProgress->setText(QString::number(percent) + QStringLiteral(" %"));
-    });
-    connect(DM1, &TDM1::progressFinished, this, &TfrmMainForm::closeProgress);
+    connect(DM1, &TDM1::progressStarted, this,
+        [](const QString& caption) { ShowProgressAll(nullptr, caption, 100); });
+    connect(DM1, &TDM1::progressChanged, this, &SetProgressAllPercent);
+    connect(DM1, &TDM1::progressFinished, this, &CloseProgressAll);
     connect(DM1, &TDM1::firmFolderFailed, this,
         [](const QString&, const QString&) { ShowWarning(firmChangeFailed); });
-}
-
-void TfrmMainForm::openProgress(const QString& caption)
-{
-    if (!frmProgressAll)
-        frmProgressAll = new TfrmProgressAll();
-    frmProgressAll->setWindowTitle(caption);
-    frmProgressAll->pbProgress->setValue(0);
-    frmProgressAll->show();
-}
-
-void TfrmMainForm::closeProgress()
-{
-    if (!frmProgressAll)
-        return;
-    TfrmProgressAll* progress = std::exchange(frmProgressAll, nullptr);
-    progress->close();
-    progress->free();
 }
 
 void TfrmMainForm::setHelpCursor(bool on)
@@ -1410,37 +1326,6 @@ void TfrmMainForm::FormActivate()
     CheckRecalcRequest();
 }
 
-// What a change of firm puts back when the new firm cannot be opened.
-struct TfrmMainForm::FirmContext {
-    FirmContext()
-        : user(AppLogin->Registry, AppLogin->Connect)
-        , firm(AppLogin->Registry, AppLogin->Connect)
-        , folder(FirmDbPath)
-        , keyFirma(Key_Firma)
-        , period{A_Rok, A_Miesiac, A_Dzial}
-    {
-        user.Assign(*CurrentUser);
-        firm.Assign(*CurrentFirm);
-    }
-
-    void restore() const
-    {
-        CurrentUser->Assign(user);
-        CurrentFirm->Assign(firm);
-        FirmDbPath = folder;
-        Key_Firma = keyFirma;
-        A_Rok = period.Rok;
-        A_Miesiac = period.Miesiac;
-        A_Dzial = period.Dzial;
-    }
-
-    TQvUser user;
-    TQvFirm firm;
-    QString folder;
-    int keyFirma;
-    WorkPeriod period;
-};
-
 bool TfrmMainForm::OpenFirm(const FirmContext& previous)
 {
     Timer1->stop();
@@ -1455,41 +1340,10 @@ bool TfrmMainForm::OpenFirm(const FirmContext& previous)
     const ui::WaitCursor wait;
     DM1->PersonFilterMode = 1;
     A_Dzial = 1;
-    const QString folder = FirmFolderOf(CurrentFirm->Numer);
-    const QString refusal = FirmOpenRefusal(ssnYD_->session(), folder);
-    if (!refusal.isEmpty()) {
-        // The new folder was looked at only; the session lets it go again.
-        if (!SameFolder(folder, previous.folder))
-            ssnYD_->session().detach(folder);
-        previous.restore();
-        AppLogin->SaveLastFirm(mYD, CurrentUser->ID, CurrentFirm->ID);
-        ShowError(refusal);
-        return false;
-    }
-    FirmDbPath = folder;
-    QString failure;
-    try {
-        DM1->ReopenFirmTables();
-        processMessages();
-        if (!FirmOpenFailed) {
-            delete std::exchange(dmPrx_St, nullptr);
-            dmPrx_St = new TdmPrx_St();
-        }
-    } catch (const std::exception&) {
-        FirmOpenFailed = true;
-        failure = firmOpenProblem + QStringLiteral("\r\r")
-            + ui::exceptionText(std::current_exception());
-    }
-    if (FirmOpenFailed) {
-        // Back to the firm the session was on, with everything it had open;
-        // the data module has reported its own failure.
-        previous.restore();
-        AppLogin->SaveLastFirm(mYD, CurrentUser->ID, CurrentFirm->ID);
-        DM1->ReopenFirmTables();
-        delete std::exchange(dmPrx_St, nullptr);
-        dmPrx_St = new TdmPrx_St();
-        if (!failure.isEmpty())
-            ShowError(failure);
+    const FirmOpening opening = OpenFirmData(ssnYD_->session(), previous);
+    if (!opening.opened) {
+        if (!opening.message.isEmpty())
+            ShowError(opening.message);
         return false;
     }
     processMessages();
@@ -1507,20 +1361,23 @@ bool TfrmMainForm::OpenFirm(const FirmContext& previous)
         TfrmParametry* options = std::exchange(frmParametry, nullptr);
         options->free();
     }
-    frmParametry = ui::createForm<TfrmParametry>();
-    FollowOptionsForReminders();
-    FollowOptionsForRecalc();
+    OptionsForm();
     return true;
 }
 
-void TfrmMainForm::ReadFirmOptions()
+TfrmParametry& TfrmMainForm::OptionsForm()
 {
     if (!frmParametry) {
         frmParametry = ui::createForm<TfrmParametry>();
         FollowOptionsForReminders();
         FollowOptionsForRecalc();
     }
-    frmParametry->LoadFirmIni();
+    return *frmParametry;
+}
+
+void TfrmMainForm::ReadFirmOptions()
+{
+    OptionsForm().LoadFirmIni();
     if (frmParametry->MustShow()) {
         frmParametry->showModal();
         frmParametry->btnAnuluj->setEnabled(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/modulesession.h"
 #include "common/command.h"
 #include "platform/ui/form.h"
 #include "reports/print/cardprint.h"
@@ -35,6 +36,7 @@ class PrzeliczanieListy;
 class TRecalcSalaryProcess;
 class TfrmBrRachunki;
 class TfrmBrowsePerson;
+class TfrmParametry;
 class TfrmWydruku;
 enum class TaxTransferKind;
 namespace reportprint {
@@ -42,6 +44,7 @@ enum class MonthList;
 struct TransferRun;
 } // namespace reportprint
 struct YearChooserRequest;
+struct FirmContext;
 
 // The main window: the MDI frame of the whole program. Created once by the
 // start-up, it reads the installation's folders from the registry, owns the
@@ -65,35 +68,6 @@ struct YearChooserRequest;
 
 // The help of the application: the contents page of the help folder.
 extern QString ApplicationHelpFile;
-
-// The module's database session with what it keeps besides the
-// connection: the network control folder whose lock files the start-up
-// deletes, the private folder for temporary tables, and the password of the
-// module's tables (the engine needs none; it is kept for the tables' owner).
-class ModuleSession {
-public:
-    ModuleSession();
-    ~ModuleSession();
-    ModuleSession(const ModuleSession&) = delete;
-    ModuleSession& operator=(const ModuleSession&) = delete;
-
-    db::Session& session() { return *session_; }
-    QString NetFileDir;
-    QString PrivateDir;
-
-    bool Active() const;
-    // Activating asks onPassword for the password first, while none is kept.
-    void SetActive(bool active);
-    void AddPassword(const QString& password);
-    bool HasPassword() const { return !passwords_.isEmpty(); }
-    // Asked on activation while no password is kept; continueOn false leaves
-    // the session inactive.
-    std::function<void(ModuleSession& session, bool& continueOn)> onPassword;
-
-private:
-    std::unique_ptr<db::Session> session_;
-    QStringList passwords_;
-};
 
 // The refresh timer; Tag counts the idle ticks since the last refresh.
 class RefreshTimer : public QTimer {
@@ -575,10 +549,8 @@ public:
     void Kalkulator1Click();
     void Kalendarz1Click();
     void ToolButton30Click();
-    // "p2.exe" in the folder of the option edPathToPlatnik2; when it is not
-    // there the user is asked for it until a file of that name (in any case)
-    // is chosen or the dialog is cancelled; the chosen path becomes the
-    // option and "firm.ini" is saved.
+    // Starts the payer program LocatePayerProgram finds; a path the user
+    // chose becomes the option and "firm.ini" is saved.
     void ToolButton8Click();
 
     // The batch recalculation after a change of the FGŚP rate
@@ -731,23 +703,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct FirmContext;
     // TfrmGetRok shown modally into frmGetRok and released.
     void showYearChooser(const YearChooserRequest& request);
     // The year chooser demanding a choice; false when the program is to end
     // (StopStartup set).
     bool chooseYear(const YearChooserRequest& request);
     bool yearExists(int year);
-    bool firmHasYear(const QString& folder, int year);
     // Moves the data modules to CurrentFirm; on failure everything is back
     // on `previous` and the reason has been shown.
     bool OpenFirm(const FirmContext& previous);
     // Reads "firm.ini" of the firm; shows the options form when asked to.
     void ReadFirmOptions();
+    // frmParametry, made and followed when there is none.
+    TfrmParametry& OptionsForm();
     // Connects to the signals of DM1 once it exists.
     void followDataModule();
-    void openProgress(const QString& caption);
-    void closeProgress();
     void setHelpCursor(bool on);
     void buildMenus();
     void buildPanels();

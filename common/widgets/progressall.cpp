@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
+#include <utility>
 
 TfrmProgressAll* frmProgressAll = nullptr;
 
@@ -56,4 +57,32 @@ void StepProgressAll(TfrmProgressAll& Form)
     Form.lbProgress->setText(percent + QStringLiteral(" %"));
     Form.lbProgress->repaint();
     QCoreApplication::processEvents();
+}
+
+TfrmProgressAll& ShowProgressAll(QWidget* owner, const QString& caption, int maximum)
+{
+    if (!frmProgressAll)
+        frmProgressAll = new TfrmProgressAll(owner);
+    frmProgressAll->setWindowTitle(caption);
+    frmProgressAll->pbProgress->setMaximum(maximum);
+    frmProgressAll->pbProgress->setValue(0);
+    frmProgressAll->pbProgress->setStep(1);
+    frmProgressAll->show();
+    return *frmProgressAll;
+}
+
+void SetProgressAllPercent(int percent)
+{
+    if (!frmProgressAll)
+        return;
+    frmProgressAll->pbProgress->setValue(percent);
+    frmProgressAll->lbProgress->setText(QString::number(percent) + QStringLiteral(" %"));
+}
+
+void CloseProgressAll()
+{
+    if (TfrmProgressAll* progress = std::exchange(frmProgressAll, nullptr)) {
+        progress->close();
+        progress->free();
+    }
 }

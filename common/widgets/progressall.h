@@ -21,10 +21,10 @@ private:
 };
 
 // The simple progress window of long operations (a change of firm, the
-// recalculation of payroll rows). The caller creates it (or reuses
-// frmProgressAll), sets the bar's maximum to the number of items, its
-// position to 0 and its step to 1, lbProgress to "0%" and a caption of its
-// own, shows it, calls StepProgressAll once per item and frees it.
+// recalculation of payroll rows, the calculation of declarations): one at a
+// time, in frmProgressAll. A run opens it with ShowProgressAll, moves it with
+// StepProgressAll once per item (or SetProgressAllPercent) and ends it with
+// CloseProgressAll.
 class TfrmProgressAll : public ui::Form {
     Q_OBJECT
 
@@ -37,6 +37,15 @@ public:
 };
 
 extern TfrmProgressAll* frmProgressAll;
+
+// frmProgressAll, made for `owner` when none is open, titled `caption`, at
+// position 0 of `maximum` steps of 1, and shown; its texts stay the caller's.
+TfrmProgressAll& ShowProgressAll(QWidget* owner, const QString& caption, int maximum);
+// Puts the bar at `percent` of 100 and says it ("42 %"); nothing while no
+// window is open.
+void SetProgressAllPercent(int percent);
+// Closes and frees frmProgressAll; nothing while none is open.
+void CloseProgressAll();
 
 // One step of the window: advances pbProgress by its step, shows the
 // percentage Round(Position × 100 / Max) followed by " %" ("100 %" when Max is

@@ -7,7 +7,7 @@
 #include "hr/card/browseperson.h"
 #include "mainwindow/appcontrol.h"
 #include "mainwindow/mainzus.h"
-#include "mainwindow/month.h"
+#include "payroll/forms/getmonth.h"
 #include "payroll/forms/getrok.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"

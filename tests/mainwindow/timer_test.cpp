@@ -1,6 +1,6 @@
 #include "common/globvar.h"
 #include "common/refreshpause.h"
-#include "mainwindow/datasetrefresh.h"
+#include "data/datasetrefresh.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/forms/parametry.h"
 #include "platform/db/error.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/datasetrefresh.h"
+#include "data/datasetrefresh.h"
 
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"

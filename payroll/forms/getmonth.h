@@ -31,8 +31,10 @@ public:
     void BitBtn1Click();
     // Escape closes without a change.
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
-    // Brings the main window's labels and browsers in line with the working
-    // period (TfrmMainForm::RefreshPeriod). The main window's spin button
-    // calls it directly, without showing the chooser.
+    // Tells that the working month was chosen (monthChosen), so that the
+    // labels and browsers follow the working period.
     void ApplyMonth();
+
+signals:
+    void monthChosen();
 };

@@ -1,7 +1,6 @@
-#include "mainwindow/month.h"
+#include "payroll/forms/getmonth.h"
 
 #include "common/globvar.h"
-#include "mainwindow/mainzus.h"
 #include "platform/ui/exceptions.h"
 
 #include <QGridLayout>
@@ -90,6 +89,5 @@ void TfrmGetMonth::FormKeyDown(int& key, Qt::KeyboardModifiers)
 
 void TfrmGetMonth::ApplyMonth()
 {
-    if (frmMainForm)
-        frmMainForm->RefreshPeriod();
+    emit monthChosen();
 }
