@@ -1,5 +1,8 @@
 #include "data/normrepair.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <algorithm>
 #include <optional>
@@ -11,6 +14,11 @@
 #include "platform/db/transaction.h"
 
 namespace {
+
+QString normRepairMarker(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("testyd"));
+}
 
 double normValue(const db::Dataset& norms)
 {
@@ -144,4 +152,14 @@ WorkingTimeNormRepairResult repairWorkingTimeNorms(
     payrollRows.setFiltered(wasFiltered);
     payrollRows.first();
     return result;
+}
+
+bool workingTimeNormRepairMarked(const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo::exists(normRepairMarker(folder));
+}
+
+void clearWorkingTimeNormRepairMark(const QString& folder)
+{
+    QFile::remove(normRepairMarker(folder));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 namespace db {
 class TableDataset;
@@ -10,6 +11,12 @@ class TableDataset;
 // payroll rows' Wymiar, which once held a norm's fraction itself and now holds
 // the norm's ID. The conversion runs once for a firm whose folder holds the
 // marker file; the main window asks and shows, these routines only work.
+
+// Whether the firm folder `folder` holds the marker file "testyd" that asks
+// for the conversion; false for no folder.
+bool workingTimeNormRepairMarked(const QString& folder);
+// Removes the marker once the conversion is done.
+void clearWorkingTimeNormRepairMark(const QString& folder);
 
 // What repairWorkingTimeNorms changed.
 struct WorkingTimeNormRepairResult {

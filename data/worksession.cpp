@@ -7,6 +7,7 @@
 #include "data/dmprx_st.h"
 #include "data/firmyears.h"
 #include "platform/db/session.h"
+#include "platform/db/tabledataset.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -79,6 +80,53 @@ bool LoadWorkSession()
         A_Rok = 0;
     }
     return true;
+}
+
+QString WorkingDepartmentName()
+{
+    db::TableDataset* departments = DM1->tblDzial;
+    const QString previous = departments->indexName();
+    departments->setIndexName(QStringLiteral("idxId"));
+    if (!departments->isActive())
+        departments->open();
+    departments->findKey({A_Dzial});
+    departments->setIndexName(previous);
+    return departments->fieldByName(QStringLiteral("NazwaGrupy")).asString();
+}
+
+bool WorkingYearListed(int year)
+{
+    db::TableDataset* years = DM1->tblRokFirm;
+    if (!years->isActive())
+        years->open();
+    years->first();
+    return years->locate(QStringLiteral("Rok"), year);
+}
+
+void StepWorkingMonth(int delta)
+{
+    A_Miesiac += delta;
+    if (A_Miesiac <= 12 && A_Miesiac >= 1)
+        return;
+    const bool forward = delta > 0;
+    db::TableDataset* years = DM1->tblRokFirm;
+    const db::Bookmark mark = years->bookmark();
+    if (years->locate(QStringLiteral("Rok"), A_Rok + (forward ? 1 : -1))) {
+        A_Rok += forward ? 1 : -1;
+        A_Miesiac = forward ? 1 : 12;
+    } else {
+        A_Miesiac = forward ? 12 : 1;
+        if (years->bookmarkValid(mark))
+            years->gotoBookmark(mark);
+    }
+}
+
+void FollowWorkingPeriod()
+{
+    DM1->tblRokFirm->first();
+    DM1->tblRokFirm->locate(QStringLiteral("Rok"), A_Rok);
+    DM1->tblSkladkiZUS->first();
+    DM1->tblEtaty->refresh();
 }
 
 void SaveWorkPeriod(db::Session& module)

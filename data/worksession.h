@@ -35,6 +35,22 @@ struct FirmContext {
 // again (A_Rok 0), from January.
 bool LoadWorkSession();
 
+// The name of the working department (A_Dzial), from the data module's
+// departments.
+QString WorkingDepartmentName();
+
+// Whether the firm's year table lists `year`.
+bool WorkingYearListed(int year);
+
+// Moves the working month by `delta` (1 or -1). Past December or before
+// January the month goes into the next or previous year when the firm has it,
+// else it stays at the year's end.
+void StepWorkingMonth(int delta);
+
+// The data module's year and contribution tables brought to the working
+// period, and the payroll rows read again.
+void FollowWorkingPeriod();
+
 // Stores the working period, unless the firm lacks its year: the next start
 // finds only a period the firm has.
 void SaveWorkPeriod(db::Session& module);

@@ -60,8 +60,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -795,19 +793,12 @@ void TfrmMainForm::RepairWorkingTimeNorms()
         repairWorkingTimeNorms(norms, *DM1->tblEtaty);
     });
     if (repaired)
-        QFile::remove(QDir(FirmDbPath).filePath(QStringLiteral("testyd")));
+        clearWorkingTimeNormRepairMark(FirmDbPath);
 }
 
 void TfrmMainForm::showDepartment()
 {
-    db::TableDataset* departments = DM1->tblDzial;
-    const QString previous = departments->indexName();
-    departments->setIndexName(QStringLiteral("idxId"));
-    if (!departments->isActive())
-        departments->open();
-    departments->findKey({A_Dzial});
-    departments->setIndexName(previous);
-    NazwaDzialu->setText(departments->fieldByName(QStringLiteral("NazwaGrupy")).asString());
+    NazwaDzialu->setText(WorkingDepartmentName());
 }
 
 void TfrmMainForm::RefreshPeriod()
@@ -816,12 +807,8 @@ void TfrmMainForm::RefreshPeriod()
     lblRok->setText(QString::number(A_Rok));
     UpdatePitMenuCaptions();
     emit periodRefreshed();
-    if (DM1) {
-        DM1->tblRokFirm->first();
-        DM1->tblRokFirm->locate(QStringLiteral("Rok"), A_Rok);
-        DM1->tblSkladkiZUS->first();
-        DM1->tblEtaty->refresh();
-    }
+    if (DM1)
+        FollowWorkingPeriod();
 }
 
 void TfrmMainForm::RefreshDepartment()
@@ -843,20 +830,7 @@ void TfrmMainForm::MiesiacLabelDblClick()
 
 void TfrmMainForm::stepMonth(int delta)
 {
-    A_Miesiac += delta;
-    if (A_Miesiac > 12 || A_Miesiac < 1) {
-        const bool forward = delta > 0;
-        db::TableDataset* years = DM1->tblRokFirm;
-        const db::Bookmark mark = years->bookmark();
-        if (years->locate(QStringLiteral("Rok"), A_Rok + (forward ? 1 : -1))) {
-            A_Rok += forward ? 1 : -1;
-            A_Miesiac = forward ? 1 : 12;
-        } else {
-            A_Miesiac = forward ? 12 : 1;
-            if (years->bookmarkValid(mark))
-                years->gotoBookmark(mark);
-        }
-    }
+    StepWorkingMonth(delta);
     const ui::WaitCursor wait;
     RefreshPeriod();
     emit monthStepped();
@@ -1251,15 +1225,6 @@ bool TfrmMainForm::chooseYear(const YearChooserRequest& request)
     return true;
 }
 
-bool TfrmMainForm::yearExists(int year)
-{
-    db::TableDataset* years = DM1->tblRokFirm;
-    if (!years->isActive())
-        years->open();
-    years->first();
-    return years->locate(QStringLiteral("Rok"), year);
-}
-
 void TfrmMainForm::followDataModule()
 {
     if (!DM1 || followed_ == DM1)
@@ -1310,7 +1275,7 @@ void TfrmMainForm::FormActivate()
         }
         lblRok->setText(QString::number(A_Rok));
         UpdatePitMenuCaptions();
-        if (!yearExists(A_Rok)) {
+        if (!WorkingYearListed(A_Rok)) {
             YearChooserRequest request;
             request.mustChoose = true;
             if (!chooseYear(request))
@@ -1319,8 +1284,7 @@ void TfrmMainForm::FormActivate()
         setWorkEnabled(true);
     }
     PageControl1->setFocus();
-    if (!FirmDbPath.isEmpty()
-        && QFileInfo::exists(QDir(FirmDbPath).filePath(QStringLiteral("testyd"))))
+    if (workingTimeNormRepairMarked(FirmDbPath))
         RepairWorkingTimeNorms();
     RefreshLists();
     CheckRecalcRequest();
@@ -1406,7 +1370,7 @@ void TfrmMainForm::ZmainaFirmy1Click()
     showFirmCaption();
     if (DM1->tblFirm2->isActive())
         DM1->tblFirm2->locate(QStringLiteral("ID"), CurrentFirm->ID);
-    if (!yearExists(A_Rok)) {
+    if (!WorkingYearListed(A_Rok)) {
         YearChooserRequest request;
         request.mustChoose = true;
         chooseYear(request);

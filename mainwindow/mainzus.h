@@ -708,7 +708,6 @@ private:
     // The year chooser demanding a choice; false when the program is to end
     // (StopStartup set).
     bool chooseYear(const YearChooserRequest& request);
-    bool yearExists(int year);
     // Moves the data modules to CurrentFirm; on failure everything is back
     // on `previous` and the reason has been shown.
     bool OpenFirm(const FirmContext& previous);
