@@ -39,6 +39,16 @@ long double RoundToDecimals(int N, double X)
         / scale;
 }
 
+long double Grosze(long double kwota)
+{
+    return RoundToDecimals(2, static_cast<double>(kwota));
+}
+
+long double Skladka(long double podstawa, double stopa)
+{
+    return Grosze(podstawa * stopa / 100);
+}
+
 double RoundAmount(int Mode, double X)
 {
     if (Mode < 0 || Mode > 2)

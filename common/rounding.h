@@ -32,6 +32,12 @@ double IntPowerOf(int N, double Base);
 // Round(X × 10^N + 0.00001) / 10^N, with 10^N from IntPowerOf: N decimals.
 long double RoundToDecimals(int N, double X);
 
+// An amount to the grosz: RoundToDecimals(2, kwota).
+long double Grosze(long double kwota);
+
+// round2(podstawa × stopa / 100): a contribution (or a tax) at a percentage.
+long double Skladka(long double podstawa, double stopa);
+
 // Mode 0: RoundToDecimals(2, X); mode 1: RoundToDecimals(1, X); mode 2:
 // RoundToDecimals(0, X); any other mode: X unchanged.
 double RoundAmount(int Mode, double X);

@@ -118,16 +118,6 @@ bool FunduszPracyMiesiacaNalezny(
         PodstawaFunduszuPracy(session, pracownik, pierwszy, pomijane), minimalne->kwota);
 }
 
-namespace {
-
-// A contribution at a percentage, to the grosz, as the titles compute it.
-double skladka(long double podstawa, double stopa)
-{
-    return double(RoundToDecimals(2, static_cast<double>(podstawa * stopa / 100)));
-}
-
-} // namespace
-
 void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDate& miesiac,
     bool wczesniej, bool teraz, const TytulyPomijane& pomijane)
 {
@@ -171,8 +161,9 @@ void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDa
             || ZwolnionyZFP12Miesiecy(opcje, r[1].toInt(), r[2].toInt(), zatrudnienie);
         const bool nalezny = teraz && !zwolniony;
         const double stopa = r[5].toDouble();
-        const double fp = nalezny ? skladka(RoundToDecimals(2, r[3].toDouble()), stopa) : 0.0;
-        const double dodatFP = nalezny ? skladka(r[4].toDouble(), stopa) : 0.0;
+        const double fp
+            = nalezny ? double(Skladka(RoundToDecimals(2, r[3].toDouble()), stopa)) : 0.0;
+        const double dodatFP = nalezny ? double(Skladka(r[4].toDouble(), stopa)) : 0.0;
         const double roznica = fp - r[6].toDouble();
         const double roznicaDodat = dodatFP - r[7].toDouble();
         if (roznica != 0 || roznicaDodat != 0)
@@ -204,7 +195,7 @@ void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDa
                  od.addMonths(1)})) {
         const bool nalezny
             = teraz && c[2].toInt() != 0 && !ZwolnionyZFPWiek(c[1].toDate(), urodzenie, plec);
-        const double fp = nalezny ? skladka(c[3].toDouble(), c[4].toDouble()) : 0.0;
+        const double fp = nalezny ? double(Skladka(c[3].toDouble(), c[4].toDouble())) : 0.0;
         const double roznica = fp - c[5].toDouble();
         if (roznica != 0)
             rachunki.push_back({c[0].toInt(), fp, roznica});

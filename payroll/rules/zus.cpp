@@ -4,16 +4,6 @@
 
 #include <algorithm>
 
-long double Grosze(long double kwota)
-{
-    return RoundToDecimals(2, static_cast<double>(kwota));
-}
-
-long double Skladka(long double podstawa, double stopa)
-{
-    return Grosze(podstawa * stopa / 100);
-}
-
 PodstawyEmerytalne OgraniczPodstawyEmerytalne(long double przychodZUS, PodstawyEmerytalne podstawy,
     long double narasEmerZus, long double kwota30Ub, long double dodatSumaAllPierw)
 {

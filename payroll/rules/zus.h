@@ -1,17 +1,13 @@
 #pragma once
 
+#include "common/rounding.h"
+
 #include <QDate>
 #include <QString>
 
 // The arithmetic of a payroll row's social-insurance contributions, without
 // the row: rates in percent, amounts in złoty, extended precision until a
 // result is rounded.
-
-// An amount to the grosz: RoundToDecimals(2, kwota).
-long double Grosze(long double kwota);
-
-// round2(podstawa × stopa / 100): a contribution (or a tax) at a percentage.
-long double Skladka(long double podstawa, double stopa);
 
 // The pension and disability bases of the basic list with the first
 // additional list's part in it.
