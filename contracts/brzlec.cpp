@@ -472,24 +472,15 @@ void TfrmBrowseZlec::UpdatePrintItems()
 
 QList<int> TfrmBrowseZlec::MarkedIds(ui::DbGrid& grid, bool markCurrent)
 {
-    QList<int> ids;
     db::Dataset* rows = grid.dataset();
     if (!rows || !rows->isActive() || rows->isEmpty())
-        return ids;
+        return {};
     if (grid.markedCount() == 0) {
         if (!markCurrent)
-            return ids;
+            return {};
         grid.setCurrentRowMarked(true);
     }
-    const db::Bookmark current = rows->bookmark();
-    {
-        const db::ControlsDisabled quiet(*rows);
-        for (rows->first(); !rows->eof(); rows->next())
-            if (grid.isCurrentRowMarked())
-                ids << rows->fieldByName(QStringLiteral("Id")).asInteger();
-        rows->gotoBookmark(current);
-    }
-    return ids;
+    return grid.markedIds(QStringLiteral("Id"));
 }
 
 void TfrmBrowseZlec::FillTemplates()

@@ -1359,21 +1359,7 @@ void TfrmMyBrowse::spbUnSelectClick()
 
 QList<int> TfrmMyBrowse::MarkedIds(const QString& key) const
 {
-    QList<int> ids;
-    db::Dataset* rows = DBbankGrid->dataset();
-    if (!rows || !rows->isActive() || DBbankGrid->markedCount() == 0)
-        return ids;
-    const db::Bookmark current = rows->bookmark();
-    const db::ControlsDisabled quiet(*rows);
-    for (rows->first(); !rows->eof(); rows->next()) {
-        if (!DBbankGrid->isCurrentRowMarked())
-            continue;
-        const db::Field* field = rows->findField(key);
-        ids << (field && !field->isNull() ? field->asInteger() : 0);
-    }
-    if (rows->bookmarkValid(current))
-        rows->gotoBookmark(current);
-    return ids;
+    return DBbankGrid->markedIds(key);
 }
 
 // ---- grid ----

@@ -768,17 +768,19 @@ TfrmWydruku* OpenPreview(const std::function<void(TfrmWydruku&)>& onCreated)
 }
 
 PreviewProgress::PreviewProgress(TfrmWydruku& preview, int count)
-    : preview_(preview)
+    : preview_(&preview)
 {
-    preview_.StartProgress(count);
+    preview.StartProgress(count);
 }
 
 PreviewProgress::~PreviewProgress()
 {
-    preview_.EndProgress();
+    if (preview_)
+        preview_->EndProgress();
 }
 
 void PreviewProgress::step()
 {
-    preview_.StepProgress();
+    if (preview_)
+        preview_->StepProgress();
 }

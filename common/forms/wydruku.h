@@ -267,7 +267,8 @@ TfrmWydruku* OpenPreview(const std::function<void(TfrmWydruku&)>& onCreated = {}
 using PreviewOpener = std::function<TfrmWydruku&()>;
 
 // The preview's progress window for `count` steps, ended when the run ends,
-// also by an exception.
+// also by an exception. A preview closed during the run (freed with its
+// progress window) is left alone at the end.
 class PreviewProgress {
 public:
     PreviewProgress(TfrmWydruku& preview, int count);
@@ -278,5 +279,5 @@ public:
     void step();
 
 private:
-    TfrmWydruku& preview_;
+    QPointer<TfrmWydruku> preview_;
 };

@@ -100,7 +100,7 @@ PrintResult PrintEmployees(
     bool printedAny = !checkEach;
     PrintResult result{.previewed = true};
     {
-        ProgressHold progress(rules.pages.total(mode, grid.markedCount()));
+        PreviewProgress progress(*frmWydruku, rules.pages.total(mode, grid.markedCount()));
         db::Dataset& persons = *grid.dataset();
         GridHold hold(grid);
         QList<QPair<int, db::Bookmark>> printed;
@@ -127,16 +127,16 @@ PrintResult PrintEmployees(
             for (int page : pages) {
                 result.pages += AddPitPage(page, headers, header) ? 1 : 0;
                 if (!rules.stepPerDeclaration)
-                    frmWydruku->StepProgress();
+                    progress.step();
             }
             if (rules.stepPerDeclaration)
-                frmWydruku->StepProgress();
+                progress.step();
         }
         if (twoPasses) {
             for (const auto& [person, header] : std::as_const(printed)) {
                 Key_Person = person;
                 result.pages += AddPitPage(2, headers, header) ? 1 : 0;
-                frmWydruku->StepProgress();
+                progress.step();
             }
         }
     }

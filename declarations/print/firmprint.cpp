@@ -43,7 +43,7 @@ FirmPages MakeFirmPages(const PitKindInfo& kind, int year)
 int AddFirmPages(const FirmPages& pages, db::Dataset& rows, int mode)
 {
     const db::Bookmark header = rows.bookmark();
-    ProgressHold progress(2);
+    PreviewProgress progress(*frmWydruku, 2);
     int added = 0;
     for (int number = 1; number <= int(pages.size()); ++number) {
         const bool add = mode == 2 || mode == 3 || (mode == 0 && number % 2 == 0)
@@ -55,7 +55,7 @@ int AddFirmPages(const FirmPages& pages, db::Dataset& rows, int mode)
             ++added;
         }
         if (number == 2 || number == 4)
-            frmWydruku->StepProgress();
+            progress.step();
     }
     return added;
 }
@@ -74,7 +74,7 @@ PrintResult PrintRegisterRows(ui::DbGrid& grid, const PitKindInfo& kind, int yea
     const int count = SlotsUsed();
     PrintResult result{.previewed = true};
     {
-        ProgressHold progress(rules.total(mode, grid.markedCount()));
+        PreviewProgress progress(*frmWydruku, rules.total(mode, grid.markedCount()));
         GridHold hold(grid);
         const bool twoPasses = mode == 3 && rules.twoPassesInMode3;
         const QList<int> pages = twoPasses ? QList<int>{1} : rules.pages(mode, count);
@@ -89,7 +89,7 @@ PrintResult PrintRegisterRows(ui::DbGrid& grid, const PitKindInfo& kind, int yea
             printed << header;
             for (int page : pages) {
                 result.pages += AddPitPage(page, rows, header) ? 1 : 0;
-                frmWydruku->StepProgress();
+                progress.step();
             }
         }
         if (twoPasses) {
@@ -99,7 +99,7 @@ PrintResult PrintRegisterRows(ui::DbGrid& grid, const PitKindInfo& kind, int yea
                     continue;
                 Key_Person = rows.fieldByName(QStringLiteral("Pracownik")).asInteger();
                 result.pages += AddPitPage(2, rows, header) ? 1 : 0;
-                frmWydruku->StepProgress();
+                progress.step();
             }
         }
     }

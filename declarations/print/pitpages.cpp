@@ -98,15 +98,4 @@ GridHold::~GridHold()
     dataset_.enableControls();
 }
 
-ProgressHold::ProgressHold(int total)
-{
-    frmWydruku->StartProgress(total);
-}
-
-ProgressHold::~ProgressHold()
-{
-    if (frmWydruku)
-        frmWydruku->EndProgress();
-}
-
 } // namespace pitprint

@@ -67,12 +67,4 @@ private:
     db::Bookmark position_;
 };
 
-// The preview's progress, ended however the print ends.
-struct ProgressHold {
-    explicit ProgressHold(int total);
-    ~ProgressHold();
-    ProgressHold(const ProgressHold&) = delete;
-    ProgressHold& operator=(const ProgressHold&) = delete;
-};
-
 } // namespace pitprint

@@ -129,13 +129,7 @@ void TfrmPayrollsSelector::bbnPrzeliczClick()
 {
     if (grdLists->markedCount() == 0)
         RaiseError(QStringLiteral("Nie wybrano żadnych list."));
-    QList<int> keys;
-    const db::Bookmark current = qryLists.bookmark();
-    for (qryLists.first(); !qryLists.eof(); qryLists.next()) {
-        if (grdLists->isCurrentRowMarked())
-            keys << qryLists.fieldByName(QStringLiteral("ID_KEY")).asInteger();
-    }
-    qryLists.gotoBookmark(current);
+    const QList<int> keys = grdLists->markedIds(QStringLiteral("ID_KEY"));
     {
         ui::WaitCursor wait;
         dm_.AddLists(calcId_, keys);

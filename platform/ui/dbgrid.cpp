@@ -281,18 +281,42 @@ void DbGrid::gotoMarked(int index)
 
 void DbGrid::forEachMarked(const std::function<void()>& visit)
 {
+    visitRows(marks_, visit);
+}
+
+QList<int> DbGrid::markedIds(const QString& fieldName)
+{
+    QList<int> ids;
+    db::Dataset* ds = dataset();
+    if (markSet_.isEmpty() || !ds || !ds->isActive())
+        return ids;
+    QList<db::Bookmark> inRowOrder;
+    const int rows = ds->rowCount();
+    for (int r = 0; r < rows; ++r) {
+        const db::Bookmark b = ds->bookmarkAt(r);
+        if (markSet_.contains(b))
+            inRowOrder << b;
+    }
+    visitRows(inRowOrder, [&] {
+        const db::Field* field = ds->findField(fieldName);
+        ids << (field && !field->isNull() ? field->asInteger() : 0);
+    });
+    return ids;
+}
+
+void DbGrid::visitRows(QList<db::Bookmark> rows, const std::function<void()>& visit)
+{
     db::Dataset* ds = dataset();
     if (!ds || !ds->isActive())
         return;
     const db::Bookmark here = ds->bookmark();
-    const QList<db::Bookmark> marks = marks_;
     const db::ControlsDisabled quiet(*ds);
     const auto returnHere = [&] {
         if (here.isValid() && ds->bookmarkValid(here))
             ds->gotoBookmark(here);
     };
     try {
-        for (const db::Bookmark& b : marks) {
+        for (const db::Bookmark& b : rows) {
             ds->gotoBookmark(b);
             visit();
         }

@@ -101,6 +101,10 @@ public:
     void forEachMarked(const std::function<void()>& visit);
     // Drops the marks of rows that no longer exist.
     void pruneMarks();
+    // The integer value of `fieldName` in each marked row, in the order the
+    // rows stand (not the marking order); 0 where the value is null or the
+    // dataset has no such field. Visits the rows as forEachMarked does.
+    QList<int> markedIds(const QString& fieldName);
 
     std::function<void(CellParams&)> onGetCellParams;
     // Paints a cell; return true when it painted, false for the usual drawing.
@@ -135,6 +139,9 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    // Stands the dataset on each of `rows` in turn, then back where it was
+    // (also when `visit` throws). A copy: a visit may change the marks.
+    void visitRows(QList<db::Bookmark> rows, const std::function<void()>& visit);
     void followDataset(int row);
     void applyColumnWidths();
 

@@ -437,6 +437,37 @@ TEST_F(PreviewTest, ProgressStepsByAThousandthsShare)
     }
 }
 
+TEST_F(PreviewTest, ARunsProgressEndsWithTheRunAndSparesAPreviewClosedMeanwhile)
+{
+    TfrmWydruku* preview = OpenPreview();
+    QPointer<TfrmProgress> bar;
+    try {
+        PreviewProgress progress(*preview, 4);
+        bar = preview->Progress();
+        ASSERT_NE(bar, nullptr);
+        progress.step();
+        EXPECT_EQ(bar->ProgressBar1->value(), 250);
+        throw sys::Error(QStringLiteral("przerwany wydruk"));
+    } catch (const sys::Error&) {
+        // The run ends by the error; its progress must be gone all the same.
+    }
+    EXPECT_EQ(preview->Progress(), nullptr) << "an error ends the progress too";
+    flushDeletes();
+    EXPECT_TRUE(bar.isNull());
+
+    {
+        PreviewProgress progress(*preview, 2);
+        bar = preview->Progress();
+        preview->free();
+        flushDeletes();
+        flushDeletes();
+        ASSERT_EQ(frmWydruku, nullptr) << "the preview is gone in the middle of the run";
+        EXPECT_TRUE(bar.isNull()) << "its progress window went with it";
+        progress.step();
+    }
+    EXPECT_EQ(frmWydruku, nullptr) << "the run's end opens no preview again";
+}
+
 TEST_F(PreviewTest, EmptyRunShowsNoPage)
 {
     TfrmWydruku* preview = OpenPreview();

@@ -118,6 +118,26 @@ TEST_F(Grid, MarksAreBookmarksKeptInMarkingOrderThroughARefresh)
     EXPECT_EQ(grid->markedCount(), 0);
 }
 
+TEST_F(Grid, MarkedIdsComeInRowOrderAndLeaveTheCurrentRow)
+{
+    grid->setMultiSelect(true);
+    EXPECT_TRUE(grid->markedIds(QStringLiteral("Id")).isEmpty()) << "none marked";
+    for (int recNo : {15, 3, 8}) {
+        data->setRecNo(recNo);
+        grid->toggleCurrentRowMark();
+    }
+    data->setRecNo(10);
+    EXPECT_EQ(grid->markedIds(QStringLiteral("Id")), QList<int>({3, 8, 15}));
+    EXPECT_EQ(currentId(), 10) << "the dataset stays on its row";
+
+    data->sortOnFields(QStringLiteral("Id"), false, true);
+    data->refresh();
+    EXPECT_EQ(grid->markedIds(QStringLiteral("Id")), QList<int>({15, 8, 3}))
+        << "the order of the rows as they stand now";
+    EXPECT_EQ(grid->markedIds(QStringLiteral("Brak")), QList<int>({0, 0, 0}))
+        << "a field the dataset lacks reads as 0";
+}
+
 TEST_F(Grid, CtrlClickTogglesTheMarkOfARowWithMultiSelect)
 {
     showForm();
