@@ -2,6 +2,7 @@
 
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/db/datasource.h"
@@ -15,6 +16,12 @@ const QVariant& nullValue()
 {
     static const QVariant value;
     return value;
+}
+
+quint64 nextFieldsId()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
 }
 
 bool isNullValue(const QVariant& value)
@@ -96,6 +103,7 @@ private:
 
 Dataset::Dataset(const QString& name)
     : name_(name)
+    , fieldsId_(nextFieldsId())
 {
 }
 
@@ -208,6 +216,7 @@ void Dataset::removeAddedFields()
 
 void Dataset::forgetNames()
 {
+    fieldsId_ = nextFieldsId();
     nameHits_.clear();
     listHits_.clear();
 }

@@ -188,6 +188,11 @@ public:
     Field* findField(const QString& name) const;
     Field* findField(QLatin1StringView name) const;
     QStringList fieldNames() const;
+    // Changes whenever a field this dataset had may be gone (its fields
+    // dropped or rebuilt at an open with other columns), and differs between
+    // any two datasets: a reader that found a `Field*` by name may keep it
+    // while this stays as it was when found.
+    quint64 fieldsId() const { return fieldsId_; }
     // Definitions of the data fields (as a memory dataset copies them).
     std::vector<FieldDef> fieldDefs() const;
 
@@ -432,6 +437,7 @@ private:
     // Looks the name up and keeps it under the address of its text when found.
     Field* rememberField(const void* text, const QString& name) const;
     void forgetNames();
+    quint64 fieldsId_;
     int dataFieldCount_ = 0;
     int calcFieldCount_ = 0;
     quint64 calcGeneration_ = 1;

@@ -15,20 +15,28 @@ namespace {
 // running totals.
 class ElementContext final : public expr::Context {
 public:
-    ElementContext(const Report& report, const std::vector<expr::Accumulator>& totals)
+    ElementContext(const Report& report, const std::vector<expr::Accumulator>& totals,
+        std::vector<FormulaField>& fields)
         : report_(report)
         , totals_(totals)
+        , fields_(fields)
     {
     }
     QVariant fieldValue(const QString& qualifier, const QString& name) const override
     {
         return report_.fieldValue(qualifier, name);
     }
+    QVariant fieldValue(int slot) const override
+    {
+        FormulaField& ref = fields_.at(size_t(slot));
+        return report_.fieldValue(ref.dataset, ref.field, ref.hit);
+    }
     QVariant aggregateValue(int index) const override { return totals_.at(size_t(index)).result(); }
 
 private:
     const Report& report_;
     const std::vector<expr::Accumulator>& totals_;
+    std::vector<FormulaField>& fields_;
 };
 
 } // namespace
@@ -124,8 +132,8 @@ void TextElement::place(QList<Item>& items, const QPointF& origin, double)
 QString FieldText::value()
 {
     if (displayFormat.isEmpty())
-        return report()->fieldDisplayText(dataset, field);
-    return formatValue(report()->fieldValue(dataset, field), displayFormat);
+        return report()->fieldDisplayText(dataset, field, hit_);
+    return formatValue(report()->fieldValue(dataset, field, hit_), displayFormat);
 }
 
 void ExpressionText::compile()
@@ -139,6 +147,11 @@ void ExpressionText::compile()
             QStringLiteral("%1 (element %2)").arg(error.detail(), name), error.text());
     }
     compiledText_ = expression;
+    fields_.clear();
+    compiled_.bind([this](const QString& qualifier, const QString& name) {
+        fields_.push_back({qualifier, name, {}});
+        return int(fields_.size()) - 1;
+    });
     totals_.clear();
     for (const expr::Node* call : compiled_.aggregates())
         totals_.emplace_back(call->function);
@@ -158,7 +171,7 @@ void ExpressionText::accumulate()
 {
     if (totals_.empty())
         return;
-    const ElementContext context(*report(), totals_);
+    const ElementContext context(*report(), totals_, fields_);
     for (size_t i = 0; i < totals_.size(); ++i) {
         try {
             compiled_.accumulate(int(i), totals_[i], context);
@@ -192,7 +205,7 @@ QString ExpressionText::value()
     try {
         if (totalsFailed_)
             throw expr::EvaluationError(QStringLiteral("suma z błędem"));
-        result_ = compiled_.evaluate(ElementContext(*report(), totals_));
+        result_ = compiled_.evaluate(ElementContext(*report(), totals_, fields_));
         // A column repeats its values (zero amounts above all): the text of
         // the value before is taken again rather than formatted anew.
         if (result_.metaType() != formatted_.metaType() || result_ != formatted_

@@ -12,6 +12,11 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Dataset;
+class Field;
+} // namespace db
+
 namespace report {
 
 class Band;
@@ -142,6 +147,15 @@ protected:
 // own dataset. With `displayFormat` empty the field's display text prints;
 // otherwise numbers are formatted with the picture (formatValue), dates with
 // the date picture.
+// Where a formula's or a field text's field was found last: a report reads
+// the same few fields on every row, and finding each by name per row cost
+// more than reading it. Kept while the dataset's fields stand (its fieldsId).
+struct FieldHit {
+    const db::Dataset* dataset = nullptr;
+    quint64 fieldsId = 0;
+    const db::Field* field = nullptr;
+};
+
 class FieldText : public TextElement {
 public:
     using TextElement::TextElement;
@@ -151,6 +165,16 @@ public:
 
 protected:
     QString value() override;
+
+private:
+    FieldHit hit_;
+};
+
+// A formula's reference to a field, with where it was found last.
+struct FormulaField {
+    QString dataset;
+    QString field;
+    FieldHit hit;
 };
 
 // A formula of the expression language over the report's datasets, e.g.
@@ -193,6 +217,8 @@ private:
 
     expr::Expression compiled_;
     QString compiledText_;
+    // The formula's field references, each bound to its index here.
+    std::vector<FormulaField> fields_;
     std::vector<expr::Accumulator> totals_;
     bool totalsFailed_ = false;
     QVariant result_;

@@ -336,12 +336,35 @@ db::Dataset* Report::namedDataset(const QString& name) const
 
 QVariant Report::fieldValue(const QString& dataset, const QString& field) const
 {
-    if (!dataset.isEmpty())
-        return reportValue(namedDataset(dataset)->fieldByName(field));
-    if (dataset_) {
-        if (const db::Field* f = dataset_->findField(field))
-            return reportValue(*f);
-    }
+    FieldHit hit;
+    return fieldValue(dataset, field, hit);
+}
+
+QString Report::fieldDisplayText(const QString& dataset, const QString& field) const
+{
+    FieldHit hit;
+    return fieldDisplayText(dataset, field, hit);
+}
+
+const db::Field* Report::reportField(
+    const QString& dataset, const QString& field, FieldHit& hit) const
+{
+    const db::Dataset* source = dataset.isEmpty() ? dataset_ : namedDataset(dataset);
+    if (!source)
+        return nullptr;
+    if (hit.dataset == source && hit.fieldsId == source->fieldsId())
+        return hit.field;
+    const db::Field* found
+        = dataset.isEmpty() ? source->findField(field) : &source->fieldByName(field);
+    // A name the dataset lacks is not remembered: a field added later
+    // leaves the dataset's fields standing.
+    if (found)
+        hit = {source, source->fieldsId(), found};
+    return found;
+}
+
+QVariant Report::otherValue(const QString& field) const
+{
     const QString key = field.toLower();
     auto variable = variables_.constFind(key);
     if (variable != variables_.constEnd())
@@ -353,15 +376,18 @@ QVariant Report::fieldValue(const QString& dataset, const QString& field) const
     throw sys::Error(QStringLiteral("Raport %1 nie zna pola %2.").arg(title, field));
 }
 
-QString Report::fieldDisplayText(const QString& dataset, const QString& field) const
+QVariant Report::fieldValue(const QString& dataset, const QString& field, FieldHit& hit) const
 {
-    if (!dataset.isEmpty())
-        return namedDataset(dataset)->fieldByName(field).displayText();
-    if (dataset_) {
-        if (const db::Field* f = dataset_->findField(field))
-            return f->displayText();
-    }
-    return formatValue(fieldValue(dataset, field), {});
+    if (const db::Field* found = reportField(dataset, field, hit))
+        return reportValue(*found);
+    return otherValue(field);
+}
+
+QString Report::fieldDisplayText(const QString& dataset, const QString& field, FieldHit& hit) const
+{
+    if (const db::Field* found = reportField(dataset, field, hit))
+        return found->displayText();
+    return formatValue(otherValue(field), {});
 }
 
 Document Report::prepare()

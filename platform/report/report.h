@@ -14,7 +14,8 @@
 
 namespace db {
 class Dataset;
-}
+class Field;
+} // namespace db
 
 namespace report {
 
@@ -225,12 +226,20 @@ public:
     // The field's display text (its get-text handler applied).
     QString fieldDisplayText(const QString& dataset, const QString& field) const;
 
+    // As above, the field found through `hit` and remembered there.
+    QVariant fieldValue(const QString& dataset, const QString& field, FieldHit& hit) const;
+    QString fieldDisplayText(const QString& dataset, const QString& field, FieldHit& hit) const;
+
 private:
     struct Group;
     class Run;
 
     void visitBands(const std::function<void(Band&)>& visit) const;
     db::Dataset* namedDataset(const QString& name) const;
+    // The dataset's field (null for an unqualified name the report's dataset
+    // lacks); throws as fieldByName for a qualified one.
+    const db::Field* reportField(const QString& dataset, const QString& field, FieldHit& hit) const;
+    QVariant otherValue(const QString& field) const;
 
     std::vector<std::unique_ptr<Band>> bands_;
     std::vector<std::unique_ptr<Group>> groups_;

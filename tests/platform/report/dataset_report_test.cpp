@@ -136,6 +136,33 @@ TEST_F(PayrollRows, FormulasMasksAndTheErrorText)
     EXPECT_THROW(report.prepare(), sys::Error);
 }
 
+// A report remembers where it found each field; a dataset rebuilt with
+// other columns between two preparations is read by its new fields.
+TEST_F(PayrollRows, PreparedAgainAfterTheDatasetsFieldsWereRebuilt)
+{
+    Band& band = detail();
+    band.addExpression(QStringLiteral("qreBrutto"), QRectF(60, 0, 30, 5),
+        QStringLiteral("rxmEtaty.Brutto * 2"), QStringLiteral("0.00"));
+    const Page first = report.prepare().pages.at(0);
+    EXPECT_EQ(column(first, QStringLiteral("qreBrutto")).first(), QStringLiteral("2001,00"));
+
+    rows.close();
+    rows.removeAddedFields();
+    rows.addField(db::FieldDef::data(QStringLiteral("Uwagi"), db::FieldType::String, 20));
+    rows.addField(db::FieldDef::data(QStringLiteral("Brutto"), db::FieldType::Money));
+    rows.addField(db::FieldDef::data(QStringLiteral("ImieNazwisko"), db::FieldType::String, 40));
+    rows.open();
+    rows.append();
+    rows.fieldByName(QStringLiteral("Uwagi")).setValue(QStringLiteral("x"));
+    rows.fieldByName(QStringLiteral("Brutto")).setValue(7.5);
+    rows.fieldByName(QStringLiteral("ImieNazwisko")).setValue(QStringLiteral("Nowak Jan"));
+    rows.post();
+
+    const Page second = report.prepare().pages.at(0);
+    EXPECT_EQ(column(second, QStringLiteral("qrdNazwisko")), QStringList{"Nowak Jan"});
+    EXPECT_EQ(column(second, QStringLiteral("qreBrutto")), QStringList{"15,00"});
+}
+
 TEST_F(PayrollRows, OtherDatasetsAndVariablesByName)
 {
     db::MemoryDataset firm(QStringLiteral("CurrentFirm"));
