@@ -780,6 +780,22 @@ Kalendarz PayrollRowCalc::kalendarzOkresu(int pracownik, const OkresRozliczenia&
         [&] { return CzytnikDniPracy(session_, FirmDbPath).KalendarzOkresu(pracownik, okres); });
 }
 
+const std::vector<Nieobecnosc>& PayrollRowCalc::nieobecnosci(
+    bool doRozliczenia, int pracownik, const QDate& od, const QDate& doDnia)
+{
+    if (!nieobecnosci_)
+        nieobecnosci_ = std::make_unique<
+            OstatnieOdczyty<std::tuple<bool, int, QDate, QDate>, std::vector<Nieobecnosc>>>(
+            QStringList{QStringLiteral("F0011Y&D")}, 4);
+    return nieobecnosci_->odczyt(
+        session_, FirmDbPath, std::tuple{doRozliczenia, pracownik, od, doDnia}, [&] {
+            CzytnikDniPracy czytnik(session_, FirmDbPath);
+            return doRozliczenia
+                ? czytnik.NieobecnosciDoRozliczenia(pracownik, od, od.year(), od.month())
+                : czytnik.NieobecnosciWOkresie(pracownik, od, doDnia);
+        });
+}
+
 void PayrollRowCalc::OpenKalendarz()
 {
     kalendarzPracownika_ = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
@@ -807,9 +823,7 @@ void PayrollRowCalc::krokCalcDniGodzinyPracy()
         PoczatekOkresu = QDate(A_Rok, A_Miesiac, 1);
         KoniecOkresu = PoczatekOkresu.addMonths(1);
         const LiczbyDni liczby = PoliczDni(kalendarz_.dni,
-            CzytnikDniPracy(session_, FirmDbPath)
-                .NieobecnosciDoRozliczenia(kalendarzPracownika_, PoczatekOkresu, A_Rok, A_Miesiac),
-            PoczatekOkresu);
+            nieobecnosci(true, kalendarzPracownika_, PoczatekOkresu, KoniecOkresu), PoczatekOkresu);
         if (!liczby.Nadmiar) {
             dniPracy.setAsInteger(liczby.DniPracy);
             godzinyPracy.setAsInteger(static_cast<int>(RoundHalfEven(liczby.Godziny + 0.001L)));
@@ -880,15 +894,13 @@ double PayrollRowCalc::GodzinyUrlopu()
         e.fieldByName(QStringLiteral("Miesiac")).asInteger(), 1);
     KoniecOkresu = PoczatekOkresu.addMonths(1);
     // The whole month's calendar, not the settlement period's.
-    CzytnikDniPracy czytnik(session_, FirmDbPath);
     kalendarzPracownika_ = e.fieldByName(QStringLiteral("Pracownik")).asInteger();
     kalendarz_ = kalendarzOkresu(kalendarzPracownika_,
         {sys::localDateTime(PoczatekOkresu), sys::localDateTime(KoniecOkresu), false});
     if (!kalendarz_.blad.isEmpty())
         AddBladFmt(bledy::UszkodzonyKalendarz, {kalendarz_.blad});
     return static_cast<double>(GodzinyUrlopuDni(kalendarz_.dni,
-        czytnik.NieobecnosciWOkresie(kalendarzPracownika_, PoczatekOkresu, KoniecOkresu),
-        PoczatekOkresu));
+        nieobecnosci(false, kalendarzPracownika_, PoczatekOkresu, KoniecOkresu), PoczatekOkresu));
 }
 
 // ---- save and cancel ----

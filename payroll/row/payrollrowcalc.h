@@ -806,6 +806,14 @@ private:
     Kalendarz kalendarzOkresu(int pracownik, const OkresRozliczenia& okres);
     struct KluczKalendarza;
     std::unique_ptr<OstatnieOdczyty<KluczKalendarza, Kalendarz>> kalendarze_;
+    // The employee's absences of the month from `od` to `doDnia` as the
+    // working days count them (CzytnikDniPracy::NieobecnosciDoRozliczenia,
+    // for the month of `od`) or as leave hours do (NieobecnosciWOkresie),
+    // kept while the absences stand; the reference holds until the next read.
+    const std::vector<Nieobecnosc>& nieobecnosci(
+        bool doRozliczenia, int pracownik, const QDate& od, const QDate& doDnia);
+    std::unique_ptr<OstatnieOdczyty<std::tuple<bool, int, QDate, QDate>, std::vector<Nieobecnosc>>>
+        nieobecnosci_;
     // The defaults of a month without a norm, with their messages.
     void ustawDomyslnaNorme();
 };
