@@ -191,22 +191,46 @@ CzytnikDniPracy::CzytnikDniPracy(db::Session& session, const QString& folder)
 {
 }
 
+db::engine::Statement& CzytnikDniPracy::zapytanie(
+    const QString& sql, int pracownik, const QVariant& od, const QVariant& doChwili)
+{
+    db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(sql, folder_));
+    select.reset();
+    select.bindInteger(1, pracownik);
+    db::bindValue(select, 2, od);
+    db::bindValue(select, 3, doChwili);
+    return select;
+}
+
 Kalendarz CzytnikDniPracy::KalendarzOkresu(int pracownik, const OkresRozliczenia& okres)
 {
-    // A row's calculation asks for the same days many times over; the
-    // session gives the rows it read while they cannot have changed.
+    // The payroll row keeps what it read while the calendar table stands;
+    // the days are read straight into their records, in the storage form of
+    // the columns' declared types.
     Kalendarz wynik;
     try {
-        const auto dni = session_.selectRows(
-            session_.resolveSql(
-                QStringLiteral("SELECT TimeIn, TimeOut, TypDnia FROM \"f0007Y&D\" WHERE "
-                               "IDPracownika = ? AND TimeIn >= ? AND TimeIn < ? ORDER BY "
-                               "IDPracownika, TimeIn"),
-                folder_),
-            {pracownik, okres.OkresOd, okres.OkresDo});
-        for (const std::vector<QVariant>& wiersz : dni) {
-            DzienKalendarza dzien{
-                wiersz[0].toDateTime(), wiersz[1].toDateTime(), wiersz[2].toInt()};
+        db::engine::Statement& select
+            = zapytanie(QStringLiteral("SELECT TimeIn, TimeOut, TypDnia FROM \"f0007Y&D\" WHERE "
+                                       "IDPracownika = ? AND TimeIn >= ? AND TimeIn < ? ORDER BY "
+                                       "IDPracownika, TimeIn"),
+                pracownik, okres.OkresOd, okres.OkresDo);
+        std::vector<DzienKalendarza> dni;
+        try {
+            const db::FieldType typy[] = {
+                db::fieldTypeOfDeclared(select.columnDeclaredType(0)),
+                db::fieldTypeOfDeclared(select.columnDeclaredType(1)),
+                db::fieldTypeOfDeclared(select.columnDeclaredType(2)),
+            };
+            while (select.step())
+                dni.push_back({db::readColumn(select, 0, typy[0]).toDateTime(),
+                    db::readColumn(select, 1, typy[1]).toDateTime(),
+                    db::readColumn(select, 2, typy[2]).toInt()});
+        } catch (...) {
+            select.reset();
+            throw;
+        }
+        select.reset();
+        for (const DzienKalendarza& dzien : dni) {
             if (!dzien.TimeIn.isValid() || !dzien.TimeOut.isValid())
                 throw sys::Error(QStringLiteral("Nieprawidłowa data dnia kalendarza."));
             if (tblKalendarzaFilterRecord(okres, dzien.TimeIn))
@@ -224,16 +248,12 @@ std::vector<Nieobecnosc> CzytnikDniPracy::NieobecnosciDoRozliczenia(
 {
     // Only absences overlapping the month can mark its days, so the index
     // reads just those.
-    db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
+    db::engine::Statement& select = zapytanie(
         QStringLiteral("SELECT TimeIn, TimeOut, TypDnia, OpcjeNieObecnosci, MiesiacRozLicz, "
                        "RokRozliczenia FROM \"F0011Y&D\" WHERE IDPracownika = ? AND TimeIn < ? "
                        "AND TimeOut >= ? ORDER BY IDPracownika, TimeIn, TimeOut"),
-        folder_));
+        pracownik, poczatekOkresu.addMonths(1), poczatekOkresu);
     std::vector<Nieobecnosc> wynik;
-    select.reset();
-    select.bindInteger(1, pracownik);
-    db::bindValue(select, 2, poczatekOkresu.addMonths(1));
-    db::bindValue(select, 3, poczatekOkresu);
     while (select.step()) {
         if (!tblWyjatkiFilterRecord(select.columnText(3), static_cast<int>(select.columnInteger(4)),
                 static_cast<int>(select.columnInteger(5)), rok, miesiac))
@@ -249,15 +269,11 @@ std::vector<Nieobecnosc> CzytnikDniPracy::NieobecnosciDoRozliczenia(
 std::vector<Nieobecnosc> CzytnikDniPracy::NieobecnosciWOkresie(
     int pracownik, const QDate& od, const QDate& doDnia)
 {
-    db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
+    db::engine::Statement& select = zapytanie(
         QStringLiteral("SELECT TimeIn, TimeOut, TypDnia FROM \"F0011Y&D\" WHERE IDPracownika = ? "
                        "AND TimeIn >= ? AND TimeOut < ? ORDER BY IDPracownika, TimeIn, TimeOut"),
-        folder_));
+        pracownik, od, doDnia);
     std::vector<Nieobecnosc> wynik;
-    select.reset();
-    select.bindInteger(1, pracownik);
-    db::bindValue(select, 2, od);
-    db::bindValue(select, 3, doDnia);
     while (select.step())
         wynik.push_back({db::readColumn(select, 0, db::FieldType::DateTime).toDateTime(),
             db::readColumn(select, 1, db::FieldType::DateTime).toDateTime(),

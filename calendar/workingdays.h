@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <initializer_list>
 #include <map>
@@ -10,6 +11,9 @@
 
 namespace db {
 class Session;
+namespace engine {
+class Statement;
+} // namespace engine
 } // namespace db
 
 // The working days and hours of a payroll row's month from the employee's
@@ -123,6 +127,10 @@ public:
         int pracownik, const QDate& od, const QDate& doDnia);
 
 private:
+    // The session's statement of `sql` on the folder, reset, with the
+    // employee and the two bounds of its period bound.
+    db::engine::Statement& zapytanie(
+        const QString& sql, int pracownik, const QVariant& od, const QVariant& doChwili);
     db::Session& session_;
     QString folder_;
 };

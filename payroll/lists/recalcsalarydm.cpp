@@ -206,6 +206,10 @@ void TRecalcSalaryDM::PrepareBackup(int calcId, const std::function<void(const Q
     row.setSession(&session_);
     row.setFolder(folder_);
     row.setSql(QStringLiteral("SELECT * FROM \"f0001Y&D\" WHERE Id = :id"));
+    // Each row is read once: nothing to keep for a later open.
+    row.setForwardOnly(true);
+    // The row's columns are the same for every element.
+    FieldPairs pairs;
     {
         db::Transaction transaction(session_);
         LocateProcess(calcId);
@@ -221,7 +225,9 @@ void TRecalcSalaryDM::PrepareBackup(int calcId, const std::function<void(const Q
                             QStringLiteral("Nie znaleziono etatu o identyfikatorze %1.").arg(id));
                     db::Transaction one(session_);
                     tblBackup.append();
-                    CopyFields(row, tblBackup);
+                    if (pairs.empty())
+                        pairs = PairFields(row, tblBackup);
+                    CopyFields(row, pairs);
                     tblBackup.fieldByName(CalcID).setAsInteger(calcId);
                     tblBackup.fieldByName(KeyID).setAsInteger(
                         tblElems.fieldByName(KeyID).asInteger());
@@ -313,16 +319,25 @@ int TRecalcSalaryDM::AddError(const QString& text, Poziom poziom, int group, con
     }
 }
 
-void TRecalcSalaryDM::CopyFields(const db::Dataset& source, db::Dataset& target)
+TRecalcSalaryDM::FieldPairs TRecalcSalaryDM::PairFields(
+    const db::Dataset& source, db::Dataset& target)
 {
+    FieldPairs pairs;
     for (const db::FieldDef& def : source.fieldDefs()) {
         if (def.kind != db::FieldKind::Data)
             continue;
         db::Field* to = target.findField(def.name);
         if (!to || to->isCalculated() || to->type() == db::FieldType::AutoInc)
             continue;
-        to->setValue(source.fieldByName(def.name).value());
+        pairs.emplace_back(source.fieldByName(def.name).index(), to);
     }
+    return pairs;
+}
+
+void TRecalcSalaryDM::CopyFields(const db::Dataset& source, const FieldPairs& pairs)
+{
+    for (const auto& [from, to] : pairs)
+        to->setValue(source.field(from).value());
 }
 
 bool TRecalcSalaryDM::GetProcessStatus(

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace db {
 class Session;
@@ -78,9 +80,14 @@ public:
     // new ErrorID. The new ErrorID, or 0 when the row could not be written.
     int AddError(const QString& text, Poziom level, int group, const QString& type);
 
-    // Every field of the source's definition that the target has and that
-    // is not an autoincrement field of the target takes the source's value.
-    static void CopyFields(const db::Dataset& source, db::Dataset& target);
+    // The fields of the source's definition that the target has and that
+    // are neither calculated nor an autoincrement field of the target: the
+    // source field's position and the target's field, found once for the
+    // rows of a source that keeps its columns.
+    using FieldPairs = std::vector<std::pair<int, db::Field*>>;
+    static FieldPairs PairFields(const db::Dataset& source, db::Dataset& target);
+    // Each target field of `pairs` takes the source's value.
+    static void CopyFields(const db::Dataset& source, const FieldPairs& pairs);
 
     int LastCalcID();
     int ElementCount(int calcId);

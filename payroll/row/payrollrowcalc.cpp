@@ -8,6 +8,9 @@
 #include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "data/funduszpracy.h"
+#include "data/ostatnieodczyty.h"
+#include "platform/db/columnvalue.h"
+#include "platform/db/engine.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
@@ -18,6 +21,7 @@
 #include "platform/sys/formats.h"
 
 #include <QRegularExpression>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <initializer_list>
@@ -488,21 +492,13 @@ void PayrollRowCalc::CalcNarastajaco()
     const int tryb = trybHistorii_;
     zerujRoczne();
 
-    SetOkresHistorii(3);
-    db::QueryDataset& h = tblEtatyByPerson();
-    for (h.first(); !h.eof(); h.next()) {
-        DniChorobyRok += h.fieldByName(QStringLiteral("DniChorobyPelne80")).asInteger()
-            + h.fieldByName(QStringLiteral("DniChorobyPelne100")).asInteger();
-        const int naZadanie = h.fieldByName(QStringLiteral("DniUrlopuNiedyspozycja")).asInteger();
-        DniUrlopuRok += h.fieldByName(QStringLiteral("DniUrlopu")).asInteger() - naZadanie;
-        DniUrlopuNaZadanieRok += naZadanie;
+    for (const WierszRoku& w : wierszeRoku(3)) {
+        DniChorobyRok += w.DniChorobyPelne80 + w.DniChorobyPelne100;
+        DniUrlopuRok += w.DniUrlopu - w.DniUrlopuNiedyspozycja;
+        DniUrlopuNaZadanieRok += w.DniUrlopuNiedyspozycja;
     }
-    SetOkresHistorii(4);
-    tblEtatyByPerson();
-    for (h.first(); !h.eof(); h.next())
-        DochodRok += static_cast<long double>(h.fieldByName(QStringLiteral("Dochod")).asFloat())
-            + h.fieldByName(QStringLiteral("ZPrzychod")).asFloat()
-            + h.fieldByName(QStringLiteral("SwiadczenieUrlop")).asFloat();
+    for (const WierszRoku& w : wierszeRoku(4))
+        DochodRok += static_cast<long double>(w.Dochod) + w.ZPrzychod + w.SwiadczenieUrlop;
 
     zapiszDoKarty();
 
@@ -581,11 +577,12 @@ db::QueryDataset& PayrollRowCalc::tblEtatyByPerson()
     return *tblEtatyByPerson_;
 }
 
-void PayrollRowCalc::otworzHistorie()
+PayrollRowCalc::OknoHistorii PayrollRowCalc::oknoHistorii(int tryb)
 {
-    QVariantMap parametry{{QStringLiteral("aPracownik"), pracownikHistorii_}};
-    QString warunek;
-    switch (trybHistorii_) {
+    OknoHistorii okno{{}, {{QStringLiteral("aPracownik"), pracownikHistorii_}}};
+    QVariantMap& parametry = okno.parametry;
+    QString& warunek = okno.warunek;
+    switch (tryb) {
     case -1:
         warunek = QStringLiteral("WHERE (Pracownik= :aPracownik)");
         break;
@@ -614,7 +611,7 @@ void PayrollRowCalc::otworzHistorie()
                     {QStringLiteral("dataE"), DataWyplaty}});
             const QDate koniec = QDate(DataWyplaty.year(), DataWyplaty.month(), 1).addDays(-1);
             for (q.first(); !q.eof(); q.next()) {
-                if (trybHistorii_ == 3
+                if (tryb == 3
                     || q.fieldByName(QStringLiteral("DataWystawienia")).asDate() <= koniec)
                     listy.append({q.fieldByName(QStringLiteral("Rok")).asInteger(),
                         q.fieldByName(QStringLiteral("Miesiac")).asInteger()});
@@ -645,12 +642,72 @@ void PayrollRowCalc::otworzHistorie()
         break;
     }
     }
-    if (trybHistorii_ >= 0 && trybHistorii_ <= 2) {
+    if (tryb >= 0 && tryb <= 2) {
         parametry.insert(QStringLiteral("aROK"), A_Rok);
         parametry.insert(QStringLiteral("aMIESIAC"), A_Miesiac);
     }
-    otworzNaWarunku(*tblEtatyByPerson_, warunek, parametry);
+    return okno;
+}
+
+void PayrollRowCalc::otworzHistorie()
+{
+    const OknoHistorii okno = oknoHistorii(trybHistorii_);
+    otworzNaWarunku(*tblEtatyByPerson_, okno.warunek, okno.parametry);
     historiaNieaktualna_ = false;
+}
+
+bool PayrollRowCalc::OknoHistorii::operator==(const OknoHistorii& o) const
+{
+    return warunek == o.warunek && parametry == o.parametry;
+}
+
+const std::vector<PayrollRowCalc::WierszRoku>& PayrollRowCalc::wierszeRoku(int tryb)
+{
+    SetOkresHistorii(tryb);
+    // Each pass of a row and its save read these windows, which for most
+    // rows are one: the lists that bound them are kept while the lists
+    // stand, and the rows, read through one statement per condition rebound
+    // for each employee, while the rows stand.
+    if (!wierszeRoku_) {
+        oknaRoku_ = std::make_unique<OstatnieOdczyty<std::pair<int, QDate>, OknoHistorii>>(
+            QStringList{QStringLiteral("f0012Y&D")}, 2);
+        wierszeRoku_ = std::make_unique<OstatnieOdczyty<OknoHistorii, std::vector<WierszRoku>>>(
+            QStringList{QStringLiteral("f0001Y&D")}, 2);
+    }
+    OknoHistorii okno = oknaRoku_->odczyt(
+        session_, FirmDbPath, std::pair{tryb, DataWyplaty}, [&] { return oknoHistorii(tryb); });
+    okno.parametry.insert(QStringLiteral("aPracownik"), pracownikHistorii_);
+    return wierszeRoku_->odczyt(session_, FirmDbPath, okno, [&] {
+        db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
+            QStringLiteral("SELECT DniChorobyPelne80, DniChorobyPelne100, DniUrlopu, "
+                           "DniUrlopuNiedyspozycja, Dochod, ZPrzychod, SwiadczenieUrlop, "
+                           "PrzychodZUSEmer, \"KosztyUzysku50%\" FROM \"F0001Y&D\"\n")
+                + okno.warunek + QStringLiteral("\nORDER BY Rok,Miesiac"),
+            FirmDbPath));
+        std::vector<WierszRoku> wiersze;
+        try {
+            select.reset();
+            for (auto it = okno.parametry.cbegin(); it != okno.parametry.cend(); ++it)
+                if (const int i = select.parameterIndex(QLatin1Char(':') + it.key()); i > 0)
+                    db::bindValue(select, i, it.value());
+            std::array<db::FieldType, 9> typy{};
+            for (std::size_t k = 0; k < typy.size(); ++k)
+                typy[k] = db::fieldTypeOfDeclared(select.columnDeclaredType(int(k)));
+            // A null counts as 0, as a field read as a number gives it.
+            const auto liczba = [&](std::size_t k) {
+                const QVariant v = db::readColumn(select, int(k), typy[k]);
+                return v.isNull() ? 0.0 : v.toDouble();
+            };
+            while (select.step())
+                wiersze.push_back({int(liczba(0)), int(liczba(1)), int(liczba(2)), int(liczba(3)),
+                    liczba(4), liczba(5), liczba(6), liczba(7), liczba(8)});
+        } catch (...) {
+            select.reset();
+            throw;
+        }
+        select.reset();
+        return wiersze;
+    });
 }
 
 void PayrollRowCalc::otworzNaWarunku(
@@ -701,51 +758,42 @@ void PayrollRowCalc::SetOkresRozliczenia()
     NiepelnyMiesiac = okres.NiepelnyMiesiac;
 }
 
-// The periods read last, each with the version of the calendar table it was
-// read at; a version that is not valid (outside a transaction, kept reads
-// off) keeps nothing.
-struct PayrollRowCalc::KalendarzeOkresow {
-    struct Okres {
-        int pracownik = 0;
-        OkresRozliczenia okres;
-        db::Session::TableVersion wersja;
-        Kalendarz kalendarz;
-    };
-    // The settlement period and the whole month, which are one for most rows.
-    static constexpr std::size_t Pojemnosc = 2;
-    std::vector<Okres> okresy;
-    // The calendar table of `folder` as the table names stood at `nazwy`.
-    QString folder;
-    quint64 nazwy = 0;
-    std::optional<db::TableRef> tabela;
+// The calendar of an employee's period, as one calendar read asks it.
+struct PayrollRowCalc::KluczKalendarza {
+    int pracownik = 0;
+    OkresRozliczenia okres;
+    bool operator==(const KluczKalendarza& k) const
+    {
+        return pracownik == k.pracownik && okres.OkresOd == k.okres.OkresOd
+            && okres.OkresDo == k.okres.OkresDo && okres.NiepelnyMiesiac == k.okres.NiepelnyMiesiac;
+    }
 };
 
 Kalendarz PayrollRowCalc::kalendarzOkresu(int pracownik, const OkresRozliczenia& okres)
 {
+    // The settlement period and the whole month, which are one for most rows,
+    // and the months of a leave or sickness average.
     if (!kalendarze_)
-        kalendarze_ = std::make_unique<KalendarzeOkresow>();
-    KalendarzeOkresow& k = *kalendarze_;
-    if (k.folder != FirmDbPath || k.nazwy != session_.tablesStamp() || !k.tabela) {
-        k.okresy.clear();
-        k.folder = FirmDbPath;
-        k.tabela = session_.findTable(QStringLiteral("f0007Y&D"), FirmDbPath);
-        k.nazwy = session_.tablesStamp();
-    }
-    // Without the table the reading reports it.
-    const db::Session::TableVersion wersja
-        = k.tabela ? session_.tableVersion(*k.tabela) : db::Session::TableVersion{};
-    for (const KalendarzeOkresow::Okres& o : k.okresy)
-        if (wersja.valid() && o.wersja == wersja && o.pracownik == pracownik
-            && o.okres.OkresOd == okres.OkresOd && o.okres.OkresDo == okres.OkresDo
-            && o.okres.NiepelnyMiesiac == okres.NiepelnyMiesiac)
-            return o.kalendarz;
-    Kalendarz kalendarz = CzytnikDniPracy(session_, FirmDbPath).KalendarzOkresu(pracownik, okres);
-    if (wersja.valid()) {
-        if (k.okresy.size() == KalendarzeOkresow::Pojemnosc)
-            k.okresy.erase(k.okresy.begin());
-        k.okresy.push_back({pracownik, okres, wersja, kalendarz});
-    }
-    return kalendarz;
+        kalendarze_ = std::make_unique<OstatnieOdczyty<KluczKalendarza, Kalendarz>>(
+            QStringList{QStringLiteral("f0007Y&D")}, 16);
+    return kalendarze_->odczyt(session_, FirmDbPath, KluczKalendarza{pracownik, okres},
+        [&] { return CzytnikDniPracy(session_, FirmDbPath).KalendarzOkresu(pracownik, okres); });
+}
+
+const std::vector<Nieobecnosc>& PayrollRowCalc::nieobecnosci(
+    bool doRozliczenia, int pracownik, const QDate& od, const QDate& doDnia)
+{
+    if (!nieobecnosci_)
+        nieobecnosci_ = std::make_unique<
+            OstatnieOdczyty<std::tuple<bool, int, QDate, QDate>, std::vector<Nieobecnosc>>>(
+            QStringList{QStringLiteral("F0011Y&D")}, 4);
+    return nieobecnosci_->odczyt(
+        session_, FirmDbPath, std::tuple{doRozliczenia, pracownik, od, doDnia}, [&] {
+            CzytnikDniPracy czytnik(session_, FirmDbPath);
+            return doRozliczenia
+                ? czytnik.NieobecnosciDoRozliczenia(pracownik, od, od.year(), od.month())
+                : czytnik.NieobecnosciWOkresie(pracownik, od, doDnia);
+        });
 }
 
 void PayrollRowCalc::OpenKalendarz()
@@ -775,9 +823,7 @@ void PayrollRowCalc::krokCalcDniGodzinyPracy()
         PoczatekOkresu = QDate(A_Rok, A_Miesiac, 1);
         KoniecOkresu = PoczatekOkresu.addMonths(1);
         const LiczbyDni liczby = PoliczDni(kalendarz_.dni,
-            CzytnikDniPracy(session_, FirmDbPath)
-                .NieobecnosciDoRozliczenia(kalendarzPracownika_, PoczatekOkresu, A_Rok, A_Miesiac),
-            PoczatekOkresu);
+            nieobecnosci(true, kalendarzPracownika_, PoczatekOkresu, KoniecOkresu), PoczatekOkresu);
         if (!liczby.Nadmiar) {
             dniPracy.setAsInteger(liczby.DniPracy);
             godzinyPracy.setAsInteger(static_cast<int>(RoundHalfEven(liczby.Godziny + 0.001L)));
@@ -848,15 +894,13 @@ double PayrollRowCalc::GodzinyUrlopu()
         e.fieldByName(QStringLiteral("Miesiac")).asInteger(), 1);
     KoniecOkresu = PoczatekOkresu.addMonths(1);
     // The whole month's calendar, not the settlement period's.
-    CzytnikDniPracy czytnik(session_, FirmDbPath);
     kalendarzPracownika_ = e.fieldByName(QStringLiteral("Pracownik")).asInteger();
     kalendarz_ = kalendarzOkresu(kalendarzPracownika_,
         {sys::localDateTime(PoczatekOkresu), sys::localDateTime(KoniecOkresu), false});
     if (!kalendarz_.blad.isEmpty())
         AddBladFmt(bledy::UszkodzonyKalendarz, {kalendarz_.blad});
     return static_cast<double>(GodzinyUrlopuDni(kalendarz_.dni,
-        czytnik.NieobecnosciWOkresie(kalendarzPracownika_, PoczatekOkresu, KoniecOkresu),
-        PoczatekOkresu));
+        nieobecnosci(false, kalendarzPracownika_, PoczatekOkresu, KoniecOkresu), PoczatekOkresu));
 }
 
 // ---- save and cancel ----

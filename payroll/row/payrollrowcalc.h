@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/workingdays.h"
+#include "data/funduszpracy.h"
 #include "data/opcjeetatow.h"
 #include "payroll/row/raportbledow.h"
 #include "platform/sys/currency.h"
@@ -8,12 +9,16 @@
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+template <typename Klucz, typename Wartosc> class OstatnieOdczyty;
 
 namespace db {
 class Dataset;
@@ -710,6 +715,61 @@ private:
 
     // Opens the history query for the window set.
     void otworzHistorie();
+    // The condition and values of the history window of mode `tryb` for
+    // the employee of the window set.
+    struct OknoHistorii {
+        QString warunek;
+        QVariantMap parametry;
+        bool operator==(const OknoHistorii&) const;
+    };
+    OknoHistorii oknoHistorii(int tryb);
+    // What the year-to-date figures add up of one of the employee's rows.
+    struct WierszRoku {
+        int DniChorobyPelne80;
+        int DniChorobyPelne100;
+        int DniUrlopu;
+        int DniUrlopuNiedyspozycja;
+        double Dochod;
+        double ZPrzychod;
+        double SwiadczenieUrlop;
+        double PrzychodZUSEmer;
+        double KosztyUzysku50;
+    };
+    // The window of mode 3 or 4 set and its rows, in the order of the
+    // history query; the reference holds until the next window is read.
+    const std::vector<WierszRoku>& wierszeRoku(int tryb);
+    std::unique_ptr<OstatnieOdczyty<std::pair<int, QDate>, OknoHistorii>> oknaRoku_;
+    // KwotaEmerNarast of the employee's yearly settings: null without them.
+    std::unique_ptr<OstatnieOdczyty<std::pair<int, int>, QVariant>> emeryturaNarastajaco_;
+
+public:
+    // One of the employee's bills of the working year: its contract, date,
+    // pension base (none; or a text that is no number) and costs.
+    struct RachunekRoku {
+        int umowa;
+        QDate data;
+        std::optional<double> przychodEmer;
+        bool przychodNiepoprawny;
+        double koszty;
+    };
+
+private:
+    // The issue date of the list of (rok, miesiac) and the minimum wage in
+    // force on a day, as the data layer gives them, kept while their tables
+    // stand: every pass of a row asks for them.
+    std::optional<QDate> dataWystawienia(int rok, int miesiac);
+    std::unique_ptr<OstatnieOdczyty<std::pair<int, int>, std::optional<QDate>>> datyWystawienia_;
+    std::optional<WynagrodzenieMinimalne> wynagrodzenieMinimalne(const QDate& dzien);
+    std::unique_ptr<OstatnieOdczyty<QDate, std::optional<WynagrodzenieMinimalne>>> minimalne_;
+    // The Labour Fund base of the employee's titles of a month but the row.
+    std::unique_ptr<OstatnieOdczyty<std::tuple<int, QDate, std::optional<int>>, sys::Currency>>
+        inneTytuly_;
+    // The employee's bills dated from 1 January of the working year up to
+    // the issue date of the list DM1.tblListy stands on, by date.
+    const std::vector<RachunekRoku>& rachunkiRoku(int pracownik);
+    std::unique_ptr<OstatnieOdczyty<std::tuple<int, int, QDate>, std::vector<RachunekRoku>>>
+        rachunkiRoku_;
+    std::unique_ptr<OstatnieOdczyty<OknoHistorii, std::vector<WierszRoku>>> wierszeRoku_;
     // Opens a query of the firm's folder on the condition (its second line)
     // and values given.
     void otworzNaWarunku(db::QueryDataset& q, const QString& warunek, const QVariantMap& parametry);
@@ -744,8 +804,16 @@ private:
     // stands as it was: one pass of a row asks for the same period several
     // times, and a month's run for each employee's.
     Kalendarz kalendarzOkresu(int pracownik, const OkresRozliczenia& okres);
-    struct KalendarzeOkresow;
-    std::unique_ptr<KalendarzeOkresow> kalendarze_;
+    struct KluczKalendarza;
+    std::unique_ptr<OstatnieOdczyty<KluczKalendarza, Kalendarz>> kalendarze_;
+    // The employee's absences of the month from `od` to `doDnia` as the
+    // working days count them (CzytnikDniPracy::NieobecnosciDoRozliczenia,
+    // for the month of `od`) or as leave hours do (NieobecnosciWOkresie),
+    // kept while the absences stand; the reference holds until the next read.
+    const std::vector<Nieobecnosc>& nieobecnosci(
+        bool doRozliczenia, int pracownik, const QDate& od, const QDate& doDnia);
+    std::unique_ptr<OstatnieOdczyty<std::tuple<bool, int, QDate, QDate>, std::vector<Nieobecnosc>>>
+        nieobecnosci_;
     // The defaults of a month without a norm, with their messages.
     void ustawDomyslnaNorme();
 };

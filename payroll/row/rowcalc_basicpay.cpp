@@ -42,9 +42,8 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
     // The whole month is walked, not the settlement period: the days outside
     // the employment are what the rate is reduced by.
     const Kalendarz kalendarz
-        = CzytnikDniPracy(session_, FirmDbPath)
-              .KalendarzOkresu(e.fieldByName(QStringLiteral("Pracownik")).asInteger(),
-                  {sys::localDateTime(PoczatekOkresu), sys::localDateTime(KoniecOkresu), false});
+        = kalendarzOkresu(e.fieldByName(QStringLiteral("Pracownik")).asInteger(),
+            {sys::localDateTime(PoczatekOkresu), sys::localDateTime(KoniecOkresu), false});
     const KalendarzRyczaltu liczby = PoliczKalendarzRyczaltu(
         kalendarz.dni, Proporcja == ProporcjaZwolnienia::DniPracy, zatrudnienie, zwolnienie);
     for (const QDate& dzien : liczby.NiepoprawneDni)

@@ -4,6 +4,7 @@
 #include "common/rounding.h"
 #include "data/dm1.h"
 #include "data/funduszpracy.h"
+#include "data/ostatnieodczyty.h"
 #include "payroll/rules/tax.h"
 #include "payroll/rules/zus.h"
 #include "platform/db/tabledataset.h"
@@ -244,8 +245,7 @@ bool PayrollRowCalc::funduszPracyNalezny(long double przychodZUS)
     const db::Dataset& e = *tblEtaty_;
     const QDate miesiac = DataWyplaty.isValid() ? DataWyplaty : QDate(A_Rok, A_Miesiac, 1);
     const QDate pierwszy(miesiac.year(), miesiac.month(), 1);
-    const std::optional<WynagrodzenieMinimalne> minimalne
-        = WynagrodzenieMinimalneWDniu(session_, pierwszy);
+    const std::optional<WynagrodzenieMinimalne> minimalne = wynagrodzenieMinimalne(pierwszy);
     // Without a wage the threshold is unknown and the fund is charged; the
     // steps that read the wage report it missing (1102, 1109).
     if (!minimalne)
@@ -254,9 +254,21 @@ bool PayrollRowCalc::funduszPracyNalezny(long double przychodZUS)
     const long double udzial = udzialMiesiaca();
     const long double calyMiesiac = udzial > 0 ? przychodZUS / udzial : przychodZUS;
     const db::Field& id = e.fieldByName(QStringLiteral("Id"));
-    const sys::Currency inne = PodstawaFunduszuPracy(session_,
-        e.fieldByName(QStringLiteral("Pracownik")).asInteger(), pierwszy,
-        {id.isNull() ? std::nullopt : std::optional<int>(id.asInteger()), std::nullopt});
+    const int pracownik = e.fieldByName(QStringLiteral("Pracownik")).asInteger();
+    const std::optional<int> wiersz
+        = id.isNull() ? std::nullopt : std::optional<int>(id.asInteger());
+    // Every pass of the row's contributions asks for the same base, which
+    // only a change of the rows, lists or bills moves.
+    if (!inneTytuly_)
+        inneTytuly_ = std::make_unique<
+            OstatnieOdczyty<std::tuple<int, QDate, std::optional<int>>, sys::Currency>>(
+            QStringList{
+                QStringLiteral("f0001Y&D"), QStringLiteral("f0012Y&D"), QStringLiteral("FRach_YD")},
+            2);
+    const sys::Currency inne
+        = inneTytuly_->odczyt(session_, FirmDbPath, std::tuple{pracownik, pierwszy, wiersz}, [&] {
+              return PodstawaFunduszuPracy(session_, pracownik, pierwszy, {wiersz, std::nullopt});
+          });
     return FunduszPracyNalezny(
         sys::Currency::fromLongDouble(Grosze(calyMiesiac)) + inne, minimalne->kwota);
 }

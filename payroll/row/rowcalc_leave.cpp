@@ -100,7 +100,6 @@ long double PayrollRowCalc::SredniaGodzinowaUrlopu(int& wiersze, long double& go
     const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
     const int ile = CurrentFirmOptions.rgpIloscMcUrlop == 1 ? 12 : 3;
     const std::vector<Nieobecnosc> nieobecnosci = wszystkieNieobecnosci(*tblWyjatki_);
-    CzytnikDniPracy czytnik(session_, FirmDbPath);
 
     SetOkresHistorii(1);
     db::QueryDataset& h = tblEtatyByPerson();
@@ -115,7 +114,7 @@ long double PayrollRowCalc::SredniaGodzinowaUrlopu(int& wiersze, long double& go
         // Hours worked: the working days of the month's calendar not taken
         // by an absence outside the worked kinds, and the overtime.
         const QDate poczatek(rok, miesiac, 1);
-        const Kalendarz kalendarz = czytnik.KalendarzOkresu(pracownik,
+        const Kalendarz kalendarz = kalendarzOkresu(pracownik,
             {sys::localDateTime(poczatek), sys::localDateTime(poczatek.addMonths(1)), false});
         if (!kalendarz.blad.isEmpty())
             AddBladFmt(bledy::UszkodzonyKalendarz, {kalendarz.blad});

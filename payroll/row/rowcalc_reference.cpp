@@ -4,6 +4,7 @@
 #include "common/rounding.h"
 #include "data/dm1.h"
 #include "data/funduszpracy.h"
+#include "data/ostatnieodczyty.h"
 #include "payroll/rules/sickbase.h"
 #include "platform/db/columnvalue.h"
 #include "platform/db/querydataset.h"
@@ -12,6 +13,7 @@
 #include "platform/sys/error.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -22,9 +24,9 @@ const QDate PoczatekLimituKosztow50(2013, 1, 1);
 
 // The bills of the employee dated from 1 January of the working year up to
 // the payment date of the list the row belongs to.
-template <typename F> void zaRachunkiRoku(db::Session& session, int pracownik, F&& naRachunek)
+std::vector<PayrollRowCalc::RachunekRoku> czytajRachunkiRoku(
+    db::Session& session, int pracownik, const QDate& doDnia)
 {
-    const db::Field& wystawienie = DM1->tblListy->fieldByName(QStringLiteral("DataWystawienia"));
     db::engine::Statement& select = session.cachedStatement(session.resolveSql(
         QStringLiteral("SELECT IdUmowy, DataRachunku, PrzychodEmerytRentowo, Koszty FROM "
                        "\"FRach_YD\" WHERE Pracownik = ? AND DataRachunku >= ? AND DataRachunku "
@@ -33,15 +35,32 @@ template <typename F> void zaRachunkiRoku(db::Session& session, int pracownik, F
     select.reset();
     select.bindInteger(1, pracownik);
     db::bindValue(select, 2, QDate(A_Rok, 1, 1));
-    db::bindValue(select, 3, DM1->tblListy->isEmpty() ? QDate() : wystawienie.asDate());
+    db::bindValue(select, 3, doDnia);
+    std::vector<PayrollRowCalc::RachunekRoku> rachunki;
     try {
-        while (select.step())
-            naRachunek(select);
+        while (select.step()) {
+            PayrollRowCalc::RachunekRoku r{int(select.columnInteger(0)),
+                db::readColumn(select, 1, db::FieldType::Date).toDate(), std::nullopt, false,
+                select.columnFloat(3)};
+            if (select.columnKind(2) != db::engine::ValueKind::Null) {
+                bool ok = select.columnKind(2) != db::engine::ValueKind::Text;
+                double wartosc = 0;
+                if (ok)
+                    wartosc = select.columnFloat(2);
+                else
+                    wartosc = select.columnText(2).trimmed().toDouble(&ok);
+                r.przychodNiepoprawny = !ok || !std::isfinite(wartosc);
+                if (!r.przychodNiepoprawny)
+                    r.przychodEmer = wartosc;
+            }
+            rachunki.push_back(r);
+        }
     } catch (...) {
         select.reset();
         throw;
     }
     select.reset();
+    return rachunki;
 }
 
 // The issue date of the firm's payroll list of (rok, miesiac), whatever
@@ -64,40 +83,52 @@ std::optional<QDate> dataWystawieniaListy(db::Session& session, int rok, int mie
 
 } // namespace
 
+const std::vector<PayrollRowCalc::RachunekRoku>& PayrollRowCalc::rachunkiRoku(int pracownik)
+{
+    // The pension base and the 50 % costs read the same bills at every pass
+    // of a row: kept while the bills stand.
+    if (!rachunkiRoku_)
+        rachunkiRoku_ = std::make_unique<
+            OstatnieOdczyty<std::tuple<int, int, QDate>, std::vector<RachunekRoku>>>(
+            QStringList{QStringLiteral("FRach_YD")}, 2);
+    const QDate doDnia = DM1->tblListy->isEmpty()
+        ? QDate()
+        : DM1->tblListy->fieldByName(QStringLiteral("DataWystawienia")).asDate();
+    return rachunkiRoku_->odczyt(session_, FirmDbPath, std::tuple{pracownik, A_Rok, doDnia},
+        [&] { return czytajRachunkiRoku(session_, pracownik, doDnia); });
+}
+
 void PayrollRowCalc::CalcNarasEmerZus()
 {
     if (NarasEmerZus < 0) {
         const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
         SetOkresHistorii(3);
-        const QVariant narastajaco = session_.scalar(
-            QStringLiteral(
-                "SELECT COALESCE(KwotaEmerNarast, 0) FROM \"f0023Y&D\" WHERE ID_Pracownika = "
-                ":p AND Rok = :r"),
-            {{QStringLiteral("p"), pracownik}, {QStringLiteral("r"), int(RokWyplaty)}}, FirmDbPath);
+        if (!emeryturaNarastajaco_)
+            emeryturaNarastajaco_
+                = std::make_unique<OstatnieOdczyty<std::pair<int, int>, QVariant>>(
+                    QStringList{QStringLiteral("f0023Y&D")}, 2);
+        const QVariant narastajaco = emeryturaNarastajaco_->odczyt(
+            session_, FirmDbPath, std::pair{pracownik, int(RokWyplaty)}, [&] {
+                return session_.scalar(
+                    QStringLiteral("SELECT COALESCE(KwotaEmerNarast, 0) FROM \"f0023Y&D\" WHERE "
+                                   "ID_Pracownika = :p AND Rok = :r"),
+                    {{QStringLiteral("p"), pracownik}, {QStringLiteral("r"), int(RokWyplaty)}},
+                    FirmDbPath);
+            });
         long double suma = 0;
         // An empty amount of existing settings counts as 0.
         if (narastajaco.isValid())
             suma = narastajaco.toDouble();
         else
             AddBladFmt(bledy::BrakKosztowISkladek);
-        db::QueryDataset& h = tblEtatyByPerson();
-        for (h.first(); !h.eof(); h.next())
-            suma += h.fieldByName(QStringLiteral("PrzychodZUSEmer")).asFloat();
-        zaRachunkiRoku(session_, pracownik, [&](db::engine::Statement& r) {
-            if (r.columnKind(2) == db::engine::ValueKind::Null)
-                return;
-            bool ok = r.columnKind(2) != db::engine::ValueKind::Text;
-            double wartosc = 0;
-            if (ok)
-                wartosc = r.columnFloat(2);
-            else
-                wartosc = r.columnText(2).trimmed().toDouble(&ok);
-            if (!ok || !std::isfinite(wartosc)) {
+        for (const WierszRoku& w : wierszeRoku(3))
+            suma += w.PrzychodZUSEmer;
+        for (const RachunekRoku& r : rachunkiRoku(pracownik)) {
+            if (r.przychodNiepoprawny)
                 AddBladFmt(bledy::NiepoprawnyPrzychodEmerytRentowo);
-                return;
-            }
-            suma += wartosc;
-        });
+            else if (r.przychodEmer)
+                suma += *r.przychodEmer;
+        }
         NarasEmerZus = suma;
     }
     SetOkresHistorii(2);
@@ -111,32 +142,49 @@ void PayrollRowCalc::CalcKoszty50Wykorzystane()
     const QDate wyplata = DataWyplatyMiesiaca(A_Rok, A_Miesiac);
     if (!wyplata.isValid() || wyplata < PoczatekLimituKosztow50)
         return;
-    SetOkresHistorii(3);
     long double suma = 0;
-    db::QueryDataset& h = tblEtatyByPerson();
-    for (h.first(); !h.eof(); h.next())
-        suma += h.fieldByName(QStringLiteral("KosztyUzysku50")).asFloat();
+    for (const WierszRoku& w : wierszeRoku(3))
+        suma += w.KosztyUzysku50;
     const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
     db::engine::Statement& typUmowy = session_.cachedStatement(session_.resolveSql(
         QStringLiteral("SELECT TypUmowy FROM \"FZlec\" WHERE Id = ?"), FirmDbPath));
-    zaRachunkiRoku(session_, pracownik, [&](db::engine::Statement& r) {
-        const QDate data = db::readColumn(r, 1, db::FieldType::Date).toDate();
-        if (!data.isValid() || data < PoczatekLimituKosztow50)
-            return;
+    for (const RachunekRoku& r : rachunkiRoku(pracownik)) {
+        if (!r.data.isValid() || r.data < PoczatekLimituKosztow50)
+            continue;
         typUmowy.reset();
-        typUmowy.bindInteger(1, r.columnInteger(0));
+        typUmowy.bindInteger(1, r.umowa);
         const bool autorska = typUmowy.step() && typUmowy.columnInteger(0) == 5;
         typUmowy.reset();
         if (autorska)
-            suma += r.columnFloat(3);
-    });
+            suma += r.koszty;
+    }
     Koszty50Wykorzystane = suma;
     SetOkresHistorii(2);
 }
 
+std::optional<QDate> PayrollRowCalc::dataWystawienia(int rok, int miesiac)
+{
+    if (!datyWystawienia_)
+        datyWystawienia_
+            = std::make_unique<OstatnieOdczyty<std::pair<int, int>, std::optional<QDate>>>(
+                QStringList{QStringLiteral("f0012Y&D")}, 4);
+    return datyWystawienia_->odczyt(session_, FirmDbPath, std::pair{rok, miesiac},
+        [&] { return dataWystawieniaListy(session_, rok, miesiac); });
+}
+
+std::optional<WynagrodzenieMinimalne> PayrollRowCalc::wynagrodzenieMinimalne(const QDate& dzien)
+{
+    if (!minimalne_)
+        minimalne_
+            = std::make_unique<OstatnieOdczyty<QDate, std::optional<WynagrodzenieMinimalne>>>(
+                QStringList{QStringLiteral("d0019Y&D")}, 2);
+    return minimalne_->odczyt(session_, DictionaryDbPath, dzien,
+        [&] { return WynagrodzenieMinimalneWDniu(session_, dzien); });
+}
+
 QDate PayrollRowCalc::DataWyplatyListy()
 {
-    const std::optional<QDate> data = dataWystawieniaListy(session_, A_Rok, A_Miesiac);
+    const std::optional<QDate> data = dataWystawienia(A_Rok, A_Miesiac);
     const QString miesiac = A_Miesiac >= 1 && A_Miesiac <= 12 ? MonthNames[A_Miesiac] : QString();
     if (!data)
         throw sys::Error(
@@ -150,13 +198,13 @@ QDate PayrollRowCalc::DataWyplatyListy()
 
 QDate PayrollRowCalc::DataWyplatyMiesiaca(int aRok, int aMiesiac)
 {
-    return dataWystawieniaListy(session_, aRok, aMiesiac).value_or(QDate());
+    return dataWystawienia(aRok, aMiesiac).value_or(QDate());
 }
 
 std::optional<sys::Currency> PayrollRowCalc::WynagrodzenieMinimalneWMocy()
 {
     const std::optional<WynagrodzenieMinimalne> wiersz
-        = WynagrodzenieMinimalneWDniu(session_, QDate(A_Rok, A_Miesiac, 1));
+        = wynagrodzenieMinimalne(QDate(A_Rok, A_Miesiac, 1));
     if (!wiersz)
         return std::nullopt;
     if (wiersz->od.isValid() && wiersz->od.year() < A_Rok)

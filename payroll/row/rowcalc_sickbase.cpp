@@ -212,7 +212,6 @@ std::optional<PayrollRowCalc::SredniaOkna> PayrollRowCalc::sredniaOkna(
         + e.fieldByName(QStringLiteral("Nadliczbowe100Ilosc")).asFloat();
 
     ZapytaniaOkna zapytania(session_, e.fieldByName(QStringLiteral("Pracownik")).asInteger());
-    CzytnikDniPracy czytnik(session_, FirmDbPath);
     sys::Currency suma;
     int liczbaMiesiecy = 0;
     const auto miesiacOkna = [&](int rok, int miesiac) {
@@ -222,7 +221,7 @@ std::optional<PayrollRowCalc::SredniaOkna> PayrollRowCalc::sredniaOkna(
         const QDate poczatek(rok, miesiac, 1);
 
         // Half-time test: a month with less than half its norm worked is left out.
-        const Kalendarz kalendarz = czytnik.KalendarzOkresu(zapytania.Pracownik(),
+        const Kalendarz kalendarz = kalendarzOkresu(zapytania.Pracownik(),
             {sys::localDateTime(poczatek), sys::localDateTime(poczatek.addMonths(1)), false});
         if (!kalendarz.blad.isEmpty())
             AddBladFmt(bledy::UszkodzonyKalendarz, {kalendarz.blad});
