@@ -36,8 +36,7 @@ const QPaintDevice* referenceDevice()
 
 } // namespace
 
-// A report measures the same captions on every page it prepares and prints,
-// and shaping a text costs far more than looking its width up.
+// A font as the reference device measures it; see WidthCache.
 struct CachedFont {
     explicit CachedFont(const FontSpec& spec)
         : font(spec.toQFont())
@@ -47,25 +46,27 @@ struct CachedFont {
     {
     }
 
-    double width(const QString& text)
-    {
-        auto it = widths.constFind(text);
-        if (it != widths.constEnd())
-            return *it;
-        // Amounts and names differ from declaration to declaration; a full
-        // table starts again rather than grow with every value printed.
-        if (widths.size() >= MaxWidths)
-            widths.clear();
-        return *widths.insert(text, metrics.horizontalAdvance(text) * MmPerPixel);
-    }
+    double width(const QString& text) { return widths.advance(metrics, text) * MmPerPixel; }
 
-    static constexpr qsizetype MaxWidths = 8192;
     QFont font;
     QFontMetricsF metrics;
     double lineHeight;
     double ascent;
-    QHash<QString, double> widths;
+    WidthCache widths;
 };
+
+double WidthCache::advance(const QFontMetricsF& metrics, const QString& text)
+{
+    auto it = advances_.constFind(text);
+    if (it != advances_.constEnd())
+        return *it;
+    // Amounts and names differ from declaration to declaration; a full
+    // table starts again rather than grow with every value printed.
+    constexpr qsizetype MaxTexts = 8192;
+    if (advances_.size() >= MaxTexts)
+        advances_.clear();
+    return *advances_.insert(text, metrics.horizontalAdvance(text));
+}
 
 namespace {
 
