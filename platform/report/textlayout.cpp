@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -186,11 +187,17 @@ double referenceDpi()
 void setUpRtf(QTextDocument& document, const QByteArray& rtf, double widthMm)
 {
     document.setUndoRedoEnabled(false);
-    rtf::read(rtf, document, ReferenceDpi);
+    // The empty document gets its device and measures first, and the text is
+    // read and its fonts mapped in one edit: the document is then laid out
+    // once, as it prints, instead of anew after each step.
     document.documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(referenceDevice()));
     document.setDocumentMargin(0);
-    mapDocumentFonts(document);
     document.setTextWidth(widthMm / MmPerPixel);
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
+    const auto done = qScopeGuard([&edit] { edit.endEditBlock(); });
+    rtf::read(rtf, document, ReferenceDpi);
+    mapDocumentFonts(document);
 }
 
 void drawTabLeaders(QPainter& painter, const QTextDocument& document)

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -219,6 +220,10 @@ private:
 
 bool Reader::run()
 {
+    // One edit: the document's layout (and every cursor's place on a line)
+    // follows once the whole file is read, not after each piece of text.
+    cursor_.beginEditBlock();
+    const auto done = qScopeGuard([this] { cursor_.endEditBlock(); });
     stack_.reserve(MaxDepth + 1);
     stack_.push_back(Group{});
     stack_.back().destination = Destination::Skip; // outside the root group
