@@ -305,6 +305,19 @@ void TfrmRepRtfRep::readSearchText()
     searchTextValid_ = true;
 }
 
+qsizetype TfrmRepRtfRep::findPlaceholder(const QString& target, qsizetype from) const
+{
+    // A placeholder starts with '{' (FieldCaption), which stands for itself
+    // alone in any letter case: only where one stands is the rest compared.
+    const QStringView text(searchText_);
+    for (qsizetype at = text.indexOf(target.front(), from); at >= 0;
+         at = text.indexOf(target.front(), at + 1)) {
+        if (text.sliced(at).startsWith(target, Qt::CaseInsensitive))
+            return at;
+    }
+    return -1;
+}
+
 void TfrmRepRtfRep::ReplaceField(const QString& name, const QString& value)
 {
     // A placeholder lies within one paragraph, as QTextDocument::find finds
@@ -313,7 +326,7 @@ void TfrmRepRtfRep::ReplaceField(const QString& name, const QString& value)
     if (!searchTextValid_)
         readSearchText();
     const QString target = FieldCaption(name);
-    qsizetype at = searchText_.indexOf(target, 0, Qt::CaseInsensitive);
+    qsizetype at = findPlaceholder(target, 0);
     if (at < 0)
         return;
     // The replacements are one edit of the document, which is told of it
@@ -325,7 +338,7 @@ void TfrmRepRtfRep::ReplaceField(const QString& name, const QString& value)
     while (at >= 0) {
         const auto begin = filled_.begin() + at;
         if (std::find(begin, begin + target.size(), true) != begin + target.size()) {
-            at = searchText_.indexOf(target, at + 1, Qt::CaseInsensitive);
+            at = findPlaceholder(target, at + 1);
             continue;
         }
         QTextCursor found(&RichEdit1);
@@ -345,7 +358,7 @@ void TfrmRepRtfRep::ReplaceField(const QString& name, const QString& value)
         filled_.erase(begin, begin + target.size());
         filled_.insert(filled_.begin() + at, size_t(text.size()), true);
         // The search goes on after the inserted text, never into it.
-        at = searchText_.indexOf(target, found.position(), Qt::CaseInsensitive);
+        at = findPlaceholder(target, found.position());
     }
 }
 

@@ -155,6 +155,10 @@ private:
     void readTemplate(QFile& file);
     // Reads RichEdit1's text into the search copy below.
     void readSearchText();
+    // Where `target`, a placeholder, next stands in the search copy from
+    // `from`, letter case ignored, as QTextDocument::find finds it; -1 for
+    // nowhere.
+    qsizetype findPlaceholder(const QString& target, qsizetype from) const;
 
     QDate creationDate_;
     QString templateFileName_;
