@@ -292,14 +292,14 @@ QString searchable(QString text)
 void TfrmRepRtfRep::readSearchText()
 {
     searchText_ = QString(RichEdit1.characterCount(), QChar::ParagraphSeparator);
-    filled_.assign(size_t(searchText_.size()), false);
+    filled_.assign(size_t(searchText_.size()), 0);
     for (QTextBlock block = RichEdit1.begin(); block.isValid(); block = block.next()) {
         const QString text = searchable(block.text());
         std::copy(text.begin(), text.end(), searchText_.begin() + block.position());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.charFormat().property(FilledProperty).toBool())
-                std::fill_n(filled_.begin() + fragment.position(), fragment.length(), true);
+                std::fill_n(filled_.begin() + fragment.position(), fragment.length(), 1);
         }
     }
     searchTextValid_ = true;
@@ -337,7 +337,7 @@ void TfrmRepRtfRep::ReplaceField(const QString& name, const QString& value)
     const auto done = qScopeGuard([&edit] { edit.endEditBlock(); });
     while (at >= 0) {
         const auto begin = filled_.begin() + at;
-        if (std::find(begin, begin + target.size(), true) != begin + target.size()) {
+        if (std::find(begin, begin + target.size(), 1) != begin + target.size()) {
             at = findPlaceholder(target, at + 1);
             continue;
         }
@@ -356,7 +356,7 @@ void TfrmRepRtfRep::ReplaceField(const QString& name, const QString& value)
         const QString text = searchable(inserted.selectedText());
         searchText_.replace(at, target.size(), text);
         filled_.erase(begin, begin + target.size());
-        filled_.insert(filled_.begin() + at, size_t(text.size()), true);
+        filled_.insert(filled_.begin() + at, size_t(text.size()), 1);
         // The search goes on after the inserted text, never into it.
         at = findPlaceholder(target, found.position());
     }

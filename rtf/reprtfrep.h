@@ -168,7 +168,7 @@ private:
     // which of its characters a fill inserted: one copy that the fills keep
     // in step, read again only after another change of RichEdit1.
     QString searchText_;
-    std::vector<bool> filled_;
+    std::vector<char> filled_;
     bool searchTextValid_ = false;
     bool filling_ = false;
 };
