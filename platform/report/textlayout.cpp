@@ -108,7 +108,12 @@ double TextMetrics::width(const QString& text) const
 QStringList TextMetrics::lines(const QString& text, double widthMm) const
 {
     QStringList result;
-    const QStringList paragraphs = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    // Most texts are one paragraph: they are taken as they are, not copied
+    // and split.
+    const bool breaks = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    const QStringList paragraphs = breaks
+        ? QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'))
+        : QStringList{text};
     for (const QString& paragraph : paragraphs) {
         if (widthMm <= 0 || paragraph.isEmpty() || width(paragraph) <= widthMm) {
             result.append(paragraph);
