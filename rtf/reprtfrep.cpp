@@ -22,9 +22,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <span>
 
 namespace {
@@ -211,6 +214,10 @@ TfrmRepRtfRep::TfrmRepRtfRep(QWidget* owner)
     setObjectName(QStringLiteral("frmRepRtfRep"));
     hide();
     RichEdit1.setUndoRedoEnabled(false);
+    connect(&RichEdit1, &QTextDocument::contentsChanged, this, [this] {
+        if (!filling_)
+            searchTextValid_ = false;
+    });
     qryMain.setName(QStringLiteral("qryMain"));
 
     QuickRep1.title = QStringLiteral("QuickRep1");
@@ -274,35 +281,84 @@ namespace {
 // a placeholder.
 constexpr int FilledProperty = QTextFormat::UserProperty + 100;
 
-bool holdsFilledText(QTextDocument& document, const QTextCursor& found)
+// A text as QTextDocument::find compares it.
+QString searchable(QString text)
 {
-    QTextCursor probe(&document);
-    for (int p = found.selectionStart() + 1; p <= found.selectionEnd(); ++p) {
-        probe.setPosition(p);
-        if (probe.charFormat().property(FilledProperty).toBool())
-            return true;
-    }
-    return false;
+    return text.replace(QChar::Nbsp, u' ');
 }
 
 } // namespace
 
+void TfrmRepRtfRep::readSearchText()
+{
+    searchText_ = QString(RichEdit1.characterCount(), QChar::ParagraphSeparator);
+    filled_.assign(size_t(searchText_.size()), 0);
+    for (QTextBlock block = RichEdit1.begin(); block.isValid(); block = block.next()) {
+        const QString text = searchable(block.text());
+        std::copy(text.begin(), text.end(), searchText_.begin() + block.position());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().property(FilledProperty).toBool())
+                std::fill_n(filled_.begin() + fragment.position(), fragment.length(), 1);
+        }
+    }
+    searchTextValid_ = true;
+}
+
+qsizetype TfrmRepRtfRep::findPlaceholder(const QString& target, qsizetype from) const
+{
+    // A placeholder starts with '{' (FieldCaption), which stands for itself
+    // alone in any letter case: only where one stands is the rest compared.
+    const QStringView text(searchText_);
+    for (qsizetype at = text.indexOf(target.front(), from); at >= 0;
+         at = text.indexOf(target.front(), at + 1)) {
+        if (text.sliced(at).startsWith(target, Qt::CaseInsensitive))
+            return at;
+    }
+    return -1;
+}
+
 void TfrmRepRtfRep::ReplaceField(const QString& name, const QString& value)
 {
+    // A placeholder lies within one paragraph, as QTextDocument::find finds
+    // it, but every placeholder of a fill is looked for in one copy of the
+    // text rather than in a copy of each paragraph per placeholder.
+    if (!searchTextValid_)
+        readSearchText();
     const QString target = FieldCaption(name);
-    QTextCursor found = RichEdit1.find(target, 0);
-    while (!found.isNull()) {
-        if (holdsFilledText(RichEdit1, found)) {
-            found = RichEdit1.find(target, found.selectionStart() + 1);
+    qsizetype at = findPlaceholder(target, 0);
+    if (at < 0)
+        return;
+    // The replacements are one edit of the document, which is told of it
+    // once, after the last.
+    const QScopedValueRollback<bool> own(filling_, true);
+    QTextCursor edit(&RichEdit1);
+    edit.beginEditBlock();
+    const auto done = qScopeGuard([&edit] { edit.endEditBlock(); });
+    while (at >= 0) {
+        const auto begin = filled_.begin() + at;
+        if (std::find(begin, begin + target.size(), 1) != begin + target.size()) {
+            at = findPlaceholder(target, at + 1);
             continue;
         }
+        QTextCursor found(&RichEdit1);
+        found.setPosition(int(at));
+        found.setPosition(int(at + target.size()), QTextCursor::KeepAnchor);
         QTextCursor first(&RichEdit1);
-        first.setPosition(found.selectionStart() + 1);
+        first.setPosition(int(at) + 1);
         QTextCharFormat format = first.charFormat();
         format.setProperty(FilledProperty, true);
         found.insertText(value, format);
+        // The copy takes what the document made of the value (line ends as
+        // paragraphs), all of it filled.
+        QTextCursor inserted(found);
+        inserted.setPosition(int(at), QTextCursor::KeepAnchor);
+        const QString text = searchable(inserted.selectedText());
+        searchText_.replace(at, target.size(), text);
+        filled_.erase(begin, begin + target.size());
+        filled_.insert(filled_.begin() + at, size_t(text.size()), 1);
         // The search goes on after the inserted text, never into it.
-        found = RichEdit1.find(target, found.position());
+        at = findPlaceholder(target, found.position());
     }
 }
 

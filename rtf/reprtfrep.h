@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <functional>
+#include <vector>
 
 class TfrmRepRtfRep;
 
@@ -152,10 +153,24 @@ private:
     // Reads the open template file into RichEdit1; a file that is not RTF
     // throws sys::Error naming it.
     void readTemplate(QFile& file);
+    // Reads RichEdit1's text into the search copy below.
+    void readSearchText();
+    // Where `target`, a placeholder, next stands in the search copy from
+    // `from`, letter case ignored, as QTextDocument::find finds it; -1 for
+    // nowhere.
+    qsizetype findPlaceholder(const QString& target, qsizetype from) const;
 
     QDate creationDate_;
     QString templateFileName_;
     bool templateLoaded_ = false;
+    // RichEdit1's text as the placeholder search reads it (a character a
+    // position, paragraph ends as U+2029, non-breaking spaces as spaces) and
+    // which of its characters a fill inserted: one copy that the fills keep
+    // in step, read again only after another change of RichEdit1.
+    QString searchText_;
+    std::vector<char> filled_;
+    bool searchTextValid_ = false;
+    bool filling_ = false;
 };
 
 // The value of a field as a document shows it: dates "dd-mm-yyyy", null empty.

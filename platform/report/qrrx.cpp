@@ -10,6 +10,8 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 
+#include <utility>
+
 namespace report {
 
 void setDocumentText(QTextDocument& document, const QString& text)
@@ -33,15 +35,31 @@ TQRCustomRxRichText::~TQRCustomRxRichText() = default;
 void TQRCustomRxRichText::setParentRichEdit(QTextDocument* document)
 {
     parent_ = document;
+    // A copy read later replaces the whole own text, as an earlier one would.
     if (document)
-        rtf::read(rtf::write(*document), edit_);
+        pendingCopy_ = rtf::write(*document);
+}
+
+const TQRRxRichEdit& TQRCustomRxRichText::internalEdit() const
+{
+    if (!pendingCopy_.isEmpty()) {
+        rtf::read(pendingCopy_, edit_);
+        pendingCopy_.clear();
+    }
+    return edit_;
+}
+
+TQRRxRichEdit& TQRCustomRxRichText::internalEdit()
+{
+    std::as_const(*this).internalEdit();
+    return edit_;
 }
 
 const QTextDocument& TQRCustomRxRichText::source() const
 {
     if (parent_)
         return *parent_;
-    return edit_;
+    return internalEdit();
 }
 
 void TQRCustomRxRichText::layOut()

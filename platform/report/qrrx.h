@@ -37,11 +37,12 @@ public:
     ~TQRCustomRxRichText() override;
 
     // The outside document printed instead of the element's own; null to
-    // print the own one. Setting a document copies its text into the own one.
+    // print the own one. Setting a document copies its text, as it is then,
+    // into the own one.
     QTextDocument* ParentRichEdit() const { return parent_; }
     void setParentRichEdit(QTextDocument* document);
-    TQRRxRichEdit& internalEdit() { return edit_; }
-    const TQRRxRichEdit& internalEdit() const { return edit_; }
+    TQRRxRichEdit& internalEdit();
+    const TQRRxRichEdit& internalEdit() const;
 
     bool AutoStretch = false;
     bool finished() const { return finished_; }
@@ -61,7 +62,11 @@ private:
     void layOut();
     QByteArray slice(int from, int to) const;
 
-    TQRRxRichEdit edit_;
+    // The own text. A copy of the outside document is kept as RTF and read
+    // into it only when the own text is asked for: a document form prints
+    // the outside one and never reads the copy.
+    mutable TQRRxRichEdit edit_;
+    mutable QByteArray pendingCopy_;
     QPointer<QTextDocument> parent_;
     bool finished_ = true;
     int next_ = 0;

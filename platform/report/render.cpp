@@ -19,11 +19,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <unordered_map>
 
 namespace report {
 
 namespace {
 
+// Draws pages onto one painter. A print run keeps one for all its pages, so
+// that each font is resolved for the device and each aligned text measured
+// once per run rather than once per page.
 class PagePainter {
 public:
     PagePainter(QPainter& painter, double pixelsPerMm)
@@ -35,14 +40,31 @@ public:
 
     void paint(const Page& page)
     {
+        p_.save();
+        p_.setRenderHint(QPainter::Antialiasing);
+        p_.setRenderHint(QPainter::TextAntialiasing);
+        p_.setRenderHint(QPainter::SmoothPixmapTransform);
+        // A clip of the caller's (a preview's visible part) must be kept
+        // under a text's own clip; without one a text's clip replaces none.
+        outerClip_ = p_.hasClipping();
+        basePen_ = p_.pen();
+        font_ = nullptr;
+        textPen_ = false;
         for (const Item& item : page.items)
             paint(item);
+        p_.restore();
     }
 
 private:
     struct DeviceFont {
         QFont font;
         QFontMetricsF metrics;
+        WidthCache widths;
+
+        double width(const QString& text) { return widths.advance(metrics, text); }
+    };
+    struct FontSpecHash {
+        size_t operator()(const FontSpec& spec) const { return qHash(spec); }
     };
 
     QRectF px(const QRectF& mm) const
@@ -64,15 +86,23 @@ private:
         return spec.style == Qt::NoBrush ? QBrush() : QBrush(spec.color, spec.style);
     }
 
-    const DeviceFont& deviceFont(const FontSpec& spec)
+    DeviceFont& deviceFont(const FontSpec& spec)
     {
-        auto it = fonts_.constFind(spec);
-        if (it == fonts_.constEnd()) {
+        auto it = fonts_.find(spec);
+        if (it == fonts_.end()) {
             QFont font = spec.toQFont();
             font.setPointSizeF(spec.pointSize * fontScale_);
-            it = fonts_.insert(spec, DeviceFont{font, QFontMetricsF(font, p_.device())});
+            it = fonts_.emplace(spec, DeviceFont{font, QFontMetricsF(font, p_.device()), {}}).first;
         }
-        return *it;
+        return it->second;
+    }
+
+    // The pen of the shapes, which every item but a text draws with.
+    void setShapePen(const QPen& pen)
+    {
+        p_.setPen(pen);
+        basePen_ = pen;
+        textPen_ = false;
     }
 
     void paint(const Item& item)
@@ -82,21 +112,21 @@ private:
             paintText(item);
             break;
         case ItemKind::Line:
-            p_.setPen(pen(item.pen()));
+            setShapePen(pen(item.pen()));
             p_.drawLine(QLineF(item.rect.topLeft() * s_, item.rect.bottomRight() * s_));
             break;
         case ItemKind::Rectangle:
-            p_.setPen(pen(item.pen()));
+            setShapePen(pen(item.pen()));
             p_.setBrush(brush(item.brush()));
             p_.drawRect(px(item.rect));
             break;
         case ItemKind::Ellipse:
-            p_.setPen(pen(item.pen()));
+            setShapePen(pen(item.pen()));
             p_.setBrush(brush(item.brush()));
             p_.drawEllipse(px(item.rect));
             break;
         case ItemKind::RoundedRectangle:
-            p_.setPen(pen(item.pen()));
+            setShapePen(pen(item.pen()));
             p_.setBrush(brush(item.brush()));
             p_.drawRoundedRect(px(item.rect), item.radius() * s_, item.radius() * s_);
             break;
@@ -120,9 +150,16 @@ private:
         const double turn = std::fmod(std::fmod(item.rotation(), 360.0) + 360.0, 360.0);
         const bool rotated = turn != 0;
         QRectF box = px(item.rect);
-        p_.save();
+        // A text set straight changes the painter's font, pen and clip alone,
+        // each only when it differs, instead of saving and restoring the
+        // painter's whole state around every text of the page.
+        const bool saved = rotated || (item.clip() && outerClip_);
+        const DeviceFont* keptFont = font_;
+        const bool keptTextPen = textPen_;
+        if (saved)
+            p_.save();
         if (item.clip())
-            p_.setClipRect(box, Qt::IntersectClip);
+            p_.setClipRect(box, saved ? Qt::IntersectClip : Qt::ReplaceClip);
         if (rotated) {
             const QPointF centre = box.center();
             const bool quarter = std::fabs(std::fmod(turn, 180.0) - 90.0) < 0.001;
@@ -134,9 +171,13 @@ private:
         const TextMetrics metrics(item.font());
         const QStringList lines
             = metrics.lines(item.text, item.wordWrap() ? box.width() / s_ : 0.0);
-        const DeviceFont& font = deviceFont(item.font());
-        p_.setFont(font.font);
+        DeviceFont& font = deviceFont(item.font());
+        if (font_ != &font) {
+            p_.setFont(font.font);
+            font_ = &font;
+        }
         p_.setPen(item.color());
+        textPen_ = true;
         const double lineHeight = metrics.lineHeight() * s_;
         const double total = lineHeight * lines.size();
         double y = box.top();
@@ -148,18 +189,35 @@ private:
         for (const QString& line : lines) {
             double x = box.left();
             if (item.alignment() & (Qt::AlignRight | Qt::AlignHCenter)) {
-                const double width = font.metrics.horizontalAdvance(line);
+                const double width = font.width(line);
                 x = item.alignment() & Qt::AlignRight ? box.right() - width
                                                       : box.left() + (box.width() - width) / 2;
             }
             p_.drawText(QPointF(x, y + ascent), line);
             y += lineHeight;
         }
-        p_.restore();
+        if (saved) {
+            p_.restore();
+            font_ = keptFont;
+            textPen_ = keptTextPen;
+        } else if (item.clip()) {
+            p_.setClipping(false);
+        }
+    }
+
+    // The documents draw with the shapes' pen (the leaders of their tab
+    // stops), whatever texts came before them.
+    void restoreShapePen()
+    {
+        if (textPen_) {
+            p_.setPen(basePen_);
+            textPen_ = false;
+        }
     }
 
     void paintRichText(const Item& item)
     {
+        restoreShapePen();
         QTextDocument document;
         QPaintDevice* device = p_.device();
         document.documentLayout()->setPaintDevice(device);
@@ -176,6 +234,7 @@ private:
 
     void paintRtf(const Item& item)
     {
+        restoreShapePen();
         QTextDocument document;
         setUpRtf(document, item.text.toLatin1(), item.rect.width());
         p_.save();
@@ -192,7 +251,14 @@ private:
     QPainter& p_;
     double s_;
     double fontScale_;
-    QHash<FontSpec, DeviceFont> fonts_;
+    // Held by address: a node of the table stays where it is.
+    std::unordered_map<FontSpec, DeviceFont, FontSpecHash> fonts_;
+    // The painter's state over the page: whether the caller clipped it, the
+    // pen the shapes set, and the font and pen the texts left.
+    bool outerClip_ = false;
+    QPen basePen_;
+    const DeviceFont* font_ = nullptr;
+    bool textPen_ = false;
 };
 
 QList<int> chosenPages(const Document& document, const QList<int>& pages)
@@ -215,12 +281,7 @@ void checkIndex(const Document& document, int index)
 
 void paintPage(QPainter& painter, const Page& page, double pixelsPerMm)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     PagePainter(painter, pixelsPerMm).paint(page);
-    painter.restore();
 }
 
 double pixelsPerMm(const QPainter& painter, double zoom)
@@ -261,6 +322,7 @@ void writePdf(const Document& document, const QString& fileName, const QList<int
             if (!painter.begin(&writer))
                 throw failed();
         }
+        std::optional<PagePainter> pages;
         for (qsizetype n = 0; n < order.size(); ++n) {
             const Page& page = document.pages.at(order.at(n));
             const QPageLayout layout(
@@ -269,10 +331,11 @@ void writePdf(const Document& document, const QString& fileName, const QList<int
             if (n == 0) {
                 if (!painter.begin(&writer))
                     throw failed();
+                pages.emplace(painter, pixelsPerMm(painter));
             } else {
                 writer.newPage();
             }
-            paintPage(painter, page, pixelsPerMm(painter));
+            pages->paint(page);
         }
         if (!painter.end())
             throw failed();
@@ -360,6 +423,7 @@ void printDocument(const Document& document, QPrinter& printer, const QList<bool
     }
     for (const PrintJob& job : jobs) {
         QPainter painter;
+        std::optional<PagePainter> pages;
         for (qsizetype n = 0; n < job.pages.size(); ++n) {
             const Page& page = document.pages.at(job.pages.at(n));
             const QPageLayout layout(
@@ -372,6 +436,7 @@ void printDocument(const Document& document, QPrinter& printer, const QList<bool
                                   .arg(printer.outputFileName())
                             : QStringLiteral("Nie można rozpocząć wydruku na drukarce %1.")
                                   .arg(printer.printerName()));
+                pages.emplace(painter, pixelsPerMm(painter));
             } else {
                 // A sheet printer keeps its layout within a job; a file must not.
                 if (!printer.setPageLayout(layout) && toFile)
@@ -379,7 +444,7 @@ void printDocument(const Document& document, QPrinter& printer, const QList<bool
                                          .arg(job.pages.at(n) + 1));
                 printer.newPage();
             }
-            paintPage(painter, page, pixelsPerMm(painter));
+            pages->paint(page);
         }
         if (!painter.end() && toFile)
             throw sys::Error(

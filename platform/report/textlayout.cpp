@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -36,8 +37,7 @@ const QPaintDevice* referenceDevice()
 
 } // namespace
 
-// A report measures the same captions on every page it prepares and prints,
-// and shaping a text costs far more than looking its width up.
+// A font as the reference device measures it; see WidthCache.
 struct CachedFont {
     explicit CachedFont(const FontSpec& spec)
         : font(spec.toQFont())
@@ -47,25 +47,27 @@ struct CachedFont {
     {
     }
 
-    double width(const QString& text)
-    {
-        auto it = widths.constFind(text);
-        if (it != widths.constEnd())
-            return *it;
-        // Amounts and names differ from declaration to declaration; a full
-        // table starts again rather than grow with every value printed.
-        if (widths.size() >= MaxWidths)
-            widths.clear();
-        return *widths.insert(text, metrics.horizontalAdvance(text) * MmPerPixel);
-    }
+    double width(const QString& text) { return widths.advance(metrics, text) * MmPerPixel; }
 
-    static constexpr qsizetype MaxWidths = 8192;
     QFont font;
     QFontMetricsF metrics;
     double lineHeight;
     double ascent;
-    QHash<QString, double> widths;
+    WidthCache widths;
 };
+
+double WidthCache::advance(const QFontMetricsF& metrics, const QString& text)
+{
+    auto it = advances_.constFind(text);
+    if (it != advances_.constEnd())
+        return *it;
+    // Amounts and names differ from declaration to declaration; a full
+    // table starts again rather than grow with every value printed.
+    constexpr qsizetype MaxTexts = 8192;
+    if (advances_.size() >= MaxTexts)
+        advances_.clear();
+    return *advances_.insert(text, metrics.horizontalAdvance(text));
+}
 
 namespace {
 
@@ -106,7 +108,12 @@ double TextMetrics::width(const QString& text) const
 QStringList TextMetrics::lines(const QString& text, double widthMm) const
 {
     QStringList result;
-    const QStringList paragraphs = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    // Most texts are one paragraph: they are taken as they are, not copied
+    // and split.
+    const bool breaks = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    const QStringList paragraphs = breaks
+        ? QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'))
+        : QStringList{text};
     for (const QString& paragraph : paragraphs) {
         if (widthMm <= 0 || paragraph.isEmpty() || width(paragraph) <= widthMm) {
             result.append(paragraph);
@@ -185,11 +192,17 @@ double referenceDpi()
 void setUpRtf(QTextDocument& document, const QByteArray& rtf, double widthMm)
 {
     document.setUndoRedoEnabled(false);
-    rtf::read(rtf, document, ReferenceDpi);
+    // The empty document gets its device and measures first, and the text is
+    // read and its fonts mapped in one edit: the document is then laid out
+    // once, as it prints, instead of anew after each step.
     document.documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(referenceDevice()));
     document.setDocumentMargin(0);
-    mapDocumentFonts(document);
     document.setTextWidth(widthMm / MmPerPixel);
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
+    const auto done = qScopeGuard([&edit] { edit.endEditBlock(); });
+    rtf::read(rtf, document, ReferenceDpi);
+    mapDocumentFonts(document);
 }
 
 void drawTabLeaders(QPainter& painter, const QTextDocument& document)

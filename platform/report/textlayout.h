@@ -2,14 +2,29 @@
 
 #include "platform/report/document.h"
 
+#include <QHash>
 #include <QStringList>
 
+class QFontMetricsF;
 class QPainter;
 class QTextDocument;
 
 namespace report {
 
 struct CachedFont;
+
+// The advances of the texts set in one font, each shaped once: a report
+// measures and prints the same captions on page after page, and shaping a
+// text costs far more than looking its width up.
+class WidthCache {
+public:
+    // `text`'s horizontal advance by `metrics`, which must be the same font
+    // on the same device at every call.
+    double advance(const QFontMetricsF& metrics, const QString& text);
+
+private:
+    QHash<QString, double> advances_;
+};
 
 // Text measured on paper, in millimetres, the same at every output
 // resolution: preparation decides sizes and line breaks with these, and

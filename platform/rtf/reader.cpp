@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -12,6 +13,8 @@
 #include <QUrl>
 
 #include <array>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace rtf {
@@ -23,6 +26,12 @@ namespace {
 constexpr int MaxWordLength = 32;
 constexpr int MaxDigits = 10;
 constexpr int DefaultHalfPoints = 24;
+
+// The value of a hexadecimal digit (one that std::isxdigit accepts).
+int hexValue(char digit)
+{
+    return digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10;
+}
 
 const std::array<QChar, 256>& cp1250Table()
 {
@@ -117,6 +126,235 @@ struct Group {
     bool atStart = true;
 };
 
+// The control words the reader knows, each found by one table lookup;
+// words of one meaning share a value. Every other word is Unknown.
+enum class Word {
+    Unknown,
+    Bin,
+    // Destinations.
+    FontTable,
+    ColorTable,
+    Picture,
+    Field,
+    FieldInstruction,
+    FieldResult,
+    ListText,
+    ShapePicture,
+    ListTable,
+    Numbering,
+    SkippedGroup,
+    // Font and colour tables.
+    Font,
+    Red,
+    Green,
+    Blue,
+    // Pictures.
+    PngBlip,
+    JpegBlip,
+    OtherPicture,
+    GoalWidth,
+    GoalHeight,
+    PixelWidth,
+    PixelHeight,
+    ScaleX,
+    ScaleY,
+    // Lists read for editing.
+    NumberBullet,
+    NumberDecimal,
+    NumberLowerLetter,
+    NumberUpperLetter,
+    NumberLowerRoman,
+    NumberUpperRoman,
+    List,
+    ListOverride,
+    ListLevel,
+    LevelNumberFormat,
+    ListId,
+    ListOverrideIndex,
+    // Text.
+    Paragraph,
+    Page,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    RowDefaults,
+    CellRight,
+    InTable,
+    Unicode,
+    UnicodeSkip,
+    Plain,
+    DefaultFont,
+    DefaultTab,
+    FontSize,
+    Bold,
+    Italic,
+    Underline,
+    NoUnderline,
+    Strike,
+    Hidden,
+    Protect,
+    Colour,
+    Highlight,
+    Super,
+    Sub,
+    NoSuperSub,
+    ParagraphDefaults,
+    AlignLeft,
+    AlignRight,
+    AlignCentre,
+    Justify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    LineSpacing,
+    LineMultiple,
+    PageBreakBefore,
+    TabRight,
+    TabCentre,
+    TabDecimal,
+    LeaderDots,
+    LeaderHyphens,
+    LeaderUnderline,
+    LeaderThick,
+    LeaderEquals,
+    TabStop,
+    EmDash,
+    EnDash,
+    BulletChar,
+    LeftQuote,
+    RightQuote,
+    LeftDoubleQuote,
+    RightDoubleQuote,
+    Space,
+};
+
+Word wordOf(std::string_view word)
+{
+    static const std::unordered_map<std::string_view, Word> words = [] {
+        struct Entry {
+            std::initializer_list<std::string_view> names;
+            Word word;
+        };
+        const Entry entries[] = {
+            {{"bin"}, Word::Bin},
+            {{"fonttbl"}, Word::FontTable},
+            {{"colortbl"}, Word::ColorTable},
+            {{"pict"}, Word::Picture},
+            {{"field"}, Word::Field},
+            {{"fldinst"}, Word::FieldInstruction},
+            {{"fldrslt"}, Word::FieldResult},
+            {{"listtext", "pntext"}, Word::ListText},
+            {{"shppict"}, Word::ShapePicture},
+            {{"listtable", "listoverridetable"}, Word::ListTable},
+            {{"pn"}, Word::Numbering},
+            {{"info", "stylesheet", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+                 "footerr", "footerf", "footnote", "object", "nonshppict", "revtbl", "rsidtbl",
+                 "xmlnstbl", "themedata", "colorschememapping", "latentstyles", "datastore",
+                 "generator", "pgdsctbl", "filetbl", "template", "annotation", "atnid", "atnauthor",
+                 "comment", "author", "title", "subject", "operator", "keywords", "doccomm",
+                 "company", "creatim", "revtim", "printim", "buptim", "userprops", "ftnsep",
+                 "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "shp", "shpinst", "shprslt",
+                 "txe", "xe", "tc", "bkmkstart", "bkmkend", "mmathPr", "fchars", "lchars",
+                 "pnseclvl", "blipuid", "picprop", "wgrffmtfilter", "background", "do"},
+                Word::SkippedGroup},
+            {{"f"}, Word::Font},
+            {{"red"}, Word::Red},
+            {{"green"}, Word::Green},
+            {{"blue"}, Word::Blue},
+            {{"pngblip"}, Word::PngBlip},
+            {{"jpegblip"}, Word::JpegBlip},
+            {{"wmetafile", "emfblip", "macpict", "dibitmap", "wbitmap", "pmmetafile"},
+                Word::OtherPicture},
+            {{"picwgoal"}, Word::GoalWidth},
+            {{"pichgoal"}, Word::GoalHeight},
+            {{"picw"}, Word::PixelWidth},
+            {{"pich"}, Word::PixelHeight},
+            {{"picscalex"}, Word::ScaleX},
+            {{"picscaley"}, Word::ScaleY},
+            {{"pnlvlblt"}, Word::NumberBullet},
+            {{"pndec"}, Word::NumberDecimal},
+            {{"pnlcltr"}, Word::NumberLowerLetter},
+            {{"pnucltr"}, Word::NumberUpperLetter},
+            {{"pnlcrm"}, Word::NumberLowerRoman},
+            {{"pnucrm"}, Word::NumberUpperRoman},
+            {{"list"}, Word::List},
+            {{"listoverride"}, Word::ListOverride},
+            {{"listlevel"}, Word::ListLevel},
+            {{"levelnfc", "levelnfcn"}, Word::LevelNumberFormat},
+            {{"listid"}, Word::ListId},
+            {{"ls"}, Word::ListOverrideIndex},
+            {{"par", "sect"}, Word::Paragraph},
+            {{"page"}, Word::Page},
+            {{"line"}, Word::Line},
+            {{"tab"}, Word::Tab},
+            {{"cell", "nestcell"}, Word::Cell},
+            {{"row"}, Word::Row},
+            {{"trowd"}, Word::RowDefaults},
+            {{"cellx"}, Word::CellRight},
+            {{"intbl"}, Word::InTable},
+            {{"u"}, Word::Unicode},
+            {{"uc"}, Word::UnicodeSkip},
+            {{"plain"}, Word::Plain},
+            {{"deff"}, Word::DefaultFont},
+            {{"deftab"}, Word::DefaultTab},
+            {{"fs"}, Word::FontSize},
+            {{"b"}, Word::Bold},
+            {{"i"}, Word::Italic},
+            {{"ul", "uld", "uldb", "ulw", "uldash", "ulth", "ulwave"}, Word::Underline},
+            {{"ulnone"}, Word::NoUnderline},
+            {{"strike", "striked"}, Word::Strike},
+            {{"v"}, Word::Hidden},
+            {{"protect"}, Word::Protect},
+            {{"cf"}, Word::Colour},
+            {{"highlight", "cb", "chcbpat"}, Word::Highlight},
+            {{"super"}, Word::Super},
+            {{"sub"}, Word::Sub},
+            {{"nosupersub"}, Word::NoSuperSub},
+            {{"pard"}, Word::ParagraphDefaults},
+            {{"ql"}, Word::AlignLeft},
+            {{"qr"}, Word::AlignRight},
+            {{"qc"}, Word::AlignCentre},
+            {{"qj"}, Word::Justify},
+            {{"li", "lin"}, Word::LeftIndent},
+            {{"ri", "rin"}, Word::RightIndent},
+            {{"fi"}, Word::FirstIndent},
+            {{"sb"}, Word::SpaceBefore},
+            {{"sa"}, Word::SpaceAfter},
+            {{"sl"}, Word::LineSpacing},
+            {{"slmult"}, Word::LineMultiple},
+            {{"pagebb"}, Word::PageBreakBefore},
+            {{"tqr"}, Word::TabRight},
+            {{"tqc"}, Word::TabCentre},
+            {{"tqdec"}, Word::TabDecimal},
+            {{"tldot"}, Word::LeaderDots},
+            {{"tlhyph"}, Word::LeaderHyphens},
+            {{"tlul"}, Word::LeaderUnderline},
+            {{"tlth"}, Word::LeaderThick},
+            {{"tleq"}, Word::LeaderEquals},
+            {{"tx", "tb"}, Word::TabStop},
+            {{"emdash"}, Word::EmDash},
+            {{"endash"}, Word::EnDash},
+            {{"bullet"}, Word::BulletChar},
+            {{"lquote"}, Word::LeftQuote},
+            {{"rquote"}, Word::RightQuote},
+            {{"ldblquote"}, Word::LeftDoubleQuote},
+            {{"rdblquote"}, Word::RightDoubleQuote},
+            {{"emspace", "enspace", "qmspace"}, Word::Space},
+        };
+        std::unordered_map<std::string_view, Word> table;
+        for (const Entry& entry : entries) {
+            for (std::string_view name : entry.names)
+                table.emplace(name, entry.word);
+        }
+        return table;
+    }();
+    const auto it = words.find(word);
+    return it == words.end() ? Word::Unknown : it->second;
+}
+
 struct Field {
     int depth = 0;
     QString instruction;
@@ -140,18 +378,18 @@ private:
     Group& top() { return stack_.back(); }
     void openGroup();
     void closeGroup();
-    void controlWord(const QByteArray& word, bool hasParam, int param);
+    void controlWord(Word word, bool hasParam, int param);
     void controlSymbol(char c);
     void byteText(uchar byte);
     void text(QChar c);
-    bool destinationWord(const QByteArray& word);
+    bool destinationWord(Word word);
     void flush();
     void endParagraph();
     void pictureByte(uchar byte);
     void binary(int length);
     void finishPicture();
     void finishFontEntry();
-    void listWord(const QByteArray& word, int param);
+    void listWord(Word word, int param);
     // Puts the cursor's block into the list of `para` or of the paragraph's
     // older numbering, when it has one.
     void applyList(const ParaState& para);
@@ -219,6 +457,10 @@ private:
 
 bool Reader::run()
 {
+    // One edit: the document's layout (and every cursor's place on a line)
+    // follows once the whole file is read, not after each piece of text.
+    cursor_.beginEditBlock();
+    const auto done = qScopeGuard([this] { cursor_.endEditBlock(); });
     stack_.reserve(MaxDepth + 1);
     stack_.push_back(Group{});
     stack_.back().destination = Destination::Skip; // outside the root group
@@ -234,12 +476,11 @@ bool Reader::run()
                 break;
             const char next = in_.at(pos_);
             if (std::isalpha(uchar(next))) {
-                QByteArray word;
-                while (pos_ < size && std::isalpha(uchar(in_.at(pos_)))) {
-                    if (word.size() < MaxWordLength)
-                        word.append(in_.at(pos_));
+                const qsizetype start = pos_;
+                while (pos_ < size && std::isalpha(uchar(in_.at(pos_))))
                     ++pos_;
-                }
+                const Word word = wordOf(std::string_view(
+                    in_.constData() + start, size_t(qMin<qsizetype>(pos_ - start, MaxWordLength))));
                 bool negative = false;
                 if (pos_ + 1 < size && in_.at(pos_) == '-'
                     && std::isdigit(uchar(in_.at(pos_ + 1)))) {
@@ -259,7 +500,7 @@ bool Reader::run()
                 if (pos_ < size && in_.at(pos_) == ' ')
                     ++pos_;
                 value = std::clamp<qint64>(negative ? -value : value, -2147483647LL, 2147483647LL);
-                if (word == "bin") {
+                if (word == Word::Bin) {
                     binary(hasParam ? int(value) : 0);
                     continue;
                 }
@@ -270,7 +511,7 @@ bool Reader::run()
                 int byte = 0;
                 int read = 0;
                 while (read < 2 && pos_ < size && std::isxdigit(uchar(in_.at(pos_)))) {
-                    byte = byte * 16 + QByteArray(1, in_.at(pos_)).toInt(nullptr, 16);
+                    byte = byte * 16 + hexValue(in_.at(pos_));
                     ++read;
                     ++pos_;
                 }
@@ -341,45 +582,32 @@ void Reader::closeGroup()
         rootClosed_ = true;
 }
 
-bool Reader::destinationWord(const QByteArray& word)
+bool Reader::destinationWord(Word word)
 {
-    static const QSet<QByteArray> skipped = {"info", "stylesheet", "header", "headerl", "headerr",
-        "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "object", "nonshppict",
-        "listtable", "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "themedata",
-        "colorschememapping", "latentstyles", "datastore", "generator", "pgdsctbl", "filetbl",
-        "template", "annotation", "atnid", "atnauthor", "comment", "author", "title", "subject",
-        "operator", "keywords", "doccomm", "company", "creatim", "revtim", "printim", "buptim",
-        "userprops", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "pn", "shp",
-        "shpinst", "shprslt", "txe", "xe", "tc", "bkmkstart", "bkmkend", "mmathPr", "fchars",
-        "lchars", "pnseclvl", "blipuid", "picprop", "wgrffmtfilter", "background", "do"};
     Group& group = top();
-    if (word == "fonttbl") {
+    switch (word) {
+    case Word::FontTable:
         group.destination = Destination::FontTable;
         fontEntry_ = -1;
         return true;
-    }
-    if (word == "colortbl") {
+    case Word::ColorTable:
         group.destination = Destination::ColorTable;
         colorSet_ = false;
         red_ = green_ = blue_ = 0;
         return true;
-    }
-    if (word == "pict") {
+    case Word::Picture:
         flush();
         group.destination = Destination::Picture;
         picture_ = PictureState{};
         pictureDepth_ = int(stack_.size());
         return true;
-    }
-    if (word == "field") {
+    case Word::Field:
         fields_.push_back(Field{int(stack_.size()), {}});
         return true;
-    }
-    if (word == "fldinst") {
+    case Word::FieldInstruction:
         group.destination = Destination::FieldInstruction;
         return true;
-    }
-    if (word == "fldrslt") {
+    case Word::FieldResult: {
         QString kind;
         if (!fields_.empty())
             kind = fields_.back().instruction.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
@@ -392,33 +620,38 @@ bool Reader::destinationWord(const QByteArray& word)
             group.destination = Destination::Text;
         return true;
     }
-    if (word == "listtext" || word == "pntext") {
+    case Word::ListText:
         // An editor's list draws its numbers itself.
         if (editing_)
             group.destination = Destination::Skip;
         return true;
-    }
-    if (word == "shppict")
+    case Word::ShapePicture:
         return true;
-    if (editing_ && (word == "listtable" || word == "listoverridetable")) {
-        group.destination = Destination::ListTable;
-        group.optional = false;
-        return true;
+    case Word::ListTable:
+        if (editing_) {
+            group.destination = Destination::ListTable;
+            group.optional = false;
+            return true;
+        }
+        break;
+    case Word::Numbering:
+        if (editing_) {
+            group.destination = Destination::Numbering;
+            group.optional = false;
+            pnStyle_ = QTextListFormat::ListDecimal;
+            return true;
+        }
+        break;
+    case Word::SkippedGroup:
+        break;
+    default:
+        return false;
     }
-    if (editing_ && word == "pn") {
-        group.destination = Destination::Numbering;
-        group.optional = false;
-        pnStyle_ = QTextListFormat::ListDecimal;
-        return true;
-    }
-    if (skipped.contains(word)) {
-        group.destination = Destination::Skip;
-        return true;
-    }
-    return false;
+    group.destination = Destination::Skip;
+    return true;
 }
 
-void Reader::controlWord(const QByteArray& word, bool hasParam, int param)
+void Reader::controlWord(Word word, bool hasParam, int param)
 {
     Group& group = top();
     const bool wasStart = group.atStart;
@@ -436,7 +669,7 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param)
     const int on = hasParam ? param : 1;
     Destination destination = group.destination;
     if (destination == Destination::FontTable) {
-        if (word == "f") {
+        if (word == Word::Font) {
             if (fontEntry_ >= 0 && !fontName_.isEmpty())
                 finishFontEntry();
             fontEntry_ = param;
@@ -445,32 +678,44 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param)
         return;
     }
     if (destination == Destination::ColorTable) {
-        if (word == "red")
+        if (word == Word::Red)
             red_ = std::clamp(param, 0, 255), colorSet_ = true;
-        else if (word == "green")
+        else if (word == Word::Green)
             green_ = std::clamp(param, 0, 255), colorSet_ = true;
-        else if (word == "blue")
+        else if (word == Word::Blue)
             blue_ = std::clamp(param, 0, 255), colorSet_ = true;
         return;
     }
     if (destination == Destination::Picture) {
-        if (word == "pngblip" || word == "jpegblip")
+        switch (word) {
+        case Word::PngBlip:
+        case Word::JpegBlip:
             picture_.usable = true;
-        else if (word == "wmetafile" || word == "emfblip" || word == "macpict" || word == "dibitmap"
-            || word == "wbitmap" || word == "pmmetafile")
+            break;
+        case Word::OtherPicture:
             picture_.usable = false;
-        else if (word == "picwgoal")
+            break;
+        case Word::GoalWidth:
             picture_.goalWidth = std::max(param, 0);
-        else if (word == "pichgoal")
+            break;
+        case Word::GoalHeight:
             picture_.goalHeight = std::max(param, 0);
-        else if (word == "picw")
+            break;
+        case Word::PixelWidth:
             picture_.pixelWidth = std::max(param, 0);
-        else if (word == "pich")
+            break;
+        case Word::PixelHeight:
             picture_.pixelHeight = std::max(param, 0);
-        else if (word == "picscalex")
+            break;
+        case Word::ScaleX:
             picture_.scaleX = std::clamp(param, 1, 1000);
-        else if (word == "picscaley")
+            break;
+        case Word::ScaleY:
             picture_.scaleY = std::clamp(param, 1, 1000);
+            break;
+        default:
+            break;
+        }
         return;
     }
     if (destination == Destination::FieldInstruction)
@@ -482,21 +727,27 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param)
 
     CharState& ch = group.chars;
     ParaState& pa = group.para;
-    if (word == "par" || word == "sect") {
+    switch (word) {
+    case Word::Paragraph:
         if (pa.inTable)
             text(QLatin1Char(' '));
         else
             endParagraph();
-    } else if (word == "page") {
+        break;
+    case Word::Page:
         endParagraph();
         blockBreaksPage_ = true;
-    } else if (word == "line") {
+        break;
+    case Word::Line:
         text(QChar(QChar::LineSeparator));
-    } else if (word == "tab") {
+        break;
+    case Word::Tab:
         text(QLatin1Char('\t'));
-    } else if (word == "cell" || word == "nestcell") {
+        break;
+    case Word::Cell:
         cellPending_ = true;
-    } else if (word == "row") {
+        break;
+    case Word::Row: {
         cellPending_ = false;
         const std::vector<int> edges = cellRight_;
         ParaState row = pa;
@@ -507,125 +758,182 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, int param)
         std::swap(pa, row);
         endParagraph();
         std::swap(pa, row);
-    } else if (word == "trowd") {
+        break;
+    }
+    case Word::RowDefaults:
         cellRight_.clear();
-    } else if (word == "cellx") {
+        break;
+    case Word::CellRight:
         if (cellRight_.size() < 64)
             cellRight_.push_back(param);
-    } else if (word == "intbl") {
+        break;
+    case Word::InTable:
         pa.inTable = true;
-    } else if (word == "u") {
+        break;
+    case Word::Unicode: {
         int code = param < 0 ? param + 65536 : param;
         text(code >= 0 && code <= 0xFFFF ? QChar(char16_t(code))
                                          : QChar(QChar::ReplacementCharacter));
         skip_ = group.unicodeSkip;
-    } else if (word == "uc") {
+        break;
+    }
+    case Word::UnicodeSkip:
         group.unicodeSkip = std::clamp(param, 0, 16);
-    } else if (word == "plain") {
+        break;
+    case Word::Plain:
         ch = CharState{};
-    } else if (word == "f") {
+        break;
+    case Word::Font:
         ch.font = param;
-    } else if (word == "deff") {
+        break;
+    case Word::DefaultFont:
         defaultFont_ = param;
-    } else if (word == "deftab") {
+        break;
+    case Word::DefaultTab:
         if (param > 0) {
             QTextOption option = doc_.defaultTextOption();
             option.setTabStopDistance(screenUnits(param));
             doc_.setDefaultTextOption(option);
         }
-    } else if (word == "fs") {
+        break;
+    case Word::FontSize:
         ch.halfPoints = hasParam ? std::clamp(param, 2, 3276) : DefaultHalfPoints;
-    } else if (word == "b") {
+        break;
+    case Word::Bold:
         ch.bold = on != 0;
-    } else if (word == "i") {
+        break;
+    case Word::Italic:
         ch.italic = on != 0;
-    } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "uldash"
-        || word == "ulth" || word == "ulwave") {
+        break;
+    case Word::Underline:
         ch.underline = on != 0;
-    } else if (word == "ulnone") {
+        break;
+    case Word::NoUnderline:
         ch.underline = false;
-    } else if (word == "strike" || word == "striked") {
+        break;
+    case Word::Strike:
         ch.strike = on != 0;
-    } else if (word == "v") {
+        break;
+    case Word::Hidden:
         ch.hidden = on != 0;
-    } else if (word == "protect") {
+        break;
+    case Word::Protect:
         ch.protect = on != 0;
-    } else if (word == "ls") {
+        break;
+    case Word::ListOverrideIndex:
         pa.list = param;
-    } else if (word == "cf") {
+        break;
+    case Word::Colour:
         ch.color = param;
-    } else if (word == "highlight" || word == "cb" || word == "chcbpat") {
+        break;
+    case Word::Highlight:
         ch.highlight = param;
-    } else if (word == "super") {
+        break;
+    case Word::Super:
         ch.vertical = QTextCharFormat::AlignSuperScript;
-    } else if (word == "sub") {
+        break;
+    case Word::Sub:
         ch.vertical = QTextCharFormat::AlignSubScript;
-    } else if (word == "nosupersub") {
+        break;
+    case Word::NoSuperSub:
         ch.vertical = QTextCharFormat::AlignNormal;
-    } else if (word == "pard") {
+        break;
+    case Word::ParagraphDefaults:
         pa = ParaState{};
         pnStyle_ = QTextListFormat::ListStyleUndefined;
-    } else if (word == "ql") {
+        break;
+    case Word::AlignLeft:
         pa.alignment = Qt::AlignLeft;
-    } else if (word == "qr") {
+        break;
+    case Word::AlignRight:
         pa.alignment = Qt::AlignRight;
-    } else if (word == "qc") {
+        break;
+    case Word::AlignCentre:
         pa.alignment = Qt::AlignHCenter;
-    } else if (word == "qj") {
+        break;
+    case Word::Justify:
         pa.alignment = Qt::AlignJustify;
-    } else if (word == "li" || word == "lin") {
+        break;
+    case Word::LeftIndent:
         pa.left = param;
-    } else if (word == "ri" || word == "rin") {
+        break;
+    case Word::RightIndent:
         pa.right = param;
-    } else if (word == "fi") {
+        break;
+    case Word::FirstIndent:
         pa.first = param;
-    } else if (word == "sb") {
+        break;
+    case Word::SpaceBefore:
         pa.before = std::max(param, 0);
-    } else if (word == "sa") {
+        break;
+    case Word::SpaceAfter:
         pa.after = std::max(param, 0);
-    } else if (word == "sl") {
+        break;
+    case Word::LineSpacing:
         pa.lineSpacing = param;
-    } else if (word == "slmult") {
+        break;
+    case Word::LineMultiple:
         pa.lineMultiple = on != 0;
-    } else if (word == "pagebb") {
+        break;
+    case Word::PageBreakBefore:
         pa.pageBreakBefore = on != 0;
-    } else if (word == "tqr") {
+        break;
+    case Word::TabRight:
         pa.pendingType = QTextOption::RightTab;
-    } else if (word == "tqc") {
+        break;
+    case Word::TabCentre:
         pa.pendingType = QTextOption::CenterTab;
-    } else if (word == "tqdec") {
+        break;
+    case Word::TabDecimal:
         pa.pendingType = QTextOption::DelimiterTab;
-    } else if (word == "tldot") {
+        break;
+    case Word::LeaderDots:
         pa.pendingLeader = Leader::Dots;
-    } else if (word == "tlhyph") {
+        break;
+    case Word::LeaderHyphens:
         pa.pendingLeader = Leader::Hyphens;
-    } else if (word == "tlul") {
+        break;
+    case Word::LeaderUnderline:
         pa.pendingLeader = Leader::Underline;
-    } else if (word == "tlth") {
+        break;
+    case Word::LeaderThick:
         pa.pendingLeader = Leader::Thick;
-    } else if (word == "tleq") {
+        break;
+    case Word::LeaderEquals:
         pa.pendingLeader = Leader::Equals;
-    } else if (word == "tx" || word == "tb") {
+        break;
+    case Word::TabStop:
         if (pa.tabs.size() < 64)
             pa.tabs.push_back(TabStop{param, pa.pendingType, pa.pendingLeader});
         pa.pendingType = QTextOption::LeftTab;
         pa.pendingLeader = Leader::None;
-    } else if (word == "emdash") {
+        break;
+    case Word::EmDash:
         text(QChar(0x2014));
-    } else if (word == "endash") {
+        break;
+    case Word::EnDash:
         text(QChar(0x2013));
-    } else if (word == "bullet") {
+        break;
+    case Word::BulletChar:
         text(QChar(0x2022));
-    } else if (word == "lquote") {
+        break;
+    case Word::LeftQuote:
         text(QChar(0x2018));
-    } else if (word == "rquote") {
+        break;
+    case Word::RightQuote:
         text(QChar(0x2019));
-    } else if (word == "ldblquote") {
+        break;
+    case Word::LeftDoubleQuote:
         text(QChar(0x201C));
-    } else if (word == "rdblquote") {
+        break;
+    case Word::RightDoubleQuote:
         text(QChar(0x201D));
-    } else if (word == "emspace" || word == "enspace" || word == "qmspace") {
+        break;
+    case Word::Space:
         text(QLatin1Char(' '));
+        break;
+    default:
+        break;
     }
 }
 
@@ -649,7 +957,7 @@ void Reader::controlSymbol(char c)
         return;
     case '\n':
     case '\r':
-        controlWord("par", false, 0);
+        controlWord(Word::Paragraph, false, 0);
         return;
     case '\t':
         text(QLatin1Char('\t'));
@@ -853,43 +1161,62 @@ QTextListFormat::Style styleOfNumberFormat(int nfc)
 
 } // namespace
 
-void Reader::listWord(const QByteArray& word, int param)
+void Reader::listWord(Word word, int param)
 {
     if (top().destination == Destination::Numbering) {
-        if (word == "pnlvlblt")
+        switch (word) {
+        case Word::NumberBullet:
             pnStyle_ = QTextListFormat::ListDisc;
-        else if (word == "pndec")
+            break;
+        case Word::NumberDecimal:
             pnStyle_ = QTextListFormat::ListDecimal;
-        else if (word == "pnlcltr")
+            break;
+        case Word::NumberLowerLetter:
             pnStyle_ = QTextListFormat::ListLowerAlpha;
-        else if (word == "pnucltr")
+            break;
+        case Word::NumberUpperLetter:
             pnStyle_ = QTextListFormat::ListUpperAlpha;
-        else if (word == "pnlcrm")
+            break;
+        case Word::NumberLowerRoman:
             pnStyle_ = QTextListFormat::ListLowerRoman;
-        else if (word == "pnucrm")
+            break;
+        case Word::NumberUpperRoman:
             pnStyle_ = QTextListFormat::ListUpperRoman;
+            break;
+        default:
+            break;
+        }
         return;
     }
-    if (word == "list") {
+    switch (word) {
+    case Word::List:
         level_ = 0;
         inOverride_ = false;
         firstLevelStyle_ = QTextListFormat::ListDecimal;
-    } else if (word == "listoverride") {
+        break;
+    case Word::ListOverride:
         inOverride_ = true;
         overrideListId_ = 0;
-    } else if (word == "listlevel") {
+        break;
+    case Word::ListLevel:
         ++level_;
-    } else if (word == "levelnfc" || word == "levelnfcn") {
+        break;
+    case Word::LevelNumberFormat:
         if (level_ == 1)
             firstLevelStyle_ = styleOfNumberFormat(param);
-    } else if (word == "listid") {
+        break;
+    case Word::ListId:
         if (inOverride_)
             overrideListId_ = param;
         else if (listStyles_.size() < 1024)
             listStyles_.insert(param, firstLevelStyle_);
-    } else if (word == "ls") {
+        break;
+    case Word::ListOverrideIndex:
         if (inOverride_ && overrides_.size() < 1024)
             overrides_.insert(param, overrideListId_);
+        break;
+    default:
+        break;
     }
 }
 

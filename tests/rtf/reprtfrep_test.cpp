@@ -48,6 +48,29 @@ TEST_F(BaseFormTest, ReplacedValueIsNeverSearchedAgain)
         shown(), QStringLiteral("{PracownikUlica}, {PracownikUlica}; NIP {FirmaNIP} {FirmaNIP}"));
 }
 
+// Fills follow the text as it stands: a value's line ends become paragraphs
+// that later placeholders are found after, and a change of the text by
+// anything else (a new template, an edit) is read before the next fill.
+TEST_F(BaseFormTest, FillsFollowEveryChangeOfTheText)
+{
+    load("\\{A\\} \\{B\\}\\par x \\{a\\}.");
+    form->ReplaceField(QStringLiteral("A"), QStringLiteral("1\r\n2\n{B}\u2029"));
+    form->ReplaceField(QStringLiteral("B"), QStringLiteral("b"));
+    EXPECT_EQ(shown(), QStringLiteral("1\n2\n{B}\n b\nx 1\n2\n{B}\n."));
+
+    QTextCursor edit(&form->RichEdit1);
+    edit.insertText(QStringLiteral("{B}"), QTextCharFormat());
+    edit.movePosition(QTextCursor::End);
+    edit.insertText(QStringLiteral("{b}"), QTextCharFormat());
+    form->ReplaceField(QStringLiteral("B"), QStringLiteral("c"));
+    EXPECT_EQ(shown(), QStringLiteral("c1\n2\n{B}\n b\nx 1\n2\n{B}\n.c"));
+
+    load("\\{C\\} \\{B\\}");
+    form->ReplaceField(QStringLiteral("B"), QStringLiteral("d"));
+    form->ReplaceField(QStringLiteral("C"), QString());
+    EXPECT_EQ(shown(), QStringLiteral(" d"));
+}
+
 TEST_F(BaseFormTest, ValueKeepsTheFormatOfThePlaceholder)
 {
     load("{\\b \\{FirmaNazwa\\}} reszta");

@@ -184,6 +184,20 @@ TEST(TextMetrics, BreaksLinesAtWordsAndWithinLongWords)
     EXPECT_EQ(metrics.lines(QStringLiteral("Kowalski Jan Maria"), twoWords + 0.1),
         QStringList({QStringLiteral("Kowalski Jan"), QStringLiteral("Maria")}));
     EXPECT_EQ(metrics.lines(QStringLiteral("a\nb"), 0), QStringList({"a", "b"}));
+    // Line ends of either kind; a lone carriage return is dropped.
+    const struct {
+        const char* text;
+        QStringList lines;
+    } breaks[] = {
+        {"", {""}},
+        {"ab", {"ab"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb", {"ab"}},
+        {"a\n", {"a", ""}},
+        {"\r", {""}},
+    };
+    for (const auto& b : breaks)
+        EXPECT_EQ(metrics.lines(QString::fromLatin1(b.text), 0), b.lines) << b.text;
     const QStringList broken = metrics.lines(QStringLiteral("Wynagrodzeniechorobowe"), word);
     EXPECT_GE(broken.size(), 2);
     EXPECT_EQ(broken.join(QString()), QStringLiteral("Wynagrodzeniechorobowe"));

@@ -202,6 +202,101 @@ TEST(Render, PaintPageScalesWithZoom)
     EXPECT_NEAR(ink.width(), 20 * 96 / 25.4 * 2, 1.5);
 }
 
+namespace {
+
+// Pixels of `image` inside `mm` (millimetres at `dpi`) that are reddish and
+// that are dark without being red.
+struct Inks {
+    int red = 0;
+    int dark = 0;
+};
+Inks inksIn(const QImage& image, const QRectF& mm, double dpi)
+{
+    const double perMm = dpi / 25.4;
+    const QRect r = QRectF(mm.topLeft() * perMm, mm.size() * perMm).toRect() & image.rect();
+    Inks inks;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 110 && c.blue() < 110)
+                ++inks.red;
+            else if (qGray(c.rgb()) < 120)
+                ++inks.dark;
+        }
+    }
+    return inks;
+}
+
+// A clipped red text, a red text beside it, and the tab leader of an RTF
+// slice below them.
+Page stateCheckPage()
+{
+    Page page;
+    Item cut = Item::makeText(QRectF(20, 20, 20, 8), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWW"),
+        FontSpec{QStringLiteral("Arial"), 14});
+    cut.setClip(true);
+    cut.setColor(Qt::red);
+    page.items.append(cut);
+    Item beside = Item::makeText(QRectF(100, 20, 80, 8), QStringLiteral("Lista płac"),
+        FontSpec{QStringLiteral("Times New Roman"), 14});
+    beside.setColor(Qt::red);
+    page.items.append(beside);
+    page.items.append(Item::makeRtf(QRectF(20, 40, 170, 10),
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\tldot\\tx8000\\f0\\fs28 "
+        "A\\tab B\\par}"));
+    return page;
+}
+
+} // namespace
+
+// Texts set their own clip, font and colour, and none of it outlasts them:
+// what follows a clipped red text is neither cut nor red, in an image, in a
+// PDF (page after page) and under a clip of the caller's, which stays.
+TEST(Render, EachTextsClipAndColourEndWithIt)
+{
+    const QRectF cutBox(20, 20, 20, 8);
+    const QRectF pastCut(41, 20, 50, 8);
+    const QRectF besideBox(100, 20, 80, 8);
+    const QRectF leaders(30, 40, 100, 10);
+    const auto check = [&](const QImage& image, double dpi, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_GT(inksIn(image, cutBox, dpi).red, 50);
+        EXPECT_EQ(inksIn(image, pastCut, dpi).red, 0);
+        EXPECT_GT(inksIn(image, besideBox, dpi).red, 50);
+        const Inks dots = inksIn(image, leaders, dpi);
+        EXPECT_GT(dots.dark, 20);
+        EXPECT_EQ(dots.red, 0);
+    };
+    const Page page = stateCheckPage();
+    check(pageImage(page, 100), 100, "image");
+
+    Document doc;
+    doc.pages = {page, page};
+    test::TempDir dir;
+    writePdf(doc, dir.file(QStringLiteral("stan.pdf")));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+            dir.file(QStringLiteral("stan.pdf")), dir.file(QStringLiteral("strona"))});
+    for (const QString& name : {QStringLiteral("strona-1.png"), QStringLiteral("strona-2.png")}) {
+        const QImage image(dir.file(name));
+        ASSERT_FALSE(image.isNull()) << name.toStdString();
+        check(image, 100, name.toUtf8().constData());
+    }
+
+    // A preview clipped to the left half of the page keeps that clip under
+    // the text's own.
+    QImage half(827, 1170, QImage::Format_RGB32);
+    half.setDotsPerMeterX(3937);
+    half.setDotsPerMeterY(3937);
+    half.fill(Qt::white);
+    QPainter painter(&half);
+    painter.setClipRect(QRectF(0, 0, 30 * 100 / 25.4, 1170));
+    paintPage(painter, page, pixelsPerMm(painter));
+    painter.end();
+    EXPECT_GT(inksIn(half, QRectF(20, 20, 10, 8), 100).red, 20);
+    EXPECT_EQ(inksIn(half, QRectF(31, 20, 150, 8), 100).red, 0);
+}
+
 TEST(Print, OneJobPerRunOfEqualOrientation)
 {
     Document doc;

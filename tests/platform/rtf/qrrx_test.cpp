@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A report whose detail band holds one rich-text element over the whole
@@ -94,6 +96,30 @@ TEST(RichTextElement, PrintsItsOwnLinesWithoutParent)
     EXPECT_EQ(r.text->Lines(), QStringList{"Wystąpił błąd."});
     const report::Document pages = r.rep.prepare();
     EXPECT_EQ(allSlices(pages), QStringList{"Wystąpił błąd."});
+}
+
+// The own text is the outside document as it was when set, whatever comes to
+// the outside one later; what is done to the own text applies after that
+// copy; without an outside document the own text prints.
+TEST(RichTextElement, TheOwnTextIsTheOutsideDocumentAsSet)
+{
+    RichReport r;
+    auto parent = std::make_unique<QTextDocument>();
+    QTextDocument other;
+    other.setPlainText(QStringLiteral("Inny"));
+    parent->setPlainText(QStringLiteral("Pierwsza"));
+    r.text->setParentRichEdit(&other);
+    r.text->setParentRichEdit(parent.get());
+    r.text->setAlignment(Qt::AlignRight);
+    parent->setPlainText(QStringLiteral("Zmieniona"));
+    EXPECT_EQ(r.text->Lines(), QStringList{"Pierwsza"});
+    EXPECT_EQ(r.text->Alignment(), Qt::AlignRight);
+    EXPECT_EQ(allSlices(r.rep.prepare()), QStringList{"Zmieniona"});
+
+    r.text->setParentRichEdit(parent.get());
+    parent.reset();
+    EXPECT_EQ(allSlices(r.rep.prepare()), QStringList{"Zmieniona"});
+    EXPECT_EQ(r.text->Lines(), QStringList{"Zmieniona"});
 }
 
 TEST(RichTextElement, WithoutStretchTheRestIsCutAndTheElementFinished)

@@ -100,6 +100,39 @@ TEST(RtfReader, ControlWordsGiveTheirText)
         EXPECT_EQ(textOf(wrap(c.body)), c.expected) << c.name;
 }
 
+// Every spelling of a control word reads as its first one does, and that
+// one is not lost (the text reads otherwise without it).
+TEST(RtfReader, ControlWordsOfOneMeaningReadAlike)
+{
+    const struct {
+        QByteArray spelled;
+        QByteArray first;
+        QByteArray without;
+    } cases[] = {
+        {"a\\sect b", "a\\par b", "a b"},
+        {"\\lin567\\rin300 a", "\\li567\\ri300 a", "a"},
+        {"{\\uldb a}{\\ulth b}{\\ulwave c}{\\uldash d}{\\ulw e}{\\uld f}",
+            "{\\ul a}{\\ul b}{\\ul c}{\\ul d}{\\ul e}{\\ul f}", "abcdef"},
+        {"{\\striked1 a}", "{\\strike a}", "a"},
+        {"{\\cb2 a}{\\chcbpat2 b}", "{\\highlight2 a}{\\highlight2 b}", "ab"},
+        {"\\tqc\\tleq\\tb2000 a\\tab b", "\\tqc\\tleq\\tx2000 a\\tab b", "a\\tab b"},
+        {"\\trowd\\cellx1000\\cellx3000\\intbl a\\nestcell b\\cell\\row",
+            "\\trowd\\cellx1000\\cellx3000\\intbl a\\cell b\\cell\\row", "ab"},
+        {"a\\emspace b\\qmspace c", "a\\enspace b\\enspace c", "abc"},
+        {"{\\pntext 1.\\tab}a", "{\\listtext 1.\\tab}a", "a"},
+    };
+    const auto written = [](const QByteArray& body) {
+        QTextDocument document;
+        rtf::read(wrap(body), document);
+        return rtf::write(document);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spelled.constData());
+        EXPECT_EQ(written(c.spelled), written(c.first));
+        EXPECT_NE(written(c.first), written(c.without));
+    }
+}
+
 TEST(RtfReader, OtherCodePagesReadAs1250)
 {
     EXPECT_EQ(textOf("{\\rtf1\\ansi\\ansicpg1252 \\'b9}"), QStringLiteral("ą"));
