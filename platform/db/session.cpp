@@ -340,6 +340,7 @@ void Session::loadTables()
 {
     tables_.clear();
     resolved_.clear();
+    literalsResolved_.clear();
     described_.clear();
     engine::Connection& db = connection();
     for (const Folder& folder : folders_) {
@@ -475,19 +476,28 @@ QString Session::resolveSql(const QString& sql, const QString& folder)
 {
     // The text depends only on the tables loaded, and the same statements are
     // resolved again and again by the calculations.
+    if (!tablesLoaded_)
+        return resolveSqlText(sql, folder);
+    const bool literal = !sql.data_ptr().isMutable();
+    if (literal) {
+        const auto hit = literalsResolved_.constFind(sql.constData());
+        if (hit != literalsResolved_.cend() && hit->sql == sql && hit->folder == folder)
+            return hit->resolved;
+    }
     const QString key = folder + QChar(0) + sql;
-    if (tablesLoaded_) {
-        if (const auto it = resolved_.constFind(key); it != resolved_.constEnd())
-            return *it;
-    }
-    QString out = resolveSqlText(sql, folder);
-    if (tablesLoaded_) {
+    auto it = resolved_.constFind(key);
+    if (it == resolved_.constEnd()) {
         constexpr qsizetype Bound = 4096;
-        if (resolved_.size() >= Bound)
+        if (resolved_.size() >= Bound) {
             resolved_.clear();
-        resolved_.insert(key, out);
+            literalsResolved_.clear();
+        }
+        it = resolved_.insert(key, resolveSqlText(sql, folder));
     }
-    return out;
+    if (literal)
+        literalsResolved_.insert(
+            sql.constData(), {QString(sql.constData(), sql.size()), folder, *it});
+    return *it;
 }
 
 QString Session::resolveSqlText(const QString& sql, const QString& folder)
@@ -612,15 +622,20 @@ void Session::giveBackStatement(std::unique_ptr<engine::Statement> statement)
     idleStatements_.emplace(sql, std::move(statement));
 }
 
-engine::Statement& Session::cachedStatement(const QString& sql)
+Session::Prepared& Session::prepared(const QString& sql)
 {
     auto it = statements_.find(sql);
     if (it == statements_.end())
-        it = statements_.insert(sql, std::shared_ptr<engine::Statement>(connection().prepare(sql)));
-    engine::Statement& statement = **it;
-    statement.reset();
-    statement.clearBindings();
-    return statement;
+        it = statements_.insert(
+            sql, {std::shared_ptr<engine::Statement>(connection().prepare(sql)), nullptr});
+    it->statement->reset();
+    it->statement->clearBindings();
+    return *it;
+}
+
+engine::Statement& Session::cachedStatement(const QString& sql)
+{
+    return *prepared(sql).statement;
 }
 
 namespace {
@@ -757,7 +772,7 @@ const Session::KeptRead* Session::keptRows(const QString& key)
 {
     if (key.isEmpty() || !readsUnchanged())
         return nullptr;
-    const auto it = rowsRead_.find(key);
+    const auto it = rowsRead_.find(ReadKeyText{key});
     if (it == rowsRead_.end())
         return nullptr;
     if (!unchangedSince(it->versions)) {
@@ -775,7 +790,7 @@ void Session::keepRows(const QString& key, RowsRead rows, ReadVersions versions)
     constexpr qsizetype Bound = 1024;
     if (rowsRead_.size() >= Bound)
         rowsRead_.clear();
-    rowsRead_.insert(key, {std::move(rows), std::move(versions)});
+    rowsRead_.emplace(ReadKeyText{key}, KeptRead{std::move(rows), std::move(versions)});
 }
 
 QString Session::readKey(const QString& sql, const QVariantList& values)
@@ -827,13 +842,17 @@ std::vector<std::vector<QVariant>> Session::selectRows(
     const QString key = readKey(sql, values);
     if (const KeptRead* kept = keptRows(key))
         return kept->read.rows;
-    engine::Statement& statement = cachedStatement(sql);
+    Prepared& entry = prepared(sql);
+    engine::Statement& statement = *entry.statement;
+    if (!entry.columns)
+        entry.columns
+            = std::make_shared<const std::vector<FieldDef>>(resultColumns(statement, false));
     for (int i = 0; i < values.size(); ++i)
         bindValue(statement, i + 1, values[i]);
-    RowsRead read{resultColumns(statement, false), {}};
+    RowsRead read{entry.columns, {}};
     try {
         while (statement.step())
-            read.rows.push_back(readRow(statement, read.defs));
+            read.rows.push_back(readRow(statement, *read.defs));
     } catch (...) {
         statement.reset();
         throw;
@@ -843,6 +862,13 @@ std::vector<std::vector<QVariant>> Session::selectRows(
     if (ReadVersions versions = readVersions(statement); versions.transaction != 0)
         keepRows(key, read, std::move(versions));
     return std::move(read.rows);
+}
+
+size_t qHash(const Session::ReadKeyText& key, size_t seed) noexcept
+{
+    constexpr qsizetype Tail = 48;
+    const QStringView text(key.text);
+    return qHashMulti(seed, text.size(), text.last(std::min(Tail, text.size())));
 }
 
 void bindValue(engine::Statement& statement, int index, const QVariant& value)
