@@ -439,6 +439,48 @@ TEST_F(TableTest, ALargeTableIsSearchedAsItStandsAfterEveryChange)
     EXPECT_FALSE(rows->lookup("Pracownik", {9}, "Wyplata").isValid());
 }
 
+// A larger table searched the same way again finds what the key and the
+// rows it shows say: a null key as null, without the range it had all rows.
+TEST_F(TableTest, ALargeTableSearchedAgainFollowsTheKeyAndTheRange)
+{
+    auto rows = table("f0001Y&D", "idxRokMiesiac");
+    rows->open();
+    db::Transaction transaction(*session);
+    for (int i = 1; i <= 200; ++i) {
+        rows->append();
+        rows->fieldByName("Pracownik").setAsInteger(i % 10);
+        rows->fieldByName("Rok").setAsInteger(2000 + i / 10);
+        if (i % 2 == 0)
+            rows->fieldByName("Wyplata").setAsFloat(i);
+        rows->post();
+    }
+    auto year = [&](int pracownik, const QVariant& wyplata) {
+        return rows->locate("Pracownik;Wyplata", {pracownik, wyplata})
+            ? rows->fieldByName("Rok").asInteger()
+            : -1;
+    };
+    const struct {
+        int pracownik;
+        QVariant wyplata;
+        int inAll;
+        int from2005;
+    } cases[] = {
+        {3, QVariant(), 2000, 2005},
+        {4, 24.0, 2002, -1},
+        {3, 13.0, -1, -1},
+        {4, QVariant(), -1, -1},
+        {4, 64.0, 2006, 2006},
+    };
+    rows->setRange({2005}, {2020});
+    for (const auto& c : cases)
+        EXPECT_EQ(year(c.pracownik, c.wyplata), c.from2005)
+            << c.pracownik << ' ' << c.wyplata.toDouble();
+    rows->cancelRange();
+    for (const auto& c : cases)
+        EXPECT_EQ(year(c.pracownik, c.wyplata), c.inAll)
+            << c.pracownik << ' ' << c.wyplata.toDouble();
+}
+
 TEST_F(TableTest, FindKeyFindNearestAndRange)
 {
     auto t = table("f0003Y&D", "idxDzial");
