@@ -42,6 +42,10 @@ struct BoundValue {
     qint64 integer = 0;
     double number = 0;
     QString text;
+    // A date's or time's text, written here rather than made a QString: the
+    // calculations bind and key thousands of them.
+    char stamp[32];
+    qsizetype stampSize = 0;
     QByteArray blob;
 
     static BoundValue ofInteger(qint64 value)
@@ -65,6 +69,16 @@ struct BoundValue {
         bound.text = std::move(value);
         return bound;
     }
+    // A valid date, time or date-time by what `put` writes for it.
+    template <typename T> static BoundValue ofStamp(const T& value, char* (*put)(char*, const T&))
+    {
+        if (!value.isValid())
+            return ofText(QString());
+        BoundValue bound;
+        bound.kind = engine::ValueKind::Text;
+        bound.stampSize = put(bound.stamp, value) - bound.stamp;
+        return bound;
+    }
     static BoundValue ofBlob(QByteArray value)
     {
         BoundValue bound;
@@ -80,6 +94,15 @@ BoundValue boundForm(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return {};
+    // The commonest keys first, read in place.
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return BoundValue::ofInteger(*static_cast<const int*>(value.constData()));
+    case QMetaType::LongLong:
+        return BoundValue::ofInteger(*static_cast<const qint64*>(value.constData()));
+    default:
+        break;
+    }
     if (expr::isIntegral(value))
         return BoundValue::ofInteger(value.toLongLong());
     switch (value.typeId()) {
@@ -88,18 +111,13 @@ BoundValue boundForm(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float:
         return BoundValue::ofFloat(value.toDouble());
-    case QMetaType::QDate: {
-        const QDate date = value.toDate();
-        return BoundValue::ofText(date.isValid() ? storedDate(date) : QString());
-    }
-    case QMetaType::QTime: {
-        const QTime time = value.toTime();
-        return BoundValue::ofText(time.isValid() ? storedTime(time) : QString());
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime moment = value.toDateTime();
-        return BoundValue::ofText(moment.isValid() ? storedDateTime(moment) : QString());
-    }
+    case QMetaType::QDate:
+        return BoundValue::ofStamp(*static_cast<const QDate*>(value.constData()), putStoredDate);
+    case QMetaType::QTime:
+        return BoundValue::ofStamp(*static_cast<const QTime*>(value.constData()), putStoredTime);
+    case QMetaType::QDateTime:
+        return BoundValue::ofStamp(
+            *static_cast<const QDateTime*>(value.constData()), putStoredDateTime);
     case QMetaType::QByteArray:
         return BoundValue::ofBlob(value.toByteArray());
     case QMetaType::QString:
@@ -825,7 +843,10 @@ QString Session::readKey(const QString& sql, const QVariantList& values)
         }
         case engine::ValueKind::Text:
             key += QLatin1Char('T');
-            key += bound.text;
+            if (bound.stampSize > 0)
+                key += QLatin1StringView(bound.stamp, bound.stampSize);
+            else
+                key += bound.text;
             break;
         case engine::ValueKind::Blob:
             key += QLatin1Char('B');
@@ -885,7 +906,10 @@ void bindValue(engine::Statement& statement, int index, const QVariant& value)
         statement.bindFloat(index, bound.number);
         return;
     case engine::ValueKind::Text:
-        statement.bindText(index, bound.text);
+        if (bound.stampSize > 0)
+            statement.bindTextUtf8(index, QByteArrayView(bound.stamp, bound.stampSize));
+        else
+            statement.bindText(index, bound.text);
         return;
     case engine::ValueKind::Blob:
         statement.bindBlob(index, bound.blob);
