@@ -142,6 +142,10 @@ struct TableCursor {
     bool idOrder = false;
 
     std::vector<qint64> keys;
+    // Keys in row id order stay ascending as long as no row is put between
+    // others out of order: a row is then found by bisection, without the
+    // positions below (a wide table's keys would be hashed at every open).
+    bool keysAscending = false;
     QHash<qint64, int> positions;
     bool positionsValid = false;
 
@@ -798,6 +802,8 @@ void TableDataset::buildKeys()
     // In key order the keys are read through the smallest index and sorted
     // here, which spares reading every row of the table.
     c.idOrder = c.orderBy == QLatin1String("rowid");
+    // Then read in that order, or sorted after.
+    c.keysAscending = c.idOrder;
     const bool sortKeys = !rowFilter && c.idOrder;
     const QString conditions = c.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.where;
     const QString order = sortKeys ? QString() : QStringLiteral(" ORDER BY ") + c.orderBy;
@@ -1033,6 +1039,10 @@ int TableDataset::doFindRow(qint64 id)
         const auto it = std::find(c.keys.begin(), c.keys.end(), id);
         return it == c.keys.end() ? -1 : int(it - c.keys.begin());
     }
+    if (c.keysAscending) {
+        const auto it = std::lower_bound(c.keys.begin(), c.keys.end(), id);
+        return it == c.keys.end() || *it != id ? -1 : int(it - c.keys.begin());
+    }
     if (!c.positionsValid) {
         c.positions.clear();
         c.positions.reserve(qsizetype(c.keys.size()));
@@ -1150,6 +1160,8 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
             c.positions.insert(id, at);
         else
             c.positionsValid = false;
+        c.keysAscending = c.keysAscending && (at == 0 || c.keys[size_t(at - 1)] < id)
+            && (at == int(c.keys.size()) || id < c.keys[size_t(at)]);
         c.keys.insert(c.keys.begin() + at, id);
         c.found.clear();
         if (at == c.windowEnd() && int(c.window.size()) >= cacheLimit_)

@@ -481,6 +481,45 @@ TEST_F(TableTest, ALargeTableSearchedAgainFollowsTheKeyAndTheRange)
             << c.pracownik << ' ' << c.wyplata.toDouble();
 }
 
+// A larger table's rows are found by their bookmarks wherever the dataset
+// put them: appended after the others, or inserted between them.
+TEST_F(TableTest, ALargeTableFindsItsRowsWhereverTheyWerePut)
+{
+    auto rows = table("f0001Y&D");
+    rows->open();
+    db::Transaction transaction(*session);
+    std::vector<db::Bookmark> marks;
+    auto add = [&](int pracownik, bool between) {
+        if (between)
+            rows->insert();
+        else
+            rows->append();
+        rows->fieldByName("Pracownik").setAsInteger(pracownik);
+        rows->post();
+        marks.push_back(rows->bookmark());
+    };
+    for (int i = 0; i < 100; ++i)
+        add(i, false);
+    rows->setRecNo(50);
+    add(1000, true);
+    add(1001, false);
+    rows->first();
+    add(1002, true);
+    const struct {
+        size_t mark;
+        int pracownik;
+        int row;
+    } cases[] = {{0, 0, 1}, {48, 48, 49}, {49, 49, 51}, {99, 99, 101}, {100, 1000, 50},
+        {101, 1001, 102}, {102, 1002, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(rows->rowOf(marks[c.mark]), c.row) << c.pracownik;
+        rows->gotoBookmark(marks[c.mark]);
+        EXPECT_EQ(rows->fieldByName("Pracownik").asInteger(), c.pracownik);
+        EXPECT_TRUE(rows->locate("Pracownik", c.pracownik));
+        EXPECT_EQ(rows->currentRow(), c.row) << c.pracownik;
+    }
+}
+
 TEST_F(TableTest, FindKeyFindNearestAndRange)
 {
     auto t = table("f0003Y&D", "idxDzial");
