@@ -885,11 +885,28 @@ std::vector<std::vector<QVariant>> Session::selectRows(
     return std::move(read.rows);
 }
 
+namespace {
+
+// How much of a kept read's key, from its end, the hash reads and the
+// comparison reads first.
+constexpr qsizetype KeyTail = 48;
+
+} // namespace
+
+bool Session::ReadKeyText::operator==(const ReadKeyText& other) const
+{
+    const QStringView a(text);
+    const QStringView b(other.text);
+    if (a.size() != b.size())
+        return false;
+    const qsizetype tail = std::min(KeyTail, a.size());
+    return a.last(tail) == b.last(tail) && a.first(a.size() - tail) == b.first(b.size() - tail);
+}
+
 size_t qHash(const Session::ReadKeyText& key, size_t seed) noexcept
 {
-    constexpr qsizetype Tail = 48;
     const QStringView text(key.text);
-    return qHashMulti(seed, text.size(), text.last(std::min(Tail, text.size())));
+    return qHashMulti(seed, text.size(), text.last(std::min(KeyTail, text.size())));
 }
 
 void bindValue(engine::Statement& statement, int index, const QVariant& value)

@@ -286,10 +286,10 @@ private:
     bool readsUnchanged();
     // Keys of kept reads begin with long statement texts that many keys
     // share; the values that tell them apart come last, so the hash reads
-    // the length and the end only.
+    // the length and the end only, and keys compare from the end.
     struct ReadKeyText {
         QString text;
-        bool operator==(const ReadKeyText&) const = default;
+        bool operator==(const ReadKeyText& other) const;
     };
     friend size_t qHash(const ReadKeyText& key, size_t seed) noexcept;
     QHash<ReadKeyText, KeptRead> rowsRead_;

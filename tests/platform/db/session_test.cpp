@@ -461,6 +461,26 @@ TEST_F(SessionTest, ReadsAreKeptOnlyWhereTheSwitchAllows)
     EXPECT_EQ(q.unchangedSinceOpen(), keeps);
 }
 
+// Reads kept in a transaction are told apart by the whole of their text:
+// statements alike but for their start, with the same values, each give
+// their own rows.
+TEST_F(SessionTest, KeptReadsAreToldApartByTheirWholeText)
+{
+    db::Transaction transaction(*session);
+    for (const char* prefix : {"a", "b", "a"}) {
+        const QString sql = session->resolveSql(
+            QStringLiteral("SELECT '%1' || Nazwisko FROM \"f0003Y&D\" WHERE Dzial = ? ORDER BY "
+                           "Nazwisko, Id")
+                .arg(QLatin1String(prefix)),
+            folder);
+        const auto rows = session->selectRows(sql, {2});
+        ASSERT_EQ(rows.size(), 3u);
+        for (const std::vector<QVariant>& row : rows)
+            EXPECT_TRUE(row[0].toString().startsWith(QLatin1String(prefix)))
+                << row[0].toString().toStdString();
+    }
+}
+
 TEST_F(SessionTest, InactiveSessionClosesItsDatasetsAndHoldsNoFile)
 {
     auto t = table("f0003Y&D");

@@ -1,6 +1,8 @@
 #include <QSignalSpy>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/db/datasource.h"
@@ -518,6 +520,29 @@ TEST_F(TableTest, ALargeTableFindsItsRowsWhereverTheyWerePut)
         EXPECT_TRUE(rows->locate("Pracownik", c.pracownik));
         EXPECT_EQ(rows->currentRow(), c.row) << c.pracownik;
     }
+}
+
+// A list of field names is taken for what it says, however it was made:
+// built at run time, or viewed in a buffer that comes to name others.
+TEST_F(TableTest, FieldListsAreTakenForWhatTheySay)
+{
+    auto t = table("f0003Y&D");
+    t->open();
+    const QVariant key = QStringLiteral("Nowak");
+    for (const char* column : {"Dzial", "ImiePierwsze", "Dzial"}) {
+        const QVariantList both
+            = t->lookup("Nazwisko", {key}, QStringLiteral("Nazwisko;") + QLatin1String(column))
+                  .toList();
+        ASSERT_EQ(both.size(), 2);
+        EXPECT_EQ(both[0], key);
+        EXPECT_EQ(both[1], t->lookup("Nazwisko", {key}, QLatin1String(column))) << column;
+    }
+    char16_t text[] = u"Nazwisko;Dzial";
+    const QString view = QString::fromRawData(
+        reinterpret_cast<const QChar*>(text), qsizetype(std::size(text)) - 1);
+    EXPECT_EQ(t->lookup("Nazwisko", {key}, view).toList().value(0), key);
+    std::u16string_view(u"Dzial;Nazwisko").copy(text, std::size(text) - 1);
+    EXPECT_EQ(t->lookup("Nazwisko", {key}, view).toList().value(1), key);
 }
 
 TEST_F(TableTest, FindKeyFindNearestAndRange)
