@@ -343,8 +343,9 @@ char* putDigits(char* out, int value, int width)
     return out + width;
 }
 
-// "yyyy-MM-dd" into out; returns the end.
-char* putDate(char* out, const QDate& date)
+} // namespace
+
+char* putStoredDate(char* out, const QDate& date)
 {
     out = putDigits(out, date.year(), 4);
     *out++ = '-';
@@ -353,8 +354,7 @@ char* putDate(char* out, const QDate& date)
     return putDigits(out, date.day(), 2);
 }
 
-// "HH:mm:ss.zzz" into out; returns the end.
-char* putTime(char* out, const QTime& time)
+char* putStoredTime(char* out, const QTime& time)
 {
     out = putDigits(out, time.hour(), 2);
     *out++ = ':';
@@ -365,31 +365,29 @@ char* putTime(char* out, const QTime& time)
     return putDigits(out, time.msec(), 3);
 }
 
-char* putDateTime(char* out, const QDateTime& moment)
+char* putStoredDateTime(char* out, const QDateTime& moment)
 {
-    out = putDate(out, moment.date());
+    out = putStoredDate(out, moment.date());
     *out++ = ' ';
-    return putTime(out, moment.time());
+    return putStoredTime(out, moment.time());
 }
-
-} // namespace
 
 QString storedDate(const QDate& date)
 {
     char text[16];
-    return QString::fromLatin1(text, putDate(text, date) - text);
+    return QString::fromLatin1(text, putStoredDate(text, date) - text);
 }
 
 QString storedTime(const QTime& time)
 {
     char text[16];
-    return QString::fromLatin1(text, putTime(text, time) - text);
+    return QString::fromLatin1(text, putStoredTime(text, time) - text);
 }
 
 QString storedDateTime(const QDateTime& moment)
 {
     char text[32];
-    return QString::fromLatin1(text, putDateTime(text, moment) - text);
+    return QString::fromLatin1(text, putStoredDateTime(text, moment) - text);
 }
 
 void bindColumn(engine::Statement& statement, int index, const QVariant& value, FieldType type)
@@ -426,12 +424,13 @@ void bindColumn(engine::Statement& statement, int index, const QVariant& value, 
             return;
         }
         char text[16];
-        statement.bindTextUtf8(index, QByteArrayView(text, putDate(text, date) - text));
+        statement.bindTextUtf8(index, QByteArrayView(text, putStoredDate(text, date) - text));
         return;
     }
     case FieldType::Time: {
         char text[16];
-        statement.bindTextUtf8(index, QByteArrayView(text, putTime(text, value.toTime()) - text));
+        statement.bindTextUtf8(
+            index, QByteArrayView(text, putStoredTime(text, value.toTime()) - text));
         return;
     }
     case FieldType::DateTime: {
@@ -441,7 +440,7 @@ void bindColumn(engine::Statement& statement, int index, const QVariant& value, 
             return;
         }
         char text[32];
-        statement.bindTextUtf8(index, QByteArrayView(text, putDateTime(text, moment) - text));
+        statement.bindTextUtf8(index, QByteArrayView(text, putStoredDateTime(text, moment) - text));
         return;
     }
     case FieldType::Blob:

@@ -39,6 +39,11 @@ void bindColumn(engine::Statement& statement, int index, const QVariant& value, 
 QString storedDate(const QDate& date);
 QString storedTime(const QTime& time);
 QString storedDateTime(const QDateTime& moment);
+// The same written into `out`, which has room for 32 characters; they return
+// the end of what they wrote.
+char* putStoredDate(char* out, const QDate& date);
+char* putStoredTime(char* out, const QTime& time);
+char* putStoredDateTime(char* out, const QDateTime& moment);
 
 QString quoteIdentifier(const QString& name);
 

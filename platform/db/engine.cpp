@@ -42,12 +42,32 @@ DatabaseError engineError(int extended, const QString& text, const QString& stat
 
 // Table names compare without regard to case, as the engine compares them;
 // the names are plain ASCII, so hashing folds only A-Z.
+// Asked at every search and kept read, so compared here by a fold of A-Z
+// as the hash folds, without the general case-insensitive comparison.
+char16_t foldAscii(char16_t u)
+{
+    return u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+}
+
+bool sameAnyCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (x[i] != y[i] && foldAscii(x[i].unicode()) != foldAscii(y[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
 struct AnyCase {
     TableName name;
     bool operator==(const AnyCase& other) const
     {
-        return name.table.compare(other.name.table, Qt::CaseInsensitive) == 0
-            && name.schema.compare(other.name.schema, Qt::CaseInsensitive) == 0;
+        return sameAnyCase(name.table, other.name.table)
+            && sameAnyCase(name.schema, other.name.schema);
     }
 };
 
@@ -55,10 +75,8 @@ size_t qHash(const AnyCase& key, size_t seed = 0)
 {
     size_t h = seed;
     for (const QString* part : {&key.name.schema, &key.name.table}) {
-        for (const QChar c : *part) {
-            const char16_t u = c.unicode();
-            h = h * 31 + (u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
-        }
+        for (const QChar c : *part)
+            h = h * 31 + foldAscii(c.unicode());
         h = h * 31 + '.';
     }
     return h;

@@ -234,6 +234,25 @@ QMetaType storedAs(FieldType type)
     }
 }
 
+// What a money column stores for an amount: below 2^51 ten-thousandths an
+// amount's double reads back as the same amount (the error of the double
+// stays under half a unit), so it is stored as it is; a larger one is
+// rounded through as any double is.
+double moneyStored(sys::Currency amount)
+{
+    constexpr qint64 Exact = qint64(1) << 51;
+    if (amount.raw() > -Exact && amount.raw() < Exact)
+        return amount.toDouble();
+    return sys::Currency::fromDouble(amount.toDouble()).toDouble();
+}
+
+// A money column holds whole ten-thousandths: an amount computed in doubles
+// is written as the Currency it reads back as.
+double moneyStored(double amount)
+{
+    return sys::Currency::fromDouble(amount).toDouble();
+}
+
 // The storage form of a value that already has the type the field stores, or
 // of an amount for a money column; nullopt for every other value, which the
 // general conversion below handles. A calculation writes thousands of such
@@ -259,19 +278,10 @@ std::optional<QVariant> convertSameType(const QVariant& value, FieldType type, i
             return QVariant(int(number));
     }
     if (type == FieldType::Money) {
-        if (held == QMetaType::fromType<sys::Currency>()) {
-            // Below 2^51 ten-thousandths an amount's double reads back as the
-            // same amount (the error of the double stays under half a unit),
-            // so it is stored as it is; a larger one is rounded through as
-            // any double is.
-            const sys::Currency amount = stored<sys::Currency>(value);
-            constexpr qint64 Exact = qint64(1) << 51;
-            if (amount.raw() > -Exact && amount.raw() < Exact)
-                return QVariant(amount.toDouble());
-            return QVariant(sys::Currency::fromDouble(amount.toDouble()).toDouble());
-        }
+        if (held == QMetaType::fromType<sys::Currency>())
+            return QVariant(moneyStored(stored<sys::Currency>(value)));
         if (held == QMetaType::fromType<double>())
-            return QVariant(sys::Currency::fromDouble(stored<double>(value)).toDouble());
+            return QVariant(moneyStored(stored<double>(value)));
     }
     if (type == FieldType::Date && held == QMetaType::fromType<QDate>())
         return stored<QDate>(value).isValid() ? value : QVariant();
@@ -327,9 +337,7 @@ QVariant convertValue(const QVariant& value, FieldType type, int size, const QSt
                 refuse(fieldName, value);
             }
         }
-        // A money column holds whole ten-thousandths: an amount computed in
-        // doubles is written as the Currency it reads back as.
-        return sys::Currency::fromDouble(toDouble(value, fieldName)).toDouble();
+        return moneyStored(toDouble(value, fieldName));
     case FieldType::Boolean:
         return toBoolean(value, fieldName);
     case FieldType::Date:
@@ -499,19 +507,37 @@ void Field::setAsString(const QString& value)
     setValue(value);
 }
 
+// The typed setters store a value of the field's own kind at once: the
+// calculations write thousands per row, and the general conversion gives the
+// same for them.
 void Field::setAsInteger(qint64 value)
 {
-    setValue(value);
+    const bool fitsInt
+        = value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+    if ((def_.type == FieldType::Integer || def_.type == FieldType::AutoInc) && fitsInt)
+        dataset_->setFieldValue(*this, QVariant(int(value)));
+    else if (def_.type == FieldType::LargeInt)
+        dataset_->setFieldValue(*this, QVariant(value));
+    else
+        setValue(value);
 }
 
 void Field::setAsFloat(double value)
 {
-    setValue(value);
+    if (def_.type == FieldType::Float)
+        dataset_->setFieldValue(*this, QVariant(value));
+    else if (def_.type == FieldType::Money)
+        dataset_->setFieldValue(*this, QVariant(moneyStored(value)));
+    else
+        setValue(value);
 }
 
 void Field::setAsCurrency(sys::Currency value)
 {
-    setValue(QVariant::fromValue(value));
+    if (def_.type == FieldType::Money)
+        dataset_->setFieldValue(*this, QVariant(moneyStored(value)));
+    else
+        setValue(QVariant::fromValue(value));
 }
 
 void Field::setAsDate(const QDate& value)

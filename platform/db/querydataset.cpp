@@ -415,7 +415,7 @@ void QueryDataset::doOpen()
         if (const Session::KeptRead* kept = session()->keptRows(readKey)) {
             statement.reset();
             opened_ = kept->versions;
-            setDataFieldDefs(kept->read.defs);
+            setDataFieldDefs(*kept->read.defs);
             rows_.refilter(rowFilter());
             for (const std::vector<QVariant>& values : kept->read.rows) {
                 auto row = std::make_shared<Row>();
@@ -439,7 +439,7 @@ void QueryDataset::doOpen()
     if (!fetching_) {
         statement.reset();
         if (opened_.transaction != 0)
-            session()->keepRows(readKey, {defs, {}}, opened_);
+            session()->keepRows(readKey, {columns_, {}}, opened_);
         return;
     }
     auto row = std::make_shared<Row>();
@@ -454,7 +454,7 @@ void QueryDataset::doOpen()
     // Only a result read whole is kept, and only where it can stand.
     if (fetchMore(packetSize_) || opened_.transaction == 0)
         return;
-    Session::RowsRead read{defs, {}};
+    Session::RowsRead read{columns_, {}};
     read.rows.reserve(rows_.all().size());
     for (const RowPtr& stored : rows_.all())
         read.rows.push_back(stored->values);

@@ -42,6 +42,10 @@ struct BoundValue {
     qint64 integer = 0;
     double number = 0;
     QString text;
+    // A date's or time's text, written here rather than made a QString: the
+    // calculations bind and key thousands of them.
+    char stamp[32];
+    qsizetype stampSize = 0;
     QByteArray blob;
 
     static BoundValue ofInteger(qint64 value)
@@ -65,6 +69,16 @@ struct BoundValue {
         bound.text = std::move(value);
         return bound;
     }
+    // A valid date, time or date-time by what `put` writes for it.
+    template <typename T> static BoundValue ofStamp(const T& value, char* (*put)(char*, const T&))
+    {
+        if (!value.isValid())
+            return ofText(QString());
+        BoundValue bound;
+        bound.kind = engine::ValueKind::Text;
+        bound.stampSize = put(bound.stamp, value) - bound.stamp;
+        return bound;
+    }
     static BoundValue ofBlob(QByteArray value)
     {
         BoundValue bound;
@@ -80,6 +94,15 @@ BoundValue boundForm(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return {};
+    // The commonest keys first, read in place.
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return BoundValue::ofInteger(*static_cast<const int*>(value.constData()));
+    case QMetaType::LongLong:
+        return BoundValue::ofInteger(*static_cast<const qint64*>(value.constData()));
+    default:
+        break;
+    }
     if (expr::isIntegral(value))
         return BoundValue::ofInteger(value.toLongLong());
     switch (value.typeId()) {
@@ -88,18 +111,13 @@ BoundValue boundForm(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float:
         return BoundValue::ofFloat(value.toDouble());
-    case QMetaType::QDate: {
-        const QDate date = value.toDate();
-        return BoundValue::ofText(date.isValid() ? storedDate(date) : QString());
-    }
-    case QMetaType::QTime: {
-        const QTime time = value.toTime();
-        return BoundValue::ofText(time.isValid() ? storedTime(time) : QString());
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime moment = value.toDateTime();
-        return BoundValue::ofText(moment.isValid() ? storedDateTime(moment) : QString());
-    }
+    case QMetaType::QDate:
+        return BoundValue::ofStamp(*static_cast<const QDate*>(value.constData()), putStoredDate);
+    case QMetaType::QTime:
+        return BoundValue::ofStamp(*static_cast<const QTime*>(value.constData()), putStoredTime);
+    case QMetaType::QDateTime:
+        return BoundValue::ofStamp(
+            *static_cast<const QDateTime*>(value.constData()), putStoredDateTime);
     case QMetaType::QByteArray:
         return BoundValue::ofBlob(value.toByteArray());
     case QMetaType::QString:
@@ -340,6 +358,7 @@ void Session::loadTables()
 {
     tables_.clear();
     resolved_.clear();
+    literalsResolved_.clear();
     described_.clear();
     engine::Connection& db = connection();
     for (const Folder& folder : folders_) {
@@ -475,19 +494,28 @@ QString Session::resolveSql(const QString& sql, const QString& folder)
 {
     // The text depends only on the tables loaded, and the same statements are
     // resolved again and again by the calculations.
+    if (!tablesLoaded_)
+        return resolveSqlText(sql, folder);
+    const bool literal = !sql.data_ptr().isMutable();
+    if (literal) {
+        const auto hit = literalsResolved_.constFind(sql.constData());
+        if (hit != literalsResolved_.cend() && hit->sql == sql && hit->folder == folder)
+            return hit->resolved;
+    }
     const QString key = folder + QChar(0) + sql;
-    if (tablesLoaded_) {
-        if (const auto it = resolved_.constFind(key); it != resolved_.constEnd())
-            return *it;
-    }
-    QString out = resolveSqlText(sql, folder);
-    if (tablesLoaded_) {
+    auto it = resolved_.constFind(key);
+    if (it == resolved_.constEnd()) {
         constexpr qsizetype Bound = 4096;
-        if (resolved_.size() >= Bound)
+        if (resolved_.size() >= Bound) {
             resolved_.clear();
-        resolved_.insert(key, out);
+            literalsResolved_.clear();
+        }
+        it = resolved_.insert(key, resolveSqlText(sql, folder));
     }
-    return out;
+    if (literal)
+        literalsResolved_.insert(
+            sql.constData(), {QString(sql.constData(), sql.size()), folder, *it});
+    return *it;
 }
 
 QString Session::resolveSqlText(const QString& sql, const QString& folder)
@@ -612,15 +640,20 @@ void Session::giveBackStatement(std::unique_ptr<engine::Statement> statement)
     idleStatements_.emplace(sql, std::move(statement));
 }
 
-engine::Statement& Session::cachedStatement(const QString& sql)
+Session::Prepared& Session::prepared(const QString& sql)
 {
     auto it = statements_.find(sql);
     if (it == statements_.end())
-        it = statements_.insert(sql, std::shared_ptr<engine::Statement>(connection().prepare(sql)));
-    engine::Statement& statement = **it;
-    statement.reset();
-    statement.clearBindings();
-    return statement;
+        it = statements_.insert(
+            sql, {std::shared_ptr<engine::Statement>(connection().prepare(sql)), nullptr});
+    it->statement->reset();
+    it->statement->clearBindings();
+    return *it;
+}
+
+engine::Statement& Session::cachedStatement(const QString& sql)
+{
+    return *prepared(sql).statement;
 }
 
 namespace {
@@ -757,7 +790,7 @@ const Session::KeptRead* Session::keptRows(const QString& key)
 {
     if (key.isEmpty() || !readsUnchanged())
         return nullptr;
-    const auto it = rowsRead_.find(key);
+    const auto it = rowsRead_.find(ReadKeyText{key});
     if (it == rowsRead_.end())
         return nullptr;
     if (!unchangedSince(it->versions)) {
@@ -775,7 +808,7 @@ void Session::keepRows(const QString& key, RowsRead rows, ReadVersions versions)
     constexpr qsizetype Bound = 1024;
     if (rowsRead_.size() >= Bound)
         rowsRead_.clear();
-    rowsRead_.insert(key, {std::move(rows), std::move(versions)});
+    rowsRead_.emplace(ReadKeyText{key}, KeptRead{std::move(rows), std::move(versions)});
 }
 
 QString Session::readKey(const QString& sql, const QVariantList& values)
@@ -810,7 +843,10 @@ QString Session::readKey(const QString& sql, const QVariantList& values)
         }
         case engine::ValueKind::Text:
             key += QLatin1Char('T');
-            key += bound.text;
+            if (bound.stampSize > 0)
+                key += QLatin1StringView(bound.stamp, bound.stampSize);
+            else
+                key += bound.text;
             break;
         case engine::ValueKind::Blob:
             key += QLatin1Char('B');
@@ -827,13 +863,17 @@ std::vector<std::vector<QVariant>> Session::selectRows(
     const QString key = readKey(sql, values);
     if (const KeptRead* kept = keptRows(key))
         return kept->read.rows;
-    engine::Statement& statement = cachedStatement(sql);
+    Prepared& entry = prepared(sql);
+    engine::Statement& statement = *entry.statement;
+    if (!entry.columns)
+        entry.columns
+            = std::make_shared<const std::vector<FieldDef>>(resultColumns(statement, false));
     for (int i = 0; i < values.size(); ++i)
         bindValue(statement, i + 1, values[i]);
-    RowsRead read{resultColumns(statement, false), {}};
+    RowsRead read{entry.columns, {}};
     try {
         while (statement.step())
-            read.rows.push_back(readRow(statement, read.defs));
+            read.rows.push_back(readRow(statement, *read.defs));
     } catch (...) {
         statement.reset();
         throw;
@@ -843,6 +883,30 @@ std::vector<std::vector<QVariant>> Session::selectRows(
     if (ReadVersions versions = readVersions(statement); versions.transaction != 0)
         keepRows(key, read, std::move(versions));
     return std::move(read.rows);
+}
+
+namespace {
+
+// How much of a kept read's key, from its end, the hash reads and the
+// comparison reads first.
+constexpr qsizetype KeyTail = 48;
+
+} // namespace
+
+bool Session::ReadKeyText::operator==(const ReadKeyText& other) const
+{
+    const QStringView a(text);
+    const QStringView b(other.text);
+    if (a.size() != b.size())
+        return false;
+    const qsizetype tail = std::min(KeyTail, a.size());
+    return a.last(tail) == b.last(tail) && a.first(a.size() - tail) == b.first(b.size() - tail);
+}
+
+size_t qHash(const Session::ReadKeyText& key, size_t seed) noexcept
+{
+    const QStringView text(key.text);
+    return qHashMulti(seed, text.size(), text.last(std::min(KeyTail, text.size())));
 }
 
 void bindValue(engine::Statement& statement, int index, const QVariant& value)
@@ -859,7 +923,10 @@ void bindValue(engine::Statement& statement, int index, const QVariant& value)
         statement.bindFloat(index, bound.number);
         return;
     case engine::ValueKind::Text:
-        statement.bindText(index, bound.text);
+        if (bound.stampSize > 0)
+            statement.bindTextUtf8(index, QByteArrayView(bound.stamp, bound.stampSize));
+        else
+            statement.bindText(index, bound.text);
         return;
     case engine::ValueKind::Blob:
         statement.bindBlob(index, bound.blob);

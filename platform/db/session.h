@@ -165,7 +165,8 @@ public:
 
     // What a read-only statement gave: its columns and rows.
     struct RowsRead {
-        std::vector<FieldDef> defs;
+        // Shared with the statement's or query's own: a wide row has hundreds.
+        std::shared_ptr<const std::vector<FieldDef>> defs;
         std::vector<std::vector<QVariant>> rows;
     };
     // The versions of the tables a statement reads, taken now; only while
@@ -255,17 +256,43 @@ private:
     bool tablesLoaded_ = false;
     quint64 tablesLoads_ = 0;
     QHash<QString, TableDef> described_;
-    QHash<QString, std::shared_ptr<engine::Statement>> statements_;
+    // A statement with its result columns, worked out at its first read;
+    // prepared() gives it reset, with no values bound.
+    struct Prepared {
+        std::shared_ptr<engine::Statement> statement;
+        std::shared_ptr<const std::vector<FieldDef>> columns;
+    };
+    Prepared& prepared(const QString& sql);
+    QHash<QString, Prepared> statements_;
     std::unordered_multimap<QString, std::unique_ptr<engine::Statement>> idleStatements_;
     // Folder and SQL text -> resolveSql's result, while the tables are loaded.
     QHash<QString, QString> resolved_;
+    // The same for texts that are literals, by where the text lies: the
+    // calculations resolve the same few literals thousands of times, and a
+    // key of the folder and the whole text costs a copy and a hash of it each
+    // time. The text is compared with a copy kept, as a view of a buffer
+    // (QString::fromRawData) keeps its place while the buffer changes.
+    struct LiteralResolved {
+        QString sql;
+        QString folder;
+        QString resolved;
+    };
+    QHash<const void*, LiteralResolved> literalsResolved_;
     // Whether reads may be kept now: the switch allows it and the outermost
     // transaction still holds its lock, which the session's own count cannot
     // tell after the engine rolled it back by itself.
     bool readsMayBeKept() const;
     // Whether kept reads still hold; drops them when not.
     bool readsUnchanged();
-    QHash<QString, KeptRead> rowsRead_;
+    // Keys of kept reads begin with long statement texts that many keys
+    // share; the values that tell them apart come last, so the hash reads
+    // the length and the end only, and keys compare from the end.
+    struct ReadKeyText {
+        QString text;
+        bool operator==(const ReadKeyText& other) const;
+    };
+    friend size_t qHash(const ReadKeyText& key, size_t seed) noexcept;
+    QHash<ReadKeyText, KeptRead> rowsRead_;
     quint64 rowsReadTransaction_ = 0;
     std::vector<Dataset*> datasets_;
     int busyTimeout_ = 5000;

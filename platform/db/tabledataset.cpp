@@ -93,6 +93,8 @@ struct OpenSetup {
     QString from;
     QString columns;
     QString versionSql;
+    // The select of one row by its key.
+    QString rowSql;
     int autoIncSlot = -1;
 
     // The order of an index name or index fields.
@@ -130,6 +132,7 @@ struct TableCursor {
     std::vector<FieldDef> defs;
     QString from;
     QString columns;
+    QString rowSql;
     std::vector<OrderPart> order;
     QString orderBy;
     QString where;
@@ -139,6 +142,10 @@ struct TableCursor {
     bool idOrder = false;
 
     std::vector<qint64> keys;
+    // Keys in row id order stay ascending as long as no row is put between
+    // others out of order: a row is then found by bisection, without the
+    // positions below (a wide table's keys would be hashed at every open).
+    bool keysAscending = false;
     QHash<qint64, int> positions;
     bool positionsValid = false;
 
@@ -161,6 +168,20 @@ struct TableCursor {
         std::vector<size_t> bound;
     };
     std::vector<Update> updates;
+    // The select of one row by its key (rowSql), once used.
+    engine::Statement* row = nullptr;
+    // Searches by the fields, options and which values are null they were
+    // made for: a calculation searches the same way again and again, and a
+    // wide table's statement text costs more to build and find than to run.
+    // They hold the conditions of the keys read, so go when those are read.
+    struct Search {
+        std::vector<Field*> fields;
+        std::vector<bool> nulls;
+        LocateOptions options;
+        QString sql;
+        engine::Statement* statement = nullptr;
+    };
+    std::vector<Search> searches;
     // The engine's count of the commits other connections made to the
     // table's file, and the mark every row read carries: the count before it
     // was read. A table's rows have no cached updates, so their `original`
@@ -227,6 +248,14 @@ struct TableCursor {
             updates.erase(updates.begin());
         updates.push_back(std::move(made));
         return &updates.back();
+    }
+
+    engine::Statement& rowStatement()
+    {
+        if (!row)
+            row = &statement(rowSql);
+        row->reset();
+        return *row;
     }
 
     int windowEnd() const { return windowStart + int(window.size()); }
@@ -473,6 +502,8 @@ void TableDataset::doOpen()
         }
         setup->from = setup->ref.qualified();
         setup->columns = columns.join(QStringLiteral(", "));
+        setup->rowSql
+            = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(setup->columns, setup->from);
         setup->versionSql
             = QStringLiteral("PRAGMA \"%1\".data_version")
                   .arg(QString(setup->ref.schema).replace(u'"', QStringLiteral("\"\"")));
@@ -489,6 +520,7 @@ void TableDataset::doOpen()
     cursor->autoIncSlot = setup.autoIncSlot;
     cursor->from = setup.from;
     cursor->columns = setup.columns;
+    cursor->rowSql = setup.rowSql;
     cursor->versionSql = setup.versionSql;
     setDataFieldDefs(cursor->defs);
     cursor->session = session();
@@ -529,8 +561,7 @@ bool TableDataset::doRefreshRow(int row)
     if (!cursor_ || row < 0 || row >= int(cursor_->keys.size()))
         return false;
     TableCursor& c = *cursor_;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(c.columns, c.from);
-    engine::Statement& statement = c.statement(sql);
+    engine::Statement& statement = c.rowStatement();
     RowPtr fresh;
     try {
         statement.bindInteger(1, c.keys[size_t(row)]);
@@ -541,7 +572,7 @@ bool TableDataset::doRefreshRow(int row)
         statement.reset();
     } catch (const DatabaseError& error) {
         statement.reset();
-        throw error.withContext(ref_.name, sql);
+        throw error.withContext(ref_.name, c.rowSql);
     }
     if (!fresh)
         return false;
@@ -763,6 +794,7 @@ void TableDataset::buildKeys()
     c.masterKnown = true;
     c.keys.clear();
     c.found.clear();
+    c.searches.clear();
     c.dropWindow();
     c.windowStart = 0;
     c.positionsValid = false;
@@ -770,6 +802,8 @@ void TableDataset::buildKeys()
     // In key order the keys are read through the smallest index and sorted
     // here, which spares reading every row of the table.
     c.idOrder = c.orderBy == QLatin1String("rowid");
+    // Then read in that order, or sorted after.
+    c.keysAscending = c.idOrder;
     const bool sortKeys = !rowFilter && c.idOrder;
     const QString conditions = c.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.where;
     const QString order = sortKeys ? QString() : QStringLiteral(" ORDER BY ") + c.orderBy;
@@ -1005,6 +1039,10 @@ int TableDataset::doFindRow(qint64 id)
         const auto it = std::find(c.keys.begin(), c.keys.end(), id);
         return it == c.keys.end() ? -1 : int(it - c.keys.begin());
     }
+    if (c.keysAscending) {
+        const auto it = std::lower_bound(c.keys.begin(), c.keys.end(), id);
+        return it == c.keys.end() || *it != id ? -1 : int(it - c.keys.begin());
+    }
     if (!c.positionsValid) {
         c.positions.clear();
         c.positions.reserve(qsizetype(c.keys.size()));
@@ -1038,8 +1076,8 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
                 checked.emplace(*session());
             const qint64 version = checkable ? c.dataVersion() : 0;
             if (checkable && version != *readVersion) {
-                sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(c.columns, c.from);
-                engine::Statement& select = c.statement(sql);
+                sql = c.rowSql;
+                engine::Statement& select = c.rowStatement();
                 select.bindInteger(1, row.id);
                 const RowPtr stored = select.step() ? c.readRow(select) : nullptr;
                 select.reset();
@@ -1122,6 +1160,8 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
             c.positions.insert(id, at);
         else
             c.positionsValid = false;
+        c.keysAscending = c.keysAscending && (at == 0 || c.keys[size_t(at - 1)] < id)
+            && (at == int(c.keys.size()) || id < c.keys[size_t(at)]);
         c.keys.insert(c.keys.begin() + at, id);
         c.found.clear();
         if (at == c.windowEnd() && int(c.window.size()) >= cacheLimit_)
@@ -1215,40 +1255,60 @@ int TableDataset::doLocate(
     }
     const bool ci = options.testFlag(LocateOption::CaseInsensitive);
     const bool partial = options.testFlag(LocateOption::PartialKey);
-    QStringList terms;
     std::vector<QVariant> binds = c.binds;
-    if (!c.where.isEmpty())
-        terms << c.where;
+    std::vector<bool> nulls;
     for (size_t i = 0; i < fields.size(); ++i) {
         const Field* field = fields[i];
         if (field->kind() != FieldKind::Data)
             return -2;
-        const QString column = quoteIdentifier(field->name());
         const QVariant& value = values[qsizetype(i)];
-        if (isNullValue(value)) {
-            terms << column + QStringLiteral(" IS NULL");
+        nulls.push_back(isNullValue(value));
+        if (nulls.back())
             continue;
-        }
         if (isTextType(field->type())) {
             const QString text = value.toString();
-            const QString collate = ci ? QStringLiteral(" COLLATE PL_NOCASE") : QString();
-            if (partial) {
-                terms << QStringLiteral("substr(%1, 1, ?) = ?%2").arg(column, collate);
+            if (partial)
                 binds.push_back(qsizetype(text.toUcs4().size()));
-                binds.push_back(text);
-            } else {
-                terms << QStringLiteral("%1 = ?%2")
-                             .arg(column, ci ? collate : QStringLiteral(" COLLATE PL"));
-                binds.push_back(text);
-            }
+            binds.push_back(text);
             continue;
         }
-        terms << column + QStringLiteral(" = ?");
         binds.push_back(value);
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                            .arg(c.columns, c.from, terms.join(QStringLiteral(" AND ")), c.orderBy);
-    engine::Statement& statement = c.statement(sql);
+    auto search = std::find_if(c.searches.begin(), c.searches.end(), [&](const auto& known) {
+        return known.options == options && known.fields == fields && known.nulls == nulls;
+    });
+    if (search == c.searches.end()) {
+        QStringList terms;
+        if (!c.where.isEmpty())
+            terms << c.where;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const Field* field = fields[i];
+            const QString column = quoteIdentifier(field->name());
+            if (nulls[i]) {
+                terms << column + QStringLiteral(" IS NULL");
+            } else if (isTextType(field->type())) {
+                const QString collate = ci ? QStringLiteral(" COLLATE PL_NOCASE") : QString();
+                if (partial)
+                    terms << QStringLiteral("substr(%1, 1, ?) = ?%2").arg(column, collate);
+                else
+                    terms << QStringLiteral("%1 = ?%2")
+                                 .arg(column, ci ? collate : QStringLiteral(" COLLATE PL"));
+            } else {
+                terms << column + QStringLiteral(" = ?");
+            }
+        }
+        if (c.searches.size() >= 16)
+            c.searches.erase(c.searches.begin());
+        TableCursor::Search made{fields, nulls, options, {}, nullptr};
+        made.sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+                       .arg(c.columns, c.from, terms.join(QStringLiteral(" AND ")), c.orderBy);
+        made.statement = &c.statement(made.sql);
+        c.searches.push_back(std::move(made));
+        search = c.searches.end() - 1;
+    }
+    const QString& sql = search->sql;
+    engine::Statement& statement = *search->statement;
+    statement.reset();
     qint64 found = 0;
     bool any = false;
     RowPtr located;

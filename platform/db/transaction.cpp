@@ -10,6 +10,15 @@ QString savepoint(int depth)
     return QStringLiteral("tx%1").arg(depth);
 }
 
+// Begins or releases a savepoint: a calculation does both for every row it
+// saves, so their statements are prepared once and kept by the session.
+void runKept(Session& session, const QString& sql)
+{
+    engine::Statement& statement = session.cachedStatement(sql);
+    statement.step();
+    statement.reset();
+}
+
 } // namespace
 
 Transaction::Transaction(Session& session)
@@ -25,7 +34,7 @@ Transaction::Transaction(Session& session)
     } else {
         if (!connection.inTransaction())
             session_.lockHeld_ = false;
-        connection.exec(QStringLiteral("SAVEPOINT ") + savepoint(depth_));
+        runKept(session_, QStringLiteral("SAVEPOINT ") + savepoint(depth_));
     }
     ++session_.transactionDepth_;
 }
@@ -49,7 +58,7 @@ void Transaction::commit()
     if (depth_ == 0)
         connection.exec(QStringLiteral("COMMIT"));
     else
-        connection.exec(QStringLiteral("RELEASE ") + savepoint(depth_));
+        runKept(session_, QStringLiteral("RELEASE ") + savepoint(depth_));
     open_ = false;
     session_.transactionDepth_ = depth_;
     if (changedReads())

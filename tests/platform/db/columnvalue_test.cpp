@@ -1,5 +1,7 @@
 #include <QDate>
+#include <QSet>
 #include <functional>
+#include <iterator>
 
 #include "platform/db/columnvalue.h"
 #include "tests/platform/db/dbfixture.h"
@@ -145,6 +147,47 @@ TEST_F(ColumnValueTest, ACellReadsTheSameWhateverTheValueItReplaces)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A value is bound in its stored form: a date, time or date-time as its
+// text (an invalid one as empty text), a logical value as 0 or 1; and the key
+// of a kept read tells every one of them from the others.
+TEST_F(ColumnValueTest, ValuesBindInTheirStoredFormAndKeyApart)
+{
+    const auto statement
+        = session->connection().prepare(QStringLiteral("SELECT CAST(?1 AS TEXT), typeof(?1)"));
+    const struct {
+        QVariant value;
+        const char* text;
+        const char* type;
+    } cases[] = {
+        {QDate(2019, 3, 1), "2019-03-01", "text"},
+        {QDate(2019, 3, 2), "2019-03-02", "text"},
+        {QDate(), "", "text"},
+        {QTime(7, 5, 3, 9), "07:05:03.009", "text"},
+        {QDateTime(QDate(2019, 12, 31), QTime(23, 59)), "2019-12-31 23:59:00.000", "text"},
+        {7, "7", "integer"},
+        {qint64(1) << 40, "1099511627776", "integer"},
+        {2.5, "2.5", "real"},
+        {true, "1", "integer"},
+        {QStringLiteral("2019-03-03"), "2019-03-03", "text"},
+        {QVariant(), nullptr, "null"},
+    };
+    QSet<QString> keys;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        statement->reset();
+        db::bindValue(*statement, 1, c.value);
+        ASSERT_TRUE(statement->step());
+        EXPECT_EQ(statement->columnText(0), QString::fromUtf8(c.text));
+        EXPECT_EQ(statement->columnText(1), QString::fromUtf8(c.type));
+        keys.insert(db::Session::readKey(QStringLiteral("SELECT ?"), {c.value}));
+    }
+    EXPECT_EQ(keys.size(), qsizetype(std::size(cases)));
 }
 
 } // namespace

@@ -1,3 +1,7 @@
+#include <climits>
+#include <functional>
+#include <limits>
+
 #include "tests/platform/db/dbfixture.h"
 
 using namespace dbtest;
@@ -118,6 +122,65 @@ TEST(MoneyField, StoresAnAmountAsTheDoubleItRoundsTo)
         const double expected = sys::Currency::fromDouble(amount.toDouble()).toDouble();
         EXPECT_EQ(kwota.value().toDouble(), expected) << raw;
         EXPECT_EQ(kwota.asCurrency(), sys::Currency::fromDouble(expected)) << raw;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What a set left in a field: the value to the bit, or why it was refused.
+struct Outcome {
+    QByteArray type;
+    QByteArray bits;
+    QString refused;
+    bool operator==(const Outcome&) const = default;
+};
+
+Outcome setting(db::Field& field, const std::function<void(db::Field&)>& set)
+{
+    field.clear();
+    try {
+        set(field);
+    } catch (const sys::Error& error) {
+        return {{}, {}, error.message()};
+    }
+    const QVariant value = field.value();
+    return {value.metaType().name(),
+        QByteArray(static_cast<const char*>(value.constData()), value.metaType().sizeOf()), {}};
+}
+
+// The typed setters store a value as setting it as a variant does, to the
+// bit, and refuse what that refuses.
+TEST(TypedSetters, StoreWhatSettingTheVariantStores)
+{
+    db::MemoryDataset d;
+    using db::FieldType;
+    for (const auto& [name, type] : {std::pair{"I", FieldType::Integer}, {"S", FieldType::SmallInt},
+             {"L", FieldType::LargeInt}, {"F", FieldType::Float}, {"M", FieldType::Money}})
+        d.addField(db::FieldDef::data(name, type));
+    d.open();
+    d.append();
+    const qint64 integers[] = {0, 7, -40000, qint64(INT_MAX) + 1, qint64(INT_MIN) - 1,
+        qint64(1) << 52, std::numeric_limits<qint64>::max()};
+    const double floats[] = {0.1 + 0.2, -0.0, 10.005, 1e15 + 0.5, 9.3e18, 1e300};
+    const qint64 raws[] = {1, -12345678, (qint64(1) << 51) + 3, qint64(1) << 62};
+    for (int f = 0; f < d.fieldCount(); ++f) {
+        db::Field& field = d.field(f);
+        for (const qint64 value : integers)
+            EXPECT_EQ(setting(field, [&](db::Field& x) { x.setAsInteger(value); }),
+                setting(field, [&](db::Field& x) { x.setValue(value); }))
+                << field.name().toStdString() << ' ' << value;
+        for (const double value : floats)
+            EXPECT_EQ(setting(field, [&](db::Field& x) { x.setAsFloat(value); }),
+                setting(field, [&](db::Field& x) { x.setValue(value); }))
+                << field.name().toStdString() << ' ' << value;
+        for (const qint64 raw : raws) {
+            const sys::Currency amount = sys::Currency::fromRaw(raw);
+            EXPECT_EQ(setting(field, [&](db::Field& x) { x.setAsCurrency(amount); }),
+                setting(field, [&](db::Field& x) { x.setValue(QVariant::fromValue(amount)); }))
+                << field.name().toStdString() << ' ' << raw;
+        }
     }
 }
 

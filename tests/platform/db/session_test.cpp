@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
+#include <iterator>
+#include <string_view>
 
 #include "platform/db/datasource.h"
 #include "platform/db/journalmode.h"
@@ -40,6 +42,22 @@ TEST_F(SessionTest, TableNamesResolveWhateverTheirSpelling)
         EXPECT_EQ(session->scalar(c.sql).toInt(), c.count) << c.sql.toStdString();
     EXPECT_EQ(session->resolveSql("select 'f0003Y&D.db' as x"), "select 'f0003Y&D.db' as x");
     EXPECT_THROW(session->scalar("select * from \"f0099Y&D\""), DatabaseError);
+}
+
+// A text is resolved as it reads at the time, also where a view of a buffer
+// keeps its place while the buffer comes to name another table.
+TEST_F(SessionTest, ATextViewedInABufferResolvesAsItReadsNow)
+{
+    char16_t text[] = u"select count(*) from \"f0003Y&D\"";
+    const qsizetype size = qsizetype(std::size(text)) - 1;
+    const QString view = QString::fromRawData(reinterpret_cast<const QChar*>(text), size);
+    const QString persons = session->resolveSql(view, folder);
+    EXPECT_EQ(session->scalar(persons).toInt(), 6);
+    text[std::u16string_view(text).find(u"3Y")] = u'9';
+    const QString other = session->resolveSql(view, folder);
+    EXPECT_TRUE(other.contains(QLatin1String("f0009Y&D"))) << other.toStdString();
+    EXPECT_EQ(session->scalar(other).toInt(), 0);
+    EXPECT_EQ(session->resolveSql(view, folder), other);
 }
 
 TEST_F(SessionTest, TwoSessionsSeeEachOthersCommittedRowsAfterRefresh)
@@ -441,6 +459,26 @@ TEST_F(SessionTest, ReadsAreKeptOnlyWhereTheSwitchAllows)
     EXPECT_EQ(session->keptRows(db::Session::readKey(sql, {1})) != nullptr, keeps);
     q.open();
     EXPECT_EQ(q.unchangedSinceOpen(), keeps);
+}
+
+// Reads kept in a transaction are told apart by the whole of their text:
+// statements alike but for their start, with the same values, each give
+// their own rows.
+TEST_F(SessionTest, KeptReadsAreToldApartByTheirWholeText)
+{
+    db::Transaction transaction(*session);
+    for (const char* prefix : {"a", "b", "a"}) {
+        const QString sql = session->resolveSql(
+            QStringLiteral("SELECT '%1' || Nazwisko FROM \"f0003Y&D\" WHERE Dzial = ? ORDER BY "
+                           "Nazwisko, Id")
+                .arg(QLatin1String(prefix)),
+            folder);
+        const auto rows = session->selectRows(sql, {2});
+        ASSERT_EQ(rows.size(), 3u);
+        for (const std::vector<QVariant>& row : rows)
+            EXPECT_TRUE(row[0].toString().startsWith(QLatin1String(prefix)))
+                << row[0].toString().toStdString();
+    }
 }
 
 TEST_F(SessionTest, InactiveSessionClosesItsDatasetsAndHoldsNoFile)

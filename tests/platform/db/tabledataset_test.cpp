@@ -1,6 +1,8 @@
 #include <QSignalSpy>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/db/datasource.h"
@@ -437,6 +439,110 @@ TEST_F(TableTest, ALargeTableIsSearchedAsItStandsAfterEveryChange)
     EXPECT_EQ(rows->lookup("Pracownik", {9}, "Wyplata").toDouble(), 90);
     exec("DELETE FROM \"f0001Y&D\"");
     EXPECT_FALSE(rows->lookup("Pracownik", {9}, "Wyplata").isValid());
+}
+
+// A larger table searched the same way again finds what the key and the
+// rows it shows say: a null key as null, without the range it had all rows.
+TEST_F(TableTest, ALargeTableSearchedAgainFollowsTheKeyAndTheRange)
+{
+    auto rows = table("f0001Y&D", "idxRokMiesiac");
+    rows->open();
+    db::Transaction transaction(*session);
+    for (int i = 1; i <= 200; ++i) {
+        rows->append();
+        rows->fieldByName("Pracownik").setAsInteger(i % 10);
+        rows->fieldByName("Rok").setAsInteger(2000 + i / 10);
+        if (i % 2 == 0)
+            rows->fieldByName("Wyplata").setAsFloat(i);
+        rows->post();
+    }
+    auto year = [&](int pracownik, const QVariant& wyplata) {
+        return rows->locate("Pracownik;Wyplata", {pracownik, wyplata})
+            ? rows->fieldByName("Rok").asInteger()
+            : -1;
+    };
+    const struct {
+        int pracownik;
+        QVariant wyplata;
+        int inAll;
+        int from2005;
+    } cases[] = {
+        {3, QVariant(), 2000, 2005},
+        {4, 24.0, 2002, -1},
+        {3, 13.0, -1, -1},
+        {4, QVariant(), -1, -1},
+        {4, 64.0, 2006, 2006},
+    };
+    rows->setRange({2005}, {2020});
+    for (const auto& c : cases)
+        EXPECT_EQ(year(c.pracownik, c.wyplata), c.from2005)
+            << c.pracownik << ' ' << c.wyplata.toDouble();
+    rows->cancelRange();
+    for (const auto& c : cases)
+        EXPECT_EQ(year(c.pracownik, c.wyplata), c.inAll)
+            << c.pracownik << ' ' << c.wyplata.toDouble();
+}
+
+// A larger table's rows are found by their bookmarks wherever the dataset
+// put them: appended after the others, or inserted between them.
+TEST_F(TableTest, ALargeTableFindsItsRowsWhereverTheyWerePut)
+{
+    auto rows = table("f0001Y&D");
+    rows->open();
+    db::Transaction transaction(*session);
+    std::vector<db::Bookmark> marks;
+    auto add = [&](int pracownik, bool between) {
+        if (between)
+            rows->insert();
+        else
+            rows->append();
+        rows->fieldByName("Pracownik").setAsInteger(pracownik);
+        rows->post();
+        marks.push_back(rows->bookmark());
+    };
+    for (int i = 0; i < 100; ++i)
+        add(i, false);
+    rows->setRecNo(50);
+    add(1000, true);
+    add(1001, false);
+    rows->first();
+    add(1002, true);
+    const struct {
+        size_t mark;
+        int pracownik;
+        int row;
+    } cases[] = {{0, 0, 1}, {48, 48, 49}, {49, 49, 51}, {99, 99, 101}, {100, 1000, 50},
+        {101, 1001, 102}, {102, 1002, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(rows->rowOf(marks[c.mark]), c.row) << c.pracownik;
+        rows->gotoBookmark(marks[c.mark]);
+        EXPECT_EQ(rows->fieldByName("Pracownik").asInteger(), c.pracownik);
+        EXPECT_TRUE(rows->locate("Pracownik", c.pracownik));
+        EXPECT_EQ(rows->currentRow(), c.row) << c.pracownik;
+    }
+}
+
+// A list of field names is taken for what it says, however it was made:
+// built at run time, or viewed in a buffer that comes to name others.
+TEST_F(TableTest, FieldListsAreTakenForWhatTheySay)
+{
+    auto t = table("f0003Y&D");
+    t->open();
+    const QVariant key = QStringLiteral("Nowak");
+    for (const char* column : {"Dzial", "ImiePierwsze", "Dzial"}) {
+        const QVariantList both
+            = t->lookup("Nazwisko", {key}, QStringLiteral("Nazwisko;") + QLatin1String(column))
+                  .toList();
+        ASSERT_EQ(both.size(), 2);
+        EXPECT_EQ(both[0], key);
+        EXPECT_EQ(both[1], t->lookup("Nazwisko", {key}, QLatin1String(column))) << column;
+    }
+    char16_t text[] = u"Nazwisko;Dzial";
+    const QString view = QString::fromRawData(
+        reinterpret_cast<const QChar*>(text), qsizetype(std::size(text)) - 1);
+    EXPECT_EQ(t->lookup("Nazwisko", {key}, view).toList().value(0), key);
+    std::u16string_view(u"Dzial;Nazwisko").copy(text, std::size(text) - 1);
+    EXPECT_EQ(t->lookup("Nazwisko", {key}, view).toList().value(1), key);
 }
 
 TEST_F(TableTest, FindKeyFindNearestAndRange)
