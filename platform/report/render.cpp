@@ -50,6 +50,7 @@ public:
         basePen_ = p_.pen();
         font_ = nullptr;
         textPen_ = false;
+        textClip_ = false;
         for (const Item& item : page.items)
             paint(item);
         p_.restore();
@@ -105,8 +106,20 @@ private:
         textPen_ = false;
     }
 
+    // A clipped text's clip stays set for a clipped text that follows, which
+    // replaces it; anything else is drawn unclipped.
+    void endTextClip()
+    {
+        if (textClip_) {
+            p_.setClipping(false);
+            textClip_ = false;
+        }
+    }
+
     void paint(const Item& item)
     {
+        if (item.kind != ItemKind::Text)
+            endTextClip();
         switch (item.kind) {
         case ItemKind::Text:
             paintText(item);
@@ -154,12 +167,17 @@ private:
         // each only when it differs, instead of saving and restoring the
         // painter's whole state around every text of the page.
         const bool saved = rotated || (item.clip() && outerClip_);
+        const bool ownClip = item.clip() && !saved;
+        if (!ownClip)
+            endTextClip();
         const DeviceFont* keptFont = font_;
         const bool keptTextPen = textPen_;
         if (saved)
             p_.save();
-        if (item.clip())
+        if (item.clip()) {
             p_.setClipRect(box, saved ? Qt::IntersectClip : Qt::ReplaceClip);
+            textClip_ = ownClip;
+        }
         if (rotated) {
             const QPointF centre = box.center();
             const bool quarter = std::fabs(std::fmod(turn, 180.0) - 90.0) < 0.001;
@@ -200,8 +218,6 @@ private:
             p_.restore();
             font_ = keptFont;
             textPen_ = keptTextPen;
-        } else if (item.clip()) {
-            p_.setClipping(false);
         }
     }
 
@@ -254,11 +270,12 @@ private:
     // Held by address: a node of the table stays where it is.
     std::unordered_map<FontSpec, DeviceFont, FontSpecHash> fonts_;
     // The painter's state over the page: whether the caller clipped it, the
-    // pen the shapes set, and the font and pen the texts left.
+    // pen the shapes set, and the font, pen and clip the texts left.
     bool outerClip_ = false;
     QPen basePen_;
     const DeviceFont* font_ = nullptr;
     bool textPen_ = false;
+    bool textClip_ = false;
 };
 
 QList<int> chosenPages(const Document& document, const QList<int>& pages)

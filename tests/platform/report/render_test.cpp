@@ -227,8 +227,8 @@ Inks inksIn(const QImage& image, const QRectF& mm, double dpi)
     return inks;
 }
 
-// A clipped red text, a red text beside it, and the tab leader of an RTF
-// slice below them.
+// A clipped red text, a clipped black one below and right of it, a red text
+// beside it, and the tab leader of an RTF slice below them.
 Page stateCheckPage()
 {
     Page page;
@@ -237,6 +237,10 @@ Page stateCheckPage()
     cut.setClip(true);
     cut.setColor(Qt::red);
     page.items.append(cut);
+    Item next = Item::makeText(
+        QRectF(120, 31, 60, 7), QStringLiteral("Następny"), FontSpec{QStringLiteral("Arial"), 14});
+    next.setClip(true);
+    page.items.append(next);
     Item beside = Item::makeText(QRectF(100, 20, 80, 8), QStringLiteral("Lista płac"),
         FontSpec{QStringLiteral("Times New Roman"), 14});
     beside.setColor(Qt::red);
@@ -250,8 +254,9 @@ Page stateCheckPage()
 } // namespace
 
 // Texts set their own clip, font and colour, and none of it outlasts them:
-// what follows a clipped red text is neither cut nor red, in an image, in a
-// PDF (page after page) and under a clip of the caller's, which stays.
+// what follows a clipped red text is neither cut by its clip nor red, in an
+// image, in a PDF (page after page) and under a clip of the caller's, which
+// stays.
 TEST(Render, EachTextsClipAndColourEndWithIt)
 {
     const QRectF cutBox(20, 20, 20, 8);
@@ -263,6 +268,7 @@ TEST(Render, EachTextsClipAndColourEndWithIt)
         EXPECT_GT(inksIn(image, cutBox, dpi).red, 50);
         EXPECT_EQ(inksIn(image, pastCut, dpi).red, 0);
         EXPECT_GT(inksIn(image, besideBox, dpi).red, 50);
+        EXPECT_GT(inksIn(image, QRectF(120, 31, 60, 7), dpi).dark, 50);
         const Inks dots = inksIn(image, leaders, dpi);
         EXPECT_GT(dots.dark, 20);
         EXPECT_EQ(dots.red, 0);
