@@ -551,6 +551,10 @@ private:
     // for the whole month, with the person's other titles of the settlement
     // month reaches the minimum wage in force then.
     bool funduszPracyNalezny(long double przychodZUS);
+    // Whether the Labour Fund is due in the row's payment month on `podstawa`
+    // with the base of the employee's titles stored, `pomijany` (a row's Id)
+    // left out: FunduszPracyMiesiacaNalezny, read as the row's passes keep it.
+    bool funduszPracyMiesiaca(sys::Currency podstawa, std::optional<int> pomijany);
     // Money and number columns of the row read as złoty (null: 0), and
     // written, money to four decimals.
     long double wartosc(const char* nazwa) const;
