@@ -743,6 +743,7 @@ private:
     // history query; the reference holds until the next window is read.
     const std::vector<WierszRoku>& wierszeRoku(int tryb);
     std::unique_ptr<OstatnieOdczyty<std::pair<int, QDate>, OknoHistorii>> oknaRoku_;
+    std::unique_ptr<OstatnieOdczyty<OknoHistorii, std::vector<WierszRoku>>> wierszeRoku_;
     // KwotaEmerNarast of the employee's yearly settings: null without them.
     std::unique_ptr<OstatnieOdczyty<std::pair<int, int>, QVariant>> emeryturaNarastajaco_;
 
@@ -773,7 +774,6 @@ private:
     const std::vector<RachunekRoku>& rachunkiRoku(int pracownik);
     std::unique_ptr<OstatnieOdczyty<std::tuple<int, int, QDate>, std::vector<RachunekRoku>>>
         rachunkiRoku_;
-    std::unique_ptr<OstatnieOdczyty<OknoHistorii, std::vector<WierszRoku>>> wierszeRoku_;
     // Opens a query of the firm's folder on the condition (its second line)
     // and values given.
     void otworzNaWarunku(db::QueryDataset& q, const QString& warunek, const QVariantMap& parametry);
