@@ -928,7 +928,7 @@ PayrollRowCalc::WynikZapisu PayrollRowCalc::Zapisz()
             // the minimum wage.
             const int pracownik = e.fieldByName(QStringLiteral("Pracownik")).asInteger();
             const QDate miesiac = DataWyplaty.isValid() ? DataWyplaty : QDate(A_Rok, A_Miesiac, 1);
-            const bool wczesniej = FunduszPracyMiesiacaNalezny(session_, pracownik, miesiac, {});
+            const bool wczesniej = funduszPracyMiesiaca(sys::Currency(), std::nullopt);
             const bool teraz = funduszPracyNalezny(wartosc("PrzychodZUS"));
             e.post();
             UzgodnijFunduszPracyMiesiaca(session_, pracownik, miesiac, wczesniej, teraz,

@@ -551,6 +551,10 @@ private:
     // for the whole month, with the person's other titles of the settlement
     // month reaches the minimum wage in force then.
     bool funduszPracyNalezny(long double przychodZUS);
+    // Whether the Labour Fund is due in the row's payment month on `podstawa`
+    // with the base of the employee's titles stored, `pomijany` (a row's Id)
+    // left out: FunduszPracyMiesiacaNalezny, read as the row's passes keep it.
+    bool funduszPracyMiesiaca(sys::Currency podstawa, std::optional<int> pomijany);
     // Money and number columns of the row read as złoty (null: 0), and
     // written, money to four decimals.
     long double wartosc(const char* nazwa) const;
@@ -739,6 +743,7 @@ private:
     // history query; the reference holds until the next window is read.
     const std::vector<WierszRoku>& wierszeRoku(int tryb);
     std::unique_ptr<OstatnieOdczyty<std::pair<int, QDate>, OknoHistorii>> oknaRoku_;
+    std::unique_ptr<OstatnieOdczyty<OknoHistorii, std::vector<WierszRoku>>> wierszeRoku_;
     // KwotaEmerNarast of the employee's yearly settings: null without them.
     std::unique_ptr<OstatnieOdczyty<std::pair<int, int>, QVariant>> emeryturaNarastajaco_;
 
@@ -769,7 +774,6 @@ private:
     const std::vector<RachunekRoku>& rachunkiRoku(int pracownik);
     std::unique_ptr<OstatnieOdczyty<std::tuple<int, int, QDate>, std::vector<RachunekRoku>>>
         rachunkiRoku_;
-    std::unique_ptr<OstatnieOdczyty<OknoHistorii, std::vector<WierszRoku>>> wierszeRoku_;
     // Opens a query of the firm's folder on the condition (its second line)
     // and values given.
     void otworzNaWarunku(db::QueryDataset& q, const QString& warunek, const QVariantMap& parametry);

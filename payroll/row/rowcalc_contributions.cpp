@@ -242,7 +242,16 @@ long double PayrollRowCalc::udzialMiesiaca() const
 
 bool PayrollRowCalc::funduszPracyNalezny(long double przychodZUS)
 {
-    const db::Dataset& e = *tblEtaty_;
+    // A month worked in part counts its base as for the whole month.
+    const long double udzial = udzialMiesiaca();
+    const long double calyMiesiac = udzial > 0 ? przychodZUS / udzial : przychodZUS;
+    const db::Field& id = tblEtaty_->fieldByName(QStringLiteral("Id"));
+    return funduszPracyMiesiaca(sys::Currency::fromLongDouble(Grosze(calyMiesiac)),
+        id.isNull() ? std::nullopt : std::optional<int>(id.asInteger()));
+}
+
+bool PayrollRowCalc::funduszPracyMiesiaca(sys::Currency podstawa, std::optional<int> pomijany)
+{
     const QDate miesiac = DataWyplaty.isValid() ? DataWyplaty : QDate(A_Rok, A_Miesiac, 1);
     const QDate pierwszy(miesiac.year(), miesiac.month(), 1);
     const std::optional<WynagrodzenieMinimalne> minimalne = wynagrodzenieMinimalne(pierwszy);
@@ -250,15 +259,9 @@ bool PayrollRowCalc::funduszPracyNalezny(long double przychodZUS)
     // steps that read the wage report it missing (1102, 1109).
     if (!minimalne)
         return true;
-    // A month worked in part counts its base as for the whole month.
-    const long double udzial = udzialMiesiaca();
-    const long double calyMiesiac = udzial > 0 ? przychodZUS / udzial : przychodZUS;
-    const db::Field& id = e.fieldByName(QStringLiteral("Id"));
-    const int pracownik = e.fieldByName(QStringLiteral("Pracownik")).asInteger();
-    const std::optional<int> wiersz
-        = id.isNull() ? std::nullopt : std::optional<int>(id.asInteger());
-    // Every pass of the row's contributions asks for the same base, which
-    // only a change of the rows, lists or bills moves.
+    const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    // Every pass of the row's contributions and its save ask for the same
+    // base, which only a change of the rows, lists or bills moves.
     if (!inneTytuly_)
         inneTytuly_ = std::make_unique<
             OstatnieOdczyty<std::tuple<int, QDate, std::optional<int>>, sys::Currency>>(
@@ -266,11 +269,10 @@ bool PayrollRowCalc::funduszPracyNalezny(long double przychodZUS)
                 QStringLiteral("f0001Y&D"), QStringLiteral("f0012Y&D"), QStringLiteral("FRach_YD")},
             2);
     const sys::Currency inne
-        = inneTytuly_->odczyt(session_, FirmDbPath, std::tuple{pracownik, pierwszy, wiersz}, [&] {
-              return PodstawaFunduszuPracy(session_, pracownik, pierwszy, {wiersz, std::nullopt});
+        = inneTytuly_->odczyt(session_, FirmDbPath, std::tuple{pracownik, pierwszy, pomijany}, [&] {
+              return PodstawaFunduszuPracy(session_, pracownik, pierwszy, {pomijany, std::nullopt});
           });
-    return FunduszPracyNalezny(
-        sys::Currency::fromLongDouble(Grosze(calyMiesiac)) + inne, minimalne->kwota);
+    return FunduszPracyNalezny(podstawa + inne, minimalne->kwota);
 }
 
 void PayrollRowCalc::krokCalcSkladkaZdrowotna()
