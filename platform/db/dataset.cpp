@@ -294,16 +294,18 @@ std::vector<FieldDef> Dataset::fieldDefs() const
 
 std::vector<Field*> Dataset::fieldsByNames(const QString& names) const
 {
-    // A list is split once: searches repeat it.
-    if (const auto hit = listHits_.constFind(names); hit != listHits_.cend())
-        return *hit;
+    // A literal list ("Rok;Miesiac") is split once: searches repeat it.
+    const bool literal = !names.data_ptr().isMutable();
+    if (literal) {
+        const auto hit = listHits_.constFind(names.constData());
+        if (hit != listHits_.cend() && hit->names == names)
+            return hit->fields;
+    }
     std::vector<Field*> result;
     for (const QString& name : names.split(';', Qt::SkipEmptyParts))
         result.push_back(&fieldByName(name.trimmed()));
-    // The bound only caps memory.
-    if (listHits_.size() >= 1024)
-        listHits_.clear();
-    listHits_.insert(ownCopy(names), result);
+    if (literal)
+        listHits_.insert(names.constData(), {ownCopy(names), result});
     return result;
 }
 

@@ -428,9 +428,11 @@ private:
         Field* field = nullptr;
     };
     mutable QHash<const void*, NameHit> nameHits_;
-    // Lists of names ("Rok;Miesiac") found before, by their text: a list is
-    // short, and is often made at run time ("Rok;" + a column).
-    mutable QHash<QString, std::vector<Field*>> listHits_;
+    struct ListHit {
+        QString names;
+        std::vector<Field*> fields;
+    };
+    mutable QHash<const void*, ListHit> listHits_;
     Field* lookUpField(const QString& name) const;
     // Looks the name up and keeps it under the address of its text when found.
     Field* rememberField(const void* text, const QString& name) const;

@@ -53,9 +53,10 @@ struct TableRef {
 // * The row keys of a table dataset when the same range is set again. Key:
 //   the range, the master's values and the table's version. Thrown away: any
 //   of them changed, a row filter.
-// - Resolved SQL texts (resolveSql). Key: the folder and the SQL text. Thrown
-//   away: when the table names are read again (attach, detach, refreshSchema,
-//   activation), all at 4096.
+// - Resolved SQL texts (resolveSql). Key: the folder and the SQL text, or
+//   for a literal where its text lies, checked against a copy of the text.
+//   Thrown away: when the table names are read again (attach, detach,
+//   refreshSchema, activation), all at 4096.
 // - Table layouts (describe). Key: the schema and the table's name. Thrown
 //   away: refreshSchema and the table names read again.
 // - Prepared statements: the session's (cachedStatement, and those queries
@@ -63,6 +64,11 @@ struct TableRef {
 //   Key: the SQL text. Thrown away: the session's at detach, deactivation,
 //   refreshSchema and its end (given back ones also beyond 256); a dataset's
 //   at close. The engine prepares a statement again after a schema change.
+//   The session's keep the result columns of their first read (selectRows).
+// - A table dataset's searches (locate, lookup) and the select of one row by
+//   its key. Key: the fields, options and which values are null. Thrown
+//   away: the searches when the keys are read again, the oldest at 16; all
+//   at close.
 // - Update statements of a table dataset. Key: the columns a post changes.
 //   Thrown away: at close, the oldest at 16.
 // - What a table dataset's open works out (columns, SQL texts, the order, the

@@ -169,7 +169,7 @@ struct TableCursor {
     };
     std::vector<Update> updates;
     // The select of one row by its key (rowSql), once used.
-    engine::Statement* row = nullptr;
+    engine::Statement* rowSelect = nullptr;
     // Searches by the fields, options and which values are null they were
     // made for: a calculation searches the same way again and again, and a
     // wide table's statement text costs more to build and find than to run.
@@ -252,10 +252,10 @@ struct TableCursor {
 
     engine::Statement& rowStatement()
     {
-        if (!row)
-            row = &statement(rowSql);
-        row->reset();
-        return *row;
+        if (!rowSelect)
+            rowSelect = &statement(rowSql);
+        rowSelect->reset();
+        return *rowSelect;
     }
 
     int windowEnd() const { return windowStart + int(window.size()); }
