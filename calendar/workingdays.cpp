@@ -216,15 +216,11 @@ Kalendarz CzytnikDniPracy::KalendarzOkresu(int pracownik, const OkresRozliczenia
                 pracownik, okres.OkresOd, okres.OkresDo);
         std::vector<DzienKalendarza> dni;
         try {
-            const db::FieldType typy[] = {
-                db::fieldTypeOfDeclared(select.columnDeclaredType(0)),
-                db::fieldTypeOfDeclared(select.columnDeclaredType(1)),
-                db::fieldTypeOfDeclared(select.columnDeclaredType(2)),
-            };
+            const std::vector<db::FieldDef> kolumny = db::resultColumns(select, false);
             while (select.step())
-                dni.push_back({db::readColumn(select, 0, typy[0]).toDateTime(),
-                    db::readColumn(select, 1, typy[1]).toDateTime(),
-                    db::readColumn(select, 2, typy[2]).toInt()});
+                dni.push_back({db::readColumn(select, 0, kolumny[0].type).toDateTime(),
+                    db::readColumn(select, 1, kolumny[1].type).toDateTime(),
+                    db::readColumn(select, 2, kolumny[2].type).toInt()});
         } catch (...) {
             select.reset();
             throw;

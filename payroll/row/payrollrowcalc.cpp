@@ -21,7 +21,6 @@
 #include "platform/sys/formats.h"
 
 #include <QRegularExpression>
-#include <array>
 #include <cmath>
 #include <exception>
 #include <initializer_list>
@@ -690,12 +689,10 @@ const std::vector<PayrollRowCalc::WierszRoku>& PayrollRowCalc::wierszeRoku(int t
             for (auto it = okno.parametry.cbegin(); it != okno.parametry.cend(); ++it)
                 if (const int i = select.parameterIndex(QLatin1Char(':') + it.key()); i > 0)
                     db::bindValue(select, i, it.value());
-            std::array<db::FieldType, 9> typy{};
-            for (std::size_t k = 0; k < typy.size(); ++k)
-                typy[k] = db::fieldTypeOfDeclared(select.columnDeclaredType(int(k)));
+            const std::vector<db::FieldDef> kolumny = db::resultColumns(select, false);
             // A null counts as 0, as a field read as a number gives it.
             const auto liczba = [&](std::size_t k) {
-                const QVariant v = db::readColumn(select, int(k), typy[k]);
+                const QVariant v = db::readColumn(select, int(k), kolumny[k].type);
                 return v.isNull() ? 0.0 : v.toDouble();
             };
             while (select.step())
