@@ -4,6 +4,7 @@
 #include "data/funduszpracy.h"
 #include "data/opcjeetatow.h"
 #include "payroll/row/raportbledow.h"
+#include "platform/db/textplaces.h"
 #include "platform/sys/currency.h"
 
 #include <QDate>
@@ -562,11 +563,9 @@ private:
     // The row's field a literal names, found by name once: the steps ask
     // for the same few dozen fields thousands of times for each row. The
     // fields of tblEtaty stay valid across its reopenings. They are kept by
-    // the literal's address in an open-addressed table of a power-of-two
-    // size, at most half full, whose probe is a multiply and a shift.
+    // the literal's address.
     db::Field& poleWiersza(const char* nazwa) const;
-    mutable std::vector<std::pair<const char*, db::Field*>> pola_;
-    mutable std::size_t polaZajete_ = 0;
+    mutable db::TextPlaces<db::Field*> pola_;
     // The tax scale of the payment year is current on DM1.tblStopyPod.
     bool skalaPodatkowa();
     // The tax scale's rate ("Proc_k", k 1-5) and threshold ("Stopa_k", k 1-4) columns.

@@ -10,35 +10,13 @@
 #include "platform/db/tabledataset.h"
 
 #include <algorithm>
-#include <cstdint>
 
 db::Field& PayrollRowCalc::poleWiersza(const char* nazwa) const
 {
-    const auto miejsce = [this](const char* klucz) {
-        const std::size_t maska = pola_.size() - 1;
-        std::size_t i
-            = std::size_t((reinterpret_cast<std::uintptr_t>(klucz) >> 3) * 0x9E3779B97F4A7C15ull)
-            & maska;
-        while (pola_[i].first && pola_[i].first != klucz)
-            i = (i + 1) & maska;
-        return i;
-    };
-    if (!pola_.empty()) {
-        const std::pair<const char*, db::Field*>& znane = pola_[miejsce(nazwa)];
-        if (znane.first)
-            return *znane.second;
-    }
+    if (db::Field** znane = pola_.find(nazwa))
+        return **znane;
     db::Field& pole = tblEtaty_->fieldByName(QLatin1String(nazwa));
-    if (2 * (polaZajete_ + 1) > pola_.size()) {
-        std::vector<std::pair<const char*, db::Field*>> dawne(
-            std::max<std::size_t>(256, 2 * pola_.size()));
-        dawne.swap(pola_);
-        for (const auto& p : dawne)
-            if (p.first)
-                pola_[miejsce(p.first)] = p;
-    }
-    pola_[miejsce(nazwa)] = {nazwa, &pole};
-    ++polaZajete_;
+    pola_.insert(nazwa, &pole);
     return pole;
 }
 

@@ -227,16 +227,16 @@ Field* Dataset::findField(const QString& name) const
     // somewhere new each time, and remembering it would only crowd the rest.
     if (name.data_ptr().isMutable())
         return lookUpField(name);
-    const auto hit = nameHits_.constFind(name.constData());
-    if (hit != nameHits_.cend() && hit->name == name)
+    const NameHit* hit = nameHits_.find(name.constData());
+    if (hit && hit->name == name)
         return hit->field;
     return rememberField(name.constData(), ownCopy(name));
 }
 
 Field* Dataset::findField(QLatin1StringView name) const
 {
-    const auto hit = nameHits_.constFind(name.data());
-    if (hit != nameHits_.cend() && sameName(hit->name, name))
+    const NameHit* hit = nameHits_.find(name.data());
+    if (hit && sameName(hit->name, name))
         return hit->field;
     return rememberField(name.data(), QString(name));
 }
@@ -297,8 +297,8 @@ std::vector<Field*> Dataset::fieldsByNames(const QString& names) const
     // A literal list ("Rok;Miesiac") is split once: searches repeat it.
     const bool literal = !names.data_ptr().isMutable();
     if (literal) {
-        const auto hit = listHits_.constFind(names.constData());
-        if (hit != listHits_.cend() && hit->names == names)
+        const ListHit* hit = listHits_.find(names.constData());
+        if (hit && hit->names == names)
             return hit->fields;
     }
     std::vector<Field*> result;

@@ -11,6 +11,7 @@
 
 #include "platform/db/error.h"
 #include "platform/db/field.h"
+#include "platform/db/textplaces.h"
 
 namespace expr {
 class Expression;
@@ -427,12 +428,12 @@ private:
         QString name;
         Field* field = nullptr;
     };
-    mutable QHash<const void*, NameHit> nameHits_;
+    mutable TextPlaces<NameHit> nameHits_;
     struct ListHit {
         QString names;
         std::vector<Field*> fields;
     };
-    mutable QHash<const void*, ListHit> listHits_;
+    mutable TextPlaces<ListHit> listHits_;
     Field* lookUpField(const QString& name) const;
     // Looks the name up and keeps it under the address of its text when found.
     Field* rememberField(const void* text, const QString& name) const;
