@@ -29,12 +29,6 @@ QString message(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-// The amounts compared with the backup, exact to a ten-thousandth.
-struct Wyplaty {
-    sys::Currency wyplata;
-    sys::Currency przelew;
-};
-
 Wyplaty zapisaneWyplaty(db::Session& session, const QString& folder, int id)
 {
     db::QueryDataset query;
@@ -204,11 +198,9 @@ int TRecalcSalaryProcess::Run(int calcId)
         Start(dm_->ElementCount(calcId));
 
     TRecalcSalaryDM& dm = *dm_;
-    dm.SetStatus(QStringLiteral("CALCING"), TRecalcSalaryDM::Proces);
-    dm.SetTime(TRecalcSalaryDM::Proces, true, sys::now());
+    dm.SetStatus(QStringLiteral("CALCING"), TRecalcSalaryDM::Proces, true, sys::now());
     for (dm.SelectLists(); !dm.tblLists.eof(); dm.tblLists.next()) {
-        dm.SetStatus(QStringLiteral("CALCING"), TRecalcSalaryDM::Lista);
-        dm.SetTime(TRecalcSalaryDM::Lista, true, sys::now());
+        dm.SetStatus(QStringLiteral("CALCING"), TRecalcSalaryDM::Lista, true, sys::now());
         A_Miesiac = dm.tblLists.fieldByName(QStringLiteral("Miesiac")).asInteger();
         A_Rok = dm.tblLists.fieldByName(QStringLiteral("Rok")).asInteger();
         if (OkresZmieniony)
@@ -235,38 +227,35 @@ int TRecalcSalaryProcess::Run(int calcId)
         }
         if (partia)
             partia->commit();
-        dm.SetStatus(QStringLiteral("CALCED"), TRecalcSalaryDM::Lista);
-        dm.SetTime(TRecalcSalaryDM::Lista, false, sys::now());
+        dm.SetStatus(QStringLiteral("CALCED"), TRecalcSalaryDM::Lista, false, sys::now());
     }
-    dm.SetStatus(QStringLiteral("CALCED"), TRecalcSalaryDM::Proces);
-    dm.SetTime(TRecalcSalaryDM::Proces, false, sys::now());
+    dm.SetStatus(QStringLiteral("CALCED"), TRecalcSalaryDM::Proces, false, sys::now());
     return calcId;
 }
 
 // One element in a transaction of its own: what its recalculation wrote (the
 // row, the card's year-to-date figures, the absences) stays only when the
-// element passed; the status and the error rows are written after.
+// element passed; the outcome and the error rows are written after. The
+// element's row is written once, at its end: within the batch's transaction
+// no one else sees a state it passes through.
 void TRecalcSalaryProcess::runElement(PrzeliczanieListy& lista)
 {
     TRecalcSalaryDM& dm = *dm_;
-    dm.SetStatus(QStringLiteral("CALCING"), TRecalcSalaryDM::Element);
-    dm.SetTime(TRecalcSalaryDM::Element, true, sys::now());
+    const QDateTime start = sys::now();
     messages_.clear();
     liczba_ = 0;
 
-    if (!dm.LocateBackup()) {
+    const std::optional<Wyplaty> kopia = dm.KopiaWyplat();
+    if (!kopia) {
         db::Transaction log(session_);
-        dm.SetStatus(QStringLiteral("CALCED.ERR"), TRecalcSalaryDM::Element);
+        dm.SetElementOutcome(QStringLiteral("CALCED.ERR"), start, sys::now(), std::nullopt);
         dm.AddError(QStringLiteral("Brak kopii zapasowej etatu."), TRecalcSalaryDM::Element, -1,
             QStringLiteral("CALC.ERR"));
-        dm.SetTime(TRecalcSalaryDM::Element, false, sys::now());
         log.commit();
         return;
     }
 
     const int id = dm.tblElems.fieldByName(QStringLiteral("ID")).asInteger();
-    const Wyplaty kopia{dm.tblBackup.fieldByName(QStringLiteral("Wyplata")).asCurrency(),
-        dm.tblBackup.fieldByName(QStringLiteral("PrzelewWyplaty")).asCurrency()};
     bool zgodne = false;
     QString wyjatek;
     std::optional<Wyplaty> nowe;
@@ -275,7 +264,7 @@ void TRecalcSalaryProcess::runElement(PrzeliczanieListy& lista)
         try {
             lista.RecalcEtat(id, *this);
             nowe = zapisaneWyplaty(session_, folder_, id);
-            zgodne = nowe->wyplata == kopia.wyplata && nowe->przelew == kopia.przelew;
+            zgodne = nowe->wyplata == kopia->wyplata && nowe->przelew == kopia->przelew;
         } catch (const std::exception& error) {
             wyjatek = message(error);
         }
@@ -299,25 +288,16 @@ void TRecalcSalaryProcess::runElement(PrzeliczanieListy& lista)
 
     const bool passed = zgodne && wyjatek.isEmpty() && !ZebralBledy();
     db::Transaction log(session_);
-    if (nowe) {
-        dm.tblElems.edit();
-        dm.tblElems.fieldByName(QStringLiteral("NewWyplata")).setAsCurrency(nowe->wyplata);
-        dm.tblElems.fieldByName(QStringLiteral("NewPrzelew")).setAsCurrency(nowe->przelew);
-        dm.tblElems.post();
-    }
     if (nowe && !zgodne)
         dm.AddError(QStringLiteral("Wyliczone kwoty nie są zgodne z poprzednimi"),
             TRecalcSalaryDM::Element, -1, QStringLiteral("ERR"));
     if (!wyjatek.isEmpty())
         dm.AddError(QStringLiteral("Błąd w czasie weryfikacji przeliczenia: %1").arg(wyjatek),
             TRecalcSalaryDM::Element, -1, QStringLiteral("EXCEPTION"));
-    if (passed) {
-        dm.SetStatus(QStringLiteral("CALCED.OK"), TRecalcSalaryDM::Element);
-    } else {
-        dm.SetStatus(QStringLiteral("CALCED.ERR"), TRecalcSalaryDM::Element);
+    if (!passed)
         dm.AddError(messages_, TRecalcSalaryDM::Element, -1, QStringLiteral("CALC.ERR"));
-    }
-    dm.SetTime(TRecalcSalaryDM::Element, false, sys::now());
+    dm.SetElementOutcome(passed ? QStringLiteral("CALCED.OK") : QStringLiteral("CALCED.ERR"), start,
+        sys::now(), nowe);
     log.commit();
 }
 

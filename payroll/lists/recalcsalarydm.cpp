@@ -9,6 +9,7 @@
 #include "platform/db/transaction.h"
 #include "platform/sys/error.h"
 
+#include <QScopeGuard>
 #include <QVariantMap>
 
 namespace {
@@ -26,6 +27,18 @@ const QString KeyID = QStringLiteral("KeyID");
 // errors' index order.
 const QStringList ElemKey = {QStringLiteral("Pracownik"), QStringLiteral("Rok"),
     QStringLiteral("Miesiac"), QStringLiteral("ID")};
+
+// The first two columns of the statement's row as a payout and a transfer,
+// as a money field reads them.
+Wyplaty wyplaty(const db::engine::Statement& row)
+{
+    const auto kwota = [&row](int column) {
+        return row.columnKind(column) == db::engine::ValueKind::Null
+            ? sys::Currency()
+            : sys::Currency::fromDouble(row.columnFloat(column));
+    };
+    return {kwota(0), kwota(1)};
+}
 
 void openOn(db::TableDataset& table, db::Session& session, const QString& folder,
     const QString& name, const QString& index = {})
@@ -246,13 +259,24 @@ void TRecalcSalaryDM::PrepareBackup(int calcId, const std::function<void(const Q
     SetProcessStatus(calcId, QStringLiteral("PREPARED"));
 }
 
-bool TRecalcSalaryDM::LocateBackup()
+std::optional<Wyplaty> TRecalcSalaryDM::KopiaWyplat()
 {
-    QVariantList key{
-        tblElems.fieldByName(CalcID).asInteger(), tblElems.fieldByName(KeyID).asInteger()};
-    for (const QString& field : ElemKey)
-        key << tblElems.fieldByName(field).asInteger();
-    return tblBackup.findKey(key);
+    // Two columns of a backup of hundreds, read for every element of a run.
+    db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
+        QStringLiteral("SELECT Wyplata, PrzelewWyplaty FROM FEmpSalaryListElemCpy WHERE CalcID = ? "
+                       "AND KeyID = ? AND Pracownik = ? AND Rok = ? AND Miesiac = ? AND Id = ? "
+                       "ORDER BY rowid LIMIT 1"),
+        folder_));
+    select.reset();
+    const auto reset = qScopeGuard([&select] { select.reset(); });
+    select.bindInteger(1, tblElems.fieldByName(CalcID).asInteger());
+    select.bindInteger(2, tblElems.fieldByName(KeyID).asInteger());
+    for (int i = 0; i < ElemKey.size(); ++i)
+        select.bindInteger(i + 3, tblElems.fieldByName(ElemKey[i]).asInteger());
+    std::optional<Wyplaty> kopia;
+    if (select.step())
+        kopia = wyplaty(select);
+    return kopia;
 }
 
 db::TableDataset& TRecalcSalaryDM::level(Poziom poziom)
@@ -276,13 +300,29 @@ void TRecalcSalaryDM::SetStatus(const QString& status, Poziom poziom)
     table.post();
 }
 
-void TRecalcSalaryDM::SetTime(Poziom poziom, bool start, const QDateTime& time)
+void TRecalcSalaryDM::SetStatus(
+    const QString& status, Poziom poziom, bool start, const QDateTime& time)
 {
     db::TableDataset& table = level(poziom);
     table.edit();
+    table.fieldByName(Status).setAsString(status);
     table.fieldByName(start ? QStringLiteral("StartTime") : QStringLiteral("EndTime"))
         .setAsDateTime(time);
     table.post();
+}
+
+void TRecalcSalaryDM::SetElementOutcome(const QString& status, const QDateTime& start,
+    const QDateTime& end, const std::optional<Wyplaty>& nowe)
+{
+    tblElems.edit();
+    tblElems.fieldByName(Status).setAsString(status);
+    tblElems.fieldByName(QStringLiteral("StartTime")).setAsDateTime(start);
+    tblElems.fieldByName(QStringLiteral("EndTime")).setAsDateTime(end);
+    if (nowe) {
+        tblElems.fieldByName(QStringLiteral("NewWyplata")).setAsCurrency(nowe->wyplata);
+        tblElems.fieldByName(QStringLiteral("NewPrzelew")).setAsCurrency(nowe->przelew);
+    }
+    tblElems.post();
 }
 
 int TRecalcSalaryDM::AddError(const QString& text, Poziom poziom, int group, const QString& type)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/db/tabledataset.h"
+#include "platform/sys/currency.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,13 @@ constexpr int RecalcTablesDataVersion = 1;
 // recalculation: creates its tables that are missing, in one transaction
 // with the version. True when it ran.
 bool UpgradeRecalcTables(db::Session& session, const QString& firmFolder);
+
+// The amounts of a payroll row that the batch recalculation compares with
+// the row's backup, exact to a ten-thousandth.
+struct Wyplaty {
+    sys::Currency wyplata;
+    sys::Currency przelew;
+};
 
 // The log of the batch recalculation after a change of the FGŚP rate, without
 // any widget: the process (FRECALCSALARYPROCESS), its payroll lists
@@ -71,11 +80,17 @@ public:
     // before and "PREPARED" after. An element whose row cannot be copied
     // is told to `failed` with its error's message and the rest goes on.
     void PrepareBackup(int calcId, const std::function<void(const QString&)>& failed = {});
-    // The backup row of the current element; false when it has none.
-    bool LocateBackup();
+    // The payout and transfer of the current element's backup; none when it
+    // has no backup.
+    std::optional<Wyplaty> KopiaWyplat();
 
     void SetStatus(const QString& status, Poziom level);
-    void SetTime(Poziom level, bool start, const QDateTime& time);
+    // The status with the start (or else the end) time, in one write.
+    void SetStatus(const QString& status, Poziom level, bool start, const QDateTime& time);
+    // The outcome of the current element in one write: its status, times
+    // and, when it was recalculated, the amounts it came to.
+    void SetElementOutcome(const QString& status, const QDateTime& start, const QDateTime& end,
+        const std::optional<Wyplaty>& nowe);
     // An error row at `level` of the current rows; group −1 stands for the
     // new ErrorID. The new ErrorID, or 0 when the row could not be written.
     int AddError(const QString& text, Poziom level, int group, const QString& type);
