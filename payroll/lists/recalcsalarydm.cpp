@@ -1,6 +1,7 @@
 #include "payroll/lists/recalcsalarydm.h"
 
 #include "payroll/lists/payrolltables.h"
+#include "platform/db/columnvalue.h"
 #include "platform/db/engine.h"
 #include "platform/db/error.h"
 #include "platform/db/querydataset.h"
@@ -18,6 +19,7 @@ const QString ProcessTable = QStringLiteral("FRECALCSALARYPROCESS");
 const QString ListsTable = QStringLiteral("FSALARYLISTS");
 const QString ElemsTable = QStringLiteral("FEMPSALARYLISTELEM");
 const QString BackupTable = QStringLiteral("FEmpSalaryListElemCpy");
+const QString RowTable = QStringLiteral("f0001Y&D");
 const QString ErrorsTable = QStringLiteral("FCALCELEMERROR");
 
 const QString Status = QStringLiteral("Status");
@@ -78,13 +80,12 @@ TRecalcSalaryDM::TRecalcSalaryDM(db::Session& session, const QString& firmFolder
     openOn(tblProcess, session_, folder_, ProcessTable);
     openOn(tblLists, session_, folder_, ListsTable, QStringLiteral("idxCalcID"));
     openOn(tblElems, session_, folder_, ElemsTable, QStringLiteral("idxCalcIDKeyID"));
-    openOn(tblBackup, session_, folder_, BackupTable, QStringLiteral("idxElem"));
     openOn(tblErrors, session_, folder_, ErrorsTable, QStringLiteral("idxElem"));
 }
 
 TRecalcSalaryDM::~TRecalcSalaryDM()
 {
-    for (db::TableDataset* table : {&tblErrors, &tblBackup, &tblElems, &tblLists, &tblProcess})
+    for (db::TableDataset* table : {&tblErrors, &tblElems, &tblLists, &tblProcess})
         table->close();
 }
 
@@ -210,50 +211,59 @@ void TRecalcSalaryDM::AddLists(int calcId, const QList<int>& keyIds)
     transaction.commit();
 }
 
+QString TRecalcSalaryDM::BackupSql()
+{
+    const db::TableRef rowTable = session_.table(RowTable, folder_);
+    const db::TableRef backupTable = session_.table(BackupTable, folder_);
+    const db::TableDef& row = session_.describe(rowTable);
+    const db::TableDef& backup = session_.describe(backupTable);
+    QStringList columns;
+    for (const db::ColumnDef& column : row.columns()) {
+        const db::ColumnDef* to = backup.findColumn(column.name);
+        // The process's own keys are the backup's, not copied from a row.
+        if (!to || to->type == db::FieldType::AutoInc
+            || column.name.compare(CalcID, Qt::CaseInsensitive) == 0
+            || column.name.compare(KeyID, Qt::CaseInsensitive) == 0)
+            continue;
+        columns << db::quoteIdentifier(column.name);
+    }
+    const QString list = columns.join(QStringLiteral(", "));
+    return QStringLiteral("INSERT INTO %1 (CalcID, KeyID, %2) SELECT ?, ?, %2 FROM %3 WHERE Id = ?")
+        .arg(backupTable.qualified(), list, rowTable.qualified());
+}
+
 void TRecalcSalaryDM::PrepareBackup(int calcId, const std::function<void(const QString&)>& failed)
 {
     SetProcessStatus(calcId, QStringLiteral("PREPARING"));
-    // The element's row alone: the payroll table holds every month of every
-    // year, whose keys a table dataset would read first.
-    db::QueryDataset row(QStringLiteral("tblEtat"));
-    row.setSession(&session_);
-    row.setFolder(folder_);
-    row.setSql(QStringLiteral("SELECT * FROM \"f0001Y&D\" WHERE Id = :id"));
-    // Each row is read once: nothing to keep for a later open.
-    row.setForwardOnly(true);
-    // The row's columns are the same for every element.
-    FieldPairs pairs;
+    // The row's columns the backup shares are paired once, and each row is
+    // copied by the engine alone: a row has hundreds of columns.
+    const QString sql = BackupSql();
     {
         db::Transaction transaction(session_);
         LocateProcess(calcId);
         for (SelectLists(); !tblLists.eof(); tblLists.next()) {
             for (SelectElements(); !tblElems.eof(); tblElems.next()) {
+                const int id = tblElems.fieldByName(QStringLiteral("ID")).asInteger();
+                db::engine::Statement& insert = session_.cachedStatement(sql);
                 try {
-                    const int id = tblElems.fieldByName(QStringLiteral("ID")).asInteger();
-                    row.close();
-                    row.setParam(QStringLiteral("id"), id);
-                    row.open();
-                    if (row.isEmpty())
+                    insert.reset();
+                    insert.bindInteger(1, calcId);
+                    insert.bindInteger(2, tblElems.fieldByName(KeyID).asInteger());
+                    insert.bindInteger(3, id);
+                    insert.step();
+                    const bool copied = insert.changes() > 0;
+                    insert.reset();
+                    if (!copied)
                         throw sys::Error(
                             QStringLiteral("Nie znaleziono etatu o identyfikatorze %1.").arg(id));
-                    db::Transaction one(session_);
-                    tblBackup.append();
-                    if (pairs.empty())
-                        pairs = PairFields(row, tblBackup);
-                    CopyFields(row, pairs);
-                    tblBackup.fieldByName(CalcID).setAsInteger(calcId);
-                    tblBackup.fieldByName(KeyID).setAsInteger(
-                        tblElems.fieldByName(KeyID).asInteger());
-                    tblBackup.post();
-                    one.commit();
                 } catch (const std::exception& error) {
-                    if (tblBackup.isEditing())
-                        tblBackup.cancel();
+                    insert.reset();
                     if (failed)
                         failed(QString::fromUtf8(error.what()));
                 }
             }
         }
+        session_.touch();
         transaction.commit();
     }
     SetProcessStatus(calcId, QStringLiteral("PREPARED"));
@@ -357,27 +367,6 @@ int TRecalcSalaryDM::AddError(const QString& text, Poziom poziom, int group, con
             tblErrors.cancel();
         return 0;
     }
-}
-
-TRecalcSalaryDM::FieldPairs TRecalcSalaryDM::PairFields(
-    const db::Dataset& source, db::Dataset& target)
-{
-    FieldPairs pairs;
-    for (const db::FieldDef& def : source.fieldDefs()) {
-        if (def.kind != db::FieldKind::Data)
-            continue;
-        db::Field* to = target.findField(def.name);
-        if (!to || to->isCalculated() || to->type() == db::FieldType::AutoInc)
-            continue;
-        pairs.emplace_back(source.fieldByName(def.name).index(), to);
-    }
-    return pairs;
-}
-
-void TRecalcSalaryDM::CopyFields(const db::Dataset& source, const FieldPairs& pairs)
-{
-    for (const auto& [from, to] : pairs)
-        to->setValue(source.field(from).value());
 }
 
 bool TRecalcSalaryDM::GetProcessStatus(

@@ -8,8 +8,6 @@
 #include <QString>
 #include <functional>
 #include <optional>
-#include <utility>
-#include <vector>
 
 namespace db {
 class Session;
@@ -53,7 +51,6 @@ public:
     db::TableDataset tblProcess{QStringLiteral("tblProcess")};
     db::TableDataset tblLists{QStringLiteral("tblLists")};
     db::TableDataset tblElems{QStringLiteral("tblElems")};
-    db::TableDataset tblBackup{QStringLiteral("tblBackup")};
     db::TableDataset tblErrors{QStringLiteral("tblErrors")};
 
     // Appends a process "INIT" with the next CalcID and the two rates and
@@ -95,15 +92,6 @@ public:
     // new ErrorID. The new ErrorID, or 0 when the row could not be written.
     int AddError(const QString& text, Poziom level, int group, const QString& type);
 
-    // The fields of the source's definition that the target has and that
-    // are neither calculated nor an autoincrement field of the target: the
-    // source field's position and the target's field, found once for the
-    // rows of a source that keeps its columns.
-    using FieldPairs = std::vector<std::pair<int, db::Field*>>;
-    static FieldPairs PairFields(const db::Dataset& source, db::Dataset& target);
-    // Each target field of `pairs` takes the source's value.
-    static void CopyFields(const db::Dataset& source, const FieldPairs& pairs);
-
     int LastCalcID();
     int ElementCount(int calcId);
 
@@ -114,6 +102,10 @@ public:
 
 private:
     db::TableDataset& level(Poziom poziom);
+    // The copy of one payroll row (Id, the third value) into the backup of
+    // process and list (the first two), of every column the row table and the
+    // backup table share.
+    QString BackupSql();
 
     db::Session& session_;
     QString folder_;

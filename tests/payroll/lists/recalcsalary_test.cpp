@@ -435,6 +435,60 @@ TEST_F(RecalcSalaryTest, MissingBackupResumeAndAbort)
     TRecalcSalaryProcess::Abort(s(), fx.firm(), 99);
 }
 
+// A backup is its row as stored when the process was prepared: every column
+// the row table and the backup table share, of every kind and null alike,
+// under the process's and list's keys; a later change of the row stays out
+// of it, and an element whose row is gone is told and skipped.
+TEST_F(RecalcSalaryTest, BackupCopiesEverySharedColumnOnce)
+{
+    const QList<int> ids = threeRows();
+    sql(QStringLiteral("UPDATE \"f0001Y&D\" SET ImieNazwisko = 'Żółć Łęcka', Wyplata = NULL, "
+                       "ListaDodatkowa3 = 1, Wymiar = 0.75 WHERE Id = :id"),
+        {{QStringLiteral("id"), ids[0]}});
+    options.OldZUFFGSp = QStringLiteral("0.1");
+    options.NewZUFFGSp = QStringLiteral("0.1");
+    auto p = process({});
+    const int calcId = p->Prepare();
+    ASSERT_EQ(calcId, 1);
+    const int key = listKey(2019, 2);
+    p->dm().AddLists(calcId, {key});
+    sql(QStringLiteral("DELETE FROM \"f0001Y&D\" WHERE Id = :id"),
+        {{QStringLiteral("id"), ids[2]}});
+    QStringList failed;
+    p->dm().PrepareBackup(calcId, [&failed](const QString& text) { failed << text; });
+    EXPECT_EQ(failed,
+        QStringList{QStringLiteral("Nie znaleziono etatu o identyfikatorze %1.").arg(ids[2])});
+
+    const db::TableDef& row = s().describe(s().table(QStringLiteral("f0001Y&D"), fx.firm()));
+    const db::TableDef& backup
+        = s().describe(s().table(QStringLiteral("FEmpSalaryListElemCpy"), fx.firm()));
+    QStringList same;
+    for (const db::ColumnDef& column : backup.columns()) {
+        if (!row.findColumn(column.name))
+            continue;
+        same << QStringLiteral("c.\"%1\" IS e.\"%1\" AND typeof(c.\"%1\") = typeof(e.\"%1\")")
+                    .arg(column.name);
+    }
+    // All but the process's two keys and the few columns the backup leaves out.
+    EXPECT_EQ(same.size(), backup.columns().size() - 2);
+    EXPECT_GT(same.size(), 200);
+    const QString copies = QStringLiteral(
+        "SELECT count(*) FROM FEmpSalaryListElemCpy c JOIN \"f0001Y&D\" e ON e.Id = c.Id "
+        "WHERE c.CalcID = :c AND c.KeyID = :k AND ");
+    const QVariantMap keys{{QStringLiteral("c"), calcId}, {QStringLiteral("k"), key}};
+    EXPECT_EQ(value(copies + same.join(QStringLiteral(" AND ")), keys).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM FEmpSalaryListElemCpy")).toInt(), 2);
+
+    sql(QStringLiteral("UPDATE \"f0001Y&D\" SET Wyplata = 7, ImieNazwisko = 'Inna' WHERE Id = :id"),
+        {{QStringLiteral("id"), ids[0]}});
+    EXPECT_EQ(value(copies + same.join(QStringLiteral(" AND ")), keys).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT ImieNazwisko || '|' || IFNULL(Wyplata, 'null') FROM "
+                                   "FEmpSalaryListElemCpy WHERE Id = :id"),
+                  {{QStringLiteral("id"), ids[0]}})
+                  .toString(),
+        QStringLiteral("Żółć Łęcka|null"));
+}
+
 TEST_F(RecalcSalaryTest, ReportOfAProcessWithoutListsAndTheDateLimit)
 {
     {
