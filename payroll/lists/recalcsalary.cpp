@@ -6,7 +6,6 @@
 #include "common/widgets/gridexport.h"
 #include "data/dm1.h"
 #include "platform/db/error.h"
-#include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
@@ -27,19 +26,6 @@ constexpr int ElementyWPartii = 500;
 QString message(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
-}
-
-Wyplaty zapisaneWyplaty(db::Session& session, const QString& folder, int id)
-{
-    db::QueryDataset query;
-    query.setSession(&session);
-    query.setFolder(folder);
-    query.setSql(QStringLiteral("SELECT Wyplata, PrzelewWyplaty FROM \"f0001Y&D\" WHERE Id = :id"));
-    query.setParam(QStringLiteral("id"), id);
-    query.open();
-    if (query.isEmpty())
-        throw sys::Error(QStringLiteral("Nie znaleziono etatu o identyfikatorze %1.").arg(id));
-    return {query.field(0).asCurrency(), query.field(1).asCurrency()};
 }
 
 // A list's rows recalculated without any window.
@@ -263,7 +249,7 @@ void TRecalcSalaryProcess::runElement(PrzeliczanieListy& lista)
         db::Transaction element(session_);
         try {
             lista.RecalcEtat(id, *this);
-            nowe = zapisaneWyplaty(session_, folder_, id);
+            nowe = dm.ZapisaneWyplaty(id);
             zgodne = nowe->wyplata == kopia->wyplata && nowe->przelew == kopia->przelew;
         } catch (const std::exception& error) {
             wyjatek = message(error);

@@ -42,6 +42,11 @@ Wyplaty wyplaty(const db::engine::Statement& row)
     return {kwota(0), kwota(1)};
 }
 
+sys::Error brakEtatu(int id)
+{
+    return sys::Error(QStringLiteral("Nie znaleziono etatu o identyfikatorze %1.").arg(id));
+}
+
 void openOn(db::TableDataset& table, db::Session& session, const QString& folder,
     const QString& name, const QString& index = {})
 {
@@ -254,8 +259,7 @@ void TRecalcSalaryDM::PrepareBackup(int calcId, const std::function<void(const Q
                     const bool copied = insert.changes() > 0;
                     insert.reset();
                     if (!copied)
-                        throw sys::Error(
-                            QStringLiteral("Nie znaleziono etatu o identyfikatorze %1.").arg(id));
+                        throw brakEtatu(id);
                 } catch (const std::exception& error) {
                     insert.reset();
                     if (failed)
@@ -287,6 +291,18 @@ std::optional<Wyplaty> TRecalcSalaryDM::KopiaWyplat()
     if (select.step())
         kopia = wyplaty(select);
     return kopia;
+}
+
+Wyplaty TRecalcSalaryDM::ZapisaneWyplaty(int id)
+{
+    db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
+        QStringLiteral("SELECT Wyplata, PrzelewWyplaty FROM \"f0001Y&D\" WHERE Id = ?"), folder_));
+    select.reset();
+    const auto reset = qScopeGuard([&select] { select.reset(); });
+    select.bindInteger(1, id);
+    if (!select.step())
+        throw brakEtatu(id);
+    return wyplaty(select);
 }
 
 db::TableDataset& TRecalcSalaryDM::level(Poziom poziom)

@@ -80,6 +80,9 @@ public:
     // The payout and transfer of the current element's backup; none when it
     // has no backup.
     std::optional<Wyplaty> KopiaWyplat();
+    // The payout and transfer saved in payroll row `id`; a row that is gone
+    // throws the error naming it.
+    Wyplaty ZapisaneWyplaty(int id);
 
     void SetStatus(const QString& status, Poziom level);
     // The status with the start (or else the end) time, in one write.
