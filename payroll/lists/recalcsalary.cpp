@@ -5,6 +5,8 @@
 #include "common/msgbox.h"
 #include "common/widgets/gridexport.h"
 #include "data/dm1.h"
+#include "platform/db/columnvalue.h"
+#include "platform/db/engine.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -15,6 +17,8 @@
 #include <QDir>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <array>
+#include <map>
 
 namespace {
 
@@ -26,6 +30,38 @@ constexpr int ElementyWPartii = 500;
 QString message(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
+}
+
+// An element's list and row (Pracownik, Rok, Miesiac, ID), as its errors
+// name them.
+using KluczElementu = std::array<int, 5>;
+const std::array<QString, 5> KluczElementuPola{QStringLiteral("KeyID"), QStringLiteral("Pracownik"),
+    QStringLiteral("Rok"), QStringLiteral("Miesiac"), QStringLiteral("ID")};
+
+// The report's lines of the errors of process `calcId`, each element's in
+// the order they were written, read at once rather than for every element.
+std::map<KluczElementu, QStringList> linieBledow(
+    db::Session& session, const QString& folder, int calcId)
+{
+    db::engine::Statement& select = session.cachedStatement(session.resolveSql(
+        QStringLiteral("SELECT KeyID, Pracownik, Rok, Miesiac, ID, ErrorID, ErrorMessage FROM "
+                       "FCALCELEMERROR WHERE CalcID = ? AND KeyID IS NOT NULL AND Pracownik IS "
+                       "NOT NULL AND Rok IS NOT NULL AND Miesiac IS NOT NULL AND ID IS NOT NULL "
+                       "ORDER BY KeyID, Pracownik, Rok, Miesiac, ID, rowid"),
+        folder));
+    select.reset();
+    const auto reset = qScopeGuard([&select] { select.reset(); });
+    select.bindInteger(1, calcId);
+    std::map<KluczElementu, QStringList> linie;
+    while (select.step()) {
+        KluczElementu key;
+        for (size_t i = 0; i < key.size(); ++i)
+            key[i] = db::readColumn(select, int(i), db::FieldType::Integer).toInt();
+        linie[key] << QStringLiteral("Błąd nr ")
+                + QString::number(db::readColumn(select, 5, db::FieldType::Integer).toInt())
+                   << db::readColumn(select, 6, db::FieldType::Memo).toString();
+    }
+    return linie;
 }
 
 // A list's rows recalculated without any window.
@@ -312,6 +348,7 @@ QStringList TRecalcSalaryProcess::ReportLines(
               << QStringLiteral("Nowe ZUS FGp: %1")
                      .arg(sys::formatFloat(p.fieldByName(QStringLiteral("NewZUSFGp")).asFloat(),
                          QStringLiteral("0.00")));
+        const std::map<KluczElementu, QStringList> bledy = linieBledow(session, firmFolder, calcId);
         int n = 0;
         for (dm.SelectLists(); !dm.tblLists.eof(); dm.tblLists.next()) {
             const db::TableDataset& l = dm.tblLists;
@@ -328,16 +365,11 @@ QStringList TRecalcSalaryProcess::ReportLines(
                 lines << QStringLiteral("Przetwarzanie etatu %1; status: %2")
                              .arg(e.fieldByName(QStringLiteral("ID")).asInteger())
                              .arg(e.fieldByName(Status).asString());
-                QVariantList key{e.fieldByName(QStringLiteral("CalcID")).asInteger(),
-                    e.fieldByName(QStringLiteral("KeyID")).asInteger()};
-                for (const char* name : {"Pracownik", "Rok", "Miesiac", "ID"})
-                    key << e.fieldByName(QLatin1String(name)).asInteger();
-                dm.tblErrors.setRange(key, key);
-                for (dm.tblErrors.first(); !dm.tblErrors.eof(); dm.tblErrors.next())
-                    lines << QStringLiteral("Błąd nr ")
-                            + QString::number(
-                                dm.tblErrors.fieldByName(QStringLiteral("ErrorID")).asInteger())
-                          << dm.tblErrors.fieldByName(QStringLiteral("ErrorMessage")).asString();
+                KluczElementu key;
+                for (size_t i = 0; i < key.size(); ++i)
+                    key[i] = e.fieldByName(KluczElementuPola[i]).asInteger();
+                if (const auto found = bledy.find(key); found != bledy.end())
+                    lines << found->second;
             }
         }
     } catch (const std::exception& error) {

@@ -413,6 +413,22 @@ TEST_F(RecalcSalaryTest, MissingBackupResumeAndAbort)
         QStringLiteral("CALCED.ERR"));
     EXPECT_EQ(value(QStringLiteral("SELECT ErrorMessage FROM FCALCELEMERROR")).toString(),
         QStringLiteral("Brak kopii zapasowej etatu."));
+    // The report shows the error under its own list's element alone, though
+    // the row stands in both lists.
+    const auto element = [](int id, const char* status) {
+        return QStringLiteral("Przetwarzanie etatu %1; status: %2")
+            .arg(id)
+            .arg(QLatin1String(status));
+    };
+    EXPECT_EQ(TRecalcSalaryProcess::ReportLines(s(), fx.firm(), calcId).mid(6),
+        (QStringList{QStringLiteral("PRZETWARZANE LISTY PŁAC:"),
+            QStringLiteral("1. Lista wystawiona dnia 28-02-2019 za %1 2019 rok").arg(MonthNames[2]),
+            element(ids[0], "CALCED.OK"), element(ids[1], "CALCED.OK"),
+            element(ids[2], "CALCED.OK"), QStringLiteral("PRZETWARZANE LISTY PŁAC:"),
+            QStringLiteral("2. Lista wystawiona dnia 01-03-2019 za %1 2019 rok").arg(MonthNames[2]),
+            element(ids[0], "CALCED.OK"), element(ids[1], "CALCED.ERR"),
+            QStringLiteral("Błąd nr 1"), QStringLiteral("Brak kopii zapasowej etatu."),
+            element(ids[2], "CALCED.OK")}));
     EXPECT_EQ(TRecalcSalaryProcess::CheckUnfinished(s(), fx.firm()), 0);
 
     // An object bound to one process activates another only in a runnable state.
