@@ -6,6 +6,7 @@
 #include "platform/db/transaction.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -124,18 +125,26 @@ void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDa
     if (wczesniej == teraz)
         return;
     const QDate od(miesiac.year(), miesiac.month(), 1);
-    bool plec = false;
-    QDate urodzenie, zatrudnienie;
-    QString opcje;
-    for (const std::vector<QVariant>& karta : wiersze(session,
-             QStringLiteral("SELECT Plec, DataUrodzenia, DataZatrudnienia, OpcjePerson "
-                            "FROM \"f0003Y&D\" WHERE Id = ?1"),
-             {pracownik})) {
-        plec = karta[0].toBool();
-        urodzenie = karta[1].toDate();
-        zatrudnienie = karta[2].toDate();
-        opcje = karta[3].toString();
-    }
+    // The card tells who is exempt, which matters only for another title of
+    // the person's in the month while the fund is owed: a new row of a person
+    // with none saves without reading it.
+    struct Karta {
+        bool plec = false;
+        QDate urodzenie, zatrudnienie;
+        QString opcje;
+    };
+    std::optional<Karta> karta;
+    const auto czytajKarte = [&]() -> const Karta& {
+        if (!karta) {
+            karta.emplace();
+            for (const std::vector<QVariant>& k : wiersze(session,
+                     QStringLiteral("SELECT Plec, DataUrodzenia, DataZatrudnienia, OpcjePerson "
+                                    "FROM \"f0003Y&D\" WHERE Id = ?1"),
+                     {pracownik}))
+                *karta = {k[0].toBool(), k[1].toDate(), k[2].toDate(), k[3].toString()};
+        }
+        return *karta;
+    };
 
     // Payroll rows of the lists issued in the month: the basic list's fund on
     // the base to the grosz, the first additional list's on its own base.
@@ -157,9 +166,12 @@ void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDa
                             "AND l.DataWystawienia >= ?3 AND l.DataWystawienia < ?4"),
              {pracownik, pomijane.wiersz ? QVariant(*pomijane.wiersz) : QVariant(), od,
                  od.addMonths(1)})) {
-        const bool zwolniony = ZwolnionyZFPWiek(r[8].toDate(), urodzenie, plec)
-            || ZwolnionyZFP12Miesiecy(opcje, r[1].toInt(), r[2].toInt(), zatrudnienie);
-        const bool nalezny = teraz && !zwolniony;
+        bool nalezny = teraz;
+        if (nalezny) {
+            const Karta& k = czytajKarte();
+            nalezny = !ZwolnionyZFPWiek(r[8].toDate(), k.urodzenie, k.plec)
+                && !ZwolnionyZFP12Miesiecy(k.opcje, r[1].toInt(), r[2].toInt(), k.zatrudnienie);
+        }
         const double stopa = r[5].toDouble();
         const double fp
             = nalezny ? double(Skladka(RoundToDecimals(2, r[3].toDouble()), stopa)) : 0.0;
@@ -193,8 +205,11 @@ void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDa
                             "AND DataRachunku >= ?3 AND DataRachunku < ?4"),
              {pracownik, pomijane.rachunek ? QVariant(*pomijane.rachunek) : QVariant(), od,
                  od.addMonths(1)})) {
-        const bool nalezny
-            = teraz && c[2].toInt() != 0 && !ZwolnionyZFPWiek(c[1].toDate(), urodzenie, plec);
+        bool nalezny = teraz && c[2].toInt() != 0;
+        if (nalezny) {
+            const Karta& k = czytajKarte();
+            nalezny = !ZwolnionyZFPWiek(c[1].toDate(), k.urodzenie, k.plec);
+        }
         const double fp = nalezny ? double(Skladka(c[3].toDouble(), c[4].toDouble())) : 0.0;
         const double roznica = fp - c[5].toDouble();
         if (roznica != 0)
