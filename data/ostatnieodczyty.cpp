@@ -1,15 +1,13 @@
 #include "data/ostatnieodczyty.h"
 
-#include <algorithm>
-
 WersjeTabel::WersjeTabel(QStringList tabele)
     : nazwy_(std::move(tabele))
 {
 }
 
-std::vector<db::Session::TableVersion> WersjeTabel::teraz(
-    db::Session& session, const QString& folder)
+bool WersjeTabel::wez(db::Session& session, const QString& folder)
 {
+    wersje_.clear();
     if (folder != folder_ || stempel_ != session.tablesStamp() || tabele_.empty()) {
         tabele_.clear();
         for (const QString& nazwa : nazwy_)
@@ -17,16 +15,16 @@ std::vector<db::Session::TableVersion> WersjeTabel::teraz(
         folder_ = folder;
         stempel_ = session.tablesStamp();
     }
-    std::vector<db::Session::TableVersion> wersje;
-    wersje.reserve(tabele_.size());
-    for (const std::optional<db::TableRef>& tabela : tabele_)
-        wersje.push_back(tabela ? session.tableVersion(*tabela) : db::Session::TableVersion{});
-    return wersje;
-}
-
-bool WersjeTabel::wazne(const std::vector<db::Session::TableVersion>& wersje)
-{
-    return !wersje.empty()
-        && std::all_of(wersje.begin(), wersje.end(),
-            [](const db::Session::TableVersion& w) { return w.valid(); });
+    for (const std::optional<db::TableRef>& tabela : tabele_) {
+        const db::Session::TableVersion wersja
+            = tabela ? session.tableVersion(*tabela) : db::Session::TableVersion{};
+        // Outside a transaction the first is not valid already, and then
+        // nothing is compared.
+        if (!wersja.valid()) {
+            wersje_.clear();
+            return false;
+        }
+        wersje_.push_back(wersja);
+    }
+    return !wersje_.empty();
 }

@@ -10,21 +10,24 @@
 #include "platform/db/session.h"
 
 // The versions of a few tables of one folder, taken together: what a read of
-// those tables stands on. Not valid when any of them cannot be kept (outside
-// a transaction, kept reads off, a table missing), and then equal to none.
+// those tables stands on. They can be taken only while reads may be kept (in
+// a transaction, kept reads on) and every table exists.
 class WersjeTabel {
 public:
     explicit WersjeTabel(QStringList tabele);
-    // The versions now, the tables found again in `folder` when the
-    // session's table names were read again since.
-    std::vector<db::Session::TableVersion> teraz(db::Session& session, const QString& folder);
-    static bool wazne(const std::vector<db::Session::TableVersion>& wersje);
+    // Takes the versions now, the tables found again in `folder` when the
+    // session's table names were read again since; false, and nothing to
+    // compare, when they cannot be taken.
+    bool wez(db::Session& session, const QString& folder);
+    // The versions taken last; asked for at every read, so kept in one list.
+    const std::vector<db::Session::TableVersion>& wersje() const { return wersje_; }
 
 private:
     QStringList nazwy_;
     QString folder_;
     quint64 stempel_ = 0;
     std::vector<std::optional<db::TableRef>> tabele_;
+    std::vector<db::Session::TableVersion> wersje_;
 };
 
 // What a calculation read last from a few tables of a folder, each kept
@@ -47,17 +50,16 @@ public:
     const Wartosc& odczyt(
         db::Session& session, const QString& folder, const Klucz& klucz, Czytaj&& czytaj)
     {
-        std::vector<db::Session::TableVersion> wersje = wersje_.teraz(session, folder);
-        const bool wazne = WersjeTabel::wazne(wersje);
-        if (wazne)
-            for (const Odczyt& o : odczyty_)
-                if (o.klucz == klucz && o.wersje == wersje)
-                    return o.wartosc;
-        Wartosc wartosc = czytaj();
-        if (!wazne) {
-            nietrzymany_ = std::move(wartosc);
+        if (!wersje_.wez(session, folder)) {
+            nietrzymany_ = czytaj();
             return *nietrzymany_;
         }
+        for (const Odczyt& o : odczyty_)
+            if (o.klucz == klucz && o.wersje == wersje_.wersje())
+                return o.wartosc;
+        // The versions the read stands on, as they were before it.
+        std::vector<db::Session::TableVersion> wersje = wersje_.wersje();
+        Wartosc wartosc = czytaj();
         if (odczyty_.size() >= pojemnosc_)
             odczyty_.erase(odczyty_.begin());
         odczyty_.push_back({klucz, std::move(wersje), std::move(wartosc)});
