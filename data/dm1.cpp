@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaMethod>
 
 TDM1* DM1 = nullptr;
 
@@ -646,14 +647,19 @@ void TDM1::srcBankDataChange(db::Field*)
         + QStringLiteral(" ") + fieldText(*tblBank1, QStringLiteral("Oddzial")));
 }
 
-void TDM1::srcPersonDataChange(db::Field*)
+void TDM1::srcPersonDataChange(db::Field* field)
 {
     if (!tblPerson->isActive())
         return;
-    emit personCaptionChanged(QStringLiteral(" ")
-        + fieldText(*tblPerson, QStringLiteral("ImiePierwsze")) + QStringLiteral(" ")
-        + fieldText(*tblPerson, QStringLiteral("ImieDrugie")) + QStringLiteral(" ")
-        + fieldText(*tblPerson, QStringLiteral("Nazwisko")));
+    // A calculation sets many fields of the card, none of them a name, and
+    // often with no browser to show the caption.
+    static const QStringList names{
+        QStringLiteral("ImiePierwsze"), QStringLiteral("ImieDrugie"), QStringLiteral("Nazwisko")};
+    if ((!field || names.contains(field->name(), Qt::CaseInsensitive))
+        && isSignalConnected(QMetaMethod::fromSignal(&TDM1::personCaptionChanged)))
+        emit personCaptionChanged(QStringLiteral(" ") + fieldText(*tblPerson, names[0])
+            + QStringLiteral(" ") + fieldText(*tblPerson, names[1]) + QStringLiteral(" ")
+            + fieldText(*tblPerson, names[2]));
     FollowPerson();
 }
 

@@ -581,6 +581,29 @@ TEST_F(CatalogueTest, RowChangesKeepTheBrowsersInStep)
     EXPECT_EQ(person, QStringLiteral(" Bartosz  Babacki"));
     dm.tblPerson->first();
     EXPECT_EQ(person, QStringLiteral(" Adam Piotr Abacki"));
+    // Each name set in the card shows at once; another field leaves the
+    // caption as it is, and a cancel brings the stored names back.
+    int captions = 0;
+    QObject::connect(&dm, &TDM1::personCaptionChanged, [&captions] { ++captions; });
+    dm.tblPerson->edit();
+    const struct {
+        const char* field;
+        const char* text;
+        const char* caption;
+    } names[] = {{"Nazwisko", "Abacka", " Adam Piotr Abacka"},
+        {"ImiePierwsze", "Ada", " Ada Piotr Abacka"}, {"ImieDrugie", "", " Ada  Abacka"}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.field);
+        const int before = captions;
+        dm.tblPerson->fieldByName(QLatin1String(n.field)).setAsString(QLatin1String(n.text));
+        EXPECT_EQ(captions, before + 1);
+        EXPECT_EQ(person, QString::fromUtf8(n.caption));
+    }
+    const int named = captions;
+    dm.tblPerson->fieldByName("Zarobek").setAsFloat(4321);
+    EXPECT_EQ(captions, named);
+    dm.tblPerson->cancel();
+    EXPECT_EQ(person, QStringLiteral(" Adam Piotr Abacki"));
     dm.tblBank1->refresh();
     EXPECT_EQ(bank, QStringLiteral(" Bank Pierwszy O/Kraków"));
     dm.tblEtaty->refresh();
