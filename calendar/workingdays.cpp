@@ -5,6 +5,7 @@
 #include "platform/sys/days.h"
 #include "platform/sys/error.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <exception>
 
@@ -214,25 +215,23 @@ Kalendarz CzytnikDniPracy::KalendarzOkresu(int pracownik, const OkresRozliczenia
                                        "IDPracownika = ? AND TimeIn >= ? AND TimeIn < ? ORDER BY "
                                        "IDPracownika, TimeIn"),
                 pracownik, okres.OkresOd, okres.OkresDo);
-        std::vector<DzienKalendarza> dni;
-        try {
-            const std::vector<db::FieldDef> kolumny = db::resultColumns(select, false);
-            while (select.step())
-                dni.push_back({db::readColumn(select, 0, kolumny[0].type).toDateTime(),
-                    db::readColumn(select, 1, kolumny[1].type).toDateTime(),
-                    db::readColumn(select, 2, kolumny[2].type).toInt()});
-        } catch (...) {
-            select.reset();
-            throw;
-        }
-        select.reset();
-        for (const DzienKalendarza& dzien : dni) {
-            if (!dzien.TimeIn.isValid() || !dzien.TimeOut.isValid())
-                throw sys::Error(QStringLiteral("Nieprawidłowa data dnia kalendarza."));
+        const auto reset = qScopeGuard([&select] { select.reset(); });
+        const std::vector<db::FieldDef> kolumny = db::resultColumns(select, false);
+        while (select.step()) {
+            DzienKalendarza dzien{db::readColumn(select, 0, kolumny[0].type).toDateTime(),
+                db::readColumn(select, 1, kolumny[1].type).toDateTime(),
+                db::readColumn(select, 2, kolumny[2].type).toInt()};
+            // The days before a broken one stay, as the calendar read so far.
+            if (!dzien.TimeIn.isValid() || !dzien.TimeOut.isValid()) {
+                wynik.blad = QStringLiteral("Nieprawidłowa data dnia kalendarza.");
+                break;
+            }
             if (tblKalendarzaFilterRecord(okres, dzien.TimeIn))
-                wynik.dni.push_back(dzien);
+                wynik.dni.push_back(std::move(dzien));
         }
     } catch (const std::exception& e) {
+        // A read that failed gives no day.
+        wynik.dni.clear();
         const auto* blad = dynamic_cast<const sys::Error*>(&e);
         wynik.blad = blad ? blad->message() : QString::fromLocal8Bit(e.what());
     }
