@@ -561,11 +561,12 @@ private:
     long double wartosc(const char* nazwa) const;
     void ustaw(const char* nazwa, long double kwota);
     // The row's field a literal names, found by name once: the steps ask
-    // for the same few dozen fields thousands of times for each row. The
-    // fields of tblEtaty stay valid across its reopenings. They are kept by
-    // the literal's address.
+    // for the same few dozen fields thousands of times for each row. They
+    // are kept by the literal's address while tblEtaty's fields stand (its
+    // fieldsId): an open that finds other columns may drop a field kept.
     db::Field& poleWiersza(const char* nazwa) const;
     mutable db::TextPlaces<db::Field*> pola_;
+    mutable quint64 polaZbioru_ = 0;
     // The tax scale of the payment year is current on DM1.tblStopyPod.
     bool skalaPodatkowa();
     // The tax scale's rate ("Proc_k", k 1-5) and threshold ("Stopa_k", k 1-4) columns.

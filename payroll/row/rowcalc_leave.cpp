@@ -75,7 +75,7 @@ long double PayrollRowCalc::StawkaGodzinowaUrlopu(int mode)
         : GetWymiarEtatu() * static_cast<long double>(RyczaltKarty);
     const long double dodatki = SumaSkladnikow(true, true, 1, false).toLongDouble();
     long double miesieczna = 0;
-    switch (e.fieldByName(QStringLiteral("ALGORYTM")).asInteger()) {
+    switch (poleWiersza("ALGORYTM").asInteger()) {
     case 0:
     case 1:
         miesieczna = podstawa + kwotaPola(e, "PlacaPodstawowa50") + dodatki;
@@ -96,8 +96,8 @@ long double PayrollRowCalc::StawkaGodzinowaUrlopu(int mode)
 
 long double PayrollRowCalc::SredniaGodzinowaUrlopu(int& wiersze, long double& godziny)
 {
-    const int algorytm = tblEtaty_->fieldByName(QStringLiteral("ALGORYTM")).asInteger();
-    const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    const int algorytm = poleWiersza("ALGORYTM").asInteger();
+    const int pracownik = poleWiersza("Pracownik").asInteger();
     const int ile = CurrentFirmOptions.rgpIloscMcUrlop == 1 ? 12 : 3;
     const std::vector<Nieobecnosc> nieobecnosci = wszystkieNieobecnosci(*tblWyjatki_);
 
@@ -210,8 +210,8 @@ void PayrollRowCalc::krokCalcUrlop()
     long double srednia = 0;
     bool policzona = false;
 
-    const int dniUrlopu = e.fieldByName(QStringLiteral("DniUrlopu")).asInteger();
-    if ((dniUrlopu != 0 || e.fieldByName(QStringLiteral("DniNieobUsp")).asInteger() != 0)
+    const int dniUrlopu = poleWiersza("DniUrlopu").asInteger();
+    if ((dniUrlopu != 0 || poleWiersza("DniNieobUsp").asInteger() != 0)
         && !Zaznaczona("chbSredniaZaUr")) {
         const long double godzinyUrlopu = GodzinyUrlopu();
         srednia = SredniaGodzinowaUrlopu(wiersze, godzinyPracy);
@@ -220,15 +220,15 @@ void PayrollRowCalc::krokCalcUrlop()
             4, static_cast<double>((StawkaGodzinowaUrlopu(0) + srednia) * godzinyUrlopu));
         // Leave pay never falls below what the leave took off the basic pay.
         zaUrlop = std::max(zaUrlop, kwotaPola(e, "Potracenia1"));
-        e.fieldByName(QStringLiteral("SredniaZaUrlop")).setAsFloat(static_cast<double>(zaUrlop));
+        poleWiersza("SredniaZaUrlop").setAsFloat(static_cast<double>(zaUrlop));
     }
 
-    db::Field& godzEkwiwalentu = e.fieldByName(QStringLiteral("GodzEkwiwalentu"));
-    const db::Field& dniEkwiwalentu = e.fieldByName(QStringLiteral("DniEkwiwalentu"));
+    db::Field& godzEkwiwalentu = poleWiersza("GodzEkwiwalentu");
+    const db::Field& dniEkwiwalentu = poleWiersza("DniEkwiwalentu");
     if (godzEkwiwalentu.isNull() && !dniEkwiwalentu.isNull())
         godzEkwiwalentu.setAsInteger(dniEkwiwalentu.asInteger() * 8);
     const bool zablokowany = Zaznaczona("chbEkwiwal");
-    db::Field& ekwiwalent = e.fieldByName(QStringLiteral("EkwiwalentZaUrlop"));
+    db::Field& ekwiwalent = poleWiersza("EkwiwalentZaUrlop");
     if (godzEkwiwalentu.isNull() || godzEkwiwalentu.asInteger() == 0) {
         if (!zablokowany)
             ekwiwalent.setAsInteger(0);

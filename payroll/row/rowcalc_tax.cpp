@@ -43,7 +43,7 @@ bool PayrollRowCalc::skalaPodatkowa()
 
 bool PayrollRowCalc::placiPodatek()
 {
-    const db::Field& rodzaj = tblEtaty_->fieldByName(QStringLiteral("RodzajPracownika"));
+    const db::Field& rodzaj = poleWiersza("RodzajPracownika");
     return !rodzaj.isNull()
         && DM1->tblKosztyUzysku
                ->lookup(QStringLiteral("Id"), {rodzaj.asInteger()}, QStringLiteral("Podatek"))
@@ -201,7 +201,7 @@ void PayrollRowCalc::krokCalcZasilkiPodatek()
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
-    if (e.fieldByName(QStringLiteral("ZPorodowy")).isNull())
+    if (poleWiersza("ZPorodowy").isNull())
         ustaw("ZPorodowy", 0);
     const int typ = PodatkiTypFirmy();
     // The benefit as taxed: to whole złoty under tax type 1.
@@ -215,9 +215,9 @@ void PayrollRowCalc::krokCalcZasilkiPodatek()
     };
 
     if ((typ == 0 || typ == 1) && !Zaznaczona("chbZasilekChorobowy")) {
-        const bool calyMiesiac = e.fieldByName(QStringLiteral("DniChorobyPelne80")).asInteger()
-                + e.fieldByName(QStringLiteral("DniChorobyPelne100")).asInteger()
-            == e.fieldByName(QStringLiteral("DniPracy")).asInteger();
+        const bool calyMiesiac = poleWiersza("DniChorobyPelne80").asInteger()
+                + poleWiersza("DniChorobyPelne100").asInteger()
+            == poleWiersza("DniPracy").asInteger();
         // Sick all month, the benefit bears the month's costs.
         ustaw("ZPotraceniaChorobowy",
             Skladka(zasilek("ZChorobowy") - (calyMiesiac ? Sumy.KosztyAll : 0.0L), StopaPodatku));
