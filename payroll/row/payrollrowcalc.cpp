@@ -9,6 +9,7 @@
 #include "data/dm_proc.h"
 #include "data/funduszpracy.h"
 #include "data/ostatnieodczyty.h"
+#include "payroll/rules/tax.h"
 #include "platform/db/columnvalue.h"
 #include "platform/db/engine.h"
 #include "platform/db/querydataset.h"

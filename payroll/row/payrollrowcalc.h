@@ -20,6 +20,7 @@
 #include <vector>
 
 template <typename Klucz, typename Wartosc> class OstatnieOdczyty;
+struct SkalaPodatkowa;
 
 namespace db {
 class Dataset;
@@ -567,8 +568,14 @@ private:
     db::Field& poleWiersza(const char* nazwa) const;
     mutable db::TextPlaces<db::Field*> pola_;
     mutable quint64 polaZbioru_ = 0;
-    // The tax scale of the payment year is current on DM1.tblStopyPod.
-    bool skalaPodatkowa();
+    // The tax scale of the payment year (DM1.tblStopyPod), nullopt without
+    // one, and whether the employee is taxed jointly in it: every pass of a
+    // row asks for them, so they are kept while their tables stand. The
+    // reference holds until the next call.
+    const std::optional<SkalaPodatkowa>& skalaPodatkowa();
+    std::unique_ptr<OstatnieOdczyty<int, std::optional<SkalaPodatkowa>>> skale_;
+    bool wspolneOpodatkowanie(int pracownik);
+    std::unique_ptr<OstatnieOdczyty<std::pair<int, int>, bool>> wspolne_;
     // The tax scale's rate ("Proc_k", k 1-5) and threshold ("Stopa_k", k 1-4) columns.
     static const QString& kolumnaProc(int k);
     static const QString& kolumnaStopy(int k);
@@ -707,10 +714,11 @@ public:
     void WyplataListyDodatkowej();
 
 private:
-    // The constant `kolumna` of the constants row of `rok` (DM1.tblStale,
-    // not moved): nullopt when the year has no row, a null QVariant when the
-    // column is empty.
-    std::optional<QVariant> stalaRoku(int rok, const char* kolumna) const;
+    // The constant `kolumna` (a literal) of the constants row of `rok`
+    // (DM1.tblStale, not moved): nullopt when the year has no row, a null
+    // QVariant when the column is empty. Kept while the constants stand.
+    std::optional<QVariant> stalaRoku(int rok, const char* kolumna);
+    std::unique_ptr<OstatnieOdczyty<std::pair<int, const char*>, std::optional<QVariant>>> stale_;
     void pokazListeDodatkowa();
 
     // DM1.tblPerson as stored: the card of the row's employee when it is

@@ -83,12 +83,10 @@ void PayrollRowCalc::krokCalcZUS()
     // silently take every pension and disability contribution away. A year
     // without constants has no cap either; the first additional list's step
     // reports the missing row.
-    db::Dataset& stale = *DM1->tblStale;
-    if (stale.locate(QStringLiteral("Rok"), RokWyplaty)) {
-        const db::Field& kwota30Ub = stale.fieldByName(QStringLiteral("Kwota30Ub"));
-        if (!kwota30Ub.isNull())
+    if (const std::optional<QVariant> kwota30Ub = stalaRoku(RokWyplaty, "Kwota30Ub")) {
+        if (!kwota30Ub->isNull())
             podstawy = OgraniczPodstawyEmerytalne(przychodZUS, podstawy, naras,
-                static_cast<long double>(kwota30Ub.asFloat()), Sumy.DodatSumaAllPierw);
+                static_cast<long double>(kwota30Ub->toDouble()), Sumy.DodatSumaAllPierw);
         else if (RokWyplaty > 1998)
             AddBladFmt(bledy::BrakKwoty30Ub, {QStringLiteral("Kwota30Ub"), int(RokWyplaty)});
     }

@@ -4,6 +4,7 @@
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
+#include "data/ostatnieodczyty.h"
 #include "payroll/row/listadodatkowaopcje.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
@@ -58,13 +59,20 @@ std::vector<Nieobecnosc> wszystkieNieobecnosci(db::Dataset& wyjatki)
 
 } // namespace
 
-std::optional<QVariant> PayrollRowCalc::stalaRoku(int rok, const char* kolumna) const
+std::optional<QVariant> PayrollRowCalc::stalaRoku(int rok, const char* kolumna)
 {
-    const QVariant wiersz = DM1->tblStale->lookup(
-        QStringLiteral("Rok"), {rok}, QStringLiteral("Rok;") + QLatin1String(kolumna));
-    if (wiersz.isNull())
-        return std::nullopt;
-    return wiersz.toList().value(1);
+    if (!stale_)
+        stale_ = std::make_unique<
+            OstatnieOdczyty<std::pair<int, const char*>, std::optional<QVariant>>>(
+            QStringList{QStringLiteral("d0013Y&D")}, 8);
+    return stale_->odczyt(
+        session_, DictionaryDbPath, std::pair{rok, kolumna}, [&]() -> std::optional<QVariant> {
+            const QVariant wiersz = DM1->tblStale->lookup(
+                QStringLiteral("Rok"), {rok}, QStringLiteral("Rok;") + QLatin1String(kolumna));
+            if (wiersz.isNull())
+                return std::nullopt;
+            return wiersz.toList().value(1);
+        });
 }
 
 long double PayrollRowCalc::StawkaGodzinowaUrlopu(int mode)
@@ -242,7 +250,7 @@ void PayrollRowCalc::krokCalcUrlop()
             long double miesieczny = kwotaPola(e, "LiczbaGodzinPracy") * stawka
                 + srednia * godzinyPracy / static_cast<long double>(wiersze);
             const std::optional<QVariant> wspolczynnik
-                = stalaRoku(e.fieldByName(QStringLiteral("Rok")).asInteger(), "WsplEkwiwalentu");
+                = stalaRoku(poleWiersza("Rok").asInteger(), "WsplEkwiwalentu");
             if (wspolczynnik && wspolczynnik->toDouble() != 0)
                 miesieczny /= static_cast<long double>(wspolczynnik->toDouble());
             ekwiwalent.setAsFloat(static_cast<double>(RoundToDecimals(2,

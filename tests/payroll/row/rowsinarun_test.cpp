@@ -1,3 +1,4 @@
+#include "data/dm1.h"
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
@@ -67,6 +68,16 @@ protected:
         return fx.output(ids[1]);
     }
 
+    // Sets `column` of the 2019 row of the dictionary table as its editor
+    // does, through DM1's dataset.
+    static void setOf2019(db::Dataset& table, const char* column, double value)
+    {
+        ASSERT_TRUE(table.locate(QStringLiteral("Rok"), 2019));
+        table.edit();
+        table.fieldByName(QLatin1String(column)).setAsFloat(value);
+        table.post();
+    }
+
     test::PayrowFirm fx;
     QList<int> ids;
 };
@@ -86,6 +97,30 @@ TEST_F(RowsInARunTest, ARowTableOpenedOnOtherColumnsIsReadByItsNewFields)
         etaty.setTableName(table);
     });
     EXPECT_EQ(stored, expected);
+}
+
+// A tax scale or a year's constant changed between two rows of a run is
+// what the next row is calculated with.
+TEST_F(RowsInARunTest, AChangedScaleOrConstantIsSeenByTheNextRow)
+{
+    const struct {
+        const char* name;
+        db::Dataset* (*table)();
+        const char* column;
+        double value;
+    } cases[] = {
+        {"the first bracket's rate", [] { return static_cast<db::Dataset*>(DM1->tblStopyPod); },
+            "Proc_1", 25},
+        {"the health deduction's limit", [] { return static_cast<db::Dataset*>(DM1->tblStale); },
+            "LimitKasyChorych", 5},
+    };
+    for (const auto& c : cases) {
+        const QStringList before = fresh();
+        const QStringList stored
+            = inARun([&](PayrollRowCalc&) { setOf2019(*c.table(), c.column, c.value); });
+        EXPECT_NE(stored, before) << c.name << ": the change shows in the row";
+        EXPECT_EQ(stored, fresh()) << c.name;
+    }
 }
 
 } // namespace
