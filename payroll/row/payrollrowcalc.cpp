@@ -441,10 +441,17 @@ void PayrollRowCalc::WczytajBlokady()
 
 bool PayrollRowCalc::Zaznaczona(const char* box) const
 {
-    for (size_t i = 0; i < BlokadyEtatu.size(); ++i)
-        if (qstrcmp(BlokadyEtatu[i].checkBox, box) == 0)
-            return StanBlokad[i];
-    return false;
+    const int* miejsce = miejscaBlokad_.find(box);
+    if (!miejsce) {
+        int znaleziona = -1;
+        for (size_t i = 0; i < BlokadyEtatu.size(); ++i)
+            if (qstrcmp(BlokadyEtatu[i].checkBox, box) == 0) {
+                znaleziona = int(i);
+                break;
+            }
+        miejsce = &miejscaBlokad_.insert(box, znaleziona);
+    }
+    return *miejsce >= 0 && StanBlokad[size_t(*miejsce)];
 }
 
 // ---- recalculation ----

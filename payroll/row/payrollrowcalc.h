@@ -224,6 +224,8 @@ public:
     // Loads the lock states from the row's option string into StanBlokad.
     void WczytajBlokady();
     // Whether the lock or switch box `box` of BlokadyEtatu is checked.
+    // `box` is a literal: the steps ask dozens of times per pass, and the
+    // box's place in BlokadyEtatu is kept by the literal's address.
     bool Zaznaczona(const char* box) const;
 
     // A message the calculation has for the user. The window that runs the
@@ -568,6 +570,8 @@ private:
     db::Field& poleWiersza(const char* nazwa) const;
     mutable db::TextPlaces<db::Field*> pola_;
     mutable quint64 polaZbioru_ = 0;
+    // Zaznaczona's boxes: the index into BlokadyEtatu, -1 for no such box.
+    mutable db::TextPlaces<int> miejscaBlokad_;
     // The tax scale of the payment year (DM1.tblStopyPod), nullopt without
     // one, and whether the employee is taxed jointly in it: every pass of a
     // row asks for them, so they are kept while their tables stand. The
