@@ -11,6 +11,7 @@
 #include "platform/db/transaction.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -267,8 +268,9 @@ void PayrollRowCalc::krokCalcZasilkiZNieobecnosci()
         otworzWyjatkiEdycji(tblWyjatki2());
         const bool doDwudziestu = CurrentFirmOptions.chbOpcjePonizej20;
 
-        // Every recomputed absence is written in one go.
-        db::Transaction transakcja(session_);
+        // Every recomputed absence is written in one go; a pass that
+        // recomputes none (most do) writes nothing to begin and end.
+        std::optional<db::Transaction> transakcja;
         for (wyjatki.first(); !wyjatki.eof(); wyjatki.next()) {
             if (!tblWyjatkiFilterRecord(
                     wyjatki.fieldByName(QStringLiteral("OpcjeNieObecnosci")).asString(),
@@ -287,6 +289,8 @@ void PayrollRowCalc::krokCalcZasilkiZNieobecnosci()
             const int typ = tabela.fieldByName(QStringLiteral("TypDnia")).asInteger();
             if (tabela.fieldByName(QStringLiteral("OpcjeNieObecnosci")).asString().at(2)
                 == QLatin1Char('1')) {
+                if (!transakcja)
+                    transakcja.emplace(session_);
                 tabela.edit();
                 przeliczona = true;
                 try {
@@ -313,7 +317,8 @@ void PayrollRowCalc::krokCalcZasilkiZNieobecnosci()
                     + tabela.fieldByName(QStringLiteral("DniNieObIlosc")).asInteger());
             }
         }
-        transakcja.commit();
+        if (transakcja)
+            transakcja->commit();
     }
     if (przeliczona)
         OtworzWyjatki();
