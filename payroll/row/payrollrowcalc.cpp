@@ -9,6 +9,7 @@
 #include "data/dm_proc.h"
 #include "data/funduszpracy.h"
 #include "data/ostatnieodczyty.h"
+#include "payroll/rules/tax.h"
 #include "platform/db/columnvalue.h"
 #include "platform/db/engine.h"
 #include "platform/db/querydataset.h"
@@ -180,10 +181,10 @@ void PayrollRowCalc::AddEtat()
     }
     db::Dataset& e = *tblEtaty_;
     e.append();
-    e.fieldByName(QStringLiteral("Dzial")).setAsInteger(A_Dzial);
-    e.fieldByName(QStringLiteral("Rok")).setAsInteger(A_Rok);
-    e.fieldByName(QStringLiteral("Miesiac")).setAsInteger(A_Miesiac);
-    e.fieldByName(QStringLiteral("Pracownik")).setAsInteger(0);
+    poleWiersza("Dzial").setAsInteger(A_Dzial);
+    poleWiersza("Rok").setAsInteger(A_Rok);
+    poleWiersza("Miesiac").setAsInteger(A_Miesiac);
+    poleWiersza("Pracownik").setAsInteger(0);
     for (int i = 1; i <= 8; ++i)
         e.fieldByName(QStringLiteral("ListaDodatkowa%1").arg(i)).setAsBoolean(false);
     OtworzWyjatki();
@@ -203,10 +204,10 @@ void PayrollRowCalc::AddEtat()
             dniPracy = zrodlo->fieldByName(QLatin1String(RoboDni[A_Miesiac - 1])).asInteger();
         }
     }
-    e.fieldByName(QStringLiteral("CzasPracy")).setAsFloat(czasPracy > 0 ? czasPracy : 8.0);
-    e.fieldByName(QStringLiteral("DniPracy")).setAsInteger(dniPracy);
+    poleWiersza("CzasPracy").setAsFloat(czasPracy > 0 ? czasPracy : 8.0);
+    poleWiersza("DniPracy").setAsInteger(dniPracy);
     for (const char* nazwa : ZeroweNowegoWiersza)
-        e.fieldByName(QLatin1String(nazwa)).setAsInteger(0);
+        poleWiersza(nazwa).setAsInteger(0);
 
     // A firm option that is no number leaves 0.
     bool ok = false;
@@ -214,7 +215,7 @@ void PayrollRowCalc::AddEtat()
                                .trimmed()
                                .replace(QLatin1Char(','), QLatin1Char('.'))
                                .toDouble(&ok);
-    e.fieldByName(QStringLiteral("DefiniChorProc")).setAsFloat(ok ? procent : 0.0);
+    poleWiersza("DefiniChorProc").setAsFloat(ok ? procent : 0.0);
 
     ustawDateWyplaty();
     NarasEmerZus = -1;
@@ -251,7 +252,7 @@ bool PayrollRowCalc::RecalcEtat(int id, ProcesPrzeliczenia* proces)
     db::Dataset& e = *tblEtaty_;
     e.edit();
     if (proces) {
-        db::Field& fg = e.fieldByName(QStringLiteral("ZUSFGp"));
+        db::Field& fg = poleWiersza("ZUSFGp");
         // The rates are texts of the options: equal to a ten-thousandth is equal.
         if (RoundToDecimals(4, fg.asFloat()) != RoundToDecimals(4, proces->StaraStopaFG())) {
             e.cancel();
@@ -272,14 +273,13 @@ bool PayrollRowCalc::RecalcEtat(int id, ProcesPrzeliczenia* proces)
     db::Dataset& karta = *DM1->tblPerson;
     if (PracownikZnaleziony) {
         Statystyka.DniChoroby = karta.fieldByName(QStringLiteral("DniChoroby")).asInteger()
-            - e.fieldByName(QStringLiteral("DniChorobyPelne80")).asInteger();
+            - poleWiersza("DniChorobyPelne80").asInteger();
         Statystyka.Dochod = karta.fieldByName(QStringLiteral("Zarobek")).asFloat()
-            - e.fieldByName(QStringLiteral("Dochod")).asFloat();
-        e.fieldByName(QStringLiteral("ImieNazwisko"))
+            - poleWiersza("Dochod").asFloat();
+        poleWiersza("ImieNazwisko")
             .setAsString(karta.fieldByName(QStringLiteral("Nazwisko")).asString() + QLatin1Char(' ')
                 + karta.fieldByName(QStringLiteral("ImiePierwsze")).asString());
-        e.fieldByName(QStringLiteral("PESEL"))
-            .setAsString(karta.fieldByName(QStringLiteral("Pesel")).asString());
+        poleWiersza("PESEL").setAsString(karta.fieldByName(QStringLiteral("Pesel")).asString());
     }
 
     AutomatyczneNaliczanie = true;
@@ -288,9 +288,9 @@ bool PayrollRowCalc::RecalcEtat(int id, ProcesPrzeliczenia* proces)
     AktywujPrzedWyborem();
     PrzeliczWszystko();
     AktywujKoniec();
-    if (!e.fieldByName(QStringLiteral("ZRodzinnyIlosc")).isNull())
+    if (!poleWiersza("ZRodzinnyIlosc").isNull())
         CalcZasilekRodzinny();
-    if (!e.fieldByName(QStringLiteral("ZPielegnacyjnyIlosc")).isNull())
+    if (!poleWiersza("ZPielegnacyjnyIlosc").isNull())
         PrzepiszZasilekPielegnacyjny();
     Opcje.SetOpcjeSkladnikow(*DM1->tblListyPotrDodat);
     Opcje.ShowOpcjeSkladnikow(Skladniki);
@@ -323,7 +323,7 @@ void PayrollRowCalc::AktywujPrzedWyborem()
     SetOkresRozliczenia();
 
     db::Dataset& e = *tblEtaty_;
-    db::Field& opcje = e.fieldByName(QStringLiteral("OpcjeEtatow"));
+    db::Field& opcje = poleWiersza("OpcjeEtatow");
     if (!e.isEditing())
         e.edit();
     if (Opcje.Load(opcje.asString())) {
@@ -335,10 +335,9 @@ void PayrollRowCalc::AktywujPrzedWyborem()
 
     // While editing, `Podatek` holds the basic list's part; the save adds the
     // first additional and benefit lists' taxes back.
-    db::Field& podatek = e.fieldByName(QStringLiteral("Podatek"));
+    db::Field& podatek = poleWiersza("Podatek");
     podatek.setAsCurrency(podatek.asCurrency()
-        - (e.fieldByName(QStringLiteral("DodatPodatek1")).asCurrency()
-            + e.fieldByName(QStringLiteral("ZPodatek")).asCurrency()));
+        - (poleWiersza("DodatPodatek1").asCurrency() + poleWiersza("ZPodatek").asCurrency()));
 
     Opcje.ShowOpcjeSkladnikow(Skladniki);
     WczytajBlokady();
@@ -369,16 +368,16 @@ void PayrollRowCalc::AktywujPoWyborze()
 void PayrollRowCalc::AktywujKoniec()
 {
     db::Dataset& e = *tblEtaty_;
-    db::Field& dni = e.fieldByName(QStringLiteral("DniPracy"));
+    db::Field& dni = poleWiersza("DniPracy");
     if (dni.asInteger() <= 0) {
         AddBladFmt(bledy::DniPracyDomyslne);
         if (!e.isEditing())
             e.edit();
         dni.setAsInteger(24);
     }
-    if (e.fieldByName(QStringLiteral("ALGORYTM")).asInteger() == 2)
+    if (poleWiersza("ALGORYTM").asInteger() == 2)
         CalcRoboGodzina();
-    PlacaPodstawowaPoAktywacji = e.fieldByName(QStringLiteral("PlacaPodstawowa")).asFloat();
+    PlacaPodstawowaPoAktywacji = poleWiersza("PlacaPodstawowa").asFloat();
     stan_.clear();
     // The data fields come first; the calculated ones are not stored.
     for (int i = 0; i < e.fieldCount() && !e.field(i).isCalculated(); ++i)
@@ -421,7 +420,7 @@ PayrollRowCalc::WynikProgu PayrollRowCalc::ZmienProg(bool wGore)
         db::Dataset& e = *tblEtaty_;
         if (!e.isEditing())
             e.edit();
-        e.fieldByName(QStringLiteral("ProgPodatkowy")).setAsInteger(nowy);
+        poleWiersza("ProgPodatkowy").setAsInteger(nowy);
         return WynikProgu::Zmieniony;
     }
     return WynikProgu::Brak;
@@ -434,18 +433,25 @@ bool PayrollRowCalc::PodatekZablokowany() const
 
 void PayrollRowCalc::WczytajBlokady()
 {
-    Opcje.LoadBlokady(tblEtaty_->fieldByName(QStringLiteral("OpcjeEtatow")).asString(),
-        [this](const Blokada& b, bool zaznaczona) {
+    Opcje.LoadBlokady(
+        poleWiersza("OpcjeEtatow").asString(), [this](const Blokada& b, bool zaznaczona) {
             StanBlokad[static_cast<size_t>(&b - BlokadyEtatu.data())] = zaznaczona;
         });
 }
 
 bool PayrollRowCalc::Zaznaczona(const char* box) const
 {
-    for (size_t i = 0; i < BlokadyEtatu.size(); ++i)
-        if (qstrcmp(BlokadyEtatu[i].checkBox, box) == 0)
-            return StanBlokad[i];
-    return false;
+    const int* miejsce = miejscaBlokad_.find(box);
+    if (!miejsce) {
+        int znaleziona = -1;
+        for (size_t i = 0; i < BlokadyEtatu.size(); ++i)
+            if (qstrcmp(BlokadyEtatu[i].checkBox, box) == 0) {
+                znaleziona = int(i);
+                break;
+            }
+        miejsce = &miejscaBlokad_.insert(box, znaleziona);
+    }
+    return *miejsce >= 0 && StanBlokad[size_t(*miejsce)];
 }
 
 // ---- recalculation ----
@@ -543,9 +549,7 @@ void PayrollRowCalc::zapiszDoKarty()
 
 void PayrollRowCalc::SetOkresHistorii(int aTryb)
 {
-    const int pracownik = tblEtaty_->isActive()
-        ? tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger()
-        : 0;
+    const int pracownik = tblEtaty_->isActive() ? poleWiersza("Pracownik").asInteger() : 0;
     if (aTryb == trybHistorii_ && pracownik == pracownikHistorii_)
         return;
     // The window is read when it is asked for: a step often sets one back
@@ -558,7 +562,7 @@ void PayrollRowCalc::SetOkresHistorii(int aTryb)
 void PayrollRowCalc::OtworzHistorie()
 {
     tblEtatyByPerson_->close();
-    pracownikHistorii_ = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    pracownikHistorii_ = poleWiersza("Pracownik").asInteger();
     historiaNieaktualna_ = true;
 }
 
@@ -730,8 +734,7 @@ void PayrollRowCalc::OtworzWyjatki()
     db::QueryDataset& w = *tblWyjatki_;
     w.close();
     w.setFolder(FirmDbPath);
-    w.setParam(QStringLiteral("aIDPracownika"),
-        tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger());
+    w.setParam(QStringLiteral("aIDPracownika"), poleWiersza("Pracownik").asInteger());
     w.open();
 }
 
@@ -741,7 +744,7 @@ void PayrollRowCalc::SetOkresRozliczenia()
 {
     QDate zatrudnienie;
     QDate zwolnienie;
-    const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    const int pracownik = poleWiersza("Pracownik").asInteger();
     db::Dataset& karta = *DM1->tblPerson;
     if (pracownik >= 1 && karta.isActive() && !karta.isEmpty()
         && karta.fieldByName(QStringLiteral("Id")).asInteger() == pracownik) {
@@ -795,7 +798,7 @@ const std::vector<Nieobecnosc>& PayrollRowCalc::nieobecnosci(
 
 void PayrollRowCalc::OpenKalendarz()
 {
-    kalendarzPracownika_ = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    kalendarzPracownika_ = poleWiersza("Pracownik").asInteger();
     kalendarz_ = kalendarzOkresu(kalendarzPracownika_, {OkresOd, OkresDo, NiepelnyMiesiac});
 }
 
@@ -806,9 +809,9 @@ void PayrollRowCalc::krokCalcDniGodzinyPracy()
     OpenKalendarz();
     if (!e.isEditing())
         e.edit();
-    db::Field& dniPracy = e.fieldByName(QStringLiteral("DniPracy"));
-    db::Field& czasPracy = e.fieldByName(QStringLiteral("CzasPracy"));
-    db::Field& godzinyPracy = e.fieldByName(QStringLiteral("LiczbaGodzinPracy"));
+    db::Field& dniPracy = poleWiersza("DniPracy");
+    db::Field& czasPracy = poleWiersza("CzasPracy");
+    db::Field& godzinyPracy = poleWiersza("LiczbaGodzinPracy");
     if (kalendarz_.dni.empty() && kalendarz_.blad.isEmpty()) {
         AddBladFmt(bledy::BrakKalendarza);
         // Without a calendar the month's hours come from its norm.
@@ -825,10 +828,10 @@ void PayrollRowCalc::krokCalcDniGodzinyPracy()
             dniPracy.setAsInteger(liczby.DniPracy);
             godzinyPracy.setAsInteger(static_cast<int>(RoundHalfEven(liczby.Godziny + 0.001L)));
             // A month without a working day keeps its daily norm.
-            if (e.fieldByName(QStringLiteral("ALGORYTM")).asInteger() == 2 && liczby.DniPracy > 0)
+            if (poleWiersza("ALGORYTM").asInteger() == 2 && liczby.DniPracy > 0)
                 czasPracy.setAsFloat(static_cast<double>(liczby.Godziny / liczby.DniPracy));
             for (const KolumnaDni& kolumna : KolumnyDni)
-                e.fieldByName(QLatin1String(kolumna.pole)).setAsInteger(kolumna.wartosc(liczby));
+                poleWiersza(kolumna.pole).setAsInteger(kolumna.wartosc(liczby));
         }
     }
     ustawDomyslnaNorme();
@@ -851,10 +854,9 @@ void PayrollRowCalc::Komunikat(RodzajKomunikatu rodzaj, const QString& tekst)
 
 void PayrollRowCalc::ustawDomyslnaNorme()
 {
-    db::Dataset& e = *tblEtaty_;
-    db::Field& dniPracy = e.fieldByName(QStringLiteral("DniPracy"));
-    db::Field& czasPracy = e.fieldByName(QStringLiteral("CzasPracy"));
-    const bool komunikaty = e.fieldByName(QStringLiteral("Pracownik")).asInteger() != 0;
+    db::Field& dniPracy = poleWiersza("DniPracy");
+    db::Field& czasPracy = poleWiersza("CzasPracy");
+    const bool komunikaty = poleWiersza("Pracownik").asInteger() != 0;
     const auto pokaz = [this, komunikaty](const QString& tekst) {
         if (komunikaty)
             Komunikat(RodzajKomunikatu::Informacja, tekst);
@@ -886,12 +888,10 @@ void PayrollRowCalc::ustawDomyslnaNorme()
 
 double PayrollRowCalc::GodzinyUrlopu()
 {
-    const db::Dataset& e = *tblEtaty_;
-    PoczatekOkresu = QDate(e.fieldByName(QStringLiteral("Rok")).asInteger(),
-        e.fieldByName(QStringLiteral("Miesiac")).asInteger(), 1);
+    PoczatekOkresu = QDate(poleWiersza("Rok").asInteger(), poleWiersza("Miesiac").asInteger(), 1);
     KoniecOkresu = PoczatekOkresu.addMonths(1);
     // The whole month's calendar, not the settlement period's.
-    kalendarzPracownika_ = e.fieldByName(QStringLiteral("Pracownik")).asInteger();
+    kalendarzPracownika_ = poleWiersza("Pracownik").asInteger();
     kalendarz_ = kalendarzOkresu(kalendarzPracownika_,
         {sys::localDateTime(PoczatekOkresu), sys::localDateTime(KoniecOkresu), false});
     if (!kalendarz_.blad.isEmpty())
@@ -905,7 +905,7 @@ double PayrollRowCalc::GodzinyUrlopu()
 PayrollRowCalc::WynikZapisu PayrollRowCalc::Zapisz()
 {
     db::Dataset& e = *tblEtaty_;
-    if (e.fieldByName(QStringLiteral("Pracownik")).asInteger() < 1)
+    if (poleWiersza("Pracownik").asInteger() < 1)
         return WynikZapisu::BrakPracownika;
     ustawPracownika();
     sprawdzStawki(e, PracownikZnaleziony ? DM1->tblPerson : nullptr);
@@ -919,17 +919,17 @@ PayrollRowCalc::WynikZapisu PayrollRowCalc::Zapisz()
                 return StanBlokad[static_cast<size_t>(&b - BlokadyEtatu.data())];
             });
             CalcSumyKoncowe();
-            e.fieldByName(QStringLiteral("OpcjeEtatow")).setAsString(Opcje.OpcjeRobocze);
+            poleWiersza("OpcjeEtatow").setAsString(Opcje.OpcjeRobocze);
             // The month's Labour Fund before and after this row: the person's
             // other titles of the month follow when the row moves it across
             // the minimum wage.
-            const int pracownik = e.fieldByName(QStringLiteral("Pracownik")).asInteger();
+            const int pracownik = poleWiersza("Pracownik").asInteger();
             const QDate miesiac = DataWyplaty.isValid() ? DataWyplaty : QDate(A_Rok, A_Miesiac, 1);
             const bool wczesniej = funduszPracyMiesiaca(sys::Currency(), std::nullopt);
             const bool teraz = funduszPracyNalezny(wartosc("PrzychodZUS"));
             e.post();
             UzgodnijFunduszPracyMiesiaca(session_, pracownik, miesiac, wczesniej, teraz,
-                {e.fieldByName(QStringLiteral("Id")).asInteger(), std::nullopt});
+                {poleWiersza("Id").asInteger(), std::nullopt});
             zapisany = true;
         }
         const QScopedValueRollback zapis(zapisWToku_, true);
@@ -1099,7 +1099,7 @@ std::optional<PayrollRowCalc::Krok> PayrollRowCalc::NastepnyKrok(Krok krok) cons
         return std::nullopt;
     size_t i = 0;
     if (nastepne.size() > 1) {
-        const int algorytm = tblEtaty_->fieldByName(QStringLiteral("ALGORYTM")).asInteger();
+        const int algorytm = poleWiersza("ALGORYTM").asInteger();
         if (algorytm > 0 && static_cast<size_t>(algorytm) < nastepne.size())
             i = static_cast<size_t>(algorytm);
     }
@@ -1199,7 +1199,7 @@ bool PayrollRowCalc::znajdzWiersz(int id)
 
 void PayrollRowCalc::ustawPracownika()
 {
-    const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    const int pracownik = poleWiersza("Pracownik").asInteger();
     db::Dataset& karta = *DM1->tblPerson;
     PracownikZnaleziony = pracownik >= 1
         && ((karta.isActive() && !karta.isEmpty()
@@ -1219,9 +1219,8 @@ void PayrollRowCalc::odswiezKarte()
 
 void PayrollRowCalc::ustawDateWyplaty()
 {
-    const db::Dataset& e = *tblEtaty_;
-    const int rok = e.fieldByName(QStringLiteral("Rok")).asInteger();
-    const int miesiac = e.fieldByName(QStringLiteral("Miesiac")).asInteger();
+    const int rok = poleWiersza("Rok").asInteger();
+    const int miesiac = poleWiersza("Miesiac").asInteger();
     DataWyplaty = {};
     RokWyplaty = static_cast<quint16>(rok);
     MiesiacWyplaty = static_cast<quint16>(miesiac);
@@ -1240,7 +1239,7 @@ void PayrollRowCalc::ustawDateWyplaty()
 
 void PayrollRowCalc::sprawdzKoszty()
 {
-    const db::Field& rodzaj = tblEtaty_->fieldByName(QStringLiteral("RodzajPracownika"));
+    const db::Field& rodzaj = poleWiersza("RodzajPracownika");
     if (rodzaj.isNull() || !DM1->tblKosztyUzysku->locate(QStringLiteral("Id"), rodzaj.asInteger()))
         AddBladFmt(bledy::BrakKosztowISkladek);
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 template <typename Klucz, typename Wartosc> class OstatnieOdczyty;
+struct SkalaPodatkowa;
 
 namespace db {
 class Dataset;
@@ -223,6 +224,8 @@ public:
     // Loads the lock states from the row's option string into StanBlokad.
     void WczytajBlokady();
     // Whether the lock or switch box `box` of BlokadyEtatu is checked.
+    // `box` is a literal: the steps ask dozens of times per pass, and the
+    // box's place in BlokadyEtatu is kept by the literal's address.
     bool Zaznaczona(const char* box) const;
 
     // A message the calculation has for the user. The window that runs the
@@ -561,13 +564,22 @@ private:
     long double wartosc(const char* nazwa) const;
     void ustaw(const char* nazwa, long double kwota);
     // The row's field a literal names, found by name once: the steps ask
-    // for the same few dozen fields thousands of times for each row. The
-    // fields of tblEtaty stay valid across its reopenings. They are kept by
-    // the literal's address.
+    // for the same few dozen fields thousands of times for each row. They
+    // are kept by the literal's address while tblEtaty's fields stand (its
+    // fieldsId): an open that finds other columns may drop a field kept.
     db::Field& poleWiersza(const char* nazwa) const;
     mutable db::TextPlaces<db::Field*> pola_;
-    // The tax scale of the payment year is current on DM1.tblStopyPod.
-    bool skalaPodatkowa();
+    mutable quint64 polaZbioru_ = 0;
+    // Zaznaczona's boxes: the index into BlokadyEtatu, -1 for no such box.
+    mutable db::TextPlaces<int> miejscaBlokad_;
+    // The tax scale of the payment year (DM1.tblStopyPod), nullopt without
+    // one, and whether the employee is taxed jointly in it: every pass of a
+    // row asks for them, so they are kept while their tables stand. The
+    // reference holds until the next call.
+    const std::optional<SkalaPodatkowa>& skalaPodatkowa();
+    std::unique_ptr<OstatnieOdczyty<int, std::optional<SkalaPodatkowa>>> skale_;
+    bool wspolneOpodatkowanie(int pracownik);
+    std::unique_ptr<OstatnieOdczyty<std::pair<int, int>, bool>> wspolne_;
     // The tax scale's rate ("Proc_k", k 1-5) and threshold ("Stopa_k", k 1-4) columns.
     static const QString& kolumnaProc(int k);
     static const QString& kolumnaStopy(int k);
@@ -706,10 +718,11 @@ public:
     void WyplataListyDodatkowej();
 
 private:
-    // The constant `kolumna` of the constants row of `rok` (DM1.tblStale,
-    // not moved): nullopt when the year has no row, a null QVariant when the
-    // column is empty.
-    std::optional<QVariant> stalaRoku(int rok, const char* kolumna) const;
+    // The constant `kolumna` (a literal) of the constants row of `rok`
+    // (DM1.tblStale, not moved): nullopt when the year has no row, a null
+    // QVariant when the column is empty. Kept while the constants stand.
+    std::optional<QVariant> stalaRoku(int rok, const char* kolumna);
+    std::unique_ptr<OstatnieOdczyty<std::pair<int, const char*>, std::optional<QVariant>>> stale_;
     void pokazListeDodatkowa();
 
     // DM1.tblPerson as stored: the card of the row's employee when it is

@@ -101,22 +101,21 @@ void PayrollRowCalc::ImportPit40()
     db::TableDataset& e = *tblEtaty_;
     // Read before anything changes: a declaration that cannot be read leaves the row as it was.
     const std::optional<RozliczeniePit40> r = CzytajPit40(session_, FirmDbPath, A_Rok,
-        e.fieldByName(QStringLiteral("Pracownik")).asInteger(), DataWyplaty,
-        sys::Currency::fromLongDouble(Sumy.PodatekPrzyjety),
-        e.fieldByName(QStringLiteral("Podatek")).asCurrency());
+        poleWiersza("Pracownik").asInteger(), DataWyplaty,
+        sys::Currency::fromLongDouble(Sumy.PodatekPrzyjety), poleWiersza("Podatek").asCurrency());
     if (!e.isEditing())
         e.edit();
     const char* const pola[]
         = {"Podat_Pit40Doplata", "Podat_pit40NadplataZal", "Podat_pit40NadplataGot"};
     for (const char* pole : pola)
-        e.fieldByName(QLatin1String(pole)).setAsCurrency(sys::Currency());
+        poleWiersza(pole).setAsCurrency(sys::Currency());
     if (!r) {
         Komunikat(RodzajKomunikatu::Informacja,
             QStringLiteral("Brak deklaracji PIT-40 dla danego pracownika"));
     } else {
-        e.fieldByName(QStringLiteral("Podat_Pit40Doplata")).setAsCurrency(r->Doplata);
-        e.fieldByName(QStringLiteral("Podat_pit40NadplataZal")).setAsCurrency(r->NadplataZal);
-        e.fieldByName(QStringLiteral("Podat_pit40NadplataGot")).setAsCurrency(r->NadplataGot);
+        poleWiersza("Podat_Pit40Doplata").setAsCurrency(r->Doplata);
+        poleWiersza("Podat_pit40NadplataZal").setAsCurrency(r->NadplataZal);
+        poleWiersza("Podat_pit40NadplataGot").setAsCurrency(r->NadplataGot);
     }
     CalcWyplata();
 }

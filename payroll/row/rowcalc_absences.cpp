@@ -11,6 +11,7 @@
 #include "platform/db/transaction.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -95,8 +96,7 @@ std::optional<long double> podziel(long double dzielna, long double dzielnik)
 void PayrollRowCalc::CalcWynagrodzenie100()
 {
     db::Dataset& e = *tblEtaty_;
-    const auto pole
-        = [&e](const char* nazwa) -> db::Field& { return e.fieldByName(QLatin1String(nazwa)); };
+    const auto pole = [this](const char* nazwa) -> db::Field& { return poleWiersza(nazwa); };
     if (!e.isEditing())
         e.edit();
     const int dniPracy = pole("DniPracy").asInteger();
@@ -151,8 +151,7 @@ void PayrollRowCalc::CalcWynagrodzenie100()
 void PayrollRowCalc::krokCalcPlacaZasadnicza()
 {
     db::Dataset& e = *tblEtaty_;
-    const auto pole
-        = [&e](const char* nazwa) -> db::Field& { return e.fieldByName(QLatin1String(nazwa)); };
+    const auto pole = [this](const char* nazwa) -> db::Field& { return poleWiersza(nazwa); };
     if (!e.isEditing())
         e.edit();
     const bool zablokowana = Zaznaczona("chbPlacaZasadnicza");
@@ -216,7 +215,7 @@ void PayrollRowCalc::otworzWyjatkiEdycji(db::TableDataset& tabela)
         tabela.open();
     }
     // The row's employee only, who may have been chosen anew since.
-    const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    const int pracownik = poleWiersza("Pracownik").asInteger();
     tabela.setRange({pracownik}, {pracownik});
 }
 
@@ -264,13 +263,14 @@ void PayrollRowCalc::krokCalcZasilkiZNieobecnosci()
         const bool chorobowePrzyjete = Zaznaczona("chbChorobowe");
         for (const char* kolumna : KolumnyZasilkow)
             if (!chorobowePrzyjete || qstrcmp(kolumna, "WynChorobowe") != 0)
-                e.fieldByName(QLatin1String(kolumna)).setAsInteger(0);
+                poleWiersza(kolumna).setAsInteger(0);
         db::TableDataset& tabela = tblWyjatki1();
         otworzWyjatkiEdycji(tblWyjatki2());
         const bool doDwudziestu = CurrentFirmOptions.chbOpcjePonizej20;
 
-        // Every recomputed absence is written in one go.
-        db::Transaction transakcja(session_);
+        // Every recomputed absence is written in one go; a pass that
+        // recomputes none (most do) writes nothing to begin and end.
+        std::optional<db::Transaction> transakcja;
         for (wyjatki.first(); !wyjatki.eof(); wyjatki.next()) {
             if (!tblWyjatkiFilterRecord(
                     wyjatki.fieldByName(QStringLiteral("OpcjeNieObecnosci")).asString(),
@@ -289,6 +289,8 @@ void PayrollRowCalc::krokCalcZasilkiZNieobecnosci()
             const int typ = tabela.fieldByName(QStringLiteral("TypDnia")).asInteger();
             if (tabela.fieldByName(QStringLiteral("OpcjeNieObecnosci")).asString().at(2)
                 == QLatin1Char('1')) {
+                if (!transakcja)
+                    transakcja.emplace(session_);
                 tabela.edit();
                 przeliczona = true;
                 try {
@@ -305,21 +307,22 @@ void PayrollRowCalc::krokCalcZasilkiZNieobecnosci()
             if (!zasilek.kwota || (doDwudziestu && !zasilek.pracodawca)
                 || (chorobowePrzyjete && zasilek.pracodawca))
                 continue;
-            db::Field& kwota = e.fieldByName(QLatin1String(zasilek.kwota));
+            db::Field& kwota = poleWiersza(zasilek.kwota);
             kwota.setAsCurrency(kwota.asCurrency()
                 + tabela.fieldByName(QStringLiteral("KwotaSwiadczenia")).asCurrency()
                 - tabela.fieldByName(QStringLiteral("KwotaObSw")).asCurrency());
             if (zasilek.dni) {
-                db::Field& dni = e.fieldByName(QLatin1String(zasilek.dni));
+                db::Field& dni = poleWiersza(zasilek.dni);
                 dni.setAsInteger(dni.asInteger()
                     + tabela.fieldByName(QStringLiteral("DniNieObIlosc")).asInteger());
             }
         }
-        transakcja.commit();
+        if (transakcja)
+            transakcja->commit();
     }
     if (przeliczona)
         OtworzWyjatki();
-    db::Field& wychowawczy = e.fieldByName(QStringLiteral("ZWychowawczy"));
+    db::Field& wychowawczy = poleWiersza("ZWychowawczy");
     wychowawczy.setAsFloat(RoundAmount(0, wychowawczy.asFloat()));
 }
 
@@ -330,8 +333,7 @@ void PayrollRowCalc::krokCalcPotracenieChorobowe()
     if (Zaznaczona("chbPotrChorobowe"))
         return;
     db::Dataset& e = *tblEtaty_;
-    const auto pole
-        = [&e](const char* nazwa) -> db::Field& { return e.fieldByName(QLatin1String(nazwa)); };
+    const auto pole = [this](const char* nazwa) -> db::Field& { return poleWiersza(nazwa); };
     if (!e.isEditing())
         e.edit();
     const int dni = dniMiesiaca(A_Rok, A_Miesiac);
@@ -379,8 +381,7 @@ void PayrollRowCalc::krokCalcPotracenieUrlopowe()
     if (Zaznaczona("cbxPotrUrlopowe"))
         return;
     db::Dataset& e = *tblEtaty_;
-    const auto pole
-        = [&e](const char* nazwa) -> db::Field& { return e.fieldByName(QLatin1String(nazwa)); };
+    const auto pole = [this](const char* nazwa) -> db::Field& { return poleWiersza(nazwa); };
     if (!e.isEditing())
         e.edit();
     sys::Currency skladniki = pole("PlacaPodstawowa50").asCurrency()
@@ -414,12 +415,12 @@ void PayrollRowCalc::krokCalcPotracenieUrlopowe()
 void PayrollRowCalc::krokCalcNocne()
 {
     db::Dataset& e = *tblEtaty_;
-    const int godziny = e.fieldByName(QStringLiteral("NocneIlosc")).asInteger();
+    const int godziny = poleWiersza("NocneIlosc").asInteger();
     if (Zaznaczona("chbNocne") || godziny == 0)
         return;
     if (!e.isEditing())
         e.edit();
-    db::Field& nocne = e.fieldByName(QStringLiteral("Nocne"));
+    db::Field& nocne = poleWiersza("Nocne");
 
     // Without a minimum wage the step has no default: it is reported and the
     // allowance stays, or is 0 when the table could not be read.

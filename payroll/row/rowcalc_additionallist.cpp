@@ -148,13 +148,12 @@ void PayrollRowCalc::WyplataListyDodatkowej()
 // Every column is written by now: a later write empties these again.
 void PayrollRowCalc::pokazListeDodatkowa()
 {
-    db::Dataset& e = *tblEtaty_;
     ustaw("DodatKosztyAllPierw", DodatKosztyAllPierw);
     ustaw("DodatWynag1", DodatWynag1);
     ustaw("DodatWyplataAllPierw", DodatWyplataAllPierw);
     if (RokWyplaty < RokLimituSkladki) {
-        e.fieldByName(QStringLiteral("SkladkaPotrZWynag")).clear();
-        e.fieldByName(QStringLiteral("SkladkaPotrZWynagDodat")).clear();
+        poleWiersza("SkladkaPotrZWynag").clear();
+        poleWiersza("SkladkaPotrZWynagDodat").clear();
         return;
     }
     ustaw("ZaliczkaNaPodatPrzedOdliczeniami", ZaliczkaNaPodatPrzedOdliczeniami);

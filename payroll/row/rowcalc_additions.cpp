@@ -97,10 +97,10 @@ void PayrollRowCalc::krokPodzielDodatki()
         if (o.ZUS && !o.PDOF && o.WKCH)
             doKCH += A;
     }
-    e.fieldByName(QStringLiteral("Dodatki")).setAsCurrency(dodatki);
-    e.fieldByName(QStringLiteral("DodatekDoZUS")).setAsCurrency(doZUS);
-    e.fieldByName(QStringLiteral("DodatekDoPodatku")).setAsCurrency(doPodatku);
-    e.fieldByName(QStringLiteral("DodatekPozaZusPdof")).setAsCurrency(pozaZusPdof);
+    poleWiersza("Dodatki").setAsCurrency(dodatki);
+    poleWiersza("DodatekDoZUS").setAsCurrency(doZUS);
+    poleWiersza("DodatekDoPodatku").setAsCurrency(doPodatku);
+    poleWiersza("DodatekPozaZusPdof").setAsCurrency(pozaZusPdof);
     Sumy.SumaDodatkow = suma;
     Sumy.DodatkiPozaKCH = pozaKCH;
     Sumy.DodatkiPozaChorobowa = pozaChorobowa;
@@ -110,7 +110,7 @@ void PayrollRowCalc::krokPodzielDodatki()
 
 QString PayrollRowCalc::PodgladZaliczkiSwiadczenia() const
 {
-    const db::Field& swiadczenie = tblEtaty_->fieldByName(QStringLiteral("SwiadczenieUrlop"));
+    const db::Field& swiadczenie = poleWiersza("SwiadczenieUrlop");
     if (swiadczenie.isNull())
         return {};
     return sys::formatFloat(
@@ -134,8 +134,8 @@ void PayrollRowCalc::SumaPotracen()
     const sys::Currency suma = SumaPotracenWiersza();
     // The calculated field last: a change of a stored field recalculates
     // the row's calculated fields.
-    e.fieldByName(QStringLiteral("Potracenia2")).setAsCurrency(suma);
-    e.fieldByName(QStringLiteral("SUmaPotracen")).setAsCurrency(suma);
+    poleWiersza("Potracenia2").setAsCurrency(suma);
+    poleWiersza("SUmaPotracen").setAsCurrency(suma);
 }
 
 sys::Currency PayrollRowCalc::SumaSkladnikow(bool aStaly, bool aUrlop, int aTryb, bool aWynCh)
@@ -263,7 +263,7 @@ sys::Currency PayrollRowCalc::czescStazowa(
         podstawa = najnizszeWynagrodzenie();
         break;
     case SeniorityBase::Basic:
-        podstawa = tblEtaty_->fieldByName(QStringLiteral("PlacaPodstawowa")).asFloat();
+        podstawa = poleWiersza("PlacaPodstawowa").asFloat();
         break;
     case SeniorityBase::Other:
         break;
@@ -291,7 +291,7 @@ double PayrollRowCalc::najnizszeWynagrodzenie()
 void PayrollRowCalc::PobierzUlgeZaliczki()
 {
     db::Dataset& e = *tblEtaty_;
-    const db::Field& rodzaj = e.fieldByName(QStringLiteral("RodzajPracownika"));
+    const db::Field& rodzaj = poleWiersza("RodzajPracownika");
     db::Dataset& koszty = *DM1->tblKosztyUzysku;
     // Another kind's relief would be wrong money: without the kind's own
     // cost set nothing is loaded.
@@ -301,6 +301,6 @@ void PayrollRowCalc::PobierzUlgeZaliczki()
     }
     if (!e.isEditing())
         e.edit();
-    e.fieldByName(QStringLiteral("UlgaZaliczki"))
+    poleWiersza("UlgaZaliczki")
         .setAsCurrency(koszty.fieldByName(QStringLiteral("UlgaZaliczki")).asCurrency());
 }

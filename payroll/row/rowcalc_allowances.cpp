@@ -116,7 +116,7 @@ db::TableDataset& PayrollRowCalc::tblWyjatki1()
         w.open();
         pracownikWyjatki1_ = -1;
     }
-    const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    const int pracownik = poleWiersza("Pracownik").asInteger();
     if (pracownik != pracownikWyjatki1_) {
         w.setRange({pracownik}, {pracownik});
         pracownikWyjatki1_ = pracownik;
@@ -146,9 +146,8 @@ void PayrollRowCalc::PrzepiszZasilekPielegnacyjny()
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
-    e.fieldByName(QStringLiteral("ZPielegnacyjny"))
-        .setAsCurrency(e.fieldByName(QStringLiteral("ZPielegnacyjnyIlosc")).asInteger()
-            * kwotaZasilku("KWOTA"));
+    poleWiersza("ZPielegnacyjny")
+        .setAsCurrency(poleWiersza("ZPielegnacyjnyIlosc").asInteger() * kwotaZasilku("KWOTA"));
 }
 
 bool PayrollRowCalc::IloscOsobRodzinnegoPodana() const
@@ -173,11 +172,10 @@ void PayrollRowCalc::CalcZasilekRodzinny()
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
-    e.fieldByName(QStringLiteral("ZRodzinny"))
-        .setAsCurrency(
-            ZasilekRodzinny(e.fieldByName(QStringLiteral("ZRodzinnyDzieciIlosc")).asInteger(),
-                e.fieldByName(QStringLiteral("ZRodzinnyMalzonekIlosc")).asInteger(),
-                kwotaZasilku("KWOTA"), kwotaZasilku("KWOTA_2"), kwotaZasilku("KWOTA_3")));
+    poleWiersza("ZRodzinny")
+        .setAsCurrency(ZasilekRodzinny(poleWiersza("ZRodzinnyDzieciIlosc").asInteger(),
+            poleWiersza("ZRodzinnyMalzonekIlosc").asInteger(), kwotaZasilku("KWOTA"),
+            kwotaZasilku("KWOTA_2"), kwotaZasilku("KWOTA_3")));
 }
 
 void PayrollRowCalc::PrzygotujDodatkiRodzinne()
@@ -217,7 +215,7 @@ void PayrollRowCalc::ObliczDodatekRodzinny(int nr)
         db::Dataset& e = *tblEtaty_;
         if (!e.isEditing())
             e.edit();
-        e.fieldByName(QLatin1String(d.pole)).setAsCurrency(ilosc.asInteger() * stawka.asCurrency());
+        poleWiersza(d.pole).setAsCurrency(ilosc.asInteger() * stawka.asCurrency());
     }
     CalcZasilkiPodatek();
 }
@@ -246,7 +244,7 @@ void PayrollRowCalc::rozliczZasilek(
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
-    db::Field& wiersz = e.fieldByName(QLatin1String(pole));
+    db::Field& wiersz = poleWiersza(pole);
     const sys::Currency swiadczenie
         = w1.fieldByName(QStringLiteral("KwotaSwiadczenia")).asCurrency();
     wiersz.setAsCurrency(dodaj ? wiersz.asCurrency() + swiadczenie : swiadczenie);
@@ -312,8 +310,7 @@ void PayrollRowCalc::CalcPodwyzszenieZasilku()
             != QLatin1Char('0'))
             return;
         w1.fieldByName(QStringLiteral("KwotaSwiadczenia"))
-            .setAsCurrency(PodwyzszenieZasilku(
-                tblEtaty_->fieldByName(QStringLiteral("ZWyplata")).asCurrency()));
+            .setAsCurrency(PodwyzszenieZasilku(poleWiersza("ZWyplata").asCurrency()));
     });
 }
 

@@ -41,9 +41,8 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
 
     // The whole month is walked, not the settlement period: the days outside
     // the employment are what the rate is reduced by.
-    const Kalendarz kalendarz
-        = kalendarzOkresu(e.fieldByName(QStringLiteral("Pracownik")).asInteger(),
-            {sys::localDateTime(PoczatekOkresu), sys::localDateTime(KoniecOkresu), false});
+    const Kalendarz kalendarz = kalendarzOkresu(poleWiersza("Pracownik").asInteger(),
+        {sys::localDateTime(PoczatekOkresu), sys::localDateTime(KoniecOkresu), false});
     const KalendarzRyczaltu liczby = PoliczKalendarzRyczaltu(
         kalendarz.dni, Proporcja == ProporcjaZwolnienia::DniPracy, zatrudnienie, zwolnienie);
     for (const QDate& dzien : liczby.NiepoprawneDni)
@@ -76,18 +75,17 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
         // Working days without hours: the rate stays whole.
         AddBladFmt(bledy::BrakKalendarza);
     }
-    return e.fieldByName(QStringLiteral("Ryczalt")).asCurrency();
+    return poleWiersza("Ryczalt").asCurrency();
 }
 
 // ---- the rates of the three algorithms ----
 
 void PayrollRowCalc::stawkaMiesieczna(bool komunikatBezPracownika)
 {
-    db::Dataset& e = *tblEtaty_;
-    const bool zPracownikiem = e.fieldByName(QStringLiteral("Pracownik")).asInteger() != 0;
+    const bool zPracownikiem = poleWiersza("Pracownik").asInteger() != 0;
     try {
         const sys::Currency ryczalt = CalcRyczaltOkresu();
-        const int godziny = e.fieldByName(QStringLiteral("LiczbaGodzinPracy")).asInteger();
+        const int godziny = poleWiersza("LiczbaGodzinPracy").asInteger();
         if (godziny != 0) {
             ustaw("RoboGodzina",
                 RoundToDecimals(2, static_cast<double>(ryczalt.toLongDouble() / godziny)));
@@ -118,9 +116,9 @@ void PayrollRowCalc::krokCalcRoboGodzina()
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
-    const bool zPracownikiem = e.fieldByName(QStringLiteral("Pracownik")).asInteger() != 0;
+    const bool zPracownikiem = poleWiersza("Pracownik").asInteger() != 0;
     try {
-        const int godziny = e.fieldByName(QStringLiteral("LiczbaGodzinPracy")).asInteger();
+        const int godziny = poleWiersza("LiczbaGodzinPracy").asInteger();
         sys::Currency stawka;
         if (godziny != 0) {
             ustawPracownika();
@@ -129,8 +127,8 @@ void PayrollRowCalc::krokCalcRoboGodzina()
         } else if (zPracownikiem) {
             AddBladFmt(bledy::ZeroGodzinPracy);
         }
-        e.fieldByName(QStringLiteral("RoboGodzina")).setAsCurrency(stawka);
-        e.fieldByName(QStringLiteral("Ryczalt")).setAsCurrency(stawka * godziny);
+        poleWiersza("RoboGodzina").setAsCurrency(stawka);
+        poleWiersza("Ryczalt").setAsCurrency(stawka * godziny);
     } catch (const sys::OverflowError&) {
         if (zPracownikiem)
             Komunikat(RodzajKomunikatu::Blad,
@@ -147,11 +145,9 @@ void PayrollRowCalc::krokCalcNadliczbowe()
         e.edit();
     const long double stawka = wartosc("RoboGodzina");
     if (!Zaznaczona("chbNadliczb50"))
-        ustaw("Nadliczbowe50",
-            stawka * 1.5L * e.fieldByName(QStringLiteral("Nadliczbowe50Ilosc")).asInteger());
+        ustaw("Nadliczbowe50", stawka * 1.5L * poleWiersza("Nadliczbowe50Ilosc").asInteger());
     if (!Zaznaczona("chbNadliczb100"))
-        ustaw("Nadliczbowe100",
-            stawka * 2 * e.fieldByName(QStringLiteral("Nadliczbowe100Ilosc")).asInteger());
+        ustaw("Nadliczbowe100", stawka * 2 * poleWiersza("Nadliczbowe100Ilosc").asInteger());
     Sumy.Nadliczboweall = wartosc("Nocne") + wartosc("Nadliczbowe50") + wartosc("Nadliczbowe100");
 }
 
@@ -161,7 +157,7 @@ void PayrollRowCalc::krokCalcPlacaPodstawowa()
     if (!e.isEditing())
         e.edit();
     PlacaPelnaAll = 0;
-    const int algorytm = e.fieldByName(QStringLiteral("ALGORYTM")).asInteger();
+    const int algorytm = poleWiersza("ALGORYTM").asInteger();
     const bool znanyAlgorytm = algorytm >= 0 && algorytm <= 2;
     if (Zaznaczona("chbPlacaPodstawowa")) {
         if (znanyAlgorytm)
@@ -172,15 +168,13 @@ void PayrollRowCalc::krokCalcPlacaPodstawowa()
         return;
     GetWymiarEtatu();
 
-    const int dni = e.fieldByName(QStringLiteral("DniPracy")).asInteger();
+    const int dni = poleWiersza("DniPracy").asInteger();
     const long double ryczalt = wartosc("Ryczalt");
     // The overtime already paid on the first additional list is not paid again.
     const long double ponad = Sumy.Nadliczboweall - wartosc("DodatNadliczb1");
     long double placeall = 0;
     if (dni != 0) {
-        placeall
-            = (dni - e.fieldByName(QStringLiteral("DniUrlopuBezp")).asInteger()) * (ryczalt / dni)
-            + ponad;
+        placeall = (dni - poleWiersza("DniUrlopuBezp").asInteger()) * (ryczalt / dni) + ponad;
         PlacaPelnaAll = ryczalt / dni * dni + ponad;
     }
     if (dni == 0 || !std::isfinite(placeall) || !std::isfinite(PlacaPelnaAll)) {
@@ -188,7 +182,7 @@ void PayrollRowCalc::krokCalcPlacaPodstawowa()
         placeall = 0;
         PlacaPelnaAll = 0;
     }
-    e.fieldByName(QStringLiteral("Placeall")).setAsFloat(static_cast<double>(placeall));
+    poleWiersza("Placeall").setAsFloat(static_cast<double>(placeall));
     ustaw("PlacaPodstawowa", RoundToDecimals(2, static_cast<double>(placeall)));
 }
 
@@ -217,8 +211,8 @@ void PayrollRowCalc::CalcKosztyUzysku50()
         e.edit();
     sys::Currency koszty;
     try {
-        koszty = KosztyUzysku50(e.fieldByName(QStringLiteral("PlacaPodstawowa50")).asCurrency(),
-            e.fieldByName(QStringLiteral("PrzychodZUS")).asCurrency(), Sumy.SumaZUSPracownika);
+        koszty = KosztyUzysku50(poleWiersza("PlacaPodstawowa50").asCurrency(),
+            poleWiersza("PrzychodZUS").asCurrency(), Sumy.SumaZUSPracownika);
         if (!koszty.isZero() && DataWyplaty.isValid() && IsKoszty50LimitDate(DataWyplaty)) {
             if (Koszty50Wykorzystane < 0)
                 CalcKoszty50Wykorzystane();
@@ -228,5 +222,5 @@ void PayrollRowCalc::CalcKosztyUzysku50()
     } catch (const sys::OverflowError&) {
         koszty = {};
     }
-    e.fieldByName(QStringLiteral("KosztyUzysku50%")).setAsCurrency(koszty);
+    poleWiersza("KosztyUzysku50%").setAsCurrency(koszty);
 }

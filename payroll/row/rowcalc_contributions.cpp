@@ -13,6 +13,10 @@
 
 db::Field& PayrollRowCalc::poleWiersza(const char* nazwa) const
 {
+    if (polaZbioru_ != tblEtaty_->fieldsId()) {
+        pola_.clear();
+        polaZbioru_ = tblEtaty_->fieldsId();
+    }
     if (db::Field** znane = pola_.find(nazwa))
         return **znane;
     db::Field& pole = tblEtaty_->fieldByName(QLatin1String(nazwa));
@@ -79,12 +83,10 @@ void PayrollRowCalc::krokCalcZUS()
     // silently take every pension and disability contribution away. A year
     // without constants has no cap either; the first additional list's step
     // reports the missing row.
-    db::Dataset& stale = *DM1->tblStale;
-    if (stale.locate(QStringLiteral("Rok"), RokWyplaty)) {
-        const db::Field& kwota30Ub = stale.fieldByName(QStringLiteral("Kwota30Ub"));
-        if (!kwota30Ub.isNull())
+    if (const std::optional<QVariant> kwota30Ub = stalaRoku(RokWyplaty, "Kwota30Ub")) {
+        if (!kwota30Ub->isNull())
             podstawy = OgraniczPodstawyEmerytalne(przychodZUS, podstawy, naras,
-                static_cast<long double>(kwota30Ub.asFloat()), Sumy.DodatSumaAllPierw);
+                static_cast<long double>(kwota30Ub->toDouble()), Sumy.DodatSumaAllPierw);
         else if (RokWyplaty > 1998)
             AddBladFmt(bledy::BrakKwoty30Ub, {QStringLiteral("Kwota30Ub"), int(RokWyplaty)});
     }
@@ -106,7 +108,7 @@ void PayrollRowCalc::krokCalcZUS()
     // The Labour Fund only where the month's base reaches the minimum wage;
     // the guaranteed-benefits fund has no such threshold.
     const bool bezFP = !zwolniony && !funduszPracyNalezny(przychodZUS);
-    const db::Field& kodPracy = e.fieldByName(QStringLiteral("KodPracy"));
+    const db::Field& kodPracy = poleWiersza("KodPracy");
     const bool pomostowa = DataWyplaty.isValid() && DataWyplaty >= QDate(2010, 1, 1)
         && !kodPracy.isNull() && kodPracy.asInteger() > 0;
 
@@ -203,16 +205,15 @@ void PayrollRowCalc::krokCalcZUS()
 
 long double PayrollRowCalc::udzialMiesiaca() const
 {
-    const db::Dataset& e = *tblEtaty_;
     long double udzial = 1;
     if (NiepelnyMiesiac && OkresOd.isValid() && OkresDo.isValid()) {
         const QDate od = OkresOd.date();
         udzial = static_cast<long double>(od.daysTo(OkresDo.date())) / od.daysInMonth();
     }
-    const int dniPracy = e.fieldByName(QStringLiteral("DniPracy")).asInteger();
+    const int dniPracy = poleWiersza("DniPracy").asInteger();
     if (dniPracy > 0) {
         const long double nieobecne
-            = Sumy.DniNieobPracall + e.fieldByName(QStringLiteral("DniUrlopuBezp")).asInteger();
+            = Sumy.DniNieobPracall + poleWiersza("DniUrlopuBezp").asInteger();
         udzial *= std::max(dniPracy - nieobecne, 0.0L) / dniPracy;
     }
     return std::clamp(udzial, 0.0L, 1.0L);
@@ -223,7 +224,7 @@ bool PayrollRowCalc::funduszPracyNalezny(long double przychodZUS)
     // A month worked in part counts its base as for the whole month.
     const long double udzial = udzialMiesiaca();
     const long double calyMiesiac = udzial > 0 ? przychodZUS / udzial : przychodZUS;
-    const db::Field& id = tblEtaty_->fieldByName(QStringLiteral("Id"));
+    const db::Field& id = poleWiersza("Id");
     return funduszPracyMiesiaca(sys::Currency::fromLongDouble(Grosze(calyMiesiac)),
         id.isNull() ? std::nullopt : std::optional<int>(id.asInteger()));
 }
@@ -237,7 +238,7 @@ bool PayrollRowCalc::funduszPracyMiesiaca(sys::Currency podstawa, std::optional<
     // steps that read the wage report it missing (1102, 1109).
     if (!minimalne)
         return true;
-    const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    const int pracownik = poleWiersza("Pracownik").asInteger();
     // Every pass of the row's contributions and its save ask for the same
     // base, which only a change of the rows, lists or bills moves.
     if (!inneTytuly_)
@@ -262,7 +263,7 @@ void PayrollRowCalc::krokCalcSkladkaZdrowotna()
     // A row without a health rate, of a year whose constants have none: the
     // year's value was never typed, which is reported rather than charged 0
     // unseen.
-    if (RokWyplaty > 1998 && e.fieldByName(QStringLiteral("StopaKasyChorych")).isNull()) {
+    if (RokWyplaty > 1998 && poleWiersza("StopaKasyChorych").isNull()) {
         db::Dataset& stale = *DM1->tblStale;
         if (stale.locate(QStringLiteral("Rok"), RokWyplaty)
             && stale.fieldByName(QStringLiteral("StopaKasaChorych")).isNull())

@@ -4,6 +4,7 @@
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
+#include "data/ostatnieodczyty.h"
 #include "payroll/row/listadodatkowaopcje.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/tabledataset.h"
@@ -58,13 +59,20 @@ std::vector<Nieobecnosc> wszystkieNieobecnosci(db::Dataset& wyjatki)
 
 } // namespace
 
-std::optional<QVariant> PayrollRowCalc::stalaRoku(int rok, const char* kolumna) const
+std::optional<QVariant> PayrollRowCalc::stalaRoku(int rok, const char* kolumna)
 {
-    const QVariant wiersz = DM1->tblStale->lookup(
-        QStringLiteral("Rok"), {rok}, QStringLiteral("Rok;") + QLatin1String(kolumna));
-    if (wiersz.isNull())
-        return std::nullopt;
-    return wiersz.toList().value(1);
+    if (!stale_)
+        stale_ = std::make_unique<
+            OstatnieOdczyty<std::pair<int, const char*>, std::optional<QVariant>>>(
+            QStringList{QStringLiteral("d0013Y&D")}, 8);
+    return stale_->odczyt(
+        session_, DictionaryDbPath, std::pair{rok, kolumna}, [&]() -> std::optional<QVariant> {
+            const QVariant wiersz = DM1->tblStale->lookup(
+                QStringLiteral("Rok"), {rok}, QStringLiteral("Rok;") + QLatin1String(kolumna));
+            if (wiersz.isNull())
+                return std::nullopt;
+            return wiersz.toList().value(1);
+        });
 }
 
 long double PayrollRowCalc::StawkaGodzinowaUrlopu(int mode)
@@ -75,7 +83,7 @@ long double PayrollRowCalc::StawkaGodzinowaUrlopu(int mode)
         : GetWymiarEtatu() * static_cast<long double>(RyczaltKarty);
     const long double dodatki = SumaSkladnikow(true, true, 1, false).toLongDouble();
     long double miesieczna = 0;
-    switch (e.fieldByName(QStringLiteral("ALGORYTM")).asInteger()) {
+    switch (poleWiersza("ALGORYTM").asInteger()) {
     case 0:
     case 1:
         miesieczna = podstawa + kwotaPola(e, "PlacaPodstawowa50") + dodatki;
@@ -96,8 +104,8 @@ long double PayrollRowCalc::StawkaGodzinowaUrlopu(int mode)
 
 long double PayrollRowCalc::SredniaGodzinowaUrlopu(int& wiersze, long double& godziny)
 {
-    const int algorytm = tblEtaty_->fieldByName(QStringLiteral("ALGORYTM")).asInteger();
-    const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    const int algorytm = poleWiersza("ALGORYTM").asInteger();
+    const int pracownik = poleWiersza("Pracownik").asInteger();
     const int ile = CurrentFirmOptions.rgpIloscMcUrlop == 1 ? 12 : 3;
     const std::vector<Nieobecnosc> nieobecnosci = wszystkieNieobecnosci(*tblWyjatki_);
 
@@ -210,8 +218,8 @@ void PayrollRowCalc::krokCalcUrlop()
     long double srednia = 0;
     bool policzona = false;
 
-    const int dniUrlopu = e.fieldByName(QStringLiteral("DniUrlopu")).asInteger();
-    if ((dniUrlopu != 0 || e.fieldByName(QStringLiteral("DniNieobUsp")).asInteger() != 0)
+    const int dniUrlopu = poleWiersza("DniUrlopu").asInteger();
+    if ((dniUrlopu != 0 || poleWiersza("DniNieobUsp").asInteger() != 0)
         && !Zaznaczona("chbSredniaZaUr")) {
         const long double godzinyUrlopu = GodzinyUrlopu();
         srednia = SredniaGodzinowaUrlopu(wiersze, godzinyPracy);
@@ -220,15 +228,15 @@ void PayrollRowCalc::krokCalcUrlop()
             4, static_cast<double>((StawkaGodzinowaUrlopu(0) + srednia) * godzinyUrlopu));
         // Leave pay never falls below what the leave took off the basic pay.
         zaUrlop = std::max(zaUrlop, kwotaPola(e, "Potracenia1"));
-        e.fieldByName(QStringLiteral("SredniaZaUrlop")).setAsFloat(static_cast<double>(zaUrlop));
+        poleWiersza("SredniaZaUrlop").setAsFloat(static_cast<double>(zaUrlop));
     }
 
-    db::Field& godzEkwiwalentu = e.fieldByName(QStringLiteral("GodzEkwiwalentu"));
-    const db::Field& dniEkwiwalentu = e.fieldByName(QStringLiteral("DniEkwiwalentu"));
+    db::Field& godzEkwiwalentu = poleWiersza("GodzEkwiwalentu");
+    const db::Field& dniEkwiwalentu = poleWiersza("DniEkwiwalentu");
     if (godzEkwiwalentu.isNull() && !dniEkwiwalentu.isNull())
         godzEkwiwalentu.setAsInteger(dniEkwiwalentu.asInteger() * 8);
     const bool zablokowany = Zaznaczona("chbEkwiwal");
-    db::Field& ekwiwalent = e.fieldByName(QStringLiteral("EkwiwalentZaUrlop"));
+    db::Field& ekwiwalent = poleWiersza("EkwiwalentZaUrlop");
     if (godzEkwiwalentu.isNull() || godzEkwiwalentu.asInteger() == 0) {
         if (!zablokowany)
             ekwiwalent.setAsInteger(0);
@@ -242,7 +250,7 @@ void PayrollRowCalc::krokCalcUrlop()
             long double miesieczny = kwotaPola(e, "LiczbaGodzinPracy") * stawka
                 + srednia * godzinyPracy / static_cast<long double>(wiersze);
             const std::optional<QVariant> wspolczynnik
-                = stalaRoku(e.fieldByName(QStringLiteral("Rok")).asInteger(), "WsplEkwiwalentu");
+                = stalaRoku(poleWiersza("Rok").asInteger(), "WsplEkwiwalentu");
             if (wspolczynnik && wspolczynnik->toDouble() != 0)
                 miesieczny /= static_cast<long double>(wspolczynnik->toDouble());
             ekwiwalent.setAsFloat(static_cast<double>(RoundToDecimals(2,

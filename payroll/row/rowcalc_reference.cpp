@@ -101,7 +101,7 @@ const std::vector<PayrollRowCalc::RachunekRoku>& PayrollRowCalc::rachunkiRoku(in
 void PayrollRowCalc::CalcNarasEmerZus()
 {
     if (NarasEmerZus < 0) {
-        const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+        const int pracownik = poleWiersza("Pracownik").asInteger();
         SetOkresHistorii(3);
         if (!emeryturaNarastajaco_)
             emeryturaNarastajaco_
@@ -145,7 +145,7 @@ void PayrollRowCalc::CalcKoszty50Wykorzystane()
     long double suma = 0;
     for (const WierszRoku& w : wierszeRoku(3))
         suma += w.KosztyUzysku50;
-    const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
+    const int pracownik = poleWiersza("Pracownik").asInteger();
     db::engine::Statement& typUmowy = session_.cachedStatement(session_.resolveSql(
         QStringLiteral("SELECT TypUmowy FROM \"FZlec\" WHERE Id = ?"), FirmDbPath));
     for (const RachunekRoku& r : rachunkiRoku(pracownik)) {
@@ -246,7 +246,7 @@ long double PayrollRowCalc::GetWymiarEtatu()
 {
     if (WymiarEtatuCache >= 0)
         return WymiarEtatuCache;
-    const double wymiar = tblEtaty_->fieldByName(QStringLiteral("Wymiar")).asFloat();
+    const double wymiar = poleWiersza("Wymiar").asFloat();
     db::Dataset& wymiary = *DM1->tblWymiarPracy;
     double wartosc = 0;
     if (wymiary.locate(QStringLiteral("ID"), static_cast<int>(RoundHalfEven(wymiar)),
@@ -255,7 +255,7 @@ long double PayrollRowCalc::GetWymiarEtatu()
     if (wartosc == 0) {
         // A new row before its employee is chosen has no working time yet:
         // it counts as whole, is not reported and is read again later.
-        if (tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger() < 1)
+        if (poleWiersza("Pracownik").asInteger() < 1)
             return 1.0L;
         AddBladFmt(bledy::BrakWymiaruCzasuPracy);
         wartosc = 1.0;

@@ -128,10 +128,9 @@ void PayrollRowCalc::CalcPodstawaChorobowa()
     LogPodstawyChorobowej log;
     if (UjawnijObliczeniaChorobowe) {
         const db::Dataset& w = tblWyjatki1();
-        if (log.Otworz(FirmDbPath, A_Rok, A_Miesiac,
-                tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger())) {
+        if (log.Otworz(FirmDbPath, A_Rok, A_Miesiac, poleWiersza("Pracownik").asInteger())) {
             log.Pisz(dataICzas(sys::now()));
-            log.Pisz(tblEtaty_->fieldByName(QStringLiteral("ImieNazwisko")).asString());
+            log.Pisz(poleWiersza("ImieNazwisko").asString());
             log.Pisz(QStringLiteral("Lista za %1/%2")
                          .arg(A_Miesiac, 2, 10, QLatin1Char('0'))
                          .arg(A_Rok, 4, 10, QLatin1Char('0')));
@@ -169,8 +168,6 @@ void PayrollRowCalc::obliczPodstaweChorobowa(LogPodstawyChorobowej& log)
 std::optional<PayrollRowCalc::SredniaOkna> PayrollRowCalc::sredniaOkna(
     const db::Dataset& w, LogPodstawyChorobowej& log)
 {
-    const db::Dataset& e = *tblEtaty_;
-
     if (NarasEmerZus <= 0)
         CalcNarasEmerZus();
     if (Koszty50Wykorzystane < 0)
@@ -208,10 +205,10 @@ std::optional<PayrollRowCalc::SredniaOkna> PayrollRowCalc::sredniaOkna(
     }
     // The overtime of the row being edited raises the norm of every month.
     const long double nadgodziny
-        = static_cast<long double>(e.fieldByName(QStringLiteral("Nadliczbowe50Ilosc")).asFloat())
-        + e.fieldByName(QStringLiteral("Nadliczbowe100Ilosc")).asFloat();
+        = static_cast<long double>(poleWiersza("Nadliczbowe50Ilosc").asFloat())
+        + poleWiersza("Nadliczbowe100Ilosc").asFloat();
 
-    ZapytaniaOkna zapytania(session_, e.fieldByName(QStringLiteral("Pracownik")).asInteger());
+    ZapytaniaOkna zapytania(session_, poleWiersza("Pracownik").asInteger());
     sys::Currency suma;
     int liczbaMiesiecy = 0;
     const auto miesiacOkna = [&](int rok, int miesiac) {
@@ -285,10 +282,9 @@ std::optional<PayrollRowCalc::SredniaOkna> PayrollRowCalc::sredniaOkna(
         const long double wymiar = WymiarEtatuCache >= 0 ? WymiarEtatuCache : GetWymiarEtatu();
         const long double brutto = placaZablokowana
             ? Sumy.Bruttoall + PodstawaChorDodatkowa
-            : PodstawaChorDodatkowa + e.fieldByName(QStringLiteral("PlacaPodstawowa50")).asFloat()
-                + wymiar * RyczaltKarty + e.fieldByName(QStringLiteral("Premia")).asFloat()
-                + e.fieldByName(QStringLiteral("DodatekDoZUS")).asFloat()
-                + e.fieldByName(QStringLiteral("Dodatki")).asFloat();
+            : PodstawaChorDodatkowa + poleWiersza("PlacaPodstawowa50").asFloat()
+                + wymiar * RyczaltKarty + poleWiersza("Premia").asFloat()
+                + poleWiersza("DodatekDoZUS").asFloat() + poleWiersza("Dodatki").asFloat();
         podstawa = sys::Currency::fromLongDouble(brutto * (1 - k));
     } else {
         log.Pisz(QStringLiteral("Suma wynagrodzeń.: ") + TekstLiczbyLogu(suma.toLongDouble()));
@@ -333,10 +329,9 @@ sys::Currency PayrollRowCalc::waloryzacjaPodstawy(
 void PayrollRowCalc::zapiszPodstawe(db::Dataset& w, int typDnia, sys::Currency podstawa,
     const QString& opcjePerson, LogPodstawyChorobowej& log)
 {
-    const db::Dataset& e = *tblEtaty_;
     const QDate od = w.fieldByName(QStringLiteral("TimeIn")).asDateTime().date();
     const QDate doDnia = w.fieldByName(QStringLiteral("TimeOut")).asDateTime().date();
-    const int pracownik = e.fieldByName(QStringLiteral("Pracownik")).asInteger();
+    const int pracownik = poleWiersza("Pracownik").asInteger();
 
     if (!w.isEditing())
         w.edit();
@@ -357,8 +352,8 @@ void PayrollRowCalc::zapiszPodstawe(db::Dataset& w, int typDnia, sys::Currency p
         + (sredniaKwota.isNull() ? QString()
                                  : TekstLiczbyLogu(sredniaKwota.asCurrency().toLongDouble())));
 
-    const sys::Currency stawka = StawkaDzienna(
-        typDnia, podstawa, e.fieldByName(QStringLiteral("DefiniChorProc")).asFloat());
+    const sys::Currency stawka
+        = StawkaDzienna(typDnia, podstawa, poleWiersza("DefiniChorProc").asFloat());
     const int dni = DniNieobecnosci(od, doDnia, znak(opcje, 4) == QLatin1Char('1'), A_Rok);
     w.fieldByName(QStringLiteral("DniNieObIlosc")).setAsInteger(dni);
     db::Field& kwota = w.fieldByName(QStringLiteral("KwotaSwiadczenia"));

@@ -5,6 +5,7 @@
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "data/dm1.h"
+#include "data/ostatnieodczyty.h"
 #include "payroll/row/wyplatalisty.h"
 #include "payroll/rules/tax.h"
 #include "payroll/rules/zus.h"
@@ -36,14 +37,41 @@ const QString& PayrollRowCalc::kolumnaStopy(int k)
     return kolumny[k - 1];
 }
 
-bool PayrollRowCalc::skalaPodatkowa()
+const std::optional<SkalaPodatkowa>& PayrollRowCalc::skalaPodatkowa()
 {
-    return DM1->tblStopyPod->locate(QStringLiteral("ROK"), RokWyplaty);
+    if (!skale_)
+        skale_ = std::make_unique<OstatnieOdczyty<int, std::optional<SkalaPodatkowa>>>(
+            QStringList{QStringLiteral("d0014Y&D")}, 2);
+    return skale_->odczyt(
+        session_, DictionaryDbPath, int(RokWyplaty), [this]() -> std::optional<SkalaPodatkowa> {
+            db::Dataset& s = *DM1->tblStopyPod;
+            if (!s.locate(QStringLiteral("ROK"), RokWyplaty))
+                return std::nullopt;
+            SkalaPodatkowa skala;
+            for (int k = 1; k <= 5; ++k)
+                skala.Proc[static_cast<size_t>(k - 1)] = s.fieldByName(kolumnaProc(k)).asFloat();
+            for (int k = 1; k <= 4; ++k)
+                skala.Stopa[static_cast<size_t>(k - 1)] = s.fieldByName(kolumnaStopy(k)).asFloat();
+            return skala;
+        });
+}
+
+bool PayrollRowCalc::wspolneOpodatkowanie(int pracownik)
+{
+    if (!wspolne_)
+        wspolne_ = std::make_unique<OstatnieOdczyty<std::pair<int, int>, bool>>(
+            QStringList{QStringLiteral("f0023Y&D")}, 2);
+    return wspolne_->odczyt(session_, FirmDbPath, std::pair{pracownik, int(RokWyplaty)}, [&] {
+        return DM1->tblKosztyByPerson
+            ->lookup(QStringLiteral("ID_Pracownika;Rok"), {pracownik, int(RokWyplaty)},
+                QStringLiteral("WspolneOpodatkowanie"))
+            .toBool();
+    });
 }
 
 bool PayrollRowCalc::placiPodatek()
 {
-    const db::Field& rodzaj = tblEtaty_->fieldByName(QStringLiteral("RodzajPracownika"));
+    const db::Field& rodzaj = poleWiersza("RodzajPracownika");
     return !rodzaj.isNull()
         && DM1->tblKosztyUzysku
                ->lookup(QStringLiteral("Id"), {rodzaj.asInteger()}, QStringLiteral("Podatek"))
@@ -66,27 +94,16 @@ void PayrollRowCalc::CalcStopaPodatku()
 {
     // Without the payment year's scale (reported when the row was opened)
     // the rate stays as it is.
-    if (!skalaPodatkowa())
+    const std::optional<SkalaPodatkowa> skala = skalaPodatkowa();
+    if (!skala)
         return;
-    const db::Dataset& s = *DM1->tblStopyPod;
-    SkalaPodatkowa skala;
-    for (int k = 1; k <= 5; ++k)
-        skala.Proc[static_cast<size_t>(k - 1)] = s.fieldByName(kolumnaProc(k)).asFloat();
-    for (int k = 1; k <= 4; ++k)
-        skala.Stopa[static_cast<size_t>(k - 1)] = s.fieldByName(kolumnaStopy(k)).asFloat();
-    const int pracownik = tblEtaty_->fieldByName(QStringLiteral("Pracownik")).asInteger();
-    const bool wspolne
-        = DM1->tblKosztyByPerson
-              ->lookup(QStringLiteral("ID_Pracownika;Rok"), {pracownik, int(RokWyplaty)},
-                  QStringLiteral("WspolneOpodatkowanie"))
-              .toBool();
+    const bool wspolne = wspolneOpodatkowanie(poleWiersza("Pracownik").asInteger());
     ustawPracownika();
     const long double zarobek = PracownikZnaleziony
         ? DM1->tblPerson->fieldByName(QStringLiteral("Zarobek")).asCurrency().toLongDouble()
         : 0.0L;
-    if (const std::optional<double> stopa
-        = StopaZeSkali(skala, tblEtaty_->fieldByName(QStringLiteral("ProgPodatkowy")).asInteger(),
-            zarobek, wspolne, RokWyplaty))
+    if (const std::optional<double> stopa = StopaZeSkali(
+            *skala, poleWiersza("ProgPodatkowy").asInteger(), zarobek, wspolne, RokWyplaty))
         StopaPodatku = *stopa;
 }
 
@@ -112,7 +129,7 @@ void PayrollRowCalc::krokCalcPodatek()
 
     const double stopa = StopaPodatku;
     if (DataWyplaty.isValid() && DataWyplaty >= QDate(2017, 1, 1) && skalaPodatkowa()
-        && DM1->tblStopyPod->fieldByName(QStringLiteral("Proc_1")).asFloat() < stopa) {
+        && skalaPodatkowa()->Proc[0] < stopa) {
         // From 2017 the monthly relief is for the first bracket only.
         ustaw("DodatUlgaZaliczki1", 0);
         ustaw("ZUlgaZaliczki", 0);
@@ -201,7 +218,7 @@ void PayrollRowCalc::krokCalcZasilkiPodatek()
     db::Dataset& e = *tblEtaty_;
     if (!e.isEditing())
         e.edit();
-    if (e.fieldByName(QStringLiteral("ZPorodowy")).isNull())
+    if (poleWiersza("ZPorodowy").isNull())
         ustaw("ZPorodowy", 0);
     const int typ = PodatkiTypFirmy();
     // The benefit as taxed: to whole złoty under tax type 1.
@@ -215,9 +232,9 @@ void PayrollRowCalc::krokCalcZasilkiPodatek()
     };
 
     if ((typ == 0 || typ == 1) && !Zaznaczona("chbZasilekChorobowy")) {
-        const bool calyMiesiac = e.fieldByName(QStringLiteral("DniChorobyPelne80")).asInteger()
-                + e.fieldByName(QStringLiteral("DniChorobyPelne100")).asInteger()
-            == e.fieldByName(QStringLiteral("DniPracy")).asInteger();
+        const bool calyMiesiac = poleWiersza("DniChorobyPelne80").asInteger()
+                + poleWiersza("DniChorobyPelne100").asInteger()
+            == poleWiersza("DniPracy").asInteger();
         // Sick all month, the benefit bears the month's costs.
         ustaw("ZPotraceniaChorobowy",
             Skladka(zasilek("ZChorobowy") - (calyMiesiac ? Sumy.KosztyAll : 0.0L), StopaPodatku));
