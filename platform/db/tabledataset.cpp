@@ -11,6 +11,7 @@
 #include "platform/db/columnvalue.h"
 #include "platform/db/datasource.h"
 #include "platform/db/filtersql.h"
+#include "platform/db/keyvalue.h"
 #include "platform/db/postseam.h"
 #include "platform/db/rowchanged.h"
 #include "platform/db/transaction.h"
@@ -35,11 +36,6 @@ struct OrderPart {
                                : QStringLiteral(" COLLATE PL");
     }
 };
-
-bool isNullValue(const QVariant& value)
-{
-    return !value.isValid() || value.isNull();
-}
 
 constexpr int BlockSizes[] = {1, 4, 16, 64, 256};
 constexpr int MaxBlock = 256;
@@ -1245,8 +1241,18 @@ int TableDataset::doLocate(
             c.found.clear();
             c.foundFor = version;
         }
+        const auto sameValues = [&](const QVariantList& known) {
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                const QVariant& a = known[i];
+                const QVariant& b = values[i];
+                if (bothInts(a, b) ? intOf(a) != intOf(b) : a != b)
+                    return false;
+            }
+            return true;
+        };
         for (const TableCursor::Found& known : c.found) {
-            if (known.options == options && known.fields == fields && known.values == values) {
+            if (known.options == options && known.fields == fields
+                && known.values.size() == values.size() && sameValues(known.values)) {
                 if (known.row >= 0 && !c.cached(known.row))
                     c.resetWindow(known.row, known.located);
                 return known.row;
