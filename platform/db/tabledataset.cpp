@@ -14,6 +14,7 @@
 #include "platform/db/keyvalue.h"
 #include "platform/db/postseam.h"
 #include "platform/db/rowchanged.h"
+#include "platform/db/statementreset.h"
 #include "platform/db/transaction.h"
 #include "platform/expr/expression.h"
 
@@ -361,12 +362,12 @@ struct TableCursor {
     bool readWhole(const QString& sql, int limit, bool sortKeys)
     {
         engine::Statement& s = statement(sql);
+        const StatementReset reset(s);
         try {
             for (size_t i = 0; i < binds.size(); ++i)
                 bindValue(s, int(i) + 1, binds[i]);
             while (s.step()) {
                 if (int(window.size()) == limit) {
-                    s.reset();
                     dropWindow();
                     return false;
                 }
@@ -374,9 +375,8 @@ struct TableCursor {
                     markReads();
                 window.push_back(readRow(s));
             }
-            s.reset();
         } catch (...) {
-            s.reset();
+            // The rows read so far are not the table's: none are kept.
             dropWindow();
             throw;
         }
@@ -560,14 +560,13 @@ bool TableDataset::doRefreshRow(int row)
     engine::Statement& statement = c.rowStatement();
     RowPtr fresh;
     try {
+        const StatementReset reset(statement);
         statement.bindInteger(1, c.keys[size_t(row)]);
         if (statement.step()) {
             c.markReads();
             fresh = c.readRow(statement);
         }
-        statement.reset();
     } catch (const DatabaseError& error) {
-        statement.reset();
         throw error.withContext(ref_.name, c.rowSql);
     }
     if (!fresh)
@@ -836,21 +835,21 @@ void TableDataset::buildKeys()
     const QString sql
         = QStringLiteral("SELECT %1 FROM %2%3%4")
               .arg(rowFilter ? c.columns : QStringLiteral("rowid"), c.from, conditions, order);
-    engine::Statement* statement = nullptr;
     try {
-        statement = &c.statement(sql);
+        engine::Statement& statement = c.statement(sql);
+        const StatementReset reset(statement);
         for (size_t i = 0; i < c.binds.size(); ++i)
-            bindValue(*statement, int(i) + 1, c.binds[i]);
+            bindValue(statement, int(i) + 1, c.binds[i]);
         if (!rowFilter) {
-            while (statement->step())
-                c.keys.push_back(statement->columnInteger(0));
+            while (statement.step())
+                c.keys.push_back(statement.columnInteger(0));
             if (sortKeys)
                 std::sort(c.keys.begin(), c.keys.end());
         } else {
-            for (bool firstRow = true; statement->step(); firstRow = false) {
+            for (bool firstRow = true; statement.step(); firstRow = false) {
                 if (firstRow)
                     c.markReads();
-                RowPtr row = c.readRow(*statement);
+                RowPtr row = c.readRow(statement);
                 if (!acceptRow(row))
                     continue;
                 c.keys.push_back(row->id);
@@ -858,15 +857,8 @@ void TableDataset::buildKeys()
                     c.window.push_back(row);
             }
         }
-        statement->reset();
     } catch (const DatabaseError& error) {
-        if (statement)
-            statement->reset();
         throw error.withContext(ref_.name, sql);
-    } catch (...) {
-        if (statement)
-            statement->reset();
-        throw;
     }
     if (!rowFilter) {
         if (c.keys.size() <= size_t(wholeLimit))
@@ -993,6 +985,7 @@ std::vector<RowPtr> TableDataset::fetchRows(int from, int to, int* missing)
     const bool merge = range && std::is_sorted(first, last);
     auto next = first;
     try {
+        const StatementReset reset(*statement);
         for (bool firstRow = true; statement->step(); firstRow = false) {
             if (firstRow)
                 c.markReads();
@@ -1009,9 +1002,7 @@ std::vector<RowPtr> TableDataset::fetchRows(int from, int to, int* missing)
             RowPtr row = c.readRow(*statement);
             found.insert(row->id, std::move(row));
         }
-        statement->reset();
     } catch (const DatabaseError& error) {
-        statement->reset();
         throw error.withContext(ref_.name, sql);
     }
     if (merge) {
@@ -1319,6 +1310,7 @@ int TableDataset::doLocate(
     bool any = false;
     RowPtr located;
     try {
+        const StatementReset reset(statement);
         for (size_t i = 0; i < binds.size(); ++i)
             bindValue(statement, int(i) + 1, binds[i]);
         if (statement.step()) {
@@ -1327,9 +1319,7 @@ int TableDataset::doLocate(
             located = c.readRow(statement);
             found = located->id;
         }
-        statement.reset();
     } catch (const DatabaseError& error) {
-        statement.reset();
         throw error.withContext(ref_.name, sql);
     }
     const int row = any ? doFindRow(found) : -1;
