@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/db/datasource.h"
+#include "platform/db/keyvalue.h"
 #include "platform/db/session.h"
 #include "platform/expr/expression.h"
 
@@ -22,11 +23,6 @@ quint64 nextFieldsId()
 {
     static std::atomic<quint64> last{0};
     return ++last;
-}
-
-bool isNullValue(const QVariant& value)
-{
-    return !value.isValid() || value.isNull();
 }
 
 // Whether two values in storage form would be stored alike: of one type and
@@ -1212,6 +1208,11 @@ bool Dataset::matches(const RowPtr& row, const std::vector<Field*>& fields,
             } else if (a.compare(k, ci ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0) {
                 return false;
             }
+            continue;
+        }
+        if (bothInts(actual, key)) {
+            if (intOf(actual) != intOf(key))
+                return false;
             continue;
         }
         if (expr::compareValues(actual, key, ci, true) != 0)

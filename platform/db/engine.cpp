@@ -1,15 +1,16 @@
 #include "platform/db/engine.h"
 
-#include <QHash>
 #include <QStringEncoder>
 #include <algorithm>
 #include <sqlite3.h>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/collation.h"
 #include "platform/db/engineerror.h"
 #include "platform/db/error.h"
+#include "platform/db/textplaces.h"
 
 namespace db::engine {
 namespace {
@@ -71,15 +72,23 @@ struct AnyCase {
     }
 };
 
-size_t qHash(const AnyCase& key, size_t seed = 0)
-{
-    size_t h = seed;
-    for (const QString* part : {&key.name.schema, &key.name.table}) {
-        for (const QChar c : *part)
-            h = h * 31 + foldAscii(c.unicode());
-        h = h * 31 + '.';
+struct AnyCaseHash {
+    size_t operator()(const AnyCase& key) const
+    {
+        size_t h = 0;
+        for (const QString* part : {&key.name.schema, &key.name.table}) {
+            for (const QChar c : *part)
+                h = h * 31 + foldAscii(c.unicode());
+            h = h * 31 + '.';
+        }
+        return h;
     }
-    return h;
+};
+
+// A text of its own: a copy of a view would change with the buffer it views.
+QString ownCopy(const QString& text)
+{
+    return QString(text.constData(), text.size());
 }
 
 // What the engine's authorizer saw while a statement was prepared.
@@ -325,12 +334,30 @@ public:
             ++unreported_;
         totalSeen_ = total;
         reportedSinceSeen_ = 0;
-        return unreported_ + rowsChanged_.value(AnyCase{{schema, table}});
+        return unreported_ + rowsChangedIn(schema, table);
     }
     bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
     void setBusyTimeout(int milliseconds) override { sqlite3_busy_timeout(db_, milliseconds); }
 
 private:
+    // The count of a table asked for before is found by where its name's text
+    // lies, as the statements and datasets asking keep their names: folding
+    // and hashing the two names cost more than the rest of a version. The
+    // names found there are compared with copies kept, as a freed name's
+    // place may come to hold another.
+    const quint64& rowsChangedIn(const QString& schema, const QString& table)
+    {
+        if (const NamePlace* place = namePlaces_.find(table.constData());
+            place && place->table == table && place->schema == schema)
+            return *place->rows;
+        // Never erased, so the count stays where it is for the places kept.
+        const quint64& rows = rowsChanged_[AnyCase{{schema, table}}];
+        // The bound only caps memory: a few hundred statements ask.
+        if (namePlaces_.size() >= 4096)
+            namePlaces_.clear();
+        namePlaces_.insert(table.constData(), {ownCopy(schema), ownCopy(table), &rows});
+        return rows;
+    }
     static void rowChanged(void* self, int, const char* schema, const char* table, sqlite3_int64)
     {
         auto* connection = static_cast<SqliteConnection*>(self);
@@ -378,8 +405,15 @@ private:
 
     sqlite3* db_ = nullptr;
     PreparedUse* preparing_ = nullptr;
-    // Rows the hook reported per table.
-    QHash<AnyCase, quint64> rowsChanged_;
+    // Rows the hook reported per table; a node-based map, so that a count
+    // stays where it is while others are added.
+    std::unordered_map<AnyCase, quint64, AnyCaseHash> rowsChanged_;
+    struct NamePlace {
+        QString schema;
+        QString table;
+        const quint64* rows = nullptr;
+    };
+    TextPlaces<NamePlace> namePlaces_;
     quint64 unreported_ = 0;
     qint64 totalSeen_ = 0;
     qint64 reportedSinceSeen_ = 0;

@@ -6,17 +6,13 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
+#include "platform/db/keyvalue.h"
 #include "platform/expr/value.h"
 #include "platform/sys/days.h"
 #include "platform/sys/formats.h"
 
 namespace db {
 namespace {
-
-bool isNullValue(const QVariant& value)
-{
-    return !value.isValid() || value.isNull();
-}
 
 // The value a variant holds, when the caller has checked its type.
 template <typename T> const T& stored(const QVariant& value)

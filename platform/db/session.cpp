@@ -14,6 +14,7 @@
 #include "platform/db/engineerror.h"
 #include "platform/db/error.h"
 #include "platform/db/journalmode.h"
+#include "platform/db/statementreset.h"
 #include "platform/expr/value.h"
 #include "platform/sys/currency.h"
 
@@ -689,17 +690,11 @@ qint64 Session::execSql(const QString& sql, const QVariantMap& params, const QSt
 {
     engine::Statement& statement = cachedStatement(resolveSql(sql, folder));
     bindNamed(statement, params);
-    try {
-        while (statement.step()) { }
-    } catch (...) {
-        statement.reset();
-        ++generation_;
-        throw;
-    }
-    const qint64 changes = statement.changes();
-    statement.reset();
+    const StatementReset reset(statement);
+    // A statement that fails may have changed rows before it did.
     ++generation_;
-    return changes;
+    while (statement.step()) { }
+    return statement.changes();
 }
 
 QVariant Session::scalar(const QString& sql, const QVariantMap& params, const QString& folder)
@@ -871,14 +866,11 @@ std::vector<std::vector<QVariant>> Session::selectRows(
     for (int i = 0; i < values.size(); ++i)
         bindValue(statement, i + 1, values[i]);
     RowsRead read{entry.columns, {}};
-    try {
+    {
+        const StatementReset reset(statement);
         while (statement.step())
             read.rows.push_back(readRow(statement, *read.defs));
-    } catch (...) {
-        statement.reset();
-        throw;
     }
-    statement.reset();
     // Outside a transaction nothing is kept, so nothing is copied.
     if (ReadVersions versions = readVersions(statement); versions.transaction != 0)
         keepRows(key, read, std::move(versions));

@@ -11,8 +11,10 @@
 #include "platform/db/columnvalue.h"
 #include "platform/db/datasource.h"
 #include "platform/db/filtersql.h"
+#include "platform/db/keyvalue.h"
 #include "platform/db/postseam.h"
 #include "platform/db/rowchanged.h"
+#include "platform/db/statementreset.h"
 #include "platform/db/transaction.h"
 #include "platform/expr/expression.h"
 
@@ -35,11 +37,6 @@ struct OrderPart {
                                : QStringLiteral(" COLLATE PL");
     }
 };
-
-bool isNullValue(const QVariant& value)
-{
-    return !value.isValid() || value.isNull();
-}
 
 constexpr int BlockSizes[] = {1, 4, 16, 64, 256};
 constexpr int MaxBlock = 256;
@@ -365,12 +362,12 @@ struct TableCursor {
     bool readWhole(const QString& sql, int limit, bool sortKeys)
     {
         engine::Statement& s = statement(sql);
+        const StatementReset reset(s);
         try {
             for (size_t i = 0; i < binds.size(); ++i)
                 bindValue(s, int(i) + 1, binds[i]);
             while (s.step()) {
                 if (int(window.size()) == limit) {
-                    s.reset();
                     dropWindow();
                     return false;
                 }
@@ -378,9 +375,8 @@ struct TableCursor {
                     markReads();
                 window.push_back(readRow(s));
             }
-            s.reset();
         } catch (...) {
-            s.reset();
+            // The rows read so far are not the table's: none are kept.
             dropWindow();
             throw;
         }
@@ -564,14 +560,13 @@ bool TableDataset::doRefreshRow(int row)
     engine::Statement& statement = c.rowStatement();
     RowPtr fresh;
     try {
+        const StatementReset reset(statement);
         statement.bindInteger(1, c.keys[size_t(row)]);
         if (statement.step()) {
             c.markReads();
             fresh = c.readRow(statement);
         }
-        statement.reset();
     } catch (const DatabaseError& error) {
-        statement.reset();
         throw error.withContext(ref_.name, c.rowSql);
     }
     if (!fresh)
@@ -840,21 +835,21 @@ void TableDataset::buildKeys()
     const QString sql
         = QStringLiteral("SELECT %1 FROM %2%3%4")
               .arg(rowFilter ? c.columns : QStringLiteral("rowid"), c.from, conditions, order);
-    engine::Statement* statement = nullptr;
     try {
-        statement = &c.statement(sql);
+        engine::Statement& statement = c.statement(sql);
+        const StatementReset reset(statement);
         for (size_t i = 0; i < c.binds.size(); ++i)
-            bindValue(*statement, int(i) + 1, c.binds[i]);
+            bindValue(statement, int(i) + 1, c.binds[i]);
         if (!rowFilter) {
-            while (statement->step())
-                c.keys.push_back(statement->columnInteger(0));
+            while (statement.step())
+                c.keys.push_back(statement.columnInteger(0));
             if (sortKeys)
                 std::sort(c.keys.begin(), c.keys.end());
         } else {
-            for (bool firstRow = true; statement->step(); firstRow = false) {
+            for (bool firstRow = true; statement.step(); firstRow = false) {
                 if (firstRow)
                     c.markReads();
-                RowPtr row = c.readRow(*statement);
+                RowPtr row = c.readRow(statement);
                 if (!acceptRow(row))
                     continue;
                 c.keys.push_back(row->id);
@@ -862,15 +857,8 @@ void TableDataset::buildKeys()
                     c.window.push_back(row);
             }
         }
-        statement->reset();
     } catch (const DatabaseError& error) {
-        if (statement)
-            statement->reset();
         throw error.withContext(ref_.name, sql);
-    } catch (...) {
-        if (statement)
-            statement->reset();
-        throw;
     }
     if (!rowFilter) {
         if (c.keys.size() <= size_t(wholeLimit))
@@ -997,6 +985,7 @@ std::vector<RowPtr> TableDataset::fetchRows(int from, int to, int* missing)
     const bool merge = range && std::is_sorted(first, last);
     auto next = first;
     try {
+        const StatementReset reset(*statement);
         for (bool firstRow = true; statement->step(); firstRow = false) {
             if (firstRow)
                 c.markReads();
@@ -1013,9 +1002,7 @@ std::vector<RowPtr> TableDataset::fetchRows(int from, int to, int* missing)
             RowPtr row = c.readRow(*statement);
             found.insert(row->id, std::move(row));
         }
-        statement->reset();
     } catch (const DatabaseError& error) {
-        statement->reset();
         throw error.withContext(ref_.name, sql);
     }
     if (merge) {
@@ -1245,8 +1232,18 @@ int TableDataset::doLocate(
             c.found.clear();
             c.foundFor = version;
         }
+        const auto sameValues = [&](const QVariantList& known) {
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                const QVariant& a = known[i];
+                const QVariant& b = values[i];
+                if (bothInts(a, b) ? intOf(a) != intOf(b) : a != b)
+                    return false;
+            }
+            return true;
+        };
         for (const TableCursor::Found& known : c.found) {
-            if (known.options == options && known.fields == fields && known.values == values) {
+            if (known.options == options && known.fields == fields
+                && known.values.size() == values.size() && sameValues(known.values)) {
                 if (known.row >= 0 && !c.cached(known.row))
                     c.resetWindow(known.row, known.located);
                 return known.row;
@@ -1313,6 +1310,7 @@ int TableDataset::doLocate(
     bool any = false;
     RowPtr located;
     try {
+        const StatementReset reset(statement);
         for (size_t i = 0; i < binds.size(); ++i)
             bindValue(statement, int(i) + 1, binds[i]);
         if (statement.step()) {
@@ -1321,9 +1319,7 @@ int TableDataset::doLocate(
             located = c.readRow(statement);
             found = located->id;
         }
-        statement.reset();
     } catch (const DatabaseError& error) {
-        statement.reset();
         throw error.withContext(ref_.name, sql);
     }
     const int row = any ? doFindRow(found) : -1;

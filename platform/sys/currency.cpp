@@ -19,15 +19,16 @@ constexpr qint64 Min = std::numeric_limits<qint64>::min();
 // of an integer did in its default rounding mode.
 qint64 toRaw(long double scaled)
 {
-    if (!std::isfinite(scaled))
-        throw OverflowError(QStringLiteral("Wartość nie jest liczbą skończoną"));
-    // rint rounds as nearbyint does in that mode, without saving and
-    // restoring the floating-point environment on every amount.
-    const long double rounded = std::rint(scaled);
+    // The range is checked before rounding, so that the rounding is the one
+    // instruction llrint is: 2^63 - 1/2 rounds to the even 2^63, and below
+    // -2^63 the next value is -2^63 - 1. A NaN fails both comparisons.
     constexpr long double Limit = 9223372036854775808.0L; // 2^63
-    if (rounded < -Limit || rounded >= Limit)
+    if (!(scaled >= -Limit && scaled < Limit - 0.5L)) [[unlikely]] {
+        if (!std::isfinite(scaled))
+            throw OverflowError(QStringLiteral("Wartość nie jest liczbą skończoną"));
         throw OverflowError(QStringLiteral("Przekroczenie zakresu kwoty"));
-    return static_cast<qint64>(rounded);
+    }
+    return std::llrint(scaled);
 }
 
 } // namespace

@@ -104,6 +104,48 @@ TEST(Currency, OverflowThrowsInsteadOfWrapping)
     EXPECT_EQ(Currency::fromDouble(-922337203685477.5).raw(), -9223372036854775000);
 }
 
+// Products that land on a half or at the ends of the 64-bit range: the
+// range is decided on the value as rounded, so 2^63 - 1/2 (rounding to the
+// even 2^63) is out and -2^63 + 1/2 (rounding to -2^63) is in.
+TEST(Currency, RealProductsRoundAtHalvesAndAtTheRangeLimits)
+{
+    constexpr long double Two63 = 9223372036854775808.0L;
+    const struct {
+        const char* name;
+        long double factor;
+        qint64 raw;
+        bool overflows;
+    } cases[] = {
+        {"0.5", 0.5L, 0, false},
+        {"-0.5", -0.5L, 0, false},
+        {"1.5", 1.5L, 2, false},
+        {"2.5", 2.5L, 2, false},
+        {"-2.5", -2.5L, -2, false},
+        {"-3.5", -3.5L, -4, false},
+        {"2^62 + 0.5", 4611686018427387904.5L, 4611686018427387904, false},
+        {"2^62 + 1.5", 4611686018427387905.5L, 4611686018427387906, false},
+        {"2^63 - 1", Two63 - 1.0L, Max, false},
+        {"2^63 - 1.5", Two63 - 1.5L, Max - 1, false},
+        {"2^63 - 0.5", Two63 - 0.5L, 0, true},
+        {"2^63", Two63, 0, true},
+        {"-2^63", -Two63, Min, false},
+        {"-2^63 + 0.5", -Two63 + 0.5L, Min, false},
+        {"-2^63 + 1.5", -Two63 + 1.5L, Min + 2, false},
+        {"-2^63 - 1", -Two63 - 1.0L, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.overflows) {
+            EXPECT_THROW(Currency::fromRaw(1) * c.factor, sys::OverflowError);
+        } else {
+            EXPECT_EQ((Currency::fromRaw(1) * c.factor).raw(), c.raw);
+            EXPECT_EQ((Currency::fromRaw(-1) * -c.factor).raw(), c.raw);
+        }
+    }
+    EXPECT_THROW(Currency::fromRaw(1) * static_cast<long double>(NAN), sys::OverflowError);
+    EXPECT_THROW(Currency::fromRaw(-1) * static_cast<long double>(INFINITY), sys::OverflowError);
+}
+
 // A failed operation leaves its left operand as it was, so a caller that
 // catches the error still holds the last good total.
 TEST(Currency, FailedCompoundAssignmentLeavesTheValue)
