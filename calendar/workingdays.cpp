@@ -2,10 +2,10 @@
 
 #include "platform/db/columnvalue.h"
 #include "platform/db/session.h"
+#include "platform/db/statementreset.h"
 #include "platform/sys/days.h"
 #include "platform/sys/error.h"
 
-#include <QScopeGuard>
 #include <algorithm>
 #include <exception>
 
@@ -215,7 +215,7 @@ Kalendarz CzytnikDniPracy::KalendarzOkresu(int pracownik, const OkresRozliczenia
                                        "IDPracownika = ? AND TimeIn >= ? AND TimeIn < ? ORDER BY "
                                        "IDPracownika, TimeIn"),
                 pracownik, okres.OkresOd, okres.OkresDo);
-        const auto reset = qScopeGuard([&select] { select.reset(); });
+        const db::StatementReset reset(select);
         const std::vector<db::FieldDef> kolumny = db::resultColumns(select, false);
         while (select.step()) {
             DzienKalendarza dzien{db::readColumn(select, 0, kolumny[0].type).toDateTime(),

@@ -14,6 +14,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
+#include "platform/db/statementreset.h"
 #include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
 #include "platform/db/typedrow.h"
@@ -688,25 +689,20 @@ const std::vector<PayrollRowCalc::WierszRoku>& PayrollRowCalc::wierszeRoku(int t
                 + okno.warunek + QStringLiteral("\nORDER BY Rok,Miesiac"),
             FirmDbPath));
         std::vector<WierszRoku> wiersze;
-        try {
-            select.reset();
-            for (auto it = okno.parametry.cbegin(); it != okno.parametry.cend(); ++it)
-                if (const int i = select.parameterIndex(QLatin1Char(':') + it.key()); i > 0)
-                    db::bindValue(select, i, it.value());
-            const std::vector<db::FieldDef> kolumny = db::resultColumns(select, false);
-            // A null counts as 0, as a field read as a number gives it.
-            const auto liczba = [&](std::size_t k) {
-                const QVariant v = db::readColumn(select, int(k), kolumny[k].type);
-                return v.isNull() ? 0.0 : v.toDouble();
-            };
-            while (select.step())
-                wiersze.push_back({int(liczba(0)), int(liczba(1)), int(liczba(2)), int(liczba(3)),
-                    liczba(4), liczba(5), liczba(6), liczba(7), liczba(8)});
-        } catch (...) {
-            select.reset();
-            throw;
-        }
         select.reset();
+        const db::StatementReset reset(select);
+        for (auto it = okno.parametry.cbegin(); it != okno.parametry.cend(); ++it)
+            if (const int i = select.parameterIndex(QLatin1Char(':') + it.key()); i > 0)
+                db::bindValue(select, i, it.value());
+        const std::vector<db::FieldDef> kolumny = db::resultColumns(select, false);
+        // A null counts as 0, as a field read as a number gives it.
+        const auto liczba = [&](std::size_t k) {
+            const QVariant v = db::readColumn(select, int(k), kolumny[k].type);
+            return v.isNull() ? 0.0 : v.toDouble();
+        };
+        while (select.step())
+            wiersze.push_back({int(liczba(0)), int(liczba(1)), int(liczba(2)), int(liczba(3)),
+                liczba(4), liczba(5), liczba(6), liczba(7), liczba(8)});
         return wiersze;
     });
 }

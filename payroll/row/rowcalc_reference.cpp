@@ -9,6 +9,7 @@
 #include "platform/db/columnvalue.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
+#include "platform/db/statementreset.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/error.h"
 
@@ -37,29 +38,24 @@ std::vector<PayrollRowCalc::RachunekRoku> czytajRachunkiRoku(
     db::bindValue(select, 2, QDate(A_Rok, 1, 1));
     db::bindValue(select, 3, doDnia);
     std::vector<PayrollRowCalc::RachunekRoku> rachunki;
-    try {
-        while (select.step()) {
-            PayrollRowCalc::RachunekRoku r{int(select.columnInteger(0)),
-                db::readColumn(select, 1, db::FieldType::Date).toDate(), std::nullopt, false,
-                select.columnFloat(3)};
-            if (select.columnKind(2) != db::engine::ValueKind::Null) {
-                bool ok = select.columnKind(2) != db::engine::ValueKind::Text;
-                double wartosc = 0;
-                if (ok)
-                    wartosc = select.columnFloat(2);
-                else
-                    wartosc = select.columnText(2).trimmed().toDouble(&ok);
-                r.przychodNiepoprawny = !ok || !std::isfinite(wartosc);
-                if (!r.przychodNiepoprawny)
-                    r.przychodEmer = wartosc;
-            }
-            rachunki.push_back(r);
+    const db::StatementReset reset(select);
+    while (select.step()) {
+        PayrollRowCalc::RachunekRoku r{int(select.columnInteger(0)),
+            db::readColumn(select, 1, db::FieldType::Date).toDate(), std::nullopt, false,
+            select.columnFloat(3)};
+        if (select.columnKind(2) != db::engine::ValueKind::Null) {
+            bool ok = select.columnKind(2) != db::engine::ValueKind::Text;
+            double wartosc = 0;
+            if (ok)
+                wartosc = select.columnFloat(2);
+            else
+                wartosc = select.columnText(2).trimmed().toDouble(&ok);
+            r.przychodNiepoprawny = !ok || !std::isfinite(wartosc);
+            if (!r.przychodNiepoprawny)
+                r.przychodEmer = wartosc;
         }
-    } catch (...) {
-        select.reset();
-        throw;
+        rachunki.push_back(r);
     }
-    select.reset();
     return rachunki;
 }
 

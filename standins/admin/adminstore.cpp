@@ -5,6 +5,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
+#include "platform/db/statementreset.h"
 #include "platform/db/transaction.h"
 #include "reports/transfers/qvprintprzel.h"
 #include "standins/admin/adminerror.h"
@@ -210,36 +211,31 @@ QList<QVariantMap> AdminStore::rows(const QString& sql, const QVariantMap& param
             db::bindValue(statement, index, it.value());
     }
     QList<QVariantMap> result;
-    try {
-        while (statement.step()) {
-            QVariantMap row;
-            for (int c = 0; c < statement.columnCount(); ++c) {
-                QVariant value;
-                switch (statement.columnKind(c)) {
-                case db::engine::ValueKind::Integer:
-                    value = statement.columnInteger(c);
-                    break;
-                case db::engine::ValueKind::Float:
-                    value = statement.columnFloat(c);
-                    break;
-                case db::engine::ValueKind::Text:
-                    value = statement.columnText(c);
-                    break;
-                case db::engine::ValueKind::Blob:
-                    value = statement.columnBlob(c);
-                    break;
-                case db::engine::ValueKind::Null:
-                    break;
-                }
-                row.insert(statement.columnName(c), value);
+    const db::StatementReset reset(statement);
+    while (statement.step()) {
+        QVariantMap row;
+        for (int c = 0; c < statement.columnCount(); ++c) {
+            QVariant value;
+            switch (statement.columnKind(c)) {
+            case db::engine::ValueKind::Integer:
+                value = statement.columnInteger(c);
+                break;
+            case db::engine::ValueKind::Float:
+                value = statement.columnFloat(c);
+                break;
+            case db::engine::ValueKind::Text:
+                value = statement.columnText(c);
+                break;
+            case db::engine::ValueKind::Blob:
+                value = statement.columnBlob(c);
+                break;
+            case db::engine::ValueKind::Null:
+                break;
             }
-            result.append(row);
+            row.insert(statement.columnName(c), value);
         }
-    } catch (...) {
-        statement.reset();
-        throw;
+        result.append(row);
     }
-    statement.reset();
     return result;
 }
 
