@@ -9,6 +9,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/error.h"
 #include "platform/db/session.h"
+#include "platform/db/statementreset.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
@@ -50,7 +51,7 @@ std::map<KluczElementu, QStringList> linieBledow(
                        "ORDER BY KeyID, Pracownik, Rok, Miesiac, ID, rowid"),
         folder));
     select.reset();
-    const auto reset = qScopeGuard([&select] { select.reset(); });
+    const db::StatementReset reset(select);
     select.bindInteger(1, calcId);
     std::map<KluczElementu, QStringList> linie;
     while (select.step()) {

@@ -7,10 +7,10 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
+#include "platform/db/statementreset.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/error.h"
 
-#include <QScopeGuard>
 #include <QVariantMap>
 
 namespace {
@@ -282,7 +282,7 @@ std::optional<Wyplaty> TRecalcSalaryDM::KopiaWyplat()
                        "ORDER BY rowid LIMIT 1"),
         folder_));
     select.reset();
-    const auto reset = qScopeGuard([&select] { select.reset(); });
+    const db::StatementReset reset(select);
     select.bindInteger(1, tblElems.fieldByName(CalcID).asInteger());
     select.bindInteger(2, tblElems.fieldByName(KeyID).asInteger());
     for (int i = 0; i < ElemKey.size(); ++i)
@@ -298,7 +298,7 @@ Wyplaty TRecalcSalaryDM::ZapisaneWyplaty(int id)
     db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
         QStringLiteral("SELECT Wyplata, PrzelewWyplaty FROM \"f0001Y&D\" WHERE Id = ?"), folder_));
     select.reset();
-    const auto reset = qScopeGuard([&select] { select.reset(); });
+    const db::StatementReset reset(select);
     select.bindInteger(1, id);
     if (!select.step())
         throw brakEtatu(id);
