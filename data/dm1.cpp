@@ -655,8 +655,8 @@ void TDM1::srcPersonDataChange(db::Field* field)
     // often with no browser to show the caption.
     static const QStringList names{
         QStringLiteral("ImiePierwsze"), QStringLiteral("ImieDrugie"), QStringLiteral("Nazwisko")};
-    if ((!field || names.contains(field->name(), Qt::CaseInsensitive))
-        && isSignalConnected(QMetaMethod::fromSignal(&TDM1::personCaptionChanged)))
+    if (isSignalConnected(QMetaMethod::fromSignal(&TDM1::personCaptionChanged))
+        && (!field || names.contains(field->name(), Qt::CaseInsensitive)))
         emit personCaptionChanged(QStringLiteral(" ") + fieldText(*tblPerson, names[0])
             + QStringLiteral(" ") + fieldText(*tblPerson, names[1]) + QStringLiteral(" ")
             + fieldText(*tblPerson, names[2]));

@@ -252,16 +252,14 @@ void TRecalcSalaryDM::PrepareBackup(int calcId, const std::function<void(const Q
                 db::engine::Statement& insert = session_.cachedStatement(sql);
                 try {
                     insert.reset();
+                    const db::StatementReset reset(insert);
                     insert.bindInteger(1, calcId);
                     insert.bindInteger(2, tblElems.fieldByName(KeyID).asInteger());
                     insert.bindInteger(3, id);
                     insert.step();
-                    const bool copied = insert.changes() > 0;
-                    insert.reset();
-                    if (!copied)
+                    if (insert.changes() == 0)
                         throw brakEtatu(id);
                 } catch (const std::exception& error) {
-                    insert.reset();
                     if (failed)
                         failed(QString::fromUtf8(error.what()));
                 }

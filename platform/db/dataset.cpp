@@ -52,12 +52,6 @@ bool sameName(const QString& name, QLatin1StringView text)
     return true;
 }
 
-// A text of its own: a copy of a view would change with the buffer it views.
-QString ownCopy(const QString& text)
-{
-    return QString(text.constData(), text.size());
-}
-
 [[noreturn]] void throwNoField(const QString& name, const QString& dataset)
 {
     throw DatabaseError(

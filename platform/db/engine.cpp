@@ -85,12 +85,6 @@ struct AnyCaseHash {
     }
 };
 
-// A text of its own: a copy of a view would change with the buffer it views.
-QString ownCopy(const QString& text)
-{
-    return QString(text.constData(), text.size());
-}
-
 // What the engine's authorizer saw while a statement was prepared.
 struct PreparedUse {
     std::vector<TableName> tablesRead;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -75,5 +76,13 @@ private:
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
 };
+
+// A text of its own to keep beside a place: a copy of a view
+// (QLatin1StringView, QString::fromRawData) would change with the buffer it
+// views.
+inline QString ownCopy(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
 
 } // namespace db
