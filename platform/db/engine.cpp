@@ -238,10 +238,30 @@ private:
     quint64* schemaChanges_;
 };
 
+// A savepoint's journal of the pages it changed stays in memory up to this
+// size instead of the engine's 64 KiB: a calculation saves each row within a
+// savepoint of its own, and a row of the wide payroll table touches more than
+// that, so every row's pages went through a temporary file. The journal is
+// emptied whenever the last savepoint ends, so this bounds what it holds.
+constexpr int SavepointJournalInMemory = 16 * 1024 * 1024;
+
+void configureEngine()
+{
+    // Takes effect only before the engine's first use in the process; a
+    // program that used the engine before keeps the engine's default, which
+    // changes the speed and nothing else.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, SavepointJournalInMemory);
+        return true;
+    }();
+    Q_UNUSED(configured);
+}
+
 class SqliteConnection final : public Connection {
 public:
     explicit SqliteConnection(const QString& fileName)
     {
+        configureEngine();
         const QByteArray name = fileName.toUtf8();
         const int rc = sqlite3_open_v2(name.constData(), &db_,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
