@@ -701,27 +701,8 @@ QVariant Session::scalar(const QString& sql, const QVariantMap& params, const QS
 {
     engine::Statement& statement = cachedStatement(resolveSql(sql, folder));
     bindNamed(statement, params);
-    QVariant result;
-    if (statement.step()) {
-        switch (statement.columnKind(0)) {
-        case engine::ValueKind::Integer:
-            result = statement.columnInteger(0);
-            break;
-        case engine::ValueKind::Float:
-            result = statement.columnFloat(0);
-            break;
-        case engine::ValueKind::Text:
-            result = statement.columnText(0);
-            break;
-        case engine::ValueKind::Blob:
-            result = statement.columnBlob(0);
-            break;
-        case engine::ValueKind::Null:
-            break;
-        }
-    }
-    statement.reset();
-    return result;
+    const StatementReset reset(statement);
+    return statement.step() ? readColumn(statement, 0, FieldType::Unknown) : QVariant();
 }
 
 void Session::setBusyTimeout(int milliseconds)

@@ -2,6 +2,7 @@
 
 #include "admin/qvuser.h"
 #include "app/alltables.h"
+#include "platform/db/columnvalue.h"
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
@@ -214,26 +215,9 @@ QList<QVariantMap> AdminStore::rows(const QString& sql, const QVariantMap& param
     const db::StatementReset reset(statement);
     while (statement.step()) {
         QVariantMap row;
-        for (int c = 0; c < statement.columnCount(); ++c) {
-            QVariant value;
-            switch (statement.columnKind(c)) {
-            case db::engine::ValueKind::Integer:
-                value = statement.columnInteger(c);
-                break;
-            case db::engine::ValueKind::Float:
-                value = statement.columnFloat(c);
-                break;
-            case db::engine::ValueKind::Text:
-                value = statement.columnText(c);
-                break;
-            case db::engine::ValueKind::Blob:
-                value = statement.columnBlob(c);
-                break;
-            case db::engine::ValueKind::Null:
-                break;
-            }
-            row.insert(statement.columnName(c), value);
-        }
+        for (int c = 0; c < statement.columnCount(); ++c)
+            row.insert(
+                statement.columnName(c), db::readColumn(statement, c, db::FieldType::Unknown));
         result.append(row);
     }
     return result;
