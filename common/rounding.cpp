@@ -5,8 +5,6 @@
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
 
-#include <cmath>
-
 namespace {
 
 // The limit of a signed 64-bit integer, 2^63, exactly representable in extended precision.
@@ -16,12 +14,12 @@ constexpr long double Int64Limit = 9223372036854775808.0L;
 
 qint64 RoundHalfEven(long double value)
 {
-    // llrint rounds in the current mode, the processor's default: to nearest with ties
-    // to even; std::round would send ties away from zero.
+    // In the processor's default mode: to nearest with ties to even; std::round
+    // would send ties away from zero.
     if (!(value > -Int64Limit - 0.5L && value < Int64Limit - 0.5L))
         throw sys::OverflowError(
             QStringLiteral("Wartość %1 przekracza zakres zaokrąglenia.").arg(double(value)));
-    return static_cast<qint64>(std::llrint(value));
+    return sys::roundToInteger(value);
 }
 
 double IntPowerOf(int N, double Base)

@@ -15,27 +15,18 @@ static_assert(std::numeric_limits<long double>::digits >= 64,
 
 constexpr qint64 Min = std::numeric_limits<qint64>::min();
 
-// Rounds to a whole number of ten-thousandths, ties to even, as the x87 store
-// of an integer did in its default rounding mode.
-qint64 toRaw(long double scaled)
-{
-    // The range is checked before rounding, so that the rounding is the one
-    // instruction llrint is: 2^63 - 1/2 rounds to the even 2^63, and below
-    // -2^63 the next value is -2^63 - 1. A NaN fails both comparisons.
-    constexpr long double Limit = 9223372036854775808.0L; // 2^63
-    if (!(scaled >= -Limit && scaled < Limit - 0.5L)) [[unlikely]] {
-        if (!std::isfinite(scaled))
-            throw OverflowError(QStringLiteral("Wartość nie jest liczbą skończoną"));
-        throw OverflowError(QStringLiteral("Przekroczenie zakresu kwoty"));
-    }
-    return std::llrint(scaled);
-}
-
 } // namespace
 
 void Currency::overflow()
 {
     throw OverflowError(QStringLiteral("Przekroczenie zakresu kwoty"));
+}
+
+void Currency::outOfRange(long double scaled)
+{
+    if (!std::isfinite(scaled))
+        throw OverflowError(QStringLiteral("Wartość nie jest liczbą skończoną"));
+    overflow();
 }
 
 Currency Currency::fromInt(qint64 zloty)
@@ -44,26 +35,6 @@ Currency Currency::fromInt(qint64 zloty)
     if (__builtin_mul_overflow(zloty, Scale, &raw))
         overflow();
     return Currency(raw);
-}
-
-Currency Currency::fromDouble(double value)
-{
-    return fromLongDouble(value);
-}
-
-Currency Currency::fromLongDouble(long double value)
-{
-    return Currency(toRaw(value * static_cast<long double>(Scale)));
-}
-
-double Currency::toDouble() const
-{
-    return static_cast<double>(toLongDouble());
-}
-
-long double Currency::toLongDouble() const
-{
-    return static_cast<long double>(raw_) / static_cast<long double>(Scale);
 }
 
 Currency Currency::operator-() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <cmath>
 #include <compare>
 #include <concepts>
 #include <iosfwd>
@@ -8,6 +9,22 @@
 #include <type_traits>
 
 namespace sys {
+
+// The processor's rounding of an extended value to a whole number in its
+// current mode, the default being to nearest with ties to even; the caller
+// checks that the value is within the 64-bit range. The one x87 instruction
+// inline: the library's llrint is a call, and money is rounded on every read
+// and every product.
+inline qint64 roundToInteger(long double value)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    qint64 result;
+    __asm__("fistpll %0" : "=m"(result) : "t"(value) : "st");
+    return result;
+#else
+    return std::llrint(value);
+#endif
+}
 
 // Money: a signed 64-bit count of
 // ten-thousandths of a zloty. Addition, subtraction and multiplication by an
@@ -29,14 +46,20 @@ public:
 
     static constexpr Currency fromRaw(qint64 raw) { return Currency(raw); }
     static Currency fromInt(qint64 zloty);
-    static Currency fromDouble(double value);
-    static Currency fromLongDouble(long double value);
+    static Currency fromDouble(double value) { return fromLongDouble(value); }
+    static Currency fromLongDouble(long double value)
+    {
+        return Currency(toRaw(value * static_cast<long double>(Scale)));
+    }
 
     constexpr qint64 raw() const { return raw_; }
     constexpr bool isZero() const { return raw_ == 0; }
     // raw / 10 000 computed in extended precision, then stored as a double.
-    double toDouble() const;
-    long double toLongDouble() const;
+    double toDouble() const { return static_cast<double>(toLongDouble()); }
+    long double toLongDouble() const
+    {
+        return static_cast<long double>(raw_) / static_cast<long double>(Scale);
+    }
 
     Currency operator-() const;
     Currency& operator+=(Currency other);
@@ -91,6 +114,19 @@ private:
         return static_cast<qint64>(value);
     }
     [[noreturn]] static void overflow();
+    // Rounds to a whole number of ten-thousandths, ties to even, as the x87
+    // store of an integer did in its default rounding mode. The range is
+    // checked before rounding, so that the rounding is the one instruction:
+    // 2^63 - 1/2 rounds to the even 2^63, and below -2^63 the next value is
+    // -2^63 - 1. A NaN fails both comparisons.
+    static qint64 toRaw(long double scaled)
+    {
+        constexpr long double Limit = 9223372036854775808.0L; // 2^63
+        if (!(scaled >= -Limit && scaled < Limit - 0.5L)) [[unlikely]]
+            outOfRange(scaled);
+        return roundToInteger(scaled);
+    }
+    [[noreturn]] static void outOfRange(long double scaled);
     Currency timesInt(qint64 factor) const;
     Currency dividedByInt(qint64 divisor) const;
     Currency timesReal(long double factor) const;
