@@ -2,6 +2,7 @@
 
 #include "admin/adminrun.h"
 #include "admin/frmlogin.h"
+#include "admin/loginbackoff.h"
 #include "admin/qvfirm.h"
 #include "admin/qvregistry.h"
 #include "admin/qvuser.h"
@@ -284,6 +285,8 @@ int TQvLogin::dialogLogin(int Module_, TQvUser& User, TQvFirm& Firm, bool ByRigh
         // The password is compared as typed: blanks at either end belong to it,
         // as the administration program stores them.
         const QString password = LoginDialog->edtHaslo->text();
+        LoginBackoff backoff(Connect->DatabaseFolder());
+        backoff.waitBeforeTry(identifier);
 
         int userId = 0;
         QString storedPassword;
@@ -303,6 +306,11 @@ int TQvLogin::dialogLogin(int Module_, TQvUser& User, TQvFirm& Firm, bool ByRigh
             return -2;
         }
 
+        const bool passwordRight = userId != 0 && sys::verifyPassword(password, storedPassword);
+        if (passwordRight)
+            backoff.recordSuccess(identifier);
+        else
+            backoff.recordFailure(identifier);
         if (userId == 0) {
             if (AskYesNo(QStringLiteral("Nie znaleziono użytkownika o identyfikatorze \"%1\".\r\n")
                              .arg(identifier)
@@ -311,7 +319,7 @@ int TQvLogin::dialogLogin(int Module_, TQvUser& User, TQvFirm& Firm, bool ByRigh
                 return -7;
             continue;
         }
-        if (!sys::verifyPassword(password, storedPassword)) {
+        if (!passwordRight) {
             if (AskYesNo(QStringLiteral("Podane hasło jest nieprawidłowe.\r\n") + RetryQuestion)
                 != ui::MsgButton::Yes)
                 return -5;
@@ -830,6 +838,9 @@ int TQvLogin::ReadDataVersion(int Module_, const QString& Folder)
     Q_UNUSED(Module_);
     if (Folder.isEmpty() || !QFileInfo::exists(db::databasePath(Folder)))
         return -1;
+    // A folder or an empty file in the database's place would be taken for a
+    // new database without a version: it is the lost data a cut file is.
+    db::rejectHollowDatabase(Folder);
     try {
         db::Session ssnMod(QStringLiteral("ssnMod"));
         ssnMod.attach(Folder, db::FolderKind::Firm);

@@ -36,6 +36,7 @@ void openOn(db::Dataset* dataset, const QString& folder)
     if (!QFileInfo::exists(db::databasePath(folder)))
         throw db::DatabaseError(QStringLiteral("Brak bazy danych w folderze %1.")
                                     .arg(QDir::toNativeSeparators(folder)));
+    db::rejectHollowDatabase(folder);
     dataset->close();
     dataset->setFolder(folder);
     dataset->open();

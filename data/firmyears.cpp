@@ -6,6 +6,7 @@
 #include "data/dm1.h"
 #include "platform/db/error.h"
 #include "platform/db/querydataset.h"
+#include "platform/db/repair.h"
 #include "platform/db/schema.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ std::optional<QList<int>> ReadFirmYears(db::Session& session, const QString& fol
 {
     if (folder.isEmpty() || !QFileInfo::exists(db::databasePath(folder)))
         return std::nullopt;
+    db::rejectHollowDatabase(folder);
     if (DM1 && DM1->tblRokFirm->isActive() && SameFolder(DM1->tblRokFirm->folder(), folder)) {
         QList<int> years;
         const db::Bookmark mark = DM1->tblRokFirm->bookmark();

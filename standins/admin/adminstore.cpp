@@ -146,6 +146,16 @@ AdminStore::AdminStore(const QString& root)
     : paths_(root)
 {
     requireCleanText(root, QStringLiteral("Ścieżka folderu instalacji"));
+    if (const QString closed = unreadableInstallationPart(paths_.root()); !closed.isEmpty()) {
+        const QString owner = QFileInfo(closed).owner();
+        throw AdminError(
+            QStringLiteral("Instalacja systemu QUVOMAX w folderze „%1” jest niedostępna dla tego "
+                           "konta systemu: „%2” należy do konta „%3”, a pliki instalacji może "
+                           "czytać tylko ich właściciel. Proszę uruchomić program z konta, które "
+                           "utworzyło instalację.")
+                .arg(paths_.root(), QDir::toNativeSeparators(closed),
+                    owner.isEmpty() ? QStringLiteral("?") : owner));
+    }
     if (!isInstallation(paths_.root()))
         throw AdminError(QStringLiteral("W folderze „%1” nie ma instalacji systemu QUVOMAX.")
                              .arg(paths_.root()));

@@ -4,6 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/db/transaction.h"
 #include "standins/admin/adminerror.h"
+#include "standins/admin/adminlogin.h"
 #include "standins/admin/adminstore.h"
 #include "standins/admin/demo.h"
 #include "standins/admin/installation.h"
@@ -17,6 +18,9 @@
 #include <QTextStream>
 
 #include <functional>
+
+#include <termios.h>
+#include <unistd.h>
 
 namespace standin {
 namespace {
@@ -131,6 +135,61 @@ QString installationRoot(const Options& options)
     return root;
 }
 
+const QString adminLoginOption = QStringLiteral("admin-login");
+const char* const adminPasswordVariable = "QUVO_ADMIN_PASSWORD";
+
+// A line of standard input; typed at a terminal it is asked for and not shown.
+QString readPasswordLine(QTextStream& in, QTextStream& err, const QString& prompt)
+{
+    termios shown{};
+    if (::isatty(STDIN_FILENO) == 0 || ::tcgetattr(STDIN_FILENO, &shown) != 0)
+        return in.readLine();
+    err << prompt;
+    err.flush();
+    termios hidden = shown;
+    hidden.c_lflag &= ~tcflag_t(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+    const QString line = in.readLine();
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
+    err << Qt::endl;
+    return line;
+}
+
+// The administrator's password the command line is given: QUVO_ADMIN_PASSWORD
+// when it is set (an empty value is an empty password), else the first line of
+// standard input.
+QString adminPassword(QTextStream& in, QTextStream& err)
+{
+    if (qEnvironmentVariableIsSet(adminPasswordVariable))
+        return qEnvironmentVariable(adminPasswordVariable);
+    const QString password = readPasswordLine(in, err, QStringLiteral("Hasło administratora: "));
+    if (password.isNull())
+        throw AdminError(QStringLiteral("Nie podano hasła administratora: ani w zmiennej "
+                                        "środowiska %1, ani na standardowym wejściu.")
+                             .arg(QLatin1String(adminPasswordVariable)));
+    return password;
+}
+
+// A command that changes an installation is an administrator's: his identifier
+// from --admin-login, his password from QUVO_ADMIN_PASSWORD when it is set (an
+// empty value is an empty password) or else from the first line of standard
+// input, never from the command line, where other users could see it.
+void requireAdministrator(
+    AdminStore& store, const Options& options, QTextStream& in, QTextStream& err)
+{
+    const QString identifier = options.value(adminLoginOption).trimmed();
+    if (identifier.isEmpty())
+        throw UsageError(
+            QStringLiteral("Polecenie „%1” zmienia instalację i wymaga zalogowania "
+                           "administratora: opcji --%2 <identyfikator> i hasła w "
+                           "zmiennej środowiska %3 albo w pierwszym wierszu "
+                           "standardowego wejścia.")
+                .arg(options.command, adminLoginOption, QLatin1String(adminPasswordVariable)));
+    const AdminLogin result = checkAdministrator(store, identifier, adminPassword(in, err));
+    if (result != AdminLogin::Accepted)
+        throw AdminError(adminLoginRefusal(result, identifier));
+}
+
 // Firm ids of the firm numbers given with --firm.
 QList<int> firmIds(AdminStore& store, const Options& options)
 {
@@ -169,7 +228,10 @@ void checkRightsWithFirm(const Options& options)
         throw UsageError(QStringLiteral("Opcja --rights wymaga wskazania firmy (--firm)."));
 }
 
-int createInstallationCommand(const Options& options, QTextStream& out, const QString& program)
+// A new installation gets its first administrator with it, so that the
+// commands and windows that change it have someone to ask for.
+int createInstallationCommand(const Options& options, QTextStream& in, QTextStream& out,
+    QTextStream& err, const QString& program)
 {
     if (options.positional.isEmpty())
         throw UsageError(
@@ -178,9 +240,21 @@ int createInstallationCommand(const Options& options, QTextStream& out, const QS
     install.writeRegistry = !options.has(QStringLiteral("no-registry"));
     install.adminProgram = program;
     install.moduleFiles = true;
-    createInstallation(options.positional.first(), install);
-    out << QStringLiteral("Utworzono instalację w folderze „%1”.")
-               .arg(InstallationPaths(options.positional.first()).root())
+    UserData admin;
+    admin.identyfikator = options.value(adminLoginOption, QStringLiteral("ADMIN"));
+    admin.nazwa = QStringLiteral("Administrator");
+    admin.admin = true;
+    admin.modules = {moduleYA, moduleYD};
+    admin.haslo = adminPassword(in, err);
+    InstallationBuild build(options.positional.first(), install);
+    {
+        AdminStore store(build.building().root());
+        store.addUser(admin);
+    }
+    build.complete();
+    out << QStringLiteral("Utworzono instalację w folderze „%1” z administratorem %2.")
+               .arg(InstallationPaths(options.positional.first()).root(),
+                   admin.identyfikator.trimmed().toUpper())
         << Qt::endl;
     return exitOk;
 }
@@ -218,17 +292,19 @@ void takeFirmOptions(const Options& options, FirmData& firm)
 // add-firm and edit-firm take the same options.
 AllowedOptions firmCommandOptions()
 {
-    AllowedOptions allowed{{{QStringLiteral("root"), true}, {QStringLiteral("numer"), true},
-                               {QStringLiteral("podatki-typ"), true}},
+    AllowedOptions allowed{
+        {{QStringLiteral("root"), true}, {adminLoginOption, true}, {QStringLiteral("numer"), true},
+            {QStringLiteral("podatki-typ"), true}},
         0};
     for (const FirmField& field : firmFields())
         allowed.options.insert(field.option, true);
     return allowed;
 }
 
-int addFirmCommand(const Options& options, QTextStream& out)
+int addFirmCommand(const Options& options, QTextStream& in, QTextStream& out, QTextStream& err)
 {
     AdminStore store(installationRoot(options));
+    requireAdministrator(store, options, in, err);
     FirmData firm;
     if (options.has(QStringLiteral("numer")))
         firm.numer
@@ -246,9 +322,10 @@ int addFirmCommand(const Options& options, QTextStream& out)
     return exitOk;
 }
 
-int editFirmCommand(const Options& options, QTextStream& out)
+int editFirmCommand(const Options& options, QTextStream& in, QTextStream& out, QTextStream& err)
 {
     AdminStore store(installationRoot(options));
+    requireAdministrator(store, options, in, err);
     const int numer
         = toNumber(options.required(QStringLiteral("numer")), QStringLiteral("Numer firmy"));
     const auto found = store.firmByNumber(numer);
@@ -264,17 +341,18 @@ int editFirmCommand(const Options& options, QTextStream& out)
     return exitOk;
 }
 
-int addUserCommand(const Options& options, QTextStream& in, QTextStream& out)
+int addUserCommand(const Options& options, QTextStream& in, QTextStream& out, QTextStream& err)
 {
     checkRightsWithFirm(options);
     AdminStore store(installationRoot(options));
+    requireAdministrator(store, options, in, err);
     UserData user;
     user.identyfikator = options.required(QStringLiteral("login"));
     user.nazwa = options.required(QStringLiteral("name"));
     user.admin = options.has(QStringLiteral("admin"));
     user.modules = user.admin ? QList<int>{moduleYA, moduleYD} : QList<int>{moduleYD};
     if (options.has(QStringLiteral("password-stdin"))) {
-        user.haslo = in.readLine();
+        user.haslo = readPasswordLine(in, err, QStringLiteral("Hasło nowego użytkownika: "));
         // Asked for a password and given none: a user without one is added
         // without the option, never by an empty line.
         if (user.haslo.isEmpty())
@@ -298,10 +376,11 @@ int addUserCommand(const Options& options, QTextStream& in, QTextStream& out)
     return exitOk;
 }
 
-int addGroupCommand(const Options& options, QTextStream& out)
+int addGroupCommand(const Options& options, QTextStream& in, QTextStream& out, QTextStream& err)
 {
     checkRightsWithFirm(options);
     AdminStore store(installationRoot(options));
+    requireAdministrator(store, options, in, err);
     GroupData group;
     group.nazwa = options.required(QStringLiteral("name"));
     const int module = moduleOption(options);
@@ -323,16 +402,23 @@ int checkCommand(const Options& options, QTextStream& out)
     AdminStore store(installationRoot(options));
     const QList<DatabaseCheck> checks = checkDatabases(store);
     out << checkReport(checks) << Qt::endl;
-    const bool damaged = std::any_of(checks.begin(), checks.end(),
-        [](const DatabaseCheck& check) { return !check.ok && !check.busy; });
-    const bool busy = std::any_of(
-        checks.begin(), checks.end(), [](const DatabaseCheck& check) { return check.busy; });
-    return damaged ? exitFailed : busy ? exitBusy : exitOk;
+    switch (checkOutcome(checks)) {
+    case CheckOutcome::Sound:
+        return exitOk;
+    case CheckOutcome::Damaged:
+        return exitFailed;
+    case CheckOutcome::Storage:
+        return exitStorage;
+    case CheckOutcome::Busy:
+        return exitBusy;
+    }
+    return exitFailed;
 }
 
-int archiveCommand(const Options& options, QTextStream& out)
+int archiveCommand(const Options& options, QTextStream& in, QTextStream& out, QTextStream& err)
 {
     AdminStore store(installationRoot(options));
+    requireAdministrator(store, options, in, err);
     const int numer
         = toNumber(options.required(QStringLiteral("firm")), QStringLiteral("Numer firmy"));
     const auto firm = store.firmByNumber(numer);
@@ -344,9 +430,10 @@ int archiveCommand(const Options& options, QTextStream& out)
     return exitOk;
 }
 
-int upgradeCommand(const Options& options, QTextStream& out)
+int upgradeCommand(const Options& options, QTextStream& in, QTextStream& out, QTextStream& err)
 {
     AdminStore store(installationRoot(options));
+    requireAdministrator(store, options, in, err);
     const QList<UpgradeResult> results = upgradeDatabases(store);
     out << upgradeReport(results) << Qt::endl;
     const bool ok = std::all_of(results.begin(), results.end(),
@@ -363,27 +450,33 @@ QString commandLineUsage()
         firmOptions.append(QStringLiteral("--%1").arg(field.option));
     return QStringLiteral(
         "Użycie: QuvoYA --cli <polecenie> [opcje]\n"
-        "  create-installation <folder> [--no-registry]\n"
-        "        tworzy instalację w nowym lub pustym folderze\n"
+        "  create-installation <folder> [--no-registry] [--admin-login <id>]\n"
+        "        tworzy instalację w nowym lub pustym folderze z jej pierwszym\n"
+        "        administratorem (domyślnie ADMIN) i jego hasłem\n"
         "  demo [<folder>]\n"
         "        tworzy instalację demonstracyjną (domyślnie: %1)\n"
-        "  add-firm [--root <folder>] [--numer <n>] --nazwa-pelna <tekst> [pola firmy]\n"
-        "  edit-firm [--root <folder>] --numer <n> [pola firmy]\n"
+        "  add-firm [--root <folder>] --admin-login <id> [--numer <n>] --nazwa-pelna <tekst>\n"
+        "           [pola firmy]\n"
+        "  edit-firm [--root <folder>] --admin-login <id> --numer <n> [pola firmy]\n"
         "        zmienia podane pola firmy, pozostałe zostają\n"
         "        pola firmy: %2 --podatki-typ <0|1|2>\n"
         "        (typ podatków: 1 – podstawa i zaliczki w pełnych złotych, domyślnie;\n"
         "        0 – kwoty co do grosza)\n"
-        "  add-user [--root <folder>] --login <identyfikator> --name <nazwa>\n"
+        "  add-user [--root <folder>] --admin-login <id> --login <identyfikator> --name <nazwa>\n"
         "           [--password-stdin] [--admin] [--group <id|nazwa>]...\n"
         "           [--firm <numer>]... [--rights <uprawnienia>] [--module <YD|YA|n>]\n"
-        "  add-group [--root <folder>] --name <nazwa> [--firm <numer>]...\n"
+        "  add-group [--root <folder>] --admin-login <id> --name <nazwa> [--firm <numer>]...\n"
         "            [--rights <uprawnienia>] [--module <YD|YA|n>]\n"
         "  check [--root <folder>]      przebudowa indeksów i sprawdzenie baz danych\n"
-        "  archive [--root <folder>] --firm <numer>\n"
-        "  upgrade [--root <folder>]    aktualizacja baz danych do wersji programu\n"
+        "  archive [--root <folder>] --admin-login <id> --firm <numer>\n"
+        "  upgrade [--root <folder>] --admin-login <id>\n"
+        "        aktualizacja baz danych do wersji programu\n"
+        "Polecenia, które zmieniają instalację, wykonuje tylko administrator: --admin-login\n"
+        "podaje jego identyfikator, a hasło – zmienna środowiska %3 (pusta: hasło puste)\n"
+        "albo pierwszy wiersz standardowego wejścia (przed hasłem z --password-stdin).\n"
         "Uprawnienia: all, none, pozycje (np. 21-24,61-64) albo ciąg 255 zer i jedynek;\n"
         "domyślnie all. Bez --root używana jest instalacja wskazana w rejestrze.\n")
-        .arg(demoRoot(), firmOptions.join(u' '));
+        .arg(demoRoot(), firmOptions.join(u' '), QLatin1String(adminPasswordVariable));
 }
 
 int runCommandLine(const QStringList& arguments, QTextStream& in, QTextStream& out,
@@ -402,41 +495,47 @@ int runCommandLine(const QStringList& arguments, QTextStream& in, QTextStream& o
         }
         if (command == QStringLiteral("create-installation"))
             return createInstallationCommand(
-                parse(command, rest, {{{QStringLiteral("no-registry"), false}}, 1}), out,
-                adminProgram);
+                parse(command, rest,
+                    {{{QStringLiteral("no-registry"), false}, {adminLoginOption, true}}, 1}),
+                in, out, err, adminProgram);
         if (command == QStringLiteral("demo"))
             return demoCommand(parse(command, rest, {{}, 1}), out, adminProgram);
         if (command == QStringLiteral("add-firm"))
-            return addFirmCommand(parse(command, rest, firmCommandOptions()), out);
+            return addFirmCommand(parse(command, rest, firmCommandOptions()), in, out, err);
         if (command == QStringLiteral("edit-firm"))
-            return editFirmCommand(parse(command, rest, firmCommandOptions()), out);
+            return editFirmCommand(parse(command, rest, firmCommandOptions()), in, out, err);
         if (command == QStringLiteral("add-user"))
             return addUserCommand(
                 parse(command, rest,
-                    {{{QStringLiteral("root"), true}, {QStringLiteral("login"), true},
-                         {QStringLiteral("name"), true}, {QStringLiteral("password-stdin"), false},
+                    {{{QStringLiteral("root"), true}, {adminLoginOption, true},
+                         {QStringLiteral("login"), true}, {QStringLiteral("name"), true},
+                         {QStringLiteral("password-stdin"), false},
                          {QStringLiteral("admin"), false}, {QStringLiteral("group"), true},
                          {QStringLiteral("firm"), true}, {QStringLiteral("rights"), true},
                          {QStringLiteral("module"), true}},
                         0}),
-                in, out);
+                in, out, err);
         if (command == QStringLiteral("add-group"))
             return addGroupCommand(
                 parse(command, rest,
-                    {{{QStringLiteral("root"), true}, {QStringLiteral("name"), true},
-                         {QStringLiteral("firm"), true}, {QStringLiteral("rights"), true},
-                         {QStringLiteral("module"), true}},
+                    {{{QStringLiteral("root"), true}, {adminLoginOption, true},
+                         {QStringLiteral("name"), true}, {QStringLiteral("firm"), true},
+                         {QStringLiteral("rights"), true}, {QStringLiteral("module"), true}},
                         0}),
-                out);
+                in, out, err);
         if (command == QStringLiteral("check"))
             return checkCommand(parse(command, rest, rootOnly), out);
         if (command == QStringLiteral("archive"))
-            return archiveCommand(
-                parse(command, rest,
-                    {{{QStringLiteral("root"), true}, {QStringLiteral("firm"), true}}, 0}),
-                out);
+            return archiveCommand(parse(command, rest,
+                                      {{{QStringLiteral("root"), true}, {adminLoginOption, true},
+                                           {QStringLiteral("firm"), true}},
+                                          0}),
+                in, out, err);
         if (command == QStringLiteral("upgrade"))
-            return upgradeCommand(parse(command, rest, rootOnly), out);
+            return upgradeCommand(
+                parse(
+                    command, rest, {{{QStringLiteral("root"), true}, {adminLoginOption, true}}, 0}),
+                in, out, err);
         throw UsageError(QStringLiteral("Nieznane polecenie: „%1”.").arg(command));
     } catch (const UsageError& error) {
         err << QStringLiteral("Błąd: ") << error.message() << Qt::endl

@@ -180,6 +180,20 @@ bool isInstallation(const QString& root)
     return QFileInfo::exists(db::databasePath(InstallationPaths(root).adminData()));
 }
 
+QString unreadableInstallationPart(const QString& root)
+{
+    const InstallationPaths paths(root);
+    for (const QString& path :
+        {paths.root(), paths.data(), paths.adminData(), db::databasePath(paths.adminData())}) {
+        const QFileInfo info(path);
+        if (!info.exists())
+            return {};
+        if (!info.isReadable() || (info.isDir() && !info.isExecutable()))
+            return path;
+    }
+    return {};
+}
+
 QString registeredRoot()
 {
     sys::Registry registry(sys::RegistryScope::LocalMachine);

@@ -110,6 +110,11 @@ void createInstallation(const QString& root, const InstallationOptions& options 
 // Whether `root` holds an installation (its administration database exists).
 bool isInstallation(const QString& root);
 
+// The first folder or file on the way from `root` to its administration
+// database that this system account may not read (the installation's files
+// are their owner's alone); empty when nothing there stands in the way.
+QString unreadableInstallationPart(const QString& root);
+
 // The root of the installation the registry points to (RootPath of the
 // administration module); empty when the key or value is missing.
 QString registeredRoot();

@@ -1,5 +1,6 @@
 #include "platform/sys/error.h"
 #include "platform/sys/namedmutex.h"
+#include "standins/admin/adminlogin.h"
 #include "standins/admin/adminstore.h"
 #include "standins/admin/commandline.h"
 #include "standins/admin/installation.h"
@@ -90,6 +91,9 @@ int runWindows(int argc, char** argv)
     }
     try {
         standin::AdminStore store(root);
+        // Every window of this program changes users, rights or firms.
+        if (!standin::loginAdministratorWindow(store))
+            return standin::exitFailed;
         standin::windowFor(switches.action, store)->exec();
         return standin::exitOk;
     } catch (const sys::Error& error) {

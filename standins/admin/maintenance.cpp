@@ -52,16 +52,18 @@ QString setMissingTaxTypes(AdminStore& store)
 
 DatabaseCheck checkOne(const QString& label, const QString& folder)
 {
-    DatabaseCheck check{label, folder, false, false, {}};
+    DatabaseCheck check{label, folder, false, false, false, false, {}};
     // The repair counts a missing database as nothing to repair; here it is a
     // firm or a module without its data.
-    if (!QFileInfo::exists(db::databasePath(folder))) {
-        check.problems.append(QStringLiteral("brak bazy danych w folderze „%1”").arg(folder));
+    if (const QString lost = db::databaseFileProblem(folder); !lost.isEmpty()) {
+        check.problems.append(lost);
         return check;
     }
     const db::DatabaseRepairResult repaired = db::repairDatabase(folder);
     check.ok = repaired.ok;
     check.busy = repaired.busy;
+    check.diskFull = repaired.diskFull;
+    check.ioError = repaired.ioError;
     check.problems = repaired.problems;
     return check;
 }
@@ -77,7 +79,7 @@ std::pair<FirmInfo, QString> firmFolder(AdminStore& store, int firmId)
 
 int readVersion(const QString& folder)
 {
-    if (!QFileInfo::exists(db::databasePath(folder)))
+    if (db::databaseFileState(folder) != db::DatabaseFile::Present)
         return -1;
     try {
         db::Session session;
@@ -104,7 +106,7 @@ QList<DatabaseCheck> checkDatabases(AdminStore& store)
             checks.append(checkOne(firmLabel(firm), store.paths().firmFolder(firm.numer)));
     }
     for (const QString& folder : store.strayFirmFolders())
-        checks.append({QStringLiteral("Folder bez firmy"), folder, false, false,
+        checks.append({QStringLiteral("Folder bez firmy"), folder, false, false, false, false,
             {QStringLiteral("folder „%1” nie należy do żadnej firmy w bazie administratora; "
                             "proszę go usunąć lub przenieść")
                     .arg(QDir::toNativeSeparators(folder))}});
@@ -116,9 +118,23 @@ QString checkReport(const QList<DatabaseCheck>& checks)
     QStringList lines;
     int failed = 0;
     int busy = 0;
+    int storage = 0;
     for (const DatabaseCheck& check : checks) {
+        const QString file = QDir::toNativeSeparators(db::databasePath(check.folder));
         if (check.ok) {
             lines.append(QStringLiteral("%1: indeksy przebudowane, baza spójna.").arg(check.label));
+        } else if (check.diskFull || check.ioError) {
+            ++storage;
+            lines.append((check.diskFull
+                    ? QStringLiteral("%1: NIE SPRAWDZONO – brak miejsca na dysku przy pliku "
+                                     "„%2”. To nie jest uszkodzenie danych; proszę zwolnić "
+                                     "miejsce na dysku i powtórzyć sprawdzenie.")
+                    : QStringLiteral("%1: NIE SPRAWDZONO – błąd odczytu lub zapisu pliku „%2” "
+                                     "(dysk lub udział sieciowy). To nie jest uszkodzenie "
+                                     "danych; proszę sprawdzić dysk i powtórzyć sprawdzenie."))
+                             .arg(check.label, file));
+            for (const QString& problem : check.problems)
+                lines.append(QStringLiteral("  Szczegóły: %1").arg(problem));
         } else if (check.busy) {
             ++busy;
             lines.append(QStringLiteral("%1: NIE SPRAWDZONO – bazy danych używa w tej chwili inny "
@@ -132,25 +148,37 @@ QString checkReport(const QList<DatabaseCheck>& checks)
                 lines.append(QStringLiteral("  • %1").arg(problem));
         }
     }
+    const qsizetype checked = checks.size() - busy - storage;
     QString summary = failed == 0
-        ? QStringLiteral("Sprawdzono baz danych: %1").arg(checks.size() - busy)
-        : QStringLiteral("Sprawdzono baz danych: %1, w tym z błędami: %2")
-              .arg(checks.size() - busy)
-              .arg(failed);
+        ? QStringLiteral("Sprawdzono baz danych: %1").arg(checked)
+        : QStringLiteral("Sprawdzono baz danych: %1, w tym z błędami: %2").arg(checked).arg(failed);
     if (busy > 0)
         summary += QStringLiteral(", zajętych przez inny program: %1").arg(busy);
+    if (storage > 0)
+        summary += QStringLiteral(", niesprawdzonych z powodu dysku: %1").arg(storage);
     summary += failed == 0 ? QStringLiteral(". Nie wykryto błędów.") : QStringLiteral(".");
     lines.append(summary);
     return lines.join(u'\n');
 }
 
+CheckOutcome checkOutcome(const QList<DatabaseCheck>& checks)
+{
+    const auto any = [&](auto&& test) { return std::any_of(checks.begin(), checks.end(), test); };
+    if (any([](const DatabaseCheck& c) { return !c.ok && !c.busy && !c.diskFull && !c.ioError; }))
+        return CheckOutcome::Damaged;
+    if (any([](const DatabaseCheck& c) { return c.diskFull || c.ioError; }))
+        return CheckOutcome::Storage;
+    if (any([](const DatabaseCheck& c) { return c.busy; }))
+        return CheckOutcome::Busy;
+    return CheckOutcome::Sound;
+}
+
 QString archiveFirm(AdminStore& store, int firmId)
 {
     const auto [firm, source] = firmFolder(store, firmId);
-    if (!QFileInfo::exists(db::databasePath(source)))
-        throw AdminError(QStringLiteral("Brak danych firmy %1 do archiwizacji (folder „%2”).")
-                             .arg(firm.numer)
-                             .arg(source));
+    if (const QString lost = db::databaseFileProblem(source); !lost.isEmpty())
+        throw AdminError(
+            QStringLiteral("Nie zarchiwizowano danych firmy %1: %2.").arg(firm.numer).arg(lost));
     const QDateTime now = sys::now();
     const QString target = QStringLiteral("%1/F%2/YD_%3")
                                .arg(store.paths().archive())
@@ -232,6 +260,9 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
     QList<UpgradeResult> results;
     const auto structure = [&](const QString& label, db::FolderKind kind, const QString& folder) {
         UpgradeResult result{label, -1, -1, {}, {}};
+        result.problem = db::databaseFileProblem(folder);
+        if (!result.problem.isEmpty())
+            return result;
         try {
             createFolderDatabase(kind, folder, programCatalogue());
         } catch (const sys::Error& error) {
@@ -265,8 +296,8 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
             continue;
         const QString folder = store.paths().firmFolder(firm.numer);
         UpgradeResult result{firmLabel(firm), readVersion(folder), -1, {}, {}};
-        if (!QFileInfo::exists(db::databasePath(folder))) {
-            result.problem = QStringLiteral("brak bazy danych w folderze „%1”").arg(folder);
+        result.problem = db::databaseFileProblem(folder);
+        if (!result.problem.isEmpty()) {
             results.append(result);
             continue;
         }

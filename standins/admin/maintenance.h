@@ -17,25 +17,36 @@ struct DatabaseCheck {
     // Another program held the database: it was not checked, which says
     // nothing about its data.
     bool busy = false;
+    // A full disk, or a file that could not be read or written, stopped the
+    // check: a fault of the storage, not of the data.
+    bool diskFull = false;
+    bool ioError = false;
     // The engine's findings, or what kept the check from running.
     QStringList problems;
 };
 
 // Rebuilds every index and checks the integrity of the administration
 // database, the dictionary database and the database of every firm working
-// with this system's module (db::repairDatabase). A firm whose database is
-// missing is reported, not created; so is every folder of the data folder that
-// belongs to no firm (AdminStore::strayFirmFolders).
+// with this system's module (db::repairDatabase). A database that is
+// missing, a folder or an empty file is reported, never created; so is every
+// folder of the data folder that belongs to no firm
+// (AdminStore::strayFirmFolders).
 QList<DatabaseCheck> checkDatabases(AdminStore& store);
 
 // A report of the checks as the maintenance window and the command line show it.
 QString checkReport(const QList<DatabaseCheck>& checks);
 
+// How the checks end: damage or a lost database first, then a failed disk, then
+// a database another program held.
+enum class CheckOutcome { Sound, Damaged, Storage, Busy };
+CheckOutcome checkOutcome(const QList<DatabaseCheck>& checks);
+
 // Archives a firm's data of this system's module: a consistent copy of its
 // folder into ARCHIWUM/F%05d/YD_<yyyyMMdd_HHmmss> (the database copied as a
 // snapshot, other files as they are), then the firm's archiving date of the
 // module set to today in the administration database. Returns the copy's
-// folder. On failure the copy is removed and the date stays. Throws AdminError.
+// folder. On failure the copy is removed and the date stays. Throws AdminError,
+// also for a firm whose database is missing, a folder or an empty file.
 QString archiveFirm(AdminStore& store, int firmId);
 
 // The last archiving date of a firm in this system's module; null when never.
@@ -59,7 +70,9 @@ struct UpgradeResult {
 // (a newer version is left alone and reported), and gives a firm without a tax
 // type (PodatkiTyp) type 1, naming it in the report. The data-version steps of
 // the dictionary and of each firm run first (account columns widened to 26
-// digits with their spaces). One transaction per database and step.
+// digits with their spaces). One transaction per database and step. A
+// database that is missing, a folder or an empty file is reported and left as
+// it is: an upgrade never makes a database where none was.
 QList<UpgradeResult> upgradeDatabases(AdminStore& store);
 QString upgradeReport(const QList<UpgradeResult>& results);
 

@@ -520,6 +520,32 @@ TEST_F(LoginTest, TheFirmsDataVersionIsChecked)
     EXPECT_EQ(login.ReadDataVersion(mYD, fx.root() + QStringLiteral("/DATA/F09999/YD")), -1);
 }
 
+// A folder or an empty file where the firm's database should be is the lost
+// data a cut file is: the program is told of damage to that file, never of a
+// database without a version.
+TEST_F(LoginTest, AFirmDatabaseThatIsAFolderOrEmptyIsDamage)
+{
+    const QString folder = fx.inst.firmFolder(fx.inst.addFirm());
+    const QString file = db::databasePath(folder);
+    for (const bool asFolder : {false, true}) {
+        SCOPED_TRACE(asFolder ? "folder" : "empty file");
+        ASSERT_TRUE(QFile::resize(file, 0));
+        if (asFolder) {
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QDir().mkpath(file));
+        }
+        try {
+            login.ReadDataVersion(mYD, folder);
+            ADD_FAILURE() << "the lost database was read as a version";
+        } catch (const db::DatabaseError& error) {
+            EXPECT_TRUE(error.isDamage());
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("Plik bazy danych „%1” jest uszkodzony.").arg(file)))
+                << error.message().toStdString();
+        }
+    }
+}
+
 TEST_F(LoginTest, AMissingDataFolderOfTheModuleEndsTheLogin)
 {
     fx.registry.SetModuleEntry(mYD, ekDataPath, QString());
@@ -792,10 +818,15 @@ TEST_F(TwoUsersTest, ChangeOfFirm)
 }
 
 // Runs the administration program's command line as an administrator would,
-// with `input` on its standard input; returns its exit code and error output.
-std::pair<int, QString> runAdministrator(const QStringList& arguments, const QByteArray& input)
+// with his password in its environment and `input` on its standard input;
+// returns its exit code and error output.
+std::pair<int, QString> runAdministrator(
+    const QStringList& arguments, const QString& adminPassword, const QByteArray& input)
 {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUVO_ADMIN_PASSWORD"), adminPassword);
+    process.setProcessEnvironment(env);
     process.start(
         QString::fromUtf8(QUVOYA_PROGRAM), QStringList{QStringLiteral("--cli")} + arguments);
     if (!process.waitForStarted(10000))
@@ -810,6 +841,10 @@ std::pair<int, QString> runAdministrator(const QStringList& arguments, const QBy
 TEST_F(LoginTest, APasswordIsTypedAsTheAdministrationProgramStoredIt)
 {
     const int firmId = fx.inst.addFirm();
+    fx.inst.addUser({.identyfikator = QStringLiteral("SZEF"),
+        .nazwa = QStringLiteral("Szef"),
+        .haslo = QStringLiteral("szef-1"),
+        .admin = true});
     QString longest;
     while (longest.size() < UserPasswordMaxLength)
         longest += QStringLiteral("Żółw-%1 ").arg(longest.size());
@@ -829,10 +864,10 @@ TEST_F(LoginTest, APasswordIsTypedAsTheAdministrationProgramStoredIt)
         SCOPED_TRACE(c.login.toStdString());
         const auto [code, err] = runAdministrator(
             {QStringLiteral("add-user"), QStringLiteral("--root"), fx.root(),
-                QStringLiteral("--login"), c.login, QStringLiteral("--name"), c.login.toLower(),
-                QStringLiteral("--password-stdin"), QStringLiteral("--firm"),
-                QString::number(fx.inst.firmNumber(firmId))},
-            (c.password + u'\n').toUtf8());
+                QStringLiteral("--admin-login=SZEF"), QStringLiteral("--login"), c.login,
+                QStringLiteral("--name"), c.login.toLower(), QStringLiteral("--password-stdin"),
+                QStringLiteral("--firm"), QString::number(fx.inst.firmNumber(firmId))},
+            QStringLiteral("szef-1"), (c.password + u'\n').toUtf8());
         ASSERT_EQ(code, 0) << err.toStdString();
         {
             test::ModalDriver driver;

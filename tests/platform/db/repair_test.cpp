@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -134,3 +136,83 @@ TEST(DatabaseRepair, AFolderWithoutDatabaseHasNothingToRepairAndGetsNoFile)
 }
 
 } // namespace
+
+// What stands where a database should be: a folder or an empty file (a cut
+// copy, a full disk) holds no data, and is reported, never repaired into an
+// empty database; a missing one is left to the caller.
+TEST(DatabaseRepair, AFolderOrAnEmptyFileInTheDatabasesPlaceIsLost)
+{
+    test::TempDir dir;
+    const struct {
+        const char* name;
+        std::function<void(const QString& file)> make;
+        db::DatabaseFile state;
+    } cases[] = {
+        {"missing", [](const QString&) {}, db::DatabaseFile::Missing},
+        {"folder", [](const QString& file) { QDir().mkpath(file); }, db::DatabaseFile::NotAFile},
+        {"empty",
+            [](const QString& file) {
+                QFile empty(file);
+                ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+            },
+            db::DatabaseFile::Empty},
+        {"database", [](const QString& file) { test::createProbeTable(QFileInfo(file).path()); },
+            db::DatabaseFile::Present},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.file(QString::fromLatin1(c.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = db::databasePath(folder);
+        c.make(file);
+        EXPECT_EQ(db::databaseFileState(folder), c.state);
+        const bool lost
+            = c.state == db::DatabaseFile::NotAFile || c.state == db::DatabaseFile::Empty;
+        EXPECT_EQ(
+            db::databaseFileProblem(folder).contains(file), c.state != db::DatabaseFile::Present);
+
+        const db::DatabaseRepairResult result = db::repairDatabase(folder);
+        EXPECT_EQ(result.ok, !lost);
+        if (lost) {
+            ASSERT_EQ(result.problems.size(), 1);
+            EXPECT_TRUE(result.problems.first().contains(file));
+            try {
+                db::rejectHollowDatabase(folder);
+                ADD_FAILURE() << "a lost database was let through";
+            } catch (const db::DatabaseError& error) {
+                EXPECT_TRUE(error.isDamage());
+                EXPECT_TRUE(error.message().contains(file)) << error.message().toStdString();
+            }
+        } else {
+            EXPECT_NO_THROW(db::rejectHollowDatabase(folder));
+        }
+        // Nothing was made in its place.
+        EXPECT_EQ(db::databaseFileState(folder), c.state);
+    }
+}
+
+// A disk that takes no more writes stops the repair for want of storage: said
+// apart from damage.
+TEST(DatabaseRepair, AWriteTheDiskRefusesIsNotDamage)
+{
+    test::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("YD"));
+    test::createProbeTable(folder, 400);
+    db::DatabaseRepairResult result;
+    {
+        // Files of this process may grow no further than a few bytes; the
+        // signal of a refused write is ignored so the write fails instead.
+        rlimit previous{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = previous;
+        small.rlim_cur = 512;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        result = db::repairDatabase(folder);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, handler);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.diskFull || result.ioError) << result.problems.join(u'\n').toStdString();
+    EXPECT_FALSE(result.busy);
+}

@@ -1,3 +1,4 @@
+#include "admin/loginbackoff.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <optional>
 
 namespace {
 
@@ -33,6 +36,10 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QUVO_REGISTRY_DIR"), registry.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), dir.file(QStringLiteral("data")));
+        if (adminPassword)
+            env.insert(QStringLiteral("QUVO_ADMIN_PASSWORD"), *adminPassword);
+        else
+            env.remove(QStringLiteral("QUVO_ADMIN_PASSWORD"));
         process.setProcessEnvironment(env);
         process.start(QString::fromUtf8(QUVOYA_PROGRAM), arguments);
         EXPECT_TRUE(process.waitForStarted(10000));
@@ -47,6 +54,13 @@ protected:
     {
         arguments.prepend(QStringLiteral("--cli"));
         return run(arguments, input);
+    }
+    // A command that changes the installation, given by the administrator that
+    // create-installation made.
+    RunResult admin(QStringList arguments, const QByteArray& input = {})
+    {
+        arguments.insert(1, QStringLiteral("--admin-login=ADMIN"));
+        return cli(arguments, input);
     }
     QString root() const { return dir.file(QStringLiteral("quvomax")); }
     // Runs the program with `arguments` followed by one argument of raw bytes,
@@ -63,6 +77,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QUVO_REGISTRY_DIR"), registry.path());
+        env.insert(QStringLiteral("QUVO_ADMIN_PASSWORD"), adminPassword.value_or(QString()));
         process.setProcessEnvironment(env);
         process.start(QStringLiteral("/bin/sh"), arguments);
         EXPECT_TRUE(process.waitForStarted(10000));
@@ -75,6 +90,9 @@ protected:
 
     test::TempDir dir;
     test::TempRegistry registry;
+    // The administrator's password the program finds in QUVO_ADMIN_PASSWORD;
+    // none: it is not set.
+    std::optional<QString> adminPassword = QStringLiteral("Klucz-7 ");
 };
 
 } // namespace
@@ -111,25 +129,32 @@ TEST_F(CommandLine, CreatesInstallationFirmAndUserWithRights)
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.contains(QStringLiteral("Utworzono instalację")));
     EXPECT_TRUE(standin::isInstallation(root()));
+    {
+        standin::AdminStore store(root());
+        const auto first = store.userByIdentifier(QStringLiteral("ADMIN"));
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->admin);
+        EXPECT_TRUE(store.checkPassword(first->id, *adminPassword));
+    }
     // The registry the program wrote is the one this test gave it.
     EXPECT_EQ(standin::registeredRoot(), QDir::cleanPath(root()));
     // The hand-over finds the administration program where it looks for it.
     EXPECT_TRUE(QFileInfo(standin::InstallationPaths(root()).adminProgram()).isExecutable());
 
     // Without --root the registry names the installation.
-    r = cli({QStringLiteral("add-firm"), QStringLiteral("--numer"), QStringLiteral("12"),
+    r = admin({QStringLiteral("add-firm"), QStringLiteral("--numer"), QStringLiteral("12"),
         QStringLiteral("--nazwa-pelna"), QStringLiteral("Piekarnia „Kłos” s.c."),
         QStringLiteral("--nip=123-456-32-18"), QStringLiteral("--miejscowosc"),
         QStringLiteral("Łódź")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.contains(QStringLiteral("Dodano firmę nr 12")));
 
-    r = cli({QStringLiteral("add-group"), QStringLiteral("--root"), root(),
+    r = admin({QStringLiteral("add-group"), QStringLiteral("--root"), root(),
         QStringLiteral("--name"), QStringLiteral("Kadry"), QStringLiteral("--firm"),
         QStringLiteral("12"), QStringLiteral("--rights"), QStringLiteral("21-24")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
 
-    r = cli(
+    r = admin(
         {QStringLiteral("add-user"), QStringLiteral("--root"), root(), QStringLiteral("--login"),
             QStringLiteral("anna"), QStringLiteral("--name"), QStringLiteral("Anna Żak"),
             QStringLiteral("--password-stdin"), QStringLiteral("--firm"), QStringLiteral("12"),
@@ -196,12 +221,12 @@ TEST_F(CommandLine, DemoIsCreatedOnceInTheUsersDataFolder)
 TEST_F(CommandLine, ErrorsExitNonZeroInPolishAndLeaveNothing)
 {
     ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
-    ASSERT_EQ(cli({QStringLiteral("add-firm"), QStringLiteral("--numer=1"),
-                      QStringLiteral("--nazwa-pelna=Pierwsza")})
+    ASSERT_EQ(admin({QStringLiteral("add-firm"), QStringLiteral("--numer=1"),
+                        QStringLiteral("--nazwa-pelna=Pierwsza")})
                   .exitCode,
         0);
-    ASSERT_EQ(cli({QStringLiteral("add-user"), QStringLiteral("--login=JAN"),
-                      QStringLiteral("--name=Jan Nowak")})
+    ASSERT_EQ(admin({QStringLiteral("add-user"), QStringLiteral("--login=JAN"),
+                        QStringLiteral("--name=Jan Nowak")})
                   .exitCode,
         0);
     QFile file(dir.file(QStringLiteral("plik")));
@@ -220,22 +245,28 @@ TEST_F(CommandLine, ErrorsExitNonZeroInPolishAndLeaveNothing)
         {{QStringLiteral("--cli"), QStringLiteral("create-installation"),
              dir.file(QStringLiteral("plik/inst"))},
             1, "Brak prawa zapisu"},
-        {{QStringLiteral("--cli"), QStringLiteral("add-firm"), QStringLiteral("--numer=1"),
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"),
+             QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--numer=1"),
              QStringLiteral("--nazwa-pelna=Druga")},
             1, "Firma o numerze 1 już istnieje"},
-        {{QStringLiteral("--cli"), QStringLiteral("add-user"), QStringLiteral("--login=jan"),
+        {{QStringLiteral("--cli"), QStringLiteral("add-user"),
+             QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--login=jan"),
              QStringLiteral("--name=Jan Inny")},
             1, "identyfikatorze „JAN” już istnieje"},
-        {{QStringLiteral("--cli"), QStringLiteral("add-user"), QStringLiteral("--login=EWA"),
+        {{QStringLiteral("--cli"), QStringLiteral("add-user"),
+             QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--login=EWA"),
              QStringLiteral("--name=Ewa"), QStringLiteral("--firm=5")},
             1, "Nie znaleziono firmy o numerze 5"},
-        {{QStringLiteral("--cli"), QStringLiteral("add-firm"), QStringLiteral("--root"),
-             emptyFolder, QStringLiteral("--nazwa-pelna=X")},
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"),
+             QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--root"), emptyFolder,
+             QStringLiteral("--nazwa-pelna=X")},
             1, "nie ma instalacji"},
-        {{QStringLiteral("--cli"), QStringLiteral("add-firm"), QStringLiteral("--kolor=zielony")},
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"),
+             QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--kolor=zielony")},
             2, "Nieznana opcja „--kolor”"},
-        {{QStringLiteral("--cli"), QStringLiteral("add-user"), QStringLiteral("--login=EWA")}, 2,
-            "wymaga opcji --name"},
+        {{QStringLiteral("--cli"), QStringLiteral("add-user"),
+             QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--login=EWA")},
+            2, "wymaga opcji --name"},
         {{QStringLiteral("--cli"), QStringLiteral("usun-wszystko")}, 2, "Nieznane polecenie"},
         {{QStringLiteral("/X")}, 2, "Nieznany przełącznik: „/X”"},
         {{QStringLiteral("/F"), QStringLiteral("/YD"), QStringLiteral("/R")}, 2,
@@ -255,7 +286,7 @@ TEST_F(CommandLine, ErrorsExitNonZeroInPolishAndLeaveNothing)
     standin::AdminStore store(root());
     EXPECT_EQ(store.firms().size(), 1);
     EXPECT_EQ(store.firms().first().nazwaPelna, QStringLiteral("Pierwsza"));
-    EXPECT_EQ(store.users().size(), 1);
+    EXPECT_EQ(store.users().size(), 2) << "the administrator and JAN";
 }
 
 TEST_F(CommandLine, RefusesWhileAnotherAdministratorRuns)
@@ -293,8 +324,8 @@ TEST_F(CommandLine, APasswordOnStandardInputIsTakenAsGivenAndNeverEmpty)
     for (const Case& c : cases) {
         const QString login = QString::fromLatin1(c.login);
         const RunResult r
-            = cli({QStringLiteral("add-user"), QStringLiteral("--login"), login,
-                      QStringLiteral("--name"), login, QStringLiteral("--password-stdin")},
+            = admin({QStringLiteral("add-user"), QStringLiteral("--login"), login,
+                        QStringLiteral("--name"), login, QStringLiteral("--password-stdin")},
                 c.input);
         standin::AdminStore store(root());
         const auto user = store.userByIdentifier(login);
@@ -317,24 +348,29 @@ TEST_F(CommandLine, RefusesControlCharactersAndBytesThatAreNotUtf8)
 {
     ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
     ASSERT_EQ(
-        cli({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")}).exitCode, 0);
+        admin({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")}).exitCode, 0);
     struct Case {
         QStringList arguments;
         QByteArray escaped;
     };
     const QString elsewhere = dir.file(QStringLiteral("inna"));
     const Case cases[] = {
-        {{QStringLiteral("--cli"), QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna")},
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"),
+             QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--nazwa-pelna")},
             "Firma \\0377 Kowalski"},
-        {{QStringLiteral("--cli"), QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna")},
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"),
+             QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--nazwa-pelna")},
             "Firma\\0033[31m"},
-        {{QStringLiteral("--cli"), QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=X"),
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"),
+             QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--nazwa-pelna=X"),
              QStringLiteral("--ulica")},
             "Długa\\0302"},
-        {{QStringLiteral("--cli"), QStringLiteral("add-user"), QStringLiteral("--login=JAN"),
+        {{QStringLiteral("--cli"), QStringLiteral("add-user"),
+             QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--login=JAN"),
              QStringLiteral("--name")},
             "Jan\\0012Nowak"},
-        {{QStringLiteral("--cli"), QStringLiteral("add-group"), QStringLiteral("--name")},
+        {{QStringLiteral("--cli"), QStringLiteral("add-group"),
+             QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--name")},
             "Kadry\\0177"},
         {{QStringLiteral("--cli"), QStringLiteral("create-installation")},
             QFile::encodeName(elsewhere) + "\\0377"},
@@ -350,7 +386,7 @@ TEST_F(CommandLine, RefusesControlCharactersAndBytesThatAreNotUtf8)
     }
     standin::AdminStore store(root());
     EXPECT_EQ(store.firms().size(), 1);
-    EXPECT_TRUE(store.users().isEmpty());
+    EXPECT_EQ(store.users().size(), 1) << "the administrator alone";
     EXPECT_TRUE(store.groups().isEmpty());
     EXPECT_TRUE(QDir(dir.path())
                     .entryList({QStringLiteral("*inna*")},
@@ -363,8 +399,8 @@ TEST_F(CommandLine, WhatItCreatesIsReadableByItsOwnerOnly)
 {
     ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
     ASSERT_EQ(
-        cli({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")}).exitCode, 0);
-    ASSERT_EQ(cli({QStringLiteral("archive"), QStringLiteral("--firm=1")}).exitCode, 0);
+        admin({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")}).exitCode, 0);
+    ASSERT_EQ(admin({QStringLiteral("archive"), QStringLiteral("--firm=1")}).exitCode, 0);
     int files = 0;
     int folders = 0;
     for (const QString& top : {root(), registry.path()}) {
@@ -393,7 +429,7 @@ TEST_F(CommandLine, CheckListsAFolderThatBelongsToNoFirm)
     ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
     const QString stray = standin::InstallationPaths(root()).firmFolder(1);
     QDir().mkpath(stray);
-    RunResult r = cli({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")});
+    RunResult r = admin({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.contains(QStringLiteral("Dodano firmę nr 2"))) << qPrintable(r.out);
     r = cli({QStringLiteral("check")});
@@ -415,12 +451,12 @@ TEST_F(CommandLine, FirmsGetTheirTaxTypeAndTheirDataAreEditedInPlace)
     for (const char* file : {"KEDU2ZUA.xsl", "KEDU2RCA.xsl", "Szablony/Umowy/Podstawowy.rtf"})
         EXPECT_TRUE(QFileInfo::exists(paths.moduleBin() + u'/' + QLatin1String(file))) << file;
 
-    RunResult r = cli({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")});
+    RunResult r = admin({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
-    r = cli({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Druga"),
+    r = admin({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Druga"),
         QStringLiteral("--podatki-typ=0")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
-    r = cli({QStringLiteral("edit-firm"), QStringLiteral("--numer=1"),
+    r = admin({QStringLiteral("edit-firm"), QStringLiteral("--numer=1"),
         QStringLiteral("--nip=123-456-32-18"), QStringLiteral("--regon=123456785"),
         QStringLiteral("--bank-rachunek=02 1111 2222 0000 0000 0000 0001"),
         QStringLiteral("--miejscowosc=Miejscowość 1"), QStringLiteral("--podatki-typ=2")});
@@ -432,7 +468,7 @@ TEST_F(CommandLine, FirmsGetTheirTaxTypeAndTheirDataAreEditedInPlace)
             QStringList{QStringLiteral("--numer=1"),
                 QStringLiteral("--bank-rachunek=03 1111 2222 0000 0000 0000 0001")},
             QStringList{QStringLiteral("--numer=7"), QStringLiteral("--nip=123-456-32-18")}}) {
-        r = cli(QStringList{QStringLiteral("edit-firm")} + bad);
+        r = admin(QStringList{QStringLiteral("edit-firm")} + bad);
         EXPECT_EQ(r.exitCode, 1) << qPrintable(bad.join(u' ')) << qPrintable(r.err);
     }
     {
@@ -458,7 +494,7 @@ TEST_F(CommandLine, FirmsGetTheirTaxTypeAndTheirDataAreEditedInPlace)
         store.session().execSql(
             QStringLiteral("UPDATE Firma SET PodatkiTyp = NULL WHERE Numer = 2"));
     }
-    r = cli({QStringLiteral("upgrade")});
+    r = admin({QStringLiteral("upgrade")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.contains(QStringLiteral("firmom nr 2 ustawiono typ podatków 1")))
         << qPrintable(r.out);
@@ -490,7 +526,7 @@ TEST_F(CommandLine, ADatabaseAnotherProgramHoldsIsBusyNotDamaged)
     EXPECT_TRUE(r.out.contains(QStringLiteral("Słowniki: indeksy przebudowane")))
         << qPrintable(r.out);
 
-    r = cli(
+    r = admin(
         {QStringLiteral("add-user"), QStringLiteral("--login=EWA"), QStringLiteral("--name=Ewa")});
     EXPECT_EQ(r.exitCode, standin::exitBusy) << qPrintable(r.out + r.err);
     EXPECT_TRUE(r.err.contains(QStringLiteral("polecenie nie zapisało niczego")))
@@ -498,7 +534,153 @@ TEST_F(CommandLine, ADatabaseAnotherProgramHoldsIsBusyNotDamaged)
     EXPECT_FALSE(r.err.contains(QStringLiteral("Wpisane wartości"))) << qPrintable(r.err);
     holding.rollback();
 
-    r = cli(
+    r = admin(
         {QStringLiteral("add-user"), QStringLiteral("--login=EWA"), QStringLiteral("--name=Ewa")});
     EXPECT_EQ(r.exitCode, standin::exitOk) << qPrintable(r.err);
+}
+
+// Whoever can start the program could otherwise give himself every right: a
+// command that changes an installation is refused without an administrator's
+// valid login, with exit code ≠ 0, and changes nothing.
+TEST_F(CommandLine, ChangesNeedAnAdministratorsLogin)
+{
+    ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
+    ASSERT_EQ(
+        admin({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")}).exitCode, 0);
+    ASSERT_EQ(admin({QStringLiteral("add-user"), QStringLiteral("--login=EWA"),
+                        QStringLiteral("--name=Ewa"), QStringLiteral("--password-stdin")},
+                  "ewa-1\n")
+                  .exitCode,
+        0);
+    const QStringList changes[] = {
+        {QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Druga")},
+        {QStringLiteral("edit-firm"), QStringLiteral("--numer=1"),
+            QStringLiteral("--nazwa-pelna=Zmieniona")},
+        {QStringLiteral("add-user"), QStringLiteral("--login=INTRUZ"),
+            QStringLiteral("--name=Intruz"), QStringLiteral("--admin"), QStringLiteral("--firm=1")},
+        {QStringLiteral("add-group"), QStringLiteral("--name=Wszyscy"), QStringLiteral("--firm=1")},
+        {QStringLiteral("archive"), QStringLiteral("--firm=1")},
+        {QStringLiteral("upgrade")},
+    };
+    struct Login {
+        QStringList options;
+        std::optional<QString> password;
+        QByteArray input;
+        int exitCode;
+        const char* message;
+        // The identifier whose wrong try the program counts.
+        QString counted{};
+    };
+    const Login logins[] = {
+        {{}, QStringLiteral("Klucz-7 "), {}, 2, "wymaga zalogowania administratora"},
+        {{QStringLiteral("--admin-login=ADMIN")}, QStringLiteral("Klucz-7"), {}, 1,
+            "Nieprawidłowy identyfikator lub hasło administratora", QStringLiteral("ADMIN")},
+        {{QStringLiteral("--admin-login=nikt")}, QStringLiteral("Klucz-7 "), {}, 1,
+            "Nieprawidłowy identyfikator lub hasło administratora", QStringLiteral("NIKT")},
+        {{QStringLiteral("--admin-login=EWA")}, QStringLiteral("ewa-1"), {}, 1,
+            "„EWA” nie jest administratorem"},
+        {{QStringLiteral("--admin-login=ADMIN")}, std::nullopt, {}, 1,
+            "Nie podano hasła administratora"},
+        {{QStringLiteral("--admin-login=ADMIN")}, std::nullopt, "zle\n", 1,
+            "Nieprawidłowy identyfikator lub hasło administratora", QStringLiteral("ADMIN")},
+    };
+    LoginBackoff backoff(standin::InstallationPaths(root()).adminData());
+    for (const Login& login : logins) {
+        adminPassword = login.password;
+        for (const QStringList& change : changes) {
+            const QStringList arguments
+                = QStringList{change.first()} + login.options + change.mid(1);
+            const RunResult r = cli(arguments, login.input);
+            EXPECT_EQ(r.exitCode, login.exitCode) << qPrintable(arguments.join(u' ') + r.err);
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(login.message)))
+                << qPrintable(arguments.join(u' ')) << ": " << qPrintable(r.err);
+            // Each run here starts without earlier wrong tries; their waits are
+            // the backoff's own test.
+            if (!login.counted.isEmpty()) {
+                EXPECT_EQ(backoff.failures(login.counted), 1) << qPrintable(arguments.join(u' '));
+                backoff.recordSuccess(login.counted);
+            }
+        }
+    }
+    {
+        standin::AdminStore store(root());
+        EXPECT_EQ(store.firms().size(), 1);
+        EXPECT_EQ(store.firms().first().nazwaPelna, QStringLiteral("Pierwsza"));
+        EXPECT_FALSE(store.userByIdentifier(QStringLiteral("INTRUZ")));
+        EXPECT_TRUE(store.groups().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(store.paths().archive() + QStringLiteral("/F00001")));
+    }
+
+    // The password on standard input, before the new user's own.
+    adminPassword.reset();
+    const RunResult r = cli({QStringLiteral("add-user"), QStringLiteral("--admin-login=admin"),
+                                QStringLiteral("--login=OLA"), QStringLiteral("--name=Ola"),
+                                QStringLiteral("--password-stdin")},
+        "Klucz-7 \nola-2\n");
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    standin::AdminStore store(root());
+    const auto ola = store.userByIdentifier(QStringLiteral("OLA"));
+    ASSERT_TRUE(ola);
+    EXPECT_TRUE(store.checkPassword(ola->id, QStringLiteral("ola-2")));
+}
+
+// The demo's administrator has an empty password: it is given as such, set
+// and empty or as an empty line, and anything else is refused.
+TEST_F(CommandLine, TheDemosEmptyPasswordIsGivenAsSuch)
+{
+    ASSERT_EQ(cli({QStringLiteral("demo"), root()}).exitCode, 0);
+    const QStringList addFirm{QStringLiteral("add-firm"), QStringLiteral("--root"), root(),
+        QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--nazwa-pelna=Druga")};
+    adminPassword = QStringLiteral(" ");
+    EXPECT_EQ(cli(addFirm).exitCode, 1);
+    adminPassword = QString();
+    EXPECT_EQ(cli(addFirm).exitCode, 0);
+    adminPassword.reset();
+    EXPECT_EQ(cli(addFirm).exitCode, 1) << "no password at all is none given";
+    const RunResult r = cli(addFirm, "\n");
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    standin::AdminStore store(root());
+    EXPECT_EQ(store.firms().size(), 3);
+}
+
+// A firm registered in the administration database whose database is gone
+// (missing, a folder in its place, cut to nothing) is never called sound,
+// never upgraded into an empty firm and never archived.
+TEST_F(CommandLine, AFirmWhoseDatabaseIsGoneIsReportedAndLeftAlone)
+{
+    ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
+    const standin::InstallationPaths paths(root());
+    for (int firm = 1; firm <= 3; ++firm)
+        ASSERT_EQ(admin({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=F%1").arg(firm)})
+                      .exitCode,
+            0);
+    const auto file = [&](int firm) { return db::databasePath(paths.firmFolder(firm)); };
+    ASSERT_TRUE(QFile::remove(file(1)));
+    ASSERT_TRUE(QDir().mkpath(file(1)));
+    ASSERT_TRUE(QFile::resize(file(2), 0));
+    ASSERT_TRUE(QFile::remove(file(3)));
+
+    RunResult r = cli({QStringLiteral("check")});
+    EXPECT_EQ(r.exitCode, standin::exitFailed) << qPrintable(r.out);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Nie wykryto błędów"))) << qPrintable(r.out);
+    for (int firm = 1; firm <= 3; ++firm) {
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Firma %1 – F%1: WYKRYTO BŁĘDY").arg(firm)))
+            << qPrintable(r.out);
+        EXPECT_TRUE(r.out.contains(file(firm))) << qPrintable(r.out);
+    }
+
+    r = admin({QStringLiteral("upgrade")});
+    EXPECT_EQ(r.exitCode, standin::exitFailed) << qPrintable(r.out);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("→"))) << qPrintable(r.out);
+    for (int firm = 1; firm <= 3; ++firm)
+        EXPECT_TRUE(r.out.contains(file(firm))) << qPrintable(r.out);
+    for (int firm = 1; firm <= 3; ++firm) {
+        r = admin({QStringLiteral("archive"), QStringLiteral("--firm=%1").arg(firm)});
+        EXPECT_EQ(r.exitCode, standin::exitFailed) << firm;
+        EXPECT_TRUE(r.err.contains(file(firm))) << qPrintable(r.err);
+    }
+    EXPECT_TRUE(QFileInfo(file(1)).isDir());
+    EXPECT_EQ(QFileInfo(file(2)).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(file(3)));
+    EXPECT_FALSE(QFileInfo::exists(paths.archive() + QStringLiteral("/F00002")));
 }

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <unistd.h>
 
 using standin::AdminError;
 using standin::Rights;
@@ -449,4 +450,75 @@ TEST(Installation, TheUpgradeWidensTheEmployeesTaxOfficeAccount)
         QStringLiteral("1/7/Próbny/12345678901234567890/1001"));
     EXPECT_EQ(post(session), account);
     EXPECT_FALSE(UpgradeEmployeeTaxAccount(session, folder)) << "the step runs once";
+}
+
+// A full disk or a failed read or write is not damage: its lines say what
+// happened to which file, and the check ends with an outcome of its own, below
+// damage and above a database another program held.
+TEST(Installation, AFailedDiskIsReportedApartFromDamage)
+{
+    const QString folder = QStringLiteral("/dane/DATA/F00001/YD");
+    const standin::DatabaseCheck sound{
+        QStringLiteral("Słowniki"), QStringLiteral("/dane/DATA/YD"), true, false, false, false, {}};
+    const standin::DatabaseCheck full{QStringLiteral("Firma 1 – A"), folder, false, false, true,
+        false, {QStringLiteral("database or disk is full")}};
+    standin::DatabaseCheck io = full;
+    io.diskFull = false;
+    io.ioError = true;
+    standin::DatabaseCheck busy = sound;
+    busy.ok = false;
+    busy.busy = true;
+    standin::DatabaseCheck damaged = sound;
+    damaged.ok = false;
+    damaged.problems = {QStringLiteral("row 3 missing from index")};
+
+    const QString file = QDir::toNativeSeparators(db::databasePath(folder));
+    const QString fullReport = standin::checkReport({sound, full});
+    EXPECT_TRUE(fullReport.contains(
+        QStringLiteral("Firma 1 – A: NIE SPRAWDZONO – brak miejsca na dysku przy pliku „%1”")
+            .arg(file)))
+        << fullReport.toStdString();
+    const QString ioReport = standin::checkReport({io});
+    EXPECT_TRUE(ioReport.contains(QStringLiteral("błąd odczytu lub zapisu pliku „%1”").arg(file)))
+        << ioReport.toStdString();
+    for (const QString& report : {fullReport, ioReport}) {
+        EXPECT_FALSE(report.contains(QStringLiteral("WYKRYTO BŁĘDY"))) << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("niesprawdzonych z powodu dysku: 1")))
+            << report.toStdString();
+    }
+
+    using standin::CheckOutcome;
+    const struct {
+        QList<standin::DatabaseCheck> checks;
+        CheckOutcome outcome;
+    } cases[] = {
+        {{sound}, CheckOutcome::Sound},
+        {{sound, full}, CheckOutcome::Storage},
+        {{busy, io}, CheckOutcome::Storage},
+        {{full, damaged, busy}, CheckOutcome::Damaged},
+        {{busy, sound}, CheckOutcome::Busy},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(standin::checkOutcome(c.checks), c.outcome) << c.checks.size();
+}
+
+// Another system account may not read an installation whose files are their
+// owner's alone: it is told that the installation is there and cannot be read,
+// not that there is none. The superuser reads everything, so it cannot show it.
+TEST(Installation, AnInstallationThisAccountCannotReadIsSaidToBeThere)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file";
+    test::Installation inst;
+    const QString data = inst.paths().data();
+    ASSERT_TRUE(QFile::setPermissions(data, QFile::Permissions()));
+    try {
+        standin::AdminStore store(inst.root());
+        ADD_FAILURE() << "an unreadable installation was opened";
+    } catch (const standin::AdminError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("jest niedostępna dla tego konta")))
+            << error.message().toStdString();
+        EXPECT_FALSE(error.message().contains(QStringLiteral("nie ma instalacji")));
+    }
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -1,6 +1,10 @@
 #include "tests/fixture/installation.h"
 
+#include "admin/frmlogin.h"
+#include "admin/loginbackoff.h"
+#include "platform/sys/clock.h"
 #include "standins/admin/adminerror.h"
+#include "standins/admin/adminlogin.h"
 #include "standins/admin/firmdialog.h"
 #include "standins/admin/rightsdialog.h"
 #include "standins/admin/switches.h"
@@ -184,4 +188,71 @@ TEST(Windows, UserAndRightsDialogsWriteTheirRows)
     EXPECT_FALSE(all->has(23));
     EXPECT_EQ(all->positions().size(), 254);
     EXPECT_EQ(rights.result(), QDialog::Accepted);
+}
+
+// The windows change users, rights and firms: whoever starts the program gets
+// them only as an administrator, three tries a start, and wrong tries beyond
+// three wait longer each, across starts.
+TEST(Windows, OnlyAnAdministratorGetsPastTheLogin)
+{
+    test::Installation inst;
+    inst.addUser({.identyfikator = QStringLiteral("SZEF"),
+        .nazwa = QStringLiteral("Szef"),
+        .haslo = QStringLiteral("szef-1"),
+        .admin = true,
+        .modules = {standin::moduleYA, standin::moduleYD}});
+    inst.addUser({.identyfikator = QStringLiteral("JAN"),
+        .nazwa = QStringLiteral("Jan"),
+        .haslo = QStringLiteral("jan-1")});
+    QList<qint64> waits;
+    const ScopedLoginWait recorded(
+        [&](std::chrono::milliseconds time) { waits.append(time.count()); });
+    const sys::FixedClock clock(QDateTime(QDate(2019, 3, 4), QTime(8, 0)));
+    const auto typeLogin = [](test::ModalDriver& driver, const QString& id, const QString& pw) {
+        driver.expect<TfrmLogin>([=](TfrmLogin& form) {
+            EXPECT_EQ(form.lblModul->text(), QStringLiteral("QUVOMAX – Administrator"));
+            form.edtIdentyfikator->setText(id);
+            form.edtHaslo->setText(pw);
+            form.btnOK->click();
+        });
+    };
+    const QString wrong = QStringLiteral("Nieprawidłowy identyfikator lub hasło administratora.");
+    {
+        test::ModalDriver driver;
+        typeLogin(driver, QStringLiteral("szef"), QStringLiteral("szef-1"));
+        EXPECT_TRUE(standin::loginAdministratorWindow(inst.admin()));
+    }
+    {
+        test::ModalDriver driver;
+        typeLogin(driver, QStringLiteral("JAN"), QStringLiteral("jan-1"));
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("„JAN” nie jest administratorem"));
+        EXPECT_FALSE(standin::loginAdministratorWindow(inst.admin()));
+    }
+    {
+        test::ModalDriver driver;
+        driver.expect<TfrmLogin>([](TfrmLogin& form) { form.btnAnuluj->click(); });
+        EXPECT_FALSE(standin::loginAdministratorWindow(inst.admin()));
+    }
+    {
+        test::ModalDriver driver;
+        test::MessageResponder messages;
+        for (int i = 0; i < 3; ++i) {
+            typeLogin(driver, QStringLiteral("SZEF"), QStringLiteral("szef-2"));
+            messages.expect(wrong);
+        }
+        messages.expect(QStringLiteral("Przekroczono dopuszczalną liczbę prób"));
+        EXPECT_FALSE(standin::loginAdministratorWindow(inst.admin()));
+        EXPECT_TRUE(waits.isEmpty());
+    }
+    {
+        test::ModalDriver driver;
+        test::MessageResponder messages;
+        typeLogin(driver, QStringLiteral("SZEF"), QStringLiteral("szef-3"));
+        messages.expect(wrong);
+        typeLogin(driver, QStringLiteral("SZEF"), QStringLiteral("szef-1"));
+        EXPECT_TRUE(standin::loginAdministratorWindow(inst.admin()));
+        EXPECT_EQ(waits, (QList<qint64>{1000, 2000}));
+    }
+    EXPECT_EQ(LoginBackoff(inst.paths().adminData()).failures(QStringLiteral("SZEF")), 0);
 }
