@@ -2,6 +2,7 @@
 
 #include "admin/brfirm.h"
 #include "admin/frmlogin.h"
+#include "admin/loginbackoff.h"
 #include "admin/qvfirm.h"
 #include "admin/qvregistry.h"
 #include "admin/qvuser.h"
@@ -152,10 +153,25 @@ TEST_F(LoginTest, TheOnlyUserWithoutPasswordNeedsNoDialog)
     EXPECT_EQ(againFirm.ID, firmId);
 }
 
+// Three wrong passwords end a start; beyond them each further try, at the
+// next start, waits longer.
 TEST_F(LoginTest, ThreeWrongPasswordsEndTheLogin)
 {
     fx.inst.addFirm();
     fx.inst.addUser({.identyfikator = QStringLiteral("JAN"), .haslo = QStringLiteral("tajne")});
+    QList<qint64> waits;
+    const ScopedLoginWait recorded(
+        [&](std::chrono::milliseconds time) { waits.append(time.count()); });
+    const sys::FixedClock clock(QDateTime(QDate(2019, 3, 4), QTime(8, 0)));
+    {
+        test::ModalDriver driver;
+        typeLogin(driver, QStringLiteral("JAN"), QStringLiteral("TAJNE"));
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Podane hasło jest nieprawidłowe."), MsgButton::Yes);
+        typeLogin(driver, QStringLiteral("JAN"), QStringLiteral("TAJNE"));
+        messages.expect(QStringLiteral("Podane hasło jest nieprawidłowe."), MsgButton::No);
+        ASSERT_EQ(login.StartupLogin(user, firm), -5);
+    }
     test::ModalDriver driver;
     test::MessageResponder messages;
     for (int i = 0; i < 3; ++i) {
@@ -172,6 +188,8 @@ TEST_F(LoginTest, ThreeWrongPasswordsEndTheLogin)
     EXPECT_EQ(login.LoginDialog, nullptr);
     EXPECT_EQ(user.ID, 0);
     EXPECT_TRUE(sessions().isEmpty());
+    // The third try of this start was the fifth wrong one in a row.
+    EXPECT_EQ(waits, (QList<qint64>{1000, 2000}));
 }
 
 TEST_F(LoginTest, AnsweringNoEndsWithTheReasonsCode)
