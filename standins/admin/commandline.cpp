@@ -171,9 +171,8 @@ QString adminPassword(QTextStream& in, QTextStream& err)
 }
 
 // A command that changes an installation is an administrator's: his identifier
-// from --admin-login, his password from QUVO_ADMIN_PASSWORD when it is set (an
-// empty value is an empty password) or else from the first line of standard
-// input, never from the command line, where other users could see it.
+// from --admin-login, his password as adminPassword reads it, never from the
+// command line, where other users could see it.
 void requireAdministrator(
     AdminStore& store, const Options& options, QTextStream& in, QTextStream& err)
 {
