@@ -143,8 +143,11 @@ int main(int argc, char** argv)
     bool ok = true;
     const double load = seconds([&] { ok = reader->LoadKEDUFile(file, {}) && ok; });
     const int linesBefore = import.LineCounter;
-    const double interfaceTables = seconds(
-        [&] { ok = import.TransferDocuments(*reader, QStringLiteral("ZUA=zua.kdu")) && ok; });
+    const double interfaceTables = seconds([&] {
+        ok = import.TransferDocuments(*reader, QStringLiteral("ZUA=zua.kdu"))
+                == TKeduImport::Transfer::Copied
+            && ok;
+    });
     ok = ok && import.LineCounter - linesBefore == Documents;
     const double analysis = seconds([&] { ok = import.AnalysePersons() && ok; });
     const double transfer = seconds([&] { import.TransferToEmployees(); });

@@ -390,7 +390,8 @@ bool BillCalc::labourFundDue()
                                        : QDate(A_Rok, std::clamp(A_Miesiac, 1, 12), 1);
     const std::optional<WynagrodzenieMinimalne> minimum
         = WynagrodzenieMinimalneWDniu(session(), month);
-    if (!minimum)
+    // An earlier year's wage is not this year's: the user has yet to enter it.
+    if (!minimum || (minimum->od.isValid() && minimum->od.year() < month.year()))
         RaiseError(QStringLiteral("Brak kwoty wynagrodzenia minimalnego na rok %1. Kwotę "
                                   "definiuje się w Kartoteki | Inne | Dane stałe.")
                        .arg(month.year()));

@@ -84,8 +84,10 @@ void TfrmMainForm::addListItems(QMenu* menu)
         &TfrmMainForm::Wypatyetatowe1Click);
     // There is no payout in a month without payroll rows; the summary says so itself.
     AlwaysEnabledListItems.append(payouts->menuAction());
-    add(menu, main ? "Wszystkiewypaty1" : "Wszystkiewypaty2",
-        QStringLiteral("Zestawienie księgowe"), &TfrmMainForm::Wszystkiewypaty1Click);
+    // A month without payroll rows has nothing to sum: the summary says why
+    // instead of staying disabled without a word.
+    AlwaysEnabledListItems.append(add(menu, main ? "Wszystkiewypaty1" : "Wszystkiewypaty2",
+        QStringLiteral("Zestawienie księgowe"), &TfrmMainForm::Wszystkiewypaty1Click));
     add(menu, main ? "ZestawiwnieskadekZUSzLP1" : "ZestawienieskadekZUS2",
         main ? QStringLiteral("Zestawiwnie składek ZUS z L.P.")
              : QStringLiteral("Zestawienie składek ZUS"),
@@ -180,7 +182,10 @@ void TfrmMainForm::Tablekowa1Click()
 void TfrmMainForm::Wszystkiewypaty1Click()
 {
     if (!HasPayrollRows()) {
-        ShowInformation(QStringLiteral("Brak wypłat w tym miesiącu"));
+        ShowInformation(QStringLiteral("Brak wypłat w tym miesiącu\r\rZestawienie księgowe sumuje "
+                                       "wiersze płacowe miesiąca. Lista płac, do której nie "
+                                       "dodano pracowników, nie ma wierszy: dodaje się je w "
+                                       "Dokumenty › Wynagrodzenia Etatowe."));
         return;
     }
     ZestawienieKsiegoweKind = 0;
@@ -189,6 +194,15 @@ void TfrmMainForm::Wszystkiewypaty1Click()
 
 void TfrmMainForm::acnZestawienieKsiegoweRoczneExecute()
 {
+    if (!reportprint::YearHasPayrollRows(A_Rok)) {
+        ShowInformation(QStringLiteral("Brak wypłat w roku %1: żadna lista płac tego roku nie ma "
+                                       "wierszy płacowych.\r\rZestawienie księgowe roczne "
+                                       "składa się z miesięcy roku, w których są wiersze "
+                                       "płacowe; dodaje się je w Dokumenty › Wynagrodzenia "
+                                       "Etatowe.")
+                            .arg(A_Rok));
+        return;
+    }
     ZestawienieKsiegoweKind = 2;
     PrintAccountingSummary();
 }

@@ -247,6 +247,10 @@ QWidget* TfrmEditRok::buildStale()
     grid->addWidget(edit(dsStale, QStringLiteral("WsplEkwiwalentu"), page), 0, 1);
     grid->addWidget(caption(QStringLiteral("Czas pracy w godz. :"), page), 1, 0);
     grid->addWidget(edit(dsStale, QStringLiteral("CzasPracy"), page), 1, 1);
+    edtNajnizsze = ui::named(new QLineEdit(page), "edtNajnizsze");
+    fieldEdits_.insert(QStringLiteral("NajnizszeWynagrodzenie"), edtNajnizsze);
+    grid->addWidget(caption(QStringLiteral("Najniższe wynagrodzenie [zł] :"), page), 2, 0);
+    grid->addWidget(edtNajnizsze, 2, 1);
     auto* days = new QGroupBox(QStringLiteral(" Miesięczne limity dni roboczych : "), page);
     auto* daysGrid = new QGridLayout(days);
     const QStringList months
@@ -568,6 +572,9 @@ void TfrmEditRok::setYear(int year)
     for (db::TableDataset* view : {&tblStale, &tblStopy, &tblKoszty, &tblZus})
         if (view->isActive())
             view->refresh();
+    const std::optional<sys::Currency> wage
+        = work_ && work_->isOpen() ? work_->MinimumWage() : std::nullopt;
+    edtNajnizsze->setText(wage ? sys::formatCurr(*wage, QStringLiteral("0.00")) : QString());
 }
 
 void TfrmEditRok::prepare()
@@ -782,6 +789,9 @@ void TfrmEditRok::save()
     if (mmtKalender.isEmpty() && newMode_)
         showCalendar();
     countWorkingDays();
+    std::optional<sys::Currency> wage;
+    if (!edtNajnizsze->text().trimmed().isEmpty())
+        wage = sys::parseCurrency(edtNajnizsze->text());
     if (!tblStale.isEmpty()) {
         ConstantsToSave constants;
         const std::array<QString, 4> rates
@@ -792,6 +802,8 @@ void TfrmEditRok::save()
         constants.Kwota30Ub = optionalValue(tblStale.fieldByName(QStringLiteral("Kwota30Ub")));
         YearValuesToSave values;
         values.year = year_;
+        if (wage)
+            values.minimumWage = wage->toDouble();
         values.StopaKasaChorych
             = optionalValue(tblStale.fieldByName(QStringLiteral("StopaKasaChorych")));
         if (!tblStopy.isEmpty()) {
@@ -807,6 +819,7 @@ void TfrmEditRok::save()
         if (refusal) {
             pcStrony->setCurrentIndex(refusal->page == QLatin1String("ZUS") ? pgZus
                     : refusal->page == QLatin1String("Koszty uzyskania")    ? pgKoszty
+                    : refusal->page == QStringLiteral("Dane stałe")         ? pgStale
                                                                             : pgPodatek);
             markSideBar(CurrentPage());
             btnAnuluj->setText(QStringLiteral("&Anuluj"));
@@ -819,6 +832,8 @@ void TfrmEditRok::save()
     }
     try {
         postViews();
+        if (wage)
+            work_->SetMinimumWage(*wage);
         work_->Save({newMode_, PatternKey(), mmtKalender.days});
     } catch (const std::exception& error) {
         // The save rolled back; the wizard stays open with the year prepared.

@@ -69,6 +69,9 @@ public:
     MovableHolidaysGroup* gbSwieta;
     // Page 2.
     CalendarChart* Chart;
+    // Page 3: the year's minimum wage (d0019Y&D), which the year's rows,
+    // bills and bases cannot do without.
+    QLineEdit* edtNajnizsze;
     // Pages 5 and 6.
     ui::DbGrid* grdKoszty;
     ui::Button* btnKosztyEdycja;

@@ -235,9 +235,14 @@ bool PayrollRowCalc::funduszPracyMiesiaca(sys::Currency podstawa, std::optional<
     const QDate pierwszy(miesiac.year(), miesiac.month(), 1);
     const std::optional<WynagrodzenieMinimalne> minimalne = wynagrodzenieMinimalne(pierwszy);
     // Without a wage the threshold is unknown and the fund is charged; the
-    // steps that read the wage report it missing (1102, 1109).
+    // steps that read the wage report it missing (1102). Every row reads the
+    // threshold, so it is here that a wage the user has not yet entered for
+    // the year is reported rather than taken from the year before unseen.
     if (!minimalne)
         return true;
+    if (minimalne->od.isValid() && minimalne->od.year() < pierwszy.year())
+        AddBladFmt(bledy::BrakWynagrodzeniaMinimalnegoNaRok,
+            {pierwszy.year(), minimalne->od.toString(QStringLiteral("dd-MM-yyyy"))});
     const int pracownik = poleWiersza("Pracownik").asInteger();
     // Every pass of the row's contributions and its save ask for the same
     // base, which only a change of the rows, lists or bills moves.

@@ -143,6 +143,9 @@ std::optional<ConstantsRefusal> CheckYearValuesToSave(const YearValuesToSave& va
     };
     const QString zus = QStringLiteral("ZUS");
     const QString tax = QStringLiteral("Stawki podatku");
+    if (!values.minimumWage || *values.minimumWage <= 0)
+        return missing(QStringLiteral("Najniższe wynagrodzenie"), QStringLiteral("Dane stałe"),
+            QStringLiteral("NajnizszeWynagrodzenie"));
     if (!values.StopaKasaChorych)
         return missing(
             QStringLiteral("Składka na kasę chor."), zus, QStringLiteral("StopaKasaChorych"));
@@ -183,6 +186,19 @@ void NewYearWork::Begin(int year)
             throw PlainError(dictionaryLocked);
         throw;
     }
+}
+
+std::optional<sys::Currency> NewYearWork::MinimumWage() const
+{
+    return StoredMinimumWage(session_, dictionary_, year_);
+}
+
+void NewYearWork::SetMinimumWage(sys::Currency amount)
+{
+    if (!transaction_)
+        Begin(year_);
+    if (MinimumWage() != amount)
+        StoreMinimumWage(session_, dictionary_, year_, amount);
 }
 
 void NewYearWork::Discard()

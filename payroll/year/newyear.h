@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/calendarpattern.h"
+#include "platform/sys/currency.h"
 
 #include <QDate>
 #include <QList>
@@ -68,6 +69,8 @@ std::optional<ConstantsRefusal> CheckConstantsToSave(const ConstantsToSave& cons
 // computed without, as "Zakończ" sees them on the wizard's pages.
 struct YearValuesToSave {
     int year = 0;
+    // The minimum wage on the constants page.
+    std::optional<double> minimumWage;
     std::optional<double> StopaKasaChorych;
     // Proc_1 and Stopa_1 of the year's tax scale.
     std::optional<double> firstBandRate;
@@ -76,8 +79,9 @@ struct YearValuesToSave {
     int zusSets = 0;
 };
 
-// The first of those values that is missing, naming it and the year; the
-// page is "ZUS", "Stawki podatku" or "Koszty uzyskania".
+// The first of those values that is missing (a minimum wage of 0 too),
+// naming it and the year; the page is "Dane stałe", "ZUS", "Stawki podatku"
+// or "Koszty uzyskania".
 std::optional<ConstantsRefusal> CheckYearValuesToSave(const YearValuesToSave& values);
 
 // ---- preparation and save ----
@@ -123,6 +127,12 @@ public:
     void Begin(int year);
     bool isOpen() const { return transaction_ != nullptr; }
     int year() const { return year_; }
+
+    // The year's minimum wage as the preparation and the pages left it.
+    std::optional<sys::Currency> MinimumWage() const;
+    // Sets it (StoreMinimumWage) unless it is already the stored one; kept
+    // or discarded with the rest of the year.
+    void SetMinimumWage(sys::Currency amount);
 
     // Begins (when not yet) and prepares `year` with the working year's sets
     // carried over: the constants row (ID_KALEN = patternKey for a new one),

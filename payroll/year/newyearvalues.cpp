@@ -155,16 +155,25 @@ void writeConstants(
     insertRow(session, folder, ConstantsTable, row);
 }
 
-void writeMinimumWage(db::Session& session, const QString& folder, int year)
+// A column of the year's first minimum-wage entry, null when the year has none.
+QVariant firstWageOfYear(
+    db::Session& session, const QString& folder, int year, const QString& column)
 {
     const QDate first(year, 1, 1);
-    if (count(session, folder, MinimumWageTable, QStringLiteral("Data >= :first AND Data < :next"),
-            {{QStringLiteral("first"), first}, {QStringLiteral("next"), first.addYears(1)}})
-        > 0)
+    return session.scalar(QStringLiteral("SELECT %1 FROM \"%2\" WHERE Data >= :first AND "
+                                         "Data < :next ORDER BY Data, Id LIMIT 1")
+                              .arg(column, MinimumWageTable),
+        {{QStringLiteral("first"), first}, {QStringLiteral("next"), first.addYears(1)}}, folder);
+}
+
+void writeMinimumWage(db::Session& session, const QString& folder, int year)
+{
+    const std::optional<sys::Currency> proposed = ProposedMinimumWage(year);
+    if (!proposed || !firstWageOfYear(session, folder, year, QStringLiteral("Id")).isNull())
         return;
     insertRow(session, folder, MinimumWageTable,
-        {{QStringLiteral("Rok"), year}, {QStringLiteral("Data"), first},
-            {QStringLiteral("Kwota"), money(ProposedMinimumWage(year))}});
+        {{QStringLiteral("Rok"), year}, {QStringLiteral("Data"), QDate(year, 1, 1)},
+            {QStringLiteral("Kwota"), money(*proposed)}});
 }
 
 void insertZusSet(db::Session& session, const QString& folder, int year, const ZusRateSet& set)
@@ -290,8 +299,12 @@ YearConstants ProposedConstants(int year)
     return constants;
 }
 
-sys::Currency ProposedMinimumWage(int year)
+std::optional<sys::Currency> ProposedMinimumWage(int year)
 {
+    // Another year's amount would be an invented wage that every Labour Fund
+    // threshold, minimum base and sick-pay floor of the year then takes.
+    if (year > LastBuiltInYear)
+        return std::nullopt;
     switch (year) {
     case 2017:
         return sys::Currency::fromInt(2000);
@@ -302,6 +315,37 @@ sys::Currency ProposedMinimumWage(int year)
     default:
         return sys::Currency::fromInt(1850);
     }
+}
+
+std::optional<sys::Currency> StoredMinimumWage(
+    db::Session& session, const QString& dictionaryFolder, int year)
+{
+    const QVariant amount
+        = firstWageOfYear(session, dictionaryFolder, year, QStringLiteral("Kwota"));
+    if (amount.isNull())
+        return std::nullopt;
+    return sys::Currency::fromDouble(amount.toDouble());
+}
+
+void StoreMinimumWage(
+    db::Session& session, const QString& dictionaryFolder, int year, sys::Currency amount)
+{
+    const QVariant id = firstWageOfYear(session, dictionaryFolder, year, QStringLiteral("Id"));
+    if (id.isNull())
+        insertRow(session, dictionaryFolder, MinimumWageTable,
+            {{QStringLiteral("Rok"), year}, {QStringLiteral("Data"), QDate(year, 1, 1)},
+                {QStringLiteral("Kwota"), money(amount)}});
+    else
+        session.execSql(
+            QStringLiteral("UPDATE \"%1\" SET Kwota = :kwota WHERE Id = :id").arg(MinimumWageTable),
+            {{QStringLiteral("kwota"), money(amount)}, {QStringLiteral("id"), id}},
+            dictionaryFolder);
+    // The constants dialog keeps the year's constant beside the entry.
+    session.execSql(
+        QStringLiteral("UPDATE \"%1\" SET NajnizszeWynagrodzenie = :kwota WHERE Rok = :rok")
+            .arg(ConstantsTable),
+        {{QStringLiteral("kwota"), money(amount)}, {QStringLiteral("rok"), year}},
+        dictionaryFolder);
 }
 
 ZusRateSet DefaultZusSet(int year, const QString& name)

@@ -51,8 +51,19 @@ struct YearConstants {
 
 YearConstants ProposedConstants(int year);
 
-// The minimum-wage entry of the year (d0019Y&D), dated 1 January.
-sys::Currency ProposedMinimumWage(int year);
+// The minimum-wage entry of the year (d0019Y&D), dated 1 January; none for a
+// year after LastBuiltInYear, whose wage is the user's to enter.
+std::optional<sys::Currency> ProposedMinimumWage(int year);
+
+// The amount of the year's first minimum-wage entry, none when no entry is
+// dated in the year.
+std::optional<sys::Currency> StoredMinimumWage(
+    db::Session& session, const QString& dictionaryFolder, int year);
+
+// Sets the amount of the year's first minimum-wage entry, or adds one dated
+// 1 January, and the year's constant NajnizszeWynagrodzenie with it.
+void StoreMinimumWage(
+    db::Session& session, const QString& dictionaryFolder, int year, sys::Currency amount);
 
 // A ZUS contribution-rate set (d0012Y&D); StopaUS is never proposed.
 struct ZusRateSet {
@@ -114,8 +125,8 @@ std::array<CostSet, 2> GeneralCostSets(int year);
 // called after the working year's ZUS and cost sets were carried over:
 // - the constants row only when the year has none (a stored row keeps every
 //   value); a new row gets ID_KALEN = patternKey;
-// - the minimum-wage entry when the dictionary, shared by all firms, holds no
-//   entry dated in the year;
+// - the minimum-wage entry, when the year has a proposal and the dictionary,
+//   shared by all firms, holds no entry dated in the year;
 // - "PODSTAWOWA" when d0012Y&D is empty, then "PRACOWNIK" when the year has no
 //   ZUS set;
 // - the tax scale into the year's row, found or appended;

@@ -2,7 +2,9 @@
 
 #include "admin/qvfirm.h"
 #include "common/forms/wydruku.h"
+#include "common/globvar.h"
 #include "platform/db/dataset.h"
+#include "platform/db/session.h"
 #include "reports/cards/repzestskladek.h"
 #include "reports/lists/replistaplac.h"
 #include "reports/lists/replistaplacdodat.h"
@@ -123,6 +125,16 @@ int PrintAccountingSummary(TfrmWydruku& preview, int listKind, bool wholeYear)
             form.qryEtaty.close();
         }
     });
+}
+
+bool YearHasPayrollRows(int year)
+{
+    db::Session* session = db::Session::find(QStringLiteral("YD"));
+    return session
+        && !session
+                ->scalar(QStringLiteral("SELECT 1 FROM \"F0001Y&D\" WHERE Rok = :aRok LIMIT 1"),
+                    {{QStringLiteral("aRok"), year}}, FirmDbPath)
+                .isNull();
 }
 
 int PrintAttendanceList(TfrmWydruku& preview, const QList<int>& ids)

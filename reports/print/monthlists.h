@@ -43,6 +43,9 @@ int PrintPayoutSummary(TfrmWydruku& preview, const TfrmRepWynagrodzenia::Lists& 
 // ListKind): of the working month, or one report for each month of the
 // working year that has rows.
 int PrintAccountingSummary(TfrmWydruku& preview, int listKind, bool wholeYear);
+// Whether a month of `year` has payroll rows, the only months the yearly
+// summary prints.
+bool YearHasPayrollRows(int year);
 
 // The month's attendance list of the employees `ids`.
 int PrintAttendanceList(TfrmWydruku& preview, const QList<int>& ids);

@@ -395,6 +395,25 @@ TEST_F(BillCalcTest, AYearWithoutItsValuesStopsNamingTheValue)
     }
 }
 
+// A bill of a year whose minimum wage was never typed stops naming the year,
+// rather than take the Labour Fund's threshold from the year before.
+TEST_F(BillCalcTest, ABillOfAYearWithoutItsOwnMinimumWageStops)
+{
+    makeFirm(2019, 3);
+    firm->session().execSql(QStringLiteral("UPDATE \"d0019Y&D\" SET Rok = 2018, Data = :dzien"),
+        {{QStringLiteral("dzien"), QDate(2018, 1, 1)}}, firm->dictionary());
+    billOn(QDate(2019, 3, 20));
+    income(1000);
+    try {
+        calc->SetZusType(1);
+        FAIL() << "computed with the wage of 2018";
+    } catch (const sys::Error& error) {
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Brak kwoty wynagrodzenia minimalnego na rok 2019.")))
+            << error.message().toStdString();
+    }
+}
+
 // What a bill must never be saved with: a negative income (refused by the
 // calculation too), a date far outside its contract.
 TEST_F(BillCalcTest, ANegativeIncomeOrADateOutsideTheContractIsRefused)

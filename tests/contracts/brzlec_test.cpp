@@ -12,6 +12,7 @@
 #include "platform/db/tabledataset.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/dateedit.h"
+#include "tests/fixture/rows.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
@@ -42,6 +43,10 @@ protected:
     void start(bool add = true, bool edit = true, bool remove = true)
     {
         makeFirm(2024, 3);
+        // A year the program does not carry: its minimum wage as the user typed it.
+        test::insertRow(firm->session(), firm->dictionary(), QStringLiteral("d0019Y&D"),
+            {{QStringLiteral("Rok"), 2024}, {QStringLiteral("Data"), QDate(2024, 1, 1)},
+                {QStringLiteral("Kwota"), 1850}});
         RightZlecAdd = add;
         RightZlecEdit = edit;
         RightZlecDelete = remove;

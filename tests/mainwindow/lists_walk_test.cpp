@@ -57,12 +57,23 @@ TEST_F(ListsWalkTest, PayoutSummaryAndEmployeeListFromTheMenus)
         item("Wypatyetatowe1")->trigger();
     }
 
-    // The accounting summary of a month without rows: the message, no dialog.
+    // The accounting summary of a month without rows: enabled, the message
+    // says what it waits for and where that is made, no dialog.
+    EXPECT_TRUE(item("Wszystkiewypaty1")->isEnabled());
+    for (const char* name : {"Wszystkiewypaty1", "Wszystkiewypaty2"}) {
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("Brak wypłat w tym miesiącu\r\rZestawienie księgowe sumuje "
+                                    "wiersze płacowe miesiąca."));
+        item(name)->trigger();
+    }
+    // The year's summary of a year without rows says so instead of an empty preview.
     {
         test::MessageResponder boxes;
-        boxes.expect(QStringLiteral("Brak wypłat w tym miesiącu"));
-        item("Wszystkiewypaty2")->trigger();
+        boxes.expect(QStringLiteral("Brak wypłat w roku 2004: żadna lista płac tego roku nie ma "
+                                    "wierszy płacowych."));
+        item("Zestawienieksigoweroczne1")->trigger();
     }
+    EXPECT_EQ(frmWydruku ? frmWydruku->PageCount() : 0, 0);
 
     addPeople();
     DM1->tblEtaty->refresh();

@@ -66,6 +66,7 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
     test::MessageResponder responder;
     responder.expect(QStringLiteral("Proszę uzupełnić roczną kwotę ograniczenia podstawy "
                                     "wymiaru składek na ubezpieczenia emerytalne i rentowe."));
+    responder.expect(QStringLiteral("Brak wartości \"Najniższe wynagrodzenie\" na rok 2025."));
     responder.expect(QStringLiteral("Brak wartości \"Składka na kasę chor.\" na rok 2025."));
     responder.expect(QStringLiteral("Utworzono 1 kalendarzy pracowników."));
     test::ModalDriver driver;
@@ -135,6 +136,15 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
         wizard.btnDalej->click();
         wizard.btnDalej->click();
         ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgKoniec);
+        // A year the program does not carry has no minimum wage of its own:
+        // "Zakończ" sends the user to the constants page for it.
+        wizard.btnAnuluj->click();
+        ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
+        EXPECT_EQ(wizard.focusWidget(), wizard.edtNajnizsze);
+        EXPECT_TRUE(wizard.edtNajnizsze->text().isEmpty());
+        test::typeText(wizard.edtNajnizsze, QStringLiteral("2600"));
+        while (wizard.btnDalej->isEnabled())
+            wizard.btnDalej->click();
         // The year's health rate is empty too: "Zakończ" sends the user to it,
         // who types it in as well.
         wizard.btnAnuluj->click();
@@ -177,7 +187,7 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
         1);
     EXPECT_EQ(
         count(QStringLiteral("d0019Y&D"),
-            QStringLiteral("Rok = 2025 AND Data = '2025-01-01' AND Kwota = 1850"), dictionary),
+            QStringLiteral("Rok = 2025 AND Data = '2025-01-01' AND Kwota = 2600"), dictionary),
         1);
     // One copy of each set and no default set beside it; from 2012 the
     // employer's disability rate of a copy is 6.5.

@@ -344,11 +344,12 @@ TEST_F(ZleceniaWalkTest, FirmPopupFollowsThePayrollRows)
                 states << a->isEnabled();
         return states;
     };
-    // Without rows only the payout summary (which says so itself), the
-    // year's accounting summary and the firm's declarations stay enabled.
+    // Without rows only the payout summary and the month's accounting summary
+    // (which say so themselves), the year's accounting summary and the firm's
+    // declarations stay enabled.
     form->Wy_FirmaPopup();
     EXPECT_EQ(enabled(),
-        (QList<bool>{false, false, false, false, false, true, false, false, false, true, false,
+        (QList<bool>{false, false, false, false, false, true, true, false, false, true, false,
             false, true, true}));
     addRow(FirmDbPath, QStringLiteral("f0001Y&D"),
         {{QStringLiteral("Pracownik"), person}, {QStringLiteral("Rok"), 2004},

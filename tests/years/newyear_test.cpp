@@ -151,7 +151,7 @@ TEST(NewYearRules, ZakonczChecksTheFlatRatesAndThePensionCap)
 // names the first one missing, its year and the page it is typed on.
 TEST(NewYearRules, TheValuesACalculationNeedsMustBeFilled)
 {
-    const YearValuesToSave full{2026, 9.0, 18.0, 85528.0, 2, 1};
+    const YearValuesToSave full{2026, 2600.0, 9.0, 18.0, 85528.0, 2, 1};
     EXPECT_FALSE(CheckYearValuesToSave(full));
     const struct {
         const char* what;
@@ -159,20 +159,29 @@ TEST(NewYearRules, TheValuesACalculationNeedsMustBeFilled)
         const char* field;
         const char* page;
     } cases[] = {
-        {"health rate", {2026, std::nullopt, 18.0, 85528.0, 2, 1}, "StopaKasaChorych", "ZUS"},
-        {"first band's rate", {2026, 9.0, std::nullopt, 85528.0, 2, 1}, "Proc_1", "Stawki podatku"},
-        {"first band's limit", {2026, 9.0, 18.0, std::nullopt, 2, 1}, "Stopa_1", "Stawki podatku"},
-        {"no cost set", {2026, 9.0, 18.0, 85528.0, 0, 1}, "", "Koszty uzyskania"},
-        {"no ZUS set", {2026, 9.0, 18.0, 85528.0, 2, 0}, "", "ZUS"},
+        {"minimum wage", {2026, std::nullopt, 9.0, 18.0, 85528.0, 2, 1}, "NajnizszeWynagrodzenie",
+            "Dane stałe"},
+        {"minimum wage of 0", {2026, 0.0, 9.0, 18.0, 85528.0, 2, 1}, "NajnizszeWynagrodzenie",
+            "Dane stałe"},
+        {"health rate", {2026, 2600.0, std::nullopt, 18.0, 85528.0, 2, 1}, "StopaKasaChorych",
+            "ZUS"},
+        {"first band's rate", {2026, 2600.0, 9.0, std::nullopt, 85528.0, 2, 1}, "Proc_1",
+            "Stawki podatku"},
+        {"first band's limit", {2026, 2600.0, 9.0, 18.0, std::nullopt, 2, 1}, "Stopa_1",
+            "Stawki podatku"},
+        {"no cost set", {2026, 2600.0, 9.0, 18.0, 85528.0, 0, 1}, "", "Koszty uzyskania"},
+        {"no ZUS set", {2026, 2600.0, 9.0, 18.0, 85528.0, 2, 0}, "", "ZUS"},
     };
     for (const auto& c : cases) {
         const auto refusal = CheckYearValuesToSave(c.values);
         ASSERT_TRUE(refusal) << c.what;
         EXPECT_EQ(refusal->field, QLatin1String(c.field)) << c.what;
-        EXPECT_EQ(refusal->page, QLatin1String(c.page)) << c.what;
+        EXPECT_EQ(refusal->page, QString::fromUtf8(c.page)) << c.what;
         EXPECT_TRUE(refusal->message.contains(QStringLiteral("na rok 2026"))) << c.what;
     }
     EXPECT_TRUE(CheckYearValuesToSave(cases[0].values)
+                    ->message.contains(QStringLiteral("\"Najniższe wynagrodzenie\"")));
+    EXPECT_TRUE(CheckYearValuesToSave(cases[2].values)
                     ->message.contains(QStringLiteral("\"Składka na kasę chor.\"")));
 }
 
@@ -530,6 +539,9 @@ TEST_F(WizardTest, EveryPageAndTheFinishCreatesTheYearAndCalendars)
         const QString dir = QStringLiteral("TfrmEditRok_%1");
         for (int page = 0; page < TfrmEditRok::PageCount; ++page) {
             EXPECT_EQ(wizard.CurrentPage(), page);
+            if (page == TfrmEditRok::pgStale) {
+                EXPECT_EQ(wizard.edtNajnizsze->text(), QStringLiteral("1850,00"));
+            }
             test::keepScreenshot(&wizard, dir.arg(page + 1));
             if (page < TfrmEditRok::pgKoniec)
                 wizard.btnDalej->click();
@@ -565,6 +577,46 @@ TEST_F(WizardTest, AnEmptiedPensionCapStopsTheFinishOnTheZusPage)
     auto wizard = ui::makeForm<TfrmEditRok>();
     wizard->NewYear();
     EXPECT_EQ(count(firm, QStringLiteral("f0008Y&D"), QStringLiteral("Rok = 2021")), 0);
+}
+
+// A year the program does not carry has no minimum wage to propose: the
+// constants page shows it empty and "Zakończ" sends the user back to it.
+TEST_F(WizardTest, AYearWithoutABuiltInMinimumWageIsNotFinishedWithoutOne)
+{
+    const int employee = addEmployee({});
+    test::MessageResponder responder;
+    responder.expect(QStringLiteral("Brak wartości \"Najniższe wynagrodzenie\" na rok 2020."));
+    responder.expect(CalendarsCreatedText(1));
+    test::ModalDriver driver;
+    driver.expect<TfrmEditRok>([](TfrmEditRok& wizard) {
+        wizard.edtRok->setText(QStringLiteral("2020"));
+        wizard.edtRokExit();
+        wizard.gbSwieta->SetEaster(QDate(2020, 4, 12));
+        wizard.btnDalej->click();
+        wizard.btnDalej->click();
+        ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
+        EXPECT_TRUE(wizard.edtNajnizsze->text().isEmpty());
+        // The year's other values typed, as the user would on their pages.
+        wizard.tblStale.edit();
+        wizard.tblStale.fieldByName(QStringLiteral("Kwota30Ub")).setAsFloat(156810);
+        wizard.tblStale.fieldByName(QStringLiteral("StopaKasaChorych")).setAsFloat(9);
+        while (wizard.btnDalej->isEnabled())
+            wizard.btnDalej->click();
+        wizard.btnAnuluj->click();
+        EXPECT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
+        EXPECT_EQ(wizard.modalResult(), ui::ModalResult::None);
+        wizard.edtNajnizsze->setText(QStringLiteral("2 600,00"));
+        while (wizard.btnDalej->isEnabled())
+            wizard.btnDalej->click();
+        wizard.btnAnuluj->click();
+    });
+    auto wizard = ui::makeForm<TfrmEditRok>();
+    EXPECT_EQ(wizard->NewYear(), ui::ModalResult::OK);
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0019Y&D"),
+                  QStringLiteral("Rok = 2020 AND Data = '2020-01-01' AND Kwota = 2600")),
+        1);
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0019Y&D")), 1);
+    EXPECT_EQ(calendarDays(employee, 2020), 366);
 }
 
 } // namespace

@@ -188,6 +188,65 @@ TEST_F(ExportDialogTest, AMissingPayerIdentificationIsNamedInOneWarning)
     EXPECT_TRUE(QFileInfo::exists(out));
 }
 
+// The DRA's contributions come from the persons' reports: a month whose
+// payroll rows have persons on no RCA or RZA says so, with where the reports
+// are made, and the user may stop before anything is written.
+TEST_F(ExportDialogTest, PayrollRowsWithoutTheirReportsAreNamedBeforeTheExport)
+{
+    const auto list = [&](int month, const QDate& issued) {
+        test::insertRow(firm.session(), firm.firm(), QStringLiteral("f0012Y&D"),
+            {{QStringLiteral("Rok"), 2018}, {QStringLiteral("Miesiac"), month},
+                {QStringLiteral("DataWystawienia"), issued}});
+    };
+    // February's list paid in March counts; March's, paid in April, does not.
+    list(2, QDate(2018, 3, 5));
+    list(3, QDate(2018, 4, 2));
+    for (int person : {1, 2, 3, 3})
+        test::makePayrollRow(
+            firm.session(), firm.firm(), {.pracownik = person, .rok = 2018, .miesiac = 2});
+    test::makePayrollRow(firm.session(), firm.firm(), {.pracownik = 4, .rok = 2018, .miesiac = 3});
+    const auto item = [&](int parent, int code, int person) {
+        add("f0022Y&D", code,
+            {{QStringLiteral("WhoParent"), parent}, {QStringLiteral("PersonID"), person},
+                {QStringLiteral("PersonType"), QStringLiteral("P")},
+                {QStringLiteral("Nazwisko"), QStringLiteral("OSOBA%1").arg(person)}});
+    };
+    item(add("f0022Y&D", 21, {{QStringLiteral("RaportIdent"), u("01032018")}}), 61, 1);
+    item(add("f0022Y&D", 23, {{QStringLiteral("RaportIdent"), u("01032018")}}), 63, 2);
+
+    ui::FormPtr<TfrmExportDoPlatnika> form = ui::makeForm<TfrmExportDoPlatnika>();
+    form->show();
+    const QString warning = u("Wypłaty miesiąca 03/2018 mają wiersze płacowe osób, które nie mają "
+                              "raportu imiennego (RCA lub RZA) za ten miesiąc. Liczba takich "
+                              "osób: 1.");
+    {
+        test::MessageResponder boxes;
+        boxes.expect(warning, MsgButton::No);
+        form->btnEksportuj->click();
+    }
+    EXPECT_FALSE(QFileInfo::exists(out));
+    {
+        test::MessageResponder boxes;
+        boxes.expect(u("ZUS Płatnik › „Dane o składkach ubezpieczonych”"), MsgButton::Yes)
+            .expect(u("Czy przygotować dane do deklaracji DRA ?"), MsgButton::Yes)
+            .expect(u("Eksport zakończony."))
+            .expect(u("Czy uruchomić Program Płatnika ?"), MsgButton::No);
+        form->btnEksportuj->click();
+    }
+    EXPECT_TRUE(QFileInfo::exists(out));
+
+    // Without the DRA the reports are not asked for.
+    QFile::remove(out);
+    form->chbRaporty[4]->setChecked(false);
+    {
+        test::MessageResponder boxes;
+        boxes.expect(u("Eksport zakończony."))
+            .expect(u("Czy uruchomić Program Płatnika ?"), MsgButton::No);
+        form->btnEksportuj->click();
+    }
+    EXPECT_TRUE(QFileInfo::exists(out));
+}
+
 TEST_F(ExportDialogTest, AFailedExportShowsTheErrorAndHidesTheProgress)
 {
     zua("Euro€");

@@ -537,6 +537,16 @@ void TfrmExportDoPlatnika::ExportKduA()
     edtZbior->setText(fileName);
 
     const KeduExportChoice choice = Choice();
+    // The DRA's contribution totals come from the persons' reports, which
+    // the payer program needs beside it.
+    if (choice.reports && choice.reportKinds[4]) {
+        const int persons
+            = KeduPersonsWithoutReports(*tblFZgloszenieUS.session(), A_Rok, A_Miesiac);
+        if (persons > 0
+            && AskWarning(KeduMissingReportsWarning(persons, A_Rok, A_Miesiac))
+                != ui::MsgButton::Yes)
+            return;
+    }
     mmoExport->clear();
     pgcEksport->setCurrentWidget(tsEksport);
     pbExport->setValue(0);

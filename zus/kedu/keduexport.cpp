@@ -5,6 +5,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "platform/db/field.h"
+#include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 #include "zus/kedu/exkedu.h"
 #include "zus/kedu/kedurecords.h"
@@ -265,6 +266,39 @@ KeduKindSwitches KeduViewSwitches(const KeduExportChoice& Choice)
     s.reports[4] = Choice.reportKinds[3];
     s.reports[3] = Choice.reportKinds[4];
     return s;
+}
+
+int KeduPersonsWithoutReports(db::Session& Session, int Year, int Month)
+{
+    const QDate first(Year, Month, 1);
+    // The rows are those the reports' picker offers: of the months whose
+    // lists were issued in the month.
+    return Session
+        .scalar(QStringLiteral(
+                    "SELECT COUNT(DISTINCT a.Pracownik) FROM \"F0001Y&D\" a "
+                    "WHERE EXISTS (SELECT 1 FROM \"F0012Y&D\" b WHERE b.DataWystawienia >= "
+                    ":aDataMin AND b.DataWystawienia < :aDataMax AND b.Miesiac = a.Miesiac AND "
+                    "b.Rok = a.Rok) "
+                    "AND NOT EXISTS (SELECT 1 FROM \"f0022Y&D\" r WHERE r.PersonID = a.Pracownik "
+                    "AND r.PersonType = 'P' AND r.TypDeklaracji IN (61, 63) AND r.Rok = :aRok "
+                    "AND r.Miesiac = :aMiesiac)"),
+            {{QStringLiteral("aDataMin"), first}, {QStringLiteral("aDataMax"), first.addMonths(1)},
+                {QStringLiteral("aRok"), Year}, {QStringLiteral("aMiesiac"), Month}},
+            FirmDbPath)
+        .toInt();
+}
+
+QString KeduMissingReportsWarning(int Persons, int Year, int Month)
+{
+    return QStringLiteral(
+        "Wypłaty miesiąca %1/%2 mają wiersze płacowe osób, które nie mają raportu imiennego "
+        "(RCA lub RZA) za ten miesiąc. Liczba takich osób: %3.\r\rBez raportów deklaracja DRA "
+        "zostanie zapisana bez kwot składek na ubezpieczenia społeczne i zdrowotne tych osób. "
+        "Raporty imienne tworzy się w menu ZUS Płatnik › „Dane o składkach ubezpieczonych”."
+        "\r\rCzy mimo to wykonać eksport?")
+        .arg(Month, 2, 10, QLatin1Char('0'))
+        .arg(Year)
+        .arg(Persons);
 }
 
 // ---- the export ----

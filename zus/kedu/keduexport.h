@@ -59,6 +59,15 @@ struct KeduExportChoice {
 // The view switches the kind boxes of a choice give (the sub-row entries off).
 KeduKindSwitches KeduViewSwitches(const KeduExportChoice& Choice);
 
+// The persons with payroll rows on the lists issued in the month who are on
+// no RCA or RZA of the month: the DRA of the month leaves their
+// contributions out.
+int KeduPersonsWithoutReports(db::Session& Session, int Year, int Month);
+
+// The warning that asks whether to export a DRA without the reports of
+// `Persons` persons, saying where the reports are made.
+QString KeduMissingReportsWarning(int Persons, int Year, int Month);
+
 class KeduExport {
 public:
     // The firm's documents through the session's firm folder; the payer of

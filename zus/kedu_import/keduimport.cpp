@@ -439,12 +439,19 @@ void TKeduImport::RunAnalysis()
                     if (!LogFileName.isEmpty())
                         reader->OpenLog(LogFileName);
                     const QString entry = QStringLiteral("%1=%2").arg(code, name);
-                    if (TransferDocuments(*reader, entry)) {
+                    switch (TransferDocuments(*reader, entry)) {
+                    case Transfer::Copied:
                         newState = QStringLiteral("ZT");
                         Readers.push_back({entry, std::move(reader)});
-                    } else {
+                        break;
+                    case Transfer::TakenBack:
+                        // Nothing of the file stayed: the next analysis offers it again.
+                        newState = QStringLiteral("I");
+                        break;
+                    case Transfer::NotTransformed:
                         analysisLog(QStringLiteral("Błąd wykonania transformaty KEDU"));
                         newState = QStringLiteral("TB");
+                        break;
                     }
                 } else {
                     analysisLog(
@@ -466,7 +473,7 @@ void TKeduImport::RunAnalysis()
     AnalysePersons();
 }
 
-bool TKeduImport::TransferDocuments(TQwYdCustomKEDU& Reader, const QString& Entry)
+TKeduImport::Transfer TKeduImport::TransferDocuments(TQwYdCustomKEDU& Reader, const QString& Entry)
 {
     const bool zua = Reader.kind() == TKeduReaderKind::ZUA;
     db::TableDataset& persons = dm_.tblKEDUImportEmplys_Analisis;
@@ -509,15 +516,15 @@ bool TKeduImport::TransferDocuments(TQwYdCustomKEDU& Reader, const QString& Entr
             }
         });
     if (copyFailed)
-        return true;
+        return Transfer::TakenBack;
     if (!transformed) {
         if (zua && LineCounter != firstLine)
             analysisLog(QStringLiteral("Z tego pliku nie przeniesiono żadnej osoby."));
         undo();
-        return false;
+        return Transfer::NotTransformed;
     }
     file.commit();
-    return true;
+    return Transfer::Copied;
 }
 
 void TKeduImport::stampReader(TQwYdCustomKEDU& Reader)

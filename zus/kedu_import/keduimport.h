@@ -108,12 +108,17 @@ public:
     std::unique_ptr<TQwYdCustomKEDU> CreateKeduReader(const QString& Code);
     QString GetTransformPath(const QString& Code);
     static QString ReplaceAll(QString Text, const QString& Pattern, const QString& Replacement);
+    // What became of a file's documents.
+    enum class Transfer {
+        Copied, // transformed, and its ZUA documents copied
+        TakenBack, // transformed, but a copy failed and the whole file was taken back
+        NotTransformed, // a batch could not be transformed
+    };
     // Transforms the file the reader loaded batch by batch and copies the
     // ZUA documents of each batch into the interface tables: the whole file
     // in one transaction, so that a file that fails at any batch leaves
-    // nothing behind. False when a batch cannot be transformed; a failure of
-    // the copying is logged and still gives true, as the file was transformed.
-    bool TransferDocuments(TQwYdCustomKEDU& Reader, const QString& Entry);
+    // nothing behind. A failure of the copying is logged.
+    Transfer TransferDocuments(TQwYdCustomKEDU& Reader, const QString& Entry);
     // Copies the ZUA documents of the batch the reader holds (DocumentsBefore
     // documents of the file lie before it) of the firm's payer into the
     // person rows; a person that fails PersonProblems or whose values do not

@@ -246,6 +246,23 @@ TEST_F(ZusTest, TheLabourFundOnlyFromTheMinimumWage)
     }
 }
 
+// A year whose own minimum wage was never entered (a later year than the
+// program carries) takes the threshold of the wage still in force, and every
+// row says so.
+TEST_F(ZusTest, ARowOfAYearWithoutItsOwnMinimumWageIsReported)
+{
+    addDictionaryRow(
+        QStringLiteral("d0019Y&D"), {{"Rok", 2003}, {"Data", QDate(2003, 1, 1)}, {"Kwota", 800}});
+    PayrollRowCalc& c = otworz({{"PlacaZasadnicza", 1000}});
+    c.CalcZUS();
+    sprawdz({{"ZUSFP", 24.50}});
+    const QString wszystkie = linie().join(QLatin1Char('\n'));
+    EXPECT_TRUE(
+        wszystkie.contains(QStringLiteral("|1109|Błąd! Brak kwoty wynagrodzenia minimalnego na rok "
+                                          "2004; ostatnia wprowadzona obowiązuje od 01-01-2003.")))
+        << wszystkie.toStdString();
+}
+
 // A title saved after another that lifts the person's month over the minimum
 // wage brings the Labour Fund to the earlier title too, and deleting it takes
 // the fund away again: the stored amounts and the DRA's sum follow.

@@ -58,7 +58,7 @@ TEST(NewYearValues, ProposalsByYear)
         FieldProposal kasa, ekwiwalent, najnizsze, minStawka, kwota30Ub;
         double zaliczka;
         bool pit8a;
-        double minimumWage;
+        std::optional<double> minimumWage;
         double fep;
         std::optional<double> carriedDisability;
         TaxBand band1, band2;
@@ -105,8 +105,11 @@ TEST(NewYearValues, ProposalsByYear)
             {18, zl(85528)}, Top32, {}, -556.02, -15395.04, 111.25, 46.33, 139.06},
         {2019, S(9.0), S(20.92), S(2250), S(14.7), S(142950), 18, true, 2250, 1.5, 6.5,
             {18, zl(85528)}, Top32, {}, -556.02, -15395.04, 111.25, 46.33, 139.06},
-        // From 2020 the health rate and the minimum wage stay, the cap is emptied.
-        {2021, K, S(20.92), K, S(14.7), C, 18, true, 1850, 1.5, 6.5, {18, zl(85528)}, Top32, {},
+        // From 2020 the health rate and the minimum wage stay, the cap is
+        // emptied; no minimum-wage entry is proposed.
+        {2021, K, S(20.92), K, S(14.7), C, 18, true, {}, 1.5, 6.5, {18, zl(85528)}, Top32, {},
+            -556.02, -15395.04, 111.25, 46.33, 139.06},
+        {2020, K, S(20.92), K, S(14.7), C, 18, true, {}, 1.5, 6.5, {18, zl(85528)}, Top32, {},
             -556.02, -15395.04, 111.25, 46.33, 139.06},
     };
     for (const auto& c : cases) {
@@ -129,7 +132,8 @@ TEST(NewYearValues, ProposalsByYear)
                 constants.field(QString::fromLatin1(flatNames[i])), c.pit8a ? S(flatRates[i]) : K)
                 << flatNames[i];
 
-        EXPECT_EQ(ProposedMinimumWage(c.year), zl(c.minimumWage));
+        EXPECT_EQ(ProposedMinimumWage(c.year),
+            c.minimumWage ? std::optional(zl(*c.minimumWage)) : std::nullopt);
 
         for (const QString& name : {ZusSetFirst, ZusSetEmployee}) {
             const ZusRateSet zus = DefaultZusSet(c.year, name);
@@ -232,10 +236,8 @@ TEST_F(NewYearWriteTest, AnEmptyDictionaryGetsEveryProposalOfTheYear)
     EXPECT_DOUBLE_EQ(
         value(QStringLiteral("d0013Y&D"), QStringLiteral("PodatZryczInne"), y).toDouble(), 19);
 
-    EXPECT_EQ(value(QStringLiteral("d0019Y&D"), QStringLiteral("Data"), y).toString(),
-        QStringLiteral("2021-01-01"));
-    EXPECT_DOUBLE_EQ(
-        value(QStringLiteral("d0019Y&D"), QStringLiteral("Kwota"), y).toDouble(), 1850);
+    // A year the program does not carry gets no minimum wage: the user types it.
+    EXPECT_EQ(count(QStringLiteral("d0019Y&D")), 0);
 
     // The first set of an empty table is the year's set: no "PRACOWNIK".
     EXPECT_EQ(names(QStringLiteral("d0012Y&D"), 2021), QStringList{QStringLiteral("PODSTAWOWA")});
@@ -369,6 +371,32 @@ TEST_F(NewYearWriteTest, TheMinimumWageEntryIsAddedOnlyWhenNoneIsDatedInTheYear)
                       QStringLiteral("Rok = 2019 AND Data = '2019-01-01' AND Kwota = 2250")),
             c.appended ? 1 : 0);
     }
+}
+
+// The wizard's minimum wage is the year's first entry: it is set there, or
+// added on 1 January, and the year's constant follows it.
+TEST_F(NewYearWriteTest, TheYearsMinimumWageIsReadAndStoredInItsFirstEntry)
+{
+    write(2020);
+    EXPECT_FALSE(StoredMinimumWage(session, dictionary, 2020));
+    StoreMinimumWage(session, dictionary, 2020, zl(2600));
+    EXPECT_EQ(StoredMinimumWage(session, dictionary, 2020), zl(2600));
+    EXPECT_EQ(count(QStringLiteral("d0019Y&D"),
+                  QStringLiteral("Rok = 2020 AND Data = '2020-01-01' AND Kwota = 2600")),
+        1);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("d0013Y&D"), QStringLiteral("NajnizszeWynagrodzenie"),
+                         QStringLiteral("Rok = 2020"))
+                         .toDouble(),
+        2600);
+
+    addDictionaryRow(QStringLiteral("d0019Y&D"),
+        {{QStringLiteral("Rok"), 2020}, {QStringLiteral("Data"), QDate(2020, 7, 1)},
+            {QStringLiteral("Kwota"), 2700}});
+    StoreMinimumWage(session, dictionary, 2020, zl(2650));
+    EXPECT_EQ(count(QStringLiteral("d0019Y&D")), 2);
+    EXPECT_EQ(StoredMinimumWage(session, dictionary, 2020), zl(2650));
+    EXPECT_EQ(count(QStringLiteral("d0019Y&D"), QStringLiteral("Kwota = 2700")), 1);
+    EXPECT_FALSE(StoredMinimumWage(session, dictionary, 2021));
 }
 
 TEST_F(NewYearWriteTest, AFailureWritesNothing)

@@ -455,7 +455,8 @@ TEST_F(KeduImportTest, PersonsThatDoNotFitAreRefusedWithTheirReasons)
 }
 
 // A file whose copying fails at its second document leaves no person of it
-// behind; the log names the file, the document and the reason.
+// behind; the log names the file, the document and the reason. The file is
+// offered again: once the cause is gone, the next analysis copies it.
 TEST_F(KeduImportTest, AFileThatFailsMidwayLeavesNoPersonOfIt)
 {
     {
@@ -478,6 +479,18 @@ TEST_F(KeduImportTest, AFileThatFailsMidwayLeavesNoPersonOfIt)
     EXPECT_TRUE(failure[0].contains(QStringLiteral("awaria zapisu"))) << failure[0].toStdString();
     EXPECT_TRUE(log.contains(u("Z tego pliku nie przeniesiono żadnej osoby.")));
     EXPECT_EQ(import->LineCounter, 0);
+    EXPECT_EQ(fileStates(), QStringList{"I"});
+    EXPECT_TRUE(import->Readers.empty());
+
+    {
+        const auto connection = db::engine::openSqlite(db::databasePath(firm.firm()));
+        connection->exec(QStringLiteral("DROP TRIGGER awaria"));
+    }
+    log.clear();
+    import->RunAnalysis();
+    EXPECT_FALSE(log.contains(u("Pominięty; ozn. ZT"))) << log.join('\n').toStdString();
+    EXPECT_EQ(column("PESEL"), (QStringList{"80010212347", "81010212344"}));
+    EXPECT_EQ(fileStates(), QStringList{"ZT"});
 }
 
 // A file read in batches of documents gives the rows, the log and the
@@ -592,7 +605,7 @@ TEST_F(KeduImportTest, AFileFailingAfterItsFirstBatchLeavesNothing)
     }
     log.clear();
     analyse({path});
-    EXPECT_EQ(fileStates(), (QStringList{"ZB", "ZT"}));
+    EXPECT_EQ(fileStates(), (QStringList{"ZB", "I"}));
     EXPECT_TRUE(log.contains(u("Dane przekopiowane do tabel interfejsowych")))
         << "the first batches were copied";
     EXPECT_EQ(log.filter(u("Błąd w pliku a.kdu, dokument 3: ")).size(), 1)
