@@ -315,6 +315,8 @@ QString switchJournalMode(
         set->step();
         set->reset();
     } catch (const DatabaseError& error) {
+        // Another connection holds the database: the mode stays as it was,
+        // which the reading back tells.
         if (!isBusy(error))
             throw;
     }
@@ -338,23 +340,19 @@ QString adoptJournalMode(
 {
     const QString prefix = quoteId(schema) + QLatin1Char('.');
     const QString wanted = journalMode(folderPath);
-    const QString inForce = modeInForce(connection, prefix);
     const bool wantsWal = wanted == QLatin1String("WAL");
-    if ((inForce == QLatin1String("WAL")) == wantsWal)
-        return inForce;
-    // A database with no page yet is nobody's: it takes the folder's mode.
-    if (isEmptyDatabase(connection, prefix))
-        return switchJournalMode(connection, prefix, wanted);
-    if (wantsWal) {
-        // Workstations may be using it through a share; switched to WAL, they
-        // would go on through a shared memory that the share cannot share.
+    QString inForce = modeInForce(connection, prefix);
+    // A database in the rollback journal is switched to WAL only while it has
+    // no page yet: workstations may be using it through a share, and would go
+    // on through a shared memory that the share cannot share.
+    if ((inForce == QLatin1String("WAL")) != wantsWal
+        && (!wantsWal || isEmptyDatabase(connection, prefix)))
+        inForce = switchJournalMode(connection, prefix, wanted);
+    if (wantsWal && inForce != QLatin1String("WAL")) {
         NetworkFolders& folders = networkFolders();
         if (folders.keptInRollback.isEmpty())
             folders.keptInRollback = QDir::toNativeSeparators(folderPath);
-        return inForce;
-    }
-    const QString after = switchJournalMode(connection, prefix, wanted);
-    if (after == QLatin1String("WAL"))
+    } else if (!wantsWal && inForce == QLatin1String("WAL")) {
         throw DatabaseFileError(
             DatabaseError(QStringLiteral(
                 "Baza danych leży na dysku sieciowym, a program na innym komputerze ma ją "
@@ -363,7 +361,8 @@ QString adoptJournalMode(
                 "program na komputerze, na którym leżą dane, i na każdym komputerze otwierać "
                 "je przez udział sieciowy.")),
             databasePath(folderPath));
-    return after;
+    }
+    return inForce;
 }
 
 QString takeNetworkFolderNotice()
