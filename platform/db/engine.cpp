@@ -1,6 +1,7 @@
 #include "platform/db/engine.h"
 
 #include <QStringEncoder>
+#include <QStringList>
 #include <algorithm>
 #include <sqlite3.h>
 #include <string>
@@ -27,18 +28,59 @@ int collatePolishNoCase(void*, int lengthA, const void* a, int lengthB, const vo
         QByteArrayView(static_cast<const char*>(b), lengthB), true);
 }
 
-// The error of an engine's result code, in the words of engineErrorText.
-DatabaseError engineError(int extended, const QString& text, const QString& statement)
+// The files an error of the disk is about: those the engine holds
+// read-only, for a write refused as read-only; else those of the schemas in
+// `written` (the schemas a statement writes, or a transaction was writing);
+// else the one file attached, when only one is.
+QStringList filesInTrouble(sqlite3* db, int extended, const std::vector<QByteArray>& written)
 {
-    return DatabaseError(engineErrorText(extended, text), extended, text, QString(), statement);
+    QStringList readOnly;
+    QStringList writing;
+    QStringList all;
+    for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
+        const char* file = sqlite3_db_filename(db, schema);
+        if (!file || !*file)
+            continue;
+        const QString path = QString::fromUtf8(file);
+        all << path;
+        if (sqlite3_db_readonly(db, schema) == 1)
+            readOnly << path;
+        if (std::any_of(written.begin(), written.end(),
+                [&](const QByteArray& name) { return name == schema; }))
+            writing << path;
+    }
+    if ((extended & 0xff) == SQLITE_READONLY && !readOnly.isEmpty())
+        return readOnly;
+    if (!writing.isEmpty())
+        return writing;
+    return all.size() == 1 ? all : QStringList();
 }
 
-[[noreturn]] void fail(sqlite3* db, int code, const QString& statement = {})
+// The error of an engine's result code, in the words of engineErrorText; an
+// error of the disk names the file it is about, as the user has to act on it.
+[[noreturn]] void throwEngineError(sqlite3* db, int extended, const QString& text,
+    const QString& statement, const std::vector<QByteArray>& written)
+{
+    const DatabaseError error(
+        engineErrorText(extended, text), extended, text, QString(), statement);
+    if (db && (error.isReadOnly() || error.isFullDisk() || error.isIoError())) {
+        const QStringList files = filesInTrouble(db, extended, written);
+        if (files.size() == 1)
+            throw DatabaseFileError(error, files.first());
+        if (!files.isEmpty())
+            throw DatabaseError(engineErrorText(extended, text, files.join(QStringLiteral(", "))),
+                extended, text, QString(), statement);
+    }
+    throw error;
+}
+
+[[noreturn]] void fail(sqlite3* db, int code, const QString& statement = {},
+    const std::vector<QByteArray>& written = {})
 {
     const QString text
         = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     const int extended = db ? sqlite3_extended_errcode(db) : code;
-    throw engineError(extended, text, statement);
+    throwEngineError(db, extended, text, statement, written);
 }
 
 // Table names compare without regard to case, as the engine compares them;
@@ -88,6 +130,8 @@ struct AnyCaseHash {
 // What the engine's authorizer saw while a statement was prepared.
 struct PreparedUse {
     std::vector<TableName> tablesRead;
+    // The schemas whose rows it writes, as the engine names them.
+    std::vector<QByteArray> schemasWritten;
     bool changesSchema = false;
 };
 
@@ -163,7 +207,7 @@ public:
         // A failed schema change may have done part of its work.
         if (use_.changesSchema)
             ++*schemaChanges_;
-        fail(db_, rc, sql_);
+        fail(db_, rc, sql_, use_.schemasWritten);
     }
     void reset() override { sqlite3_reset(stmt_); }
     qint64 changes() const override { return changes_; }
@@ -313,13 +357,18 @@ public:
             });
         if (!keepsData)
             ++unreported_;
+        // Taken before: a failed commit leaves no transaction to ask.
+        std::vector<QByteArray> writing;
+        for (int i = 0; const char* schema = sqlite3_db_name(db_, i); ++i) {
+            if (sqlite3_txn_state(db_, schema) == SQLITE_TXN_WRITE)
+                writing.emplace_back(schema);
+        }
         char* error = nullptr;
         const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
         if (rc != SQLITE_OK) {
             const QString text = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
             sqlite3_free(error);
-            const int extended = sqlite3_extended_errcode(db_);
-            throw engineError(extended, text, sql);
+            throwEngineError(db_, sqlite3_extended_errcode(db_), text, sql, writing);
         }
     }
 
@@ -398,7 +447,15 @@ private:
         }
         case SQLITE_DELETE:
         case SQLITE_INSERT:
-        case SQLITE_UPDATE:
+        case SQLITE_UPDATE: {
+            if (!schema)
+                break;
+            auto& written = use->schemasWritten;
+            if (std::none_of(written.begin(), written.end(),
+                    [&](const QByteArray& name) { return name == schema; }))
+                written.emplace_back(schema);
+            break;
+        }
         case SQLITE_SELECT:
         case SQLITE_TRANSACTION:
         case SQLITE_FUNCTION:

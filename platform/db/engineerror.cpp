@@ -36,8 +36,28 @@ QString engineErrorText(int extendedCode, const QString& engineText, const QStri
                               "bazie danych%1. Proszę powtórzyć za chwilę.")
                    .arg(named)
             + details;
-    if (DatabaseError(QString(), extendedCode).isDamage())
+    const DatabaseError kind(QString(), extendedCode);
+    if (kind.isDamage())
         return QStringLiteral("Plik bazy danych%1 jest uszkodzony.").arg(named) + details;
+    if (kind.isReadOnly())
+        return QStringLiteral("Nie można zapisać danych: plik bazy danych%1 lub jego folder jest "
+                              "tylko do odczytu. Proszę nadać użytkownikowi prawo zapisu do "
+                              "pliku i folderu (na dysku sieciowym także w udziale) i powtórzyć "
+                              "operację.")
+                   .arg(named)
+            + details;
+    if (kind.isFullDisk())
+        return QStringLiteral("Brak miejsca na dysku, na którym leży plik bazy danych%1; zmiany "
+                              "nie zostały zapisane. Proszę zwolnić miejsce na tym dysku i "
+                              "powtórzyć operację.")
+                   .arg(named)
+            + details;
+    if (kind.isIoError())
+        return QStringLiteral("System nie zdołał odczytać lub zapisać pliku bazy danych%1. Proszę "
+                              "sprawdzić dysk (na dysku sieciowym: połączenie z udziałem) i "
+                              "powtórzyć operację.")
+                   .arg(named)
+            + details;
     QString text = QStringLiteral("Błąd bazy danych (%1): %2").arg(extendedCode).arg(engineText);
     if (!file.isEmpty())
         text += QStringLiteral("\nPlik: ") + QDir::toNativeSeparators(file);

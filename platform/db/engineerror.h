@@ -9,7 +9,9 @@ namespace db {
 // The text of an engine's error as the user reads it: in Polish, naming the
 // database `file` when it is known, with the engine's own words and code only
 // among the details after it. A damaged file and a busy database are said as
-// such; other errors as "Błąd bazy danych".
+// such, and so are a database that may not be written, a full disk and a
+// failed read or write, each with what the user can do; other errors as
+// "Błąd bazy danych".
 QString engineErrorText(int extendedCode, const QString& engineText, const QString& file = {});
 
 // Whether another connection held the database past the wait: nothing is

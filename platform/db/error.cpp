@@ -5,8 +5,12 @@
 namespace db {
 namespace {
 
-// The engine's primary result codes of a damaged file.
+// The engine's primary result codes of a damaged file and of a disk that
+// refuses or fails a write.
+constexpr int sqliteReadOnly = 8;
+constexpr int sqliteIoError = 10;
 constexpr int sqliteCorrupt = 11;
+constexpr int sqliteFull = 13;
 constexpr int sqliteNotADatabase = 26;
 
 QString composeMessage(const QString& message, const QString& table, const QString& statement)
@@ -43,6 +47,21 @@ DatabaseError::DatabaseError(const QString& message, int code, const QString& en
 bool DatabaseError::isDamage() const noexcept
 {
     return primaryCode() == sqliteCorrupt || primaryCode() == sqliteNotADatabase;
+}
+
+bool DatabaseError::isFullDisk() const noexcept
+{
+    return primaryCode() == sqliteFull;
+}
+
+bool DatabaseError::isIoError() const noexcept
+{
+    return primaryCode() == sqliteIoError;
+}
+
+bool DatabaseError::isReadOnly() const noexcept
+{
+    return primaryCode() == sqliteReadOnly;
 }
 
 DatabaseError DatabaseError::withContext(const QString& table, const QString& statement) const

@@ -25,6 +25,15 @@ public:
     // file that is not a database at all. Such an error is never "no data":
     // it calls for the repair.
     bool isDamage() const noexcept;
+    // Whether the disk that holds the database is full. The data are whole:
+    // the engine gave up what it was writing.
+    bool isFullDisk() const noexcept;
+    // Whether the system failed to read or write the database file (a disk or
+    // a share that failed). The file is not known to be damaged.
+    bool isIoError() const noexcept;
+    // Whether the database file, or the folder the engine writes its journal
+    // into, may not be written.
+    bool isReadOnly() const noexcept;
     const QString& table() const noexcept { return table_; }
     const QString& statement() const noexcept { return statement_; }
 

@@ -1,8 +1,10 @@
 #include "platform/db/schema.h"
 
 #include <QDir>
+#include <QStringList>
 
 #include "platform/db/engine.h"
+#include "platform/db/engineerror.h"
 #include "platform/db/error.h"
 #include "platform/db/journalmode.h"
 #include "platform/db/session.h"
@@ -274,6 +276,9 @@ namespace {
 
 struct NetworkFolders {
     QString first;
+    // The first folder on a local disk whose database was found in the
+    // rollback journal and kept in it.
+    QString keptInRollback;
     bool told = false;
 };
 
@@ -281,6 +286,41 @@ NetworkFolders& networkFolders()
 {
     static NetworkFolders folders;
     return folders;
+}
+
+QString modeInForce(engine::Connection& connection, const QString& prefix)
+{
+    auto read = connection.prepare(QStringLiteral("PRAGMA %1journal_mode").arg(prefix));
+    const QString mode = read->step() ? read->columnText(0).toUpper() : QString();
+    read->reset();
+    return mode;
+}
+
+bool isEmptyDatabase(engine::Connection& connection, const QString& prefix)
+{
+    auto read = connection.prepare(QStringLiteral("PRAGMA %1page_count").arg(prefix));
+    const bool empty = read->step() && read->columnInteger(0) == 0;
+    read->reset();
+    return empty;
+}
+
+// Sets the mode and gives the one in force after, which is the old one when
+// the engine could not switch: it leaves WAL only when no other connection
+// has the database open.
+QString switchJournalMode(
+    engine::Connection& connection, const QString& prefix, const QString& mode)
+{
+    try {
+        auto set = connection.prepare(QStringLiteral("PRAGMA %1journal_mode=%2").arg(prefix, mode));
+        set->step();
+        set->reset();
+    } catch (const DatabaseError& error) {
+        // Another connection holds the database: the mode stays as it was,
+        // which the reading back tells.
+        if (!isBusy(error))
+            throw;
+    }
+    return modeInForce(connection, prefix);
 }
 
 } // namespace
@@ -295,18 +335,60 @@ QString journalMode(const QString& folderPath)
     return QStringLiteral("DELETE");
 }
 
+QString adoptJournalMode(
+    engine::Connection& connection, const QString& schema, const QString& folderPath)
+{
+    const QString prefix = quoteId(schema) + QLatin1Char('.');
+    const QString wanted = journalMode(folderPath);
+    const bool wantsWal = wanted == QLatin1String("WAL");
+    QString inForce = modeInForce(connection, prefix);
+    // A database in the rollback journal is switched to WAL only while it has
+    // no page yet: workstations may be using it through a share, and would go
+    // on through a shared memory that the share cannot share.
+    if ((inForce == QLatin1String("WAL")) != wantsWal
+        && (!wantsWal || isEmptyDatabase(connection, prefix)))
+        inForce = switchJournalMode(connection, prefix, wanted);
+    if (wantsWal && inForce != QLatin1String("WAL")) {
+        NetworkFolders& folders = networkFolders();
+        if (folders.keptInRollback.isEmpty())
+            folders.keptInRollback = QDir::toNativeSeparators(folderPath);
+    } else if (!wantsWal && inForce == QLatin1String("WAL")) {
+        throw DatabaseFileError(
+            DatabaseError(QStringLiteral(
+                "Baza danych leży na dysku sieciowym, a program na innym komputerze ma ją "
+                "otwartą z dysku lokalnego, w trybie, którego udział sieciowy nie przenosi: "
+                "zmiany jednego komputera mogłyby zniszczyć zmiany drugiego. Proszę zamknąć "
+                "program na komputerze, na którym leżą dane, i na każdym komputerze otwierać "
+                "je przez udział sieciowy.")),
+            databasePath(folderPath));
+    }
+    return inForce;
+}
+
 QString takeNetworkFolderNotice()
 {
     NetworkFolders& folders = networkFolders();
-    if (folders.first.isEmpty() || folders.told)
+    if (folders.told)
+        return {};
+    QStringList notice;
+    if (!folders.first.isEmpty())
+        notice << QStringLiteral(
+            "Dane programu leżą na dysku sieciowym (%1). Program otwiera je w trybie "
+            "odpowiednim dla udziału sieciowego. Z kilku komputerów można z nich korzystać "
+            "tylko wtedy, gdy udział sieciowy obsługuje blokady plików; inaczej dane mogą "
+            "zostać uszkodzone.")
+                      .arg(folders.first);
+    if (!folders.keptInRollback.isEmpty())
+        notice << QStringLiteral(
+            "Dane w folderze %1 są zapisane w trybie dysku sieciowego, w którym korzystają z "
+            "nich komputery przez udział sieciowy; program pracuje z nimi w tym trybie, "
+            "wolniejszym niż tryb dysku lokalnego. Komputer, na którym leżą dane, też powinien "
+            "otwierać je przez udział sieciowy.")
+                      .arg(folders.keptInRollback);
+    if (notice.isEmpty())
         return {};
     folders.told = true;
-    return QStringLiteral(
-        "Dane programu leżą na dysku sieciowym (%1). Program otwiera je w trybie "
-        "odpowiednim dla udziału sieciowego. Z kilku komputerów można z nich korzystać "
-        "tylko wtedy, gdy udział sieciowy obsługuje blokady plików; inaczej dane mogą "
-        "zostać uszkodzone.")
-        .arg(folders.first);
+    return notice.join(QStringLiteral("\n\n"));
 }
 
 void createDatabase(FolderKind folder, const QString& folderPath, const Catalogue& catalogue)
@@ -314,7 +396,7 @@ void createDatabase(FolderKind folder, const QString& folderPath, const Catalogu
     if (!QDir().mkpath(folderPath))
         throw DatabaseError(QStringLiteral("Nie można utworzyć folderu danych %1").arg(folderPath));
     auto connection = engine::openSqlite(databasePath(folderPath));
-    connection->exec(QStringLiteral("PRAGMA journal_mode=") + journalMode(folderPath));
+    adoptJournalMode(*connection, QStringLiteral("main"), folderPath);
     connection->exec(QStringLiteral("BEGIN IMMEDIATE"));
     QString current;
     try {
@@ -331,7 +413,17 @@ void createDatabase(FolderKind folder, const QString& folderPath, const Catalogu
                              .arg(VersionTable));
         connection->exec(QStringLiteral("COMMIT"));
     } catch (const DatabaseError& error) {
-        connection->exec(QStringLiteral("ROLLBACK"));
+        // The engine has rolled back by itself on a full disk or an I/O
+        // error; a rollback then would fail and hide the error that tells
+        // the user what happened.
+        if (connection->inTransaction()) {
+            try {
+                connection->exec(QStringLiteral("ROLLBACK"));
+            } catch (const DatabaseError&) {
+                // The first error is the one to report; the connection
+                // closes as it leaves, which ends the transaction all the same.
+            }
+        }
         throw error.withContext(current, error.statement());
     }
 }

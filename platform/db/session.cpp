@@ -231,12 +231,22 @@ void Session::attachFolder(const Folder& folder)
         throw DatabaseError(QStringLiteral("Folder danych %1 nie istnieje").arg(folder.path));
     try {
         connection_->attach(databasePath(folder.path), folder.alias);
-        connection_->exec(QStringLiteral("PRAGMA %1.journal_mode=%2")
-                              .arg(quoteId(folder.alias), journalMode(folder.path)));
+    } catch (const DatabaseError& error) {
+        throw namingFile(error, folder.path);
+    }
+    try {
+        adoptJournalMode(*connection_, folder.alias, folder.path);
         connection_->exec(
             QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(quoteId(folder.alias)));
         connection_->exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(quoteId(folder.alias)));
     } catch (const DatabaseError& error) {
+        // Not left attached half set up, so that the folder can be attached
+        // again once what stood in the way is gone.
+        try {
+            connection_->detach(folder.alias);
+        } catch (const DatabaseError&) {
+            // The error above is the one the user has to act on.
+        }
         throw namingFile(error, folder.path);
     }
 }

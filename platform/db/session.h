@@ -92,10 +92,11 @@ struct TableRef {
 // A named database session ("YA", "YD"): one connection on which the data
 // folders it uses are attached, so a query can join tables of the dictionary
 // and of the firm. A folder is attached on first use by a dataset or
-// explicitly; each folder's database file is databasePath(folder). Every
-// database runs in WAL mode with a busy timeout, so two sessions (in this
-// process or another) can read while one writes and see each other's
-// committed rows after a refresh.
+// explicitly; each folder's database file is databasePath(folder). A
+// database runs in the journal mode adoptJournalMode leaves in force (WAL on
+// a local disk, so two sessions in this process or another can read while
+// one writes) with a busy timeout, and sessions see each other's committed
+// rows after a refresh.
 //
 // Table names resolve case-insensitively and with or without ".db": in table
 // datasets and in quoted table names ("F0022y&d.DB", 'F0028Y&D') of SQL text.

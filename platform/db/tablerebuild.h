@@ -10,8 +10,10 @@ class TableDef;
 
 // Makes a folder's table anew from its definition and copies its rows whole
 // (the definition's columns, every one of which the old table has): the engine
-// cannot change a column's declared width in place. Meant for an upgrade step,
-// inside its transaction.
+// cannot change a column's declared width in place. The table's AUTOINCREMENT
+// counter stays, so no new row takes a deleted row's key. An old table with a
+// column the definition lacks is left as it is, and the error names the
+// column. Meant for an upgrade step, inside its transaction.
 void rebuildTable(Session& session, const QString& folderPath, const TableDef& table);
 
 // The upgrade step to `version` (runUpgradeStep) that rebuilds the table

@@ -209,6 +209,9 @@ TEST(Schema, TheTaxAccountsStepWidensAnOldDictionary)
                 QStringLiteral("VARCHAR(%1)").arg(TaxAccountWidth), QStringLiteral("VARCHAR(21)")));
         connection->exec(QStringLiteral("INSERT INTO \"d0015Y&D\" (Nazwa, Konto1, IDGX) VALUES "
                                         "('US Próbny', '12345678901234567890', 4)"));
+        // The top Id, deleted: the upgrade must not give it again.
+        connection->exec(QStringLiteral("INSERT INTO \"d0015Y&D\" (Nazwa) VALUES ('US Usunięty')"));
+        connection->exec(QStringLiteral("DELETE FROM \"d0015Y&D\" WHERE Id = 2"));
     }
     const QString account = QStringLiteral("12 3456 7890 1234 5678 9012 3456");
     const auto post = [&](db::Session& session) {
@@ -240,6 +243,13 @@ TEST(Schema, TheTaxAccountsStepWidensAnOldDictionary)
                       {}, dir.path())
                   .toString(),
         QStringLiteral("US Próbny/12345678901234567890/4/1"));
+    session.execSql(
+        QStringLiteral("INSERT INTO \"d0015Y&D\" (Nazwa) VALUES ('US Nowy')"), {}, dir.path());
+    EXPECT_EQ(session
+                  .scalar(QStringLiteral("SELECT Id FROM \"d0015Y&D\" WHERE Nazwa = 'US Nowy'"), {},
+                      dir.path())
+                  .toInt(),
+        3);
     const auto connection = db::engine::openSqlite(db::databasePath(dir.path()));
     const auto list = connection->prepare(QStringLiteral("PRAGMA index_list(\"d0015Y&D\")"));
     int indexes = 0;

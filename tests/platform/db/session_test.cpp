@@ -1,15 +1,19 @@
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "platform/db/datasource.h"
+#include "platform/db/engineerror.h"
 #include "platform/db/journalmode.h"
 #include "platform/db/postseam.h"
 #include "platform/db/rowchanged.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/networkfs.h"
 #include "tests/platform/db/dbfixture.h"
+#include "tests/support/filesizelimit.h"
 
 using namespace dbtest;
 using db::DatabaseError;
@@ -260,32 +264,150 @@ TEST_F(SessionTest, ACommitBetweenTheCheckAndTheWriteIsNotOverwritten)
     EXPECT_EQ(stored(), minePosted ? "Własny" : "Obcy");
 }
 
+// The journal mode in force of a session's database.
+QString journalModeOf(db::Session& session, const QString& folder)
+{
+    return session
+        .scalar(QStringLiteral("PRAGMA \"%1\".journal_mode").arg(session.schemaOf(folder)))
+        .toString();
+}
+
 // A data folder on a network filesystem is opened with the rollback journal,
-// whose locks go through the share, and the user is told once what several
-// computers need; a local folder keeps WAL.
+// whose locks go through the share, and a local folder keeps WAL. A database
+// in the rollback journal stays in it when a workstation, or the upgrade,
+// reaches it by its local path, so the share's workstation never goes on
+// through a shared memory the share cannot share. The user is told once.
 TEST_F(SessionTest, ADataFolderOnANetworkFilesystemUsesTheRollbackJournal)
 {
     const QString shared = dir.file(QStringLiteral("udzial/F00002"));
     sys::setNetworkFilesystemCheck([](const QString& path) { return path.contains("udzial"); });
     db::createDatabase(db::FolderKind::Firm, shared, dbtest::firmCatalogue());
+    db::Session share(QStringLiteral("YD2"));
+    share.attach(shared, db::FolderKind::Firm);
+    EXPECT_EQ(journalModeOf(share, shared), "delete");
+    share.attach(folder, db::FolderKind::Firm);
+    EXPECT_EQ(journalModeOf(share, folder), "wal");
+    share.execSql(
+        QStringLiteral("INSERT INTO \"f0003Y&D\" (Nazwisko) VALUES ('Udział')"), {}, shared);
+
+    // The same folder by its local path, as the computer that holds it sees it.
+    sys::setNetworkFilesystemCheck([](const QString&) { return false; });
+    db::createDatabase(db::FolderKind::Firm, shared, dbtest::firmCatalogue());
     {
-        db::Session other(QStringLiteral("YD2"));
-        const QString alias = other.attach(shared, db::FolderKind::Firm);
-        EXPECT_EQ(
-            other.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(alias)).toString(), "delete");
-        other.attach(folder, db::FolderKind::Firm);
-        EXPECT_EQ(other.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(other.schemaOf(folder)))
-                      .toString(),
-            "wal");
+        db::Session local(QStringLiteral("YD3"));
+        local.attach(shared, db::FolderKind::Firm);
+        EXPECT_EQ(journalModeOf(local, shared), "delete");
+        local.execSql(
+            QStringLiteral("INSERT INTO \"f0003Y&D\" (Nazwisko) VALUES ('Lokalny')"), {}, shared);
     }
+    EXPECT_EQ(
+        share.scalar(QStringLiteral("SELECT count(*) FROM \"f0003Y&D\""), {}, shared).toInt(), 2);
+    EXPECT_EQ(journalModeOf(share, shared), "delete");
+    EXPECT_FALSE(QFileInfo::exists(db::databasePath(shared) + QStringLiteral("-shm")));
     sys::setNetworkFilesystemCheck({});
+
     const QString notice = db::takeNetworkFolderNotice();
     EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(shared))) << notice.toStdString();
     EXPECT_TRUE(notice.contains(QStringLiteral("blokady plików"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("Komputer, na którym leżą dane, też powinien "
+                                               "otwierać je przez udział sieciowy")))
+        << notice.toStdString();
     EXPECT_EQ(db::takeNetworkFolderNotice(), QString()) << "said once";
     QFile file(db::databasePath(shared));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.read(20).at(18), 1) << "the file itself is in rollback-journal mode";
+}
+
+// A database in WAL that a workstation holds open by its local path is not
+// switched under it: a workstation reaching it through a share is refused,
+// the file named, and opens it in the rollback journal once it is free.
+TEST_F(SessionTest, AShareWorkstationIsRefusedWhileTheDatabaseIsOpenInWal)
+{
+    sys::setNetworkFilesystemCheck([](const QString&) { return true; });
+    try {
+        db::Session share(QStringLiteral("YD2"));
+        share.attach(folder, db::FolderKind::Firm);
+        ADD_FAILURE() << "opened over a database another session holds in WAL";
+    } catch (const db::DatabaseFileError& error) {
+        EXPECT_TRUE(
+            error.message().startsWith(QStringLiteral("Baza danych leży na dysku sieciowym")))
+            << error.message().toStdString();
+        EXPECT_EQ(error.file(), db::databasePath(folder));
+    }
+    EXPECT_EQ(journalModeOf(*session, folder), "wal");
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT count(*) FROM \"f0003Y&D\"")).toInt(), 6);
+
+    session.reset();
+    db::Session share(QStringLiteral("YD2"));
+    share.attach(folder, db::FolderKind::Firm);
+    sys::setNetworkFilesystemCheck({});
+    EXPECT_EQ(journalModeOf(share, folder), "delete");
+    EXPECT_EQ(
+        share.scalar(QStringLiteral("SELECT count(*) FROM \"f0003Y&D\""), {}, folder).toInt(), 6);
+}
+
+// A write the disk refuses or fails is said in Polish, naming the database
+// file and what to do; the engine's words and the statement come only among
+// the details. None of them is damage.
+TEST_F(SessionTest, AWriteTheDiskRefusesOrFailsNamesTheFileAndWhatToDo)
+{
+    const QString grow
+        = QStringLiteral("INSERT INTO \"f0003Y&D\" (Nazwisko, ImiePierwsze) "
+                         "SELECT Nazwisko, hex(randomblob(300000)) FROM \"f0003Y&D\"");
+    const QString file = QDir::toNativeSeparators(db::databasePath(folder));
+    const QFileInfo wal(db::databasePath(folder) + QStringLiteral("-wal"));
+    std::optional<test::FileSizeLimit> limit;
+    const struct {
+        const char* what;
+        std::function<void()> refuse;
+        std::function<void()> allow;
+        QString statement;
+        bool (DatabaseError::*kind)() const;
+        QString opening;
+    } cases[] = {
+        {"read-only", [&] { session->connection().exec(QStringLiteral("PRAGMA query_only = 1")); },
+            [&] { session->connection().exec(QStringLiteral("PRAGMA query_only = 0")); },
+            QStringLiteral("UPDATE \"f0003Y&D\" SET Nazwisko = 'Nowakowska' WHERE Id = 1"),
+            &DatabaseError::isReadOnly,
+            QStringLiteral("Nie można zapisać danych: plik bazy danych")},
+        {"full",
+            [&] {
+                const int pages = session->scalar(QStringLiteral("PRAGMA firm.page_count")).toInt();
+                session->connection().exec(
+                    QStringLiteral("PRAGMA firm.max_page_count = %1").arg(pages));
+            },
+            [&] {
+                session->connection().exec(QStringLiteral("PRAGMA firm.max_page_count = 1000000"));
+            },
+            grow, &DatabaseError::isFullDisk, QStringLiteral("Brak miejsca na dysku")},
+        {"failing",
+            [&] {
+                limit.emplace(
+                    std::max(QFileInfo(db::databasePath(folder)).size(), wal.size()) + 4096);
+            },
+            [&] { limit.reset(); }, grow, &DatabaseError::isIoError,
+            QStringLiteral("System nie zdołał odczytać lub zapisać pliku bazy danych")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.refuse();
+        try {
+            session->execSql(c.statement);
+            ADD_FAILURE() << "written";
+        } catch (const DatabaseError& error) {
+            const QString text = error.message();
+            EXPECT_TRUE((error.*c.kind)()) << error.code();
+            EXPECT_FALSE(error.isDamage());
+            EXPECT_TRUE(text.startsWith(c.opening)) << text.toStdString();
+            const int details = text.indexOf(QStringLiteral("Szczegóły:"));
+            EXPECT_GT(text.indexOf(file), 0) << text.toStdString();
+            EXPECT_LT(text.indexOf(file), details) << text.toStdString();
+            EXPECT_GT(text.indexOf(error.engineMessage()), details) << text.toStdString();
+            EXPECT_GT(text.indexOf(QStringLiteral("Polecenie:")), details) << text.toStdString();
+        }
+        c.allow();
+    }
+    EXPECT_EQ(session->scalar(QStringLiteral("SELECT count(*) FROM \"f0003Y&D\"")).toInt(), 6);
 }
 
 // Another workstation holds the write lock past the wait: the save says so in
@@ -572,6 +694,24 @@ TEST_F(SessionTest, SchemaDescribesTypesWidthsAndIndexes)
     // Creating again leaves existing tables and rows alone.
     db::createDatabase(db::FolderKind::Firm, folder, firmCatalogue());
     EXPECT_EQ(session->scalar("select count(*) from 'f0003Y&D'").toInt(), 6);
+}
+
+// The disk fills up while a database is created: the engine has rolled the
+// transaction back by itself, and the error said is the disk's, not that of
+// a rollback with nothing left to roll back.
+TEST_F(SessionTest, CreatingADatabaseOnAFullDiskSaysWhatFailed)
+{
+    const QString created = dir.file(QStringLiteral("F00002"));
+    try {
+        // Room for the shared-memory file of 32 KiB, not for the tables.
+        const test::FileSizeLimit full(36864);
+        db::createDatabase(db::FolderKind::Firm, created, firmCatalogue());
+        ADD_FAILURE() << "created on a full disk";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.isIoError() || error.isFullDisk()) << error.message().toStdString();
+        EXPECT_FALSE(error.message().contains(QStringLiteral("no transaction is active")))
+            << error.message().toStdString();
+    }
 }
 
 TEST_F(SessionTest, UpgradeStepsRunOnceWithTheVersionBump)
