@@ -327,7 +327,7 @@ struct TableCursor {
         return std::make_shared<const std::vector<QVariant>>(
             std::vector<QVariant>{QVariant(m.data), QVariant(qulonglong(m.writes))});
     }
-    // Whether `row`, read with `m`, still stands as stored but for what the
+    // Whether a row read with the mark `m` still stands as stored but for what the
     // dataset itself set in it.
     bool standsAsRead(const Mark& m)
     {
