@@ -885,12 +885,28 @@ bool BillCalc::Save()
             setCur(bills_, "Potracenie", Currency());
         StoreOptions();
         // The person's other titles of the month follow when this bill moves
-        // the month across the minimum wage of the Labour Fund.
+        // the month across the minimum wage of the Labour Fund. A bill moved
+        // to another month leaves the month it was stored in as a deleted
+        // one would.
         const QDate date = billDate();
         db::Transaction transaction(session());
         const bool before
             = date.isValid() && FunduszPracyMiesiacaNalezny(session(), person(), date, {});
+        const QVariant id = bills_.fieldByName(QStringLiteral("Id")).value();
+        const QDate stored = id.isNull()
+            ? QDate()
+            : session()
+                  .scalar(QStringLiteral("SELECT DataRachunku FROM \"FRach_YD\" WHERE Id = :id"),
+                      {{QStringLiteral("id"), id}}, FirmDbPath)
+                  .toDate();
+        const bool moved = stored.isValid()
+            && (!date.isValid() || stored.year() != date.year() || stored.month() != date.month());
+        const bool storedBefore
+            = moved && FunduszPracyMiesiacaNalezny(session(), person(), stored, {});
         bills_.post();
+        if (moved)
+            UzgodnijFunduszPracyMiesiaca(session(), person(), stored, storedBefore,
+                FunduszPracyMiesiacaNalezny(session(), person(), stored, {}), {});
         if (date.isValid())
             UzgodnijFunduszPracyMiesiaca(session(), person(), date, before,
                 FunduszPracyMiesiacaNalezny(session(), person(), date, {}),

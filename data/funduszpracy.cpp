@@ -1,5 +1,6 @@
 #include "data/funduszpracy.h"
 
+#include "calendar/workingdays.h"
 #include "common/globvar.h"
 #include "common/rounding.h"
 #include "platform/db/session.h"
@@ -41,6 +42,43 @@ std::vector<std::vector<QVariant>> wiersze(
     return session.selectRows(session.resolveSql(sql, FirmDbPath), wartosci);
 }
 
+// What the person's card tells of the fund: the exemptions and the
+// settlement period of a row.
+struct Karta {
+    bool plec = false;
+    QDate urodzenie, zatrudnienie, zwolnienie;
+    QString opcje;
+};
+
+// The card is read only once a title needs it: a new row of a person with no
+// other title of the month saves without reading it.
+class KartaOsoby {
+public:
+    KartaOsoby(db::Session& session, int pracownik)
+        : session_(session)
+        , pracownik_(pracownik)
+    {
+    }
+    const Karta& operator()()
+    {
+        if (!karta_) {
+            karta_.emplace();
+            for (const std::vector<QVariant>& k : wiersze(session_,
+                     QStringLiteral("SELECT Plec, DataUrodzenia, DataZatrudnienia, "
+                                    "DataZwolnienia, OpcjePerson FROM \"f0003Y&D\" WHERE Id = ?1"),
+                     {pracownik_}))
+                *karta_
+                    = {k[0].toBool(), k[1].toDate(), k[2].toDate(), k[3].toDate(), k[4].toString()};
+        }
+        return *karta_;
+    }
+
+private:
+    db::Session& session_;
+    int pracownik_;
+    std::optional<Karta> karta_;
+};
+
 // The first column of the one row a sum gives.
 qint64 suma(db::Session& session, const QString& sql, const QVariantList& wartosci)
 {
@@ -50,11 +88,29 @@ qint64 suma(db::Session& session, const QString& sql, const QVariantList& wartos
 
 } // namespace
 
+long double UdzialMiesiacaWiersza(
+    const OkresRozliczenia& okres, int dniPracy, long double nieobecne)
+{
+    long double udzial = 1;
+    if (okres.NiepelnyMiesiac && okres.OkresOd.isValid() && okres.OkresDo.isValid()) {
+        const QDate od = okres.OkresOd.date();
+        udzial = static_cast<long double>(od.daysTo(okres.OkresDo.date())) / od.daysInMonth();
+    }
+    if (dniPracy > 0)
+        udzial *= std::max(dniPracy - nieobecne, 0.0L) / dniPracy;
+    return std::clamp(udzial, 0.0L, 1.0L);
+}
+
+sys::Currency PodstawaFunduszuPracyWiersza(long double przychodZUS, long double udzial)
+{
+    const long double calyMiesiac = udzial > 0 ? przychodZUS / udzial : przychodZUS;
+    return sys::Currency::fromLongDouble(Grosze(calyMiesiac));
+}
+
 sys::Currency PodstawaFunduszuPracy(
     db::Session& session, int pracownik, const QDate& miesiac, const TytulyPomijane& pomijane)
 {
     const QDate od(miesiac.year(), miesiac.month(), 1);
-    // Sums of ten-thousandths, exact: a stored money value is a whole number of them.
     // This runs several times for each row calculated. The months of the
     // lists issued are read first, each once (the same for every person of a
     // run, so kept), and then the person's rows of each through the index by
@@ -71,13 +127,25 @@ sys::Currency PodstawaFunduszuPracy(
             miesiace.push_back(std::move(m));
     }
     const QVariant pomijanyWiersz = pomijane.wiersz ? QVariant(*pomijane.wiersz) : QVariant();
-    qint64 wiersze = 0;
-    for (const auto& [rok, mies] : miesiace)
-        wiersze += suma(session,
-            QStringLiteral("SELECT COALESCE(SUM(CAST(ROUND(PrzychodZUS * 10000) AS INTEGER)), 0) "
-                           "FROM \"f0001Y&D\" WHERE Pracownik = ?1 AND Rok = ?2 AND Miesiac = ?3 "
-                           "AND (?4 IS NULL OR Id <> ?4)"),
-            {pracownik, rok, mies, pomijanyWiersz});
+    // A row's part of the month follows from the card's hire and termination dates.
+    KartaOsoby karta(session, pracownik);
+    sys::Currency podstawa;
+    for (const auto& [rok, mies] : miesiace) {
+        for (const std::vector<QVariant>& r : wiersze(session,
+                 QStringLiteral(
+                     "SELECT PrzychodZUS, DniPracy, COALESCE(DniChorobyPrac80, 0) "
+                     "+ COALESCE(DniChorobyPrac100, 0) + COALESCE(DefiniChorDniPrac, 0) "
+                     "+ COALESCE(DniNieobNieusp, 0) + COALESCE(DniUrlopuBezp, 0) "
+                     "FROM \"f0001Y&D\" WHERE Pracownik = ?1 AND Rok = ?2 AND Miesiac = ?3 "
+                     "AND (?4 IS NULL OR Id <> ?4)"),
+                 {pracownik, rok, mies, pomijanyWiersz})) {
+            const OkresRozliczenia okres = WyznaczOkresRozliczenia(
+                rok.toInt(), mies.toInt(), karta().zatrudnienie, karta().zwolnienie);
+            podstawa += PodstawaFunduszuPracyWiersza(
+                r[0].toDouble(), UdzialMiesiacaWiersza(okres, r[1].toInt(), r[2].toLongLong()));
+        }
+    }
+    // Sums of ten-thousandths, exact: a stored money value is a whole number of them.
     const qint64 rachunki = suma(session,
         QStringLiteral("SELECT COALESCE(SUM(CAST(ROUND(c.ZUSNaWypadkowe * 10000) AS INTEGER)), 0) "
                        "FROM \"FRach_YD\" c WHERE c.Pracownik = ?1 "
@@ -85,7 +153,7 @@ sys::Currency PodstawaFunduszuPracy(
                        "AND c.DataRachunku >= ?3 AND c.DataRachunku < ?4"),
         {pracownik, pomijane.rachunek ? QVariant(*pomijane.rachunek) : QVariant(), od,
             od.addMonths(1)});
-    return sys::Currency::fromRaw(wiersze + rachunki);
+    return podstawa + sys::Currency::fromRaw(rachunki);
 }
 
 bool ZwolnionyZFPWiek(const QDate& dataWyplaty, const QDate& dataUrodzenia, bool plec)
@@ -126,25 +194,8 @@ void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDa
         return;
     const QDate od(miesiac.year(), miesiac.month(), 1);
     // The card tells who is exempt, which matters only for another title of
-    // the person's in the month while the fund is owed: a new row of a person
-    // with none saves without reading it.
-    struct Karta {
-        bool plec = false;
-        QDate urodzenie, zatrudnienie;
-        QString opcje;
-    };
-    std::optional<Karta> karta;
-    const auto czytajKarte = [&]() -> const Karta& {
-        if (!karta) {
-            karta.emplace();
-            for (const std::vector<QVariant>& k : wiersze(session,
-                     QStringLiteral("SELECT Plec, DataUrodzenia, DataZatrudnienia, OpcjePerson "
-                                    "FROM \"f0003Y&D\" WHERE Id = ?1"),
-                     {pracownik}))
-                *karta = {k[0].toBool(), k[1].toDate(), k[2].toDate(), k[3].toString()};
-        }
-        return *karta;
-    };
+    // the person's in the month while the fund is owed.
+    KartaOsoby czytajKarte(session, pracownik);
 
     // Payroll rows of the lists issued in the month: the basic list's fund on
     // the base to the grosz, the first additional list's on its own base.

@@ -10,6 +10,7 @@
 namespace db {
 class Session;
 }
+struct OkresRozliczenia;
 
 // The Labour Fund (FP) is due for a person only when the pension and
 // disability base of the month, summed over every title the payer has with
@@ -17,7 +18,9 @@ class Session;
 // The month is the settlement month of the ZUS declaration: a payroll row
 // counts in the month its list is issued, a bill in the month of its date.
 // The base counted is the one before the yearly cap: above the cap the
-// contributions stop, the Labour Fund does not.
+// contributions stop, the Labour Fund does not. A payroll row worked for part
+// of the month counts as for the whole month, the same for the row's own
+// calculation and for every other title that sums it.
 
 // Whether FP is due on the summed base `podstawa` against the minimum wage
 // `minimalne`; no base is never due.
@@ -40,10 +43,25 @@ struct TytulyPomijane {
     std::optional<int> rachunek;
 };
 
+// The part of the month a payroll row's pay stands for: its settlement
+// period `okres` within the month, less the `nieobecne` of its `dniPracy`
+// working days (sickness, unexcused absence and unpaid leave); 1 for a whole
+// month worked. A row without working days counts its period alone.
+long double UdzialMiesiacaWiersza(
+    const OkresRozliczenia& okres, int dniPracy, long double nieobecne);
+
+// A payroll row's base in the threshold: a row worked for part of the month
+// (`udzial`, UdzialMiesiacaWiersza) counts its `przychodZUS` as for the whole
+// month, so that a short month does not lose the fund a full one would owe.
+// To the grosz.
+sys::Currency PodstawaFunduszuPracyWiersza(long double przychodZUS, long double udzial);
+
 // The base of `pracownik` in the month of `miesiac` (any day of it) over the
-// payroll rows of lists issued in that month (their PrzychodZUS) and the
-// bills dated in it (their ZUSNaWypadkowe, 0 for a bill outside ZUS), the
-// titles in `pomijane` left out.
+// payroll rows of lists issued in that month (each row's PrzychodZUS as
+// PodstawaFunduszuPracyWiersza takes it, by the row's days and the card's
+// hire and termination dates) and the bills dated in it (their
+// ZUSNaWypadkowe, 0 for a bill outside ZUS), the titles in `pomijane` left
+// out.
 sys::Currency PodstawaFunduszuPracy(
     db::Session& session, int pracownik, const QDate& miesiac, const TytulyPomijane& pomijane);
 

@@ -547,12 +547,9 @@ public:
     void PokazSumyPodatku(db::Dataset& etaty) const;
 
 private:
-    // The part of the month the row's pay stands for: the settlement period
-    // within the month, less the working days of sickness, unexcused absence
-    // and unpaid leave; 1 for a whole month.
-    long double udzialMiesiaca() const;
     // The Labour Fund is due on the row whose base `przychodZUS`, taken as
-    // for the whole month, with the person's other titles of the settlement
+    // for the whole month (PodstawaFunduszuPracyWiersza, as the person's
+    // other rows count), with the person's other titles of the settlement
     // month reaches the minimum wage in force then.
     bool funduszPracyNalezny(long double przychodZUS);
     // Whether the Labour Fund is due in the row's payment month on `podstawa`

@@ -203,29 +203,13 @@ void PayrollRowCalc::krokCalcZUS()
         + wartosc("ZUSKwotaRentowe_Pracodaw") + wartosc("ZUSKwotaWypadkow_Pracodaw");
 }
 
-long double PayrollRowCalc::udzialMiesiaca() const
-{
-    long double udzial = 1;
-    if (NiepelnyMiesiac && OkresOd.isValid() && OkresDo.isValid()) {
-        const QDate od = OkresOd.date();
-        udzial = static_cast<long double>(od.daysTo(OkresDo.date())) / od.daysInMonth();
-    }
-    const int dniPracy = poleWiersza("DniPracy").asInteger();
-    if (dniPracy > 0) {
-        const long double nieobecne
-            = Sumy.DniNieobPracall + poleWiersza("DniUrlopuBezp").asInteger();
-        udzial *= std::max(dniPracy - nieobecne, 0.0L) / dniPracy;
-    }
-    return std::clamp(udzial, 0.0L, 1.0L);
-}
-
 bool PayrollRowCalc::funduszPracyNalezny(long double przychodZUS)
 {
-    // A month worked in part counts its base as for the whole month.
-    const long double udzial = udzialMiesiaca();
-    const long double calyMiesiac = udzial > 0 ? przychodZUS / udzial : przychodZUS;
+    const long double udzial = UdzialMiesiacaWiersza({OkresOd, OkresDo, NiepelnyMiesiac},
+        poleWiersza("DniPracy").asInteger(),
+        Sumy.DniNieobPracall + poleWiersza("DniUrlopuBezp").asInteger());
     const db::Field& id = poleWiersza("Id");
-    return funduszPracyMiesiaca(sys::Currency::fromLongDouble(Grosze(calyMiesiac)),
+    return funduszPracyMiesiaca(PodstawaFunduszuPracyWiersza(przychodZUS, udzial),
         id.isNull() ? std::nullopt : std::optional<int>(id.asInteger()));
 }
 

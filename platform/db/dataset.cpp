@@ -3,7 +3,6 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
 #include "platform/db/datasource.h"
 #include "platform/db/keyvalue.h"
@@ -23,19 +22,6 @@ quint64 nextFieldsId()
 {
     static std::atomic<quint64> last{0};
     return ++last;
-}
-
-// Whether two values in storage form would be stored alike: of one type and
-// equal, a double to the bit (0.0 and -0.0 are stored differently).
-bool sameStored(const QVariant& a, const QVariant& b)
-{
-    if (a.metaType() != b.metaType())
-        return false;
-    if (!a.isValid())
-        return true;
-    if (a.metaType() == QMetaType::fromType<double>())
-        return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
-    return a == b;
 }
 
 // name == text, compared in place: a field name is short, and the general
@@ -1001,15 +987,6 @@ void Dataset::post()
                 && isNullValue(edit_.values[size_t(field->slot_)]))
                 throw DatabaseError(QStringLiteral("Pole '%1' zbioru '%2' musi mieć wartość")
                                         .arg(field->name(), quotedName()));
-        }
-        // A column set to the value it was read with need not be written:
-        // an update writes what changed and leaves the rest as stored.
-        if (!inserting && current_) {
-            for (size_t slot = 0; slot < editModified_.size(); ++slot) {
-                if (editModified_[slot] && slot < current_->values.size()
-                    && sameStored(edit_.values[slot], current_->values[slot]))
-                    editModified_[slot] = false;
-            }
         }
         const PostKind kind
             = inserting ? (appending_ ? PostKind::Append : PostKind::Insert) : PostKind::Update;

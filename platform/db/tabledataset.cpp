@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
@@ -44,6 +45,19 @@ constexpr int MaxBlock = 256;
 // Below this many rows a pass over them beats a lookup structure or a statement.
 constexpr int SmallTable = 64;
 
+// Whether two values in storage form would be stored alike: of one type and
+// equal, a double to the bit (0.0 and -0.0 are stored differently).
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() != b.metaType())
+        return false;
+    if (!a.isValid())
+        return true;
+    if (a.metaType() == QMetaType::fromType<double>())
+        return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
+    return a == b;
+}
+
 // The texts of whole reads (TableCursor::readWhole) whose last result had
 // more rows than they read, so that the next open of the same kind reads its
 // keys alone at once. Per thread; at most 4096.
@@ -69,7 +83,7 @@ void setBetweenCheckAndWrite(std::function<void()> hook)
 // Rows an earlier read of a dataset let go of, to be filled again: a detail
 // opened for each master row reads as many rows each time, and a row made
 // afresh costs two allocations and two releases. With them the mark of the
-// latest read, which rows read at the same count share.
+// latest read, which rows read at the same counts share.
 struct SpareRows {
     std::vector<RowPtr> rows;
     std::shared_ptr<const std::vector<QVariant>> mark;
@@ -180,11 +194,22 @@ struct TableCursor {
     };
     std::vector<Search> searches;
     // The engine's count of the commits other connections made to the
-    // table's file, and the mark every row read carries: the count before it
-    // was read. A table's rows have no cached updates, so their `original`
-    // holds this mark (one shared vector of one value) instead.
+    // table's file, and the mark every row read carries: that count before
+    // it was read, and the session's own count of its writes to the table
+    // then (Connection::tableVersion). A table's rows have no cached
+    // updates, so their `original` holds this mark (one shared vector of the
+    // two values) instead.
     QString versionSql;
     std::shared_ptr<const std::vector<QVariant>> readMark;
+    TableRef table;
+    // The session's own writes are no other workstation's and are never
+    // refused, but a row read before them may not show what is stored: its
+    // post must write every column it sets. Only the dataset's own posts
+    // leave its other rows as stored; from the count `ownFrom` to `ownTo`
+    // the table changed by them alone, so a row read within stands as read
+    // while the count is still `ownTo`.
+    quint64 ownFrom = 0;
+    quint64 ownTo = 0;
     std::map<QString, std::unique_ptr<engine::Statement>> statements;
     QVariantList masterValues;
     bool masterKnown = false;
@@ -289,6 +314,39 @@ struct TableCursor {
         if (row >= windowStart && row < windowEnd())
             window[size_t(row - windowStart)] = std::move(value);
     }
+    quint64 writes() { return session->connection().tableVersion(table.schema, table.name); }
+    struct Mark {
+        qint64 data = 0;
+        quint64 writes = 0;
+    };
+    std::shared_ptr<const std::vector<QVariant>> mark(Mark m) const
+    {
+        const std::shared_ptr<const std::vector<QVariant>>& last = spare->mark;
+        if (last && last->at(0).toLongLong() == m.data && last->at(1).toULongLong() == m.writes)
+            return last;
+        return std::make_shared<const std::vector<QVariant>>(
+            std::vector<QVariant>{QVariant(m.data), QVariant(qulonglong(m.writes))});
+    }
+    // Whether a row read with the mark `m` still stands as stored but for what the
+    // dataset itself set in it.
+    bool standsAsRead(const Mark& m)
+    {
+        return m.writes >= ownFrom && m.writes <= ownTo && writes() == ownTo;
+    }
+    // After a post that changed `changed` rows, begun at the count `before`:
+    // whether the table moved by that post alone, which then extends the
+    // span of the dataset's own writes.
+    bool posted(quint64 before, qint64 changed)
+    {
+        const quint64 after = writes();
+        const bool alone = after == before + quint64(changed);
+        if (!alone)
+            ownFrom = after;
+        else if (before != ownTo)
+            ownFrom = before;
+        ownTo = after;
+        return alone;
+    }
     qint64 dataVersion()
     {
         engine::Statement& s = statement(versionSql);
@@ -301,18 +359,18 @@ struct TableCursor {
     // of its own): the rows carry the count they were read at.
     void markReads()
     {
-        const qint64 version = dataVersion();
-        std::shared_ptr<const std::vector<QVariant>>& last = spare->mark;
-        if (!last || last->front().toLongLong() != version)
-            last = std::make_shared<const std::vector<QVariant>>(1, QVariant(version));
-        readMark = last;
+        const quint64 own = writes();
+        if (own != ownTo)
+            ownFrom = ownTo = own;
+        spare->mark = mark({dataVersion(), own});
+        readMark = spare->mark;
     }
-    // The count before `row` was read; nullopt for a row not read here.
-    static std::optional<qint64> readVersion(const Row& row)
+    // The counts before `row` was read; nullopt for a row not read here.
+    static std::optional<Mark> readMarkOf(const Row& row)
     {
-        if (!row.original || row.original->size() != 1)
+        if (!row.original || row.original->size() != 2)
             return std::nullopt;
-        return row.original->front().toLongLong();
+        return Mark{row.original->at(0).toLongLong(), row.original->at(1).toULongLong()};
     }
 
     // What the dataset keeps of earlier reads; it outlives the cursor.
@@ -518,6 +576,7 @@ void TableDataset::doOpen()
     cursor->columns = setup.columns;
     cursor->rowSql = setup.rowSql;
     cursor->versionSql = setup.versionSql;
+    cursor->table = setup.ref;
     setDataFieldDefs(cursor->defs);
     cursor->session = session();
     cursor->spare = spare_.get();
@@ -1049,20 +1108,33 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
     QString sql;
     try {
         if (kind == PostKind::Update) {
-            const TableCursor::Update* update = c.update(modified);
+            const RowPtr asRead = c.cached(position);
+            const std::optional<TableCursor::Mark> readMark = TableCursor::readMarkOf(row);
+            // A column set to the value it was read with need not be written
+            // while the row stands as read: an update writes what changed and
+            // leaves the rest as stored. After another write of the session
+            // the stored row may differ from the one read, and every column
+            // set is written, so that it becomes the row posted, whole.
+            const bool asStored = readMark && asRead && asRead->id == row.id
+                && asRead->values.size() == row.values.size() && c.standsAsRead(*readMark);
+            std::vector<bool> written = modified;
+            if (asStored) {
+                for (size_t slot = 0; slot < written.size(); ++slot)
+                    written[slot]
+                        = written[slot] && !sameStored(row.values[slot], asRead->values[slot]);
+            }
+            const TableCursor::Update* update = c.update(written);
             // Another workstation's change is never overwritten unseen. When
             // no other connection committed since the row was read, none
             // changed it; otherwise the stored row must still be as read. The
             // check and the write share one write lock, so that no commit
             // falls between them.
             std::optional<Transaction> checked;
-            const std::optional<qint64> readVersion = TableCursor::readVersion(row);
-            const RowPtr asRead = c.cached(position);
-            const bool checkable = update && readVersion && asRead && asRead->id == row.id;
+            const bool checkable = update && readMark && asRead && asRead->id == row.id;
             if (checkable && !connection.inTransaction())
                 checked.emplace(*session());
             const qint64 version = checkable ? c.dataVersion() : 0;
-            if (checkable && version != *readVersion) {
+            if (checkable && version != readMark->data) {
                 sql = c.rowSql;
                 engine::Statement& select = c.rowStatement();
                 select.bindInteger(1, row.id);
@@ -1075,6 +1147,7 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
                 betweenCheckAndWrite()();
             if (update) {
                 sql = update->sql;
+                const quint64 before = c.writes();
                 engine::Statement& statement = *update->statement;
                 statement.reset();
                 int index = 1;
@@ -1091,12 +1164,22 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
                             "Rekord tabeli '%1' został usunięty przez innego użytkownika")
                             .arg(ref_.name),
                         0, {}, ref_.name);
+                // The row is now as stored when it was before but for the
+                // columns written; otherwise it keeps the mark of its read,
+                // and its next post writes every column set again.
+                const bool alone = c.posted(before, changed);
+                if (readMark) {
+                    TableCursor::Mark now = *readMark;
+                    // Checked under the lock: the row now stands as of `version`.
+                    if (checkable && version != readMark->data)
+                        now.data = version;
+                    if (asStored && alone)
+                        now.writes = c.ownTo;
+                    row.original = c.mark(now);
+                }
             }
             if (checked)
                 checked->commit();
-            // Checked under the lock: the row now stands as of `version`.
-            if (checkable && version != *readVersion)
-                row.original = std::make_shared<const std::vector<QVariant>>(1, QVariant(version));
             // Written: the row posted is dropped now, so its values move.
             auto stored = std::make_shared<Row>(std::move(row));
             stored->calculatedGeneration = 0;
@@ -1124,21 +1207,24 @@ int TableDataset::doPost(PostKind kind, Row& row, int position, const std::vecto
         }
         sql = c.insertSql[withKey];
         // The row inserted is read as of the count before the insert, so that
-        // a later save of it is checked like the save of a row read.
+        // a later save of it is checked like the save of a row read; it is
+        // stored as it stands, unless the table moved by more than the insert.
         const qint64 version = c.dataVersion();
+        const quint64 before = c.writes();
         engine::Statement& statement = *c.insert[withKey];
         statement.reset();
         int index = 1;
         for (size_t slot : c.insertSlots[withKey])
             bindColumn(statement, index++, row.values[slot], c.defs[slot].type);
         statement.step();
+        const qint64 changed = statement.changes();
         statement.reset();
         session()->touch();
         const qint64 id = connection.lastInsertId();
         row.id = id;
         if (c.autoIncSlot >= 0)
             row.values[size_t(c.autoIncSlot)] = int(id);
-        row.original = std::make_shared<const std::vector<QVariant>>(1, QVariant(version));
+        row.original = c.mark({version, c.posted(before, changed) ? c.ownTo : before});
         auto stored = std::make_shared<Row>(std::move(row));
         stored->calculatedGeneration = 0;
         const int at = kind == PostKind::Append ? int(c.keys.size())

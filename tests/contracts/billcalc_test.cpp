@@ -1,6 +1,7 @@
 #include "tests/contracts/billtest.h"
 
 #include "common/globvar.h"
+#include "data/funduszpracy.h"
 #include "hr/opcje.h"
 #include "platform/sys/error.h"
 
@@ -372,6 +373,82 @@ TEST_F(BillCalcTest, ABillOverTheMinimumWageBringsTheLabourFundToTheMonthsPayrol
     };
     EXPECT_EQ(stored("ZUSFP"), zl(24.50));
     EXPECT_EQ(stored("SumaZUS"), zl(124.50));
+}
+
+// The month's other titles follow a bill saved, deleted or moved to another
+// month, each title deciding as a payroll row does: a row worked for part of
+// the month counts its base as for the whole month (half the working days
+// sick here: 1200.00 counts 2400.00, over the minimum wage of 2250.00 alone).
+// A March list's row beside the bill and an April list's row, 1000.00 each
+// for the whole month unless said; the fund at 2.45 %.
+TEST_F(BillCalcTest, TheMonthsTitlesFollowABillSavedDeletedOrMoved)
+{
+    enum class Then { Kept, Deleted, MovedToApril };
+    const QVariantMap halfMonth{{QStringLiteral("PrzychodZUS"), 1200},
+        {QStringLiteral("DniPracy"), 20}, {QStringLiteral("DniChorobyPrac80"), 10},
+        {QStringLiteral("ZUSFP"), 29.40}};
+    const QVariantMap wholeMonth{
+        {QStringLiteral("PrzychodZUS"), 1000}, {QStringLiteral("ZUSFP"), 0}};
+    const struct {
+        const char* name;
+        QVariantMap march;
+        double bill;
+        Then then;
+        double billFP;
+        double marchFP;
+        double aprilFP;
+    } cases[] = {
+        {"a bill of 300.00 beside half a month", halfMonth, 300, Then::Kept, 7.35, 29.40, 0},
+        {"a bill of 1500.00 beside half a month, deleted", halfMonth, 1500, Then::Deleted, 36.75,
+            29.40, 0},
+        {"a bill of 1500.00, deleted", wholeMonth, 1500, Then::Deleted, 36.75, 0, 0},
+        {"a bill of 1500.00, moved to April", wholeMonth, 1500, Then::MovedToApril, 36.75, 0,
+            24.50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFirm(2019, 3);
+        newBill(firm->addContract(contractor(), {{QStringLiteral("DataDo"), QDate(2019, 4, 30)}}));
+        f("DataRachunku").setAsDate(QDate(2019, 3, 20));
+        const auto row = [&](int month, const QDate& issued, QVariantMap columns) {
+            firm->addPayrollList(2019, month, issued);
+            columns.insert(QStringLiteral("ZUSFPp"), 2.45);
+            columns.insert(
+                QStringLiteral("SumaZUS"), 100 + columns.value(QStringLiteral("ZUSFP")).toDouble());
+            return firm->addPayrollRow(person(), 2019, month, columns);
+        };
+        const int march = row(2, QDate(2019, 3, 5), c.march);
+        const int april = row(3, QDate(2019, 4, 5), wholeMonth);
+        income(c.bill);
+        calc->SetZusType(1);
+        ASSERT_TRUE(calc->Save());
+        EXPECT_EQ(money("KwotaFP"), zl(c.billFP));
+        const int bill = f("Id").asInteger();
+        db::Session& session = firm->session();
+        if (c.then == Then::Deleted) {
+            UsunTytulFunduszuPracy(session, person(), QDate(2019, 3, 20), [&] {
+                session.execSql(QStringLiteral("DELETE FROM \"FRach_YD\" WHERE Id = :id"),
+                    {{QStringLiteral("id"), bill}}, firm->firm());
+            });
+        } else if (c.then == Then::MovedToApril) {
+            bills->edit();
+            f("DataRachunku").setAsDate(QDate(2019, 4, 10));
+            calc->Recalculate(false);
+            ASSERT_TRUE(calc->Save());
+            EXPECT_EQ(money("KwotaFP"), zl(c.billFP));
+        }
+        const auto stored = [&](int id, const char* column) {
+            return zl(session
+                          .scalar(QStringLiteral("SELECT %1 FROM \"f0001Y&D\" WHERE Id = :id")
+                                      .arg(QLatin1String(column)),
+                              {{QStringLiteral("id"), id}}, firm->firm())
+                          .toDouble());
+        };
+        EXPECT_EQ(stored(march, "ZUSFP"), zl(c.marchFP));
+        EXPECT_EQ(stored(march, "SumaZUS"), zl(100 + c.marchFP));
+        EXPECT_EQ(stored(april, "ZUSFP"), zl(c.aprilFP));
+        EXPECT_EQ(stored(april, "SumaZUS"), zl(100 + c.aprilFP));
+    }
 }
 
 // A year whose cap and health rate were never typed: the bill stops with a

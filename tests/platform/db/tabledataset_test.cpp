@@ -171,7 +171,13 @@ QString storedNameSumAndDepartment(db::Session& session, int id)
     return session.scalar(sql, {{QStringLiteral("id"), id}}).toString();
 }
 
-TEST_F(TableTest, AColumnSetToTheValueItWasReadWithIsNotWritten)
+// A column set to the value it was read with is left out of the update while
+// the row stands as read, the dataset's own posts of other rows included. Once
+// the session itself wrote to the table (a statement of its own, as the
+// reconcile of a month's titles runs between a calculation's read and its
+// save), every column set is written: the stored row is the dataset's whole,
+// never half another write's.
+TEST_F(TableTest, AColumnSetToTheValueItWasReadWithIsLeftOutOnlyWhileTheRowStandsAsRead)
 {
     auto t = table("f0003Y&D");
     t->open();
@@ -179,27 +185,43 @@ TEST_F(TableTest, AColumnSetToTheValueItWasReadWithIsNotWritten)
     const QVariant dzial = t->fieldByName("Dzial").value();
     const QVariant ryczalt = t->fieldByName("Ryczalt").value();
     const auto stored = [&] { return storedNameSumAndDepartment(*session, id); };
-    // Changed behind the dataset's back, in its own connection, so that no
-    // other workstation's change is to be seen: what the dataset writes shows.
+    const auto changes = [&] { return session->connection().totalChanges(); };
+    const auto setBack = [&](const char* field, const QVariant& value) {
+        const qint64 before = changes();
+        t->edit();
+        t->fieldByName(QLatin1StringView(field)).setValue(value);
+        t->post();
+        return changes() - before;
+    };
+    ASSERT_EQ(stored(), "Nowak|3000.5|2");
+    EXPECT_EQ(setBack("Dzial", dzial), 0);
+    // Another row posted by the dataset leaves this one as stored.
+    t->next();
+    t->edit();
+    t->fieldByName("Nazwisko").setAsString("Adamska");
+    t->post();
+    t->first();
+    EXPECT_EQ(setBack("Dzial", dzial), 0);
+
     session->execSql(
         QStringLiteral("UPDATE 'f0003Y&D.db' SET Dzial = 9, Ryczalt = 5 WHERE Id = %1").arg(id));
     t->edit();
     t->fieldByName("Dzial").setValue(dzial);
     t->fieldByName("Nazwisko").setAsString("Cieślak");
     t->post();
-    EXPECT_EQ(stored(), "Cieślak|5|9");
-    // Nothing changed: nothing is written.
-    t->edit();
-    t->fieldByName("Ryczalt").setValue(ryczalt);
-    t->fieldByName("Nazwisko").setAsString("Cieślak");
-    t->post();
-    EXPECT_EQ(stored(), "Cieślak|5|9");
+    EXPECT_EQ(stored(), "Cieślak|5|2");
+    // The row still shows the Ryczalt read, not the one stored.
+    EXPECT_EQ(setBack("Ryczalt", ryczalt), 1);
+    EXPECT_EQ(stored(), "Cieślak|3000.5|2");
+    // Read again, it stands as stored.
+    t->refresh();
+    EXPECT_EQ(setBack("Ryczalt", ryczalt), 0);
     // A value changed is written, whatever was set alongside it.
     t->edit();
     t->fieldByName("Ryczalt").setAsCurrency(sys::Currency::fromInt(7));
     t->fieldByName("Dzial").setValue(dzial);
     t->post();
-    EXPECT_EQ(stored(), "Cieślak|7|9");
+    EXPECT_EQ(stored(), "Cieślak|7|2");
 }
 
 TEST_F(TableTest, EventsRunInTheDocumentedOrder)
