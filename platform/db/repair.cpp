@@ -14,10 +14,7 @@ namespace {
 // first few to tell the administrator, not a page of them.
 constexpr int reportedProblems = 5;
 
-// The engine's primary result codes of a failed read or write and of a full
-// disk, and the one a file that is no database gets.
-constexpr int sqliteIoErr = 10;
-constexpr int sqliteFull = 13;
+// The engine's primary result code of a file that is no database.
 constexpr int sqliteNotADatabase = 26;
 
 QString shownFile(const QString& folder)
@@ -94,8 +91,8 @@ DatabaseRepairResult repairDatabase(const QString& folder)
         check->reset();
     } catch (const DatabaseError& error) {
         result.busy = isBusy(error);
-        result.diskFull = error.primaryCode() == sqliteFull;
-        result.ioError = error.primaryCode() == sqliteIoErr;
+        result.diskFull = error.isFullDisk();
+        result.ioError = error.isIoError();
         result.problems.append(
             error.engineMessage().isEmpty() ? error.message() : error.engineMessage());
     }
