@@ -9,6 +9,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
+#include "platform/report/render.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
 #include "reports/transfers/dlgprzel.h"
@@ -393,6 +394,9 @@ TEST_F(ZleceniaWalkTest, TemplateMenusFollowTheEditor)
     w.DBGrid1->markAll();
     form->UmowaZlecenie->actions().at(0)->trigger();
     ASSERT_NE(frmWydruku, nullptr);
+    ASSERT_GE(frmWydruku->PageCount(), 1);
+    test::keepImage(report::pageImage(frmWydruku->Pages().pages[0], 100),
+        QStringLiteral("umowa-zlecenie-domyslna"));
     const QString text = test::reportText(frmWydruku->Pages()).simplified();
     for (const char* expected : {"UMOWA ZLECENIE NR 1/2004", "przez: prezes, zwanym",
              "Nowak Anna, legitymującym", "Malowanie biura."})
