@@ -397,6 +397,8 @@ TfrmBrowseZlec::TfrmBrowseZlec(QWidget* owner)
 
     linkBills();
     RebuildLocalZlec();
+    zlecenieMenus_ = {mnuUmowaZlecenie, pmUmowaZlecenie};
+    dzieloMenus_ = {mnuUmowaDzielo, pmUmowaDzielo};
     FillTemplates();
 }
 
@@ -501,23 +503,52 @@ void TfrmBrowseZlec::FillTemplates()
     };
     SzablonyZlecenie = names(QStringLiteral("Zlecenie"));
     SzablonyDzielo = names(QStringLiteral("Dzielo"));
-    AddTemplateItems({mnuUmowaZlecenie, pmUmowaZlecenie}, {mnuUmowaDzielo, pmUmowaDzielo});
+    for (const QPointer<QAction>& item : std::as_const(templateItems_))
+        delete item.data();
+    templateItems_.clear();
+    const auto menus = [](const QList<QPointer<QMenu>>& kept) {
+        QList<QMenu*> alive;
+        for (const QPointer<QMenu>& menu : kept)
+            if (menu)
+                alive << menu.data();
+        return alive;
+    };
+    fillTemplateMenus(menus(zlecenieMenus_), menus(dzieloMenus_));
 }
 
 void TfrmBrowseZlec::AddTemplateItems(const QList<QMenu*>& zlecenie, const QList<QMenu*>& dzielo)
 {
-    // One menu item per template file; the name "-" is a separator.
+    for (QMenu* menu : zlecenie)
+        zlecenieMenus_ << menu;
+    for (QMenu* menu : dzielo)
+        dzieloMenus_ << menu;
+    fillTemplateMenus(zlecenie, dzielo);
+}
+
+void TfrmBrowseZlec::fillTemplateMenus(const QList<QMenu*>& zlecenie, const QList<QMenu*>& dzielo)
+{
+    // One menu item per template file; the name "-" is a separator. Every
+    // item is owned by this window, so the items go when it closes.
     const auto fill = [this](const QString& folder, const QStringList& names,
-                          const QList<QMenu*>& menus, Command print) {
+                          const QList<QMenu*>& menus, Command print, const QString& kind) {
         for (QMenu* menu : menus) {
+            if (names.isEmpty()) {
+                auto* none = new QAction(QStringLiteral("Brak szablonów – dodaj szablon: "
+                                                        "„Edytor szablonów” › „%1” › „Dodaj”")
+                                             .arg(kind),
+                    this);
+                none->setEnabled(false);
+                menu->addAction(none);
+                templateItems_ << none;
+            }
             for (const QString& name : names) {
                 if (name == QLatin1String("-")) {
                     auto* separator = new QAction(this);
                     separator->setSeparator(true);
                     menu->addAction(separator);
+                    templateItems_ << separator;
                     continue;
                 }
-                // Owned by this window, so the items go when it closes.
                 auto* item = new QAction(
                     QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
                 const QString file = QStringLiteral("Szablony/") + folder + QLatin1Char('/') + name
@@ -527,11 +558,14 @@ void TfrmBrowseZlec::AddTemplateItems(const QList<QMenu*>& zlecenie, const QList
                     emit commandRequested(print);
                 });
                 menu->addAction(item);
+                templateItems_ << item;
             }
         }
     };
-    fill(QStringLiteral("Zlecenie"), SzablonyZlecenie, zlecenie, Command::PrintMandateContracts);
-    fill(QStringLiteral("Dzielo"), SzablonyDzielo, dzielo, Command::PrintSpecificWorkContracts);
+    fill(QStringLiteral("Zlecenie"), SzablonyZlecenie, zlecenie, Command::PrintMandateContracts,
+        QStringLiteral("Umowy zlecenie"));
+    fill(QStringLiteral("Dzielo"), SzablonyDzielo, dzielo, Command::PrintSpecificWorkContracts,
+        QStringLiteral("Umowy o dzieło"));
 }
 
 void TfrmBrowseZlec::SearchNearest(const QString& text)

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -119,10 +120,14 @@ public:
     static QList<int> MarkedIds(ui::DbGrid& grid, bool markCurrent);
     // Enables the print commands whose command is registered and enabled.
     void UpdatePrintItems();
-    // Reads the template names and fills the window's own template menus.
+    // Reads the template names again and refills every template menu given
+    // so far, the window's own and those of AddTemplateItems: a template
+    // made or removed shows at once.
     void FillTemplates();
     // Adds an item per template name to each of the menus (of this window or
-    // the main window's), owned by this window so that they go with it.
+    // the main window's), owned by this window so that they go with it, and
+    // keeps the menus for FillTemplates. A kind without a template gets one
+    // disabled item that says where templates are made.
     void AddTemplateItems(const QList<QMenu*>& zlecenie, const QList<QMenu*>& dzielo);
     // The working period changed: the contracts are read again.
     void RefreshPeriod();
@@ -160,7 +165,12 @@ private:
     void linkBills();
     void showSearch(QLineEdit* edit);
     void popupAtCentre(QMenu* menu);
+    void fillTemplateMenus(const QList<QMenu*>& zlecenie, const QList<QMenu*>& dzielo);
     db::DataSource* dsBills;
+    // The menus the template items go into, and the items put there.
+    QList<QPointer<QMenu>> zlecenieMenus_;
+    QList<QPointer<QMenu>> dzieloMenus_;
+    QList<QPointer<QAction>> templateItems_;
 };
 
 extern TfrmBrowseZlec* frmBrowseZlec;

@@ -314,5 +314,9 @@ void TfrmMainForm::mnuItmEdytorRxRTF1Click()
     ui::FormPtr<TfrmDlgOpenSzablon> chooser(ui::createForm<TfrmDlgOpenSzablon>(nullptr));
     ui::connectGuarded(chooser.get(), &TfrmDlgOpenSzablon::helpRequested, this,
         [this](int context) { FormHelp(context); });
+    ui::connectGuarded(chooser.get(), &TfrmDlgOpenSzablon::templatesChanged, this, [this] {
+        if (frmBrowseZlec)
+            frmBrowseZlec->FillTemplates();
+    });
     chooser->showModal();
 }

@@ -300,6 +300,7 @@ void TfrmDlgOpenSzablon::btnDodajClick()
     }
     editTemplate(fileName);
     restore();
+    emit templatesChanged();
 }
 
 void TfrmDlgOpenSzablon::editTemplate(const QString& file)
@@ -333,6 +334,7 @@ void TfrmDlgOpenSzablon::btnUsunClick()
         return;
     QFile::remove(KindFolder + name);
     cbTypSzablonuChange();
+    emit templatesChanged();
 }
 
 void TfrmDlgOpenSzablon::WybierzClick()

@@ -57,6 +57,9 @@ public:
 signals:
     // The template editor asks for the help page of `context`.
     void helpRequested(int context);
+    // A template may have been added or removed: the print menus read the
+    // folders again.
+    void templatesChanged();
 
 private:
     // Announces and creates a missing folder; false when it cannot be made.

@@ -59,22 +59,23 @@ const TfrmRepRtfRepClass TfrmRepRtfRep::Class
 
 namespace {
 
+// The kinds that print: each has a folder and a default template, which an
+// installation carries, so that no print menu starts empty.
 const TfrmRepRtfRepClass* const documentKinds[] = {&TfrmRepRtfRepFirmaPracownik::Class,
     &TfrmRepUmowaOPrace::Class, &TfrmRepUmowaOPraceZastepstwo::Class, &TTFrmRUPUmowaOPrace::Class,
     &TFrmWUPUmowaOPrace::Class, &TfrmRepSwiadectwoPracyNT::Class,
-    &TfrmRepZaswiadczenieOWynagrodzeniu::Class};
+    &TfrmRepZaswiadczenieOWynagrodzeniu::Class, &TfrmRepDzielo::Class, &TfrmRepUmowaZlec::Class};
 
-// Kinds known by name that an installation gets no default template for: the
-// civil-law contracts print from templates the user makes in the chooser.
-const TfrmRepRtfRepClass* const contractKinds[]
-    = {&TfrmRepUmowaZlecDzielo::Class, &TfrmRepDzielo::Class, &TfrmRepUmowaZlec::Class};
+// The base of the civil-law contracts, known by name but without a folder or
+// a template of its own.
+const TfrmRepRtfRepClass* const baseKinds[] = {&TfrmRepUmowaZlecDzielo::Class};
 
 } // namespace
 
 const TfrmRepRtfRepClass* FindRtfRepClass(const QString& className)
 {
     using Kinds = std::span<const TfrmRepRtfRepClass* const>;
-    for (const Kinds kinds : {Kinds(documentKinds), Kinds(contractKinds)}) {
+    for (const Kinds kinds : {Kinds(documentKinds), Kinds(baseKinds)}) {
         for (const TfrmRepRtfRepClass* kind : kinds) {
             if (className.compare(QLatin1String(kind->ClassName), Qt::CaseInsensitive) == 0)
                 return kind;
@@ -320,6 +321,49 @@ qsizetype TfrmRepRtfRep::findPlaceholder(const QString& target, qsizetype from) 
 
 void TfrmRepRtfRep::ReplaceField(const QString& name, const QString& value)
 {
+    replaceField(name, value, false);
+}
+
+void TfrmRepRtfRep::ReplaceFieldInSentence(const QString& name, const QString& value)
+{
+    replaceField(name, value, true);
+}
+
+void TfrmRepRtfRep::widenInSentence(qsizetype& from, qsizetype& to, const QString& value) const
+{
+    // Only the template's own text goes, never what a fill inserted.
+    const auto own = [this](qsizetype begin, qsizetype end) {
+        return begin >= 0 && end <= searchText_.size()
+            && std::find(filled_.begin() + begin, filled_.begin() + end, 1)
+            == filled_.begin() + end;
+    };
+    const auto before = [&](QStringView text) {
+        return own(from - text.size(), from)
+            && QStringView(searchText_).sliced(from - text.size(), text.size()) == text;
+    };
+    const auto after = [&](QStringView text) {
+        return own(to, to + text.size())
+            && QStringView(searchText_).sliced(to, text.size()) == text;
+    };
+    const auto markAfter
+        = [&] { return own(to, to + 1) && QStringView(u",.;:").contains(searchText_.at(to)); };
+    if (!value.isEmpty()) {
+        if (value.endsWith(QLatin1Char('.')) && after(u"."))
+            ++to;
+        return;
+    }
+    if (before(u" i "))
+        from -= 2;
+    else if (after(u" i "))
+        to += 2;
+    if ((before(u", ") || before(u": ")) && markAfter())
+        from -= 2;
+    else if (before(u" ") && (markAfter() || after(u" ")))
+        --from;
+}
+
+void TfrmRepRtfRep::replaceField(const QString& name, const QString& value, bool inSentence)
+{
     // A placeholder lies within one paragraph, as QTextDocument::find finds
     // it, but every placeholder of a fill is looked for in one copy of the
     // text rather than in a copy of each paragraph per placeholder.
@@ -341,22 +385,26 @@ void TfrmRepRtfRep::ReplaceField(const QString& name, const QString& value)
             at = findPlaceholder(target, at + 1);
             continue;
         }
-        QTextCursor found(&RichEdit1);
-        found.setPosition(int(at));
-        found.setPosition(int(at + target.size()), QTextCursor::KeepAnchor);
+        qsizetype from = at;
+        qsizetype to = at + target.size();
+        if (inSentence)
+            widenInSentence(from, to, value);
         QTextCursor first(&RichEdit1);
         first.setPosition(int(at) + 1);
         QTextCharFormat format = first.charFormat();
         format.setProperty(FilledProperty, true);
+        QTextCursor found(&RichEdit1);
+        found.setPosition(int(from));
+        found.setPosition(int(to), QTextCursor::KeepAnchor);
         found.insertText(value, format);
         // The copy takes what the document made of the value (line ends as
         // paragraphs), all of it filled.
         QTextCursor inserted(found);
-        inserted.setPosition(int(at), QTextCursor::KeepAnchor);
+        inserted.setPosition(int(from), QTextCursor::KeepAnchor);
         const QString text = searchable(inserted.selectedText());
-        searchText_.replace(at, target.size(), text);
-        filled_.erase(begin, begin + target.size());
-        filled_.insert(filled_.begin() + at, size_t(text.size()), 1);
+        searchText_.replace(from, to - from, text);
+        filled_.erase(filled_.begin() + from, filled_.begin() + to);
+        filled_.insert(filled_.begin() + from, size_t(text.size()), 1);
         // The search goes on after the inserted text, never into it.
         at = findPlaceholder(target, found.position());
     }

@@ -122,6 +122,13 @@ public:
     // replacement searches it, so a value holding a placeholder prints as
     // typed.
     void ReplaceField(const QString& name, const QString& value);
+    // As ReplaceField, minding the sentence the placeholder stands in, so
+    // that an empty value leaves no stray punctuation: it takes with it the
+    // conjunction " i " that joins it to a neighbour, the ", " or ": "
+    // before a punctuation mark that follows it, else the blank before a
+    // mark or a blank that follows. A value that ends with the full stop the
+    // template writes after it leaves one stop.
+    void ReplaceFieldInSentence(const QString& name, const QString& value);
     // Nothing for an empty name; loads a template file of the kind's folder
     // and remembers it, else clears the loaded flag and leaves RichEdit1 as
     // it was.
@@ -153,6 +160,10 @@ private:
     // Reads the open template file into RichEdit1; a file that is not RTF
     // throws sys::Error naming it.
     void readTemplate(QFile& file);
+    void replaceField(const QString& name, const QString& value, bool inSentence);
+    // Widens [from, to), a placeholder of the search copy, over the template
+    // text around it that ReplaceFieldInSentence takes with `value`.
+    void widenInSentence(qsizetype& from, qsizetype& to, const QString& value) const;
     // Reads RichEdit1's text into the search copy below.
     void readSearchText();
     // Where `target`, a placeholder, next stands in the search copy from

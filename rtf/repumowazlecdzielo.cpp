@@ -19,9 +19,12 @@ QString none()
     return {};
 }
 
-// "ul. Polna 5", with " lok. 7" when there is a flat number.
+// "ul. Polna 5", with " lok. 7" when there is a flat number; empty without
+// a street and a house number.
 QString addressLine(const QString& street, const QString& house, const QString& flat)
 {
+    if (street.isEmpty() && house.isEmpty())
+        return {};
     QString line = QStringLiteral("ul. ") + street + QLatin1Char(' ') + house;
     if (!flat.isEmpty())
         line += QStringLiteral(" lok. ") + flat;
@@ -96,19 +99,19 @@ QList<std::pair<QString, QString>> TfrmRepUmowaZlecDzielo::ContractValues() cons
         {QStringLiteral("Zleceniodawca"), firm.NazwaPelna},
         {QStringLiteral("AdresZleceniodawca"), addressLine(firm.Ulica, firm.Dom, firm.Lokal)},
         {QStringLiteral("KodMiastoZleceniodawca"),
-            firm.KodPocztowy + QLatin1Char(' ') + firm.Miejscowosc},
+            (firm.KodPocztowy + QLatin1Char(' ') + firm.Miejscowosc).trimmed()},
         {QStringLiteral("KodZleceniodawca"), firm.KodPocztowy},
         {QStringLiteral("MiastoZleceniodawca"), firm.Miejscowosc},
         {QStringLiteral("PocztaZleceniodawca"), firm.Poczta},
         {QStringLiteral("Zleceniobiorca"),
-            found ? person("Nazwisko") + QLatin1Char(' ') + person("ImiePierwsze")
-                    + QLatin1Char(' ') + person("ImieDrugie")
-                  : QString()},
+            (person("Nazwisko") + QLatin1Char(' ') + person("ImiePierwsze") + QLatin1Char(' ')
+                + person("ImieDrugie"))
+                .trimmed()},
         {QStringLiteral("AdresZleceniobiorca"),
             found ? addressLine(person("Ulica"), person("NumerDomu"), person("NumerLokalu"))
                   : QString()},
         {QStringLiteral("KodMiastoZleceniobiorca"),
-            found ? person("KodPocztowy") + QLatin1Char(' ') + person("Miejscowosc") : QString()},
+            (person("KodPocztowy") + QLatin1Char(' ') + person("Miejscowosc")).trimmed()},
         {QStringLiteral("KodZleceniobiorca"), person("KodPocztowy")},
         {QStringLiteral("MiastoZleceniobiorca"), person("Miejscowosc")},
         {QStringLiteral("PocztaZleceniobiorca"), person("Poczta")},
@@ -124,7 +127,7 @@ void TfrmRepUmowaZlecDzielo::FormActivate()
         if (!TemplateLoaded())
             throw sys::Error(MissingTemplateMessage());
         for (const auto& [name, value] : ContractValues())
-            ReplaceField(name, value);
+            ReplaceFieldInSentence(name, value);
         BindRichText();
     } catch (const std::exception&) {
         // The page prints the printable's own text rather than the document

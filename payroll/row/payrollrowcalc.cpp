@@ -271,7 +271,7 @@ bool PayrollRowCalc::RecalcEtat(int id, ProcesPrzeliczenia* proces)
     odswiezKarte();
     ustawPracownika();
 
-    db::Dataset& karta = *DM1->tblPerson;
+    db::Dataset& karta = kartaWiersza();
     if (PracownikZnaleziony) {
         Statystyka.DniChoroby = karta.fieldByName(QStringLiteral("DniChoroby")).asInteger()
             - poleWiersza("DniChorobyPelne80").asInteger();
@@ -360,7 +360,7 @@ void PayrollRowCalc::AktywujPoWyborze()
     WczytajBlokady();
     CalcStopaPodatku();
     if (PracownikZnaleziony) {
-        const db::Dataset& karta = *DM1->tblPerson;
+        const db::Dataset& karta = kartaWiersza();
         Statystyka.Dochod = karta.fieldByName(QStringLiteral("Zarobek")).asFloat();
         Statystyka.DniChoroby = karta.fieldByName(QStringLiteral("DniChoroby")).asInteger();
     }
@@ -460,7 +460,7 @@ bool PayrollRowCalc::Zaznaczona(const char* box) const
 void PayrollRowCalc::PrzeliczWszystko()
 {
     ustawPracownika();
-    sprawdzStawki(*tblEtaty_, PracownikZnaleziony ? DM1->tblPerson : nullptr);
+    sprawdzStawki(*tblEtaty_, PracownikZnaleziony ? &kartaWiersza() : nullptr);
     ObliczeniaWlaczone = true;
     {
         db::ControlsDisabled wylaczone(*tblEtaty_);
@@ -520,7 +520,7 @@ void PayrollRowCalc::CalcNarastajaco()
 void PayrollRowCalc::zapiszDoKarty()
 {
     ustawPracownika();
-    db::Dataset& karta = *DM1->tblPerson;
+    db::Dataset& karta = kartaWiersza();
     if (!PracownikZnaleziony) {
         // No card of the row's employee is current: write nothing into any.
         if (karta.isEditing())
@@ -741,7 +741,7 @@ void PayrollRowCalc::SetOkresRozliczenia()
     QDate zatrudnienie;
     QDate zwolnienie;
     const int pracownik = poleWiersza("Pracownik").asInteger();
-    db::Dataset& karta = *DM1->tblPerson;
+    db::Dataset& karta = kartaWiersza();
     if (pracownik >= 1 && karta.isActive() && !karta.isEmpty()
         && karta.fieldByName(QStringLiteral("Id")).asInteger() == pracownik) {
         zatrudnienie = karta.fieldByName(QStringLiteral("DataZatrudnienia")).asDate();
@@ -904,7 +904,7 @@ PayrollRowCalc::WynikZapisu PayrollRowCalc::Zapisz()
     if (poleWiersza("Pracownik").asInteger() < 1)
         return WynikZapisu::BrakPracownika;
     ustawPracownika();
-    sprawdzStawki(e, PracownikZnaleziony ? DM1->tblPerson : nullptr);
+    sprawdzStawki(e, PracownikZnaleziony ? &kartaWiersza() : nullptr);
     db::TypedRow wpisane(e);
     bool zapisany = false;
     try {
@@ -941,7 +941,7 @@ PayrollRowCalc::WynikZapisu PayrollRowCalc::Zapisz()
         // user typed, for the save to be repeated; the card shows what is
         // stored (its year-to-date figures are written again by that save).
         try {
-            db::Dataset& karta = *DM1->tblPerson;
+            db::Dataset& karta = kartaWiersza();
             if (karta.isEditing())
                 karta.cancel();
             karta.refresh();
@@ -962,8 +962,8 @@ void PayrollRowCalc::Anuluj()
 {
     if (tblEtaty_->isEditing())
         tblEtaty_->cancel();
-    if (DM1->tblPerson->isEditing())
-        DM1->tblPerson->cancel();
+    if (kartaWiersza().isEditing())
+        kartaWiersza().cancel();
 }
 
 bool PayrollRowCalc::Zmieniony() const
@@ -1173,7 +1173,7 @@ QString PayrollRowCalc::PodpisPracownika() const
 {
     if (!PracownikZnaleziony)
         return {};
-    const db::Dataset& karta = *DM1->tblPerson;
+    const db::Dataset& karta = kartaWiersza();
     return QStringList{karta.fieldByName(QStringLiteral("Nazwisko")).asString(),
         karta.fieldByName(QStringLiteral("ImiePierwsze")).asString(),
         karta.fieldByName(QStringLiteral("ImieDrugie")).asString()}
@@ -1196,11 +1196,37 @@ bool PayrollRowCalc::znajdzWiersz(int id)
 void PayrollRowCalc::ustawPracownika()
 {
     const int pracownik = poleWiersza("Pracownik").asInteger();
-    db::Dataset& karta = *DM1->tblPerson;
-    PracownikZnaleziony = pracownik >= 1
-        && ((karta.isActive() && !karta.isEmpty()
-                && karta.fieldByName(QStringLiteral("Id")).asInteger() == pracownik)
-            || karta.locate(QStringLiteral("Id"), pracownik));
+    const auto naPracowniku = [pracownik](db::Dataset& karta) {
+        return (karta.isActive() && !karta.isEmpty()
+                   && karta.fieldByName(QStringLiteral("Id")).asInteger() == pracownik)
+            || karta.locate(QStringLiteral("Id"), pracownik);
+    };
+    kartaWlasna_ = false;
+    PracownikZnaleziony = pracownik >= 1 && naPracowniku(*DM1->tblPerson);
+    if (PracownikZnaleziony || pracownik < 1)
+        return;
+    // The register's filter (the working department, the archived ones)
+    // chooses whom the register shows, never whose row this is: an archived
+    // leaver's row is still calculated from her card.
+    if (!kartaWlasnaTabela_) {
+        kartaWlasnaTabela_ = std::make_unique<db::TableDataset>(QStringLiteral("tblKartaWiersza"));
+        kartaWlasnaTabela_->setSession(&session_);
+        kartaWlasnaTabela_->setTableName(QStringLiteral("f0003Y&D.DB"));
+    }
+    db::TableDataset& wlasna = *kartaWlasnaTabela_;
+    if (wlasna.isActive() && wlasna.folder() != FirmDbPath)
+        wlasna.close();
+    if (!wlasna.isActive()) {
+        wlasna.setFolder(FirmDbPath);
+        wlasna.open();
+    }
+    kartaWlasna_ = naPracowniku(wlasna);
+    PracownikZnaleziony = kartaWlasna_;
+}
+
+db::Dataset& PayrollRowCalc::kartaWiersza() const
+{
+    return kartaWlasna_ ? static_cast<db::Dataset&>(*kartaWlasnaTabela_) : *DM1->tblPerson;
 }
 
 void PayrollRowCalc::odswiezKarte()
@@ -1208,7 +1234,7 @@ void PayrollRowCalc::odswiezKarte()
     // Only the employee's card can have changed under the row; re-reading
     // every card per row would cost a batch run more than its calculation.
     if (PracownikZnaleziony)
-        DM1->tblPerson->refreshCurrentRow();
+        kartaWiersza().refreshCurrentRow();
     else
         DM1->tblPerson->refresh();
 }

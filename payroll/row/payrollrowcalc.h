@@ -722,8 +722,9 @@ private:
     std::unique_ptr<OstatnieOdczyty<std::pair<int, const char*>, std::optional<QVariant>>> stale_;
     void pokazListeDodatkowa();
 
-    // DM1.tblPerson as stored: the card of the row's employee when it is
-    // current, else every card (one added since they were read).
+    // The cards as stored: the card of the row's employee when it is
+    // current, else every card of DM1.tblPerson (one added since they were
+    // read).
     void odswiezKarte();
 
     // Opens the history query for the window set.
@@ -788,8 +789,13 @@ private:
     void otworzNaWarunku(db::QueryDataset& q, const QString& warunek, const QVariantMap& parametry);
     // Opens the row table when closed and makes the row of `id` current.
     bool znajdzWiersz(int id);
-    // The card of the row's employee made current on DM1.tblPerson.
+    // The card of the row's employee made current: on DM1.tblPerson, or on
+    // the calculation's own card table when the register's filter hides him.
     void ustawPracownika();
+    // The card ustawPracownika made current.
+    db::Dataset& kartaWiersza() const;
+    std::unique_ptr<db::TableDataset> kartaWlasnaTabela_;
+    bool kartaWlasna_ = false;
     // Payment date of the row's list and the tax-scale check.
     void ustawDateWyplaty();
     void sprawdzKoszty();

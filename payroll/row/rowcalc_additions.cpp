@@ -183,7 +183,7 @@ void PayrollRowCalc::CopyDodatkiStale()
     if (!PracownikZnaleziony)
         return;
     db::Dataset& e = *tblEtaty_;
-    const db::Dataset& karta = *DM1->tblPerson;
+    const db::Dataset& karta = kartaWiersza();
     if (!e.isEditing())
         e.edit();
     for (int i = 1; i <= 10; ++i) {
@@ -206,7 +206,7 @@ void PayrollRowCalc::CopyPotraceniaStale()
     if (!PracownikZnaleziony)
         return;
     db::Dataset& e = *tblEtaty_;
-    const db::Dataset& karta = *DM1->tblPerson;
+    const db::Dataset& karta = kartaWiersza();
     if (!e.isEditing())
         e.edit();
     for (int i = 1; i <= 10; ++i)
@@ -220,7 +220,7 @@ void PayrollRowCalc::CopyPotraceniaStale()
 
 sys::Currency PayrollRowCalc::dodatekStazowy()
 {
-    const db::Dataset& karta = *DM1->tblPerson;
+    const db::Dataset& karta = kartaWiersza();
     const auto pole = [&karta](const char* nazwa) -> const db::Field& {
         return karta.fieldByName(QLatin1String(nazwa));
     };

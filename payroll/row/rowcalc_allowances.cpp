@@ -276,7 +276,7 @@ void PayrollRowCalc::CalcZasilekWychowawczy()
             k1 = zasilki.fieldByName(QStringLiteral("KWOTA")).asCurrency();
             k2 = zasilki.fieldByName(QStringLiteral("KWOTA_2")).asCurrency();
         }
-        const QString opcje = DM1->tblPerson->fieldByName(QStringLiteral("OpcjePerson")).asString();
+        const QString opcje = kartaWiersza().fieldByName(QStringLiteral("OpcjePerson")).asString();
         if (znak(opcje, 10) != QLatin1Char('1'))
             return;
         const sys::Currency podstawa = znak(opcje, 11) == QLatin1Char('1') ? k2 : k1;

@@ -33,7 +33,7 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
     QDate zwolnienie;
     long double ryczaltKarty = 0;
     if (PracownikZnaleziony) {
-        const db::Dataset& karta = *DM1->tblPerson;
+        const db::Dataset& karta = kartaWiersza();
         zatrudnienie = karta.fieldByName(QStringLiteral("DataZatrudnienia")).asDate();
         zwolnienie = karta.fieldByName(QStringLiteral("DataZwolnienia")).asDate();
         ryczaltKarty = karta.fieldByName(QStringLiteral("Ryczalt")).asCurrency().toLongDouble();
@@ -123,7 +123,7 @@ void PayrollRowCalc::krokCalcRoboGodzina()
         if (godziny != 0) {
             ustawPracownika();
             if (PracownikZnaleziony)
-                stawka = DM1->tblPerson->fieldByName(QStringLiteral("StawkaGodz")).asCurrency();
+                stawka = kartaWiersza().fieldByName(QStringLiteral("StawkaGodz")).asCurrency();
         } else if (zPracownikiem) {
             AddBladFmt(bledy::ZeroGodzinPracy);
         }

@@ -98,7 +98,7 @@ void PayrollRowCalc::krokCalcZUS()
     bool zwolniony = false;
     ustawPracownika();
     if (PracownikZnaleziony) {
-        const db::Dataset& karta = *DM1->tblPerson;
+        const db::Dataset& karta = kartaWiersza();
         zwolniony = ZwolnionyZFPWiek(DataWyplaty,
                         karta.fieldByName(QStringLiteral("DataUrodzenia")).asDate(),
                         karta.fieldByName(QStringLiteral("Plec")).asBoolean())

@@ -199,7 +199,7 @@ std::optional<PayrollRowCalc::SredniaOkna> PayrollRowCalc::sredniaOkna(
     QDate zatrudnienie;
     QString opcjePerson;
     if (PracownikZnaleziony) {
-        const db::Dataset& karta = *DM1->tblPerson;
+        const db::Dataset& karta = kartaWiersza();
         zatrudnienie = karta.fieldByName(QStringLiteral("DataZatrudnienia")).asDate();
         opcjePerson = karta.fieldByName(QStringLiteral("OpcjePerson")).asString();
     }

@@ -100,7 +100,7 @@ void PayrollRowCalc::CalcStopaPodatku()
     const bool wspolne = wspolneOpodatkowanie(poleWiersza("Pracownik").asInteger());
     ustawPracownika();
     const long double zarobek = PracownikZnaleziony
-        ? DM1->tblPerson->fieldByName(QStringLiteral("Zarobek")).asCurrency().toLongDouble()
+        ? kartaWiersza().fieldByName(QStringLiteral("Zarobek")).asCurrency().toLongDouble()
         : 0.0L;
     if (const std::optional<double> stopa = StopaZeSkali(
             *skala, poleWiersza("ProgPodatkowy").asInteger(), zarobek, wspolne, RokWyplaty))

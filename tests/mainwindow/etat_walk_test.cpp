@@ -52,6 +52,37 @@ protected:
             {{"Rok", 2004}, {"Miesiac", miesiac}, {"Dzial", 1}, {"Pracownik", miesiac},
                 {"ImieNazwisko", name}});
     }
+    // The main window on March 2004 with the year's values, March's working
+    // days and hours, and the employee "Nowak Anna" with the card's columns
+    // `more` and her year's cost and rate sets. The year's rows and her Id.
+    std::pair<test::YearRows, int> firmWithEmployee(const QVariantMap& more)
+    {
+        startUp(2004, 3, 1);
+        form->show();
+        db::Session& session = form->ssnYD().session();
+        session.execSql(
+            QStringLiteral("DELETE FROM \"f0008Y&D\" WHERE Rok = 2004"), {}, FirmDbPath);
+        const test::YearRows year
+            = test::addYearValues(session, DictionaryDbPath, FirmDbPath, 2004);
+        QVariantMap card = more;
+        card.insert(QStringLiteral("Etat"), true);
+        const int person = int(test::makeEmployee(session, FirmDbPath,
+            {.nazwisko = QStringLiteral("Nowak"),
+                .imiePierwsze = QStringLiteral("Anna"),
+                .more = card}));
+        addRow(FirmDbPath, QStringLiteral("f0023Y&D"),
+            {{QStringLiteral("ID_Pracownika"), person}, {QStringLiteral("Rok"), 2004},
+                {QStringLiteral("ID_Koszty"), year.costSet},
+                {QStringLiteral("ID_ZUS"), year.rateSet}});
+        // The year's working days of March and its hours a day.
+        session.execSql(QStringLiteral("UPDATE \"f0008Y&D\" SET RoboDniMarzec = 23, CzasPracy = 8"),
+            {}, FirmDbPath);
+        // The session's tables were opened before the year's rows came.
+        for (db::Dataset* table : {DM1->tblStopyPod, DM1->tblRokFirm, DM1->tblKosztyUzysku,
+                 DM1->tblSkladkiZUS, DM1->tblStale})
+            table->refresh();
+        return {year, person};
+    }
     static QStringList names()
     {
         return test::columnTexts(*dtmSQL->qryEtaty, QStringLiteral("ImieNazwisko"));
@@ -194,25 +225,8 @@ namespace {
 // amount locked, deleted; an approved list leaves only "&Podgląd".
 TEST_F(EtatWalkTest, ARowIsAddedChosenLockedAndDeleted)
 {
-    startUp(2004, 3, 1);
-    form->show();
+    const auto [year, person] = firmWithEmployee({});
     db::Session& session = form->ssnYD().session();
-    session.execSql(QStringLiteral("DELETE FROM \"f0008Y&D\" WHERE Rok = 2004"), {}, FirmDbPath);
-    const test::YearRows year = test::addYearValues(session, DictionaryDbPath, FirmDbPath, 2004);
-    const int person = int(test::makeEmployee(session, FirmDbPath,
-        {.nazwisko = QStringLiteral("Nowak"),
-            .imiePierwsze = QStringLiteral("Anna"),
-            .more = {{QStringLiteral("Etat"), true}}}));
-    addRow(FirmDbPath, QStringLiteral("f0023Y&D"),
-        {{QStringLiteral("ID_Pracownika"), person}, {QStringLiteral("Rok"), 2004},
-            {QStringLiteral("ID_Koszty"), year.costSet}, {QStringLiteral("ID_ZUS"), year.rateSet}});
-    // The year's working days of March and its hours a day.
-    session.execSql(QStringLiteral("UPDATE \"f0008Y&D\" SET RoboDniMarzec = 23, CzasPracy = 8"), {},
-        FirmDbPath);
-    // The session's tables were opened before the year's rows came.
-    for (db::Dataset* table : {DM1->tblStopyPod, DM1->tblRokFirm, DM1->tblKosztyUzysku,
-             DM1->tblSkladkiZUS, DM1->tblStale})
-        table->refresh();
 
     test::ModalDriver modal;
     test::MessageResponder messages;
@@ -284,6 +298,61 @@ TEST_F(EtatWalkTest, ARowIsAddedChosenLockedAndDeleted)
     messages.expect(QStringLiteral("Czy na pewno chcesz skasować dane "), ui::MsgButton::Yes);
     browser.bbtUsun->click();
     EXPECT_TRUE(names().isEmpty());
+    browser.bbtAnuluj->click();
+    flushDeletes();
+}
+
+// "Przelicz płace" on the stored row of an employee marked archived on her
+// card gives the figures it gave before she was archived, not zeros.
+TEST_F(EtatWalkTest, AnArchivedEmployeesRowRecalculatesToItsFigures)
+{
+    const auto [year, person]
+        = firmWithEmployee({{QStringLiteral("TypPracy"), 1}, {QStringLiteral("Ryczalt"), 3000}});
+    db::Session& session = form->ssnYD().session();
+    // A whole working time, the card's and the row's.
+    const qint64 whole = test::insertRow(session, DictionaryDbPath, QStringLiteral("d0018Y&D"),
+        {{QStringLiteral("NAZWAETATU"), QStringLiteral("1/1")}, {QStringLiteral("WARTOSC"), 1}});
+    session.execSql(QStringLiteral("UPDATE \"f0003Y&D\" SET WymiarPracy = :aW WHERE Id = :aId"),
+        {{QStringLiteral("aW"), whole}, {QStringLiteral("aId"), person}}, FirmDbPath);
+    // March's weekdays worked 8:00-16:00.
+    for (QDate day(2004, 3, 1); day.month() == 3; day = day.addDays(1))
+        if (day.dayOfWeek() < 6)
+            addRow(FirmDbPath, QStringLiteral("f0007Y&D"),
+                {{"IDPracownika", person}, {"TypDnia", 0}, {"TimeIn", QDateTime(day, QTime(8, 0))},
+                    {"TimeOut", QDateTime(day, QTime(16, 0))}});
+    addList(3);
+    addRow(FirmDbPath, QStringLiteral("f0001Y&D"),
+        {{"Rok", 2004}, {"Miesiac", 3}, {"Dzial", 1}, {"Pracownik", person},
+            {"ImieNazwisko", QStringLiteral("Nowak Anna")}, {"RodzajPracownika", year.costSet},
+            {"ALGORYTM", 1}, {"DniPracy", 23}, {"CzasPracy", 8}, {"Wymiar", whole}});
+
+    form->P1->trigger();
+    ASSERT_NE(frmBrowseEtat, nullptr);
+    TfrmBrowseEtat& browser = *frmBrowseEtat;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(names().size(), 1);
+    const auto recalculated = [&browser] {
+        QStringList figures;
+        test::ModalDriver modal;
+        modal.expect<TfrmEditEtat>([&figures](TfrmEditEtat& e) {
+            e.SpeedButton1->click();
+            for (const char* name : {"PlacaZasadnicza", "Przychod", "Podatek"})
+                figures << e.calc().tblEtaty().fieldByName(QLatin1String(name)).asString();
+            e.btnAnuluj->click();
+        });
+        // The editor reports what the walk's firm lacks, as in the walk
+        // above; cancelling keeps the stored row.
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Wystąpiły błędy."));
+        browser.bbtEdit->click();
+        return figures;
+    };
+    const QStringList working = recalculated();
+    ASSERT_EQ(working.size(), 3);
+    EXPECT_EQ(working.at(0), QStringLiteral("3000")) << "the card's monthly rate";
+    session.execSql(QStringLiteral("UPDATE \"f0003Y&D\" SET Archiwum = 1 WHERE Id = :aId"),
+        {{QStringLiteral("aId"), person}}, FirmDbPath);
+    EXPECT_EQ(recalculated(), working);
     browser.bbtAnuluj->click();
     flushDeletes();
 }

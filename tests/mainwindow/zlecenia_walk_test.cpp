@@ -9,9 +9,12 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
+#include "platform/report/render.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
 #include "reports/transfers/dlgprzel.h"
+#include "rtf/dlgopenszablon.h"
+#include "rtf/remain.h"
 #include "tests/fixture/billfixture.h"
 #include "tests/fixture/rows.h"
 #include "tests/mainwindow/shellfixture.h"
@@ -24,6 +27,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -295,7 +299,7 @@ TEST_F(ZleceniaWalkTest, ContractDocumentsFromTheTemplateMenus)
     ASSERT_NE(frmWydruku, nullptr);
     ASSERT_EQ(frmWydruku->PageCount(), 1);
     const QString text = test::reportText(frmWydruku->Pages()).simplified();
-    for (const char* expected : {"Umowa 1/2004 z Nowak Anna ", ", ul. Długa 3 Kwota 1 500,50",
+    for (const char* expected : {"Umowa 1/2004 z Nowak Anna, ul. Długa 3 Kwota 1 500,50",
              "(jeden tysiąc pięćset złotych pięćdziesiąt groszy)", "Prace {A} \\ B", "Żółć"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.toStdString();
@@ -321,6 +325,94 @@ TEST_F(ZleceniaWalkTest, ContractDocumentsFromTheTemplateMenus)
     EXPECT_TRUE(form->UmowaZlecenie->actions().isEmpty());
     EXPECT_FALSE(form->PraceZlecone2->isEnabled());
     EXPECT_TRUE(form->Pracezlecone3->menuAction()->isVisible());
+}
+
+// A print menu without a template says so and where one is made; a
+// template made or removed in "Edytor szablonów" shows in the main window's
+// and the browser's menus at once.
+TEST_F(ZleceniaWalkTest, TemplateMenusFollowTheEditor)
+{
+    QTemporaryDir bin;
+    ModuleBinPath = bin.path();
+    TfrmBrowseZlec& w = openBrowser();
+    const auto captions = [](QMenu* menu) {
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << (a->isEnabled() ? a->text() : QStringLiteral("(wył.) ") + a->text());
+        return texts;
+    };
+    const auto none = [](const char* kind) {
+        return QStringList{QStringLiteral("(wył.) Brak szablonów – dodaj szablon: „Edytor "
+                                          "szablonów” › „%1” › „Dodaj”")
+                               .arg(QString::fromUtf8(kind))};
+    };
+    for (QMenu* menu : {form->UmowaZlecenie, w.mnuUmowaZlecenie, w.pmUmowaZlecenie})
+        EXPECT_EQ(captions(menu), none("Umowy zlecenie")) << menu->objectName().toStdString();
+    for (QMenu* menu : {form->Umowaodzieo1, w.mnuUmowaDzielo, w.pmUmowaDzielo})
+        EXPECT_EQ(captions(menu), none("Umowy o dzieło")) << menu->objectName().toStdString();
+
+    auto* editor = form->findChild<QAction*>(QStringLiteral("mnuItmEdytorRxRTF1"));
+    ASSERT_NE(editor, nullptr);
+    const auto inChooser
+        = [&](const std::function<void(TfrmDlgOpenSzablon&, test::ModalDriver&)>& act) {
+              test::ModalDriver modal;
+              modal.expect<TfrmDlgOpenSzablon>([&](TfrmDlgOpenSzablon& chooser) {
+                  chooser.cbTypSzablonu->setCurrentText(QStringLiteral("Umowy zlecenie"));
+                  act(chooser, modal);
+                  chooser.btnZamknij->click();
+              });
+              editor->trigger();
+              EXPECT_EQ(modal.pending(), 0);
+          };
+    // The folders the chooser opens on, so that it announces none.
+    for (const char* folder : {"Szablony/InneDokumenty", "Szablony/Zlecenie"})
+        QDir(bin.path()).mkpath(QLatin1String(folder));
+    inChooser([](TfrmDlgOpenSzablon& chooser, test::ModalDriver& modal) {
+        modal.expect<TfrmInputQuery>([](TfrmInputQuery& q) { q.btnOK->click(); });
+        modal.expect<TfrmRxRichEditor>([](TfrmRxRichEditor& e) {
+            e.FileSaveItem->trigger();
+            e.FileExitItem->trigger();
+        });
+        chooser.btnDodaj->click();
+    });
+    for (QMenu* menu : {form->UmowaZlecenie, w.mnuUmowaZlecenie, w.pmUmowaZlecenie})
+        EXPECT_EQ(captions(menu), QStringList{QStringLiteral("Podstawowy")})
+            << menu->objectName().toStdString();
+    EXPECT_EQ(captions(form->Umowaodzieo1), none("Umowy o dzieło"));
+
+    // The new template holds the default contract text: a contract without
+    // a second representative, an identity document or an address, and a
+    // description ending in a stop, prints without stray punctuation.
+    const int contract = contractWithBills({});
+    form->ssnYD().session().execSql(
+        QStringLiteral("UPDATE \"FZlec\" SET ReprezentA = :aA, TextUmowy = :aText WHERE Id = :aId"),
+        {{QStringLiteral("aA"), QStringLiteral("prezes")},
+            {QStringLiteral("aText"), QStringLiteral("Malowanie biura.")},
+            {QStringLiteral("aId"), contract}},
+        FirmDbPath);
+    w.RefreshPeriod();
+    w.DBGrid1->markAll();
+    form->UmowaZlecenie->actions().at(0)->trigger();
+    ASSERT_NE(frmWydruku, nullptr);
+    ASSERT_GE(frmWydruku->PageCount(), 1);
+    test::keepImage(report::pageImage(frmWydruku->Pages().pages[0], 100),
+        QStringLiteral("umowa-zlecenie-domyslna"));
+    const QString text = test::reportText(frmWydruku->Pages()).simplified();
+    for (const char* expected : {"UMOWA ZLECENIE NR 1/2004", "przez: prezes, zwanym",
+             "Nowak Anna, legitymującym", "Malowanie biura."})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    for (const char* stray : {" ,", " i ,", "biura.."})
+        EXPECT_FALSE(text.contains(QLatin1String(stray))) << stray << "\n" << text.toStdString();
+
+    inChooser([](TfrmDlgOpenSzablon& chooser, test::ModalDriver&) {
+        chooser.lbSzablony->setCurrentRow(0);
+        test::MessageResponder yes;
+        yes.expect(QStringLiteral("Czy na pewno chcesz skasować szablon Podstawowy.rtf?"),
+            ui::MsgButton::Yes);
+        chooser.btnUsun->click();
+    });
+    EXPECT_EQ(captions(form->UmowaZlecenie), none("Umowy zlecenie"));
 }
 
 TEST_F(ZleceniaWalkTest, EmptyBillListMessage)

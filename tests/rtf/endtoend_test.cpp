@@ -1,3 +1,4 @@
+#include "admin/qvfirm.h"
 #include "common/forms/qvpreview.h"
 #include "common/forms/wydruku.h"
 #include "common/globvar.h"
@@ -180,19 +181,24 @@ TEST_F(PrintFromRegisterTest, TerminationOpensItsOwnPreview)
         EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
 }
 
+// The heading's place is the certificate's own place of issue, not the
+// firm's town.
 TEST_F(PrintFromRegisterTest, WorkCertificate)
 {
     addTemplate(TfrmRepSwiadectwoPracyNT::Class);
+    CurrentFirm->Miejscowosc = QStringLiteral("Łódź");
     addRow(FirmDbPath, "FSwiad",
         {{"ID", 1}, {"PRAC_ID", 1}, {"UMOWA_ID", 1}, {"DATA_WYSTAW", QDate(2004, 3, 31)},
-            {"STANOWISKO1", "spawacz"}, {"Nt", true}});
+            {"MIEJSCE_WYSTAW", "Opole"}, {"STANOWISKO1", "spawacz"}, {"Nt", true}});
     printFromRegister("tlbSwiadectwo");
     ASSERT_NE(frmWydruku, nullptr);
     ASSERT_GE(frmWydruku->PageCount(), 1);
     EXPECT_EQ(BrowseKind, bkSwiadectwoPracy);
     const QString text = pdfText(frmWydruku->Pages());
-    for (const char* value : {"ŚWIADECTWO PRACY", "Bożydar", "Ślęzak", "spawacz", "31-03-2004"})
+    for (const char* value :
+        {"Opole, dnia 31-03-2004", "ŚWIADECTWO PRACY", "Bożydar", "Ślęzak", "spawacz"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+    EXPECT_FALSE(text.contains(QStringLiteral("Łódź, dnia")));
 }
 
 // Documents made by their editors in the register, then marked and printed

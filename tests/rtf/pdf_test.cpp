@@ -143,10 +143,10 @@ TEST_F(PdfTest, WorkCertificate)
         addDictionaryRow("DSwiadNb", {{"Id", id}, {"Opis", "okres"}, {"SortOrder", ++order}});
     const qint64 certificate = addFirmRow("FSwiad",
         {{"PRAC_ID", worker}, {"UMOWA_ID", contract}, {"DATA_WYSTAW", QDate(2024, 8, 31)},
-            {"ZATRUDNIONY_OD", QDate(2024, 5, 2)}, {"ZATRUDNIONY_DO", QDate(2024, 8, 31)},
-            {"WYM_CZAS_PRACY", "pełny etat"}, {"STANOWISKO1", "główna księgowa"},
-            {"STOSUNEK_ROZWIAZANY", "za wypowiedzeniem"}, {"URLOP_WYP", "8 dni"},
-            {"SAD_PRACY1", "Sąd Rejonowy w Łodzi"}, {"Nt", true}});
+            {"MIEJSCE_WYSTAW", "Zgierz"}, {"ZATRUDNIONY_OD", QDate(2024, 5, 2)},
+            {"ZATRUDNIONY_DO", QDate(2024, 8, 31)}, {"WYM_CZAS_PRACY", "pełny etat"},
+            {"STANOWISKO1", "główna księgowa"}, {"STOSUNEK_ROZWIAZANY", "za wypowiedzeniem"},
+            {"URLOP_WYP", "8 dni"}, {"SAD_PRACY1", "Sąd Rejonowy w Łodzi"}, {"Nt", true}});
     addFirmRow("FSwiadNb",
         {{"IdSwiad", certificate}, {"IdNieob", 0}, {"IdSwiadNb", "5.11"},
             {"TimeIn", QDate(2024, 6, 3)}, {"TimeOut", QDate(2024, 6, 14)}, {"TypDnia", 0}});
@@ -155,7 +155,7 @@ TEST_F(PdfTest, WorkCertificate)
     form->FormActivate();
     const QString text = pdfText(*form, "RTF_SP");
     expectShown(text,
-        {"Łódź, dnia 31-08-2024", "ŚWIADECTWO PRACY", "Agnieszka Łucja Żółtowska-Ćwik",
+        {"Zgierz, dnia 31-08-2024", "ŚWIADECTWO PRACY", "Agnieszka Łucja Żółtowska-Ćwik",
             "od 02-05-2024 do 31-08-2024", "pełny etat", "główna księgowa", "za wypowiedzeniem",
             "8 dni", "od 03-06-2024 do 14-06-2024;", "nie dotyczy", "Sąd Rejonowy w Łodzi",
             "Strona: 1"});

@@ -71,6 +71,43 @@ TEST_F(BaseFormTest, FillsFollowEveryChangeOfTheText)
     EXPECT_EQ(shown(), QStringLiteral(" d"));
 }
 
+// An empty field of a contract takes with it the blank, the conjunction or
+// the separator it leaves stray; a description that ends its sentence ends
+// it once. The text a fill inserted is never taken.
+TEST_F(BaseFormTest, ReplaceFieldInSentenceLeavesNoStrayPunctuation)
+{
+    const struct {
+        const char* name;
+        QByteArray body;
+        QList<std::pair<QString, QString>> values;
+        QString expected;
+    } cases[] = {
+        {"the second representative", "przez: \\{A\\} i \\{B\\}, zwanym",
+            {{"A", "prezes"}, {"B", ""}}, "przez: prezes, zwanym"},
+        {"the first representative", "przez: \\{A\\} i \\{B\\}, zwanym",
+            {{"A", ""}, {"B", "wiceprezes"}}, "przez: wiceprezes, zwanym"},
+        {"both representatives", "przez: \\{A\\} i \\{B\\}, zwanym", {{"A", ""}, {"B", ""}},
+            "przez, zwanym"},
+        {"the identity document", "tozsamosci \\{Dowod\\}, zamieszkalym", {{"Dowod", ""}},
+            "tozsamosci, zamieszkalym"},
+        {"an address between commas", "Firma, \\{Adres\\}, \\{Kod\\}, zwana",
+            {{"Adres", ""}, {"Kod", "00-001 Miasto"}}, "Firma, 00-001 Miasto, zwana"},
+        {"a date inside a sentence", "w dniu \\{Data\\} pomiedzy:", {{"Data", ""}},
+            "w dniu pomiedzy:"},
+        {"a description ending in a stop", "do wykonania: \\{TextUmowy\\}.\\par dalej",
+            {{"TextUmowy", "Malowanie."}}, "do wykonania: Malowanie.\ndalej"},
+        {"a description without a stop", "do wykonania: \\{TextUmowy\\}.",
+            {{"TextUmowy", "Malowanie"}}, "do wykonania: Malowanie."},
+        {"a filled neighbour", "\\{A\\}\\{B\\}, x", {{"A", "Jan "}, {"B", ""}}, "Jan , x"},
+    };
+    for (const auto& c : cases) {
+        load(c.body);
+        for (const auto& [name, value] : c.values)
+            form->ReplaceFieldInSentence(name, value);
+        EXPECT_EQ(shown(), c.expected) << c.name;
+    }
+}
+
 TEST_F(BaseFormTest, ValueKeepsTheFormatOfThePlaceholder)
 {
     load("{\\b \\{FirmaNazwa\\}} reszta");

@@ -1,3 +1,4 @@
+#include "common/globvar.h"
 #include "data/dm1.h"
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/session.h"
@@ -6,6 +7,7 @@
 #include "tests/fixture/payrowfixture.h"
 
 #include <QDate>
+#include <QScopedValueRollback>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -120,6 +122,42 @@ TEST_F(RowsInARunTest, AChangedScaleOrConstantIsSeenByTheNextRow)
             = inARun([&](PayrollRowCalc&) { setOf2019(*c.table(), c.column, c.value); });
         EXPECT_NE(stored, before) << c.name << ": the change shows in the row";
         EXPECT_EQ(stored, fresh()) << c.name;
+    }
+}
+
+// The employee register's filter hides an archived leaver and one of another
+// department; their stored rows still recalculate from their own cards, to
+// the figures they had, alone and after a row of a shown employee.
+TEST_F(RowsInARunTest, AnEmployeeTheRegisterHidesKeepsHisRowsFigures)
+{
+    const QStringList expected = fresh();
+    const auto gross = [this] {
+        return s().scalar(QStringLiteral("SELECT Przychod FROM \"f0001Y&D\" WHERE Id = :aId"),
+            {{QStringLiteral("aId"), ids[1]}}, FirmDbPath);
+    };
+    ASSERT_EQ(gross().toDouble(), 7000);
+    const int employee
+        = s().scalar(QStringLiteral("SELECT Pracownik FROM \"f0001Y&D\" WHERE Id = :aId"),
+                 {{QStringLiteral("aId"), ids[1]}}, FirmDbPath)
+              .toInt();
+    const struct {
+        const char* name;
+        const char* change;
+        int department;
+    } cases[] = {
+        {"archived", "UPDATE \"f0003Y&D\" SET Archiwum = 1 WHERE Id = :aId", A_Dzial},
+        {"another department", "UPDATE \"f0003Y&D\" SET Dzial = 98 WHERE Id = :aId", 97},
+    };
+    for (const auto& c : cases) {
+        s().execSql(QLatin1String(c.change), {{QStringLiteral("aId"), employee}}, FirmDbPath);
+        const QScopedValueRollback<int> department(A_Dzial, c.department);
+        DM1->PersonFilterMode = 1;
+        DM1->tblPerson->refresh();
+        ASSERT_FALSE(DM1->tblPerson->locate(QStringLiteral("Id"), employee)) << c.name;
+        EXPECT_EQ(fresh(), expected) << c.name;
+        EXPECT_EQ(inARun([](PayrollRowCalc&) {}), expected) << c.name;
+        s().execSql(QStringLiteral("UPDATE \"f0003Y&D\" SET Archiwum = 0 WHERE Id = :aId"),
+            {{QStringLiteral("aId"), employee}}, FirmDbPath);
     }
 }
 

@@ -202,10 +202,10 @@ TEST_F(CommandLine, DemoIsCreatedOnceInTheUsersDataFolder)
             {.identyfikator = QStringLiteral("ZNACZNIK"), .nazwa = QStringLiteral("Znacznik")});
     }
     // One template per document kind, each an RTF document.
-    for (const char* path :
-        {"InneDokumenty/Podstawowy", "Umowy/Podstawowy", "Umowy/Zastepstwa/Zastępstwo",
-            "Rozwiazanie umowy/Podstawowy", "Wypowiedzenie umowy/Podstawowy",
-            "Swiadectwa pracy/Podstawowy", "Wynagrodzenia/Podstawowy"}) {
+    for (const char* path : {"InneDokumenty/Podstawowy", "Umowy/Podstawowy",
+             "Umowy/Zastepstwa/Zastępstwo", "Rozwiazanie umowy/Podstawowy",
+             "Wypowiedzenie umowy/Podstawowy", "Swiadectwa pracy/Podstawowy",
+             "Wynagrodzenia/Podstawowy", "Zlecenie/Podstawowy", "Dzielo/Podstawowy"}) {
         QFile file(demo + QStringLiteral("/BIN/YD/Szablony/%1.rtf").arg(QString::fromUtf8(path)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
         EXPECT_TRUE(file.read(5).startsWith("{\\rtf")) << path;
@@ -448,7 +448,8 @@ TEST_F(CommandLine, FirmsGetTheirTaxTypeAndTheirDataAreEditedInPlace)
 {
     ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
     const standin::InstallationPaths paths(root());
-    for (const char* file : {"KEDU2ZUA.xsl", "KEDU2RCA.xsl", "Szablony/Umowy/Podstawowy.rtf"})
+    for (const char* file : {"KEDU2ZUA.xsl", "KEDU2RCA.xsl", "Szablony/Umowy/Podstawowy.rtf",
+             "Szablony/Zlecenie/Podstawowy.rtf", "Szablony/Dzielo/Podstawowy.rtf"})
         EXPECT_TRUE(QFileInfo::exists(paths.moduleBin() + u'/' + QLatin1String(file))) << file;
 
     RunResult r = admin({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=Pierwsza")});
