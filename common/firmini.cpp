@@ -1,11 +1,11 @@
 #include "common/firmini.h"
 
 #include "platform/sys/error.h"
+#include "platform/sys/savefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <optional>
@@ -101,7 +101,7 @@ QString IniValueText(const QString& value)
     return text;
 }
 
-IniSectionData ReadIniSection(const QString& fileName, const QString& section)
+QByteArray ReadIniFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -119,6 +119,11 @@ IniSectionData ReadIniSection(const QString& fileName, const QString& section)
     if (file.error() != QFileDevice::NoError)
         throw sys::Error(
             QStringLiteral("Nie można odczytać pliku %1: %2").arg(fileName, file.errorString()));
+    return bytes;
+}
+
+IniSectionData ParseIniSection(QByteArray bytes, const QString& section)
+{
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
 
@@ -168,25 +173,15 @@ IniSectionData ReadIniSection(const QString& fileName, const QString& section)
     return data;
 }
 
-void WriteIniSection(const QString& fileName, const QString& section,
+QByteArray WriteIniSection(const QString& fileName, const QString& section,
     const QList<std::pair<QString, QString>>& entries)
 {
     QByteArray text = "[" + section.toUtf8() + "]\r\n";
     for (const auto& [key, value] : entries)
         text += key.toUtf8() + '=' + IniValueText(value).toUtf8() + "\r\n";
 
-    QSaveFile file(fileName);
-    const auto fail = [&](const QString& reason) {
-        file.cancelWriting();
-        throw sys::Error(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, reason));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    if (file.write(text) != text.size())
-        fail(file.errorString());
-    if (!file.commit())
-        throw sys::Error(
-            QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, file.errorString()));
+    sys::saveWholeFile(fileName, text);
+    return text;
 }
 
 QString FindFirmFile(const QString& folder, const QString& name)

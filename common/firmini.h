@@ -27,17 +27,20 @@ struct IniSectionData {
 // The largest file ReadIniSection reads.
 inline constexpr qint64 MaxIniFileSize = 4 * 1024 * 1024;
 
-// Reads `section` of `fileName`. A file that cannot be opened, or one larger
-// than MaxIniFileSize (damaged), throws sys::Error with a Polish message
-// naming the file and the reason.
-IniSectionData ReadIniSection(const QString& fileName, const QString& section);
+// The bytes of `fileName`. A file that cannot be opened, or one larger than
+// MaxIniFileSize (damaged), throws sys::Error with a Polish message naming the
+// file and the reason.
+QByteArray ReadIniFile(const QString& fileName);
+
+// `section` of the file `bytes`.
+IniSectionData ParseIniSection(QByteArray bytes, const QString& section);
 
 // Writes `section` with `entries` in their order as the whole content of
 // `fileName`. The text goes to a temporary file in the same folder, which
 // then replaces the old file, so the file is never left half-written. A
 // failure throws sys::Error with a Polish message; the old file stays as it
-// was.
-void WriteIniSection(const QString& fileName, const QString& section,
+// was. Returns the bytes written.
+QByteArray WriteIniSection(const QString& fileName, const QString& section,
     const QList<std::pair<QString, QString>>& entries);
 
 // The damaged lines as a warning names them: the first ten, and

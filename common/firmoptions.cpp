@@ -2,6 +2,7 @@
 
 #include "common/firmini.h"
 #include "platform/sys/error.h"
+#include "platform/sys/filelock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -376,34 +377,77 @@ QStringList FirmOptions::StoredPropertyKeys()
     return keys;
 }
 
+namespace {
+
+const QString Section = QStringLiteral("frmParametry");
+
+QString requiredFileName(const QString& firmFolder)
+{
+    const QString fileName = FirmOptions::FileName(firmFolder);
+    if (fileName.isEmpty())
+        throw sys::Error(QStringLiteral(
+            "Nie można zapisać parametrów firmy: nie jest znany katalog danych firmy."));
+    return fileName;
+}
+
+// The file's bytes as it stands, to be compared with what was read: none when
+// there is no file or it cannot be read, as load() then read none.
+std::optional<QByteArray> bytesNow(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return std::nullopt;
+    try {
+        return ReadIniFile(fileName);
+    } catch (const sys::Error&) {
+        // An unreadable file is no one's options; the one written replaces it.
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void FirmOptions::readStored(const QByteArray& bytes, FirmOptionsLoad& result)
+{
+    const FirmOptions design;
+    const IniSectionData data = ParseIniSection(bytes, Section);
+    // Every key is set in the written order, the design value where the
+    // file has none, so a pair of buttons ends as its last key says.
+    for (const StoredProperty& property : storedProperties()) {
+        const auto found = data.values.constFind(property.key.toLower());
+        if (found == data.values.constEnd()) {
+            property.set(*this, property.get(design));
+        } else if (!property.set(*this, *found)) {
+            property.set(*this, property.get(design));
+            result.wrongValues << QStringLiteral("%1 = %2").arg(property.key, *found);
+        }
+    }
+    applyAfterLoad();
+    result.read = true;
+    result.damagedLines = data.damagedLines;
+}
+
+QList<std::pair<QString, QString>> FirmOptions::storedEntries() const
+{
+    QList<std::pair<QString, QString>> entries;
+    for (const StoredProperty& property : storedProperties())
+        entries.append({property.key, property.get(*this)});
+    return entries;
+}
+
 FirmOptionsLoad FirmOptions::load(const QString& firmFolder)
 {
     FirmOptionsLoad result;
     result.fileName = FileName(firmFolder);
-    const FirmOptions design;
     FirmOptions loaded;
+    loaded.storedFile_ = result.fileName;
     if (!result.fileName.isEmpty() && QFileInfo::exists(result.fileName)) {
         try {
-            const IniSectionData data
-                = ReadIniSection(result.fileName, QStringLiteral("frmParametry"));
-            // Every key is set in the written order, the design value where the
-            // file has none, so a pair of buttons ends as its last key says.
-            for (const StoredProperty& property : storedProperties()) {
-                const auto found = data.values.constFind(property.key.toLower());
-                if (found == data.values.constEnd()) {
-                    property.set(loaded, property.get(design));
-                } else if (!property.set(loaded, *found)) {
-                    property.set(loaded, property.get(design));
-                    result.wrongValues << QStringLiteral("%1 = %2").arg(property.key, *found);
-                }
-            }
-            loaded.applyAfterLoad();
-            result.read = true;
-            result.damagedLines = data.damagedLines;
+            loaded.storedBytes_ = ReadIniFile(result.fileName);
         } catch (const sys::Error& error) {
             result.error = error.message();
-            loaded = design;
         }
+        if (loaded.storedBytes_)
+            loaded.readStored(*loaded.storedBytes_, result);
     }
     if (result.read) {
         loaded.mustShow = loaded.lblWersjaInI != WrittenVersion;
@@ -419,25 +463,44 @@ FirmOptionsLoad FirmOptions::load(const QString& firmFolder)
     return result;
 }
 
-void FirmOptions::save(const QString& firmFolder) const
+void FirmOptions::save(const QString& firmFolder)
 {
-    const QString fileName = FileName(firmFolder);
-    if (fileName.isEmpty())
-        throw sys::Error(QStringLiteral(
-            "Nie można zapisać parametrów firmy: nie jest znany katalog danych firmy."));
-    QList<std::pair<QString, QString>> entries;
-    for (const StoredProperty& property : storedProperties())
-        entries.append({property.key, property.get(*this)});
-    WriteIniSection(fileName, QStringLiteral("frmParametry"), entries);
+    const QString fileName = requiredFileName(firmFolder);
+    const sys::FileLock lock(fileName);
+    if (storedFile_ == fileName && bytesNow(fileName) != storedBytes_)
+        throw FirmOptionsChangedError(
+            QStringLiteral("Parametry firmy zostały w międzyczasie zmienione na innym stanowisku "
+                           "(plik %1) i nie zostały zapisane.")
+                .arg(QDir::toNativeSeparators(fileName)));
+    storedBytes_ = WriteIniSection(fileName, Section, storedEntries());
+    storedFile_ = fileName;
 }
 
-void RememberExportFile(
+void FirmOptions::saveOption(QString FirmOptions::*option, const QString& firmFolder)
+{
+    const QString fileName = requiredFileName(firmFolder);
+    const sys::FileLock lock(fileName);
+    const std::optional<QByteArray> now = bytesNow(fileName);
+    FirmOptions stored = *this;
+    if (now) {
+        FirmOptionsLoad ignored;
+        stored.readStored(*now, ignored);
+        stored.*option = this->*option;
+    }
+    const QByteArray written = WriteIniSection(fileName, Section, stored.storedEntries());
+    // Still in step with the file only when no one else changed it: a change
+    // made elsewhere is left for save() to find.
+    if (storedFile_ == fileName && now == storedBytes_)
+        storedBytes_ = written;
+}
+
+void RememberFirmOption(
     QString FirmOptions::*option, const QString& fileName, const QString& firmFolder)
 {
     if (CurrentFirmOptions.*option == fileName)
         return;
     CurrentFirmOptions.*option = fileName;
-    CurrentFirmOptions.save(firmFolder);
+    CurrentFirmOptions.saveOption(option, firmFolder);
 }
 
 void FirmOptions::applyAfterLoad()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/sys/error.h"
+
+#include <QByteArray>
 #include <QColor>
 #include <QDate>
 #include <QFont>
@@ -33,6 +36,13 @@ struct FirmOptionsLoad {
     // "key = value" of every stored value of the wrong kind; the design value
     // took its place.
     QStringList wrongValues;
+};
+
+// A save refused because another workstation saved the firm's options since
+// these were read: they would otherwise be overwritten unseen.
+class FirmOptionsChangedError : public sys::Error {
+public:
+    using Error::Error;
 };
 
 // The options of one firm: one member per stored property of the options
@@ -86,9 +96,17 @@ public:
     // Nothing is shown: the result tells what was met.
     FirmOptionsLoad load(const QString& firmFolder);
     // Writes every stored property to `firmFolder`'s "firm.ini" (the version
-    // as lblWersjaInI stands). Throws sys::Error with a Polish message when
-    // the file cannot be written; the old file is then left whole.
-    void save(const QString& firmFolder) const;
+    // as lblWersjaInI stands), under the file's lock. When these options were
+    // read from (or last written to) that file and it has changed since,
+    // nothing is written and FirmOptionsChangedError is thrown. Throws
+    // sys::Error with a Polish message when the file cannot be written; the
+    // old file is then left whole.
+    void save(const QString& firmFolder);
+    // Writes `option` alone into `firmFolder`'s "firm.ini" as it stands now,
+    // under the file's lock: what another workstation saved stays. Without a
+    // file every stored property is written. A change of the file made
+    // elsewhere since these options were read is still refused by save().
+    void saveOption(QString FirmOptions::*option, const QString& firmFolder);
     // The upgrade steps from the version in lblWersjaInI (a text that is no
     // integer counts as 1): 1 to 4, then 7 to 9; a file of version 5 goes to
     // 6, where the chain ends. lblWersjaInI then holds the state reached.
@@ -239,17 +257,29 @@ public:
     TermFont termAfter = DesignTermFont(2);
 
 private:
+    // Over the design values: the stored properties of the file `bytes`, the
+    // design value for every key it lacks or holds with a value of the wrong
+    // kind (listed in `result`), then the forced options.
+    void readStored(const QByteArray& bytes, FirmOptionsLoad& result);
+    QList<std::pair<QString, QString>> storedEntries() const;
     void applyAfterLoad();
     // cbxPityAll checked takes the four kinds of declaration with it.
     void checkPitOption(bool FirmOptions::*option);
+
+    // The file these options were last read from or written to, and its bytes
+    // then (none: there was no file, or it could not be read).
+    QString storedFile_;
+    std::optional<QByteArray> storedBytes_;
 };
 
 // The options of the open firm: loaded at start-up and at every change of
 // firm, changed by the options dialog's OK.
 extern FirmOptions CurrentFirmOptions;
 
-// An export's file becomes the option (`edtZbior`, `edXMLListaPlac`) of
-// CurrentFirmOptions, where the next export starts; the options are saved to
-// `firmFolder` when it changed. Throws sys::Error when they cannot be saved.
-void RememberExportFile(
+// A file the program found or wrote becomes the option of CurrentFirmOptions
+// (`edtZbior`, `edXMLListaPlac`: where the next export starts;
+// `edPathToPlatnik2`: the payer program); when it changed, that option alone
+// is saved to `firmFolder` (FirmOptions::saveOption). Throws sys::Error when it
+// cannot be saved.
+void RememberFirmOption(
     QString FirmOptions::*option, const QString& fileName, const QString& firmFolder);

@@ -175,12 +175,10 @@ void TfrmMainForm::ToolButton8Click()
     const PayerProgramLocation payer = LocatePayerProgram(CurrentFirmOptions.edPathToPlatnik2);
     if (payer.path.isEmpty())
         return;
-    if (payer.chosen && frmParametry) {
-        frmParametry->edPathToPlatnik2->setText(payer.path);
-        frmParametry->SaveFirmIni();
-    } else if (payer.chosen) {
-        CurrentFirmOptions.edPathToPlatnik2 = payer.path;
-        CurrentFirmOptions.save(FirmDbPath);
+    if (payer.chosen) {
+        RememberFirmOption(&FirmOptions::edPathToPlatnik2, payer.path, FirmDbPath);
+        if (frmParametry)
+            frmParametry->edPathToPlatnik2->setText(payer.path);
     }
     StartProgram(payer.path);
 }

@@ -7,6 +7,7 @@
 #include "platform/rtf/rtf.h"
 #include "platform/sys/error.h"
 #include "platform/sys/process.h"
+#include "platform/sys/savefile.h"
 #include "platform/ui/button.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/formkit.h"
@@ -29,7 +30,6 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QShortcut>
 #include <QStyle>
@@ -732,13 +732,7 @@ void TfrmRxRichEditor::saveTo(const QString& fileName, const QTextDocument& docu
         RaiseError(
             QStringLiteral("Szablon %1 jest tylko do odczytu; zmian nie zapisano.").arg(fileName));
     // The old template stays whole until the new one is complete.
-    QSaveFile file(fileName);
-    const QByteArray data = rtf::write(document);
-    // flush() first: commit() does not notice a failure of the last buffered write.
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()
-        || !file.commit())
-        RaiseError(
-            QStringLiteral("Nie można zapisać szablonu %1: %2").arg(fileName, file.errorString()));
+    sys::saveWholeFile(fileName, rtf::write(document));
 }
 
 void TfrmRxRichEditor::FileSave()

@@ -7,6 +7,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
+#include "platform/sys/savefile.h"
 #include "rtf/dlgopenszablon.h"
 #include "rtf/repdziel.h"
 #include "rtf/reprtfrepfirmapracownik.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -159,13 +159,8 @@ bool ExtractDefaultTemplate(const TfrmRepRtfRepClass& reportClass, const QString
     QFile source(QStringLiteral(":/rtf/%1.rtf").arg(resource));
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile target(fileName);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray content = source.readAll();
-    if (target.write(content) != content.size())
-        return false;
-    return target.commit();
+    sys::saveWholeFile(fileName, source.readAll());
+    return true;
 }
 
 int InstallDefaultTemplates(const QString& moduleBinFolder)

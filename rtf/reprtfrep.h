@@ -66,7 +66,8 @@ public:
 };
 
 // Writes the kind's default template into `fileName`; false when the kind has
-// none, the file is outside the kind's folder, or it cannot be written.
+// none or the file is outside the kind's folder. A file that cannot be written
+// throws sys::Error.
 bool ExtractDefaultTemplate(const TfrmRepRtfRepClass& reportClass, const QString& fileName);
 
 // Writes every kind's default template into its folder under

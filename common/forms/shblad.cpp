@@ -2,11 +2,11 @@
 
 #include "common/msgbox.h"
 #include "common/widgets/gridexport.h"
+#include "platform/sys/savefile.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/hint.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QStyle>
@@ -206,8 +206,5 @@ void TfrmInfoWindow::sbnEksportTXTClick()
     QString lines;
     for (const QString& line : memInfo->toPlainText().split(QLatin1Char('\n')))
         lines += line + QStringLiteral("\r\n");
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(WindowsText(lines)) < 0)
-        RaiseError(QStringLiteral("Nie można zapisać pliku \"%1\".").arg(fileName));
+    sys::saveWholeFile(fileName, WindowsText(lines));
 }

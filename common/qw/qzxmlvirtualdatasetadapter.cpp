@@ -3,11 +3,11 @@
 #include "common/msgbox.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/formats.h"
+#include "platform/sys/savefile.h"
 #include "platform/xml/stylesheet.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QVarLengthArray>
 
@@ -336,7 +336,7 @@ void TQzXMLVirtualDataSetAdapter::SaveToFile(
         return;
     } catch (const SaveFailure&) {
         // Reported below, as every other cause.
-    } catch (const xml::Error& error) {
+    } catch (const sys::Error& error) {
         // A document that cannot be written where asked: reported below.
         reason = error.message();
     }
@@ -715,12 +715,20 @@ bool TQzXMLVirtualDataSetAdapter::Transform(QString* ErrorMessage)
 bool TQzXMLVirtualDataSetAdapter::SaveTransformResultToFile(const QString& FileName)
 {
     stepStart(QStringLiteral("OPERACJA - ZAPIS WYNIKU TRANSFORMACJI DO PLIKU %1").arg(FileName));
-    QSaveFile file(FileName);
-    if (FileName.isEmpty() || QDir::isRelativePath(FileName) || !file.open(QIODevice::WriteOnly)
-        || file.write(ResultBytes) != ResultBytes.size() || !file.commit()) {
+    QString failure;
+    if (FileName.isEmpty() || QDir::isRelativePath(FileName)) {
+        failure = QStringLiteral("nazwa pliku nie jest pełną ścieżką");
+    } else {
+        try {
+            sys::saveWholeFile(FileName, ResultBytes);
+        } catch (const sys::Error& error) {
+            failure = error.message();
+        }
+    }
+    if (!failure.isEmpty()) {
         WriteLog(QStringLiteral("Wystąpił błąd w czasie zapisywania wyniku transformacji do pliku "
                                 "%1- %2")
-                     .arg(FileName, file.errorString()));
+                     .arg(FileName, failure));
         return false;
     }
     WriteLog(QStringLiteral("Zapis wykonany poprawnie"));

@@ -3,6 +3,7 @@
 #include "common/widgets/qvfilterbutton.h"
 #include "platform/sys/error.h"
 #include "platform/sys/registry.h"
+#include "platform/sys/savefile.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form.h"
@@ -16,7 +17,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QVariant>
 
 namespace {
@@ -335,11 +335,7 @@ void writeIniSections(
         for (const auto& [key, value] : values)
             out << key + QLatin1Char('=') + quoteForIni(value);
     }
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)
-        || f.write((out.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 || !f.commit())
-        throw sys::Error(QStringLiteral("Nie można zapisać pliku ustawień \"%1\": %2")
-                             .arg(file, f.errorString()));
+    sys::saveWholeFile(file, (out.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
 QString programBaseName()

@@ -146,7 +146,7 @@ void TfrmDlgXMLExpListaPlac::bbnOKClick()
             if (run.Execute()) {
                 // The export is done whether or not the next one can start from its file.
                 try {
-                    RememberExportFile(&FirmOptions::edXMLListaPlac, settings.FileName, FirmDbPath);
+                    RememberFirmOption(&FirmOptions::edXMLListaPlac, settings.FileName, FirmDbPath);
                 } catch (const sys::Error& e) {
                     ShowInformation(e.message());
                 }

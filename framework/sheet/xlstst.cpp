@@ -4,11 +4,11 @@
 #include "common/widgets/progressall.h"
 #include "framework/sheet/leavedatasets.h"
 #include "framework/sheet/upositions.h"
+#include "platform/sys/savefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 namespace {
@@ -77,13 +77,11 @@ bool InstallSheetTemplate(const QString& moduleBinFolder)
     if (QFileInfo::exists(file))
         return false;
     QFile source(QStringLiteral(":/sheet/UrlpExp.xml"));
-    QSaveFile target(file);
-    const bool written = source.open(QIODevice::ReadOnly)
-        && QDir().mkpath(QFileInfo(file).absolutePath()) && target.open(QIODevice::WriteOnly)
-        && target.write(source.readAll()) == source.size() && target.commit();
-    if (!written)
+    const QByteArray content = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    if (content.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
         throw sys::Error(
             QStringLiteral("Nie można zapisać szablonu %1.").arg(QDir::toNativeSeparators(file)));
+    sys::saveWholeFile(file, content);
     return true;
 }
 

@@ -10,8 +10,8 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
+#include "platform/sys/savefile.h"
 
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -99,10 +99,7 @@ QString TermExportText(const QString& idTermin, const QString& opisTermin,
 
 void WriteTermExport(const QString& fileName, const QString& text)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(WindowsText(text)) < 0 || !file.commit())
-        throw sys::Error(
-            QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(fileName, file.errorString()));
+    sys::saveWholeFile(fileName, WindowsText(text));
 }
 
 std::optional<QDate> ExistingReminder(int idOsoba, const QString& idTermin)

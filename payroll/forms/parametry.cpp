@@ -7,6 +7,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/fontmap.h"
 
 #include <QApplication>
@@ -754,9 +755,17 @@ void TfrmParametry::LoadFirmIni()
 
 void TfrmParametry::SaveFirmIni()
 {
-    const FirmOptions options = shownOptions();
+    FirmOptions options = shownOptions();
+    try {
+        options.save(FirmDbPath);
+    } catch (const FirmOptionsChangedError&) {
+        throw;
+    } catch (...) {
+        // Confirmed though not written: the options hold until the program ends.
+        CurrentFirmOptions = options;
+        throw;
+    }
     CurrentFirmOptions = options;
-    options.save(FirmDbPath);
 }
 
 void TfrmParametry::showOptions(const FirmOptions& o)
@@ -1023,6 +1032,11 @@ void TfrmParametry::btnOKClick()
         SaveFirmIni();
         CurrentFirmOptions.mustShow = false;
         btnAnuluj->setEnabled(true);
+    } catch (const FirmOptionsChangedError&) {
+        // As a row changed elsewhere: the typed values stay in the window
+        // unless the user takes the other workstation's options.
+        setModalResult(ui::ModalResult::None);
+        ui::offerReload([this] { LoadFirmIni(); });
     } catch (const std::exception&) {
         ShowInformation(QStringLiteral(
             "Uwaga !!! Wystąpił błąd podczas zapisu do pliku parametrów firmy.\rParametry firmy "

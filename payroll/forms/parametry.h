@@ -68,7 +68,9 @@ public:
     void LoadFirmIni();
     // Makes the options the dialog shows the current ones and writes them to
     // "firm.ini". Throws sys::Error with a Polish message when the file
-    // cannot be written; the old file is then left whole.
+    // cannot be written; the old file is then left whole. When another
+    // workstation saved the file since the options were read, nothing is
+    // written, the current options stay and FirmOptionsChangedError is thrown.
     void SaveFirmIni();
     // The options must be confirmed before work goes on.
     bool MustShow() const { return CurrentFirmOptions.mustShow; }

@@ -14,9 +14,9 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
+#include "platform/sys/savefile.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <array>
 #include <map>
@@ -388,10 +388,7 @@ QString TRecalcSalaryProcess::SaveReport(
     for (const QString& line : ReportLines(session, firmFolder, calcId))
         text += WindowsText(line) + "\r\n";
     const QString name = QDir(firmFolder).filePath(QStringLiteral("ZUSFGSp%1.txt").arg(calcId));
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw sys::Error(
-            QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(name, file.errorString()));
+    sys::saveWholeFile(name, text);
     return QDir::toNativeSeparators(name);
 }
 

@@ -1,11 +1,11 @@
 #include "payroll/row/raportbledow.h"
 
-#include <QSaveFile>
 #include <utility>
 
 #include "common/widgets/gridexport.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
+#include "platform/sys/savefile.h"
 
 namespace {
 
@@ -192,10 +192,7 @@ void ListaBledow::ZapiszDoPliku(const QString& nazwaPliku) const
     QByteArray tekst;
     for (const QString& linia : linie_)
         tekst += WindowsText(linia) + "\r\n";
-    QSaveFile plik(nazwaPliku);
-    if (!plik.open(QIODevice::WriteOnly) || plik.write(tekst) != tekst.size() || !plik.commit())
-        throw sys::Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2")
-                             .arg(nazwaPliku, plik.errorString()));
+    sys::saveWholeFile(nazwaPliku, tekst);
 }
 
 int ListaBledow::rowCount(const QModelIndex& parent) const

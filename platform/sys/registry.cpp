@@ -1,27 +1,21 @@
 #include "platform/sys/registry.h"
 
 #include "platform/sys/error.h"
+#include "platform/sys/filelock.h"
+#include "platform/sys/savefile.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace sys {
 namespace {
@@ -307,43 +301,8 @@ void save(const QString& fileName, const Document& doc)
         const QMutexLocker locker(&cacheMutex);
         cache().remove(fileName);
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(serialised(doc)) < 0 || !file.commit())
-        throw Error(QStringLiteral("Nie można zapisać pliku rejestru %1: %2")
-                        .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    saveWholeFile(fileName, serialised(doc));
 }
-
-// An exclusive lock on a companion file that is never removed, so that there is no window
-// between unlinking and locking. The kernel drops it when the holder ends, even by a crash.
-class WriteLock {
-public:
-    explicit WriteLock(const QString& fileName)
-    {
-        const QString lockName = fileName + QStringLiteral(".lock");
-        fd_ = ::open(QFile::encodeName(lockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0)
-            throw Error(QStringLiteral("Nie można zablokować pliku rejestru %1: %2")
-                            .arg(QDir::toNativeSeparators(fileName),
-                                QString::fromLocal8Bit(strerror(errno))));
-        // A writer holds the lock for one small file rewrite; anything longer is a hung
-        // process, which is reported rather than waited for without end.
-        QDeadlineTimer deadline(10000);
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
-                ::close(fd_);
-                throw Error(QStringLiteral("Plik rejestru %1 jest zablokowany przez inny program.")
-                                .arg(QDir::toNativeSeparators(fileName)));
-            }
-            QThread::usleep(500);
-        }
-    }
-    ~WriteLock() { ::close(fd_); }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
 
 // Runs `change` on the current contents of the scope's file under the write lock and
 // stores the result when `change` reports that it changed something.
@@ -354,7 +313,7 @@ template <class Change> void update(RegistryScope scope, Change&& change)
     if (!QDir().mkpath(folder))
         throw Error(QStringLiteral("Nie można utworzyć folderu rejestru %1.")
                         .arg(QDir::toNativeSeparators(folder)));
-    WriteLock lock(fileName);
+    const FileLock lock(fileName);
     Document doc = load(fileName);
     if (change(doc))
         save(fileName, doc);

@@ -5,7 +5,18 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace sys {
+namespace {
+
+std::function<bool(const QString&)>& failureSeam()
+{
+    static std::function<bool(const QString&)> fails;
+    return fails;
+}
+
+} // namespace
 
 SaveFile::SaveFile(const QString& fileName)
     : file_(fileName)
@@ -15,29 +26,47 @@ SaveFile::SaveFile(const QString& fileName)
     if (QFileInfo(fileName).isDir())
         throw Error(QStringLiteral("Nie można zapisać pliku \"%1\": pod tą nazwą jest folder.")
                         .arg(QDir::toNativeSeparators(fileName)));
+    errno = 0;
     if (!file_.open(QIODevice::WriteOnly))
-        fail();
+        fail(errno);
 }
 
 void SaveFile::write(const QByteArray& bytes)
 {
+    errno = 0;
     if (file_.write(bytes) != bytes.size())
-        fail();
+        fail(errno);
 }
 
 void SaveFile::commit()
 {
     // What is still buffered is written first: QSaveFile's commit does not
     // notice a failure of that last write, and would give the file its name
-    // cut short.
+    // cut short, or empty.
+    errno = 0;
+    const auto& fails = failureSeam();
+    if (fails && fails(file_.fileName())) {
+        file_.cancelWriting();
+        fail(ENOSPC);
+    }
     if (!file_.flush() || !file_.commit())
-        fail();
+        fail(errno);
 }
 
-void SaveFile::fail() const
+void SaveFile::fail(int systemError)
 {
-    throw Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2")
-                    .arg(QDir::toNativeSeparators(file_.fileName()), file_.errorString()));
+    const QString name = QDir::toNativeSeparators(file_.fileName());
+    // The system's word for a full disk would be English; the user needs to
+    // know it is the disk, not the program, and that the old file is whole.
+    // Qt's resource error of an open file is its word for a full disk; before
+    // the file is open it may mean too many open files.
+    if (systemError == ENOSPC || systemError == EDQUOT
+        || (file_.isOpen() && file_.error() == QFileDevice::ResourceError))
+        throw Error(QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku. "
+                                   "Dotychczasowa zawartość pliku pozostała bez zmian.")
+                        .arg(name));
+    throw Error(
+        QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(name, file_.errorString()));
 }
 
 void saveWholeFile(const QString& fileName, const QByteArray& bytes)
@@ -45,6 +74,11 @@ void saveWholeFile(const QString& fileName, const QByteArray& bytes)
     SaveFile file(fileName);
     file.write(bytes);
     file.commit();
+}
+
+void setSaveFileFailure(std::function<bool(const QString& fileName)> fails)
+{
+    failureSeam() = std::move(fails);
 }
 
 } // namespace sys

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
+#include <functional>
 
 namespace sys {
 
@@ -10,7 +11,7 @@ namespace sys {
 // file beside it, which takes the file's name only at commit(); until then,
 // and after any failure, whatever stood under the name stays as it was and
 // the temporary file goes. Every failure throws sys::Error naming the file
-// and the reason.
+// and the reason; a full disk is said in so many words.
 class SaveFile {
 public:
     explicit SaveFile(const QString& fileName);
@@ -23,12 +24,17 @@ public:
     void commit();
 
 private:
-    [[noreturn]] void fail() const;
+    [[noreturn]] void fail(int systemError);
 
     QSaveFile file_;
 };
 
 // `bytes` as the whole of the file, as SaveFile writes it.
 void saveWholeFile(const QString& fileName, const QByteArray& bytes);
+
+// For tests only: while set, a commit of a file for which `fails` answers true
+// fails as on a full disk, at the last write before the file takes its name.
+// An empty function ends it.
+void setSaveFileFailure(std::function<bool(const QString& fileName)> fails);
 
 } // namespace sys

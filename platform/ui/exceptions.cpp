@@ -15,9 +15,9 @@ ExceptionHandler& installedHandler()
     return handler;
 }
 
-// The user chooses between the other workstation's row and the values typed,
-// which stay in the window for a later save.
-void offerReload(const db::RowChangedError& changed)
+} // namespace
+
+void offerReload(const std::function<void()>& reload)
 {
     MessageBoxRequest box;
     box.caption = QStringLiteral("Dane zmienione na innym stanowisku");
@@ -31,13 +31,11 @@ void offerReload(const db::RowChangedError& changed)
     if (messageBox(box) != MsgButton::Yes)
         return;
     try {
-        changed.reload();
+        reload();
     } catch (...) {
         handleException(std::current_exception());
     }
 }
-
-} // namespace
 
 ExceptionHandler setExceptionHandler(ExceptionHandler handler)
 {
@@ -67,7 +65,7 @@ void handleException(std::exception_ptr error)
         return;
     } catch (const db::RowChangedError& changed) {
         if (changed.canReload()) {
-            offerReload(changed);
+            offerReload([&changed] { changed.reload(); });
             return;
         }
     } catch (...) {

@@ -17,6 +17,12 @@ using ExceptionHandler = std::function<void(std::exception_ptr)>;
 ExceptionHandler setExceptionHandler(ExceptionHandler handler);
 void handleException(std::exception_ptr error = std::current_exception());
 
+// What the user was saving was changed on another workstation since it was
+// read: asks whether to take that workstation's data (`reload`) or to keep the
+// values typed, which stay in the window for a later save. A save refused with
+// db::RowChangedError is answered so by handleException().
+void offerReload(const std::function<void()>& reload);
+
 // The text the user sees for an exception (sys::Error's message, else what()).
 QString exceptionText(std::exception_ptr error);
 

@@ -1,8 +1,8 @@
 #include "platform/xml/document.h"
+#include "platform/sys/savefile.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -646,13 +646,9 @@ void Document::saveFile(const QString& fileName, bool indent, const QString& enc
 {
     auto* self = const_cast<Document*>(this);
     self->ensureDoc();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(file.errorString());
-    writeDocument(doc_, file, indent, encodingLabel);
-    // flush() first: commit() does not notice a failure of the last buffered write.
-    if (!file.flush() || !file.commit())
-        throw Error(file.errorString());
+    sys::SaveFile file(fileName);
+    writeDocument(doc_, file.device(), indent, encodingLabel);
+    file.commit();
 }
 
 Document Document::copy() const

@@ -1,11 +1,11 @@
 #include "standins/portvel/portvelgateway.h"
 
+#include "platform/sys/savefile.h"
 #include "standins/portvel/portvelsigning.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -21,13 +21,7 @@ const QString KindFile = QStringLiteral("podpis.txt");
 
 void write(const QString& path, const QByteArray& data)
 {
-    QSaveFile file(path);
-    // flush() first: commit() does not notice a failure of the last buffered write.
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()
-        || !file.commit())
-        throw std::runtime_error(QStringLiteral("Bramka zastępcza nie może zapisać pliku „%1”.")
-                                     .arg(path)
-                                     .toStdString());
+    sys::saveWholeFile(path, data);
 }
 
 QByteArray read(const QString& path)

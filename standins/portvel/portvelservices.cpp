@@ -1,5 +1,6 @@
 #include "standins/portvel/portvelservices.h"
 
+#include "platform/sys/savefile.h"
 #include "standins/portvel/portvelgateway.h"
 
 #include <QDialog>
@@ -9,7 +10,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <QXmlStreamWriter>
 
@@ -38,13 +38,7 @@ constexpr Office Offices[] = {
 
 void writeFile(const QString& fileName, const QByteArray& data)
 {
-    QSaveFile file(fileName);
-    // flush() first: commit() does not notice a failure of the last buffered write.
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush()
-        || !file.commit())
-        throw std::runtime_error(QStringLiteral("Nie można zapisać pliku „%1”: %2")
-                                     .arg(fileName, file.errorString())
-                                     .toStdString());
+    sys::saveWholeFile(fileName, data);
 }
 
 void showErrors(const QString& title, const QStringList& lines)

@@ -3,9 +3,11 @@
 #include "common/firmini.h"
 
 #include "tests/support/sandbox.h"
+#include "tests/support/savefailure.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopedValueRollback>
 #include <gtest/gtest.h>
 
 // The options value alone: no options dialog and no other widget exists here.
@@ -24,8 +26,14 @@ void writeOptions(const QString& folder, const QByteArray& lines)
     file.write("[frmParametry]\r\n" + lines);
 }
 
+QByteArray fileText(const QString& folder)
+{
+    QFile file(FirmOptions::FileName(folder));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Every stored value of `options` as the file holds it.
-QByteArray storedText(const FirmOptions& options)
+QByteArray storedText(FirmOptions options)
 {
     test::TempDir folder;
     options.save(folder.path());
@@ -174,6 +182,96 @@ TEST(FirmOptionsValue, TermFontsFollowTheHighlightSwitchesOfEachWindow)
         EXPECT_EQ(font.color, c.expected) << int(c.okno) << ' ' << int(c.rodzaj);
         EXPECT_EQ(font.font.bold(), c.expected == QColor(Qt::red));
     }
+}
+
+// Two values loaded from one firm's options stand for two workstations.
+struct TwoWorkstations {
+    TwoWorkstations()
+    {
+        writeOptions(firm.path(), "lblWersjaInI_Caption=9\r\nchbOpcjePonizej20_Checked=0\r\n");
+        first.load(firm.path());
+        second.load(firm.path());
+    }
+    test::TempDir firm;
+    FirmOptions first;
+    FirmOptions second;
+};
+
+TEST(FirmOptionsBetweenWorkstations, ASaveOverAnotherWorkstationsChangeIsRefused)
+{
+    TwoWorkstations w;
+    const test::TempDir& firm = w.firm;
+    FirmOptions& first = w.first;
+    FirmOptions& second = w.second;
+
+    first.chbOpcjePonizej20 = true;
+    first.save(firm.path());
+    const QByteArray afterFirst = fileText(firm.path());
+    EXPECT_THROW(second.save(firm.path()), FirmOptionsChangedError);
+    EXPECT_EQ(fileText(firm.path()), afterFirst) << "the first workstation's change stays";
+
+    first.edtDataBaseRefresh = QStringLiteral("40");
+    EXPECT_NO_THROW(first.save(firm.path())) << "its own saves do not count as a change elsewhere";
+
+    second.load(firm.path());
+    EXPECT_TRUE(second.chbOpcjePonizej20);
+    second.edtWypadkowe = QStringLiteral("1,5");
+    EXPECT_NO_THROW(second.save(firm.path())) << "after a reload it saves";
+
+    // A file that appeared since a workstation found none is another's too.
+    test::TempDir fresh;
+    FirmOptions late;
+    late.load(fresh.path());
+    FirmOptions creator;
+    creator.load(fresh.path());
+    creator.save(fresh.path());
+    EXPECT_THROW(late.save(fresh.path()), FirmOptionsChangedError);
+}
+
+TEST(FirmOptionsBetweenWorkstations, AnOptionSavedAloneKeepsWhatAnotherWorkstationSaved)
+{
+    TwoWorkstations w;
+    const test::TempDir& firm = w.firm;
+    FirmOptions& exporter = w.first;
+    FirmOptions& other = w.second;
+
+    // Without a change elsewhere the exporting workstation stays in step.
+    exporter.edtZbior = QStringLiteral("/eksport/pierwszy.kdu");
+    exporter.saveOption(&FirmOptions::edtZbior, firm.path());
+    exporter.edtDataBaseRefresh = QStringLiteral("40");
+    EXPECT_NO_THROW(exporter.save(firm.path()));
+    other.load(firm.path());
+
+    other.chbOpcjePonizej20 = true;
+    other.save(firm.path());
+    exporter.edtZbior = QStringLiteral("/eksport/drugi.kdu");
+    exporter.saveOption(&FirmOptions::edtZbior, firm.path());
+    FirmOptions next;
+    next.load(firm.path());
+    EXPECT_TRUE(next.chbOpcjePonizej20) << "the other workstation's change stays";
+    EXPECT_EQ(next.edtZbior, QStringLiteral("/eksport/drugi.kdu"));
+    EXPECT_EQ(next.edtDataBaseRefresh, QStringLiteral("40"));
+    EXPECT_THROW(exporter.save(firm.path()), FirmOptionsChangedError)
+        << "the change made elsewhere is still unseen by the exporting workstation";
+}
+
+TEST(FirmOptionsOnAFullDisk, NeitherSavingNorRememberingAFileEmptiesTheOptionsFile)
+{
+    test::TempDir firm;
+    writeOptions(firm.path(), "lblWersjaInI_Caption=9\r\nchbOpcjePonizej20_Checked=1\r\n");
+    const QByteArray good = fileText(firm.path());
+    const QScopedValueRollback<FirmOptions> keep(CurrentFirmOptions);
+    CurrentFirmOptions.load(firm.path());
+
+    const test::FailingSaves full(QStringLiteral("firm.ini"));
+    FirmOptions options = CurrentFirmOptions;
+    options.edtDataBaseRefresh = QStringLiteral("40");
+    EXPECT_THROW(options.save(firm.path()), sys::Error);
+    EXPECT_THROW(RememberFirmOption(
+                     &FirmOptions::edtZbior, QStringLiteral("/eksport/nowy.kdu"), firm.path()),
+        sys::Error);
+    EXPECT_EQ(full.failed(), 2);
+    EXPECT_EQ(fileText(firm.path()), good);
 }
 
 } // namespace

@@ -196,7 +196,7 @@ TEST_F(EditorTest, ATemplateThatCannotBeWrittenRefusesSavingAndStaysModified)
     ASSERT_TRUE(QDir().mkpath(file));
     editor->Editor->insertPlainText("nowy ");
     test::MessageResponder messages;
-    messages.expect("Nie można zapisać szablonu " + file);
+    messages.expect("Nie można zapisać pliku \"" + file + "\"");
     ui::guarded([&] { editor->FileSave(); })();
     EXPECT_EQ(messages.pending(), 0);
     EXPECT_TRUE(QFileInfo(file).isDir());

@@ -386,7 +386,7 @@ TEST(KeduFile, AFailedFinishKeepsTheOldFileAndTheText)
     const QString folder = dir.filePath(QStringLiteral("folder.kdu"));
     ASSERT_TRUE(QDir().mkpath(folder));
     KeduStartVersionA();
-    EXPECT_THROW(KeduFinishVersionA(folder), PlainError);
+    EXPECT_THROW(KeduFinishVersionA(folder), sys::Error);
     EXPECT_EQ(KeduDocText, Head);
 }
 

@@ -230,8 +230,8 @@ TEST_F(KeduExportTest, AFolderThatCannotBeWrittenKeepsTheOldFile)
     try {
         e.run(bad, QDate(2018, 4, 10));
         ADD_FAILURE() << "no error";
-    } catch (const PlainError& error) {
-        EXPECT_TRUE(error.message().startsWith(u("Nie można zapisać pliku ") + bad + u(": ")))
+    } catch (const sys::Error& error) {
+        EXPECT_TRUE(error.message().startsWith(u("Nie można zapisać pliku \"") + bad + u("\": ")))
             << error.message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(bad));

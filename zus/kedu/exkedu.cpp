@@ -5,9 +5,9 @@
 #include "platform/db/field.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/error.h"
+#include "platform/sys/savefile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <memory>
@@ -168,14 +168,7 @@ int KeduFinishVersionA(const QString& FileName)
     };
     if (const QString error = wellFormednessError(text); !error.isEmpty())
         fail(error);
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    // flush() first: commit() does not notice a failure of the last buffered write.
-    if (file.write(text) != text.size() || !file.flush())
-        fail(file.errorString());
-    if (!file.commit())
-        fail(file.errorString());
+    sys::saveWholeFile(FileName, text);
     KeduDocText = text;
     return 0;
 }

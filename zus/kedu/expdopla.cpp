@@ -588,7 +588,7 @@ void TfrmExportDoPlatnika::ExportKduA()
     mmoExport->setPlainText(exporter.log().join(QLatin1Char('\n')));
     // The export is done whether or not the next one can start from its file.
     try {
-        RememberExportFile(&FirmOptions::edtZbior, fileName, FirmDbPath);
+        RememberFirmOption(&FirmOptions::edtZbior, fileName, FirmDbPath);
     } catch (const sys::Error& e) {
         ShowInformation(e.message());
     }
@@ -624,8 +624,7 @@ void TfrmExportDoPlatnika::RunPlatnik(const QString& exported)
                 "Wybrany plik nie jest programem PLATNIK 5.\r\nSpróbuj ponownie..."));
             continue;
         }
-        CurrentFirmOptions.edPathToPlatnik2 = chosen;
-        CurrentFirmOptions.save(FirmDbPath);
+        RememberFirmOption(&FirmOptions::edPathToPlatnik2, chosen, FirmDbPath);
         sys::ProcessStarter::start(chosen, {exported});
         return;
     }

@@ -3,15 +3,16 @@
 #include "common/msgbox.h"
 #include "platform/db/error.h"
 #include "platform/sys/error.h"
+#include "platform/sys/savefile.h"
 
 #include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -608,15 +609,12 @@ bool TQwYdCustomKEDU::LoadKEDUFile(const QString& FileName, const QString& CopyF
     if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
         return false;
     try {
-        std::unique_ptr<QSaveFile> copy;
-        if (!CopyFileName.isEmpty()) {
-            copy = std::make_unique<QSaveFile>(CopyFileName);
-            if (!copy->open(QIODevice::WriteOnly))
-                throw sys::Error(copy->errorString());
-        }
-        const ReadResult read = readDocuments(FileName, copy.get(), 1, {});
-        if (copy && !copy->commit())
-            throw sys::Error(copy->errorString());
+        std::optional<sys::SaveFile> copy;
+        if (!CopyFileName.isEmpty())
+            copy.emplace(CopyFileName);
+        const ReadResult read = readDocuments(FileName, copy ? &copy->device() : nullptr, 1, {});
+        if (copy)
+            copy->commit();
         if (read != ReadResult::Read || !transformable_)
             return false;
         loadedFile_ = FileName;
@@ -739,12 +737,11 @@ int InstallKeduTransformations(const QString& moduleBinFolder)
         if (QFileInfo::exists(target))
             continue;
         QFile source(QStringLiteral(":/kedu/") + name);
-        QSaveFile file(target);
         const QByteArray content
             = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
-        if (content.isEmpty() || !QDir().mkpath(moduleBinFolder) || !file.open(QIODevice::WriteOnly)
-            || file.write(content) != content.size() || !file.commit())
+        if (content.isEmpty() || !QDir().mkpath(moduleBinFolder))
             throw sys::Error(QStringLiteral("Nie można zapisać transformaty %1.").arg(target));
+        sys::saveWholeFile(target, content);
         ++written;
     }
     return written;

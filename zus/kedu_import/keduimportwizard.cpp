@@ -4,6 +4,7 @@
 #include "admin/qvuser.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "platform/sys/savefile.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -802,10 +802,7 @@ void TKEDUImportWizard::saveMemoImportFilesClick(QPlainTextEdit* memo)
         {QString(), QStringLiteral("txt"), QStringLiteral("Text file (*.txt)|*.txt"), {}, true});
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        RaiseError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(name, file.errorString()));
-    file.write(memo->toPlainText().toUtf8());
+    sys::saveWholeFile(name, memo->toPlainText().toUtf8());
 }
 
 void TKEDUImportWizard::FormKeyUp(int key, Qt::KeyboardModifiers shift)

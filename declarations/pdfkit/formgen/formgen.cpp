@@ -11,16 +11,18 @@
 // qpdf then adds the form fields with appearances of lines only, so an empty
 // form needs no font of its own for its fields.
 
+#include "platform/sys/savefile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -308,10 +310,8 @@ QString booleanText(bool value)
 
 void writeFieldList(const FormSource& form, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("nie można zapisać ") + fileName);
-    QTextStream out(&file);
+    sys::SaveFile file(fileName);
+    QTextStream out(&file.device());
     out.setEncoding(QStringConverter::Utf8);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pola>\n";
     for (const Field& field : form.fields) {
@@ -325,8 +325,7 @@ void writeFieldList(const FormSource& form, const QString& fileName)
     }
     out << "</pola>\n";
     out.flush();
-    if (!file.commit())
-        fail(QStringLiteral("nie można zapisać ") + fileName);
+    file.commit();
 }
 
 void writeForm(const FormSource& form, const QString& programFolder)
@@ -340,10 +339,14 @@ void writeForm(const FormSource& form, const QString& programFolder)
         QPDF pdf;
         pdf.processMemoryFile("formgen", drawn.constData(), size_t(drawn.size()));
         addFields(pdf, form);
-        const std::string target = (folder + QStringLiteral("/okno.dat")).toStdString();
-        QPDFWriter writer(pdf, target.c_str());
+        QPDFWriter writer(pdf);
+        writer.setOutputMemory();
         writer.setDeterministicID(true);
         writer.write();
+        const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
+        sys::saveWholeFile(folder + QStringLiteral("/okno.dat"),
+            QByteArray(reinterpret_cast<const char*>(written->getBuffer()),
+                qsizetype(written->getSize())));
         writeFieldList(form, folder + QStringLiteral("/pola.xml"));
     }
 }

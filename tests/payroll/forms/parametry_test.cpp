@@ -692,6 +692,46 @@ TEST_F(OptionsDialog, CancelRestoresTheStoredValuesButNotTheOnesNeverStored)
     EXPECT_TRUE(next->RadioButton1->isChecked());
 }
 
+// Another workstation confirmed a change while this one's dialog was open: OK
+// does not put the old value back unseen, but answers as a row changed
+// elsewhere does.
+TEST_F(OptionsDialog, OkOverAnotherWorkstationsChangeOffersToTakeItsOptions)
+{
+    writeFile(iniPath(), iniText({"lblWersjaInI_Caption=9", "chbOpcjePonizej20_Checked=0"}));
+    auto form = makeOptions();
+    FirmOptions other;
+    other.load(dir.path());
+    other.chbOpcjePonizej20 = true;
+    other.save(dir.path());
+    const QByteArray theirs = readFile(iniPath());
+
+    const QString offer = QStringLiteral("Czy wczytać dane zapisane na innym stanowisku?");
+    test::MessageResponder messages;
+    messages.expect(offer, ui::MsgButton::No).expect(offer, ui::MsgButton::Yes);
+    test::ModalDriver driver;
+    driver.expect<Form>([&](Form& f) {
+        f.edtDataBaseRefresh->setText(QStringLiteral("40"));
+        f.btnOK->click();
+        EXPECT_EQ(f.modalResult(), ui::ModalResult::None) << "the dialog stays open";
+        EXPECT_EQ(f.edtDataBaseRefresh->text(), QStringLiteral("40")) << "with the values typed";
+        EXPECT_EQ(readFile(iniPath()), theirs);
+        EXPECT_FALSE(CurrentFirmOptions.chbOpcjePonizej20);
+        EXPECT_NE(CurrentFirmOptions.edtDataBaseRefresh, QStringLiteral("40"));
+
+        f.btnOK->click();
+        EXPECT_TRUE(f.chbOpcjePonizej20->isChecked()) << "the other workstation's options shown";
+        EXPECT_NE(f.edtDataBaseRefresh->text(), QStringLiteral("40"));
+        EXPECT_EQ(readFile(iniPath()), theirs);
+        f.btnOK->click();
+        return f.modalResult();
+    });
+    EXPECT_EQ(form->showModal(), ui::ModalResult::Yes);
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(rawEntries(iniPath()).value(QStringLiteral("chbOpcjePonizej20_Checked")),
+        QStringLiteral("1"));
+    EXPECT_TRUE(CurrentFirmOptions.chbOpcjePonizej20);
+}
+
 TEST_F(OptionsDialog, AnUnwritableFileGivesTheSaveMessageAndKeepsTheDialogDemanded)
 {
     // Even root cannot write below a regular file or replace a folder by a file.
@@ -720,8 +760,8 @@ TEST_F(OptionsDialog, AnUnwritableFileGivesTheSaveMessageAndKeepsTheDialogDemand
         if (fileIsFolder) {
             EXPECT_EQ(
                 QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                QStringList{QStringLiteral("firm.ini")})
-                << "no temporary file is left behind";
+                (QStringList{QStringLiteral("firm.ini"), QStringLiteral("firm.ini.lock")}))
+                << "no temporary file is left behind, only the options file's lock";
             EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("folder/firm.ini/inside"))).isDir());
         }
     }

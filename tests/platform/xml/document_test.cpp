@@ -199,7 +199,7 @@ TEST(XmlDocument, SaveFileReplacesOnlyWhenComplete)
     writeFile(target, "stary plik");
     xml::Document document;
     document.createDocumentElement(QStringLiteral("A"));
-    EXPECT_THROW(document.saveFile(dir.file("brak/eksport.xml"), false), xml::Error);
+    EXPECT_THROW(document.saveFile(dir.file("brak/eksport.xml"), false), sys::Error);
     document.saveFile(target, true);
     EXPECT_TRUE(readAll(target).contains("<A/>"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"eksport.xml"});

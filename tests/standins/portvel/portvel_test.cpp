@@ -339,8 +339,8 @@ TEST(PortvelGateway, ASubmissionNotWrittenWholeLeavesNothing)
         gateway.submit("<Deklaracja/>", signature);
         ADD_FAILURE() << "stored what it could not write";
     } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
-            QStringLiteral("Bramka zastępcza nie może zapisać")))
+        EXPECT_TRUE(
+            QString::fromUtf8(e.what()).startsWith(QStringLiteral("Nie można zapisać pliku")))
             << e.what();
     }
     EXPECT_EQ(QDir(gateway.folder())

@@ -1,0 +1,99 @@
+#include "platform/sys/savefile.h"
+
+#include "platform/sys/error.h"
+#include "platform/sys/registry.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/savefailure.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+namespace {
+
+QByteArray fileContents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The message of the error `save` throws; empty (and a failure) when it throws none.
+QString failureOf(const std::function<void()>& save)
+{
+    try {
+        save();
+    } catch (const sys::Error& error) {
+        return error.message();
+    }
+    ADD_FAILURE() << "the save did not fail";
+    return {};
+}
+
+} // namespace
+
+// The last write of a small file is still in the buffer when the file is
+// committed: its failure must keep the old file, not rename an empty one over it.
+TEST(SaveFile, AFullDiskAtTheLastWriteKeepsTheOldFileWholeAndSaysSo)
+{
+    const test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("dane.ini"));
+    sys::saveWholeFile(path, "stara treść\n");
+    {
+        const test::FailingSaves full;
+        const QString message
+            = failureOf([&] { sys::saveWholeFile(path, QByteArray("nowa treść\n")); });
+        EXPECT_EQ(full.failed(), 1);
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("brak miejsca na dysku")))
+            << message.toStdString();
+    }
+    EXPECT_EQ(fileContents(path), QByteArray("stara treść\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("dane.ini")})
+        << "no temporary file is left behind";
+
+    sys::saveWholeFile(path, "nowa treść\n");
+    EXPECT_EQ(fileContents(path), QByteArray("nowa treść\n")) << "the failure ends with the seam";
+}
+
+// The same through the system: a write past the file size limit fails in the
+// buffered write, as a full disk does.
+TEST(SaveFile, AWriteTheSystemRefusesKeepsTheOldFileWhole)
+{
+    const test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("dane.ini"));
+    sys::saveWholeFile(path, "stara\n");
+    const QByteArray larger(2048, 'x');
+    QString message;
+    {
+        const test::FileSizeLimit full(1024);
+        message = failureOf([&] { sys::saveWholeFile(path, larger); });
+    }
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("Nie można zapisać pliku \"%1\": ").arg(QDir::toNativeSeparators(path))))
+        << message.toStdString();
+    EXPECT_EQ(fileContents(path), QByteArray("stara\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(SaveFile, ARegistryWriteOnAFullDiskLeavesTheRegistryFileWhole)
+{
+    const test::TempRegistry registry;
+    sys::Registry reg(sys::RegistryScope::LocalMachine);
+    ASSERT_TRUE(reg.openKey(QStringLiteral("SOFTWARE\\Quvomax\\YA"), true));
+    reg.writeString(QStringLiteral("RootPath"), QStringLiteral("/dane/instalacja"));
+    const QString path = sys::Registry::filePath(sys::RegistryScope::LocalMachine);
+    const QByteArray good = fileContents(path);
+    ASSERT_FALSE(good.isEmpty());
+
+    const test::FailingSaves full(QStringLiteral("local-machine.ini"));
+    const QString message = failureOf(
+        [&] { reg.writeString(QStringLiteral("RootPath"), QStringLiteral("/inna/instalacja")); });
+    EXPECT_EQ(full.failed(), 1);
+    EXPECT_TRUE(message.contains(QStringLiteral("local-machine.ini"))) << message.toStdString();
+    EXPECT_EQ(fileContents(path), good);
+    EXPECT_EQ(reg.readString(QStringLiteral("RootPath")), QStringLiteral("/dane/instalacja"));
+}
