@@ -7,6 +7,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "payroll/forms/edrok.h"
+#include "payroll/row/payrollrowcalc.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "tests/years/years_fixture.h"
@@ -311,6 +312,28 @@ TEST_F(NewYearTest, AFailedSaveLeavesNothingAndTheDaysOfOtherYearsStay)
                     {}, dictionary)
                   .toInt(),
         MonthWorkingDays(days)[0]);
+}
+
+// The wizard writes the year's working days into its constants: a new payroll
+// row of the year starts on its month's count of them, not on the default 24.
+TEST_F(NewYearTest, ARowOfTheNewYearStartsOnTheWorkingDaysOfItsMonth)
+{
+    const int key = addPattern();
+    const QDate easter(2005, 3, 27);
+    const PatternYear days = BuildPatternYear(
+        key, 2005, WeekHours::MondayToFriday(), {easter, CorpusChristiOf(easter)});
+    NewYearWork work(*yd, dictionary, firm);
+    work.Prepare(2005, 2004, key);
+    work.Save({true, key, days.days});
+    A_Rok = 2005;
+    A_Miesiac = 3;
+    DM1->tblRokFirm->refresh();
+    DM1->tblStale->refresh();
+    PayrollRowCalc calc(*yd);
+    calc.AddEtat();
+    const int march = MonthWorkingDays(days)[2];
+    ASSERT_NE(march, 24);
+    EXPECT_EQ(calc.tblEtaty().fieldByName(QStringLiteral("DniPracy")).asInteger(), march);
 }
 
 TEST_F(NewYearTest, ADictionaryHeldElsewhereGivesAPolishMessage)
