@@ -384,8 +384,9 @@ void TfrmEditEtat::budujStatystyke()
     const Pole norma[] = {{"Dni pracy :", "DBEdit1", "DniPracy", clWhite},
         {"Czas pracy [godz./dzień] :", "DBEdit67", "CzasPracy", clWhite},
         {"Liczba godzin pracy :", "DBEdit70", "LiczbaGodzinPracy", clWhite},
-        {"", "DBEdit2", "DniChorobyPrac100", clWhite},
+        // The 80 %/70 % days first: their label takes the row of its first edit.
         {"", "DBEdit55", "DniChorobyPrac80", clWhite},
+        {"", "DBEdit2", "DniChorobyPrac100", clWhite},
         {"", "DBEdit53", "DniChorobyPelne100", clWhite},
         {"", "DBEdit50", "DefiniChorDniPelne", clWhite}, {"", "DBEdit59", "DniNieobUsp", clWhite},
         {"", "DBEdit3", "DniUrlopu", clWhite}, {"", "DBEdit64", "GodzEkwiwalentu", clWhite}};
