@@ -1101,6 +1101,14 @@ void TfrmEditEtat::podlaczPola()
         = [this](db::Field&) { calc_->CalcWyplata(); };
     db::Field& podatek = e.fieldByName(QStringLiteral("Podatek"));
     podatek.onGetText = [this](const db::Field&, bool) { return tblEtatyPodatekGetText(); };
+    // The tax edit shows the advance the chain took, which changes without
+    // the field: a pass that ends with another advance shows it again.
+    db::Field* podatekall = &e.fieldByName(QStringLiteral("Podatekall"));
+    ui::connectGuarded(
+        dsEtaty, &db::DataSource::dataChanged, this, [this, podatekall](db::Field* f) {
+            if (f == podatekall)
+                pokazPodatek();
+        });
     podatek.onSetText = [this](db::Field&, const QString& text) { tblEtatyPodatekSetText(text); };
 }
 
@@ -1160,6 +1168,13 @@ void TfrmEditEtat::DBEdit70Exit()
         return;
     e.fieldByName(QStringLiteral("CzasPracy"))
         .setAsFloat(wartosc("LiczbaGodzinPracy") / static_cast<double>(dni));
+}
+
+void TfrmEditEtat::pokazPodatek()
+{
+    ui::DbEdit* podatek = edit(QStringLiteral("dbePodatek"));
+    if (podatek && !podatek->link().isModified())
+        podatek->link().reset();
 }
 
 QString TfrmEditEtat::tblEtatyPodatekGetText() const

@@ -1,5 +1,6 @@
 #include "payroll/forms/edetat.h"
 
+#include "hr/findperson.h"
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
@@ -237,9 +238,11 @@ TEST_F(EdetatTest, TheSicknessLabelsStandBesideTheirDays)
 }
 
 // "Zaliczka na podatek" is the basic list's advance withheld, the health
-// contribution deducted, as the saved row holds it: when the saved row is
-// opened and after "Przelicz płace" alike.
-TEST(EdetatTax, TheTaxEditShowsTheAdvanceWithheldWhenOpenedAndRecalculated)
+// contribution deducted, as the saved row holds it: on a new row, when the
+// saved row is opened and after "Przelicz płace" alike. The new row's first
+// pass takes the tax before the deduction, which the next pass replaces
+// without changing the field the edit is bound to.
+TEST(EdetatTax, TheTaxEditShowsTheAdvanceWithheldOnANewRowAndAfterItsSave)
 {
     test::GlobalsSnapshot globals;
     test::PayrowCase c;
@@ -250,15 +253,9 @@ TEST(EdetatTax, TheTaxEditShowsTheAdvanceWithheldWhenOpenedAndRecalculated)
     c.dataUrodzenia = QDate(1980, 1, 1);
     c.dataZatrudnienia = QDate(2015, 1, 1);
     test::PayrowFirm fx(c);
-    const int id = fx.compute();
-    const double withheld
-        = fx.session()
-              .scalar(QStringLiteral("SELECT Podatek - COALESCE(DodatPodatek1, 0) - "
-                                     "COALESCE(ZPodatek, 0) FROM \"f0001Y&D\" WHERE Id = :id"),
-                  {{QStringLiteral("id"), id}}, fx.firm())
-              .toDouble();
-    ASSERT_GT(withheld, 0);
-    const QString expected = sys::formatFloat(withheld, QStringLiteral("######0.00")) + " zł";
+    // The case's row makes the firm's module; the window makes it anew.
+    fx.session().execSql(QStringLiteral("DELETE FROM \"f0001Y&D\" WHERE Id = :id"),
+        {{QStringLiteral("id"), fx.compute()}}, fx.firm());
 
     RightEtatAdd = RightEtatEdit = RightEtatView = true;
     Przegladarka browser;
@@ -266,14 +263,35 @@ TEST(EdetatTax, TheTaxEditShowsTheAdvanceWithheldWhenOpenedAndRecalculated)
     frmEditEtat->UstawPrzegladarke(&browser);
     QStringList shown;
     test::ModalDriver driver;
+    driver.expect<TfrmFindPerson>([&](TfrmFindPerson& p) {
+        ASSERT_TRUE(p.tblPerson.locate(QStringLiteral("Id"), fx.employee()));
+        p.UpdateButtons();
+        p.btnWybierz->click();
+    });
+    driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+        shown << e.edit(QStringLiteral("dbePodatek"))->text();
+        e.btnOK->click();
+    });
+    EXPECT_EQ(frmEditEtat->AddEtat(), ui::ModalResult::OK);
+    const QVariant id
+        = fx.session().scalar(QStringLiteral("SELECT MAX(Id) FROM \"f0001Y&D\""), {}, fx.firm());
+    const double withheld
+        = fx.session()
+              .scalar(QStringLiteral("SELECT Podatek - COALESCE(DodatPodatek1, 0) - "
+                                     "COALESCE(ZPodatek, 0) FROM \"f0001Y&D\" WHERE Id = :id"),
+                  {{QStringLiteral("id"), id}}, fx.firm())
+              .toDouble();
+    ASSERT_GT(withheld, 0);
+
     driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
         shown << e.edit(QStringLiteral("dbePodatek"))->text();
         e.SpeedButton1Click();
         shown << e.edit(QStringLiteral("dbePodatek"))->text();
         e.btnOK->click();
     });
-    EXPECT_EQ(frmEditEtat->EditEtat(id), ui::ModalResult::OK);
-    EXPECT_EQ(shown, QStringList({expected, expected}));
+    EXPECT_EQ(frmEditEtat->EditEtat(id.toInt()), ui::ModalResult::OK);
+    const QString expected = sys::formatFloat(withheld, QStringLiteral("######0.00")) + " zł";
+    EXPECT_EQ(shown, QStringList({expected, expected, expected}));
     frmEditEtat->free();
 }
 
