@@ -3,6 +3,7 @@
 #include "calendar/personcalendar.h"
 #include "calendar/progresscalnders.h"
 #include "common/globvar.h"
+#include "common/markinghint.h"
 #include "common/msgbox.h"
 #include "platform/db/session.h"
 #include "platform/ui/exceptions.h"
@@ -89,6 +90,10 @@ void TfrmDialogKalndarze::bbnOKClick()
         ShowInformation(QStringLiteral("Proszę wybrać wzór kalendarza."));
         return;
     }
+    if (grid_ && grid_->markedCount() == 0)
+        ShowInformation(
+            QStringLiteral("Proszę zaznaczyć pracowników, którym mają zostać utworzone kalendarze.")
+            + MarkingHint());
     if (grid_ && grid_->markedCount() > 0 && grid_->dataset()) {
         db::Dataset& employees = *grid_->dataset();
         const QList<db::Bookmark> marked = grid_->markedRows();

@@ -30,6 +30,27 @@ QString CalendarsCreatedText(int count)
     return QStringLiteral("Utworzono %1 kalendarzy pracowników.").arg(count);
 }
 
+QString CalendarsRunText(int created, int notEmployed, int hadCalendar)
+{
+    QString text = CalendarsCreatedText(created);
+    if (created > 0)
+        return text;
+    if (notEmployed > 0)
+        text
+            += QStringLiteral("\rPominięto pracowników bez aktywnej umowy w danym roku (według dat "
+                              "zatrudnienia i zwolnienia na karcie): %1, bo zaznaczona jest opcja "
+                              "„Utwórz kalendarze tylko tym pracownikom, którzy mają aktywną "
+                              "umowę w danym roku”.")
+                   .arg(notEmployed);
+    if (hadCalendar > 0)
+        text
+            += QStringLiteral("\rPominięto pracowników, którzy mają już kalendarz na dany rok: %1, "
+                              "bo zaznaczona jest opcja „Nie przypisuj nowego wzorca kalendarza, "
+                              "jeśli pracownik ma już kalndarz na dany rok”.")
+                   .arg(hadCalendar);
+    return text;
+}
+
 TfrmProgressCalenders::TfrmProgressCalenders(QWidget* owner)
     : ui::Form(owner, ui::FormStyle::StayOnTop)
 {
@@ -131,8 +152,10 @@ void TfrmProgressCalenders::Run()
             if (cancelled_)
                 break;
             if ((Flags & cfEmployedInYear)
-                && !EmployedInYear(employee.hired, employee.released, Year))
+                && !EmployedInYear(employee.hired, employee.released, Year)) {
+                ++notEmployed_;
                 continue;
+            }
             CreateForEmployee(employee.id);
             QCoreApplication::processEvents();
         }
@@ -141,7 +164,7 @@ void TfrmProgressCalenders::Run()
         close();
         return;
     }
-    ShowInformation(CalendarsCreatedText(created_));
+    ShowInformation(CalendarsRunText(created_, notEmployed_, hadCalendar_));
     close();
 }
 
@@ -149,6 +172,8 @@ void TfrmProgressCalenders::CreateForEmployee(int id)
 {
     if (copy_->CreateForEmployee(id))
         ++created_;
+    else
+        ++hadCalendar_;
 }
 
 void TfrmProgressCalenders::btnAnulujClick()

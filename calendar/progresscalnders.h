@@ -34,10 +34,11 @@ public:
         const QList<db::Bookmark>* Bookmarks, db::Dataset* Employees, int PatternId, int Year);
 
     // Checks the pattern (its errors are raised before anything is written),
-    // then creates the calendars; ends with "Utworzono %d kalendarzy
-    // pracowników." unless cancelled.
+    // then creates the calendars; ends with CalendarsRunText unless
+    // cancelled.
     void Run();
-    // The calendar of one employee by the run's flags; counts a created one.
+    // The calendar of one employee by the run's flags; counts a created one
+    // and one skipped for the calendar he has.
     void CreateForEmployee(int id);
 
     int Flags = 0;
@@ -60,9 +61,14 @@ private:
     std::unique_ptr<EmployeeCalendarCopy> copy_;
     PatternYear pattern_;
     int created_ = 0;
+    int notEmployed_ = 0;
+    int hadCalendar_ = 0;
     bool running_ = false;
     bool cancelled_ = false;
 };
 
 // "Utworzono %d kalendarzy pracowników."
 QString CalendarsCreatedText(int count);
+// What a finished run says: how many calendars it made and, when none, how
+// many employees each option left out, in the option's words.
+QString CalendarsRunText(int created, int notEmployed, int hadCalendar);

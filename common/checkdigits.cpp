@@ -57,6 +57,23 @@ bool IsValidPesel(const QString& Pesel)
     return digits.size() == 11 && PeselCheckDigit(digits.left(10)) == lastDigit(digits);
 }
 
+bool IsValidNrb(const QString& Account)
+{
+    QString compact = Account;
+    compact.remove(u' ');
+    compact.remove(u'-');
+    if (compact.startsWith(QLatin1String("PL"), Qt::CaseInsensitive))
+        compact.remove(0, 2);
+    const QString digits = digitsOf(compact);
+    if (digits.size() != 26)
+        return false;
+    const QString number = digits.mid(2) + QStringLiteral("2521") + digits.left(2);
+    int rest = 0;
+    for (const QChar c : number)
+        rest = (rest * 10 + c.digitValue()) % 97;
+    return rest == 1;
+}
+
 bool IsValidRegon(const QString& Regon)
 {
     const QString digits = digitsOf(Regon);

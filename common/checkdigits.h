@@ -18,3 +18,7 @@ int PeselCheckDigit(const QString& FirstTen);
 // REGON: 9 or 14 digits; the weighted sum of all but the last modulo 11 (10
 // counting as 0) is the last.
 bool IsValidRegon(const QString& Regon);
+// NRB, a Polish bank account: 26 digits, a leading country code "PL" (any
+// case) aside; moved behind the number with "PL" as 2521, they leave 1
+// modulo 97 (ISO 13616).
+bool IsValidNrb(const QString& Account);

@@ -243,7 +243,7 @@ bool IsOver50InYear(int rok, const QDate& birth)
 namespace {
 
 // One line for each of the identifiers given that is not valid; empty when none.
-QString WrongIdentifiers(const QString& nip, const QString& pesel)
+QString WrongIdentifiers(const QString& nip, const QString& pesel, const QString& account = {})
 {
     QString lines;
     const auto check = [&](const QString& name, const QString& value, bool valid, int length) {
@@ -260,6 +260,11 @@ QString WrongIdentifiers(const QString& nip, const QString& pesel)
     };
     check(QStringLiteral("NIP"), nip, IsValidNip(nip), 10);
     check(QStringLiteral("PESEL"), pesel, IsValidPesel(pesel), 11);
+    // The country code is no digit of the account.
+    QString nrb = account.trimmed();
+    if (nrb.startsWith(QLatin1String("PL"), Qt::CaseInsensitive))
+        nrb = nrb.mid(2).trimmed();
+    check(QStringLiteral("rachunku bankowego"), nrb, IsValidNrb(nrb), 26);
     return lines;
 }
 
@@ -269,7 +274,7 @@ PersonSaveCheck CheckPersonSave(const PersonSaveData& data, const QDateTime& now
 {
     const QString cr = QStringLiteral("\r");
     if (!pastQuestion) {
-        const QString wrongIds = WrongIdentifiers(data.nip, data.pesel);
+        const QString wrongIds = WrongIdentifiers(data.nip, data.pesel, data.bankRachunek);
         if (!data.etat && !data.zlecenie)
             return {PersonSaveCheck::Kind::Stop,
                 QStringLiteral("Pracownik nie ma uzupełnionych informacji dotyczących sposobu "
@@ -310,7 +315,8 @@ PersonSaveCheck CheckPersonSave(const PersonSaveData& data, const QDateTime& now
             return {PersonSaveCheck::Kind::Ask,
                 QStringLiteral("Uwaga !!! ") + wrongIds
                     + QStringLiteral("Czy chcesz teraz poprawić te dane ?"),
-                PersonTab::DanePersonalne};
+                WrongIdentifiers(data.nip, data.pesel).isEmpty() ? PersonTab::USBank
+                                                                 : PersonTab::DanePersonalne};
     }
     if (data.bilansAktywny && !data.dataBilansu.isValid())
         return {PersonSaveCheck::Kind::Stop,

@@ -98,7 +98,7 @@ bool IsOver50InYear(int rok, const QDate& birth);
 // ---- save ----
 
 // Tabs of the card that a failed save check shows.
-enum class PersonTab { DanePersonalne, DanePodstawowe, BilansOtwarcia };
+enum class PersonTab { DanePersonalne, DanePodstawowe, USBank, BilansOtwarcia };
 
 // What a save of the card is checked on.
 struct PersonSaveData {
@@ -117,6 +117,7 @@ struct PersonSaveData {
     QDate dataBilansu;
     QString nip;
     QString pesel;
+    QString bankRachunek;
 };
 
 // The outcome of one save check: stop after an information, ask whether to
@@ -131,9 +132,9 @@ struct PersonSaveCheck {
 
 // The checks of a save, in their order, as of `now`; the first that does not
 // pass is returned. The missing-data question may be answered No, after which
-// the later checks run: `pastQuestion` skips to them. A NIP or PESEL whose
-// check digit is wrong is named in that question, or asked about alone; it
-// never stops the save.
+// the later checks run: `pastQuestion` skips to them. A NIP, PESEL or bank
+// account whose check digits are wrong is named in that question, or asked
+// about alone; it never stops the save.
 PersonSaveCheck CheckPersonSave(
     const PersonSaveData& data, const QDateTime& now, bool pastQuestion = false);
 

@@ -781,18 +781,25 @@ void TfrmBrowsePerson::spbExportClick()
 
 void TfrmBrowsePerson::SortujNIPClick()
 {
-    DM1->tblPerson->setIndexName(QStringLiteral("idxNIP"));
-    DBPersonGrid->setSelectedIndex(0);
-    hideSearchBox(edtSzukajNazwisko);
-    showSearchBox(edtSzukajNIP);
+    sortBy(QStringLiteral("idxNIP"), 0, edtSzukajNazwisko, edtSzukajNIP);
 }
 
 void TfrmBrowsePerson::SortujNazwiskoClick()
 {
-    DM1->tblPerson->setIndexName(QStringLiteral("idxNazwisko"));
-    DBPersonGrid->setSelectedIndex(2);
-    hideSearchBox(edtSzukajNIP);
-    showSearchBox(edtSzukajNazwisko);
+    sortBy(QStringLiteral("idxNazwisko"), 2, edtSzukajNIP, edtSzukajNazwisko);
+}
+
+void TfrmBrowsePerson::sortBy(
+    const QString& index, int column, QLineEdit* otherBox, QLineEdit* searchBox)
+{
+    {
+        // Ordering thousands of employees anew takes seconds.
+        const ui::WaitCursor busy;
+        DM1->tblPerson->setIndexName(index);
+    }
+    DBPersonGrid->setSelectedIndex(column);
+    hideSearchBox(otherBox);
+    showSearchBox(searchBox);
 }
 
 void TfrmBrowsePerson::showSearchBox(QLineEdit* box)

@@ -157,6 +157,9 @@ signals:
     void commandRequested(Command command);
 
 private:
+    // Orders the register by `index` on the current employee, selects the
+    // grid's `column` and opens `searchBox` in place of `otherBox`.
+    void sortBy(const QString& index, int column, QLineEdit* otherBox, QLineEdit* searchBox);
     void showSearchBox(QLineEdit* box);
     void hideSearchBox(QLineEdit* box);
     void searchChanged(const QString& text);

@@ -1255,12 +1255,15 @@ void TfrmEditPerson::zapiszClick()
     data.dataBilansu = field("DataBilansuOtwarcia").asDate();
     data.nip = field("NIP").asString();
     data.pesel = field("Pesel").asString();
+    data.bankRachunek = field("BankRachunek").asString();
 
     const QDateTime now = sys::now();
     PersonSaveCheck check = CheckPersonSave(data, now);
     if (check.kind == PersonSaveCheck::Kind::Ask) {
         if (AskYesNo(check.text) == ui::MsgButton::Yes) {
-            showTab(check.tab == PersonTab::DanePodstawowe ? tsDanePodstawowe : tsDanePersonalne);
+            showTab(check.tab == PersonTab::DanePodstawowe ? tsDanePodstawowe
+                    : check.tab == PersonTab::USBank       ? tsUSBank
+                                                           : tsDanePersonalne);
             return;
         }
         check = CheckPersonSave(data, now, true);

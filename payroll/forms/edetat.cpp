@@ -384,8 +384,9 @@ void TfrmEditEtat::budujStatystyke()
     const Pole norma[] = {{"Dni pracy :", "DBEdit1", "DniPracy", clWhite},
         {"Czas pracy [godz./dzień] :", "DBEdit67", "CzasPracy", clWhite},
         {"Liczba godzin pracy :", "DBEdit70", "LiczbaGodzinPracy", clWhite},
-        {"", "DBEdit2", "DniChorobyPrac100", clWhite},
+        // The 80 %/70 % days first: their label takes the row of its first edit.
         {"", "DBEdit55", "DniChorobyPrac80", clWhite},
+        {"", "DBEdit2", "DniChorobyPrac100", clWhite},
         {"", "DBEdit53", "DniChorobyPelne100", clWhite},
         {"", "DBEdit50", "DefiniChorDniPelne", clWhite}, {"", "DBEdit59", "DniNieobUsp", clWhite},
         {"", "DBEdit3", "DniUrlopu", clWhite}, {"", "DBEdit64", "GodzEkwiwalentu", clWhite}};
@@ -1100,6 +1101,14 @@ void TfrmEditEtat::podlaczPola()
         = [this](db::Field&) { calc_->CalcWyplata(); };
     db::Field& podatek = e.fieldByName(QStringLiteral("Podatek"));
     podatek.onGetText = [this](const db::Field&, bool) { return tblEtatyPodatekGetText(); };
+    // The tax edit shows the advance the chain took, which changes without
+    // the field: a pass that ends with another advance shows it again.
+    db::Field* podatekall = &e.fieldByName(QStringLiteral("Podatekall"));
+    ui::connectGuarded(
+        dsEtaty, &db::DataSource::dataChanged, this, [this, podatekall](db::Field* f) {
+            if (f == podatekall)
+                pokazPodatek();
+        });
     podatek.onSetText = [this](db::Field&, const QString& text) { tblEtatyPodatekSetText(text); };
 }
 
@@ -1159,6 +1168,13 @@ void TfrmEditEtat::DBEdit70Exit()
         return;
     e.fieldByName(QStringLiteral("CzasPracy"))
         .setAsFloat(wartosc("LiczbaGodzinPracy") / static_cast<double>(dni));
+}
+
+void TfrmEditEtat::pokazPodatek()
+{
+    ui::DbEdit* podatek = edit(QStringLiteral("dbePodatek"));
+    if (podatek && !podatek->link().isModified())
+        podatek->link().reset();
 }
 
 QString TfrmEditEtat::tblEtatyPodatekGetText() const

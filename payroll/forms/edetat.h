@@ -275,6 +275,8 @@ private:
     void blokadaKlik(QCheckBox* box);
     void pokazAlgorytm();
     void pokazStatystyke();
+    // The tax edit anew, unless the user is typing into it.
+    void pokazPodatek();
     void pokazPrzyciskOK();
     void pokazRaport();
     void pokazDodatki();

@@ -3,6 +3,7 @@
 #include "common/msgbox.h"
 #include "payroll/year/newyearvalues.h"
 #include "platform/db/error.h"
+#include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 
@@ -308,6 +309,21 @@ void NewYearWork::carryOver(
     }
 }
 
+bool UpgradeYearsWithoutWorkingDays(db::Session& session, const QString& firmFolder)
+{
+    return db::runUpgradeStep(
+        session, firmFolder, YearsOnConstantsDataVersion, [&](db::Session& s) {
+            QStringList noDays;
+            for (const QString& field : RoboDniFields)
+                noDays << QStringLiteral("COALESCE(%1, 0) = 0").arg(field);
+            s.execSql(
+                QStringLiteral("UPDATE \"%1\" SET CzyLokalne = 1 WHERE COALESCE(CzyLokalne, 0) "
+                               "= 0 AND %2")
+                    .arg(YearTable, noDays.join(QStringLiteral(" AND "))),
+                {}, firmFolder);
+        });
+}
+
 void NewYearWork::Save(const NewYearSave& save)
 {
     if (!transaction_)
@@ -321,9 +337,12 @@ void NewYearWork::Save(const NewYearSave& save)
                    .scalar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE Rok = :rok").arg(YearTable),
                        byYear, firm_)
                    .isNull()) {
+            // The year's working days are those this save writes into the
+            // constants: a row of its own with none would leave every new
+            // payroll row of the year on the default of 24 days.
             session_.execSql(QStringLiteral("INSERT INTO \"%1\" (Rok, PoczRoku, KoniecRoku, "
                                             "CzyLokalne, CzasPracy) VALUES (:rok, :first, :last, "
-                                            "0, 8)")
+                                            "1, 8)")
                                  .arg(YearTable),
                 {{QStringLiteral("rok"), year}, {QStringLiteral("first"), QDate(year, 1, 1)},
                     {QStringLiteral("last"), QDate(year, 12, 31)}},

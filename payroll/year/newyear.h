@@ -110,6 +110,17 @@ struct NewYearSave {
     std::vector<PatternDay> days;
 };
 
+// The firm's data version from which no year of the firm is left without
+// working days of its own and without the constants' ones (after the recalc
+// tables, 1, and the employee's tax account, 2).
+constexpr int YearsOnConstantsDataVersion = 3;
+
+// The upgrade step to YearsOnConstantsDataVersion: a year whose row has no
+// working day in any month, as the year wizard wrote them, takes the working
+// days and time of the year's constants, which the wizard filled. True when
+// it ran.
+bool UpgradeYearsWithoutWorkingDays(db::Session& session, const QString& firmFolder);
+
 // A year being prepared or edited. It holds one transaction over the
 // dictionary and the firm (both attached to the session) from Begin until
 // Save or Discard: everything the preparation writes and every row the

@@ -1,5 +1,6 @@
 #include "reports/transfers/edprzelew.h"
 
+#include "common/checkdigits.h"
 #include "common/msgbox.h"
 #include "common/widgets/floatedit.h"
 #include "platform/ui/dateedit.h"

@@ -27,23 +27,6 @@ QString CleanNumerKonta(const QString& AccountNumber)
     return clean;
 }
 
-bool IsValidNrb(const QString& account)
-{
-    const QString digits = CleanNumerKonta(account);
-    if (digits.size() != 26)
-        return false;
-    for (const QChar c : digits)
-        if (!c.isDigit() || c.unicode() > '9')
-            return false;
-    // The check digits move behind the number and the country code "PL"
-    // (P = 25, L = 21); the whole must leave 1 modulo 97.
-    const QString number = digits.mid(2) + QStringLiteral("2521") + digits.left(2);
-    int rest = 0;
-    for (const QChar c : number)
-        rest = (rest * 10 + c.digitValue()) % 97;
-    return rest == 1;
-}
-
 QString KwotaTekst(sys::Currency Kwota)
 {
     if (Kwota == sys::Currency())

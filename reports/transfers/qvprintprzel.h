@@ -38,9 +38,6 @@ extern const std::array<QString, 10> CyfrySlownie;
 // leading country code "PL" (any case) dropped, so the 26 digits start in
 // box 1 however the number was written.
 QString CleanNumerKonta(const QString& AccountNumber);
-// Whether an account number is a Polish NRB: 26 digits (blanks, dashes and a
-// leading "PL" aside) whose check digits agree (ISO 13616, modulo 97).
-bool IsValidNrb(const QString& account);
 
 // Two decimals, decimal comma, no grouping, "-" before a negative amount;
 // empty for zero, which prints no amount.

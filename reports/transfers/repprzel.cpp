@@ -2,6 +2,7 @@
 
 #include "admin/payerdata.h"
 #include "admin/qvfirm.h"
+#include "common/checkdigits.h"
 #include "common/firmoptions.h"
 #include "common/forms/qvinfowindow.h"
 #include "common/forms/wydruku.h"

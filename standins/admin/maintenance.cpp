@@ -4,6 +4,7 @@
 #include "data/certificatepoints.h"
 #include "data/datatables.h"
 #include "data/hrtables.h"
+#include "payroll/year/newyear.h"
 #include "platform/db/engine.h"
 #include "platform/db/error.h"
 #include "platform/db/repair.h"
@@ -310,6 +311,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
                 db::Session session;
                 session.attach(folder, db::FolderKind::Firm);
                 UpgradeEmployeeTaxAccount(session, folder);
+                UpgradeYearsWithoutWorkingDays(session, folder);
                 db::Transaction transaction(session);
                 session.execSql(QStringLiteral("DELETE FROM \"verinf\""), {}, folder);
                 session.execSql(QStringLiteral("INSERT INTO \"verinf\" (\"Wersja\") VALUES (:w)"),

@@ -70,7 +70,8 @@ struct UpgradeResult {
 // (a newer version is left alone and reported), and gives a firm without a tax
 // type (PodatkiTyp) type 1, naming it in the report. The data-version steps of
 // the dictionary and of each firm run first (account columns widened to 26
-// digits with their spaces). One transaction per database and step. A
+// digits with their spaces; a firm's year without working days of its own
+// put onto the constants' days). One transaction per database and step. A
 // database that is missing, a folder or an empty file is reported and left as
 // it is: an upgrade never makes a database where none was.
 QList<UpgradeResult> upgradeDatabases(AdminStore& store);

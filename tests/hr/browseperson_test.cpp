@@ -6,6 +6,7 @@
 #include "hr/reminders/edfterminarz.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/registry.h"
+#include "platform/ui/waitcursor.h"
 #include "tests/hr/cardfixture.h"
 
 #include <QDir>
@@ -467,6 +468,40 @@ TEST_F(RegisterTest, SearchBoxesOnlyMoveToTheNearestKey)
     EXPECT_EQ(DM1->tblPerson->indexName(), QStringLiteral("idxNIP"));
     test::typeText(b.edtSzukajNIP, QStringLiteral("6"));
     EXPECT_EQ(DM1->tblPerson->fieldByName(QStringLiteral("NIP")).asString(), QStringLiteral("999"));
+}
+
+// Sorting keeps the employee who was current, in the dataset and in the
+// grid, and shows the busy cursor while the rows are ordered anew.
+TEST_F(RegisterTest, SortingKeepsTheCurrentEmployeeUnderABusyCursor)
+{
+    person("Adamski", {{"NIP", "999"}});
+    const qint64 k = person("Kowalski", {{"NIP", "111"}});
+    person("Nowak", {{"NIP", "555"}});
+    TfrmBrowsePerson& b = browser();
+    b.show();
+    int busyWhileOrdering = -1;
+    QObject::connect(DM1->srcPerson, &db::DataSource::layoutChanged, &b,
+        [&] { busyWhileOrdering = ui::WaitCursor::depth(); });
+    const struct {
+        const char* what;
+        void (TfrmBrowsePerson::*sort)();
+        int row; // of Kowalski in that order
+    } cases[] = {
+        {"by NIP", &TfrmBrowsePerson::SortujNIPClick, 0},
+        {"by surname", &TfrmBrowsePerson::SortujNazwiskoClick, 1},
+    };
+    ASSERT_TRUE(DM1->tblPerson->locate(QStringLiteral("Id"), k));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        busyWhileOrdering = -1;
+        (b.*c.sort)();
+        QCoreApplication::processEvents();
+        EXPECT_GT(busyWhileOrdering, 0);
+        EXPECT_EQ(ui::WaitCursor::depth(), 0);
+        EXPECT_EQ(DM1->tblPerson->fieldByName(QStringLiteral("Id")).asInteger(), k);
+        EXPECT_EQ(DM1->tblPerson->currentRow(), c.row);
+        EXPECT_EQ(b.DBPersonGrid->currentIndex().row(), c.row);
+    }
 }
 
 TEST_F(RegisterTest, PersonsForRemindersComeFromTheMarksOrTheCurrentRow)

@@ -192,6 +192,13 @@ TEST_F(CardTest, SaveChecksStopWithTheirTextAndTabAndPostNothing)
             [](TfrmEditPerson& f) { field(f, "NIP").setAsString(text("123-456-78-90")); },
             text("Numer NIP 123-456-78-90 jest błędny (niezgodna cyfra kontrolna).\r"),
             MsgButton::Yes, &TfrmEditPerson::tsDanePersonalne},
+        {"wrong bank account check digits, Yes",
+            [](TfrmEditPerson& f) {
+                field(f, "BankRachunek").setAsString(text("61 1090 1014 0000 0712 1981 2875"));
+            },
+            text("Numer rachunku bankowego 61 1090 1014 0000 0712 1981 2875 jest błędny "
+                 "(niezgodna cyfra kontrolna).\r"),
+            MsgButton::Yes, &TfrmEditPerson::tsUSBank},
         {"balance without date",
             [](TfrmEditPerson& f) { SetOpcjePersonAt(f.OpcjePerson, 1, QLatin1Char('1')); },
             text("Proszę uzupełnić datę sporządzenia bilansu otwarcia"), MsgButton::OK,
@@ -246,6 +253,14 @@ TEST_F(CardTest, SaveWritesTheEmployeeAndTheYearRowWithTheNewId)
                 field(f, "Pesel").setAsString(text("85031201234"));
             },
             {{text("Numer PESEL 85031201234 jest błędny"), MsgButton::No}}},
+        {"short bank account answered No: the account is kept",
+            [](TfrmEditPerson& f) {
+                field(f, "Zlecenie").setAsBoolean(true);
+                field(f, "Nazwisko").setAsString(text("Sowa"));
+                field(f, "BankRachunek").setAsString(text("PL 61 1090 1014"));
+            },
+            {{text("Numer rachunku bankowego 61 1090 1014 jest błędny (wymagane 26 cyfr)"),
+                MsgButton::No}}},
     };
     for (const Case& c : cases) {
         const int yearRows = count(QStringLiteral("f0023Y&D"));
@@ -270,7 +285,10 @@ TEST_F(CardTest, SaveWritesTheEmployeeAndTheYearRowWithTheNewId)
         EXPECT_EQ(stored(id, QStringLiteral("OpcjePerson")).toString(), NewOpcjePerson());
         test::freeCard();
     }
-    EXPECT_EQ(count(QStringLiteral("f0003Y&D")), 3);
+    EXPECT_EQ(count(QStringLiteral("f0003Y&D"),
+                  text("Nazwisko = 'Sowa' AND BankRachunek = 'PL 61 1090 1014'")),
+        1);
+    EXPECT_EQ(count(QStringLiteral("f0003Y&D")), 4);
 }
 
 TEST_F(CardTest, ShowEditFindsTheEmployeeFirstAndPreparesTheYearRow)

@@ -1,4 +1,5 @@
 #include "admin/qvfirm.h"
+#include "common/checkdigits.h"
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "data/dm_proc.h"

@@ -7,6 +7,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "payroll/forms/edrok.h"
+#include "payroll/row/payrollrowcalc.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "tests/years/years_fixture.h"
@@ -322,6 +323,28 @@ TEST_F(NewYearTest, AFailedSaveLeavesNothingAndTheDaysOfOtherYearsStay)
         MonthWorkingDays(days)[0]);
 }
 
+// The wizard writes the year's working days into its constants: a new payroll
+// row of the year starts on its month's count of them, not on the default 24.
+TEST_F(NewYearTest, ARowOfTheNewYearStartsOnTheWorkingDaysOfItsMonth)
+{
+    const int key = addPattern();
+    const QDate easter(2005, 3, 27);
+    const PatternYear days = BuildPatternYear(
+        key, 2005, WeekHours::MondayToFriday(), {easter, CorpusChristiOf(easter)});
+    NewYearWork work(*yd, dictionary, firm);
+    work.Prepare(2005, 2004, key);
+    work.Save({true, key, days.days});
+    A_Rok = 2005;
+    A_Miesiac = 3;
+    DM1->tblRokFirm->refresh();
+    DM1->tblStale->refresh();
+    PayrollRowCalc calc(*yd);
+    calc.AddEtat();
+    const int march = MonthWorkingDays(days)[2];
+    ASSERT_NE(march, 24);
+    EXPECT_EQ(calc.tblEtaty().fieldByName(QStringLiteral("DniPracy")).asInteger(), march);
+}
+
 TEST_F(NewYearTest, ADictionaryHeldElsewhereGivesAPolishMessage)
 {
     db::Session other(QStringLiteral("other"));
@@ -412,6 +435,44 @@ TEST_F(NewYearTest, ReplaceSkipAndEmploymentDecideWhoGetsACalendar)
     }
 }
 
+// A run that makes no calendar says which option left the employees out.
+TEST_F(NewYearTest, ARunThatMakesNoCalendarNamesTheOptionThatLeftTheEmployeesOut)
+{
+    const int key = addPattern();
+    writePatternYear(key, 2005, QDate(2005, 3, 27));
+    const struct {
+        const char* what;
+        int flags;
+        QString reason;
+    } cases[] = {
+        {"hired after the year", cfEmployedInYear | cfReplace,
+            "Pominięto pracowników bez aktywnej umowy w danym roku (według dat zatrudnienia i "
+            "zwolnienia na karcie): 2, bo zaznaczona jest opcja „Utwórz kalendarze tylko tym "
+            "pracownikom, którzy mają aktywną umowę w danym roku”."},
+        {"calendars kept", 0,
+            "Pominięto pracowników, którzy mają już kalendarz na dany rok: 2, bo zaznaczona jest "
+            "opcja „Nie przypisuj nowego wzorca kalendarza, jeśli pracownik ma już kalndarz na "
+            "dany rok”."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        yd->execSql(QStringLiteral("DELETE FROM \"f0003Y&D\""), {}, firm);
+        yd->execSql(QStringLiteral("DELETE FROM \"f0007Y&D\""), {}, firm);
+        for (int n = 0; n < 2; ++n) {
+            const int id = addEmployee({{QStringLiteral("DataZatrudnienia"), QDate(2026, 12, 1)}});
+            const QDateTime day(QDate(2005, 2, 1), QTime(0, 0));
+            addFirmRow(QStringLiteral("f0007Y&D"),
+                {{QStringLiteral("IDPracownika"), id}, {QStringLiteral("TimeIn"), day},
+                    {QStringLiteral("TimeOut"), day}, {QStringLiteral("TypDnia"), 0}});
+        }
+        test::MessageResponder responder;
+        responder.expect(CalendarsCreatedText(0) + QStringLiteral("\r") + c.reason);
+        TfrmProgressCalenders::CreateForPattern(c.flags, nullptr, nullptr, key, 2005)->Run();
+        EXPECT_EQ(responder.shown().size(), 1);
+    }
+    EXPECT_EQ(CalendarsRunText(1, 5, 5), CalendarsCreatedText(1)) << "made ones need no reason";
+}
+
 TEST_F(NewYearTest, CancelAfterThreeKeepsThreeAndAFailedCopyKeepsTheOldDays)
 {
     const int key = addPattern();
@@ -491,6 +552,19 @@ TEST_F(NewYearTest, TheChoiceDialogRunsForTheMarkedEmployees)
     EXPECT_EQ(calendarDays(ids[0], 2005), 365);
     EXPECT_EQ(calendarDays(ids[1], 2005), 0);
     EXPECT_EQ(calendarDays(ids[2], 2005), 365);
+
+    // Nobody marked: the dialog says how to mark instead of closing silently.
+    ui::DbGrid unmarked;
+    unmarked.setDataSource(&source);
+    test::MessageResponder hint;
+    hint.expect(
+        QStringLiteral("Proszę zaznaczyć pracowników, którym mają zostać utworzone kalendarze."));
+    driver.expect<TfrmDialogKalndarze>([](TfrmDialogKalndarze& dialog) {
+        dialog.lbxWzory->setCurrentRow(0);
+        dialog.bbnOK->click();
+    });
+    EXPECT_EQ(TfrmDialogKalndarze::CreateForGrid(unmarked), ui::ModalResult::OK);
+    EXPECT_EQ(calendarDays(ids[1], 2005), 0);
 }
 
 // ---- the wizard ----

@@ -1,19 +1,24 @@
 #include "payroll/forms/edetat.h"
 
+#include "hr/findperson.h"
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
+#include "platform/sys/formats.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dbcontrols.h"
 #include "tests/data/dm1_fixture.h"
+#include "tests/fixture/globals.h"
+#include "tests/fixture/payrowfixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -208,6 +213,86 @@ TEST_F(EdetatTest, ANewRowIsFilledChosenAndSavedWithTheYearToDateOnTheCard)
     EXPECT_DOUBLE_EQ(
         stored("SELECT Zarobek FROM \"f0003Y&D\" WHERE Id = :p", {{"p", pracownik}}).toDouble(),
         1100.0);
+}
+
+// Each sickness label of the statistics page stands beside its own days: the
+// 80 %/70 % label beside the 80 %/70 % days, not beside those at 100 %.
+TEST_F(EdetatTest, TheSicknessLabelsStandBesideTheirDays)
+{
+    TfrmEditEtat& f = editor();
+    auto* grid = qobject_cast<QGridLayout*>(f.tbsStatystyka->layout());
+    ASSERT_NE(grid, nullptr);
+    const struct {
+        const char* label;
+        const char* edit;
+    } cases[] = {{"lblChoroba80Pelna", "DBEdit55"}, {"lblChoroba100Pelna", "DBEdit53"}};
+    for (const auto& c : cases) {
+        auto* label = f.findChild<QWidget*>(QLatin1String(c.label));
+        ASSERT_NE(label, nullptr) << c.label;
+        int row = -1, column = -1, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+        QLayoutItem* beside = grid->itemAtPosition(row, column + 1);
+        ASSERT_NE(beside, nullptr) << c.label;
+        EXPECT_EQ(beside->widget(), f.edit(QLatin1String(c.edit))) << c.label;
+    }
+}
+
+// "Zaliczka na podatek" is the basic list's advance withheld, the health
+// contribution deducted, as the saved row holds it: on a new row, when the
+// saved row is opened and after "Przelicz płace" alike. The new row's first
+// pass takes the tax before the deduction, which the next pass replaces
+// without changing the field the edit is bound to.
+TEST(EdetatTax, TheTaxEditShowsTheAdvanceWithheldOnANewRowAndAfterItsSave)
+{
+    test::GlobalsSnapshot globals;
+    test::PayrowCase c;
+    c.rok = 2019;
+    c.miesiac = 3;
+    c.wyplata = QDate(2019, 3, 29);
+    c.brutto = sys::Currency::fromInt(5000);
+    c.dataUrodzenia = QDate(1980, 1, 1);
+    c.dataZatrudnienia = QDate(2015, 1, 1);
+    test::PayrowFirm fx(c);
+    // The case's row makes the firm's module; the window makes it anew.
+    fx.session().execSql(QStringLiteral("DELETE FROM \"f0001Y&D\" WHERE Id = :id"),
+        {{QStringLiteral("id"), fx.compute()}}, fx.firm());
+
+    RightEtatAdd = RightEtatEdit = RightEtatView = true;
+    Przegladarka browser;
+    frmEditEtat = ui::createForm<TfrmEditEtat>();
+    frmEditEtat->UstawPrzegladarke(&browser);
+    QStringList shown;
+    test::ModalDriver driver;
+    driver.expect<TfrmFindPerson>([&](TfrmFindPerson& p) {
+        ASSERT_TRUE(p.tblPerson.locate(QStringLiteral("Id"), fx.employee()));
+        p.UpdateButtons();
+        p.btnWybierz->click();
+    });
+    driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+        shown << e.edit(QStringLiteral("dbePodatek"))->text();
+        e.btnOK->click();
+    });
+    EXPECT_EQ(frmEditEtat->AddEtat(), ui::ModalResult::OK);
+    const QVariant id
+        = fx.session().scalar(QStringLiteral("SELECT MAX(Id) FROM \"f0001Y&D\""), {}, fx.firm());
+    const double withheld
+        = fx.session()
+              .scalar(QStringLiteral("SELECT Podatek - COALESCE(DodatPodatek1, 0) - "
+                                     "COALESCE(ZPodatek, 0) FROM \"f0001Y&D\" WHERE Id = :id"),
+                  {{QStringLiteral("id"), id}}, fx.firm())
+              .toDouble();
+    ASSERT_GT(withheld, 0);
+
+    driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+        shown << e.edit(QStringLiteral("dbePodatek"))->text();
+        e.SpeedButton1Click();
+        shown << e.edit(QStringLiteral("dbePodatek"))->text();
+        e.btnOK->click();
+    });
+    EXPECT_EQ(frmEditEtat->EditEtat(id.toInt()), ui::ModalResult::OK);
+    const QString expected = sys::formatFloat(withheld, QStringLiteral("######0.00")) + " zł";
+    EXPECT_EQ(shown, QStringList({expected, expected, expected}));
+    frmEditEtat->free();
 }
 
 TEST_F(EdetatTest, EntriesReportAMissingScaleOrCostSetAndZeroWorkingDays)

@@ -1,9 +1,9 @@
 #include "standins/admin/adminstore.h"
 #include "standins/admin/demo.h"
 
+#include "common/checkdigits.h"
 #include "payroll/year/newyearvalues.h"
 #include "platform/db/session.h"
-#include "reports/transfers/qvprintprzel.h"
 #include "tests/fixture/globals.h"
 #include "tests/fixture/payrowfixture.h"
 #include "tests/support/sandbox.h"

@@ -2,6 +2,7 @@
 
 #include "app/alltables.h"
 #include "data/hrtables.h"
+#include "payroll/year/newyear.h"
 #include "platform/db/engine.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
@@ -441,7 +442,7 @@ TEST(Installation, TheUpgradeWidensTheEmployeesTaxOfficeAccount)
     standin::upgradeDatabases(inst.admin());
     db::Session session;
     session.attach(folder, db::FolderKind::Firm);
-    EXPECT_EQ(db::dataVersion(session, folder), EmployeeTaxAccountDataVersion);
+    EXPECT_GE(db::dataVersion(session, folder), EmployeeTaxAccountDataVersion);
     EXPECT_EQ(session
                   .scalar(QStringLiteral("SELECT Id || '/' || Numer || '/' || Nazwisko || '/' || "
                                          "USKonto || '/' || KOD_US FROM \"f0003Y&D\""),
@@ -521,4 +522,38 @@ TEST(Installation, AnInstallationThisAccountCannotReadIsSaidToBeThere)
         EXPECT_FALSE(error.message().contains(QStringLiteral("nie ma instalacji")));
     }
     QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Years made by the year wizard before it pointed them at the constants: the
+// upgrade moves a year without a working day of its own onto the constants,
+// once, and leaves a year that has its own days.
+TEST(Installation, TheUpgradeGivesAYearWithoutDaysOfItsOwnTheConstantsDays)
+{
+    test::Installation inst;
+    const QString folder = inst.firmFolder(inst.addFirm());
+    {
+        db::Session old;
+        old.attach(folder, db::FolderKind::Firm);
+        old.execSql(QStringLiteral("INSERT INTO \"f0008Y&D\" (Rok, CzyLokalne, CzasPracy) VALUES "
+                                   "(2018, 0, 8), (2019, NULL, 8)"),
+            {}, folder);
+        old.execSql(QStringLiteral("INSERT INTO \"f0008Y&D\" (Rok, CzyLokalne, CzasPracy, "
+                                   "RoboDniMarzec) VALUES (2017, 0, 8, 22)"),
+            {}, folder);
+    }
+    standin::upgradeDatabases(inst.admin());
+    db::Session session;
+    session.attach(folder, db::FolderKind::Firm);
+    const auto local = [&] {
+        return session
+            .scalar(QStringLiteral("SELECT GROUP_CONCAT(Rok || ':' || COALESCE(CzyLokalne, 0)) "
+                                   "FROM (SELECT * FROM \"f0008Y&D\" ORDER BY Rok)"),
+                {}, folder)
+            .toString();
+    };
+    EXPECT_EQ(local(), QStringLiteral("2017:0,2018:1,2019:1"));
+    session.execSql(
+        QStringLiteral("UPDATE \"f0008Y&D\" SET CzyLokalne = 0 WHERE Rok = 2018"), {}, folder);
+    EXPECT_FALSE(UpgradeYearsWithoutWorkingDays(session, folder)) << "the step runs once";
+    EXPECT_EQ(local(), QStringLiteral("2017:0,2018:0,2019:1"));
 }
