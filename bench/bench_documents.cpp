@@ -3,7 +3,7 @@
 // employment contracts (RTF_U1) of as many contracts, every document prepared
 // and its pages appended to one store as the common preview keeps them.
 // Prints documents and pages per second and the 1,000/100 time ratio (near
-// 10 when the cost per document does not grow with the run).
+// 10 when the cost per document does not grow with the run; at most 12).
 // Work certificates of the 1,000 employees, terminated at the end of a year
 // with that year's calendar and 20 absences each, prepared as a new
 // certificate is, without windows: certificates per second and the ratio to
@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -262,6 +263,7 @@ void run(benchmark::State& state, const char* what, int (*print)(int))
     std::printf("%s: 1,000 documents (%d pages) %.2f s, %.0f documents/s, %.0f pages/s; 100 "
                 "documents %.2f s; ratio %.2f\n",
         what, pages, large, Largest / large, pages / large, small, large / small);
+    bench::withinTarget((std::string(what) + " 1,000 / 100 documents").c_str(), large / small, 12);
 }
 
 void OtherDocuments(benchmark::State& state)

@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <vector>
 
 #include "bench/benchmain.h"
@@ -212,15 +211,17 @@ double recalcEtat(Month& month, const std::vector<int>& ids, int& saved)
     });
 }
 
-void recalcMonth(benchmark::State& state)
+void RecalcMonth(benchmark::State& state)
 {
     Month month;
     double raw = 0;
     double recalc = 0;
     int saved = 0;
     for (auto _ : state) {
-        raw = rawReadAndUpdate(month, month.ids);
+        // The raw baseline is taken after the calculation, as the other
+        // cases take theirs: taken first, it alone paid for the cold data.
         recalc = recalcEtat(month, month.ids, saved);
+        raw = rawReadAndUpdate(month, month.ids);
         state.SetIterationTime(recalc);
     }
     const double rows = static_cast<double>(month.ids.size());
@@ -263,7 +264,7 @@ double newRows(Month& month, std::vector<int>& ids)
     return time;
 }
 
-void newRowsCase(benchmark::State& state)
+void NewRows(benchmark::State& state)
 {
     Month month;
     std::vector<int> ids;
@@ -314,7 +315,7 @@ double copyRows(Month& month, int count, int& made)
     return time;
 }
 
-void copyRowsCase(benchmark::State& state)
+void CopyMonth(benchmark::State& state)
 {
     Month month;
     const int count = int(std::min<std::size_t>(state.range(0), month.ids.size()));
@@ -387,7 +388,7 @@ double batchRecalc(Month& month, const std::vector<int>& ids, int& passed)
     return time;
 }
 
-void batchRecalcCase(benchmark::State& state)
+void BatchRecalc(benchmark::State& state)
 {
     Month month;
     const std::vector<int> ids(month.ids.begin(),
@@ -416,37 +417,6 @@ void batchRecalcCase(benchmark::State& state)
         ids.size(), passed, batch, rows / batch, recalc, batch / recalc, raw, batch / raw);
     bench::withinTarget("BatchRecalc / RecalcEtat", batch / recalc, 1.5);
     bench::withinTarget("BatchRecalc / raw read-and-update", batch / raw, 5);
-}
-
-// Runs a case; an error ends it with its message rather than the program.
-void guarded(benchmark::State& state, void (*run)(benchmark::State&))
-{
-    try {
-        run(state);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        state.SkipWithError(e.what());
-    }
-}
-
-void NewRows(benchmark::State& state)
-{
-    guarded(state, newRowsCase);
-}
-
-void RecalcMonth(benchmark::State& state)
-{
-    guarded(state, recalcMonth);
-}
-
-void CopyMonth(benchmark::State& state)
-{
-    guarded(state, copyRowsCase);
-}
-
-void BatchRecalc(benchmark::State& state)
-{
-    guarded(state, batchRecalcCase);
 }
 
 } // namespace

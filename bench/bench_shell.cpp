@@ -29,6 +29,7 @@
 namespace {
 
 using bench::seconds;
+using bench::threadSeconds;
 
 constexpr int Columns = 60;
 constexpr int SearchRows = 10000;
@@ -112,17 +113,17 @@ private:
 };
 
 // One run of 10,000 rows takes about a millisecond, less than the noise of a
-// shared machine, so a single pair of runs proves nothing either way. The two
-// loops run in turn many times over, each pair after the same Start and
-// each loop first in every other pair (so neither alone meets the caches the
-// window's repaint took over), and the median and the best of each are
-// compared: other work only ever adds to a run, which makes the best the
-// cleanest figure and the median the steadiest. The median of the two runs'
-// ratio within each pair is printed as well, as it holds up when the
-// machine's load drifts during the benchmark.
+// shared machine, so a single pair of runs proves nothing either way. Each
+// run is timed by the processor time of the thread, which leaves out the
+// other programs' turns on the processor; the two loops run in turn many
+// times over, each pair after the same Start and each loop first in every
+// other pair (so neither alone meets the caches the window's repaint took
+// over). The median of the two runs' ratio within each pair is the figure
+// checked: it holds up when the machine's load drifts during the benchmark.
+// The medians and the best of each loop are printed beside it.
 void ProgressOverRows(benchmark::State& state)
 {
-    constexpr int Rounds = 501;
+    constexpr int Rounds = 2001;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("rows.db"));
     makeRows(file);
@@ -137,10 +138,10 @@ void ProgressOverRows(benchmark::State& state)
         TQwProgressForm progress;
         progress.SetOpis(QStringLiteral("Odczyt wierszy"));
         const auto timeBare = [&] {
-            bare.push_back(seconds([&] { benchmark::DoNotOptimize(readRows(raw, [] {})); }));
+            bare.push_back(threadSeconds([&] { benchmark::DoNotOptimize(readRows(raw, [] {})); }));
         };
         const auto timeStepped = [&] {
-            stepped.push_back(seconds([&] {
+            stepped.push_back(threadSeconds([&] {
                 benchmark::DoNotOptimize(readRows(raw, [&progress] { progress.StepIt(); }));
             }));
         };
