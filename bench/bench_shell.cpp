@@ -118,9 +118,11 @@ private:
 // other programs' turns on the processor; the two loops run in turn many
 // times over, each pair after the same Start and each loop first in every
 // other pair (so neither alone meets the caches the window's repaint took
-// over). The median of the two runs' ratio within each pair is the figure
-// checked: it holds up when the machine's load drifts during the benchmark.
-// The medians and the best of each loop are printed beside it.
+// over). The best of each loop is the figure checked: what other programs
+// still add (the caches they take over) only ever lengthens a run, and over
+// 2001 runs the best of each stays within a few tenths of a per cent from
+// one run of the benchmark to the next, where the medians follow the load.
+// The medians and the pairs' median ratio are printed beside it.
 void ProgressOverRows(benchmark::State& state)
 {
     constexpr int Rounds = 2001;
@@ -181,12 +183,12 @@ void ProgressOverRows(benchmark::State& state)
     const double steppedBest = *std::min_element(stepped.begin(), stepped.end());
     std::printf("%d raw row reads, %d runs of each loop in turn: bare median %.3f ms, best %.3f "
                 "ms; stepping the progress window median %.3f ms (%+.1f %%), best %.3f ms "
-                "(%+.1f %%), pairs' median %+.1f %% (limit 5 %%); at most %d repaints (limit "
+                "(%+.1f %%, limit 5 %%), pairs' median %+.1f %%; at most %d repaints (limit "
                 "101)\n",
         ProgressRows, int(bare.size()), bareMedian * 1000, bareBest * 1000, steppedMedian * 1000,
         (steppedMedian / bareMedian - 1) * 100, steppedBest * 1000,
         (steppedBest / bareBest - 1) * 100, (median(ratios) - 1) * 100, repaints);
-    bench::withinTarget("stepping / bare loop, pairs' median", median(ratios), 1.05);
+    bench::withinTarget("stepping / bare loop, best of each", steppedBest / bareBest, 1.05);
     bench::withinTarget("progress window repaints", repaints, 101);
 }
 
