@@ -4,6 +4,22 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 
+namespace {
+
+// The state of the run of the outermost PayerWarningOnce.
+struct WarningRun {
+    bool open = false;
+    bool shown = false;
+};
+
+WarningRun& warningRun()
+{
+    static WarningRun run;
+    return run;
+}
+
+} // namespace
+
 QString PayerDataPlace()
 {
     return QStringLiteral("Dane firmy wpisuje się w programie administratora (QuvoYA): "
@@ -42,11 +58,27 @@ bool WarnMissingPayerData(const QvFirmData& firm, PayerDataNeeds needs)
     const QString text = MissingPayerDataText(firm, needs);
     if (text.isEmpty())
         return true;
-    ShowWarning(text);
+    WarningRun& run = warningRun();
+    if (!run.shown)
+        ShowWarning(text);
+    run.shown = run.open;
     return false;
 }
 
 bool WarnMissingCurrentPayerData(PayerDataNeeds needs)
 {
     return !CurrentFirm || WarnMissingPayerData(*CurrentFirm, needs);
+}
+
+PayerWarningOnce::PayerWarningOnce()
+    : outermost_(!warningRun().open)
+{
+    if (outermost_)
+        warningRun() = {.open = true, .shown = false};
+}
+
+PayerWarningOnce::~PayerWarningOnce()
+{
+    if (outermost_)
+        warningRun() = {};
 }

@@ -30,9 +30,24 @@ QString MissingPayerDataText(const QvFirmData& firm, PayerDataNeeds needs);
 
 // Shows that warning (the message box seam) when something is missing, so
 // that no document leaves with a silent blank; the document is made anyway.
-// True when the firm had everything.
+// True when the firm had everything. Within a PayerWarningOnce the warning is
+// shown the first time only.
 bool WarnMissingPayerData(const QvFirmData& firm, PayerDataNeeds needs);
 
 // The same for the open firm (CurrentFirm); true when there is none, as a
 // document made without a firm carries no payer at all.
 bool WarnMissingCurrentPayerData(PayerDataNeeds needs);
+
+// While one lives, the missing payer data are shown once: a run that makes a
+// document for each of many employees would otherwise repeat the same warning
+// for every one of them. Runs may nest; the outermost one counts.
+class PayerWarningOnce {
+public:
+    PayerWarningOnce();
+    ~PayerWarningOnce();
+    PayerWarningOnce(const PayerWarningOnce&) = delete;
+    PayerWarningOnce& operator=(const PayerWarningOnce&) = delete;
+
+private:
+    bool outermost_;
+};

@@ -2,11 +2,13 @@
 
 #include "app/programblock.h"
 #include "app/qttranslation.h"
+#include "platform/sys/currency.h"
 #include "platform/sys/heap.h"
 
 int main(int argc, char** argv)
 {
     sys::keepFreedHeap();
+    sys::useRoundingToNearest();
     QApplication application(argc, argv);
     LoadQtTranslation(application);
     return RunProgramBlock(application.arguments());

@@ -1,6 +1,6 @@
 // The register browser and its tools on large data, each against small data:
 // the browser of kinds 19 (employment contracts) and 5 (tax offices) opened
-// on 10,000 rows against 10 (near 1: the grid reads only the rows it shows),
+// on 10,000 rows against 10 (near 1, at most 2: the grid reads only the rows it shows),
 // the data-aware tree rebuilt over 10,000 nodes against 1,000 (about 10), and
 // the column search finding the last of 100,000 rows against reading that
 // column with valueAt.
@@ -116,8 +116,12 @@ void OpenBrowser(benchmark::State& state)
         state.SetIterationTime(thisLarge);
     }
     state.counters["ratio_10000_to_10"] = large / few;
-    std::printf("browser of kind %d: 10,000 rows %.1f ms, 10 rows %.1f ms, ratio %.2f\n", int(kind),
-        large * 1000, few * 1000, large / few);
+    std::printf("browser of kind %d: 10,000 rows %.1f ms, 10 rows %.1f ms, ratio %.2f (target "
+                "<= 2)\n",
+        int(kind), large * 1000, few * 1000, large / few);
+    bench::withinTarget(
+        (QStringLiteral("browser of kind %1 10,000 / 10 rows").arg(int(kind))).toUtf8().constData(),
+        large / few, 2);
 }
 
 // A hierarchy of `nodes` rows, parents before their children, ten children

@@ -3,6 +3,7 @@
 // days and the insertion of the new ones in one transaction, through
 // ReplacePatternYear, against the same SQL run straight through the SQLite C
 // API. The counters give days per second and the ratio of the two.
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 
 #include "app/alltables.h"
+#include "bench/benchmain.h"
 #include "bench/stopwatch.h"
 #include "calendar/calendarpattern.h"
 #include "platform/db/session.h"
@@ -117,4 +119,7 @@ void ReplaceYear(benchmark::State& state)
 
 BENCHMARK(ReplaceYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

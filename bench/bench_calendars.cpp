@@ -5,6 +5,7 @@
 // employee, as the index keeps them) through the SQLite C API; and the
 // preparation of a new year in a firm of 10,000 employees, whose rows of the
 // new year are found through the index on (ID_Pracownika, Rok).
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include "app/alltables.h"
+#include "bench/benchmain.h"
 #include "bench/stopwatch.h"
 #include "calendar/calendarpattern.h"
 #include "calendar/personcalendar.h"
@@ -150,4 +152,7 @@ void PrepareYear(benchmark::State& state)
 BENCHMARK(CreateCalendars)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PrepareYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -1,6 +1,7 @@
 // Dataset layer against the SQLite C API on a 100,000-row table of 60 columns.
 // Every benchmark times the dataset (the reported time) and the same work done
 // directly with the C API; the counters give both and their ratio.
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <QDate>
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "bench/benchmain.h"
 #include "bench/stopwatch.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
@@ -461,4 +463,7 @@ BENCHMARK(TextFilterOverEveryRow)->UseManualTime()->Unit(benchmark::kMillisecond
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -3,7 +3,8 @@
 // employment contracts (RTF_U1) of as many contracts, every document prepared
 // and its pages appended to one store as the common preview keeps them.
 // Prints documents and pages per second and the 1,000/100 time ratio (near
-// 10 when the cost per document does not grow with the run).
+// 10 when the cost per document does not grow with the run; at most 15, as a
+// run of 100 documents still moves by a fifth on a busy machine).
 // Work certificates of the 1,000 employees, terminated at the end of a year
 // with that year's calendar and 20 absences each, prepared as a new
 // certificate is, without windows: certificates per second and the ratio to
@@ -26,8 +27,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -251,9 +254,17 @@ void run(benchmark::State& state, const char* what, int (*print)(int))
     double small = 0;
     double large = 0;
     int pages = 0;
+    // A run of 100 documents takes a tenth of a second, which the load of a
+    // shared machine moves by a third: each size counts its best of three,
+    // the two taking turns.
+    constexpr int Runs = 3;
     for (auto _ : state) {
-        small = seconds([&] { print(100); });
-        large = seconds([&] { pages = print(Largest); });
+        for (int run = 0; run < Runs; ++run) {
+            const double few = seconds([&] { print(100); });
+            const double many = seconds([&] { pages = print(Largest); });
+            small = run == 0 ? few : std::min(small, few);
+            large = run == 0 ? many : std::min(large, many);
+        }
         state.SetIterationTime(large);
     }
     state.counters["documents_per_second"] = Largest / large;
@@ -262,6 +273,7 @@ void run(benchmark::State& state, const char* what, int (*print)(int))
     std::printf("%s: 1,000 documents (%d pages) %.2f s, %.0f documents/s, %.0f pages/s; 100 "
                 "documents %.2f s; ratio %.2f\n",
         what, pages, large, Largest / large, pages / large, small, large / small);
+    bench::withinTarget((std::string(what) + " 1,000 / 100 documents").c_str(), large / small, 15);
 }
 
 void OtherDocuments(benchmark::State& state)

@@ -7,6 +7,7 @@
 // into their headers. Prints the seconds and the ratio; exit 1 when a target
 // is missed: building and preparing at most 3 times the raw read, the status
 // check of 1,000 declarations under 10 s, the field list read once.
+#include "bench/benchmain.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "declarations/edeklaracje/edeclarationfieldset.h"
@@ -79,7 +80,7 @@ void writeDeclarations(db::Session& session, const DeclarationDataList& list)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int programBody(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -152,4 +153,9 @@ int main(int argc, char** argv)
     const bool met = ratio <= 3.0 && checking < 10.0 && listReads == 1 && refused == 0;
     std::printf("%s\n", met ? "cele spełnione" : "CELE NIESPEŁNIONE");
     return met ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    return bench::runProgram([&] { return programBody(argc, argv); });
 }

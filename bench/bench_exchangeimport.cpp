@@ -2,6 +2,7 @@
 // stand-in module's contacts adapter (kind 85 of "STANDIN"): the file is
 // written by an engine-driven export of the same contacts, then read back by
 // ImportFromFile. Prints both times; the import must stay under 5 s.
+#include "bench/benchmain.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
 #include "common/qw/qwapi.h"
@@ -17,7 +18,7 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv)
+static int programBody(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -70,4 +71,9 @@ int main(int argc, char** argv)
     UnregisterExportImportService();
     ReleaseQwApi();
     return done ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    return bench::runProgram([&] { return programBody(argc, argv); });
 }

@@ -1,6 +1,7 @@
 // The KEDU writer on a large export: 10,000 ZUA and one RCA of 10,000 persons
 // from records in memory, written, checked by the XML parser and renamed into
 // place. Prints documents per second and the file's size.
+#include "bench/benchmain.h"
 #include "zus/kedu/exkedu.h"
 
 #include <QFileInfo>
@@ -22,7 +23,7 @@ QString pesel(int i)
 
 } // namespace
 
-int main()
+static int programBody()
 {
     std::vector<KeduRecord> zua;
     zua.reserve(Documents);
@@ -54,4 +55,9 @@ int main()
         Documents + 1, Documents, seconds, (Documents + 1) / seconds,
         static_cast<long long>(QFileInfo(path).size()));
     return 0;
+}
+
+int main()
+{
+    return bench::runProgram(programBody);
 }

@@ -5,6 +5,7 @@
 // the DRA's sums against a raw SQLite SUM of the same rows (target at most 2);
 // exit 1 when a target is missed.
 #include "admin/qvfirm.h"
+#include "bench/benchmain.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "bench/targets.h"
@@ -89,7 +90,7 @@ double rawSums(db::Session& session)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int programBody(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::TemporaryFirm firm;
@@ -132,4 +133,9 @@ int main(int argc, char** argv)
     bench::withinTarget("export / writer alone", exported / writer, 3);
     bench::withinTarget("DRA sums / raw SUM", dra / raw, 2);
     return bench::targetsExitCode();
+}
+
+int main(int argc, char** argv)
+{
+    return bench::runProgram([&] { return programBody(argc, argv); });
 }

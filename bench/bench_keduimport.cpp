@@ -5,7 +5,8 @@
 // 60 s), the transfer against plain inserts of the same 10,000 card rows
 // (target at most 10) and the memory the import took at its peak above what
 // the process held before it (target at most 4 times the file); the exit code
-// is 1 when the import fails or the memory target is missed.
+// is 1 when the import fails or any of the three targets is missed.
+#include "bench/benchmain.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "common/checkdigits.h"
@@ -114,7 +115,7 @@ bool resetPeak()
 
 } // namespace
 
-int main(int argc, char** argv)
+static int programBody(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -172,5 +173,13 @@ int main(int argc, char** argv)
     std::printf("peak memory of the import %.1f MB above the %.1f MB held before; %.1f times the "
                 "file (target <= %.0f)\n",
         double(peak) / 1024, double(heldBefore) / 1024, times, MemoryTarget);
-    return ok && employees == Documents && times <= MemoryTarget ? 0 : 1;
+    bench::withinTarget("whole import s", total, 60);
+    bench::withinTarget("transfer / raw insert", transfer / raw, 10);
+    bench::withinTarget("peak memory / file", times, MemoryTarget);
+    return ok && employees == Documents ? bench::targetsExitCode() : 1;
+}
+
+int main(int argc, char** argv)
+{
+    return bench::runProgram([&] { return programBody(argc, argv); });
 }

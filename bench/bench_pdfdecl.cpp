@@ -6,6 +6,7 @@
 // record and its three pages rendered at 150 dpi. Prints the seconds and the
 // ratios; exit 1 when a target is missed: loading at most 3 times the raw
 // read, filling and rendering under 150 ms each, the field list read once.
+#include "bench/benchmain.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "declarations/pdfkit/pdfdeclarationdata.h"
@@ -57,7 +58,7 @@ void writeDeclarations(db::Session& session, int fields)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int programBody(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -130,4 +131,9 @@ int main(int argc, char** argv)
     const bool met = ratio <= 3.0 && filling < 0.150 && rendering < 0.150 && listReads == 1;
     std::printf("%s\n", met ? "cele spełnione" : "CELE NIESPEŁNIONE");
     return met ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    return bench::runProgram([&] { return programBody(argc, argv); });
 }

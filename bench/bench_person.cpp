@@ -1,6 +1,6 @@
 // Opening the employee card: ShowEdit of one employee (its modal run answered
 // at once) in a firm of 10,000 employees with ten years of per-year settings
-// rows against a firm of 10 employees. The ratio stays near 1 when the
+// rows against a firm of 10 employees. The ratio stays near 1 (at most 2) when the
 // employee is found by its Id and the settings row by ID_Pracownika;Rok
 // without reading either table whole. Entering the card's tab "Zatrudnienie"
 // of one employee, with four employment documents for every employee (40,000
@@ -161,8 +161,10 @@ void ShowEditOfOneEmployee(benchmark::State& state)
     }
     ui::setModalRunner({});
     state.counters["ratio_10000_to_10"] = large / few;
-    std::printf("card ShowEdit: 10,000 employees %.1f ms, 10 employees %.1f ms, ratio %.2f\n",
+    std::printf("card ShowEdit: 10,000 employees %.1f ms, 10 employees %.1f ms, ratio %.2f "
+                "(target <= 2)\n",
         large * 1000, few * 1000, large / few);
+    bench::withinTarget("card ShowEdit 10,000 / 10 employees", large / few, 2);
     state.counters["zatrudnienie_ms"] = bigTab * 1000;
     std::printf("entering \"Zatrudnienie\": 10,000 employees with 40,000 documents %.1f ms, 10 "
                 "employees %.1f ms, %d contract(s) listed\n",

@@ -14,6 +14,7 @@
 // twelve monthly PIT-4 of 2006; the PIT-40 on the PDF form of kind 10 over
 // the same employees' rows as the 2014 edition.
 #include "app/alltables.h"
+#include "bench/benchmain.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "bench/targets.h"
@@ -379,7 +380,7 @@ double median(std::vector<double> values)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int programBody(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::TemporaryFirm temporary;
@@ -670,4 +671,9 @@ int main(int argc, char** argv)
     ok = ok && declarations == Employees && valueRows == Employees * batchEdition.positionCount;
     dmPrx_St = nullptr;
     return ok ? bench::targetsExitCode() : 1;
+}
+
+int main(int argc, char** argv)
+{
+    return bench::runProgram([&] { return programBody(argc, argv); });
 }

@@ -4,6 +4,7 @@
 // and saved (header and 75 value rows), the whole batch in one transaction.
 // Prints declarations per second.
 #include "app/alltables.h"
+#include "bench/benchmain.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "common/firmoptions.h"
@@ -83,14 +84,16 @@ void writeFirm(db::Session& session)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int programBody(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::TemporaryFirm temporary;
     db::Session& session = temporary.session;
     writeFirm(session);
-    // The declaration refuses a year without its legal values.
+    // The declaration refuses a year without its legal values, the tax scale
+    // among them; it sums what the rows hold and takes no figure of the scale.
     test::makeYearValues(session, DictionaryDbPath, Year, Year);
+    test::replaceTaxScale(session, DictionaryDbPath, {{QStringLiteral("ROK"), Year}});
 
     A_Rok = Year;
     A_Miesiac = 12;
@@ -167,4 +170,9 @@ int main(int argc, char** argv)
         written, seconds, Employees / seconds);
     dmPrx_St = nullptr;
     return written == Employees * Pit11Calculation::PositionCount ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    return bench::runProgram([&] { return programBody(argc, argv); });
 }

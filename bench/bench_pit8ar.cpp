@@ -8,6 +8,7 @@
 // the same way. Prints the seconds of each and their ratio (target: at most
 // 3) and checks the month rows against the totals kept while the bills were
 // written; exits 1 when a row differs or a target is missed.
+#include "bench/benchmain.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "common/firmoptions.h"
@@ -179,7 +180,7 @@ double measure(int year, db::Session& session, const std::function<void()>& comp
 
 } // namespace
 
-int main(int argc, char** argv)
+static int programBody(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::TemporaryFirm temporary;
@@ -254,4 +255,9 @@ int main(int argc, char** argv)
         [&] { return check(record, expected, pdfRow); }, ok);
     dmPrx_St = nullptr;
     return ok && older <= Target && pdf <= Target ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    return bench::runProgram([&] { return programBody(argc, argv); });
 }

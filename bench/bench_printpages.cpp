@@ -5,6 +5,7 @@
 // value loading is set against a raw SQLite read of the same rows, one
 // indexed lookup per declaration; then 1,000 declarations are written to PDF.
 // Prints the times and the ratio.
+#include "bench/benchmain.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
@@ -57,7 +58,7 @@ void writeDeclarations(db::Session& session)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int programBody(int argc, char** argv)
 {
     // The program's own start-up heap policy, so the timings are the program's.
     sys::keepFreedHeap();
@@ -144,4 +145,9 @@ int main(int argc, char** argv)
         PdfDeclarations, pdf);
     dmPrx_St = nullptr;
     return preview.pageCount() == 3 * Declarations ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    return bench::runProgram([&] { return programBody(argc, argv); });
 }

@@ -6,6 +6,7 @@
 //   bench_report [--sample-png=FILE] [benchmark options]
 // --sample-png writes page 1 of a short list at 150 dpi, to look at.
 
+#include "bench/benchmain.h"
 #include "platform/db/memorydataset.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
@@ -420,7 +421,7 @@ BENCHMARK(BM_PreviewPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
+static int programBody(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -441,8 +442,10 @@ int main(int argc, char** argv)
             return 1;
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runSelectedBenchmarks(argc, argv);
+}
+
+int main(int argc, char** argv)
+{
+    return bench::runProgram([&] { return programBody(argc, argv); });
 }

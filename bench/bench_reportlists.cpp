@@ -148,31 +148,35 @@ void BenefitTable(benchmark::State& s)
     PrepareList<TfrmRepListaZasilkowa>(s, "benefit list, table");
 }
 
-// The month's summary within 3x the read of the month's rows; the year's
-// within 12x the month's summary.
+// The month's summary within 3x the read of the month's rows. The year's
+// summary prepares the twelve months one after another; it is held against
+// the month prepared twelve times in a row in the same way, within 12 times
+// the month, so that both figures pay alike for what a run repeats.
 void AccountingSummary(benchmark::State& state)
 {
     Month month;
     double monthly = 0;
     double yearly = 0;
+    double twelveMonths = 0;
     int reports = 0;
-    // On a shared machine one run may meet a busy disk or processor: the
-    // month, the year and the read each count their best of three.
+    // On a shared machine one run may meet a busy disk or processor: each
+    // figure counts its best of three, the year and the twelve months taking
+    // turns so that neither meets a quieter machine alone.
     constexpr int Runs = 3;
+    const auto best = [](double& figure, int run, double once) {
+        figure = run == 0 ? once : std::min(figure, once);
+    };
     for (auto _ : state) {
         TfrmRepZestawienieKsiegowe form;
         form.ListKind = TfrmRepZestawienieKsiegowe::Both;
         form.FormActivate();
-        monthly = 0;
-        for (int run = 0; run < Runs; ++run) {
-            const double once = seconds([&] {
+        for (int run = 0; run < Runs; ++run)
+            best(monthly, run, seconds([&] {
                 form.PrepareMiesiac();
                 benchmark::DoNotOptimize(form.QuickRep1.prepare().pageCount());
-            });
-            monthly = run == 0 ? once : std::min(monthly, once);
-        }
+            }));
         for (int run = 0; run < Runs; ++run) {
-            const double once = seconds([&] {
+            best(yearly, run, seconds([&] {
                 reports = 0;
                 for (int m = 1; m <= 12; ++m) {
                     if (!form.PrepareMiesiacNr(m))
@@ -180,19 +184,27 @@ void AccountingSummary(benchmark::State& state)
                     benchmark::DoNotOptimize(form.QuickRep1.prepare().pageCount());
                     ++reports;
                 }
-            });
-            yearly = run == 0 ? once : std::min(yearly, once);
+            }));
+            best(twelveMonths, run, seconds([&] {
+                for (int m = 1; m <= 12; ++m) {
+                    form.PrepareMiesiacNr(A_Miesiac);
+                    benchmark::DoNotOptimize(form.QuickRep1.prepare().pageCount());
+                }
+            }));
         }
         state.SetIterationTime(monthly + yearly);
     }
     double read = readRows();
     for (int run = 1; run < Runs; ++run)
         read = std::min(read, readRows());
+    const double monthInRun = twelveMonths / 12;
     std::printf("accounting summary: month %.0f ms (%.1fx the read, target 3x), year of %d "
-                "months %.0f ms (%.1fx the month, target 12x)\n",
-        monthly * 1000, monthly / read, reports, yearly * 1000, yearly / monthly);
+                "months %.0f ms (%.1fx the month of a run of twelve, %.0f ms, target 12x)\n",
+        monthly * 1000, monthly / read, reports, yearly * 1000, yearly / monthInRun,
+        monthInRun * 1000);
     bench::withinTarget("accounting summary of the month / read", monthly / read, 3);
-    bench::withinTarget("accounting summary of the year / month", yearly / monthly, 12);
+    bench::withinTarget(
+        "accounting summary of the year / month of a run of twelve", yearly / monthInRun, 12);
 }
 
 // The list of reduced health contributions within 2x its query.

@@ -29,6 +29,7 @@
 namespace {
 
 using bench::seconds;
+using bench::threadSeconds;
 
 constexpr int Columns = 60;
 constexpr int SearchRows = 10000;
@@ -112,17 +113,19 @@ private:
 };
 
 // One run of 10,000 rows takes about a millisecond, less than the noise of a
-// shared machine, so a single pair of runs proves nothing either way. The two
-// loops run in turn many times over, each pair after the same Start and
-// each loop first in every other pair (so neither alone meets the caches the
-// window's repaint took over), and the median and the best of each are
-// compared: other work only ever adds to a run, which makes the best the
-// cleanest figure and the median the steadiest. The median of the two runs'
-// ratio within each pair is printed as well, as it holds up when the
-// machine's load drifts during the benchmark.
+// shared machine, so a single pair of runs proves nothing either way. Each
+// run is timed by the processor time of the thread, which leaves out the
+// other programs' turns on the processor; the two loops run in turn many
+// times over, each pair after the same Start and each loop first in every
+// other pair (so neither alone meets the caches the window's repaint took
+// over). The best of each loop is the figure checked: what other programs
+// still add (the caches they take over) only ever lengthens a run, and over
+// 2001 runs the best of each stays within a few tenths of a per cent from
+// one run of the benchmark to the next, where the medians follow the load.
+// The medians and the pairs' median ratio are printed beside it.
 void ProgressOverRows(benchmark::State& state)
 {
-    constexpr int Rounds = 501;
+    constexpr int Rounds = 2001;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("rows.db"));
     makeRows(file);
@@ -137,10 +140,10 @@ void ProgressOverRows(benchmark::State& state)
         TQwProgressForm progress;
         progress.SetOpis(QStringLiteral("Odczyt wierszy"));
         const auto timeBare = [&] {
-            bare.push_back(seconds([&] { benchmark::DoNotOptimize(readRows(raw, [] {})); }));
+            bare.push_back(threadSeconds([&] { benchmark::DoNotOptimize(readRows(raw, [] {})); }));
         };
         const auto timeStepped = [&] {
-            stepped.push_back(seconds([&] {
+            stepped.push_back(threadSeconds([&] {
                 benchmark::DoNotOptimize(readRows(raw, [&progress] { progress.StepIt(); }));
             }));
         };
@@ -180,12 +183,12 @@ void ProgressOverRows(benchmark::State& state)
     const double steppedBest = *std::min_element(stepped.begin(), stepped.end());
     std::printf("%d raw row reads, %d runs of each loop in turn: bare median %.3f ms, best %.3f "
                 "ms; stepping the progress window median %.3f ms (%+.1f %%), best %.3f ms "
-                "(%+.1f %%), pairs' median %+.1f %% (limit 5 %%); at most %d repaints (limit "
+                "(%+.1f %%, limit 5 %%), pairs' median %+.1f %%; at most %d repaints (limit "
                 "101)\n",
         ProgressRows, int(bare.size()), bareMedian * 1000, bareBest * 1000, steppedMedian * 1000,
         (steppedMedian / bareMedian - 1) * 100, steppedBest * 1000,
         (steppedBest / bareBest - 1) * 100, (median(ratios) - 1) * 100, repaints);
-    bench::withinTarget("stepping / bare loop, pairs' median", median(ratios), 1.05);
+    bench::withinTarget("stepping / bare loop, best of each", steppedBest / bareBest, 1.05);
     bench::withinTarget("progress window repaints", repaints, 101);
 }
 

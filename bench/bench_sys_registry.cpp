@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include "bench/benchmain.h"
 #include "platform/sys/registry.h"
 
 namespace {
@@ -62,11 +63,5 @@ BENCHMARK(StartReads)->Arg(0)->Arg(1000)->Arg(5000)->Arg(100000)->Unit(benchmark
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -5,6 +5,7 @@
 // times, their ratio (linear: at most 12) and the ratio to a raw SQLite read
 // of the same payroll, employee and bill rows. With a number as its argument
 // it runs only that many employees, once, for a profiler.
+#include "bench/benchmain.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
@@ -152,7 +153,7 @@ Run measure(int employees)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int programBody(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     CreateQwApi();
@@ -180,4 +181,9 @@ int main(int argc, char** argv)
     UnregisterExportImportService();
     ReleaseQwApi();
     return big.exportSeconds < 5 && big.exportSeconds <= 12 * small.exportSeconds ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    return bench::runProgram([&] { return programBody(argc, argv); });
 }

@@ -3,6 +3,7 @@
 // million rows in f0001Y&D), against the same checks on an empty firm. Each
 // check asks whether a row exists: a year or department with documents is
 // answered at the first row, one without them by the whole search.
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 
 #include "admin/qvfirm.h"
 #include "app/alltables.h"
+#include "bench/benchmain.h"
 #include "bench/stopwatch.h"
 #include "common/globvar.h"
 #include "hr/groups/browsegroups.h"
@@ -138,4 +140,7 @@ BENCHMARK(YearWithoutRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(DepartmentWithRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(DepartmentWithoutRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -7,6 +7,7 @@
 // and the ratio; the target is the RCA under 10 s and at most 20 times the
 // raw read (exit 1 when one is missed).
 #include "admin/qvfirm.h"
+#include "bench/benchmain.h"
 #include "bench/bigfirm.h"
 #include "bench/stopwatch.h"
 #include "bench/targets.h"
@@ -160,7 +161,7 @@ double rawRead(db::Session& session)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int programBody(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::TemporaryFirm firm;
@@ -207,4 +208,9 @@ int main(int argc, char** argv)
     bench::withinTarget("RCA seconds", rca, 10);
     bench::withinTarget("RCA / raw read", rca / raw, 20);
     return bench::targetsExitCode();
+}
+
+int main(int argc, char** argv)
+{
+    return bench::runProgram([&] { return programBody(argc, argv); });
 }

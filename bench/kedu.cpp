@@ -13,6 +13,7 @@
 #include "data/zusdocs.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/currency.h"
 #include "platform/sys/error.h"
 #include "platform/sys/ownerfiles.h"
 #include "tests/fixture/casefile.h"
@@ -545,6 +546,7 @@ int main(int argc, char** argv)
     }
     // The file holds PESEL numbers and pay, as the program's do.
     sys::RestrictNewFilesToOwner();
+    sys::useRoundingToNearest();
     QCoreApplication app(argc, argv);
     try {
         return run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));

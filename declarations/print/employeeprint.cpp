@@ -1,5 +1,6 @@
 #include "declarations/print/employeeprint.h"
 
+#include "admin/payerdata.h"
 #include "common/forms/wydruku.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
@@ -179,6 +180,8 @@ QList<int> EnsureDeclarations(
     db::Dataset& persons = *grid.dataset();
     PlainEditors plain(owner);
     GridHold hold(grid);
+    // Every editor names the payer: what the firm lacks is said once.
+    const PayerWarningOnce payerWarning;
     QList<int> unmarked;
     for (persons.first(); !persons.eof(); persons.next()) {
         if (!grid.isCurrentRowMarked())

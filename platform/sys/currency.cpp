@@ -2,6 +2,7 @@
 
 #include "platform/sys/error.h"
 
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -16,6 +17,13 @@ static_assert(std::numeric_limits<long double>::digits >= 64,
 constexpr qint64 Min = std::numeric_limits<qint64>::min();
 
 } // namespace
+
+void useRoundingToNearest()
+{
+    // fesetround sets the mode of both units; the x87 unit's is not always the
+    // one fegetround reports, so the mode is set whatever is reported.
+    std::fesetround(FE_TONEAREST);
+}
 
 void Currency::overflow()
 {

@@ -26,6 +26,12 @@ inline qint64 roundToInteger(long double value)
 #endif
 }
 
+// Sets the processor's rounding to nearest, ties to even (the x87 unit's, by
+// which money is rounded, and the SSE unit's), where anything left it in
+// another mode. Called at the start of every program and test run, so that a
+// library that changed the mode cannot change a figure.
+void useRoundingToNearest();
+
 // Money: a signed 64-bit count of
 // ten-thousandths of a zloty. Addition, subtraction and multiplication by an
 // integer are exact. Every operation whose result leaves the 64-bit range

@@ -89,37 +89,54 @@ public:
     }
 
     // The legal values of 2014 that a declaration summing payroll rows
-    // needs, each taken away in turn, with the message the calculation must
-    // stop with; the value comes back after `compute` ran.
+    // needs, each taken away in turn (and the constants row whole), with the
+    // message the calculation must stop with; the year's rows of the table
+    // come back as they were after `compute` ran.
     void withoutEachValueOf2014(const std::function<void()>& compute)
     {
         const struct {
-            const char* sql;
-            const char* restore;
+            const char* table;
+            const char* change;
             const char* message;
         } cases[] = {
-            {"DELETE FROM \"d0014Y&D\" WHERE ROK = 2014",
-                "INSERT INTO \"d0014Y&D\" (ROK) VALUES (2014)",
-                "Brak skali podatkowej na rok 2014."},
-            {"UPDATE \"d0013Y&D\" SET StopaKasaChorych = NULL WHERE Rok = 2014",
-                "UPDATE \"d0013Y&D\" SET StopaKasaChorych = 9 WHERE Rok = 2014",
+            {"d0013Y&D", "DELETE FROM \"d0013Y&D\" WHERE Rok = 2014",
+                "Brak danych stałych na rok 2014. Proszę je uzupełnić."},
+            {"d0013Y&D", "UPDATE \"d0013Y&D\" SET StopaKasaChorych = NULL WHERE Rok = 2014",
                 "Brak wartości StopaKasaChorych w danych stałych na rok 2014. Proszę ją "
                 "uzupełnić."},
-            {"DELETE FROM \"d0012Y&D\" WHERE Rok = 2014",
-                "INSERT INTO \"d0012Y&D\" (Rok, Nazwa) VALUES (2014, 'PRACOWNIK')",
+            {"d0013Y&D", "UPDATE \"d0013Y&D\" SET LimitKasyChorych = NULL WHERE Rok = 2014",
+                "Brak wartości LimitKasyChorych w danych stałych na rok 2014. Proszę ją "
+                "uzupełnić."},
+            {"d0013Y&D", "UPDATE \"d0013Y&D\" SET Kwota30Ub = NULL WHERE Rok = 2014",
+                "Brak wartości Kwota30Ub w danych stałych na rok 2014. Proszę ją uzupełnić."},
+            {"d0012Y&D", "DELETE FROM \"d0012Y&D\" WHERE Rok = 2014",
                 "Brak zdefiniowanych składek ZUS na rok 2014. Zestawy składek definiuje się w "
                 "Kartoteki | Składki ZUS."},
+            {"d0006Y&D", "DELETE FROM \"d0006Y&D\" WHERE Rok = 2014",
+                "Brak kosztów uzysku na rok 2014."},
+            {"d0014Y&D", "DELETE FROM \"d0014Y&D\" WHERE ROK = 2014",
+                "Brak skali podatkowej na rok 2014."},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.message);
-            session->execSql(QString::fromUtf8(c.sql), {}, dictionary);
+            const QString table = QString::fromUtf8(c.table);
+            session->execSql(QStringLiteral("CREATE TEMP TABLE kept AS SELECT * FROM \"%1\" "
+                                            "WHERE Rok = 2014")
+                                 .arg(table),
+                {}, dictionary);
+            session->execSql(QString::fromUtf8(c.change), {}, dictionary);
             try {
                 compute();
                 ADD_FAILURE() << "computed without the value";
             } catch (const sys::Error& error) {
                 EXPECT_EQ(error.message(), QString::fromUtf8(c.message));
             }
-            session->execSql(QString::fromUtf8(c.restore), {}, dictionary);
+            session->execSql(
+                QStringLiteral("DELETE FROM \"%1\" WHERE Rok = 2014").arg(table), {}, dictionary);
+            session->execSql(
+                QStringLiteral("INSERT INTO \"%1\" SELECT * FROM temp.kept").arg(table), {},
+                dictionary);
+            session->execSql(QStringLiteral("DROP TABLE temp.kept"), {}, dictionary);
         }
     }
 

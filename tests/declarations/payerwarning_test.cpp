@@ -62,7 +62,7 @@ TEST_F(PayerWarningTest, ANewDeclarationNamesTheMissingPayerDataOnce)
                 boxes.expect(QStringLiteral("W danych firmy „Firma testowa” nie wpisano: NIP, "
                                             "adres siedziby. Dokument zostanie wykonany bez tych "
                                             "danych.\n\nDane firmy wpisuje się w programie "
-                                            "administratora (QuvoYA)"));
+                                            "administratora (QuvoYA): „Firmy…” › „Dane firmy…”."));
             test::ModalDriver modal;
             modal.expect<ui::Form>([&](ui::Form& editor) {
                 EXPECT_EQ(boxes.shown().size(), blank ? 1 : 0) << "the warning comes first";

@@ -192,4 +192,36 @@ TEST_F(EnsureDeclarationsTest, TheMissingAndTheMismatchedLoseTheirMarks)
     EXPECT_EQ(persons.fieldByName(QStringLiteral("Id")).asInteger(), fine);
 }
 
+// A run that makes the declarations of several marked employees of a firm
+// without its NIP and address says so once, before the first editor, and the
+// next run says it again.
+TEST_F(EnsureDeclarationsTest, TheMissingPayerDataAreShownOnceARun)
+{
+    const int first = employee(QStringLiteral("Cieślak"));
+    const int second = employee(QStringLiteral("Dudek"));
+    firmRecord.NIP.clear();
+    firmRecord.KodPocztowy.clear();
+    firmRecord.Miejscowosc.clear();
+    const QString warning = QStringLiteral(
+        "W danych firmy „Firma testowa” nie wpisano: NIP, adres siedziby. Dokument zostanie "
+        "wykonany bez tych danych.\n\nDane firmy wpisuje się w programie administratora "
+        "(QuvoYA): „Firmy…” › „Dane firmy…”.");
+    const auto cancel = [](TfrmEditPIT11_2014& f) { f.btnAnuluj->click(); };
+    for (const QList<int>& marked : {QList<int>{first, second}, QList<int>{second}}) {
+        SCOPED_TRACE(marked.size());
+        test::MessageResponder messages;
+        messages.expect(warning);
+        test::ModalDriver modal;
+        for (qsizetype i = 0; i < marked.size(); ++i) {
+            messages.expect(QStringLiteral("Brak informacji o urzędzie skarbowym"));
+            modal.expect<TfrmEditPIT11_2014>(cancel);
+        }
+        EnsureDeclarations(personsMarked(marked), Pit11, 2014, true, nullptr);
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(modal.pending(), 0);
+        ASSERT_FALSE(messages.shown().isEmpty());
+        EXPECT_EQ(messages.shown().first().text, warning);
+    }
+}
+
 } // namespace

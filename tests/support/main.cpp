@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "platform/sys/currency.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/ui_seams.h"
 
 int main(int argc, char** argv)
 {
+    sys::useRoundingToNearest();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Nothing a test does may reach the real home folder: every per-user and

@@ -1,3 +1,4 @@
+#include <QSet>
 #include <QSignalSpy>
 #include <functional>
 #include <iterator>
@@ -6,6 +7,7 @@
 #include <utility>
 
 #include "platform/db/datasource.h"
+#include "platform/db/engine.h"
 #include "platform/db/transaction.h"
 #include "tests/platform/db/dbfixture.h"
 
@@ -610,6 +612,55 @@ TEST_F(TableTest, FindKeyFindNearestAndRange)
     t->last();
     t->setRange({2}, {2});
     EXPECT_EQ(t->fieldByName("Nazwisko").asString(), "Adamski"); // back at the first row
+}
+
+// A range whose ends agree on their first parts reads those parts as
+// equalities, so that the engine searches the index for them instead of
+// scanning it: every statement the dataset holds over the range is planned
+// as a search with "=" on the agreed parts.
+TEST_F(TableTest, ARangeWhoseEndsAgreeSearchesTheIndexByTheAgreedParts)
+{
+    auto t = table("f0003Y&D", "idxDzial");
+    t->open();
+    const struct {
+        QVariantList start;
+        QVariantList end;
+        const char* search;
+        QStringList rows;
+    } cases[] = {
+        {{2, "K"}, {2, "M"}, "(Dzial=?)", {"Kowalska", "Lucyna"}},
+        {{2, "Lucyna"}, {2, "Lucyna"}, "(Dzial=? AND Nazwisko=?)", {"Lucyna"}},
+        {{2}, {2}, "(Dzial=?)", {"Kowalska", "Lucyna", "Nowak"}},
+    };
+    // The statements of the connection, each range's own being those it adds.
+    const auto held = [&] {
+        QSet<QString> texts;
+        auto listed = session->connection().prepare(
+            QStringLiteral("SELECT sql FROM sqlite_stmt WHERE sql NOT LIKE '%sqlite_stmt%'"));
+        while (listed->step())
+            texts.insert(listed->columnText(0));
+        return texts;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        const QSet<QString> before = held();
+        t->setRange(c.start, c.end);
+        EXPECT_EQ(column(*t, "Nazwisko"), c.rows);
+        int planned = 0;
+        for (const QString& sql : held() - before) {
+            auto plan = session->connection().prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+            QStringList details;
+            while (plan->step())
+                details << plan->columnText(3);
+            const QString text = details.join(QStringLiteral(" | "));
+            EXPECT_TRUE(text.contains(QLatin1String(c.search))) << sql.toStdString() << "\n"
+                                                                << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("SCAN"))) << sql.toStdString() << "\n"
+                                                               << text.toStdString();
+            ++planned;
+        }
+        EXPECT_GT(planned, 0);
+    }
 }
 
 TEST_F(TableTest, DetailFollowsTheMaster)

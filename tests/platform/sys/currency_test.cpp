@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -13,6 +14,24 @@ namespace {
 constexpr qint64 Max = std::numeric_limits<qint64>::max();
 constexpr qint64 Min = std::numeric_limits<qint64>::min();
 } // namespace
+
+// A library that left the processor in another rounding mode changes no
+// figure once the mode is set back: each amount below rounds otherwise in
+// at least one of the modes.
+TEST(Currency, RoundsToNearestWhateverModeWasLeft)
+{
+    for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST}) {
+        SCOPED_TRACE(mode);
+        std::fesetround(mode);
+        sys::useRoundingToNearest();
+        EXPECT_EQ(Currency::fromDouble(0.00005).raw(), 1);
+        EXPECT_EQ(Currency::fromDouble(0.03125).raw(), 312);
+        EXPECT_EQ(Currency::fromDouble(-0.00015).raw(), -1);
+        EXPECT_EQ((Currency::fromRaw(5) * 0.5).raw(), 2);
+        EXPECT_EQ(sys::roundToInteger(-2.5L), -2);
+    }
+    std::fesetround(FE_TONEAREST);
+}
 
 // The rounding is decided on the exact binary value of the double: a product
 // taken in double precision would see 12344.5 for 1.23445 and round it to even.
