@@ -6,19 +6,16 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTemporaryFile>
 #include <QTextDocument>
 
 #include <tiffio.h>
 
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <unordered_map>
 
@@ -365,12 +362,13 @@ void writeTiff(const Document& document, const QString& fileName, double dpi)
     const auto failed = [&fileName] {
         return sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
     };
-    // The pages go to a file beside the target, renamed over it when complete.
-    QTemporaryFile temporary(QFileInfo(fileName).absolutePath() + QStringLiteral("/XXXXXX.tif"));
-    if (fileName.isEmpty() || QDir::isRelativePath(fileName) || !temporary.open())
+    if (fileName.isEmpty() || QDir::isRelativePath(fileName))
         throw failed();
-    temporary.close();
-    TIFF* tiff = TIFFOpen(QFile::encodeName(temporary.fileName()).constData(), "w");
+    // The library writes a file by its name: the pages go to the safe
+    // writer's temporary file, and an earlier file stays until they are whole.
+    sys::SaveFile file(fileName);
+    const QString temporary = file.temporaryFileName();
+    TIFF* tiff = TIFFOpen(QFile::encodeName(temporary).constData(), "w");
     if (!tiff)
         throw failed();
     bool ok = true;
@@ -397,12 +395,9 @@ void writeTiff(const Document& document, const QString& fileName, double dpi)
         ok = ok && TIFFWriteDirectory(tiff) == 1;
     }
     TIFFClose(tiff);
-    if (!ok
-        || std::rename(QFile::encodeName(temporary.fileName()).constData(),
-               QFile::encodeName(fileName).constData())
-            != 0)
+    if (!ok)
         throw failed();
-    temporary.setAutoRemove(false);
+    file.commit();
 }
 
 QList<PrintJob> planPrintJobs(const Document& document, const QList<bool>& selected)
@@ -424,19 +419,22 @@ void printDocument(const Document& document, QPrinter& printer, const QList<bool
     printer.setFullPage(true);
     if (!document.title.isEmpty())
         printer.setDocName(document.title);
-    QList<PrintJob> jobs = planPrintJobs(document, selected);
-    // A file is written anew by every job, so a run of mixed orientation goes to a file as
-    // one job that changes the layout page by page; only a sheet printer needs a job per
-    // orientation.
-    const bool toFile = !printer.outputFileName().isEmpty();
+    const QList<PrintJob> jobs = planPrintJobs(document, selected);
+    const QString fileName = printer.outputFileName();
     // Qt's printer, asked to start PDF output without a file, stays active for
     // good and refuses every later setting, the file among them.
-    if (!toFile && printer.outputFormat() == QPrinter::PdfFormat)
+    if (fileName.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat)
         throw sys::Error(QStringLiteral("Nie wybrano drukarki ani pliku wydruku."));
-    if (toFile && jobs.size() > 1) {
-        for (qsizetype j = 1; j < jobs.size(); ++j)
-            jobs.first().pages.append(jobs.at(j).pages);
-        jobs.resize(1);
+    // The printer writes its file straight under the name and tells no failed
+    // write, so a full disk would leave an earlier file cut; writePdf keeps it
+    // whole. A file is one job that changes the layout page by page.
+    if (!fileName.isEmpty()) {
+        QList<int> pages;
+        for (const PrintJob& job : jobs)
+            pages.append(job.pages);
+        if (!pages.isEmpty())
+            writePdf(document, fileName, pages);
+        return;
     }
     for (const PrintJob& job : jobs) {
         QPainter painter;
@@ -448,24 +446,17 @@ void printDocument(const Document& document, QPrinter& printer, const QList<bool
             if (n == 0) {
                 printer.setPageLayout(layout);
                 if (!painter.begin(&printer))
-                    throw sys::Error(toFile
-                            ? QStringLiteral("Nie można zapisać pliku %1.")
-                                  .arg(printer.outputFileName())
-                            : QStringLiteral("Nie można rozpocząć wydruku na drukarce %1.")
-                                  .arg(printer.printerName()));
+                    throw sys::Error(QStringLiteral("Nie można rozpocząć wydruku na drukarce %1.")
+                                         .arg(printer.printerName()));
                 pages.emplace(painter, pixelsPerMm(painter));
             } else {
-                // A sheet printer keeps its layout within a job; a file must not.
-                if (!printer.setPageLayout(layout) && toFile)
-                    throw sys::Error(QStringLiteral("Nie można zmienić układu strony %1 wydruku.")
-                                         .arg(job.pages.at(n) + 1));
+                // A sheet printer keeps its layout within a job.
+                printer.setPageLayout(layout);
                 printer.newPage();
             }
             pages->paint(page);
         }
-        if (!painter.end() && toFile)
-            throw sys::Error(
-                QStringLiteral("Nie można zapisać pliku %1.").arg(printer.outputFileName()));
+        painter.end();
     }
 }
 
