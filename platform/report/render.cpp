@@ -16,6 +16,7 @@
 #include <tiffio.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -317,6 +318,24 @@ QImage pageImage(const Page& page, double dpi)
     return image;
 }
 
+namespace {
+
+// A PDF written by `paint` on its writer, through sys::SaveFile.
+void savePdf(const QString& fileName, const std::function<void(QPdfWriter&)>& paint)
+{
+    sys::SaveFile file(fileName);
+    {
+        QPdfWriter writer(&file.device());
+        paint(writer);
+    }
+    // Nothing painted leaves no PDF at all, which must not take the name.
+    if (file.device().pos() == 0)
+        throw sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
+    file.commit();
+}
+
+} // namespace
+
 void writePdf(const Document& document, const QString& fileName, const QList<int>& pages)
 {
     const QList<int> order = chosenPages(document, pages);
@@ -325,9 +344,7 @@ void writePdf(const Document& document, const QString& fileName, const QList<int
     const auto failed = [&fileName] {
         return sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
     };
-    sys::SaveFile file(fileName);
-    {
-        QPdfWriter writer(&file.device());
+    savePdf(fileName, [&](QPdfWriter& writer) {
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("Zentara"));
         QPainter painter;
@@ -353,8 +370,25 @@ void writePdf(const Document& document, const QString& fileName, const QList<int
         }
         if (!painter.end())
             throw failed();
+    });
+}
+
+void printThroughPrinter(QPrinter& printer, const std::function<void(QPagedPaintDevice&)>& paint)
+{
+    const QString fileName = printer.outputFileName();
+    if (fileName.isEmpty()) {
+        paint(printer);
+        return;
     }
-    file.commit();
+    savePdf(fileName, [&](QPdfWriter& writer) {
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        writer.setResolution(printer.resolution());
+        writer.setPdfVersion(printer.pdfVersion());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setPageRanges(printer.pageRanges());
+        paint(writer);
+    });
 }
 
 void writeTiff(const Document& document, const QString& fileName, double dpi)
@@ -419,45 +453,55 @@ void printDocument(const Document& document, QPrinter& printer, const QList<bool
     printer.setFullPage(true);
     if (!document.title.isEmpty())
         printer.setDocName(document.title);
-    const QList<PrintJob> jobs = planPrintJobs(document, selected);
+    QList<PrintJob> jobs = planPrintJobs(document, selected);
+    // A file is written anew by every job, so a run of mixed orientation goes to a file as
+    // one job that changes the layout page by page; only a sheet printer needs a job per
+    // orientation.
     const QString fileName = printer.outputFileName();
+    const bool toFile = !fileName.isEmpty();
     // Qt's printer, asked to start PDF output without a file, stays active for
     // good and refuses every later setting, the file among them.
-    if (fileName.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat)
+    if (!toFile && printer.outputFormat() == QPrinter::PdfFormat)
         throw sys::Error(QStringLiteral("Nie wybrano drukarki ani pliku wydruku."));
-    // The printer writes its file straight under the name and tells no failed
-    // write, so a full disk would leave an earlier file cut; writePdf keeps it
-    // whole. A file is one job that changes the layout page by page.
-    if (!fileName.isEmpty()) {
-        QList<int> pages;
-        for (const PrintJob& job : jobs)
-            pages.append(job.pages);
-        if (!pages.isEmpty())
-            writePdf(document, fileName, pages);
+    if (jobs.isEmpty())
         return;
+    if (toFile && jobs.size() > 1) {
+        for (qsizetype j = 1; j < jobs.size(); ++j)
+            jobs.first().pages.append(jobs.at(j).pages);
+        jobs.resize(1);
     }
-    for (const PrintJob& job : jobs) {
-        QPainter painter;
-        std::optional<PagePainter> pages;
-        for (qsizetype n = 0; n < job.pages.size(); ++n) {
-            const Page& page = document.pages.at(job.pages.at(n));
-            const QPageLayout layout(
-                page.pageSize(), page.orientation, QMarginsF(), QPageLayout::Millimeter);
-            if (n == 0) {
-                printer.setPageLayout(layout);
-                if (!painter.begin(&printer))
-                    throw sys::Error(QStringLiteral("Nie można rozpocząć wydruku na drukarce %1.")
-                                         .arg(printer.printerName()));
-                pages.emplace(painter, pixelsPerMm(painter));
-            } else {
-                // A sheet printer keeps its layout within a job.
-                printer.setPageLayout(layout);
-                printer.newPage();
+    const auto failed = [&] {
+        return sys::Error(toFile ? QStringLiteral("Nie można zapisać pliku %1.").arg(fileName)
+                                 : QStringLiteral("Nie można rozpocząć wydruku na drukarce %1.")
+                                       .arg(printer.printerName()));
+    };
+    printThroughPrinter(printer, [&](QPagedPaintDevice& device) {
+        for (const PrintJob& job : jobs) {
+            QPainter painter;
+            std::optional<PagePainter> pages;
+            for (qsizetype n = 0; n < job.pages.size(); ++n) {
+                const Page& page = document.pages.at(job.pages.at(n));
+                const QPageLayout layout(
+                    page.pageSize(), page.orientation, QMarginsF(), QPageLayout::Millimeter);
+                if (n == 0) {
+                    device.setPageLayout(layout);
+                    if (!painter.begin(&device))
+                        throw failed();
+                    pages.emplace(painter, pixelsPerMm(painter));
+                } else {
+                    // A sheet printer keeps its layout within a job; a file must not.
+                    if (!device.setPageLayout(layout) && toFile)
+                        throw sys::Error(
+                            QStringLiteral("Nie można zmienić układu strony %1 wydruku.")
+                                .arg(job.pages.at(n) + 1));
+                    device.newPage();
+                }
+                pages->paint(page);
             }
-            pages->paint(page);
+            if (!painter.end() && toFile)
+                throw failed();
         }
-        painter.end();
-    }
+    });
 }
 
 } // namespace report

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QList>
 
+#include <functional>
+
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -49,9 +52,16 @@ QList<PrintJob> planPrintJobs(const Document& document, const QList<bool>& selec
 
 // Prints the marked pages, each drawn over the whole sheet in its own size and
 // orientation. A printer gets one job per run of equal orientation (the plan of
-// planPrintJobs); output to a file is a PDF of every marked page written by
-// writePdf, whatever the printer would write. Throws sys::Error when a job can't be started or the
+// planPrintJobs); output to a file is one job holding every marked page,
+// written by printThroughPrinter. Throws sys::Error when a job can't be started or the
 // file can't be written.
 void printDocument(const Document& document, QPrinter& printer, const QList<bool>& selected = {});
+
+// Runs `paint` on the printer; when the printer prints to a file, on a PDF
+// writer of the printer's document name, resolution, page layout and page
+// ranges instead, whose file is written through sys::SaveFile: the printer's
+// own file output tells no failed write and would leave an earlier file cut.
+// Throws sys::Error when the file can't be written.
+void printThroughPrinter(QPrinter& printer, const std::function<void(QPagedPaintDevice&)>& paint);
 
 } // namespace report

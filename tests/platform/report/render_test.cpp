@@ -344,8 +344,8 @@ TEST(Print, PrinterGetsEveryMarkedPage)
     EXPECT_FALSE(text.contains(QStringLiteral("druga")));
 }
 
-// The printer's file and the TIFF are written by name, not through a device
-// of ours: a full disk at the last write must still leave the earlier file
+// The printer's file, the TIFF and whatever is painted on a printer that
+// prints to a file: a full disk at the last write must leave the earlier file
 // whole and say so.
 TEST(Print, FilesWrittenByNameKeepTheEarlierFileOnAFullDisk)
 {
@@ -361,6 +361,14 @@ TEST(Print, FilesWrittenByNameKeepTheEarlierFileOnAFullDisk)
                 printDocument(doc, printer);
             }},
         {QStringLiteral("strony.tif"), [&](const QString& file) { writeTiff(doc, file, 50); }},
+        {QStringLiteral("dokument.pdf"),
+            [&](const QString& file) {
+                printer.setOutputFileName(file);
+                printThroughPrinter(printer, [](QPagedPaintDevice& device) {
+                    QPainter painter(&device);
+                    painter.drawText(100, 100, QStringLiteral("nowa"));
+                });
+            }},
     };
     for (const auto& [name, write] : writers) {
         SCOPED_TRACE(name.toStdString());
@@ -391,5 +399,6 @@ TEST(Print, FilesWrittenByNameKeepTheEarlierFileOnAFullDisk)
         EXPECT_NE(earlier.readAll(), QByteArray("dotychczasowy plik"));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-        (QStringList{QStringLiteral("druk.pdf"), QStringLiteral("strony.tif")}));
+        (QStringList{QStringLiteral("dokument.pdf"), QStringLiteral("druk.pdf"),
+            QStringLiteral("strony.tif")}));
 }
