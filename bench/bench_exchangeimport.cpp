@@ -8,12 +8,13 @@
 #include "common/qw/qwapi.h"
 #include "framework/exchange/qwexportimport.h"
 #include "platform/sys/process.h"
+#include "platform/sys/registry.h"
 #include "standins/exchange/standinexchange.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLibrary>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -38,11 +39,12 @@ static int programBody(int argc, char** argv)
     state.ParamsFolder = dir.filePath(QStringLiteral("parametry"));
     const QString file = dir.filePath(QStringLiteral("kontakty.xml"));
     {
-        QSettings ini(
-            state.ParamsFolder + QStringLiteral("/root_parametry.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("FILE_NAME"), file);
+        QDir().mkpath(state.ParamsFolder);
+        sys::Registry ini(state.ParamsFolder + QStringLiteral("/root_parametry.ini"));
+        ini.openKey(QStringLiteral("General"), true);
         // The opener instead of the closing box, and the opener only recorded.
-        ini.setValue(QStringLiteral("EXPORT_GX_SHOW_FILE_AFTER_EXPORT"), true);
+        ini.writeStrings({{QStringLiteral("FILE_NAME"), file},
+            {QStringLiteral("EXPORT_GX_SHOW_FILE_AFTER_EXPORT"), QStringLiteral("true")}});
     }
     constexpr int Contacts = 10000;
     for (int i = 1; i <= Contacts; ++i)

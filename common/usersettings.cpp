@@ -2,12 +2,13 @@
 
 #include "common/globvar.h"
 #include "common/msgbox.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/sys/error.h"
+#include "platform/sys/registry.h"
 
 #include <QDir>
-#include <QSettings>
+#include <QFile>
+
+#include <tuple>
 
 UserSettings CurrentUserSettings;
 
@@ -43,36 +44,41 @@ QString UserSettings::SettingsFile(const QString& identifier)
 void UserSettings::Load(const QString& file)
 {
     FileName = file;
-    if (!QFileInfo::exists(file)) {
-        QFile created(file);
-        // A file that cannot be created reads as empty: the values stay.
-        if (!created.open(QIODevice::WriteOnly))
+    // Created only where nothing stands, so a file there is never emptied;
+    // one that cannot be created reads as empty below.
+    QFile created(file);
+    std::ignore = created.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    try {
+        sys::Registry ini(file);
+        if (!ini.openKey(Section, false))
             return;
+        for (const auto& [key, member] : Keys)
+            if (ini.valueExists(QLatin1String(key)))
+                this->*member = ini.readString(QLatin1String(key));
+    } catch (const sys::Error&) {
+        // An unreadable file reads as empty: the values stay.
     }
-    QSettings ini(file, QSettings::IniFormat);
-    ini.beginGroup(Section);
-    for (const auto& [key, member] : Keys)
-        if (ini.contains(QLatin1String(key)))
-            this->*member = ini.value(QLatin1String(key)).toString();
 }
 
-bool UserSettings::Save() const
+void UserSettings::Save() const
 {
     if (FileName.isEmpty())
-        return true;
-    QSettings ini(FileName, QSettings::IniFormat);
-    ini.remove(Section);
-    ini.beginGroup(Section);
+        return;
+    sys::Registry ini(FileName);
+    ini.openKey(Section, true);
+    QList<std::pair<QString, QString>> values;
     for (const auto& [key, member] : Keys)
-        ini.setValue(QLatin1String(key), this->*member);
-    ini.endGroup();
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+        values.append({QLatin1String(key), this->*member});
+    ini.writeStrings(values);
 }
 
 void UserSettings::SaveUserSettings() const
 {
-    if (!Save())
-        ShowInformation(
-            QStringLiteral("Uwaga !!! Wystąpił błąd podczas zapisu do pliku parametrów."));
+    try {
+        Save();
+    } catch (const sys::Error& error) {
+        ShowInformation(QStringLiteral("Uwaga !!! Wystąpił błąd podczas zapisu do pliku "
+                                       "parametrów.\n\n%1")
+                            .arg(error.message()));
+    }
 }

@@ -31,13 +31,15 @@ struct UserSettings {
 
     // Reads the values `file` holds (a value it lacks stays as it is) and
     // keeps the file for Save. A missing file is created empty; a file that
-    // cannot be created or read leaves the values as they are.
+    // cannot be created or read leaves the values as they are. The file is
+    // read and written as sys::Registry keeps its files.
     void Load(const QString& file);
-    // Writes the section of FileName anew; nothing while FileName is empty.
-    // False when the file could not be written.
-    bool Save() const;
+    // Writes the values into the section of FileName, through sys::SaveFile;
+    // nothing while FileName is empty. Throws sys::Error when the file could
+    // not be written, which then stays as it was.
+    void Save() const;
     // Save, and when it fails the information box "Uwaga !!! Wystąpił błąd
-    // podczas zapisu do pliku parametrów."; the program goes on.
+    // podczas zapisu do pliku parametrów." with the reason; the program goes on.
     void SaveUserSettings() const;
 };
 

@@ -4,6 +4,7 @@
 #include "common/forms/wydrukdialog.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "platform/report/render.h"
 #include "platform/rtf/rtf.h"
 #include "platform/sys/error.h"
 #include "platform/sys/process.h"
@@ -803,7 +804,8 @@ void TfrmRxRichEditor::FilePrint()
     if (!ExecutePrinterSetup(printer))
         return;
     printer.setDocName(QFileInfo(fileName_).fileName());
-    printedCopy(*Editor->document())->print(&printer);
+    const std::unique_ptr<QTextDocument> copy = printedCopy(*Editor->document());
+    report::printThroughPrinter(printer, [&](QPagedPaintDevice& device) { copy->print(&device); });
 }
 
 void TfrmRxRichEditor::FileExit()

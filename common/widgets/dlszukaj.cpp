@@ -5,12 +5,13 @@
 #include "common/widgets/qveditpanel.h"
 #include "platform/db/datasource.h"
 #include "platform/db/field.h"
+#include "platform/sys/registry.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/waitcursor.h"
 
 #include <QFile>
 #include <QFrame>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -115,16 +116,17 @@ void TfrmSzukaj::readOptions()
 {
     TQvStoreOptions& store = button_->StoreOptions();
     if (store.Active() && QFile::exists(store.IniFileName())) {
-        QSettings ini(store.IniFileName(), QSettings::IniFormat);
-        ini.beginGroup(store.IniSection());
-        auto ticked = [&ini](const char* key) {
-            return ini.value(QLatin1String(key)).toString() == QLatin1String("True");
+        sys::Registry ini(store.IniFileName());
+        const bool section = ini.openKey(store.IniSection(), false);
+        auto text = [&](const char* key) {
+            return section ? ini.readString(QLatin1String(key)) : QString();
         };
+        auto ticked = [&](const char* key) { return text(key) == QLatin1String("True"); };
         cbxOptions->setChecked(ticked("cbxOptions_Checked"));
         cbxCaseInsensitive->setChecked(ticked("cbxCaseInsensitive_Checked"));
         cbxOnChange->setChecked(ticked("cbxOnChange_Checked"));
         cbxPartialKey->setChecked(ticked("cbxPartialKey_Checked"));
-        edtSzukaj->setText(ini.value(QStringLiteral("edtSzukaj_Text")).toString());
+        edtSzukaj->setText(text("edtSzukaj_Text"));
         return;
     }
     const TQvSearchOptions options = button_->SearchOptions();
@@ -156,14 +158,20 @@ void TfrmSzukaj::FormClose()
     TQvStoreOptions& store = button_->StoreOptions();
     if (!store.Active() || !QFile::exists(store.IniFileName()))
         return;
-    QSettings ini(store.IniFileName(), QSettings::IniFormat);
-    ini.beginGroup(store.IniSection());
-    ini.setValue(QStringLiteral("cbxOptions_Checked"), tick(cbxOptions->isChecked()));
-    ini.setValue(
-        QStringLiteral("cbxCaseInsensitive_Checked"), tick(cbxCaseInsensitive->isChecked()));
-    ini.setValue(QStringLiteral("cbxOnChange_Checked"), tick(cbxOnChange->isChecked()));
-    ini.setValue(QStringLiteral("cbxPartialKey_Checked"), tick(cbxPartialKey->isChecked()));
-    ini.setValue(QStringLiteral("edtSzukaj_Text"), edtSzukaj->text());
+    // The dialog closes whatever the save met; the error is shown.
+    try {
+        sys::Registry ini(store.IniFileName());
+        ini.openKey(store.IniSection(), true);
+        ini.writeStrings({
+            {QStringLiteral("cbxOptions_Checked"), tick(cbxOptions->isChecked())},
+            {QStringLiteral("cbxCaseInsensitive_Checked"), tick(cbxCaseInsensitive->isChecked())},
+            {QStringLiteral("cbxOnChange_Checked"), tick(cbxOnChange->isChecked())},
+            {QStringLiteral("cbxPartialKey_Checked"), tick(cbxPartialKey->isChecked())},
+            {QStringLiteral("edtSzukaj_Text"), edtSzukaj->text()},
+        });
+    } catch (const std::exception&) {
+        ui::handleException(std::current_exception());
+    }
 }
 
 void TfrmSzukaj::FormKeyDown(int& key, Qt::KeyboardModifiers shift)

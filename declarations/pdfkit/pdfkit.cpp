@@ -1,5 +1,6 @@
 #include "declarations/pdfkit/pdfkit.h"
 
+#include "platform/report/render.h"
 #include "platform/sys/error.h"
 #include "platform/sys/savefile.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrinter>
@@ -800,23 +802,28 @@ int PdfKit::PrintDocument(QPrinter& Printer, int FromPage, int ToPage, const Pri
         return 0;
     Printer.setDocName(Options.Title);
     Printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&Printer))
-        return 0;
-    const int dpi = std::min(Printer.resolution(), 300);
-    const double scale = double(Printer.resolution()) / dpi;
-    const int selectedPage = page_;
-    for (int p = FromPage; p <= ToPage; ++p) {
-        if (p > FromPage)
-            Printer.newPage();
-        page_ = p;
-        const QImage image = RenderPageToImage(dpi);
-        painter.save();
-        painter.scale(scale, scale);
-        painter.drawImage(QPointF(0, 0), image);
-        painter.restore();
-    }
-    page_ = selectedPage;
-    painter.end();
-    return 1;
+    int printed = 0;
+    report::printThroughPrinter(Printer, [&](QPagedPaintDevice& device) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            return;
+        const int resolution = device.logicalDpiY();
+        const int dpi = std::min(resolution, 300);
+        const double scale = double(resolution) / dpi;
+        const int selectedPage = page_;
+        for (int p = FromPage; p <= ToPage; ++p) {
+            if (p > FromPage)
+                device.newPage();
+            page_ = p;
+            const QImage image = RenderPageToImage(dpi);
+            painter.save();
+            painter.scale(scale, scale);
+            painter.drawImage(QPointF(0, 0), image);
+            painter.restore();
+        }
+        page_ = selectedPage;
+        painter.end();
+        printed = 1;
+    });
+    return printed;
 }

@@ -6,19 +6,17 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QTemporaryFile>
 #include <QTextDocument>
 
 #include <tiffio.h>
 
 #include <cmath>
-#include <cstdio>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -320,6 +318,24 @@ QImage pageImage(const Page& page, double dpi)
     return image;
 }
 
+namespace {
+
+// A PDF written by `paint` on its writer, through sys::SaveFile.
+void savePdf(const QString& fileName, const std::function<void(QPdfWriter&)>& paint)
+{
+    sys::SaveFile file(fileName);
+    {
+        QPdfWriter writer(&file.device());
+        paint(writer);
+    }
+    // Nothing painted leaves no PDF at all, which must not take the name.
+    if (file.device().pos() == 0)
+        throw sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
+    file.commit();
+}
+
+} // namespace
+
 void writePdf(const Document& document, const QString& fileName, const QList<int>& pages)
 {
     const QList<int> order = chosenPages(document, pages);
@@ -328,9 +344,7 @@ void writePdf(const Document& document, const QString& fileName, const QList<int
     const auto failed = [&fileName] {
         return sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
     };
-    sys::SaveFile file(fileName);
-    {
-        QPdfWriter writer(&file.device());
+    savePdf(fileName, [&](QPdfWriter& writer) {
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("Zentara"));
         QPainter painter;
@@ -356,8 +370,25 @@ void writePdf(const Document& document, const QString& fileName, const QList<int
         }
         if (!painter.end())
             throw failed();
+    });
+}
+
+void printThroughPrinter(QPrinter& printer, const std::function<void(QPagedPaintDevice&)>& paint)
+{
+    const QString fileName = printer.outputFileName();
+    if (fileName.isEmpty()) {
+        paint(printer);
+        return;
     }
-    file.commit();
+    savePdf(fileName, [&](QPdfWriter& writer) {
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        writer.setResolution(printer.resolution());
+        writer.setPdfVersion(printer.pdfVersion());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setPageRanges(printer.pageRanges());
+        paint(writer);
+    });
 }
 
 void writeTiff(const Document& document, const QString& fileName, double dpi)
@@ -365,12 +396,13 @@ void writeTiff(const Document& document, const QString& fileName, double dpi)
     const auto failed = [&fileName] {
         return sys::Error(QStringLiteral("Nie można zapisać pliku %1.").arg(fileName));
     };
-    // The pages go to a file beside the target, renamed over it when complete.
-    QTemporaryFile temporary(QFileInfo(fileName).absolutePath() + QStringLiteral("/XXXXXX.tif"));
-    if (fileName.isEmpty() || QDir::isRelativePath(fileName) || !temporary.open())
+    if (fileName.isEmpty() || QDir::isRelativePath(fileName))
         throw failed();
-    temporary.close();
-    TIFF* tiff = TIFFOpen(QFile::encodeName(temporary.fileName()).constData(), "w");
+    // The library writes a file by its name: the pages go to the safe
+    // writer's temporary file, and an earlier file stays until they are whole.
+    sys::SaveFile file(fileName);
+    const QString temporary = file.temporaryFileName();
+    TIFF* tiff = TIFFOpen(QFile::encodeName(temporary).constData(), "w");
     if (!tiff)
         throw failed();
     bool ok = true;
@@ -397,12 +429,9 @@ void writeTiff(const Document& document, const QString& fileName, double dpi)
         ok = ok && TIFFWriteDirectory(tiff) == 1;
     }
     TIFFClose(tiff);
-    if (!ok
-        || std::rename(QFile::encodeName(temporary.fileName()).constData(),
-               QFile::encodeName(fileName).constData())
-            != 0)
+    if (!ok)
         throw failed();
-    temporary.setAutoRemove(false);
+    file.commit();
 }
 
 QList<PrintJob> planPrintJobs(const Document& document, const QList<bool>& selected)
@@ -428,45 +457,51 @@ void printDocument(const Document& document, QPrinter& printer, const QList<bool
     // A file is written anew by every job, so a run of mixed orientation goes to a file as
     // one job that changes the layout page by page; only a sheet printer needs a job per
     // orientation.
-    const bool toFile = !printer.outputFileName().isEmpty();
+    const QString fileName = printer.outputFileName();
+    const bool toFile = !fileName.isEmpty();
     // Qt's printer, asked to start PDF output without a file, stays active for
     // good and refuses every later setting, the file among them.
     if (!toFile && printer.outputFormat() == QPrinter::PdfFormat)
         throw sys::Error(QStringLiteral("Nie wybrano drukarki ani pliku wydruku."));
+    if (jobs.isEmpty())
+        return;
     if (toFile && jobs.size() > 1) {
         for (qsizetype j = 1; j < jobs.size(); ++j)
             jobs.first().pages.append(jobs.at(j).pages);
         jobs.resize(1);
     }
-    for (const PrintJob& job : jobs) {
-        QPainter painter;
-        std::optional<PagePainter> pages;
-        for (qsizetype n = 0; n < job.pages.size(); ++n) {
-            const Page& page = document.pages.at(job.pages.at(n));
-            const QPageLayout layout(
-                page.pageSize(), page.orientation, QMarginsF(), QPageLayout::Millimeter);
-            if (n == 0) {
-                printer.setPageLayout(layout);
-                if (!painter.begin(&printer))
-                    throw sys::Error(toFile
-                            ? QStringLiteral("Nie można zapisać pliku %1.")
-                                  .arg(printer.outputFileName())
-                            : QStringLiteral("Nie można rozpocząć wydruku na drukarce %1.")
-                                  .arg(printer.printerName()));
-                pages.emplace(painter, pixelsPerMm(painter));
-            } else {
-                // A sheet printer keeps its layout within a job; a file must not.
-                if (!printer.setPageLayout(layout) && toFile)
-                    throw sys::Error(QStringLiteral("Nie można zmienić układu strony %1 wydruku.")
-                                         .arg(job.pages.at(n) + 1));
-                printer.newPage();
+    const auto failed = [&] {
+        return sys::Error(toFile ? QStringLiteral("Nie można zapisać pliku %1.").arg(fileName)
+                                 : QStringLiteral("Nie można rozpocząć wydruku na drukarce %1.")
+                                       .arg(printer.printerName()));
+    };
+    printThroughPrinter(printer, [&](QPagedPaintDevice& device) {
+        for (const PrintJob& job : jobs) {
+            QPainter painter;
+            std::optional<PagePainter> pages;
+            for (qsizetype n = 0; n < job.pages.size(); ++n) {
+                const Page& page = document.pages.at(job.pages.at(n));
+                const QPageLayout layout(
+                    page.pageSize(), page.orientation, QMarginsF(), QPageLayout::Millimeter);
+                if (n == 0) {
+                    device.setPageLayout(layout);
+                    if (!painter.begin(&device))
+                        throw failed();
+                    pages.emplace(painter, pixelsPerMm(painter));
+                } else {
+                    // A sheet printer keeps its layout within a job; a file must not.
+                    if (!device.setPageLayout(layout) && toFile)
+                        throw sys::Error(
+                            QStringLiteral("Nie można zmienić układu strony %1 wydruku.")
+                                .arg(job.pages.at(n) + 1));
+                    device.newPage();
+                }
+                pages->paint(page);
             }
-            pages->paint(page);
+            if (!painter.end() && toFile)
+                throw failed();
         }
-        if (!painter.end() && toFile)
-            throw sys::Error(
-                QStringLiteral("Nie można zapisać pliku %1.").arg(printer.outputFileName()));
-    }
+    });
 }
 
 } // namespace report

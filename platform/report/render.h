@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QList>
 
+#include <functional>
+
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -26,12 +29,13 @@ QImage pageImage(const Page& page, double dpi);
 
 // Writes the pages (all when `pages` is empty; otherwise those indexes, in
 // that order) to a PDF with real text and embedded fonts, each page in its
-// own size and orientation. Throws sys::Error when the file can't be written.
+// own size and orientation, through sys::SaveFile: an earlier file stays whole
+// until the new one is. Throws sys::Error when the file can't be written.
 void writePdf(const Document& document, const QString& fileName, const QList<int>& pages = {});
 
 // Writes every page as one image of `dpi` dots per inch into a TIFF file of
-// as many pages; the old file is replaced only when the new one is complete.
-// Throws sys::Error when the file can't be written.
+// as many pages, through sys::SaveFile as writePdf. Throws sys::Error when the file can't be
+// written.
 void writeTiff(const Document& document, const QString& fileName, double dpi);
 
 // One printer job: pages of the same orientation that follow each other.
@@ -48,8 +52,16 @@ QList<PrintJob> planPrintJobs(const Document& document, const QList<bool>& selec
 
 // Prints the marked pages, each drawn over the whole sheet in its own size and
 // orientation. A printer gets one job per run of equal orientation (the plan of
-// planPrintJobs); output to a file (PDF) is one job holding every marked page.
-// Throws sys::Error when a job can't be started or the file can't be written.
+// planPrintJobs); output to a file is one job holding every marked page,
+// written by printThroughPrinter. Throws sys::Error when a job can't be started or the
+// file can't be written.
 void printDocument(const Document& document, QPrinter& printer, const QList<bool>& selected = {});
+
+// Runs `paint` on the printer; when the printer prints to a file, on a PDF
+// writer of the printer's document name, resolution, page layout and page
+// ranges instead, whose file is written through sys::SaveFile: the printer's
+// own file output tells no failed write and would leave an earlier file cut.
+// Throws sys::Error when the file can't be written.
+void printThroughPrinter(QPrinter& printer, const std::function<void(QPagedPaintDevice&)>& paint);
 
 } // namespace report

@@ -304,11 +304,10 @@ void save(const QString& fileName, const Document& doc)
     saveWholeFile(fileName, serialised(doc));
 }
 
-// Runs `change` on the current contents of the scope's file under the write lock and
+// Runs `change` on the current contents of the file under the write lock and
 // stores the result when `change` reports that it changed something.
-template <class Change> void update(RegistryScope scope, Change&& change)
+template <class Change> void update(const QString& fileName, Change&& change)
 {
-    const QString fileName = Registry::filePath(scope);
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder))
         throw Error(QStringLiteral("Nie można utworzyć folderu rejestru %1.")
@@ -326,6 +325,16 @@ Registry::Registry(RegistryScope scope)
 {
 }
 
+Registry::Registry(const QString& fileName)
+    : file_(fileName)
+{
+}
+
+QString Registry::file() const
+{
+    return file_.isEmpty() ? filePath(scope_) : file_;
+}
+
 QString Registry::filePath(RegistryScope scope)
 {
     QString folder = qEnvironmentVariable("QUVO_REGISTRY_DIR");
@@ -341,9 +350,9 @@ bool Registry::openKey(const QString& path, bool create)
 {
     const QString key = normalisedPath(path);
     open_ = false;
-    bool exists = keyExistsIn(loaded(filePath(scope_))->doc, key);
+    bool exists = keyExistsIn(loaded(file())->doc, key);
     if (!exists && create) {
-        update(scope_, [&](Document& doc) {
+        update(file(), [&](Document& doc) {
             if (keyExistsIn(doc, key))
                 return false;
             doc.append(Key{key, {}});
@@ -373,7 +382,7 @@ void Registry::requireOpenKey() const
 QString Registry::readString(const QString& name, const QString& defaultValue) const
 {
     requireOpenKey();
-    const std::shared_ptr<const Parsed> parsed = loaded(filePath(scope_));
+    const std::shared_ptr<const Parsed> parsed = loaded(file());
     const Value* value = findValue(*parsed, current_, name);
     return value ? value->data : defaultValue;
 }
@@ -381,7 +390,7 @@ QString Registry::readString(const QString& name, const QString& defaultValue) c
 int Registry::readInteger(const QString& name, int defaultValue) const
 {
     requireOpenKey();
-    const std::shared_ptr<const Parsed> parsed = loaded(filePath(scope_));
+    const std::shared_ptr<const Parsed> parsed = loaded(file());
     const Value* value = findValue(*parsed, current_, name);
     if (!value)
         return defaultValue;
@@ -397,13 +406,13 @@ int Registry::readInteger(const QString& name, int defaultValue) const
 bool Registry::valueExists(const QString& name) const
 {
     requireOpenKey();
-    return findValue(*loaded(filePath(scope_)), current_, name) != nullptr;
+    return findValue(*loaded(file()), current_, name) != nullptr;
 }
 
 QStringList Registry::valueNames() const
 {
     requireOpenKey();
-    const std::shared_ptr<const Parsed> parsed = loaded(filePath(scope_));
+    const std::shared_ptr<const Parsed> parsed = loaded(file());
     const Document& doc = parsed->doc;
     QStringList names;
     const qsizetype k = findKey(doc, current_);
@@ -417,7 +426,7 @@ QStringList Registry::valueNames() const
 QStringList Registry::subKeys() const
 {
     requireOpenKey();
-    const std::shared_ptr<const Parsed> parsed = loaded(filePath(scope_));
+    const std::shared_ptr<const Parsed> parsed = loaded(file());
     const Document& doc = parsed->doc;
     const qsizetype skip = current_.isEmpty() ? 0 : current_.size() + 1;
     QStringList names;
@@ -433,24 +442,32 @@ QStringList Registry::subKeys() const
 
 void Registry::writeString(const QString& name, const QString& value)
 {
+    writeStrings({{name, value}});
+}
+
+void Registry::writeStrings(const QList<std::pair<QString, QString>>& values)
+{
     requireOpenKey();
-    update(scope_, [&](Document& doc) {
+    update(file(), [&](Document& doc) {
         qsizetype k = findKey(doc, current_);
         if (k < 0) {
             doc.append(Key{current_, {}});
             k = doc.size() - 1;
         }
-        QList<Value>& values = doc[k].values;
-        for (Value& existing : values) {
-            if (same(existing.name, name)) {
-                if (existing.data == value)
-                    return false;
-                existing.data = value;
-                return true;
-            }
+        QList<Value>& stored = doc[k].values;
+        bool changed = false;
+        for (const auto& [name, value] : values) {
+            const auto existing = std::find_if(
+                stored.begin(), stored.end(), [&](const Value& v) { return same(v.name, name); });
+            if (existing == stored.end())
+                stored.append(Value{name, value});
+            else if (existing->data != value)
+                existing->data = value;
+            else
+                continue;
+            changed = true;
         }
-        values.append(Value{name, value});
-        return true;
+        return changed;
     });
 }
 
@@ -463,7 +480,7 @@ bool Registry::deleteValue(const QString& name)
 {
     requireOpenKey();
     bool existed = false;
-    update(scope_, [&](Document& doc) {
+    update(file(), [&](Document& doc) {
         const qsizetype k = findKey(doc, current_);
         if (k < 0)
             return false;
@@ -475,7 +492,7 @@ bool Registry::deleteValue(const QString& name)
 
 bool Registry::keyExists(const QString& path) const
 {
-    return keyExistsIn(loaded(filePath(scope_))->doc, normalisedPath(path));
+    return keyExistsIn(loaded(file())->doc, normalisedPath(path));
 }
 
 bool Registry::deleteKey(const QString& path)
@@ -484,7 +501,7 @@ bool Registry::deleteKey(const QString& path)
     if (key.isEmpty())
         throw Error(QStringLiteral("Nie można usunąć głównego klucza rejestru."));
     bool existed = false;
-    update(scope_, [&](Document& doc) {
+    update(file(), [&](Document& doc) {
         QString spelledParent;
         const qsizetype cut = key.lastIndexOf(u'\\');
         existed = doc.removeIf([&](const Key& k) {

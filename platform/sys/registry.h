@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace sys {
 
@@ -33,6 +34,10 @@ enum class RegistryScope { CurrentUser, LocalMachine };
 class Registry {
 public:
     explicit Registry(RegistryScope scope);
+    // The same store kept in `fileName` instead of a scope's file: the
+    // settings files of windows and modules, an INI section being a key
+    // (scope() then says nothing).
+    explicit Registry(const QString& fileName);
 
     RegistryScope scope() const { return scope_; }
 
@@ -59,6 +64,9 @@ public:
 
     // Writes to the current key, creating it again if another process deleted it.
     void writeString(const QString& name, const QString& value);
+    // Several values of the current key in one write of the file: all of
+    // them or, when it fails, none.
+    void writeStrings(const QList<std::pair<QString, QString>>& values);
     void writeInteger(const QString& name, int value);
     // Returns whether the value existed.
     bool deleteValue(const QString& name);
@@ -70,8 +78,10 @@ public:
 
 private:
     void requireOpenKey() const;
+    QString file() const;
 
-    RegistryScope scope_;
+    RegistryScope scope_ = RegistryScope::CurrentUser;
+    QString file_;
     QString current_;
     bool open_ = false;
 };

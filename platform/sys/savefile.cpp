@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <cerrno>
 
@@ -14,6 +15,12 @@ std::function<bool(const QString&)>& failureSeam()
 {
     static std::function<bool(const QString&)> fails;
     return fails;
+}
+
+Error notWritten(const QString& fileName, const QString& reason)
+{
+    return Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2")
+                     .arg(QDir::toNativeSeparators(fileName), reason));
 }
 
 } // namespace
@@ -31,6 +38,8 @@ SaveFile::SaveFile(const QString& fileName)
         fail(errno);
 }
 
+SaveFile::~SaveFile() = default;
+
 void SaveFile::write(const QByteArray& bytes)
 {
     errno = 0;
@@ -38,8 +47,33 @@ void SaveFile::write(const QByteArray& bytes)
         fail(errno);
 }
 
+QString SaveFile::temporaryFileName()
+{
+    if (!writtenByName_) {
+        writtenByName_ = std::make_unique<QTemporaryFile>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("zentara-XXXXXX")));
+        if (!writtenByName_->open())
+            throw notWritten(file_.fileName(), writtenByName_->errorString());
+        // The writer opens it by its name; an open handle here would only
+        // see the file as it was.
+        writtenByName_->close();
+    }
+    return writtenByName_->fileName();
+}
+
 void SaveFile::commit()
 {
+    if (writtenByName_) {
+        QFile written(writtenByName_->fileName());
+        if (!written.open(QIODevice::ReadOnly))
+            throw notWritten(file_.fileName(), written.errorString());
+        while (!written.atEnd()) {
+            const QByteArray chunk = written.read(1 << 20);
+            if (chunk.isEmpty() && written.error() != QFileDevice::NoError)
+                throw notWritten(file_.fileName(), written.errorString());
+            write(chunk);
+        }
+    }
     // What is still buffered is written first: QSaveFile's commit does not
     // notice a failure of that last write, and would give the file its name
     // cut short, or empty.
@@ -65,8 +99,7 @@ void SaveFile::fail(int systemError)
         throw Error(QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku. "
                                    "Dotychczasowa zawartość pliku pozostała bez zmian.")
                         .arg(name));
-    throw Error(
-        QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(name, file_.errorString()));
+    throw notWritten(file_.fileName(), file_.errorString());
 }
 
 void saveWholeFile(const QString& fileName, const QByteArray& bytes)

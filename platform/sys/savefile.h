@@ -4,6 +4,9 @@
 #include <QSaveFile>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QTemporaryFile;
 
 namespace sys {
 
@@ -15,18 +18,25 @@ namespace sys {
 class SaveFile {
 public:
     explicit SaveFile(const QString& fileName);
+    ~SaveFile();
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
 
     // For writers that take a device; what they fail to write shows at commit().
     QIODevice& device() { return file_; }
     void write(const QByteArray& bytes);
+    // For writers that take only a file name (a library, a printer): a
+    // temporary file of the system's temporary folder for them to write whole;
+    // commit() takes what it then holds as the file's contents. It goes with
+    // this object.
+    QString temporaryFileName();
     void commit();
 
 private:
     [[noreturn]] void fail(int systemError);
 
     QSaveFile file_;
+    std::unique_ptr<QTemporaryFile> writtenByName_;
 };
 
 // `bytes` as the whole of the file, as SaveFile writes it.

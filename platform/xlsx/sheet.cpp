@@ -1,14 +1,13 @@
 #include "platform/xlsx/sheet.h"
 
+#include "platform/sys/savefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
-
-#include <cstdio>
 
 namespace xlsx {
 
@@ -185,16 +184,10 @@ const Cell* Sheet::cell(int column, int row) const
 void Sheet::save(const QString& fileName) const
 {
     const QFileInfo target(fileName);
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-        + QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        throw sys::Error(QStringLiteral("Nie można zapisać pliku %1 (%2).")
-                             .arg(QDir::toNativeSeparators(fileName), temporary.errorString()));
-    const QString temporaryName = temporary.fileName();
-    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    temporary.close();
-    const QByteArray path = QFile::encodeName(temporaryName);
+    // The library writes a file by its name: the workbook goes to the safe
+    // writer's temporary file, and an earlier file stays until it is whole.
+    sys::SaveFile file(fileName);
+    const QByteArray path = QFile::encodeName(file.temporaryFileName());
     const QByteArray tmpdir = QFile::encodeName(target.absolutePath());
 
     lxw_workbook_options options{};
@@ -250,17 +243,9 @@ void Sheet::save(const QString& fileName) const
     const lxw_error closed = workbook_close(book);
     if (error == LXW_NO_ERROR)
         error = closed;
-    if (error != LXW_NO_ERROR) {
-        QFile::remove(temporaryName);
+    if (error != LXW_NO_ERROR)
         throw sys::Error(failure(fileName, error));
-    }
-    // The POSIX rename replaces an earlier file in one step.
-    if (std::rename(path.constData(), QFile::encodeName(target.absoluteFilePath()).constData())
-        != 0) {
-        QFile::remove(temporaryName);
-        throw sys::Error(
-            QStringLiteral("Nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(fileName)));
-    }
+    file.commit();
 }
 
 } // namespace xlsx

@@ -93,9 +93,9 @@ public:
     int cellCount() const { return int(cells_.size()); }
     const std::vector<Merge>& merges() const { return merges_; }
 
-    // Writes the workbook to a temporary file beside fileName and renames it
-    // over fileName only when it is complete; throws sys::Error with the
-    // reason otherwise, leaving any earlier file as it was.
+    // Writes the workbook through sys::SaveFile: fileName takes it only when
+    // it is complete; otherwise sys::Error says why (a full disk in so many
+    // words) and any earlier file stays as it was.
     void save(const QString& fileName) const;
 
 private:

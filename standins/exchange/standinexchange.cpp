@@ -2,15 +2,15 @@
 // Initialize registers, with the registry it is given, the parameter object,
 // the module the engine attaches (groups "STANDIN" and "FS") and the three
 // options windows. It reaches the engine and its layouts only through the
-// interface headers; the data layer's datasets come from the program that
-// loads it (see CMakeLists.txt).
+// interface headers; the data layer's datasets and the system layer's ini
+// files come from the program that loads it (see CMakeLists.txt).
 #include "standins/exchange/standinexchange.h"
 
 #include "framework/exchange/qwexportimportintf.h"
 #include "platform/db/memorydataset.h"
+#include "platform/sys/registry.h"
 
 #include <QDir>
-#include <QSettings>
 
 #include <atomic>
 #include <tuple>
@@ -166,13 +166,14 @@ public:
     void LoadFrom(const QString& Path) override
     {
         ensureOpen();
-        QSettings ini(fileOf(Path), QSettings::IniFormat);
+        sys::Registry ini(fileOf(Path));
+        const bool stored = ini.openKey(Section, false);
         Dataset.first();
         Dataset.edit();
-        for (int i = 0; i < Dataset.fieldCount(); ++i) {
+        for (int i = 0; stored && i < Dataset.fieldCount(); ++i) {
             db::Field& field = Dataset.field(i);
-            if (ini.contains(field.name()))
-                field.setValue(ini.value(field.name()));
+            if (ini.valueExists(field.name()))
+                field.setValue(ini.readString(field.name()));
         }
         Dataset.post();
     }
@@ -180,15 +181,18 @@ public:
     void SaveTo(const QString& Path) override
     {
         ensureOpen();
-        QSettings ini(fileOf(Path), QSettings::IniFormat);
+        sys::Registry ini(fileOf(Path));
+        ini.openKey(Section, true);
         Dataset.first();
+        QList<std::pair<QString, QString>> values;
         for (int i = 0; i < Dataset.fieldCount(); ++i) {
             const db::Field& field = Dataset.field(i);
             if (field.isNull())
-                ini.remove(field.name());
+                ini.deleteValue(field.name());
             else
-                ini.setValue(field.name(), field.value());
+                values.append({field.name(), field.value().toString()});
         }
+        ini.writeStrings(values);
     }
 
 private:
@@ -202,6 +206,10 @@ private:
         Dataset.append();
         Dataset.post();
     }
+
+    // The switches are the file's one section, the one ini files give to
+    // values outside any group.
+    static inline const QString Section = QStringLiteral("General");
 
     // "\root\parametry\" is kept as "root_parametry.ini".
     static QString fileOf(const QString& Path)

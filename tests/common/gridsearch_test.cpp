@@ -2,14 +2,15 @@
 #include "common/widgets/gridsearch.h"
 #include "platform/db/datasource.h"
 #include "platform/db/memorydataset.h"
+#include "platform/sys/registry.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/windowplace.h"
+#include "tests/support/savefailure.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -285,12 +286,30 @@ TEST_F(GridSearchTest, OptionsAndTextGoToAnExistingIniFileOnly)
         d.btnAnuluj->click();
     });
     search->click();
-    QSettings ini(path, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("frmBrowse"));
-    EXPECT_EQ(ini.value(QStringLiteral("cbxOnChange_Checked")).toString(), QStringLiteral("True"));
-    EXPECT_EQ(
-        ini.value(QStringLiteral("cbxPartialKey_Checked")).toString(), QStringLiteral("False"));
-    EXPECT_EQ(ini.value(QStringLiteral("edtSzukaj_Text")).toString(), QStringLiteral("Zie"));
+    sys::Registry ini(path);
+    ASSERT_TRUE(ini.openKey(QStringLiteral("frmBrowse"), false));
+    EXPECT_EQ(ini.readString(QStringLiteral("cbxOnChange_Checked")), QStringLiteral("True"));
+    EXPECT_EQ(ini.readString(QStringLiteral("cbxPartialKey_Checked")), QStringLiteral("False"));
+    EXPECT_EQ(ini.readString(QStringLiteral("edtSzukaj_Text")), QStringLiteral("Zie"));
+
+    // On a full disk the file stays as it was and the user is told.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        const test::FailingSaves full(QStringLiteral("szukaj.ini"));
+        test::MessageResponder boxes;
+        boxes.expect(QStringLiteral("brak miejsca na dysku"));
+        driver.expect<TfrmSzukaj>([&](TfrmSzukaj& d) {
+            d.edtSzukaj->setText(QStringLiteral("Nowak"));
+            d.btnAnuluj->click();
+        });
+        search->click();
+        EXPECT_EQ(full.failed(), 1);
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 // The corners are those of the screen's free area, and the dialog's frame

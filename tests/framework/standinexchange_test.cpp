@@ -7,17 +7,20 @@
 #include "common/qw/qwapi.h"
 #include "common/qw/qwreportview.h"
 #include "platform/db/memorydataset.h"
+#include "platform/sys/error.h"
 #include "platform/sys/process.h"
+#include "platform/sys/registry.h"
 #include "platform/xml/document.h"
 #include "standins/exchange/standinexchange.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/savefailure.h"
 #include "tests/support/ui_seams.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QLibrary>
-#include <QSettings>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
@@ -144,12 +147,14 @@ protected:
         ASSERT_TRUE(engine);
     }
     // The stored parameters the stand-in loads for "\root\parametry\".
-    void storeParams(const QList<QPair<QString, QVariant>>& values)
+    void storeParams(const QList<QPair<QString, QVariant>>& values,
+        const QString& file = QStringLiteral("root_parametry.ini"))
     {
-        QSettings ini(
-            state->ParamsFolder + QStringLiteral("/root_parametry.ini"), QSettings::IniFormat);
+        QDir().mkpath(state->ParamsFolder);
+        sys::Registry ini(state->ParamsFolder + u'/' + file);
+        ini.openKey(QStringLiteral("General"), true);
         for (const auto& [name, value] : values)
-            ini.setValue(name, value);
+            ini.writeString(name, value.toString());
     }
     static QList<TStandinContact> contacts(int count)
     {
@@ -445,6 +450,54 @@ TEST_F(StandinExchangeTest, StopsRefusalsAndTheOpener)
     EXPECT_TRUE(QFile::exists(file));
 }
 
+// The switches come back as they were stored, texts, numbers and dates; a
+// save that fails (a full disk) leaves the stored ones whole.
+TEST_F(StandinExchangeTest, StoredParametersComeBackAndSurviveAFailedSave)
+{
+    QwPtr<IQwUnknown> found;
+    QwApi->GetInterface(ExportImportParamsServiceGuid, found);
+    const QwPtr<IQwExportImportParams> params = qwCast<IQwExportImportParams>(found);
+    ASSERT_TRUE(params);
+    const QString path = QStringLiteral("\\root\\parametry\\");
+    const QString file = state->ParamsFolder + QStringLiteral("/root_parametry.ini");
+    db::Dataset& row = *params->GetDataset();
+    const auto set = [&](const char* name, const QVariant& value) {
+        row.first();
+        row.edit();
+        row.fieldByName(QString::fromLatin1(name)).setValue(value);
+        row.post();
+    };
+    set("EXPORT_GX_SEL_CASHDESKNAMES", QStringLiteral("Kasa A, \"Kasa\" B"));
+    set("IMPORT_FS_DATE", QDate(2019, 3, 1));
+    set("IMPORT_FS", 2);
+    set("EXPORT_JX_KSIEG", true);
+    params->SaveTo(path);
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+
+    set("IMPORT_FS", 3);
+    {
+        const test::FailingSaves full(QStringLiteral("root_parametry.ini"));
+        EXPECT_THROW(params->SaveTo(path), sys::Error);
+        EXPECT_EQ(full.failed(), 1);
+    }
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), before);
+
+    set("EXPORT_GX_SEL_CASHDESKNAMES", QVariant());
+    set("IMPORT_FS_DATE", QVariant());
+    set("EXPORT_JX_KSIEG", false);
+    params->LoadFrom(path);
+    row.first();
+    EXPECT_EQ(row.fieldByName(QStringLiteral("EXPORT_GX_SEL_CASHDESKNAMES")).asString(),
+        QStringLiteral("Kasa A, \"Kasa\" B"));
+    EXPECT_EQ(row.fieldByName(QStringLiteral("IMPORT_FS_DATE")).asDate(), QDate(2019, 3, 1));
+    EXPECT_EQ(row.fieldByName(QStringLiteral("IMPORT_FS")).asInteger(), 2);
+    EXPECT_TRUE(row.fieldByName(QStringLiteral("EXPORT_JX_KSIEG")).asBoolean());
+}
+
 TEST_F(StandinExchangeTest, GroupNamesReportLinesAndAMissingReportView)
 {
     EXPECT_FALSE(engine->RegisterAdapterGroup(QStringLiteral("standin"), QString()))
@@ -584,19 +637,15 @@ TEST_F(StandinExchangeTest, ExportForAccountingUsesItsOwnParametersAndSelections
 {
     recordingGroup({4, 19, 77, 85});
     const QString file = dir.file(QStringLiteral("fk.xml"));
-    {
-        QSettings ini(
-            state->ParamsFolder + QStringLiteral("/root_parametry_fk.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("FILE_NAME"), file);
-        ini.setValue(QStringLiteral("EXPORT_JX_KSIEG"), true);
-        ini.setValue(QStringLiteral("EXPORT_GX_SEL_MAG"), QStringLiteral("5,6"));
-        ini.setValue(QStringLiteral("EXPORT_GX_SEL_MAGNAMES"), QStringLiteral("Główny"));
-        ini.setValue(QStringLiteral("EXPORT_GX_SEL_CASHDESKS"), QStringLiteral("2,4"));
-        ini.setValue(
-            QStringLiteral("EXPORT_GX_SEL_CASHDESKNAMES"), QStringLiteral("Kasa A,Kasa B"));
-        ini.setValue(QStringLiteral("EXPORT_YD_LISTY_ETAT"), 1);
-        ini.setValue(QStringLiteral("EXPORT_GX_AUTO_ACCOUNT"), true);
-    }
+    storeParams(
+        {{QStringLiteral("FILE_NAME"), file}, {QStringLiteral("EXPORT_JX_KSIEG"), true},
+            {QStringLiteral("EXPORT_GX_SEL_MAG"), QStringLiteral("5,6")},
+            {QStringLiteral("EXPORT_GX_SEL_MAGNAMES"), QStringLiteral("Główny")},
+            {QStringLiteral("EXPORT_GX_SEL_CASHDESKS"), QStringLiteral("2,4")},
+            {QStringLiteral("EXPORT_GX_SEL_CASHDESKNAMES"), QStringLiteral("Kasa A,Kasa B")},
+            {QStringLiteral("EXPORT_YD_LISTY_ETAT"), 1},
+            {QStringLiteral("EXPORT_GX_AUTO_ACCOUNT"), true}},
+        QStringLiteral("root_parametry_fk.ini"));
     test::MessageResponder boxes;
     boxes.expect(QStringLiteral("Eksport dokumentów do pliku \"") + file + u'"');
     QString fileName;

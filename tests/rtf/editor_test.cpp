@@ -1,3 +1,4 @@
+#include "common/forms/wydrukdialog.h"
 #include "common/msgbox.h"
 #include "platform/rtf/rtf.h"
 #include "platform/ui/exceptions.h"
@@ -10,6 +11,7 @@
 #include "rtf/repumowazlec.h"
 #include "rtf/repzaswiadczenieowynagrodzeniu.h"
 #include "tests/rtf/rtffixture.h"
+#include "tests/support/savefailure.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
@@ -19,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSet>
 #include <QShortcut>
@@ -202,6 +206,45 @@ TEST_F(EditorTest, ATemplateThatCannotBeWrittenRefusesSavingAndStaysModified)
     EXPECT_TRUE(QFileInfo(file).isDir());
     EXPECT_TRUE(editor->Editor->document()->isModified());
     editor->Editor->document()->setModified(false);
+}
+
+// Printed to a PDF file, the document is written whole or not at all.
+TEST_F(EditorTest, PrintingToAFileKeepsTheEarlierFileOnAFullDisk)
+{
+    auto editor = open("Druk.rtf", "tekst do druku");
+    const QString file = kind.GetTemplateDir() + "druk.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrinter* previous = SetCurrentPrinter(&printer);
+    const PrinterSetupHandler previousSetup = SetPrinterSetupHandler([&](QPrinter& chosen) {
+        chosen.setOutputFileName(file);
+        return true;
+    });
+    {
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("dotychczasowy plik");
+    }
+    {
+        const test::FailingSaves full("druk.pdf");
+        test::MessageResponder messages;
+        messages.expect("brak miejsca na dysku");
+        ui::guarded([&] { editor->FilePrint(); })();
+        EXPECT_EQ(full.failed(), 1);
+    }
+    QFile earlier(file);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("dotychczasowy plik"));
+    earlier.close();
+
+    editor->FilePrint();
+    QProcess text;
+    text.start("pdftotext", {file, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains("tekst do druku")) << printed.toStdString();
+    SetCurrentPrinter(previous);
+    SetPrinterSetupHandler(previousSetup);
 }
 
 TEST_F(EditorTest, ClosingAsksOnlyForAModifiedDocument)

@@ -2,6 +2,7 @@
 #include "platform/sys/error.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/savefailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace report;
 
@@ -339,4 +342,63 @@ TEST(Print, PrinterGetsEveryMarkedPage)
     EXPECT_TRUE(text.contains(QStringLiteral("pierwsza")));
     EXPECT_TRUE(text.contains(QStringLiteral("trzecia")));
     EXPECT_FALSE(text.contains(QStringLiteral("druga")));
+}
+
+// The printer's file, the TIFF and whatever is painted on a printer that
+// prints to a file: a full disk at the last write must leave the earlier file
+// whole and say so.
+TEST(Print, FilesWrittenByNameKeepTheEarlierFileOnAFullDisk)
+{
+    Document doc;
+    doc.pages.append(textPage(QPageLayout::Portrait, QStringLiteral("nowa")));
+    test::TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::pair<QString, std::function<void(const QString&)>> writers[] = {
+        {QStringLiteral("druk.pdf"),
+            [&](const QString& file) {
+                printer.setOutputFileName(file);
+                printDocument(doc, printer);
+            }},
+        {QStringLiteral("strony.tif"), [&](const QString& file) { writeTiff(doc, file, 50); }},
+        {QStringLiteral("dokument.pdf"),
+            [&](const QString& file) {
+                printer.setOutputFileName(file);
+                printThroughPrinter(printer, [](QPagedPaintDevice& device) {
+                    QPainter painter(&device);
+                    painter.drawText(100, 100, QStringLiteral("nowa"));
+                });
+            }},
+    };
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = dir.file(name);
+        {
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("dotychczasowy plik");
+        }
+        {
+            const test::FailingSaves full(name);
+            try {
+                write(file);
+                ADD_FAILURE() << "no error";
+            } catch (const sys::Error& e) {
+                EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("brak miejsca na dysku")))
+                    << e.message().toStdString();
+            }
+            EXPECT_EQ(full.failed(), 1);
+        }
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), QByteArray("dotychczasowy plik"));
+        earlier.close();
+        write(file);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_NE(earlier.readAll(), QByteArray("dotychczasowy plik"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList{QStringLiteral("dokument.pdf"), QStringLiteral("druk.pdf"),
+            QStringLiteral("strony.tif")}));
 }

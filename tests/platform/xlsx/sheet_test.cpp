@@ -1,6 +1,7 @@
 #include "platform/xlsx/sheet.h"
 
 #include "tests/support/sandbox.h"
+#include "tests/support/savefailure.h"
 #include "tests/support/xlsxreadback.h"
 
 #include <QDir>
@@ -172,6 +173,22 @@ TEST(XlsxSheet, FailedSaveLeavesTheEarlierFile)
     ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/w_srodku")));
     EXPECT_THROW(sheet.save(blocked), sys::Error);
     EXPECT_TRUE(QFileInfo(blocked).isDir());
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("stary.xlsx")});
+    EXPECT_EQ(test::XlsxReadBack(file).text("A1"), QStringLiteral("drugi"));
+
+    // A full disk at the last write: the workbook written whole is not given the name.
+    sheet.setText(0, 0, QStringLiteral("trzeci"));
+    {
+        const test::FailingSaves full(QStringLiteral("stary.xlsx"));
+        try {
+            sheet.save(file);
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const sys::Error& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("brak miejsca na dysku")))
+                << error.message().toStdString();
+        }
+        EXPECT_EQ(full.failed(), 1);
+    }
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("stary.xlsx")});
     EXPECT_EQ(test::XlsxReadBack(file).text("A1"), QStringLiteral("drugi"));
 }
