@@ -19,6 +19,7 @@
 #include "platform/expr/value.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/passwordhash.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -286,7 +287,12 @@ int TQvLogin::dialogLogin(int Module_, TQvUser& User, TQvFirm& Firm, bool ByRigh
         // as the administration program stores them.
         const QString password = LoginDialog->edtHaslo->text();
         LoginBackoff backoff(Connect->DatabaseFolder());
-        backoff.waitBeforeTry(identifier);
+        {
+            // After wrong tries the check waits with no window up: the
+            // hourglass says the program is working, not hung.
+            const ui::WaitCursor busy;
+            backoff.waitBeforeTry(identifier);
+        }
 
         int userId = 0;
         QString storedPassword;

@@ -2,6 +2,7 @@
 
 #include "admin/frmlogin.h"
 #include "admin/loginbackoff.h"
+#include "platform/ui/waitcursor.h"
 #include "standins/admin/adminstore.h"
 #include "standins/admin/messages.h"
 #include "standins/admin/switches.h"
@@ -45,7 +46,12 @@ bool loginAdministratorWindow(AdminStore& store)
         if (form->showModal() != ui::ModalResult::OK)
             return false;
         const QString identifier = form->edtIdentyfikator->text().trimmed();
-        const AdminLogin result = checkAdministrator(store, identifier, form->edtHaslo->text());
+        const AdminLogin result = [&] {
+            // After wrong tries the check waits with no window up: the
+            // hourglass says the program is working, not hung.
+            const ui::WaitCursor busy;
+            return checkAdministrator(store, identifier, form->edtHaslo->text());
+        }();
         if (result == AdminLogin::Accepted)
             return true;
         showError(adminLoginRefusal(result, identifier));
