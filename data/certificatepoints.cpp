@@ -31,30 +31,43 @@ const ReasonPoint ReasonPoints[]
 
 } // namespace
 
-void SeedCertificatePoints(db::Session& session, const QString& dictionaryFolder)
+int AddMissingCertificatePoints(db::Session& session, const QString& dictionaryFolder)
 {
+    int added = 0;
     int order = 0;
     for (const Point& point : Points) {
-        session.execSql(QStringLiteral("INSERT OR IGNORE INTO \"DSwiadNb\" (Id, Opis, SordOrder, "
-                                       "SortOrder) VALUES (:id, :opis, :order, :order)"),
+        added += int(session.execSql(
+            QStringLiteral("INSERT OR IGNORE INTO \"DSwiadNb\" (Id, Opis, SordOrder, "
+                           "SortOrder) VALUES (:id, :opis, :order, :order)"),
             {{QStringLiteral("id"), QString::fromUtf8(point.id)},
                 {QStringLiteral("opis"), QString::fromUtf8(point.opis)},
                 {QStringLiteral("order"), order}},
-            dictionaryFolder);
+            dictionaryFolder));
         ++order;
     }
-    // Only the built-in reasons: a reason of the user's keeps its choice.
+    return added;
+}
+
+QString CertificatePointOfReason(int code)
+{
     for (const ReasonPoint& reason : ReasonPoints)
-        session.execSql(QStringLiteral("UPDATE \"d0009Y&D\" SET DSwiadNb_ID = :point WHERE "
-                                       "Typ_Nieobecnosci = :code AND ReadOnly = 1 AND "
-                                       "(DSwiadNb_ID IS NULL OR DSwiadNb_ID = '')"),
-            {{QStringLiteral("point"), QString::fromUtf8(reason.point)},
-                {QStringLiteral("code"), reason.code}},
-            dictionaryFolder);
+        if (reason.code == code)
+            return QString::fromUtf8(reason.point);
+    return {};
 }
 
 bool UpgradeCertificatePoints(db::Session& session, const QString& dictionaryFolder)
 {
-    return db::runUpgradeStep(session, dictionaryFolder, CertificatePointsDataVersion,
-        [&](db::Session& s) { SeedCertificatePoints(s, dictionaryFolder); });
+    return db::runUpgradeStep(
+        session, dictionaryFolder, CertificatePointsDataVersion, [&](db::Session& s) {
+            AddMissingCertificatePoints(s, dictionaryFolder);
+            // Only the built-in reasons: a reason of the user's keeps its choice.
+            for (const ReasonPoint& reason : ReasonPoints)
+                s.execSql(QStringLiteral("UPDATE \"d0009Y&D\" SET DSwiadNb_ID = :point WHERE "
+                                         "Typ_Nieobecnosci = :code AND ReadOnly = 1 AND "
+                                         "(DSwiadNb_ID IS NULL OR DSwiadNb_ID = '')"),
+                    {{QStringLiteral("point"), QString::fromUtf8(reason.point)},
+                        {QStringLiteral("code"), reason.code}},
+                    dictionaryFolder);
+        });
 }

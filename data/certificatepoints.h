@@ -16,10 +16,15 @@ class Session;
 // The data version of the dictionary database that holds the points.
 constexpr int CertificatePointsDataVersion = 1;
 
-// Writes the points that are missing and gives the built-in reasons without
-// a point theirs; the caller holds the transaction.
-void SeedCertificatePoints(db::Session& session, const QString& dictionaryFolder);
+// Writes the points that are missing; the caller holds the transaction.
+// Returns how many it wrote.
+int AddMissingCertificatePoints(db::Session& session, const QString& dictionaryFolder);
 
-// The data-version step of the dictionary database: seeds the points once, in
-// one transaction with the version. True when it ran.
+// The point under which the built-in reason with this code is quoted; empty
+// for a reason quoted under none.
+QString CertificatePointOfReason(int code);
+
+// The data-version step of the dictionary database: the missing points, and
+// their point for the built-in reasons that have none, once, in one
+// transaction with the version. True when it ran.
 bool UpgradeCertificatePoints(db::Session& session, const QString& dictionaryFolder);

@@ -7,10 +7,12 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "data/reopen.h"
+#include "hr/absences/absencelist.h"
 #include "hr/cardcontext.h"
 #include "hr/opcje.h"
 #include "platform/db/datasource.h"
 #include "platform/db/session.h"
+#include "platform/sys/formats.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exceptions.h"
@@ -35,6 +37,14 @@ const QString PersonIdField = QStringLiteral("Id");
 // Absence kinds a firm of up to 20 people does not report as benefits it
 // pays itself.
 constexpr int SmallFirmHiddenKinds[] = {6, 13, 14, 16, 18, 19, 23, 24, 25, 26, 28, 29, 30, 31, 37};
+
+// Whether the RSA of this firm leaves out absences of this kind.
+bool hiddenFromSmallFirmRsa(int kind)
+{
+    return CurrentFirmOptions.chbOpcjePonizej20
+        && std::find(std::begin(SmallFirmHiddenKinds), std::end(SmallFirmHiddenKinds), kind)
+        != std::end(SmallFirmHiddenKinds);
+}
 
 bool isRegistrationMode(int mode)
 {
@@ -502,7 +512,7 @@ void TfrmFindPerson::showMarkedCounts()
             += QStringLiteral(" Rachunki miesiąca są na liście, gdy ich umowa ma rozliczenie „%1”.")
                    .arg(FindPersonMode == fpmRZA ? QStringLiteral("RZA")
                                                  : QStringLiteral("RCA / RNA"));
-    lblInfo->setText(text);
+    lblInfo->setText(text + uncodedAbsences_);
     lblInfo->show();
 }
 
@@ -575,8 +585,44 @@ void TfrmFindPerson::rebuildNieobecnosci()
     if (rxNieobecnosci.isActive())
         rxNieobecnosci.emptyTable();
     rxNieobecnosci.loadFromDataset(qryNieobecnosci);
+    noteUncodedAbsences(names);
     rxNieobecnosci.setFiltered(FindPersonMode == fpmRSA);
     rxNieobecnosci.first();
+    if (isReportMode(FindPersonMode))
+        showMarkedCounts();
+}
+
+void TfrmFindPerson::noteUncodedAbsences(const QHash<int, QString>& names)
+{
+    uncodedAbsences_.clear();
+    if (FindPersonMode != fpmRSA)
+        return;
+    const AbsenceReasons reasons
+        = AbsenceReasons::load(*qryNieobecnosci.session(), DictionaryDbPath);
+    QStringList absences;
+    for (rxNieobecnosci.first(); !rxNieobecnosci.eof(); rxNieobecnosci.next()) {
+        const auto field = [this](const char* name) -> db::Field& {
+            return rxNieobecnosci.fieldByName(QLatin1String(name));
+        };
+        const int kind = field("TypDnia").asInteger();
+        if (!field("KodRSA").asString().trimmed().isEmpty() || hiddenFromSmallFirmRsa(kind))
+            continue;
+        const QString name = names.value(field("IDPracownika").asInteger());
+        const QString reason = reasons.shownName(kind);
+        absences << QStringLiteral("%1 %2 – %3%4")
+                        .arg(name.isEmpty() ? QStringLiteral("(bez pracownika)") : name,
+                            sys::formatDate(field("TimeIn").asDate()),
+                            sys::formatDate(field("TimeOut").asDate()),
+                            reason.isEmpty() ? QString() : QStringLiteral(" „%1”").arg(reason));
+    }
+    if (absences.isEmpty())
+        return;
+    uncodedAbsences_ = QStringLiteral(
+        " Nieobecności bez kodu świadczenia / przerwy nie ma na liście: %1. Kod nieobecności "
+        "wpisuje się na karcie pracownika (zakładka „Nieobecności”, „Edycja”, pole „Kod "
+        "świadczenia / przerwy”); nowa nieobecność bierze go z przyczyny nieobecności "
+        "(„Kartoteki” › „Przyczyny Nieobecności”, pole „Kod nieobecności w RSA”).")
+                           .arg(absences.join(QStringLiteral("; ")));
 }
 
 void TfrmFindPerson::SetupEtatyColumns()
@@ -658,13 +704,7 @@ bool TfrmFindPerson::rxNieobecnosciFilterRecord(db::Dataset& DataSet)
     // Only absences filed with an RSA code.
     if (DataSet.fieldByName(QStringLiteral("KodRSA")).asString().trimmed().isEmpty())
         return false;
-    if (CurrentFirmOptions.chbOpcjePonizej20) {
-        const int kind = DataSet.fieldByName(QStringLiteral("TypDnia")).asInteger();
-        for (int hidden : SmallFirmHiddenKinds)
-            if (kind == hidden)
-                return false;
-    }
-    return true;
+    return !hiddenFromSmallFirmRsa(DataSet.fieldByName(QStringLiteral("TypDnia")).asInteger());
 }
 
 // ---- activation, pages, buttons ----

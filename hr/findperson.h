@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -209,6 +210,9 @@ private:
     void showMarkedCounts();
     void rebuildEtaty();
     void rebuildNieobecnosci();
+    // Notes the absences the RSA leaves out for want of a code, naming each
+    // and where its code is set; `names` are the employees' by Id.
+    void noteUncodedAbsences(const QHash<int, QString>& names);
     void readPayrollIds();
     // The grid of the active page.
     ui::DbGrid* activeGrid() const;
@@ -226,6 +230,8 @@ private:
     db::TableDataset* checkedTable_ = nullptr;
     QSet<int> payrollIds_;
     QPointer<QWidget> escControl_;
+    // The RSA's notice of the month's absences left out for want of a code.
+    QString uncodedAbsences_;
 };
 
 // The picker while it is shown; nullptr otherwise.

@@ -2,7 +2,6 @@
 
 #include "standins/admin/adminerror.h"
 #include "standins/admin/adminstore.h"
-#include "standins/admin/builtinreasons.h"
 #include "standins/admin/creationguard.h"
 #include "standins/admin/installation.h"
 #include "standins/admin/newfirm.h"
@@ -44,21 +43,6 @@ QString firmFolderOf(AdminStore& store, int firmId)
     if (!firm)
         throw AdminError(QStringLiteral("Nie ma firmy o identyfikatorze %1.").arg(firmId));
     return store.paths().firmFolder(firm->numer);
-}
-
-// The norm the employee card requires: a new user's first employee can be
-// saved without first learning the norm dictionary. It is the row the start-up
-// repair of norms adds when a firm has none.
-void seedFullTimeNorm(const QString& dictionary)
-{
-    db::Session session(QStringLiteral("norms"));
-    session.attach(dictionary);
-    if (session.scalar(QStringLiteral("SELECT 1 FROM \"d0018Y&D\" LIMIT 1"), {}, dictionary)
-            .isValid())
-        return;
-    session.execSql(QStringLiteral("INSERT INTO \"d0018Y&D\" (NAZWAETATU, LICZNIK, MIANOWNIK, "
-                                   "WARTOSC) VALUES ('Cały etat', 1, 1, 1.0)"),
-        {}, dictionary);
 }
 
 } // namespace
@@ -147,8 +131,6 @@ DemoResult createDemoInstallation(const QString& rootIn, const QString& adminPro
         seedLastChoice(
             store, userId, firmId, firmFolderOf(store, firmId), LastBuiltInYear, DemoMonth);
         seedNewFirmRows(store, firmId);
-        seedBuiltInReasons(store.paths().dictionary());
-        seedFullTimeNorm(store.paths().dictionary());
     }
     build.complete();
     return DemoResult::Created;

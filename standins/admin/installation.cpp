@@ -10,6 +10,7 @@
 #include "platform/sys/registry.h"
 #include "rtf/reprtfrep.h"
 #include "standins/admin/adminerror.h"
+#include "standins/admin/builtindictionary.h"
 #include "standins/admin/creationguard.h"
 #include "standins/admin/modules.h"
 #include "standins/admin/textcheck.h"
@@ -247,6 +248,7 @@ InstallationBuild::InstallationBuild(const QString& root, const InstallationOpti
             db::FolderKind::Administration, building_.adminData(), programCatalogue());
         createFolderDatabase(
             db::FolderKind::Dictionary, building_.dictionary(), programCatalogue());
+        seedBuiltInDictionary(building_.dictionary());
         recordModuleStart(building_.adminData());
     } catch (const sys::Error& error) {
         throw AdminError(QStringLiteral("Nie udało się utworzyć baz danych instalacji:\n%1")

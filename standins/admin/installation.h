@@ -75,7 +75,7 @@ struct InstallationOptions {
 // for the same root removes it first. `root` must be missing or empty, its path
 // clean text; the folder's parent must be writable.
 //
-//   InstallationBuild build(root, options);   // folders and databases
+//   InstallationBuild build(root, options);   // folders, databases, built-in rows
 //   AdminStore store(build.building().root()); // more content, when wanted
 //   build.complete();                          // registry values, then the rename
 //
@@ -102,8 +102,9 @@ private:
 };
 
 // Creates an installation in `root`: the folders, the administration and the
-// dictionary databases with every catalogued table, the table passwords'
-// settings and the registry values. The folder must be missing or empty and
+// dictionary databases with every catalogued table and the dictionary's
+// built-in rows (seedBuiltInDictionary), the table passwords' settings and the
+// registry values. The folder must be missing or empty and
 // writable. On any failure nothing is left and AdminError says why, in Polish.
 void createInstallation(const QString& root, const InstallationOptions& options = {});
 

@@ -14,6 +14,7 @@
 #include "platform/sys/clock.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/adminstore.h"
+#include "standins/admin/builtindictionary.h"
 #include "standins/admin/creationguard.h"
 
 #include <QDir>
@@ -49,6 +50,24 @@ QString setMissingTaxTypes(AdminStore& store)
     return QStringLiteral("firmom nr %1 ustawiono typ podatków 1 (podstawa opodatkowania i "
                           "zaliczki w pełnych złotych)")
         .arg(numbers.join(QStringLiteral(", ")));
+}
+
+// The dictionary rows a new installation gets that an older one lacks. Returns
+// what was added, empty when nothing was missing.
+QString addMissingBuiltInRows(const QString& dictionary)
+{
+    const BuiltInRowsAdded added = seedBuiltInDictionary(dictionary);
+    QStringList parts;
+    if (added.reasons > 0)
+        parts << QStringLiteral("wbudowanych przyczyn nieobecności: %1").arg(added.reasons);
+    if (added.certificatePoints > 0)
+        parts << QStringLiteral("punktów świadectwa pracy: %1").arg(added.certificatePoints);
+    if (added.fullTimeNorm)
+        parts << QStringLiteral("wymiar czasu pracy „Cały etat” (1/1)");
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("dodano brakujące pozycje słowników – ")
+        + parts.join(QStringLiteral(", "));
 }
 
 DatabaseCheck checkOne(const QString& label, const QString& folder)
@@ -287,6 +306,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
             db::Session session;
             UpgradeCertificatePoints(session, store.paths().dictionary());
             UpgradeTaxAccounts(session, store.paths().dictionary());
+            results.last().done = addMissingBuiltInRows(store.paths().dictionary());
         } catch (const sys::Error& error) {
             results.last().problem = error.message();
         }

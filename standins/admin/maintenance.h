@@ -74,6 +74,9 @@ struct UpgradeResult {
 // put onto the constants' days). One transaction per database and step. A
 // database that is missing, a folder or an empty file is reported and left as
 // it is: an upgrade never makes a database where none was.
+//
+// The dictionary gets the built-in rows it lacks (seedBuiltInDictionary), only
+// rows missing by their key: nothing the user made or changed is touched.
 QList<UpgradeResult> upgradeDatabases(AdminStore& store);
 QString upgradeReport(const QList<UpgradeResult>& results);
 

@@ -5,6 +5,7 @@
 #include "hr/absences/editnieobecnosc.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/session.h"
+#include "platform/ui/dblookupcombo.h"
 #include "tests/hr/cardfixture.h"
 #include "tests/support/screenshot.h"
 
@@ -505,18 +506,17 @@ protected:
 
     void SetUp() override
     {
-        const char* names[][2]
-            = {{"1", "Choroba"}, {"3", "Urlop wypoczynkowy"}, {"13", "Zasiłek chorobowy"},
-                {"14", "Zasiłek chorobowy 100%"}, {"22", "Niepłatny pierwszy dzień"}};
-        for (const auto& n : names)
-            addDictionaryRow(QStringLiteral("d0009Y&D"),
-                {{QStringLiteral("Typ_Nieobecnosci"), QString::fromLatin1(n[0]).toInt()},
-                    {QStringLiteral("Type"), QString::fromLatin1(n[0]).toInt()},
-                    {QStringLiteral("NazwaEdycyjna"), QString::fromUtf8(n[1])},
-                    {QStringLiteral("Visible"), 1},
+        // The user renames and recolours some of the built-in reasons.
+        const std::pair<int, const char*> names[]
+            = {{1, "Choroba"}, {3, "Urlop wypoczynkowy"}, {13, "Zasiłek chorobowy"},
+                {14, "Zasiłek chorobowy 100%"}, {22, "Niepłatny pierwszy dzień"}};
+        for (const auto& [code, name] : names)
+            yd->execSql(QStringLiteral("UPDATE \"d0009Y&D\" SET NazwaEdycyjna = :name, Obrazek "
+                                       "= :picture WHERE Typ_Nieobecnosci = :code"),
+                {{QStringLiteral("code"), code}, {QStringLiteral("name"), QString::fromUtf8(name)},
                     // Red, lime or blue cells with white digits.
-                    {QStringLiteral("Obrazek"),
-                        0x000F0000 + 10 + (QString::fromLatin1(n[0]).toInt() % 3)}});
+                    {QStringLiteral("picture"), 0x000F0000 + 10 + code % 3}},
+                dictionary);
         person = addEmployee({.nazwisko = QStringLiteral("Nowak")});
         // A calendar, so that the card shows its absence panel.
         for (int i = 0; i < 366; ++i) {
@@ -612,6 +612,50 @@ TEST_F(AbsenceCardTest, AnAbsenceAddedOnTheCardIsSplitAfterTheQuestion)
     EXPECT_EQ(parts[2].TypDnia, 13);
     EXPECT_EQ(parts[0].GrupaWyjatku, parts[1].GrupaWyjatku);
     EXPECT_EQ(parts[2].GrupaWyjatku.toInt(), parts[0].GrupaWyjatku.toInt() + 1);
+}
+
+// A new installation offers every built-in reason, and an absence of each is
+// added on the card with the report code of its reason.
+TEST_F(AbsenceCardTest, AnAbsenceOfEachBuiltInKindIsAddedOnANewInstallation)
+{
+    const AbsenceReasons reasons = AbsenceReasons::load(*yd, dictionary);
+    ASSERT_EQ(reasons.reasons.size(), 30u);
+    onCard([&](TfrmEditPerson& f) {
+        QDate monday = d(2004, 1, 5);
+        for (const AbsenceReasons::Reason& reason : reasons.reasons) {
+            SCOPED_TRACE(reason.code);
+            // The one-day amount belongs to a sickness starting that day: the
+            // one of 80 %, added first.
+            const bool oneDay = reason.code == 21;
+            const QDate first = oneDay ? d(2004, 1, 5) : monday;
+            const QDate last = oneDay ? first : first.addDays(1);
+            test::ModalDriver editor;
+            editor.expect<TfrmEditNieobecnosc>([&](TfrmEditNieobecnosc& e) {
+                ui::DbLookupComboBox* list = e.DBLookupComboBox4;
+                EXPECT_EQ(list->count(), 30);
+                const int index = list->findData(reason.code);
+                ASSERT_GE(index, 0);
+                list->setCurrentIndex(index);
+                emit list->activated(index);
+                db::Dataset& r = e.Record();
+                r.fieldByName(QStringLiteral("TimeIn")).setAsDateTime(QDateTime(first, QTime()));
+                r.fieldByName(QStringLiteral("TimeOut")).setAsDateTime(QDateTime(last, QTime()));
+                e.btnOK->click();
+            });
+            f.bbnDodaj->click();
+            EXPECT_EQ(editor.pending(), 0);
+            monday = monday.addDays(7);
+        }
+    });
+    const std::vector<AbsencePart> parts = stored();
+    for (const AbsenceReasons::Reason& reason : reasons.reasons) {
+        SCOPED_TRACE(reason.code);
+        const auto part = std::find_if(parts.begin(), parts.end(),
+            [&](const AbsencePart& p) { return p.TypNb == reason.code; });
+        ASSERT_NE(part, parts.end());
+        EXPECT_EQ(part->TypDnia, reason.code);
+        EXPECT_EQ(part->KodRSA.toString(), reason.KodRSA.toString());
+    }
 }
 
 TEST_F(AbsenceCardTest, CancelLeavesNothing)

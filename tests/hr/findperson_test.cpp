@@ -2,6 +2,7 @@
 
 #include "common/firmoptions.h"
 #include "contracts/editzlec.h"
+#include "hr/absences/absencelist.h"
 #include "hr/findperson.h"
 #include "hr/opcje.h"
 #include "payroll/forms/edetat.h"
@@ -655,6 +656,43 @@ TEST_F(FindPersonTest, AbsencesOfMode17AreFiledOnceAndSmallFirmsHideTheirKinds)
             test::keepScreenshot(p.get(), QStringLiteral("findperson_mode17"));
         }
     }
+}
+
+// On a new installation a sickness of the built-in 80 % kind is in the RSA
+// with the employer's sick-pay code without anyone typing it; the month's
+// absence without a code is named, with where its code is set.
+TEST_F(FindPersonTest, TheRsaTakesASicknessWithItsCodeAndNamesAnAbsenceWithout)
+{
+    staff();
+    list(2004, 3, QDate(2004, 3, 31));
+    const AbsenceReasons reasons = AbsenceReasons::load(*yd, dictionary);
+    const AbsenceBook book(AbsenceBook::Origin::Card, reasons);
+    AbsencePart employee;
+    employee.IDPracownika = adamski;
+    for (const auto& [category, first] :
+        {std::pair{1, QDate(2004, 3, 2)}, {3, QDate(2004, 3, 15)}}) {
+        AbsencePlan plan;
+        plan.parts.push_back(book.AppendAbsencePart(
+            employee, category, category, first, first.addDays(3), {}, {}, first, {}));
+        AbsenceBook::SettlementDefaults(plan.parts.back());
+        plan.groupStep.push_back(0);
+        ApplyAbsencePlan(*yd, firm, plan);
+    }
+    open();
+    auto p = picker(fpmRSA);
+    EXPECT_EQ(column(p->rxNieobecnosci, QStringLiteral("NazwiskoImie")),
+        QStringList{QStringLiteral("Adamski Jan")});
+    EXPECT_EQ(column(p->rxNieobecnosci, QStringLiteral("KodRSA")), QStringList{"331"});
+    EXPECT_TRUE(p->lblInfo->text().endsWith(
+        text("Dok. Nieobecności / Przerwy w opłac. ZUS: 0). Nieobecności bez kodu świadczenia / "
+             "przerwy nie ma na liście: Adamski Jan 15-03-2004 – 18-03-2004 „Urlop "
+             "wypoczynkowy”. Kod nieobecności wpisuje się na karcie pracownika (zakładka "
+             "„Nieobecności”, „Edycja”, pole „Kod świadczenia / przerwy”); nowa nieobecność "
+             "bierze go z przyczyny nieobecności („Kartoteki” › „Przyczyny Nieobecności”, pole "
+             "„Kod nieobecności w RSA”).")))
+        << p->lblInfo->text().toStdString();
+    p->show();
+    test::keepScreenshot(p.get(), QStringLiteral("findperson_rsa_uncoded"));
 }
 
 TEST_F(FindPersonTest, SearchBoxesFindQuotesAndPolishLetters)

@@ -1,7 +1,6 @@
 #include "common/globvar.h"
 #include "payroll/lists/skladniki.h"
 #include "platform/db/tabledataset.h"
-#include "standins/admin/builtinreasons.h"
 #include "standins/admin/newfirm.h"
 #include "tests/years/years_fixture.h"
 
@@ -39,31 +38,6 @@ TEST_F(NewFirmTest, ANewFirmStartsWithItsDepartmentAndTheTwentyItems)
     EXPECT_TRUE(items.fieldByName(QStringLiteral("ZUS")).asBoolean());
     EXPECT_EQ(
         items.fieldByName(QStringLiteral("PrintName")).asString(), QStringLiteral("Dodatek 4|"));
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(NewFirmTest, TheBuiltInReasonsAreReadOnlyAndBasedOnThemselves)
-{
-    standin::seedBuiltInReasons(dictionary);
-    standin::seedBuiltInReasons(dictionary); // a second run adds nothing
-    const auto scalar
-        = [this](const QString& sql) { return yd->scalar(sql, {}, dictionary).toInt(); };
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"d0009Y&D\"")), 30);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"d0009Y&D\" WHERE ReadOnly = 1 AND "
-                                    "Type = Typ_Nieobecnosci AND Visible = 1")),
-        30);
-    EXPECT_LT(scalar(QStringLiteral("SELECT MAX(Typ_Nieobecnosci) FROM \"d0009Y&D\"")), 1000);
-    // Every code with a rule of its own in the absence records is there.
-    for (const int code : {1, 2, 3, 12, 13, 14, 16, 21, 22}) {
-        SCOPED_TRACE(code);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"d0009Y&D\" WHERE Typ_Nieobecnosci "
-                                        "= %1")
-                             .arg(code)),
-            1);
-    }
 }
 
 } // namespace

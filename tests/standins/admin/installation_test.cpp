@@ -11,6 +11,7 @@
 #include "platform/sys/passwordhash.h"
 #include "platform/sys/registry.h"
 #include "standins/admin/adminerror.h"
+#include "standins/admin/builtindictionary.h"
 #include "standins/admin/installation.h"
 #include "standins/admin/maintenance.h"
 
@@ -556,4 +557,113 @@ TEST(Installation, TheUpgradeGivesAYearWithoutDaysOfItsOwnTheConstantsDays)
         QStringLiteral("UPDATE \"f0008Y&D\" SET CzyLokalne = 0 WHERE Rok = 2018"), {}, folder);
     EXPECT_FALSE(UpgradeYearsWithoutWorkingDays(session, folder)) << "the step runs once";
     EXPECT_EQ(local(), QStringLiteral("2017:0,2018:0,2019:1"));
+}
+
+namespace {
+
+// The dictionary of an installation, read by SQL.
+class Dictionary {
+public:
+    explicit Dictionary(test::Installation& inst)
+        : folder_(inst.paths().dictionary())
+    {
+        session_.attach(folder_);
+    }
+    QVariant scalar(const QString& sql, const QVariantMap& params = {})
+    {
+        return session_.scalar(sql, params, folder_);
+    }
+    void exec(const QString& sql) { session_.execSql(sql, {}, folder_); }
+    int count(const char* table, const QString& where = QStringLiteral("1 = 1"))
+    {
+        return scalar(
+            QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE %2").arg(QLatin1String(table), where))
+            .toInt();
+    }
+    QString reason(int code, const char* column)
+    {
+        return scalar(QStringLiteral("SELECT \"%1\" FROM \"d0009Y&D\" WHERE Typ_Nieobecnosci = "
+                                     ":code")
+                          .arg(QLatin1String(column)),
+            {{QStringLiteral("code"), code}})
+            .toString();
+    }
+
+private:
+    QString folder_;
+    db::Session session_{QStringLiteral("dictionary")};
+};
+
+} // namespace
+
+// A new installation can take absences, employees and work certificates at
+// once: the built-in reasons with their report codes and certificate points,
+// the points and the full-time norm are there without any demo.
+TEST(Installation, ANewDictionaryHoldsTheBuiltInRows)
+{
+    test::Installation inst;
+    Dictionary dictionary(inst);
+    EXPECT_EQ(dictionary.count("d0009Y&D"), 30);
+    EXPECT_EQ(dictionary.count("d0009Y&D",
+                  QStringLiteral("ReadOnly = 1 AND Type = Typ_Nieobecnosci AND Visible = 1")),
+        30);
+    // Every code with a rule of its own in the absence records is there.
+    for (const int code : {1, 2, 3, 12, 13, 14, 16, 21, 22})
+        EXPECT_EQ(
+            dictionary.count("d0009Y&D", QStringLiteral("Typ_Nieobecnosci = %1").arg(code)), 1)
+            << code;
+    const std::pair<int, const char*> codes[]
+        = {{1, "331"}, {2, "331"}, {12, "331"}, {13, "313"}, {14, "313"}, {15, "312"}, {6, "311"},
+            {4, "111"}, {5, "121"}, {17, "121"}, {10, "151"}, {3, ""}, {21, ""}, {37, ""}};
+    for (const auto& [code, rsa] : codes)
+        EXPECT_EQ(dictionary.reason(code, "KodRSA"), QLatin1String(rsa)) << code;
+    EXPECT_EQ(dictionary.count("DSwiadNb"), 8);
+    EXPECT_EQ(dictionary.reason(4, "DSwiadNb_ID"), QStringLiteral("5.2"));
+    EXPECT_EQ(dictionary.reason(5, "DSwiadNb_ID"), QStringLiteral("5.5"));
+    EXPECT_EQ(dictionary.count("d0018Y&D"), 1);
+    EXPECT_EQ(dictionary.count("d0018Y&D",
+                  QStringLiteral("NAZWAETATU = 'Cały etat' AND LICZNIK = 1 AND MIANOWNIK = 1 AND "
+                                 "WARTOSC = 1")),
+        1);
+}
+
+// An installation made before the built-in rows came with it: the upgrade adds
+// what is missing by its key, once, and keeps what the user made or changed.
+TEST(Installation, TheUpgradeAddsTheMissingBuiltInRowsAndKeepsTheUsers)
+{
+    test::Installation inst;
+    {
+        Dictionary old(inst);
+        old.exec(QStringLiteral("DELETE FROM \"d0009Y&D\" WHERE Typ_Nieobecnosci <> 1"));
+        old.exec(QStringLiteral("UPDATE \"d0009Y&D\" SET NazwaEdycyjna = 'Chorobowe', KodRSA = "
+                                "NULL, Visible = 0"));
+        old.exec(QStringLiteral("INSERT INTO \"d0009Y&D\" (Typ_Nieobecnosci, NazwaEdycyjna, "
+                                "Type, ReadOnly, KodRSA) VALUES (1001, 'Szkolenie', 3, 0, '999')"));
+        old.exec(QStringLiteral("DELETE FROM \"DSwiadNb\""));
+        old.exec(QStringLiteral("UPDATE \"d0018Y&D\" SET NAZWAETATU = '1/2', LICZNIK = 1, "
+                                "MIANOWNIK = 2, WARTOSC = 0.5"));
+    }
+    const QString report = standin::upgradeReport(standin::upgradeDatabases(inst.admin()));
+    EXPECT_TRUE(report.contains(QStringLiteral(
+        "Słowniki: struktura sprawdzona i uzupełniona; dodano brakujące pozycje słowników – "
+        "wbudowanych przyczyn nieobecności: 29, punktów świadectwa pracy: 8, wymiar czasu pracy "
+        "„Cały etat” (1/1)")))
+        << qPrintable(report);
+
+    Dictionary dictionary(inst);
+    EXPECT_EQ(dictionary.count("d0009Y&D"), 31);
+    EXPECT_EQ(dictionary.reason(13, "KodRSA"), QStringLiteral("313"));
+    EXPECT_EQ(dictionary.reason(4, "DSwiadNb_ID"), QStringLiteral("5.2"));
+    // The reason the user changed and the one he made stay as he left them.
+    EXPECT_EQ(dictionary.reason(1, "NazwaEdycyjna"), QStringLiteral("Chorobowe"));
+    EXPECT_EQ(dictionary.reason(1, "KodRSA"), QString());
+    EXPECT_EQ(dictionary.reason(1, "Visible"), QStringLiteral("0"));
+    EXPECT_EQ(dictionary.reason(1001, "KodRSA"), QStringLiteral("999"));
+    EXPECT_EQ(dictionary.count("d0018Y&D", QStringLiteral("WARTOSC = 0.5")), 1);
+    EXPECT_EQ(dictionary.count("d0018Y&D", QStringLiteral("NAZWAETATU = 'Cały etat'")), 1);
+
+    EXPECT_FALSE(standin::seedBuiltInDictionary(inst.paths().dictionary()).any())
+        << "nothing is missing any more";
+    EXPECT_FALSE(standin::upgradeReport(standin::upgradeDatabases(inst.admin()))
+                     .contains(QStringLiteral("dodano")));
 }
