@@ -384,8 +384,10 @@ TEST_F(PersonCalendarTest, AFailedWriteBackKeepsTheStoredDays)
 
 TEST_F(PersonCalendarTest, AbsencesCarryThePictureOfTheirReason)
 {
-    addDictionaryRow(QStringLiteral("d0009Y&D"),
-        {{QStringLiteral("Typ_Nieobecnosci"), 5}, {QStringLiteral("Obrazek"), 0x06030A00}});
+    // The user gives the built-in reason 5 a picture; 9 keeps none.
+    session.execSql(
+        QStringLiteral("UPDATE \"d0009Y&D\" SET Obrazek = :picture WHERE Typ_Nieobecnosci = 5"),
+        {{QStringLiteral("picture"), 0x06030A00}}, dictionary);
     auto absence = [&](int person, const char* in, const char* out, int reason) {
         addFirmRow(QStringLiteral("F0011Y&D"),
             {{QStringLiteral("IDPracownika"), person},

@@ -284,10 +284,13 @@ TEST_F(CatalogueTest, DictionaryFiltersFollowTheirGlobals)
     for (const auto& [typ, kwota] : {std::pair{1, 10.0}, {2, 20.0}, {3, 30.0}})
         addDictionaryRow(QStringLiteral("d0025Y&D"),
             {{"TypZasilku", typ}, {"DataOd", "2004-01-01"}, {"KWOTA", kwota}});
+    // Of the reasons only the visible ones are listed.
+    yd->execSql(QStringLiteral("UPDATE \"d0009Y&D\" SET Visible = 0 WHERE Typ_Nieobecnosci > 1"),
+        {}, dictionary);
     addDictionaryRow(QStringLiteral("d0009Y&D"),
-        {{"Typ_Nieobecnosci", 1}, {"NazwaEdycyjna", "widoczna"}, {"Visible", 1}});
+        {{"Typ_Nieobecnosci", 1001}, {"NazwaEdycyjna", "widoczna"}, {"Visible", 1}});
     addDictionaryRow(QStringLiteral("d0009Y&D"),
-        {{"Typ_Nieobecnosci", 2}, {"NazwaEdycyjna", "ukryta"}, {"Visible", 0}});
+        {{"Typ_Nieobecnosci", 1002}, {"NazwaEdycyjna", "ukryta"}, {"Visible", 0}});
     // The amounts of a date: the 28th of the month is the first day left out.
     for (const char* data : {"2004-03-27", "2004-03-28", "2004-02-10"})
         addDictionaryRow(QStringLiteral("d0019Y&D"), {{"Rok", 2004}, {"Data", data}});
@@ -306,7 +309,8 @@ TEST_F(CatalogueTest, DictionaryFiltersFollowTheirGlobals)
     // Creation starts the allowance filter at kind 1.
     EXPECT_EQ(TypZasilkuFilter, 0);
     EXPECT_EQ(column(*dm.tblZasilki, "TypZasilku"), QStringList{"1"});
-    EXPECT_EQ(column(*dm.tblNieobecnosci, "NazwaEdycyjna"), QStringList{"widoczna"});
+    EXPECT_EQ(column(*dm.tblNieobecnosci, "NazwaEdycyjna"),
+        (QStringList{"Choroba - wynagrodzenie chorobowe 80%", "widoczna"}));
     EXPECT_EQ(
         column(*dm.tblWynagrodzenia, "Data"), (QStringList{"2004-03-27", "2004-02-10", QString()}));
     EXPECT_FALSE(dm.tblKalenPersonWzor->filtered());

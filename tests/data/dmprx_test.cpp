@@ -509,7 +509,7 @@ TEST_F(RegisterModuleTest, AbsenceKindsAreEditedByCodeAndDeletedById)
 {
     addDictionaryRow(QStringLiteral("d0009Y&D"),
         {{QStringLiteral("Nazwa"), QStringLiteral("Urlop")},
-            {QStringLiteral("Typ_Nieobecnosci"), 7}});
+            {QStringLiteral("Typ_Nieobecnosci"), 1007}});
     const qint64 noCode = addDictionaryRow(
         QStringLiteral("d0009Y&D"), {{QStringLiteral("Nazwa"), QStringLiteral("Bez kodu")}});
     BrowseKind = bkPrzyczynyNieob;
@@ -520,7 +520,7 @@ TEST_F(RegisterModuleTest, AbsenceKindsAreEditedByCodeAndDeletedById)
 
     ASSERT_TRUE(module->BrowseSrc->locate(QStringLiteral("Id"), noCode));
     module->Delete();
-    EXPECT_EQ(count(dictionary, QStringLiteral("d0009Y&D")), 1);
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0009Y&D")), 31) << "the built-in 30 and 1007";
     EXPECT_EQ(count(dictionary, QStringLiteral("d0009Y&D"), QStringLiteral("Id = :id"),
                   {{QStringLiteral("id"), noCode}}),
         0);

@@ -233,17 +233,13 @@ TEST_F(DeleteTest, AContractWithANoticeAsksAndNoKeepsEverything)
 
 TEST_F(DeleteTest, ABuiltInAbsenceKindIsRefusedWithoutAQuestion)
 {
-    addDictionaryRow(QStringLiteral("d0009Y&D"),
-        {{QStringLiteral("Typ_Nieobecnosci"), 1},
-            {QStringLiteral("NazwaEdycyjna"), QStringLiteral("Urlop")},
-            {QStringLiteral("ReadOnly"), true}});
     TfrmMyBrowse& b = open(bkPrzyczynyNieob);
     b.DBbankGrid->setFocus();
     test::MessageResponder boxes;
     boxes.expect(QStringLiteral("Nie możesz skasować typu wbudowanego"));
     QTest::keyClick(b.DBbankGrid, Qt::Key_Delete);
     EXPECT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(count(dictionary, QStringLiteral("d0009Y&D")), 1);
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0009Y&D")), 30);
 }
 
 TEST_F(DeleteTest, ADictionaryRowNamedInAnyFirmStaysAndTheWarningNamesTheFirms)
@@ -281,13 +277,14 @@ TEST_F(DeleteTest, ADictionaryRowNamedInAnyFirmStaysAndTheWarningNamesTheFirms)
     EXPECT_EQ(count(dictionary, QStringLiteral("d0006Y&D")), 1) << "an unused set goes";
 
     TfrmMyBrowse& norms = open(bkWymiarCzasuPracy);
+    ASSERT_TRUE(norms.DBbankGrid->dataset()->locate(QStringLiteral("ID"), norm));
     {
         test::MessageResponder boxes;
         boxes.expect(QStringLiteral("wymiarze czasu pracy"), ui::MsgButton::Yes);
         boxes.expect(QStringLiteral("1 - "));
         norms.btnUsun->click();
     }
-    EXPECT_EQ(count(dictionary, QStringLiteral("d0018Y&D")), 1);
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0018Y&D")), 2) << "the norm in use stays";
 }
 
 TEST_F(DeleteTest, Pit12AddFrom2017SaysTheFormIsWithdrawn)

@@ -119,9 +119,6 @@ TEST_F(BrowserTest, EmptyGridDisablesTheRecordButtonsButNotThePrintWithUPO)
     EXPECT_TRUE(filled.acnPobierzUPO->isEnabled());
 
     // Absence reasons can never be deleted from here.
-    addDictionaryRow(QStringLiteral("d0009Y&D"),
-        {{QStringLiteral("NazwaEdycyjna"), QStringLiteral("Urlop")}, {QStringLiteral("Visible"), 1},
-            {QStringLiteral("Typ_Nieobecnosci"), 1}});
     TfrmMyBrowse& reasons = open(bkPrzyczynyNieob);
     EXPECT_TRUE(reasons.btnEdycja->isEnabled());
     EXPECT_FALSE(reasons.btnUsun->isEnabled());
@@ -129,7 +126,9 @@ TEST_F(BrowserTest, EmptyGridDisablesTheRecordButtonsButNotThePrintWithUPO)
 
 TEST_F(BrowserTest, KeysAndDoubleClickRunTheRecordActions)
 {
-    // Working-time norms: every action opens the norm editor or asks.
+    // Working-time norms: every action opens the norm editor or asks. The user
+    // has removed every norm, the built-in one too.
+    clearDictionaryTable(QStringLiteral("d0018Y&D"));
     TfrmMyBrowse& b = open(bkWymiarCzasuPracy);
     auto cancelEditor = [](TfrmEditWymiarCzasuPracy& f) { f.btnAnuluj->click(); };
     {
@@ -353,14 +352,15 @@ TEST_F(BrowserTest, AbsenceReasonCellsPaintPictureAndVisibility)
 {
     // Background yellow (14), hatch red (10), font blue (12), style 7 (solid).
     const int solidRed = 14 | (10 << 8) | (12 << 16) | (7 << 24);
-    addDictionaryRow(QStringLiteral("d0009Y&D"),
-        {{QStringLiteral("NazwaEdycyjna"), QStringLiteral("Urlop")}, {QStringLiteral("Visible"), 1},
-            {QStringLiteral("Obrazek"), solidRed}, {QStringLiteral("Typ_Nieobecnosci"), 1}});
-    addDictionaryRow(QStringLiteral("d0009Y&D"),
-        {{QStringLiteral("NazwaEdycyjna"), QStringLiteral("Choroba")},
-            {QStringLiteral("Visible"), 0}, {QStringLiteral("Typ_Nieobecnosci"), 2}});
+    // The user recolours the first built-in reason and hides the second.
+    session->execSql(QStringLiteral("UPDATE \"d0009Y&D\" SET Obrazek = :picture WHERE "
+                                    "Typ_Nieobecnosci = 1"),
+        {{QStringLiteral("picture"), solidRed}}, dictionary);
+    session->execSql(
+        QStringLiteral("UPDATE \"d0009Y&D\" SET Visible = 0 WHERE Typ_Nieobecnosci = 2"), {},
+        dictionary);
     TfrmMyBrowse& b = open(bkPrzyczynyNieob);
-    ASSERT_EQ(b.DBbankGrid->dataset()->recordCount(), 2);
+    ASSERT_EQ(b.DBbankGrid->dataset()->recordCount(), 30);
     test::keepScreenshot(&window, QStringLiteral("brbank_kind_30"));
     QImage image(80, 20, QImage::Format_RGB32);
     auto paint = [&](int row, const QString& field) {

@@ -79,20 +79,6 @@ protected:
             .rok = 2004,
             .miesiac = 3,
             .more = {{QStringLiteral("GodzEkwiwalentu"), 12}}});
-        addDictionaryRow(QStringLiteral("d0009Y&D"),
-            {{QStringLiteral("Typ_Nieobecnosci"), 5},
-                {QStringLiteral("Nazwa"), QStringLiteral("Urlop wychowawczy")},
-                {QStringLiteral("DSwiadNb_ID"), QStringLiteral("5.5")}});
-        addDictionaryRow(QStringLiteral("d0009Y&D"),
-            {{QStringLiteral("Typ_Nieobecnosci"), 3},
-                {QStringLiteral("Nazwa"), QStringLiteral("Urlop wypoczynkowy")}});
-        int order = 0;
-        for (const char* point : {"0", "5.2", "5.5"})
-            addDictionaryRow(QStringLiteral("DSwiadNb"),
-                {{QStringLiteral("Id"), QLatin1String(point)},
-                    {QStringLiteral("Opis"), QStringLiteral("pkt %1").arg(QLatin1String(point))},
-                    {QStringLiteral("SordOrder"), order}, {QStringLiteral("SortOrder"), order}});
-        ++order;
     }
     QVariant stored(const char* column)
     {
@@ -300,6 +286,9 @@ namespace {
 
 TEST_F(CertificateTest, TheDictionaryGetsItsCertificatePointsOnceAndTheBuiltInReasonsTheirs)
 {
+    // A dictionary made before the points and the built-in reasons came.
+    for (const char* table : {"d0009Y&D", "DSwiadNb"})
+        clearDictionaryTable(QLatin1String(table));
     auto reason = [&](int code, bool builtIn) {
         addDictionaryRow(QStringLiteral("d0009Y&D"),
             {{QStringLiteral("Typ_Nieobecnosci"), code},

@@ -550,6 +550,9 @@ TEST_F(NormRepairTest, NormsGetTheirValueAndPayrollRowsTheNormsId)
 
 TEST_F(NormRepairTest, WithoutAFullTimeNormOneIsAdded)
 {
+    // An older dictionary whose one norm is the half-time one.
+    form->ssnYD().session().execSql(
+        QStringLiteral("DELETE FROM \"d0018Y&D\""), {}, DictionaryDbPath);
     addNorm(1, 2, 0.5, QStringLiteral("1/2"));
     const int row = addPayrollRow(0.3, 3);
     putMarker();

@@ -90,6 +90,7 @@ QStringList menuOf(const TfrmRepRtfRepClass& kind, QMenu& menu)
 
 TEST_F(DocumentTest, FieldMenusOfEveryKind)
 {
+    clearDictionaryTable(QStringLiteral("DSwiadNb")); // the test's own points
     addDictionaryRow(
         "DSwiadNb", {{"Id", "5.2"}, {"Opis", "Okresy nieskładkowe"}, {"SortOrder", 1}});
     addDictionaryRow("DSwiadNb", {{"Id", "5.13"}, {"Opis", "Służba wojskowa"}, {"SortOrder", 2}});
@@ -185,6 +186,7 @@ TEST_F(DocumentTest, FieldMenusOfEveryKind)
 
 TEST_F(DocumentTest, FieldMenuItemsCarryImageTagAndClick)
 {
+    clearDictionaryTable(QStringLiteral("DSwiadNb")); // the test's own points
     addDictionaryRow("DSwiadNb", {{"Id", "5.5"}, {"Opis", "Urlop bezpłatny"}, {"SortOrder", 1}});
     QMenu menu;
     QStringList clicked;

@@ -235,6 +235,7 @@ TEST_F(FillTest, NoticeOfChangedTerms)
 
 TEST_F(FillTest, WorkCertificatePeriods)
 {
+    clearDictionaryTable(QStringLiteral("DSwiadNb")); // the test's own points
     addDictionaryRow(
         "DSwiadNb", {{"Id", "5.2"}, {"Opis", "Okresy nieskładkowe"}, {"SortOrder", 1}});
     addDictionaryRow("DSwiadNb", {{"Id", "5.5"}, {"Opis", "Urlop bezpłatny"}, {"SortOrder", 2}});
@@ -285,6 +286,7 @@ TEST_F(FillTest, WorkCertificatePeriods)
 
 TEST_F(FillTest, CertificateWithoutRowReadsNotApplicable)
 {
+    clearDictionaryTable(QStringLiteral("DSwiadNb")); // the test's own points
     addDictionaryRow(
         "DSwiadNb", {{"Id", "5.10"}, {"Opis", "Praca w szczególnych warunkach"}, {"SortOrder", 1}});
     const QString file

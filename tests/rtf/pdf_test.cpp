@@ -138,6 +138,7 @@ TEST_F(PdfTest, TerminationAndNotice)
 
 TEST_F(PdfTest, WorkCertificate)
 {
+    clearDictionaryTable(QStringLiteral("DSwiadNb")); // the test's own points
     int order = 0;
     for (const char* id : {"5.2", "5.5", "5.10", "5.11", "5.13"})
         addDictionaryRow("DSwiadNb", {{"Id", id}, {"Opis", "okres"}, {"SortOrder", ++order}});

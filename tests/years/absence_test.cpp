@@ -142,6 +142,7 @@ class AbsenceTest : public yearstest::YearsTest {
 protected:
     AbsenceTest()
     {
+        clearDictionaryTable(QStringLiteral("d0009Y&D"));
         addReason(1, QStringLiteral("Choroba"), 1, QStringLiteral("331"));
         addReason(3, QStringLiteral("Urlop wypoczynkowy"), 3, QStringLiteral("100"));
         addReason(21, QStringLiteral("Jeden dzień choroby"), 21, QStringLiteral("331"));

@@ -16,6 +16,7 @@ protected:
     ReasonsTest()
     {
         BrowseKind = bkPrzyczynyNieob;
+        clearDictionaryTable(QStringLiteral("d0009Y&D"));
         addReason(1, QStringLiteral("Choroba"), true);
         addReason(3, QStringLiteral("Urlop wypoczynkowy"), true);
     }
