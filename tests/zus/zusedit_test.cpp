@@ -4,6 +4,7 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "data/dmprx_st.h"
+#include "hr/absences/absencelist.h"
 #include "hr/findperson.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/tabledataset.h"
@@ -1753,6 +1754,41 @@ TEST_F(ZusReportTest, NewRsaTakesItsPersonsFromTheAbsencesOfTheMonth)
 } // namespace
 
 namespace {
+
+// On a new installation a sickness of the built-in 80 % kind, entered as the
+// card enters it, reaches the RSA with the employer's sick-pay code: nobody
+// types a code.
+TEST_F(ZusReportTest, ASicknessOfANewInstallationReachesTheRsaWithItsCode)
+{
+    const int nowak = person("Nowak", {{"KodTytuluUbezpiecz", "011000"}});
+    const AbsenceReasons reasons = AbsenceReasons::load(*yd, dictionary);
+    AbsencePart employee;
+    employee.IDPracownika = nowak;
+    AbsencePlan plan;
+    plan.parts.push_back(AbsenceBook(AbsenceBook::Origin::Card, reasons)
+            .AppendAbsencePart(employee, 1, 1, QDate(2005, 4, 4), QDate(2005, 4, 8), {}, {},
+                QDate(2005, 4, 4), {}));
+    plan.parts.back().MiesiacRozLicz = 5;
+    plan.parts.back().RokRozliczenia = 2005;
+    AbsenceBook::SettlementDefaults(plan.parts.back());
+    plan.groupStep.push_back(0);
+    ApplyAbsencePlan(*yd, firm, plan);
+    openReports();
+    {
+        test::ModalDriver modal;
+        modal.expect<TfrmEditFRaportRSA>([&](TfrmEditFRaportRSA& f) {
+            modal.expect<TfrmFindPerson>([](TfrmFindPerson& p) {
+                EXPECT_EQ(p.rdbgNieObecnosci->markedCount(), 1);
+                p.btnWybierz->click();
+            });
+            f.btnDodaj->click();
+            f.btnOK->click();
+        });
+        ui::makeForm<TfrmEditFRaportRSA>()->ShowAdd();
+    }
+    EXPECT_EQ(personValue("KodSwiadczenia").toString(), QStringLiteral("331"));
+    EXPECT_EQ(personValue("LiczbaDniZasilk").toInt(), 5);
+}
 
 TEST_F(ZusReportTest, RowsThatMakeNoPersonAreListedOnceAtTheEnd)
 {

@@ -1,6 +1,7 @@
 #include "tests/fixture/installation.h"
 
 #include "app/alltables.h"
+#include "data/datatables.h"
 #include "data/hrtables.h"
 #include "payroll/year/newyear.h"
 #include "platform/db/engine.h"
@@ -640,6 +641,8 @@ TEST(Installation, TheUpgradeAddsTheMissingBuiltInRowsAndKeepsTheUsers)
         old.exec(QStringLiteral("INSERT INTO \"d0009Y&D\" (Typ_Nieobecnosci, NazwaEdycyjna, "
                                 "Type, ReadOnly, KodRSA) VALUES (1001, 'Szkolenie', 3, 0, '999')"));
         old.exec(QStringLiteral("DELETE FROM \"DSwiadNb\""));
+        // Its data-version steps ran long ago: what is missing is this upgrade's to add.
+        old.exec(QStringLiteral("UPDATE DataVersion SET Version = %1").arg(TaxAccountsDataVersion));
         old.exec(QStringLiteral("UPDATE \"d0018Y&D\" SET NAZWAETATU = '1/2', LICZNIK = 1, "
                                 "MIANOWNIK = 2, WARTOSC = 0.5"));
     }
