@@ -10,7 +10,7 @@ class TableDataset;
 // The working-time norms (ID, LICZNIK, MIANOWNIK, WARTOSC, NAZWAETATU) and the
 // payroll rows' Wymiar, which once held a norm's fraction itself and now holds
 // the norm's ID. The conversion runs once for a firm whose folder holds the
-// marker file; the main window asks and shows, these routines only work.
+// marker file; the norm editor's unit asks and shows, these routines only work.
 
 // Whether the firm folder `folder` holds the marker file "testyd" that asks
 // for the conversion; false for no folder.

@@ -2,11 +2,15 @@
 
 #include "common/msgbox.h"
 #include "common/rounding.h"
+#include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "data/normrepair.h"
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
 #include "platform/db/field.h"
+#include "platform/db/repair.h"
+#include "platform/db/tabledataset.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/formkit.h"
 #include "platform/ui/numericedit.h"
@@ -14,6 +18,24 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+
+namespace {
+
+const QString badNormValue = QStringLiteral(
+    "Wymiar czasu pracy ma nie poprawną wartość.\rProszę poprawić wartość wymiaru czasu pracy.");
+
+// Shows the norm editor once for the norm of that ID.
+void EditWorkingTimeNorm(int id)
+{
+    ScopedBrowseKind kind(bkWymiarCzasuPracy);
+    DmPrcOpenBrowse();
+    db::Dataset* norms = DmPrcGetBrowseSrc();
+    if (!norms || !norms->locate(QStringLiteral("ID"), id))
+        return;
+    ui::makeForm<TfrmEditWymiarCzasuPracy>()->ShowEdit();
+}
+
+} // namespace
 
 TfrmEditWymiarCzasuPracy::TfrmEditWymiarCzasuPracy(QWidget* owner)
     : TfrmEditSlownik(owner)
@@ -61,8 +83,7 @@ void TfrmEditWymiarCzasuPracy::Validate()
     db::Field& mianownik = row().fieldByName(QStringLiteral("MIANOWNIK"));
     if (licznik.isNull() || mianownik.isNull() || licznik.asInteger() <= 0
         || mianownik.asInteger() <= 0) {
-        ShowInformation(QStringLiteral("Wymiar czasu pracy ma nie poprawną wartość.\rProszę "
-                                       "poprawić wartość wymiaru czasu pracy."));
+        ShowInformation(badNormValue);
         throw db::SilentAbort();
     }
     row()
@@ -71,12 +92,21 @@ void TfrmEditWymiarCzasuPracy::Validate()
             double(RoundToDecimals(3, double(licznik.asInteger()) / mianownik.asInteger())));
 }
 
-void EditWorkingTimeNorm(int id)
+void RepairMarkedWorkingTimeNorms(const QString& firmFolder)
 {
-    ScopedBrowseKind kind(bkWymiarCzasuPracy);
-    DmPrcOpenBrowse();
-    db::Dataset* norms = DmPrcGetBrowseSrc();
-    if (!norms || !norms->locate(QStringLiteral("ID"), id))
+    if (!DM1 || !workingTimeNormRepairMarked(firmFolder))
         return;
-    ui::makeForm<TfrmEditWymiarCzasuPracy>()->ShowEdit();
+    const bool repaired = db::ignoreOrdinaryErrors([] {
+        db::TableDataset& norms = *DM1->tblWymiarPracy;
+        for (const int id : unrepairableWorkingTimeNorms(norms)) {
+            ShowInformation(badNormValue);
+            EditWorkingTimeNorm(id);
+        }
+        // The editor wrote through the data context; the conversion reads
+        // the norms as stored now.
+        norms.refresh();
+        repairWorkingTimeNorms(norms, *DM1->tblEtaty);
+    });
+    if (repaired)
+        clearWorkingTimeNormRepairMark(firmFolder);
 }

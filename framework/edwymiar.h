@@ -26,6 +26,9 @@ protected:
     void Validate() override;
 };
 
-// Shows the norm editor once for the norm of that ID, as the main window
-// does for a norm whose value cannot be used.
-void EditWorkingTimeNorm(int id);
+// For a firm folder marked for the working-time norms' conversion: shows the
+// editor for each norm only a person can mend, then converts the norms and
+// the payroll rows of the firm's data module and removes the mark. A repair
+// that fails leaves the mark, so it runs again at the next activation; only
+// damage goes on, to the handler that offers the repair of the database.
+void RepairMarkedWorkingTimeNorms(const QString& firmFolder);

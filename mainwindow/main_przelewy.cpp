@@ -22,11 +22,6 @@
 
 namespace {
 
-QString periodText()
-{
-    return QStringLiteral("%1/%2").arg(A_Miesiac).arg(A_Rok);
-}
-
 // Asks the title and date of a run's orders, and with `lists` the salary
 // lists; nothing when the dialog was left without "&Zatwierdź".
 std::optional<reportprint::TransferTitle> askTitle(
@@ -42,15 +37,6 @@ std::optional<reportprint::TransferTitle> askTitle(
         *lists = {dialog->chbPrzelewPodstawowa->isChecked(),
             dialog->chbPrzelewDodatkowa->isChecked(), dialog->chbPrzelewZasilkow->isChecked()};
     return reportprint::TransferTitle{dialog->Tytul(), dialog->Data()};
-}
-
-// The title lines a tax transfer proposes.
-QStringList taxTitleLines(TaxTransferKind kind)
-{
-    const bool pit4 = kind == TaxTransferKind::Pit4;
-    return {QStringLiteral("PDOF za m-c ") + periodText(),
-        A_Rok > 2006 ? (pit4 ? QStringLiteral("PIT - 4R") : QStringLiteral("PIT - 8AR"))
-                     : (pit4 ? QStringLiteral("PIT - 4") : QStringLiteral("PIT - 8a"))};
 }
 
 } // namespace
@@ -151,8 +137,7 @@ void TfrmMainForm::Przelew1Click()
         return;
     }
     reportprint::SalaryLists lists;
-    const auto title
-        = askTitle({QStringLiteral("Przelew wynagrodzenia za m-c ") + periodText()}, &lists);
+    const auto title = askTitle(reportprint::SalaryTransferTitleLines(), &lists);
     if (!title)
         return;
     ShowPreview();
@@ -165,7 +150,7 @@ void TfrmMainForm::PrintTaxTransfer(TaxTransferKind kind)
     FindPersonMode = pit4 ? fpmPIT4 : fpmPIT8A;
     OpenRegisterBrowser(pit4 ? bkPity_4_Browse : bkPity_8a_Browse);
     ShowPreview();
-    if (const auto title = askTitle(taxTitleLines(kind)))
+    if (const auto title = askTitle(reportprint::TaxTransferTitleLines(kind)))
         ShowTransfers(reportprint::PrintTaxTransfer(*frmWydruku, kind, *title));
     else
         ClosePreview();

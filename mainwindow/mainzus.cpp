@@ -23,7 +23,6 @@
 #include "data/dm1.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
-#include "data/normrepair.h"
 #include "data/worksession.h"
 #include "framework/brbank.h"
 #include "framework/edwymiar.h"
@@ -774,28 +773,6 @@ void TfrmMainForm::RefreshLists()
     });
 }
 
-void TfrmMainForm::RepairWorkingTimeNorms()
-{
-    // A repair that fails leaves the marker, so it runs again at the next
-    // activation; only damage goes on, to the handler that offers the repair
-    // of the database.
-    const bool repaired = db::ignoreOrdinaryErrors([] {
-        db::TableDataset& norms = *DM1->tblWymiarPracy;
-        for (const int id : unrepairableWorkingTimeNorms(norms)) {
-            ShowInformation(QStringLiteral(
-                "Wymiar czasu pracy ma nie poprawną wartość.\rProszę poprawić wartość "
-                "wymiaru czasu pracy."));
-            EditWorkingTimeNorm(id);
-        }
-        // The editor wrote through the data context; the conversion reads
-        // the norms as stored now.
-        norms.refresh();
-        repairWorkingTimeNorms(norms, *DM1->tblEtaty);
-    });
-    if (repaired)
-        clearWorkingTimeNormRepairMark(FirmDbPath);
-}
-
 void TfrmMainForm::showDepartment()
 {
     NazwaDzialu->setText(WorkingDepartmentName());
@@ -1284,8 +1261,7 @@ void TfrmMainForm::FormActivate()
         setWorkEnabled(true);
     }
     PageControl1->setFocus();
-    if (workingTimeNormRepairMarked(FirmDbPath))
-        RepairWorkingTimeNorms();
+    RepairMarkedWorkingTimeNorms(FirmDbPath);
     RefreshLists();
     CheckRecalcRequest();
 }

@@ -225,7 +225,6 @@ public:
     void RestorePlacement();
     void SavePlacement();
     void CheckRecalcRequest();
-    void RepairWorkingTimeNorms();
     void RefreshLists();
 
     // Changes of period, department, firm and user.

@@ -572,7 +572,11 @@ QWidget* TfrmEditPerson::buildDanePodstawowe()
     ui::on(cbTypPracy, &QComboBox::activated, this, &TfrmEditPerson::cbTypPracyChange);
     edRyczalt = edit(info, "edRyczalt", QStringLiteral("Ryczalt"), 110);
     edStawkaGodz = edit(info, "edStawkaGodz", QStringLiteral("StawkaGodz"), 110);
-    row(g, QStringLiteral("Typ pracy / wynagrodzenie :"), {cbTypPracy, edRyczalt, edStawkaGodz});
+    // The payroll row takes the monthly amount times the working-time
+    // fraction: a clerk must not type a part-timer's pay there.
+    lblRyczaltEtat = ui::named(ui::label(info, QStringLiteral("za pełny etat")), "lblRyczaltEtat");
+    row(g, QStringLiteral("Typ pracy / wynagrodzenie :"),
+        {cbTypPracy, edRyczalt, lblRyczaltEtat, edStawkaGodz});
 
     edPremia = edit(info, "edPremia", QStringLiteral("Premia"), 110);
     rbKwotowa = ui::radio(info, "rbKwotowa", QStringLiteral("Kwotowa"), true);
@@ -1056,6 +1060,7 @@ void TfrmEditPerson::showPayEdits(int kind)
 {
     edRyczalt->setVisible(kind == 0 || kind == 1);
     edRyczalt->setEnabled(kind == 0 || kind == 1);
+    lblRyczaltEtat->setVisible(kind == 0 || kind == 1);
     edStawkaGodz->setVisible(kind == 2);
     edStawkaGodz->setEnabled(kind == 2);
 }

@@ -163,6 +163,8 @@ public:
     QLineEdit* edUlga;
     QComboBox* cbTypPracy;
     ui::DbEdit* edRyczalt;
+    // "za pełny etat" beside the monthly amount.
+    QLabel* lblRyczaltEtat;
     ui::DbEdit* edStawkaGodz;
     ui::DbEdit* edPremia;
     QRadioButton* rbKwotowa;

@@ -254,6 +254,17 @@ void writeCostSets(db::Session& session, const QString& folder, int year)
             insertCostSet(session, folder, year, set);
 }
 
+// The sets without the relief sit beside whatever cost sets the year has,
+// carried over or built in; one the user already has by its name is kept.
+void writeNoReliefCostSets(db::Session& session, const QString& folder, int year)
+{
+    for (const CostSet& set : NoReliefCostSets(year))
+        if (count(session, folder, CostTable, QStringLiteral("Rok = :rok AND Nazwa = :nazwa"),
+                {{QStringLiteral("rok"), year}, {QStringLiteral("nazwa"), set.Nazwa}})
+            == 0)
+            insertCostSet(session, folder, year, set);
+}
+
 } // namespace
 
 FieldProposal YearConstants::field(const QString& name) const
@@ -419,6 +430,13 @@ std::array<CostSet, 2> GeneralCostSets(int year)
         CostSet{QStringLiteral("PODWYZSZONE"), zl(139.06), relief}};
 }
 
+std::array<CostSet, 2> NoReliefCostSets(int year)
+{
+    const std::array<CostSet, 2> local = LocalCostSets(year);
+    return {CostSet{QStringLiteral("NORMALNE BEZ ULGI"), local[0].KosztyUzyskania, {}},
+        CostSet{QStringLiteral("PODWYZSZONE BEZ ULGI"), local[1].KosztyUzyskania, {}}};
+}
+
 void WriteNewYearValues(
     db::Session& session, const QString& dictionaryFolder, int year, std::optional<int> patternKey)
 {
@@ -428,5 +446,6 @@ void WriteNewYearValues(
     writeZusSets(session, dictionaryFolder, year);
     writeTaxScale(session, dictionaryFolder, year);
     writeCostSets(session, dictionaryFolder, year);
+    writeNoReliefCostSets(session, dictionaryFolder, year);
     transaction.commit();
 }

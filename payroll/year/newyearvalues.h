@@ -120,6 +120,10 @@ std::array<CostSet, 2> LocalCostSets(int year);
 // "NORMALNE" (111.25) and "PODWYZSZONE" (139.06), for an empty cost table,
 // with the relief of the year's "MIEJSCOWY".
 std::array<CostSet, 2> GeneralCostSets(int year);
+// "NORMALNE BEZ ULGI" and "PODWYZSZONE BEZ ULGI": the costs of the year's
+// "MIEJSCOWY" and "ZAMIEJSCOWY" with no relief, for an employee who filed no
+// statement for the relief (the card takes the relief from its cost set).
+std::array<CostSet, 2> NoReliefCostSets(int year);
 
 // Writes the proposals of `year` into the dictionary in one transaction; to be
 // called after the working year's ZUS and cost sets were carried over:
@@ -132,6 +136,7 @@ std::array<CostSet, 2> GeneralCostSets(int year);
 // - the tax scale into the year's row, found or appended;
 // - "NORMALNE" and "PODWYZSZONE" for the year when d0006Y&D is empty (no set is
 //   stored without a year), then "MIEJSCOWY" and "ZAMIEJSCOWY" when the year
-//   has no cost set.
+//   has no cost set; then each of NoReliefCostSets the year has no set of its
+//   name.
 void WriteNewYearValues(
     db::Session& session, const QString& dictionaryFolder, int year, std::optional<int> patternKey);

@@ -45,6 +45,14 @@ QString firstOf(const QString& list)
     return list.section(QLatin1Char(';'), 0, 0);
 }
 
+// How many characters a control typing into `f` may take: a text field's
+// width, so that nothing typed is cut at posting without a word; 0 for any
+// other field.
+int textLimit(const db::Field& f)
+{
+    return db::isTextType(f.type()) && f.size() > 0 ? f.size() : 0;
+}
+
 } // namespace
 
 DbEdit::DbEdit(QWidget* parent)
@@ -71,8 +79,8 @@ void DbEdit::showField()
         ownMask_ = !editMask().isEmpty();
         if (!ownMask_ && !f->editMask().isEmpty())
             setEditMask(f->editMask());
-        if (editMask().isEmpty() && db::isTextType(f->type()) && f->size() > 0)
-            setMaxLength(f->size());
+        if (editMask().isEmpty() && textLimit(*f) > 0)
+            setMaxLength(textLimit(*f));
         fieldMaskApplied_ = true;
     } else if (!f) {
         fieldMaskApplied_ = false;
@@ -307,6 +315,8 @@ void DbComboBox::showField()
     if (!f || f->isNull())
         index = -1;
     setCurrentIndex(index);
+    if (QLineEdit* edit = lineEdit(); edit && f && textLimit(*f) > 0)
+        edit->setMaxLength(textLimit(*f));
     if (isEditable())
         setEditText(index >= 0 ? itemText(index) : text);
 }

@@ -111,7 +111,8 @@ private:
 // Combo box of fixed items. Without values the field stores the item's text;
 // with values (one per item) the field stores the value of the chosen item
 // and shows the item whose value it holds. Editable (drop-down) or choose
-// only (drop-down list, the default). A choice writes the field at once.
+// only (drop-down list, the default); editable, it takes no more characters
+// than a text field holds, as DbEdit does. A choice writes the field at once.
 class DbComboBox : public QComboBox, public DataAware {
     Q_OBJECT
 

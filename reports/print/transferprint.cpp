@@ -35,6 +35,28 @@ TransferRun TransferOrders::print(TfrmWydruku& preview, const TransferTitle& tit
     return {preview.PageCount() - before, form_->BadAccounts(), printed};
 }
 
+namespace {
+
+QString periodText()
+{
+    return QStringLiteral("%1/%2").arg(A_Miesiac).arg(A_Rok);
+}
+
+} // namespace
+
+QStringList SalaryTransferTitleLines()
+{
+    return {QStringLiteral("Przelew wynagrodzenia za m-c ") + periodText()};
+}
+
+QStringList TaxTransferTitleLines(TaxTransferKind kind)
+{
+    const bool pit4 = kind == TaxTransferKind::Pit4;
+    return {QStringLiteral("PDOF za m-c ") + periodText(),
+        A_Rok > 2006 ? (pit4 ? QStringLiteral("PIT - 4R") : QStringLiteral("PIT - 8AR"))
+                     : (pit4 ? QStringLiteral("PIT - 4") : QStringLiteral("PIT - 8a"))};
+}
+
 TransferRun PrintSalaryTransfers(TfrmWydruku& preview, const QList<int>& ids,
     const TransferTitle& title, const SalaryLists& lists)
 {

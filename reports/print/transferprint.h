@@ -59,6 +59,11 @@ private:
     std::unique_ptr<TfrmRepPrzelewy> form_;
 };
 
+// The title lines "Informacje na przelewach" proposes for the working month's
+// salary orders and for its tax order of `kind`.
+QStringList SalaryTransferTitleLines();
+QStringList TaxTransferTitleLines(TaxTransferKind kind);
+
 // The salary orders of the employees `ids`, in this order, each with the
 // amounts of `lists` added up over his payroll rows of the month.
 TransferRun PrintSalaryTransfers(TfrmWydruku& preview, const QList<int>& ids,

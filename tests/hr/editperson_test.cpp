@@ -633,16 +633,28 @@ TEST_F(CardTest, FpFgspBoxFollowsTheHiringDateAndTheFiftiethBirthday)
     });
 }
 
+// The monthly amount is the full-time rate (the payroll row scales it by the
+// working-time fraction) and says so beside it; an hourly rate does not.
 TEST_F(CardTest, KindOfPayShowsItsAmountAndThePremiaFormatFollowsTheRadio)
 {
     open();
     test::editCard(test::CardOpen::New, [&](TfrmEditPerson& f) {
+        const auto fullTimeNoteShown = [&] {
+            for (const QLabel* label : f.tsDanePodstawowe->findChildren<QLabel*>())
+                if (label->text() == text("za pełny etat") && !label->isHidden())
+                    return true;
+            return false;
+        };
         EXPECT_TRUE(!f.edRyczalt->isHidden());
         EXPECT_FALSE(!f.edStawkaGodz->isHidden());
+        EXPECT_TRUE(fullTimeNoteShown());
+        f.cbTypPracyChange(1);
+        EXPECT_TRUE(fullTimeNoteShown());
         f.cbTypPracyChange(2);
         EXPECT_EQ(field(f, "TypPracy").asInteger(), 2);
         EXPECT_FALSE(!f.edRyczalt->isHidden());
         EXPECT_TRUE(!f.edStawkaGodz->isHidden());
+        EXPECT_FALSE(fullTimeNoteShown());
         field(f, "Premia").setAsFloat(12.5);
         f.rbProcentowa->click();
         EXPECT_EQ(field(f, "Premia").displayText(), text("12,50 %"));

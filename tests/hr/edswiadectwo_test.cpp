@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "tests/support/screenshot.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -283,6 +284,34 @@ TEST_F(CertificateTest, MissingFieldsAreListedAndTheFirstOneIsFocused)
 } // namespace
 
 namespace {
+
+// "Tryb" keeps 20 characters: a longer mode stops at the keyboard instead of
+// being cut at saving without a word.
+TEST_F(CertificateTest, TheModeOfTerminationTakesNoMoreThanItsFieldHolds)
+{
+    employment();
+    open();
+    BrowseKind = bkSwiadectwoPracy;
+    test::ModalDriver modal;
+    modal.expect<TfrmFindPerson>([&](TfrmFindPerson& p) { chooseContract(p, umowa); });
+    const QString typed = text("za wypowiedzeniem dokonanym przez pracodawcę");
+    QString shown;
+    modal.expect<TfrmEditSwiadectwo2003>([&](TfrmEditSwiadectwo2003& e) {
+        e.pcEdycja->setCurrentWidget(e.findChild<QWidget*>(QStringLiteral("tsRozwiazanie")));
+        auto* mode
+            = qobject_cast<QLineEdit*>(e.Controls.value(QStringLiteral("STOSUNEK_ROZWIAZANY")));
+        ASSERT_TRUE(mode);
+        mode->setFocus();
+        test::typeText(mode, typed);
+        shown = mode->text();
+        e.btnOK->click();
+    });
+    ui::makeForm<TfrmEditSwiadectwo2003>()->ShowAdd();
+    EXPECT_EQ(modal.pending(), 0);
+    ASSERT_EQ(count(QStringLiteral("FSwiad")), 1);
+    EXPECT_EQ(shown, typed.left(20));
+    EXPECT_EQ(stored("STOSUNEK_ROZWIAZANY").toString(), shown);
+}
 
 TEST_F(CertificateTest, TheDictionaryGetsItsCertificatePointsOnceAndTheBuiltInReasonsTheirs)
 {

@@ -171,6 +171,15 @@ TEST(NewYearValues, ProposalsByYear)
             EXPECT_EQ(set.UlgaZaliczki, zl(c.localRelief)) << qPrintable(set.Nazwa);
             EXPECT_TRUE(set.Podatek);
         }
+
+        // The sets for an employee without the relief cost as the local ones.
+        const auto noRelief = NoReliefCostSets(c.year);
+        EXPECT_EQ(noRelief[0].KosztyUzyskania, zl(c.localCosts));
+        EXPECT_EQ(noRelief[1].KosztyUzyskania, zl(c.awayCosts));
+        for (const CostSet& set : noRelief) {
+            EXPECT_EQ(set.UlgaZaliczki, sys::Currency()) << qPrintable(set.Nazwa);
+            EXPECT_TRUE(set.Podatek);
+        }
     }
 }
 
@@ -252,11 +261,17 @@ TEST_F(NewYearWriteTest, AnEmptyDictionaryGetsEveryProposalOfTheYear)
         value(QStringLiteral("d0014Y&D"), QStringLiteral("Stopa_2"), y).toDouble(), 1e9);
     EXPECT_TRUE(value(QStringLiteral("d0014Y&D"), QStringLiteral("Proc_3"), y).isNull());
 
-    // The general sets belong to the year, which then gets no local sets.
+    // The general sets belong to the year, which then gets no local sets;
+    // beside them the sets of an employee who filed for no relief.
     EXPECT_EQ(names(QStringLiteral("d0006Y&D"), 2021),
-        (QStringList{QStringLiteral("NORMALNE"), QStringLiteral("PODWYZSZONE")}));
+        (QStringList{QStringLiteral("NORMALNE"), QStringLiteral("PODWYZSZONE"),
+            QStringLiteral("NORMALNE BEZ ULGI"), QStringLiteral("PODWYZSZONE BEZ ULGI")}));
     EXPECT_EQ(count(QStringLiteral("d0006Y&D"), QStringLiteral("Rok IS NULL")), 0);
-    EXPECT_EQ(count(QStringLiteral("d0006Y&D"), QStringLiteral("Podatek = 1")), 2);
+    EXPECT_EQ(count(QStringLiteral("d0006Y&D"), QStringLiteral("Podatek = 1")), 4);
+    EXPECT_EQ(count(QStringLiteral("d0006Y&D"),
+                  QStringLiteral("UlgaZaliczki = 0 AND Nazwa LIKE '% BEZ ULGI' AND "
+                                 "KosztyUzyskania IN (111.25, 139.06)")),
+        2);
 }
 
 TEST_F(NewYearWriteTest, DefaultSetsOnlyWhereTheYearLacksThem)
@@ -264,12 +279,19 @@ TEST_F(NewYearWriteTest, DefaultSetsOnlyWhereTheYearLacksThem)
     const struct {
         const char* name;
         bool zusOfOtherYear, zusOfYear, costOfOtherYear, costOfYear;
+        // The name of the year's carried-over cost set.
+        const char* copy;
         QStringList zus, costs;
     } cases[] = {
-        {"carried-over sets", true, true, true, true, {QStringLiteral("KOPIA")},
-            {QStringLiteral("KOPIA")}},
-        {"other years only", true, false, true, false, {QStringLiteral("PRACOWNIK")},
-            {QStringLiteral("MIEJSCOWY"), QStringLiteral("ZAMIEJSCOWY")}},
+        {"carried-over sets", true, true, true, true, "KOPIA", {QStringLiteral("KOPIA")},
+            {QStringLiteral("KOPIA"), QStringLiteral("NORMALNE BEZ ULGI"),
+                QStringLiteral("PODWYZSZONE BEZ ULGI")}},
+        {"a carried-over set without the relief", true, true, true, true, "NORMALNE BEZ ULGI",
+            {QStringLiteral("KOPIA")},
+            {QStringLiteral("NORMALNE BEZ ULGI"), QStringLiteral("PODWYZSZONE BEZ ULGI")}},
+        {"other years only", true, false, true, false, "", {QStringLiteral("PRACOWNIK")},
+            {QStringLiteral("MIEJSCOWY"), QStringLiteral("ZAMIEJSCOWY"),
+                QStringLiteral("NORMALNE BEZ ULGI"), QStringLiteral("PODWYZSZONE BEZ ULGI")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,8 +312,7 @@ TEST_F(NewYearWriteTest, DefaultSetsOnlyWhereTheYearLacksThem)
                     {QStringLiteral("Nazwa"), QStringLiteral("STARY")}});
         if (c.costOfYear)
             addDictionaryRow(QStringLiteral("d0006Y&D"),
-                {{QStringLiteral("Rok"), 2010},
-                    {QStringLiteral("Nazwa"), QStringLiteral("KOPIA")}});
+                {{QStringLiteral("Rok"), 2010}, {QStringLiteral("Nazwa"), QLatin1String(c.copy)}});
 
         write(2010);
 

@@ -259,6 +259,32 @@ TEST_F(DbControls, CheckBoxComboAndRadioGroupWriteTheirChoiceAtOnce)
     persons->cancel();
 }
 
+// A text field of width n takes at most n characters at the keyboard, in an
+// edit and in a drop-down a user may type into: nothing typed is cut at
+// posting without a word.
+TEST_F(DbControls, TypingStopsAtTheWidthOfATextField)
+{
+    auto* edit = bound(new ui::DbEdit, "Nazwisko");
+    auto* combo = add(new ui::DbComboBox);
+    combo->setStyle(ui::DbComboBox::Style::DropDown);
+    combo->setItems({QStringLiteral("KOWALSKI")});
+    combo->setDataSource(&source);
+    combo->setDataField(QStringLiteral("Nazwisko"));
+    showWindow();
+    const int width = field("Nazwisko").size();
+    ASSERT_GT(width, 0);
+    const QString typed(width + 10, QLatin1Char('A'));
+    for (QLineEdit* line : {static_cast<QLineEdit*>(edit), combo->lineEdit()}) {
+        line->setFocus();
+        line->selectAll();
+        test::typeText(line, typed);
+        EXPECT_EQ(line->text(), typed.left(width)) << line->metaObject()->className();
+        leave();
+        EXPECT_EQ(field("Nazwisko").asString(), typed.left(width));
+        persons->cancel();
+    }
+}
+
 TEST_F(DbControls, LookupComboShowsTheListTextAndWritesTheKey)
 {
     auto departments = uitest::makeDepartments();

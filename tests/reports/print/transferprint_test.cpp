@@ -100,4 +100,26 @@ TEST_F(TransferOrdersTest, TheTaxOrderCarriesTheMonthsAmountOfTheYearsDeclaratio
     EXPECT_TRUE(text.contains(QStringLiteral("PDOFzam-c3/2010"))) << text.toStdString();
 }
 
+// The proposed titles name the working month, and the tax order the
+// declaration of its year: from 2007 the yearly PIT-4R and PIT-8AR.
+TEST_F(TransferOrdersTest, TheProposedTitlesNameTheMonthAndTheYearsDeclaration)
+{
+    const struct {
+        int year;
+        TaxTransferKind kind;
+        const char* declaration;
+    } cases[]
+        = {{2006, TaxTransferKind::Pit4, "PIT - 4"}, {2006, TaxTransferKind::Pit8A, "PIT - 8a"},
+            {2007, TaxTransferKind::Pit4, "PIT - 4R"}, {2007, TaxTransferKind::Pit8A, "PIT - 8AR"}};
+    A_Miesiac = 11;
+    for (const auto& c : cases) {
+        A_Rok = c.year;
+        EXPECT_EQ(reportprint::TaxTransferTitleLines(c.kind),
+            (QStringList{
+                QStringLiteral("PDOF za m-c 11/%1").arg(c.year), QLatin1String(c.declaration)}));
+    }
+    EXPECT_EQ(reportprint::SalaryTransferTitleLines(),
+        QStringList{QStringLiteral("Przelew wynagrodzenia za m-c 11/2007")});
+}
+
 } // namespace

@@ -117,6 +117,10 @@ TEST(DemoInstallation, ItsWorkingYearHasTheDictionariesOfTheWizard)
     EXPECT_EQ(count(dictionary, QStringLiteral("d0014Y&D"), byYear), 1);
     EXPECT_GE(count(dictionary, QStringLiteral("d0012Y&D"), byYear), 1);
     EXPECT_GE(count(dictionary, QStringLiteral("d0006Y&D"), byYear), 2);
+    // An employee who filed for no relief is given a set without it.
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0006Y&D"),
+                  QStringLiteral("Rok = :rok AND UlgaZaliczki = 0")),
+        2);
     EXPECT_EQ(count(dictionary, QStringLiteral("d0019Y&D"), byYear), 1);
     // The card requires a working-time norm: the demo offers the full-time one.
     EXPECT_EQ(session
