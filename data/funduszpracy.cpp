@@ -326,6 +326,10 @@ void PrzeniesTytulyFunduszuPracy(db::Session& session, const std::vector<int>& p
             && std::none_of(tylkoOpuszczane.begin(), tylkoOpuszczane.end(),
                 [&](const QDate& inny) { return wMiesiacu(z, inny); }))
             tylkoOpuszczane.push_back(z);
+    // The minimum wage is read from the dictionary, whose database a session
+    // cannot attach inside a transaction.
+    if (!pracownicy.empty())
+        session.attach(DictionaryDbPath);
     db::Transaction transakcja(session);
     std::vector<bool> wczesniej;
     for (int pracownik : pracownicy)
