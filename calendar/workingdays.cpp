@@ -70,6 +70,14 @@ long double godzinyDnia(const DzienKalendarza& dzien)
     return godzina(dzien.TimeOut) - godzina(dzien.TimeIn);
 }
 
+long double DlugoscDnia(const DzienKalendarza& dzien)
+{
+    constexpr long double milisekundyDnia = 86400000.0L;
+    return static_cast<long double>(dzien.TimeIn.date().daysTo(dzien.TimeOut.date()))
+        + static_cast<long double>(dzien.TimeIn.time().msecsTo(dzien.TimeOut.time()))
+        / milisekundyDnia;
+}
+
 bool jestJednym(int rodzaj, std::initializer_list<int> rodzaje)
 {
     return std::find(rodzaje.begin(), rodzaje.end(), rodzaj) != rodzaje.end();

@@ -53,6 +53,11 @@ struct DzienKalendarza {
 // minutes (seconds do not count).
 long double godzinyDnia(const DzienKalendarza& dzien);
 
+// The length of a calendar record in days (8 hours = 1/3): TimeOut less
+// TimeIn from the dates and the clock times as written, whatever the zone's
+// change of time on that day. A monthly rate is prorated by it.
+long double DlugoscDnia(const DzienKalendarza& dzien);
+
 // Whether the kind of day or absence `rodzaj` is one of `rodzaje`.
 bool jestJednym(int rodzaj, std::initializer_list<int> rodzaje);
 

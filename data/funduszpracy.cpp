@@ -89,12 +89,22 @@ qint64 suma(db::Session& session, const QString& sql, const QVariantList& wartos
 } // namespace
 
 long double UdzialMiesiacaWiersza(
-    const OkresRozliczenia& okres, int dniPracy, long double nieobecne)
+    const OkresRozliczenia& okres, const Kalendarz& miesiac, int dniPracy, long double nieobecne)
 {
     long double udzial = 1;
-    if (okres.NiepelnyMiesiac && okres.OkresOd.isValid() && okres.OkresDo.isValid()) {
-        const QDate od = okres.OkresOd.date();
-        udzial = static_cast<long double>(od.daysTo(okres.OkresDo.date())) / od.daysInMonth();
+    if (okres.NiepelnyMiesiac && miesiac.blad.isEmpty()) {
+        long double godzinyMiesiaca = 0;
+        long double godzinyOkresu = 0;
+        for (const DzienKalendarza& dzien : miesiac.dni) {
+            if (dzien.TypDnia != 0)
+                continue;
+            const long double dlugosc = DlugoscDnia(dzien);
+            godzinyMiesiaca += dlugosc;
+            if (tblKalendarzaFilterRecord(okres, dzien.TimeIn))
+                godzinyOkresu += dlugosc;
+        }
+        if (godzinyMiesiaca > 0)
+            udzial = godzinyOkresu / godzinyMiesiaca;
     }
     if (dniPracy > 0)
         udzial *= std::max(dniPracy - nieobecne, 0.0L) / dniPracy;
@@ -141,8 +151,14 @@ sys::Currency PodstawaFunduszuPracy(
                  {pracownik, rok, mies, pomijanyWiersz})) {
             const OkresRozliczenia okres = WyznaczOkresRozliczenia(
                 rok.toInt(), mies.toInt(), karta().zatrudnienie, karta().zwolnienie);
-            podstawa += PodstawaFunduszuPracyWiersza(
-                r[0].toDouble(), UdzialMiesiacaWiersza(okres, r[1].toInt(), r[2].toLongLong()));
+            // Only a part month is prorated by the calendar.
+            const Kalendarz miesiac = okres.NiepelnyMiesiac
+                ? CzytnikDniPracy(session, FirmDbPath)
+                      .KalendarzOkresu(
+                          pracownik, WyznaczOkresRozliczenia(rok.toInt(), mies.toInt(), {}, {}))
+                : Kalendarz{};
+            podstawa += PodstawaFunduszuPracyWiersza(r[0].toDouble(),
+                UdzialMiesiacaWiersza(okres, miesiac, r[1].toInt(), r[2].toLongLong()));
         }
     }
     // Sums of ten-thousandths, exact: a stored money value is a whole number of them.
@@ -187,11 +203,14 @@ bool FunduszPracyMiesiacaNalezny(
         PodstawaFunduszuPracy(session, pracownik, pierwszy, pomijane), minimalne->kwota);
 }
 
-void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDate& miesiac,
-    bool wczesniej, bool teraz, const TytulyPomijane& pomijane)
+namespace {
+
+// Every title of `pracownik` of the month of `miesiac` but those of
+// `pomijane` to the fund `teraz` says is due, or 0; see
+// UzgodnijFunduszPracyMiesiaca.
+void UstawFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDate& miesiac,
+    bool teraz, const TytulyPomijane& pomijane)
 {
-    if (wczesniej == teraz)
-        return;
     const QDate od(miesiac.year(), miesiac.month(), 1);
     // The card tells who is exempt, which matters only for another title of
     // the person's in the month while the fund is owed.
@@ -203,20 +222,28 @@ void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDa
     // the person's rows of each are found through the index by person, year
     // and month instead of reading every row the person ever had: a new row
     // of a person with no other title of the month runs this at every save.
+    // A row of two lists issued in the month is changed once, by the date of
+    // the earlier.
     struct ZmianaWiersza {
         int id;
         double fp, dodatFP, roznica, roznicaDodat;
     };
     std::vector<ZmianaWiersza> zmianyWierszy;
+    std::vector<int> widziane;
     for (const std::vector<QVariant>& r : wiersze(session,
              QStringLiteral("SELECT r.Id, r.Rok, r.Miesiac, r.PrzychodZUS, r.PrzychodZUSDodatk, "
                             "r.ZUSFPp, r.ZUSFP, r.ZUSdodatFP, l.DataWystawienia "
                             "FROM \"f0012Y&D\" l CROSS JOIN \"f0001Y&D\" r "
                             "WHERE r.Pracownik = ?1 AND r.Rok = l.Rok AND r.Miesiac = l.Miesiac "
                             "AND (?2 IS NULL OR r.Id <> ?2) "
-                            "AND l.DataWystawienia >= ?3 AND l.DataWystawienia < ?4"),
+                            "AND l.DataWystawienia >= ?3 AND l.DataWystawienia < ?4 "
+                            "ORDER BY l.DataWystawienia"),
              {pracownik, pomijane.wiersz ? QVariant(*pomijane.wiersz) : QVariant(), od,
                  od.addMonths(1)})) {
+        const int id = r[0].toInt();
+        if (std::find(widziane.begin(), widziane.end(), id) != widziane.end())
+            continue;
+        widziane.push_back(id);
         bool nalezny = teraz;
         if (nalezny) {
             const Karta& k = czytajKarte();
@@ -230,7 +257,7 @@ void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDa
         const double roznica = fp - r[6].toDouble();
         const double roznicaDodat = dodatFP - r[7].toDouble();
         if (roznica != 0 || roznicaDodat != 0)
-            zmianyWierszy.push_back({r[0].toInt(), fp, dodatFP, roznica, roznicaDodat});
+            zmianyWierszy.push_back({id, fp, dodatFP, roznica, roznicaDodat});
     }
     for (const ZmianaWiersza& z : zmianyWierszy)
         session.execSql(
@@ -274,18 +301,67 @@ void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDa
             FirmDbPath);
 }
 
+} // namespace
+
+void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDate& miesiac,
+    bool wczesniej, bool teraz, const TytulyPomijane& pomijane)
+{
+    if (wczesniej != teraz)
+        UstawFunduszPracyMiesiaca(session, pracownik, miesiac, teraz, pomijane);
+}
+
+void PrzeniesTytulyFunduszuPracy(db::Session& session, const std::vector<int>& pracownicy,
+    const std::vector<QDate>& opuszczane, const std::vector<QDate>& docelowe,
+    const std::function<void()>& zmiana)
+{
+    const auto wMiesiacu = [](const QDate& a, const QDate& b) {
+        return a.year() == b.year() && a.month() == b.month();
+    };
+    // A month entered is set whole; one only left follows its crossing.
+    std::vector<QDate> tylkoOpuszczane;
+    for (const QDate& z : opuszczane)
+        if (z.isValid()
+            && std::none_of(docelowe.begin(), docelowe.end(),
+                [&](const QDate& na) { return na.isValid() && wMiesiacu(z, na); })
+            && std::none_of(tylkoOpuszczane.begin(), tylkoOpuszczane.end(),
+                [&](const QDate& inny) { return wMiesiacu(z, inny); }))
+            tylkoOpuszczane.push_back(z);
+    // The minimum wage is read from the dictionary, whose database a session
+    // cannot attach inside a transaction.
+    if (!pracownicy.empty())
+        session.attach(DictionaryDbPath);
+    db::Transaction transakcja(session);
+    std::vector<bool> wczesniej;
+    for (int pracownik : pracownicy)
+        for (const QDate& z : tylkoOpuszczane)
+            wczesniej.push_back(FunduszPracyMiesiacaNalezny(session, pracownik, z, {}));
+    zmiana();
+    auto przed = wczesniej.cbegin();
+    for (int pracownik : pracownicy) {
+        for (const QDate& z : tylkoOpuszczane)
+            UzgodnijFunduszPracyMiesiaca(session, pracownik, z, *przed++,
+                FunduszPracyMiesiacaNalezny(session, pracownik, z, {}), {});
+        for (const QDate& na : docelowe)
+            if (na.isValid())
+                UstawFunduszPracyMiesiaca(session, pracownik, na,
+                    FunduszPracyMiesiacaNalezny(session, pracownik, na, {}), {});
+    }
+    transakcja.commit();
+}
+
 void UsunTytulFunduszuPracy(
     db::Session& session, int pracownik, const QDate& miesiac, const std::function<void()>& usun)
 {
-    // A title of no month counts in none.
-    if (!miesiac.isValid()) {
-        usun();
-        return;
-    }
-    db::Transaction transakcja(session);
-    const bool wczesniej = FunduszPracyMiesiacaNalezny(session, pracownik, miesiac, {});
-    usun();
-    UzgodnijFunduszPracyMiesiaca(session, pracownik, miesiac, wczesniej,
-        FunduszPracyMiesiacaNalezny(session, pracownik, miesiac, {}), {});
-    transakcja.commit();
+    PrzeniesTytulyFunduszuPracy(session, {pracownik}, {miesiac}, {}, usun);
+}
+
+std::vector<int> PracownicyMiesiacaPlac(db::Session& session, int rok, int miesiac)
+{
+    std::vector<int> pracownicy;
+    for (const std::vector<QVariant>& r : wiersze(session,
+             QStringLiteral("SELECT DISTINCT Pracownik FROM \"f0001Y&D\" "
+                            "WHERE Rok = ?1 AND Miesiac = ?2 ORDER BY Pracownik"),
+             {rok, miesiac}))
+        pracownicy.push_back(r[0].toInt());
+    return pracownicy;
 }

@@ -6,11 +6,13 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace db {
 class Session;
 }
 struct OkresRozliczenia;
+struct Kalendarz;
 
 // The Labour Fund (FP) is due for a person only when the pension and
 // disability base of the month, summed over every title the payer has with
@@ -43,12 +45,16 @@ struct TytulyPomijane {
     std::optional<int> rachunek;
 };
 
-// The part of the month a payroll row's pay stands for: its settlement
-// period `okres` within the month, less the `nieobecne` of its `dniPracy`
-// working days (sickness, unexcused absence and unpaid leave); 1 for a whole
-// month worked. A row without working days counts its period alone.
+// The part of the month a payroll row's pay stands for, as its monthly rate
+// is prorated: the nominal hours of its settlement period `okres` over those
+// of the month, by the working days of the month's calendar `miesiac`; less
+// the `nieobecne` of its `dniPracy` working days (sickness, unexcused absence
+// and unpaid leave). 1 for a whole month worked, and where the calendar gives
+// the month no working hours or could not be read (its rate is not prorated
+// by them either); the calendar is needed only for a part month. A row
+// without working days counts its period alone.
 long double UdzialMiesiacaWiersza(
-    const OkresRozliczenia& okres, int dniPracy, long double nieobecne);
+    const OkresRozliczenia& okres, const Kalendarz& miesiac, int dniPracy, long double nieobecne);
 
 // A payroll row's base in the threshold: a row worked for part of the month
 // (`udzial`, UdzialMiesiacaWiersza) counts its `przychodZUS` as for the whole
@@ -58,8 +64,8 @@ sys::Currency PodstawaFunduszuPracyWiersza(long double przychodZUS, long double 
 
 // The base of `pracownik` in the month of `miesiac` (any day of it) over the
 // payroll rows of lists issued in that month (each row's PrzychodZUS as
-// PodstawaFunduszuPracyWiersza takes it, by the row's days and the card's
-// hire and termination dates) and the bills dated in it (their
+// PodstawaFunduszuPracyWiersza takes it, by the row's days, the card's hire
+// and termination dates and the person's calendar) and the bills dated in it (their
 // ZUSNaWypadkowe, 0 for a bill outside ZUS), the titles in `pomijane` left
 // out.
 sys::Currency PodstawaFunduszuPracy(
@@ -97,9 +103,23 @@ bool FunduszPracyMiesiacaNalezny(
 void UzgodnijFunduszPracyMiesiaca(db::Session& session, int pracownik, const QDate& miesiac,
     bool wczesniej, bool teraz, const TytulyPomijane& pomijane);
 
-// Deletes a title of `pracownik` of the month of `miesiac` by `usun` and
-// brings his other titles of the month in line when the month no longer
-// reaches the minimum wage, in one transaction of `session`; a title of no
-// month (`miesiac` invalid) is only deleted.
+// Runs `zmiana`, which moves titles of the persons `pracownicy` between
+// Labour Fund months, and brings their titles in line, in one transaction
+// of `session`. A month of `opuszczane` that titles leave follows as after a
+// deletion (UzgodnijFunduszPracyMiesiaca); in a month of `docelowe` that
+// titles enter every title of the person takes what the month owes now, for
+// those moved in were computed for another month. A month may be both (rows
+// moved to another working month while their list keeps its issue date).
+// Any day names its month; an invalid date names none.
+void PrzeniesTytulyFunduszuPracy(db::Session& session, const std::vector<int>& pracownicy,
+    const std::vector<QDate>& opuszczane, const std::vector<QDate>& docelowe,
+    const std::function<void()>& zmiana);
+
+// Deletes a title of `pracownik` of the month of `miesiac` by `usun`:
+// PrzeniesTytulyFunduszuPracy out of that month into none.
 void UsunTytulFunduszuPracy(
     db::Session& session, int pracownik, const QDate& miesiac, const std::function<void()>& usun);
+
+// The persons with a payroll row of the working month (`rok`, `miesiac`),
+// those a list of that month carries.
+std::vector<int> PracownicyMiesiacaPlac(db::Session& session, int rok, int miesiac);

@@ -146,8 +146,11 @@ void TfrmEditListy::BitBtn1Click()
             "operację i utworzyć nowy rok obrachunkowy.\rMenu: Użytkownik|Wybór|Roku"));
         return;
     }
-    t.fieldByName(QStringLiteral("DataWystawienia")).setAsDate(date);
-    t.post();
+    db::Field& issued = t.fieldByName(QStringLiteral("DataWystawienia"));
+    const QDate was = issued.asDate();
+    issued.setAsDate(date);
+    PostListIssueDate(sessionYD(), t.fieldByName(QStringLiteral("Rok")).asInteger(),
+        t.fieldByName(QStringLiteral("Miesiac")).asInteger(), was, date, [&t] { t.post(); });
     setModalResult(ui::ModalResult::OK);
 }
 

@@ -1,8 +1,9 @@
 #include "payroll/lists/listyplac.h"
 
+#include "data/funduszpracy.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
-#include "platform/db/transaction.h"
+#include "platform/sys/error.h"
 #include "platform/sys/formats.h"
 
 namespace {
@@ -68,6 +69,17 @@ QString ListDateRefusal(const QDate& date, const ListDateBounds& bounds)
                 "Poprawny data listy płatniczej powinna zawierać się w przedziale od %1 do %2.")
                   .arg(from, sys::formatDate(*bounds.upper));
     return {};
+}
+
+void PostListIssueDate(db::Session& session, int rok, int miesiac, const QDate& was,
+    const QDate& now, const std::function<void()>& post)
+{
+    if (was.isValid() && now.isValid() && was.year() == now.year() && was.month() == now.month()) {
+        post();
+        return;
+    }
+    PrzeniesTytulyFunduszuPracy(
+        session, PracownicyMiesiacaPlac(session, rok, miesiac), {was}, {now}, post);
 }
 
 bool ListApprovalPermission(db::Dataset& lists, int rok, int m, bool approved)
@@ -184,20 +196,34 @@ QStringList ListRollBack::Move(
          "(RokRozliczenia = :bRok) AND (MiesiacRozLicz = :bMiesiac)",
             " - Przesuwanie rozliczania nieobecności na miesiąc docelowy."},
     };
+    // The Labour Fund months of the rows, which the move keeps.
+    std::vector<QDate> issued;
+    for (const std::vector<QVariant>& list : session.selectRows(
+             session.resolveSql(QStringLiteral("SELECT DISTINCT DataWystawienia FROM "
+                                               "\"F0012Y&D.DB\" WHERE Rok = ? AND Miesiac = ?"),
+                 folder),
+             {rok, miesiac}))
+        issued.push_back(list[0].toDate());
     // A list moved without its rows (or rows without their absences) would
     // split a month: the three moves stand or fall together.
-    db::Transaction transaction(session);
-    for (const Move& move : moves) {
-        try {
-            session.execSql(QString::fromUtf8(move.sql), params, folder);
-        } catch (const sys::Error& e) {
-            return {
-                QString::fromUtf8(move.failure), QStringLiteral("   ") + e.message(), QString()};
-        }
-        if (step)
-            step();
+    const char* failure = nullptr;
+    try {
+        PrzeniesTytulyFunduszuPracy(
+            session, PracownicyMiesiacaPlac(session, rok, miesiac), issued, issued, [&] {
+                for (const Move& move : moves) {
+                    failure = move.failure;
+                    session.execSql(QString::fromUtf8(move.sql), params, folder);
+                    if (step)
+                        step();
+                }
+                failure = nullptr;
+            });
+    } catch (const sys::Error& e) {
+        // An error of the fund's reconcile is no failed move.
+        if (!failure)
+            throw;
+        return {QString::fromUtf8(failure), QStringLiteral("   ") + e.message(), QString()};
     }
-    transaction.commit();
     return {};
 }
 

@@ -33,6 +33,14 @@ ListDateBounds ListDateBoundsFor(db::Session& session, const QString& folder, in
 // An empty (invalid) date is refused first.
 QString ListDateRefusal(const QDate& date, const ListDateBounds& bounds);
 
+// Stores the list of `miesiac` in `rok` by `post`, its issue date moved from
+// `was` (invalid for a new list) to `now`. The month's payroll rows count in
+// the Labour Fund of the month the list is issued in: when that month
+// changes, the fund of every person with a row follows in the month left and
+// the month entered, in one transaction with the post.
+void PostListIssueDate(db::Session& session, int rok, int miesiac, const QDate& was,
+    const QDate& now, const std::function<void()>& post);
+
 // Whether the list of `miesiac` in `rok`, approved or not, may be approved or
 // un-approved, judged by the other lists of `lists` (the year's lists in
 // year-and-month order, as DM1.tblListy holds them): lists are approved in
@@ -59,8 +67,10 @@ struct ListRollBack {
     QStringList Check(
         db::Session& session, const QString& folder, const std::function<void()>& step = {}) const;
     // The three moves (list, payroll rows, settlement month of absences) in
-    // one transaction: all of them or none. On failure the lines naming the
-    // failed move and its error; empty on success.
+    // one transaction: all of them or none. The rows keep the Labour Fund
+    // month of their list's issue date but count there as rows of the
+    // target month: the fund of their persons follows in it. On failure the
+    // lines naming the failed move and its error; empty on success.
     QStringList Move(
         db::Session& session, const QString& folder, const std::function<void()>& step = {}) const;
     // The header of the information window's details.

@@ -205,7 +205,12 @@ void PayrollRowCalc::krokCalcZUS()
 
 bool PayrollRowCalc::funduszPracyNalezny(long double przychodZUS)
 {
-    const long double udzial = UdzialMiesiacaWiersza({OkresOd, OkresDo, NiepelnyMiesiac},
+    // The month's calendar, which prorated the rate of a part month.
+    const Kalendarz miesiac = NiepelnyMiesiac
+        ? kalendarzOkresu(
+            poleWiersza("Pracownik").asInteger(), WyznaczOkresRozliczenia(A_Rok, A_Miesiac, {}, {}))
+        : Kalendarz{};
+    const long double udzial = UdzialMiesiacaWiersza({OkresOd, OkresDo, NiepelnyMiesiac}, miesiac,
         poleWiersza("DniPracy").asInteger(),
         Sumy.DniNieobPracall + poleWiersza("DniUrlopuBezp").asInteger());
     const db::Field& id = poleWiersza("Id");

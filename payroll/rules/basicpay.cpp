@@ -4,20 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr long double MilisekundyDnia = 86400000.0L;
-
-// TimeOut − TimeIn in days, from the dates and the clock times as written,
-// whatever the zone's change of time on that day.
-long double Dlugosc(const DzienKalendarza& d)
-{
-    return static_cast<long double>(d.TimeIn.date().daysTo(d.TimeOut.date()))
-        + static_cast<long double>(d.TimeIn.time().msecsTo(d.TimeOut.time())) / MilisekundyDnia;
-}
-
-} // namespace
-
 KalendarzRyczaltu PoliczKalendarzRyczaltu(const std::vector<DzienKalendarza>& dni, bool dniPracy,
     const QDate& zatrudnienie, const QDate& zwolnienie)
 {
@@ -31,7 +17,7 @@ KalendarzRyczaltu PoliczKalendarzRyczaltu(const std::vector<DzienKalendarza>& dn
             k.N += int(przedZatrudnieniem) + int(poZwolnieniu);
             continue;
         }
-        const long double godziny = Dlugosc(d);
+        const long double godziny = DlugoscDnia(d);
         if (godziny > 1.0L)
             k.NiepoprawneDni.push_back(d.TimeIn.date());
         if (d.TypDnia != 0)

@@ -14,6 +14,7 @@
 #include "tests/support/ui_seams.h"
 #include "tests/zus/keduschema.h"
 #include "zus/kedu/expdopla.h"
+#include "zus/kedu/keduexport.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -189,9 +190,10 @@ TEST_F(ExportDialogTest, AMissingPayerIdentificationIsNamedInOneWarning)
 }
 
 // The DRA's contributions come from the persons' reports: a month whose
-// payroll rows have persons on no RCA or RZA says so, with where the reports
-// are made, and the user may stop before anything is written.
-TEST_F(ExportDialogTest, PayrollRowsWithoutTheirReportsAreNamedBeforeTheExport)
+// payroll rows or bills with contributions have persons on no RCA or RZA says
+// so, with where the reports are made, and the user may stop before anything
+// is written.
+TEST_F(ExportDialogTest, TitlesWithoutTheirReportsAreNamedBeforeTheExport)
 {
     const auto list = [&](int month, const QDate& issued) {
         test::insertRow(firm.session(), firm.firm(), QStringLiteral("f0012Y&D"),
@@ -213,12 +215,28 @@ TEST_F(ExportDialogTest, PayrollRowsWithoutTheirReportsAreNamedBeforeTheExport)
     };
     item(add("f0022Y&D", 21, {{QStringLiteral("RaportIdent"), u("01032018")}}), 61, 1);
     item(add("f0022Y&D", 23, {{QStringLiteral("RaportIdent"), u("01032018")}}), 63, 2);
+    // Bills: of a contractor with contributions and one with the health
+    // contribution alone count; one outside both, one of a person on a
+    // report, one of May and a second bill of a person counted do not.
+    const auto bill = [&](int person, const QDate& date, int zusType, double health) {
+        test::insertRow(firm.session(), firm.firm(), QStringLiteral("FRach_YD"),
+            {{QStringLiteral("Pracownik"), person}, {QStringLiteral("DataRachunku"), date},
+                {QStringLiteral("SkladkaZUSTyp"), zusType}, {QStringLiteral("KwotaKCH"), health}});
+    };
+    bill(5, QDate(2018, 3, 20), 1, 0);
+    bill(6, QDate(2018, 3, 20), 0, 45.00);
+    bill(7, QDate(2018, 3, 20), 0, 0);
+    bill(1, QDate(2018, 3, 20), 1, 0);
+    bill(8, QDate(2018, 5, 2), 1, 0);
+    bill(3, QDate(2018, 3, 31), 1, 0);
+    // A month whose only insured person has a bill.
+    EXPECT_EQ(KeduPersonsWithoutReports(firm.session(), 2018, 5), 1);
 
     ui::FormPtr<TfrmExportDoPlatnika> form = ui::makeForm<TfrmExportDoPlatnika>();
     form->show();
-    const QString warning = u("Wypłaty miesiąca 03/2018 mają wiersze płacowe osób, które nie mają "
-                              "raportu imiennego (RCA lub RZA) za ten miesiąc. Liczba takich "
-                              "osób: 1.");
+    const QString warning
+        = u("Wypłaty miesiąca 03/2018 (wiersze płacowe i rachunki ze składkami) mają osoby, które "
+            "nie mają raportu imiennego (RCA lub RZA) za ten miesiąc. Liczba takich osób: 3.");
     {
         test::MessageResponder boxes;
         boxes.expect(warning, MsgButton::No);

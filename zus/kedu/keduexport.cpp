@@ -271,15 +271,20 @@ KeduKindSwitches KeduViewSwitches(const KeduExportChoice& Choice)
 int KeduPersonsWithoutReports(db::Session& Session, int Year, int Month)
 {
     const QDate first(Year, Month, 1);
-    // The rows are those the reports' picker offers: of the months whose
-    // lists were issued in the month.
+    // The payroll rows are those the reports' picker offers, of the months
+    // whose lists were issued in the month; the bills are those dated in it
+    // with social or health contributions.
     return Session
         .scalar(QStringLiteral(
-                    "SELECT COUNT(DISTINCT a.Pracownik) FROM \"F0001Y&D\" a "
+                    "SELECT COUNT(*) FROM ("
+                    "SELECT a.Pracownik FROM \"F0001Y&D\" a "
                     "WHERE EXISTS (SELECT 1 FROM \"F0012Y&D\" b WHERE b.DataWystawienia >= "
                     ":aDataMin AND b.DataWystawienia < :aDataMax AND b.Miesiac = a.Miesiac AND "
                     "b.Rok = a.Rok) "
-                    "AND NOT EXISTS (SELECT 1 FROM \"f0022Y&D\" r WHERE r.PersonID = a.Pracownik "
+                    "UNION SELECT c.Pracownik FROM \"FRach_YD\" c "
+                    "WHERE c.DataRachunku >= :aDataMin AND c.DataRachunku < :aDataMax "
+                    "AND (c.SkladkaZUSTyp <> 0 OR c.KwotaKCH <> 0)) t "
+                    "WHERE NOT EXISTS (SELECT 1 FROM \"f0022Y&D\" r WHERE r.PersonID = t.Pracownik "
                     "AND r.PersonType = 'P' AND r.TypDeklaracji IN (61, 63) AND r.Rok = :aRok "
                     "AND r.Miesiac = :aMiesiac)"),
             {{QStringLiteral("aDataMin"), first}, {QStringLiteral("aDataMax"), first.addMonths(1)},
@@ -291,11 +296,11 @@ int KeduPersonsWithoutReports(db::Session& Session, int Year, int Month)
 QString KeduMissingReportsWarning(int Persons, int Year, int Month)
 {
     return QStringLiteral(
-        "Wypłaty miesiąca %1/%2 mają wiersze płacowe osób, które nie mają raportu imiennego "
-        "(RCA lub RZA) za ten miesiąc. Liczba takich osób: %3.\r\rBez raportów deklaracja DRA "
-        "zostanie zapisana bez kwot składek na ubezpieczenia społeczne i zdrowotne tych osób. "
-        "Raporty imienne tworzy się w menu ZUS Płatnik › „Dane o składkach ubezpieczonych”."
-        "\r\rCzy mimo to wykonać eksport?")
+        "Wypłaty miesiąca %1/%2 (wiersze płacowe i rachunki ze składkami) mają osoby, które nie "
+        "mają raportu imiennego (RCA lub RZA) za ten miesiąc. Liczba takich osób: %3.\r\rBez "
+        "raportów deklaracja DRA zostanie zapisana bez kwot składek na ubezpieczenia społeczne i "
+        "zdrowotne tych osób. Raporty imienne tworzy się w menu ZUS Płatnik › „Dane o składkach "
+        "ubezpieczonych”.\r\rCzy mimo to wykonać eksport?")
         .arg(Month, 2, 10, QLatin1Char('0'))
         .arg(Year)
         .arg(Persons);

@@ -59,9 +59,10 @@ struct KeduExportChoice {
 // The view switches the kind boxes of a choice give (the sub-row entries off).
 KeduKindSwitches KeduViewSwitches(const KeduExportChoice& Choice);
 
-// The persons with payroll rows on the lists issued in the month who are on
-// no RCA or RZA of the month: the DRA of the month leaves their
-// contributions out.
+// The persons with a contribution-liable title of the month (a payroll row
+// on a list issued in it, a bill dated in it with social or health
+// contributions) who are on no RCA or RZA of the month: the DRA of the month
+// leaves their contributions out.
 int KeduPersonsWithoutReports(db::Session& Session, int Year, int Month);
 
 // The warning that asks whether to export a DRA without the reports of

@@ -7,6 +7,7 @@
 #include "tests/data/dm1_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
+#include "zus/kedu/kedurecords.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -180,6 +181,61 @@ TEST_F(BrowseListyTest, EditingApprovesUnderThePermissionAndKeepsTheRow)
     goToMonth(3);
     b.EdycjaClick();
     test::keepScreenshot(&window, QStringLiteral("listy_browser"));
+}
+
+// A list's rows count in the Labour Fund month the list is issued in:
+// re-dating it moves them there, and both months follow. P's February row of
+// 1000.00 paid on 05.03.2019 and his bill of 1500.00 of 20.03 reach the
+// minimum wage of 2250.00 together; with the list issued on 02.04 each month
+// holds one title below it, and moved back both owe the fund again. What is
+// stored is what the DRA sums.
+TEST_F(BrowseListyTest, ReDatingAListMovesTheLabourFundOfItsRowsBetweenMonths)
+{
+    A_Rok = 2019;
+    A_Miesiac = 2;
+    addFirmRow(QStringLiteral("f0008Y&D"), {{"Rok", 2019}});
+    addDictionaryRow(
+        QStringLiteral("d0019Y&D"), {{"Rok", 2019}, {"Data", QDate(2019, 1, 1)}, {"Kwota", 2250}});
+    addList(2, QDate(2019, 3, 5), false, 2019);
+    constexpr int person = 7;
+    const qint64 row = addPayrollRow({.pracownik = person,
+        .rok = 2019,
+        .miesiac = 2,
+        .more = {{"PrzychodZUS", 1000}, {"ZUSFPp", 2.45}, {"ZUSFP", 24.50}, {"SumaZUS", 124.50}}});
+    const qint64 bill = addFirmRow(QStringLiteral("FRach_YD"),
+        {{"Pracownik", person}, {"DataRachunku", QDate(2019, 3, 20)}, {"SkladkaZUSTyp", 1},
+            {"Przychod", 1500}, {"ZUSNaWypadkowe", 1500}, {"StopaFP", 2.45}, {"KwotaFP", 36.75},
+            {"SumaZUS", 336.75}});
+    const auto stored = [&](const char* table, qint64 id, const char* column) {
+        return sys::Currency::fromDouble(
+            yd->scalar(QStringLiteral("SELECT %1 FROM \"%2\" WHERE Id = :id")
+                           .arg(QLatin1String(column), QLatin1String(table)),
+                  {{"id", id}}, firm)
+                .toDouble());
+    };
+    TfrmBrowseListy& b = open();
+    const struct {
+        QDate issued;
+        double rowFP, billFP;
+    } steps[] = {{QDate(2019, 4, 2), 0, 0}, {QDate(2019, 3, 5), 24.50, 36.75}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.issued.toString(Qt::ISODate).toStdString());
+        goToMonth(2);
+        test::ModalDriver driver;
+        driver.expect<TfrmEditListy>([&](TfrmEditListy& e) {
+            e.DataWystawienia->setDate(step.issued);
+            e.BitBtn1->click();
+        });
+        b.EdycjaClick();
+        EXPECT_EQ(stored("f0001Y&D", row, "ZUSFP"), sys::Currency::fromDouble(step.rowFP));
+        EXPECT_EQ(stored("f0001Y&D", row, "SumaZUS"), sys::Currency::fromDouble(100 + step.rowFP));
+        EXPECT_EQ(stored("FRach_YD", bill, "KwotaFP"), sys::Currency::fromDouble(step.billFP));
+        EXPECT_EQ(
+            stored("FRach_YD", bill, "SumaZUS"), sys::Currency::fromDouble(300 + step.billFP));
+        EXPECT_EQ(KeduDraMonthSums(*yd, 2019, 3).FP,
+            sys::Currency::fromDouble(step.issued.month() == 3 ? 61.25 : 0));
+        EXPECT_EQ(KeduDraMonthSums(*yd, 2019, 4).FP, sys::Currency());
+    }
 }
 
 TEST_F(BrowseListyTest, DeleteRefusesAndAsksBeforeItDeletes)

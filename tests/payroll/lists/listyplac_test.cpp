@@ -240,6 +240,37 @@ TEST_F(ListyTest, MoveBackShiftsListRowsAndAbsencesTogether)
             QStringLiteral("**************************************"), QString()}));
 }
 
+// A list moved back keeps its issue date, so its rows stay in the Labour
+// Fund month they counted in, but as rows of the month before. Hired out of
+// work on 15.02.2018, a person owes no fund through January 2019: his
+// February row of 2500.00 paid in March moved to January owes none, and its
+// total loses the 61.25.
+TEST_F(ListyTest, MovingBackBringsTheRowsLabourFundToTheirNewMonth)
+{
+    addList(2019, 2, QDate(2019, 3, 5), true);
+    addDictionaryRow(
+        QStringLiteral("d0019Y&D"), {{"Rok", 2019}, {"Data", QDate(2019, 1, 1)}, {"Kwota", 2250}});
+    const qint64 person = addEmployee({.nazwisko = QStringLiteral("Nowak"),
+        .more = {{"DataZatrudnienia", QDate(2018, 2, 15)},
+            {"OpcjePerson", QString(31, QLatin1Char('0')) + QLatin1Char('1')}}});
+    const qint64 row = addPayrollRow({.pracownik = int(person),
+        .rok = 2019,
+        .miesiac = 2,
+        .more = {{"PrzychodZUS", 2500}, {"ZUSFPp", 2.45}, {"ZUSFP", 61.25}, {"SumaZUS", 161.25}}});
+
+    EXPECT_EQ(ListRollBack({2019, 2, true}).Move(*yd, firm), QStringList());
+    const auto stored = [&](const char* column) {
+        return yd
+            ->scalar(QStringLiteral("SELECT %1 FROM \"f0001Y&D\" WHERE Id = :id")
+                         .arg(QLatin1String(column)),
+                {{"id", row}}, firm)
+            .toDouble();
+    };
+    EXPECT_EQ(stored("Miesiac"), 1);
+    EXPECT_EQ(stored("ZUSFP"), 0);
+    EXPECT_EQ(stored("SumaZUS"), 100);
+}
+
 TEST_F(ListyTest, AFailingMoveLeavesEverythingWhereItWas)
 {
     addList(2004, 3, QDate(2004, 3, 31), true);

@@ -246,6 +246,50 @@ TEST_F(ZusTest, TheLabourFundOnlyFromTheMinimumWage)
     }
 }
 
+// A row of part of the month counts as for the whole month by the working
+// time its pay was prorated with: the nominal hours of its period over the
+// month's. March 2019 has 168 hours; hired on Thursday the 28th a 3000.00
+// full-time employee is paid for 16 of them (285.71, 2999.96 a month), on
+// Friday the 29th for 8 (142.86, 3000.06), against the minimum wage of
+// 2250.00. The row and the month's base that the person's other titles sum
+// count alike.
+TEST_F(ZusTest, APartMonthCountsAsAWholeMonthByItsWorkingHours)
+{
+    okres(2019, 3);
+    lista(2019, 3, QDate(2019, 3, 29));
+    stale(2019, 142950);
+    addDictionaryRow(
+        QStringLiteral("d0019Y&D"), {{"Rok", 2019}, {"Data", QDate(2019, 1, 1)}, {"Kwota", 2250}});
+    const struct {
+        const char* name;
+        QDate zatrudnienie;
+        int dniPracy;
+        double placa;
+        double podstawa; // the month's base
+        double fp;
+    } cases[] = {
+        {"hired on Thursday 28th", QDate(2019, 3, 28), 2, 285.71, 2999.96, 7.00},
+        {"hired on Friday 29th", QDate(2019, 3, 29), 1, 142.86, 3000.06, 3.50},
+        {"hired on the 29th for 100.00", QDate(2019, 3, 29), 1, 100, 2100, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const qint64 osoba = pracownik(k.zatrudnienie);
+        kalendarz(osoba, rowcalc::miesiac(2019, 3));
+        const qint64 id = wiersz(osoba,
+            stawki({{"PlacaZasadnicza", k.placa}, {"PrzychodZUS", k.placa},
+                {"DniPracy", k.dniPracy}}));
+        EXPECT_EQ(PodstawaFunduszuPracy(*yd, int(osoba), QDate(2019, 3, 1), {}), zl(k.podstawa));
+        odswiez();
+        PayrollRowCalc& c = edytuj(id);
+        c.ObliczeniaWlaczone = true;
+        c.NarasEmerZus = 0;
+        c.WymiarEtatuCache = 1.0;
+        c.CalcZUS();
+        sprawdz({{"ZUSFP", k.fp}});
+    }
+}
+
 // A year whose own minimum wage was never entered (a later year than the
 // program carries) takes the threshold of the wage still in force, and every
 // row says so.
