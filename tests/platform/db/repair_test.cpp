@@ -233,9 +233,10 @@ TEST(DatabaseRepair, ThroughAShareTheDatabaseIsOpenedAsASessionOpensIt)
     };
     sys::setNetworkFilesystemCheck([](const QString&) { return true; });
     {
-        // The computer that holds the data, working on them by its local path.
+        // The computer that holds the data, reading them by its local path.
         auto holder = db::engine::openSqlite(db::databasePath(folder));
         holder->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        holder->exec(QStringLiteral("BEGIN; SELECT count(*) FROM Probe"));
         const db::DatabaseRepairResult held = db::repairDatabase(folder);
         EXPECT_FALSE(held.ok);
         EXPECT_TRUE(held.busy);

@@ -743,8 +743,9 @@ TEST_F(CommandLine, AnAdministrationDatabaseThatIsGoneIsReportedAndLeftAlone)
     };
     for (const auto& c : lost) {
         SCOPED_TRACE(c.what);
-        if (QFileInfo(file).isDir())
+        if (QFileInfo(file).isDir()) {
             ASSERT_TRUE(QDir(file).removeRecursively());
+        }
         ASSERT_TRUE(c.make());
         r = cli({QStringLiteral("check")});
         EXPECT_EQ(r.exitCode, standin::exitFailed) << qPrintable(r.out + r.err);
