@@ -159,7 +159,7 @@ TEST(InterruptedCreation, AStoppedArchiveIsNeverTakenForAFinishedOne)
 
     const QString archive = inst.paths().archive() + QStringLiteral("/F00001");
     EXPECT_EQ(
-        hiddenEntries(archive), QStringList{QStringLiteral(".YD_20240315_103005.niekompletna")});
+        hiddenEntries(archive).join(u' '), QStringLiteral(".YD_20240315_103005.niekompletna"));
     auto& store = inst.admin();
     EXPECT_FALSE(standin::lastArchiveDate(store, firm).isValid());
     const auto checks = standin::checkDatabases(store);
@@ -174,7 +174,6 @@ TEST(InterruptedCreation, AStoppedArchiveIsNeverTakenForAFinishedOne)
     clock.set(QDateTime(QDate(2024, 3, 15), QTime(10, 31)));
     EXPECT_EQ(standin::archiveFirm(store, firm), archive + QStringLiteral("/YD_20240315_103100"));
     EXPECT_EQ(standin::lastArchiveDate(store, firm), QDate(2024, 3, 15));
-    EXPECT_EQ(hiddenEntries(archive),
-        (QStringList{QStringLiteral(".YD_20240315_103005.niekompletna"),
-            QStringLiteral("YD_20240315_103100")}));
+    EXPECT_EQ(hiddenEntries(archive).join(u' '),
+        QStringLiteral(".YD_20240315_103005.niekompletna YD_20240315_103100"));
 }
