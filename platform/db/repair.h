@@ -27,10 +27,10 @@ struct DatabaseRepairResult {
 // Rebuilds every index of the database of the data folder `folder` and then
 // runs the engine's integrity check on it; ok only when the check finds
 // nothing. Works on a connection of its own (openFolderDatabase), so it also
-// repairs a file that the program's sessions cannot read any more. A folder without a database
-// file has nothing to repair and counts as repaired; no file is created. A
-// database that is a folder or an empty file is lost, not repaired: it is
-// reported, never rebuilt empty.
+// repairs a file that the program's sessions cannot read any more. A folder
+// without a database file has nothing to repair and counts as repaired; no
+// file is created. A database that is a folder or an empty file is lost, not
+// repaired: it is reported, never rebuilt empty.
 DatabaseRepairResult repairDatabase(const QString& folder);
 
 // What stands where the database of a data folder should be. An empty file is
