@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+#include "platform/db/engineerror.h"
+
 namespace db {
 
 namespace engine {
@@ -25,6 +29,20 @@ QString journalMode(const QString& folderPath);
 // the error says so and names the file.
 QString adoptJournalMode(
     engine::Connection& connection, const QString& schema, const QString& folderPath);
+
+// adoptJournalMode's refusal of a database another computer holds in WAL:
+// nothing is wrong with its data, and it can be opened once that computer
+// closes it.
+class HeldInWalError : public DatabaseFileError {
+public:
+    using DatabaseFileError::DatabaseFileError;
+};
+
+// Opens the database of the data folder `folderPath` on a connection of its
+// own, as a session attaches it: in the journal mode adoptJournalMode leaves
+// in force, so that through a share it makes no shared-memory file there. A
+// missing database is created empty.
+std::unique_ptr<engine::Connection> openFolderDatabase(const QString& folderPath);
 
 // Once per process: after a data folder on a network filesystem was opened,
 // or a database on a local disk was kept in the rollback journal, the text

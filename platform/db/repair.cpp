@@ -5,6 +5,7 @@
 
 #include "platform/db/engine.h"
 #include "platform/db/engineerror.h"
+#include "platform/db/journalmode.h"
 #include "platform/db/schema.h"
 
 namespace db {
@@ -79,7 +80,7 @@ DatabaseRepairResult repairDatabase(const QString& folder)
         break;
     }
     try {
-        auto connection = engine::openSqlite(databasePath(folder));
+        auto connection = openFolderDatabase(folder);
         connection->exec(QStringLiteral("REINDEX"));
         auto check = connection->prepare(
             QStringLiteral("PRAGMA integrity_check(%1)").arg(reportedProblems));
@@ -89,6 +90,9 @@ DatabaseRepairResult repairDatabase(const QString& folder)
                 result.problems.append(line);
         }
         check->reset();
+    } catch (const HeldInWalError& error) {
+        result.busy = true;
+        result.problems.append(error.message());
     } catch (const DatabaseError& error) {
         result.busy = isBusy(error);
         result.diskFull = error.isFullDisk();

@@ -12,7 +12,8 @@ struct DatabaseRepairResult {
     QString folder;
     bool ok = false;
     // Another connection held the database, so it was neither repaired nor
-    // checked: not a finding about the data.
+    // checked: not a finding about the data. So is one another computer
+    // holds in WAL while the folder is reached through a share.
     bool busy = false;
     // The disk was full, or the file could not be read or written: the repair
     // stopped for want of its storage, which says nothing about the data.
@@ -25,11 +26,11 @@ struct DatabaseRepairResult {
 
 // Rebuilds every index of the database of the data folder `folder` and then
 // runs the engine's integrity check on it; ok only when the check finds
-// nothing. Works on a connection of its own, so it also repairs a file that
-// the program's sessions cannot read any more. A folder without a database
-// file has nothing to repair and counts as repaired; no file is created. A
-// database that is a folder or an empty file is lost, not repaired: it is
-// reported, never rebuilt empty.
+// nothing. Works on a connection of its own (openFolderDatabase), so it also
+// repairs a file that the program's sessions cannot read any more. A folder
+// without a database file has nothing to repair and counts as repaired; no
+// file is created. A database that is a folder or an empty file is lost, not
+// repaired: it is reported, never rebuilt empty.
 DatabaseRepairResult repairDatabase(const QString& folder);
 
 // What stands where the database of a data folder should be. An empty file is

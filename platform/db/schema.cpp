@@ -353,7 +353,7 @@ QString adoptJournalMode(
         if (folders.keptInRollback.isEmpty())
             folders.keptInRollback = QDir::toNativeSeparators(folderPath);
     } else if (!wantsWal && inForce == QLatin1String("WAL")) {
-        throw DatabaseFileError(
+        throw HeldInWalError(
             DatabaseError(QStringLiteral(
                 "Baza danych leży na dysku sieciowym, a program na innym komputerze ma ją "
                 "otwartą z dysku lokalnego, w trybie, którego udział sieciowy nie przenosi: "
@@ -363,6 +363,13 @@ QString adoptJournalMode(
             databasePath(folderPath));
     }
     return inForce;
+}
+
+std::unique_ptr<engine::Connection> openFolderDatabase(const QString& folderPath)
+{
+    auto connection = engine::openSqlite(databasePath(folderPath));
+    adoptJournalMode(*connection, QStringLiteral("main"), folderPath);
+    return connection;
 }
 
 QString takeNetworkFolderNotice()
@@ -395,8 +402,7 @@ void createDatabase(FolderKind folder, const QString& folderPath, const Catalogu
 {
     if (!QDir().mkpath(folderPath))
         throw DatabaseError(QStringLiteral("Nie można utworzyć folderu danych %1").arg(folderPath));
-    auto connection = engine::openSqlite(databasePath(folderPath));
-    adoptJournalMode(*connection, QStringLiteral("main"), folderPath);
+    auto connection = openFolderDatabase(folderPath);
     connection->exec(QStringLiteral("BEGIN IMMEDIATE"));
     QString current;
     try {

@@ -5,6 +5,7 @@
 #include "common/checkdigits.h"
 #include "platform/db/columnvalue.h"
 #include "platform/db/engine.h"
+#include "platform/db/repair.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/db/statementreset.h"
@@ -159,6 +160,8 @@ AdminStore::AdminStore(const QString& root)
     if (!isInstallation(paths_.root()))
         throw AdminError(QStringLiteral("W folderze „%1” nie ma instalacji systemu QUVOMAX.")
                              .arg(paths_.root()));
+    // The session would take a cut file for a new database and make one.
+    db::rejectHollowDatabase(paths_.adminData());
     session_ = std::make_unique<db::Session>();
     session_->attach(paths_.adminData(), db::FolderKind::Administration);
     finishInterruptedFirms();
@@ -321,6 +324,13 @@ QVariantMap AdminStore::identificationValues(FirmData& data)
     return values;
 }
 
+void checkFirmNumber(int numer)
+{
+    if (numer < 1 || numer > 99999)
+        throw AdminError(
+            QStringLiteral("Numer firmy musi być liczbą od 1 do 99999 (podano %1).").arg(numer));
+}
+
 int AdminStore::addFirm(const FirmData& input)
 {
     FirmData data = input;
@@ -339,9 +349,7 @@ int AdminStore::addFirm(const FirmData& input)
     db::Transaction transaction(*session_);
     if (data.numer == 0)
         data.numer = nextFirmNumber();
-    if (data.numer < 1 || data.numer > 99999)
-        throw AdminError(QStringLiteral("Numer firmy musi być liczbą od 1 do 99999 (podano %1).")
-                             .arg(data.numer));
+    checkFirmNumber(data.numer);
     if (firmByNumber(data.numer))
         throw AdminError(QStringLiteral("Firma o numerze %1 już istnieje.").arg(data.numer));
     const QString firmRoot = paths_.firmRoot(data.numer);

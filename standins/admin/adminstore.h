@@ -134,6 +134,9 @@ struct GroupInfo {
 bool isValidNip(const QString& nip);
 bool isValidRegon(const QString& regon);
 
+// Refuses, with AdminError, a firm number outside 1 to 99999.
+void checkFirmNumber(int numer);
+
 // The administration database of an installation, opened for the stand-in's
 // work: firms, users, groups and their rights. Every change runs in one
 // transaction; a firm's folder is removed again when its creation fails.
@@ -142,7 +145,9 @@ bool isValidRegon(const QString& regon);
 class AdminStore {
 public:
     // Throws AdminError when `root` holds no installation (or its path is not
-    // clean text). Opening finishes what a stopped firm creation left
+    // clean text), a db::DatabaseError naming the file when its administration
+    // database is a folder or an empty file (nothing is made in its place) or
+    // cannot be opened. Opening finishes what a stopped firm creation left
     // (finishInterruptedFirms).
     explicit AdminStore(const QString& root);
     ~AdminStore();

@@ -305,9 +305,13 @@ int addFirmCommand(const Options& options, QTextStream& in, QTextStream& out, QT
     AdminStore store(installationRoot(options));
     requireAdministrator(store, options, in, err);
     FirmData firm;
-    if (options.has(QStringLiteral("numer")))
+    if (options.has(QStringLiteral("numer"))) {
         firm.numer
             = toNumber(options.value(QStringLiteral("numer")), QStringLiteral("Numer firmy"));
+        // A number given is the number wanted: 0, which the store reads as
+        // "the next free one", is refused as any other outside the range.
+        checkFirmNumber(firm.numer);
+    }
     firm.nazwaPelna = options.required(QStringLiteral("nazwa-pelna"));
     takeFirmOptions(options, firm);
     const int id = store.addFirm(firm);
@@ -398,8 +402,7 @@ int addGroupCommand(const Options& options, QTextStream& in, QTextStream& out, Q
 
 int checkCommand(const Options& options, QTextStream& out)
 {
-    AdminStore store(installationRoot(options));
-    const QList<DatabaseCheck> checks = checkDatabases(store);
+    const QList<DatabaseCheck> checks = checkInstallation(installationRoot(options));
     out << checkReport(checks) << Qt::endl;
     switch (checkOutcome(checks)) {
     case CheckOutcome::Sound:

@@ -6,7 +6,9 @@
 #include "data/hrtables.h"
 #include "payroll/year/newyear.h"
 #include "platform/db/engine.h"
+#include "platform/db/engineerror.h"
 #include "platform/db/error.h"
+#include "platform/db/journalmode.h"
 #include "platform/db/repair.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
@@ -20,6 +22,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace standin {
 namespace {
@@ -88,6 +92,43 @@ DatabaseCheck checkOne(const QString& label, const QString& folder)
     return check;
 }
 
+// A run of archiveFirm that was killed leaves its copy under the name of one
+// being built: no copy to restore from, however whole it looks.
+QList<DatabaseCheck> unfinishedArchives(const InstallationPaths& paths)
+{
+    QList<DatabaseCheck> found;
+    const QDir archive(paths.archive());
+    for (const QString& firm : archive.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir copies(archive.filePath(firm));
+        for (const QString& name :
+            copies.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (!isBuildingFolderName(name))
+                continue;
+            const QString folder = copies.filePath(name);
+            found.append(
+                {QStringLiteral("Niedokończone archiwum"), folder, false, false, false, false,
+                    {QStringLiteral("kopia „%1” została przerwana przed końcem i nie nadaje się do "
+                                    "odtworzenia danych; proszę ją usunąć i zarchiwizować firmę "
+                                    "jeszcze raz")
+                            .arg(QDir::toNativeSeparators(folder))}});
+        }
+    }
+    return found;
+}
+
+// The check of an administration database that could not be opened, whose
+// firms are therefore unknown.
+DatabaseCheck unopenedAdminDatabase(const QString& folder, const db::DatabaseError& error)
+{
+    DatabaseCheck check{QStringLiteral("Baza administratora"), folder, false, db::isBusy(error),
+        error.isFullDisk(), error.isIoError(), {}};
+    check.problems.append(
+        error.engineMessage().isEmpty() ? error.message() : error.engineMessage());
+    check.problems.append(QStringLiteral("bez bazy administratora nie wiadomo, jakie firmy ma "
+                                         "instalacja; baz danych firm nie sprawdzono"));
+    return check;
+}
+
 // The firm's module folder; throws when the firm is unknown.
 std::pair<FirmInfo, QString> firmFolder(AdminStore& store, int firmId)
 {
@@ -130,7 +171,23 @@ QList<DatabaseCheck> checkDatabases(AdminStore& store)
             {QStringLiteral("folder „%1” nie należy do żadnej firmy w bazie administratora; "
                             "proszę go usunąć lub przenieść")
                     .arg(QDir::toNativeSeparators(folder))}});
+    checks.append(unfinishedArchives(store.paths()));
     return checks;
+}
+
+QList<DatabaseCheck> checkInstallation(const QString& root)
+{
+    std::unique_ptr<AdminStore> store;
+    try {
+        store = std::make_unique<AdminStore>(root);
+    } catch (const db::DatabaseError& error) {
+        const InstallationPaths paths(root);
+        QList<DatabaseCheck> checks{unopenedAdminDatabase(paths.adminData(), error),
+            checkOne(QStringLiteral("Słowniki"), paths.dictionary())};
+        checks.append(unfinishedArchives(paths));
+        return checks;
+    }
+    return checkDatabases(*store);
 }
 
 QString checkReport(const QList<DatabaseCheck>& checks)
@@ -161,6 +218,8 @@ QString checkReport(const QList<DatabaseCheck>& checks)
                                         "program lub stanowisko; proszę powtórzyć sprawdzenie, "
                                         "gdy skończy pracę.")
                              .arg(check.label));
+            for (const QString& problem : check.problems)
+                lines.append(QStringLiteral("  Szczegóły: %1").arg(problem));
         } else {
             ++failed;
             lines.append(QStringLiteral("%1: WYKRYTO BŁĘDY").arg(check.label));
@@ -176,7 +235,14 @@ QString checkReport(const QList<DatabaseCheck>& checks)
         summary += QStringLiteral(", zajętych przez inny program: %1").arg(busy);
     if (storage > 0)
         summary += QStringLiteral(", niesprawdzonych z powodu dysku: %1").arg(storage);
-    summary += failed == 0 ? QStringLiteral(". Nie wykryto błędów.") : QStringLiteral(".");
+    if (failed > 0)
+        summary += QStringLiteral(".");
+    else if (checked == 0)
+        summary += QStringLiteral(". Żadnej bazy danych nie sprawdzono.");
+    else if (busy > 0 || storage > 0)
+        summary += QStringLiteral(". W sprawdzonych bazach nie wykryto błędów.");
+    else
+        summary += QStringLiteral(". Nie wykryto błędów.");
     lines.append(summary);
     return lines.join(u'\n');
 }
@@ -204,21 +270,25 @@ QString archiveFirm(AdminStore& store, int firmId)
                                .arg(store.paths().archive())
                                .arg(firm.numer, 5, 10, QLatin1Char('0'))
                                .arg(now.toString(QStringLiteral("yyyyMMdd_HHmmss")));
-    if (QFileInfo::exists(target))
+    // The copy is made under the name of one being built and takes the
+    // archive's name when whole: a killed run leaves nothing named like a
+    // finished archive.
+    const QString building = buildingFolder(target);
+    if (QFileInfo::exists(target) || QFileInfo::exists(building))
         throw AdminError(
             QStringLiteral("Kopia „%1” już istnieje. Proszę spróbować za chwilę.").arg(target));
     CreationGuard guard;
-    if (!guard.makeFolder(target))
-        throw AdminError(QStringLiteral("Nie można utworzyć folderu archiwum „%1”.").arg(target));
+    if (!guard.makeFolder(building))
+        throw AdminError(QStringLiteral("Nie można utworzyć folderu archiwum „%1”.").arg(building));
 
     const QString database = db::databaseFileName();
     try {
         // A snapshot of the database even while others work on it; the write-ahead log
         // and shared-memory files beside it are not data of their own.
-        auto connection = db::engine::openSqlite(db::databasePath(source));
+        auto connection = db::openFolderDatabase(source);
         auto vacuum = connection->prepare(QStringLiteral("VACUUM INTO :target"));
         vacuum->bindText(
-            vacuum->parameterIndex(QStringLiteral(":target")), QDir(target).filePath(database));
+            vacuum->parameterIndex(QStringLiteral(":target")), QDir(building).filePath(database));
         vacuum->step();
     } catch (const db::DatabaseError& error) {
         throw AdminError(
@@ -232,12 +302,15 @@ QString archiveFirm(AdminStore& store, int firmId)
         if (relative == database || relative == database + QStringLiteral("-wal")
             || relative == database + QStringLiteral("-shm"))
             continue;
-        const QString copy = QDir(target).filePath(relative);
+        const QString copy = QDir(building).filePath(relative);
         if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
             throw AdminError(QStringLiteral("Nie udało się skopiować pliku „%1”.").arg(file));
         // A copy keeps its source's modes; the archive is its owner's alone.
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     }
+    creationStep("archive-copied");
+    putInPlace(building, target);
+    guard.track(target);
 
     db::Session& session = store.session();
     db::Transaction transaction(session);

@@ -30,8 +30,16 @@ struct DatabaseCheck {
 // with this system's module (db::repairDatabase). A database that is
 // missing, a folder or an empty file is reported, never created; so is every
 // folder of the data folder that belongs to no firm
-// (AdminStore::strayFirmFolders).
+// (AdminStore::strayFirmFolders), and every archive whose making was cut off.
 QList<DatabaseCheck> checkDatabases(AdminStore& store);
+
+// checkDatabases of the installation in `root`, also when its administration
+// database cannot be opened (a folder or an empty file in its place, a full
+// disk, another program holding it): that database is then reported as not
+// checked or lost, with the dictionary and the unfinished archives, and the
+// firms, which only it lists, go unchecked. Throws AdminError when `root`
+// holds no installation.
+QList<DatabaseCheck> checkInstallation(const QString& root);
 
 // A report of the checks as the maintenance window and the command line show it.
 QString checkReport(const QList<DatabaseCheck>& checks);
@@ -43,10 +51,12 @@ CheckOutcome checkOutcome(const QList<DatabaseCheck>& checks);
 
 // Archives a firm's data of this system's module: a consistent copy of its
 // folder into ARCHIWUM/F%05d/YD_<yyyyMMdd_HHmmss> (the database copied as a
-// snapshot, other files as they are), then the firm's archiving date of the
-// module set to today in the administration database. Returns the copy's
-// folder. On failure the copy is removed and the date stays. Throws AdminError,
-// also for a firm whose database is missing, a folder or an empty file.
+// snapshot, opened as a session opens it, other files as they are), then the
+// firm's archiving date of the module set to today in the administration
+// database. The copy is built under the name of a folder being built
+// (buildingFolder) and renamed when whole. Returns the copy's folder. On
+// failure the copy is removed and the date stays. Throws AdminError, also for
+// a firm whose database is missing, a folder or an empty file.
 QString archiveFirm(AdminStore& store, int firmId);
 
 // The last archiving date of a firm in this system's module; null when never.

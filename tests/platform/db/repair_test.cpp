@@ -3,6 +3,7 @@
 #include "platform/db/repair.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
+#include "platform/sys/networkfs.h"
 #include "tests/support/damage.h"
 #include "tests/support/sandbox.h"
 
@@ -215,4 +216,39 @@ TEST(DatabaseRepair, AWriteTheDiskRefusesIsNotDamage)
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.diskFull || result.ioError) << result.problems.join(u'\n').toStdString();
     EXPECT_FALSE(result.busy);
+}
+
+// Through a share the repair opens a database as a session does: one in WAL
+// that another computer holds open is neither switched nor checked, and is
+// told apart from damage; once free it is switched to the rollback journal,
+// so that nothing of WAL's shared memory is made on the share.
+TEST(DatabaseRepair, ThroughAShareTheDatabaseIsOpenedAsASessionOpensIt)
+{
+    test::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("YD"));
+    test::createProbeTable(folder);
+    const auto modeInFile = [&] {
+        QFile file(db::databasePath(folder));
+        return file.open(QIODevice::ReadOnly) ? int(file.read(20).at(18)) : -1;
+    };
+    sys::setNetworkFilesystemCheck([](const QString&) { return true; });
+    {
+        // The computer that holds the data, reading them by its local path.
+        auto holder = db::engine::openSqlite(db::databasePath(folder));
+        holder->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        holder->exec(QStringLiteral("BEGIN; SELECT count(*) FROM Probe"));
+        const db::DatabaseRepairResult held = db::repairDatabase(folder);
+        EXPECT_FALSE(held.ok);
+        EXPECT_TRUE(held.busy);
+        EXPECT_FALSE(held.diskFull || held.ioError);
+        ASSERT_FALSE(held.problems.isEmpty());
+        EXPECT_TRUE(held.problems.first().startsWith(QStringLiteral("Baza danych leży na dysku "
+                                                                    "sieciowym")))
+            << held.problems.first().toStdString();
+        EXPECT_EQ(modeInFile(), 2) << "left in WAL under the computer that holds it";
+    }
+    const db::DatabaseRepairResult free = db::repairDatabase(folder);
+    sys::setNetworkFilesystemCheck({});
+    EXPECT_TRUE(free.ok) << free.problems.join(u'\n').toStdString();
+    EXPECT_EQ(modeInFile(), 1) << "in the rollback journal, whose locks the share carries";
 }

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -41,7 +42,18 @@ protected:
         else
             env.remove(QStringLiteral("QUVO_ADMIN_PASSWORD"));
         process.setProcessEnvironment(env);
-        process.start(QString::fromUtf8(QUVOYA_PROGRAM), arguments);
+        if (fileSizeLimit) {
+            // A file may grow no further, as on a full disk; the signal of a
+            // write past it is ignored, so that the write fails instead.
+            process.start(QStringLiteral("/bin/sh"),
+                QStringList{QStringLiteral("-c"),
+                    QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"")
+                        .arg(*fileSizeLimit),
+                    QString::fromUtf8(QUVOYA_PROGRAM)}
+                    + arguments);
+        } else {
+            process.start(QString::fromUtf8(QUVOYA_PROGRAM), arguments);
+        }
         EXPECT_TRUE(process.waitForStarted(10000));
         process.write(input);
         process.closeWriteChannel();
@@ -93,6 +105,9 @@ protected:
     // The administrator's password the program finds in QUVO_ADMIN_PASSWORD;
     // none: it is not set.
     std::optional<QString> adminPassword = QStringLiteral("Klucz-7 ");
+    // The size in 512-byte blocks past which no file of the program grows; none:
+    // no limit.
+    std::optional<int> fileSizeLimit;
 };
 
 } // namespace
@@ -249,6 +264,15 @@ TEST_F(CommandLine, ErrorsExitNonZeroInPolishAndLeaveNothing)
              QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--numer=1"),
              QStringLiteral("--nazwa-pelna=Druga")},
             1, "Firma o numerze 1 już istnieje"},
+        // A number given is never read as "the next free one".
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"),
+             QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--numer=0"),
+             QStringLiteral("--nazwa-pelna=Zerowa")},
+            1, "Numer firmy musi być liczbą od 1 do 99999 (podano 0)"},
+        {{QStringLiteral("--cli"), QStringLiteral("add-firm"),
+             QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--numer=-5"),
+             QStringLiteral("--nazwa-pelna=Ujemna")},
+            1, "Numer firmy musi być liczbą od 1 do 99999 (podano -5)"},
         {{QStringLiteral("--cli"), QStringLiteral("add-user"),
              QStringLiteral("--admin-login=ADMIN"), QStringLiteral("--login=jan"),
              QStringLiteral("--name=Jan Inny")},
@@ -684,4 +708,62 @@ TEST_F(CommandLine, AFirmWhoseDatabaseIsGoneIsReportedAndLeftAlone)
     EXPECT_EQ(QFileInfo(file(2)).size(), 0);
     EXPECT_FALSE(QFileInfo::exists(file(3)));
     EXPECT_FALSE(QFileInfo::exists(paths.archive() + QStringLiteral("/F00002")));
+}
+
+// The administration database cut to nothing or replaced by a folder is lost,
+// as a firm's would be: the check reports it with what it can still check,
+// the commands that change the installation refuse in Polish, naming the
+// file, and none of them makes a database in its place. A disk that takes no
+// more stops the check as a fault of the storage, never a sound installation.
+TEST_F(CommandLine, AnAdministrationDatabaseThatIsGoneIsReportedAndLeftAlone)
+{
+    ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
+    ASSERT_EQ(admin({QStringLiteral("add-firm"), QStringLiteral("--nazwa-pelna=F1")}).exitCode, 0);
+    const standin::InstallationPaths paths(root());
+    const QString file = db::databasePath(paths.adminData());
+
+    fileSizeLimit = 0;
+    RunResult r = cli({QStringLiteral("check")});
+    fileSizeLimit.reset();
+    EXPECT_EQ(r.exitCode, standin::exitStorage) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Baza administratora: NIE SPRAWDZONO")))
+        << qPrintable(r.out);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Nie wykryto błędów"))) << qPrintable(r.out);
+    EXPECT_EQ(cli({QStringLiteral("check")}).exitCode, standin::exitOk);
+
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        std::function<bool()> unchanged;
+    } lost[] = {
+        {"cut to nothing", [&] { return QFile::resize(file, 0); },
+            [&] { return QFileInfo(file).isFile() && QFileInfo(file).size() == 0; }},
+        {"a folder in its place", [&] { return QFile::remove(file) && QDir().mkpath(file); },
+            [&] { return QFileInfo(file).isDir() && QDir(file).isEmpty(); }},
+    };
+    for (const auto& c : lost) {
+        SCOPED_TRACE(c.what);
+        if (QFileInfo(file).isDir()) {
+            ASSERT_TRUE(QDir(file).removeRecursively());
+        }
+        ASSERT_TRUE(c.make());
+        r = cli({QStringLiteral("check")});
+        EXPECT_EQ(r.exitCode, standin::exitFailed) << qPrintable(r.out + r.err);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Baza administratora: WYKRYTO BŁĘDY")))
+            << qPrintable(r.out);
+        EXPECT_TRUE(r.out.contains(file)) << qPrintable(r.out);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Słowniki: indeksy przebudowane")))
+            << qPrintable(r.out);
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Nie wykryto błędów"))) << qPrintable(r.out);
+        for (const QStringList& change : {QStringList{QStringLiteral("upgrade")},
+                 QStringList{QStringLiteral("archive"), QStringLiteral("--firm=1")}}) {
+            r = admin(change);
+            EXPECT_EQ(r.exitCode, standin::exitFailed) << qPrintable(r.err);
+            EXPECT_TRUE(r.err.contains(file)) << qPrintable(r.err);
+            EXPECT_FALSE(r.err.contains(QStringLiteral("no such table"))) << qPrintable(r.err);
+        }
+        EXPECT_TRUE(c.unchanged());
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+        EXPECT_FALSE(QFileInfo::exists(paths.archive() + QStringLiteral("/F00001")));
+    }
 }

@@ -9,6 +9,7 @@
 #include "platform/db/session.h"
 #include "platform/db/tabledataset.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/networkfs.h"
 #include "platform/sys/passwordhash.h"
 #include "platform/sys/registry.h"
 #include "standins/admin/adminerror.h"
@@ -367,6 +368,28 @@ TEST(Installation, ArchiveCopiesTheFirmAndSetsTheDate)
         1);
 }
 
+// Through a share the archive opens the firm's database as a session does:
+// while another computer holds it in WAL it is refused in Polish and nothing
+// is archived.
+TEST(Installation, AnArchiveThroughAShareWaitsForTheComputerThatHoldsTheFirm)
+{
+    test::Installation inst;
+    const int firm = inst.addFirm();
+    db::Session holder(QStringLiteral("YD"));
+    holder.attach(inst.firmFolder(firm), db::FolderKind::Firm);
+    sys::setNetworkFilesystemCheck([](const QString&) { return true; });
+    try {
+        standin::archiveFirm(inst.admin(), firm);
+        ADD_FAILURE() << "archived over a database another computer holds in WAL";
+    } catch (const AdminError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Baza danych leży na dysku sieciowym")))
+            << error.message().toStdString();
+    }
+    sys::setNetworkFilesystemCheck({});
+    EXPECT_FALSE(standin::lastArchiveDate(inst.admin(), firm).isValid());
+    EXPECT_FALSE(QFileInfo::exists(inst.paths().archive() + QStringLiteral("/F00001")));
+}
+
 TEST(Installation, CheckAndUpgradeEveryDatabase)
 {
     test::Installation inst;
@@ -488,7 +511,13 @@ TEST(Installation, AFailedDiskIsReportedApartFromDamage)
         EXPECT_FALSE(report.contains(QStringLiteral("WYKRYTO BŁĘDY"))) << report.toStdString();
         EXPECT_TRUE(report.contains(QStringLiteral("niesprawdzonych z powodu dysku: 1")))
             << report.toStdString();
+        // Errors were looked for only where a database was checked.
+        EXPECT_FALSE(report.contains(QStringLiteral("Nie wykryto błędów"))) << report.toStdString();
     }
+    EXPECT_TRUE(fullReport.endsWith(QStringLiteral("W sprawdzonych bazach nie wykryto błędów.")))
+        << fullReport.toStdString();
+    EXPECT_TRUE(ioReport.endsWith(QStringLiteral("Żadnej bazy danych nie sprawdzono.")))
+        << ioReport.toStdString();
 
     using standin::CheckOutcome;
     const struct {

@@ -4,6 +4,7 @@
 #include "payroll/year/newyearvalues.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
+#include "platform/sys/clock.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/adminstore.h"
 #include "standins/admin/creationguard.h"
@@ -144,4 +145,35 @@ TEST(InterruptedCreation, AFolderWithoutAFirmIsListedAndSkipped)
     EXPECT_THROW(inst.addFirm({.numer = 2}), standin::AdminError);
     EXPECT_EQ(inst.firmNumber(inst.addFirm()), 3);
     EXPECT_TRUE(hiddenEntries(inst.paths().firmFolder(2)).isEmpty());
+}
+
+// An archive cut off before its copy is whole keeps the name of one being
+// built, never that of a finished archive; the check names it, the firm's
+// archiving date stays, and the next archive is made whole beside it.
+TEST(InterruptedCreation, AStoppedArchiveIsNeverTakenForAFinishedOne)
+{
+    test::Installation inst;
+    const int firm = inst.addFirm();
+    sys::FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(10, 30, 5)));
+    EXPECT_STOPPED_AT("archive-copied", standin::archiveFirm(inst.admin(), firm));
+
+    const QString archive = inst.paths().archive() + QStringLiteral("/F00001");
+    EXPECT_EQ(
+        hiddenEntries(archive).join(u' '), QStringLiteral(".YD_20240315_103005.niekompletna"));
+    auto& store = inst.admin();
+    EXPECT_FALSE(standin::lastArchiveDate(store, firm).isValid());
+    const auto checks = standin::checkDatabases(store);
+    EXPECT_EQ(standin::checkOutcome(checks), standin::CheckOutcome::Damaged);
+    const QString report = standin::checkReport(checks);
+    EXPECT_TRUE(report.contains(QStringLiteral("Niedokończone archiwum: WYKRYTO BŁĘDY")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(
+        QDir::toNativeSeparators(archive + QStringLiteral("/.YD_20240315_103005.niekompletna"))))
+        << report.toStdString();
+
+    clock.set(QDateTime(QDate(2024, 3, 15), QTime(10, 31)));
+    EXPECT_EQ(standin::archiveFirm(store, firm), archive + QStringLiteral("/YD_20240315_103100"));
+    EXPECT_EQ(standin::lastArchiveDate(store, firm), QDate(2024, 3, 15));
+    EXPECT_EQ(hiddenEntries(archive).join(u' '),
+        QStringLiteral(".YD_20240315_103005.niekompletna YD_20240315_103100"));
 }
