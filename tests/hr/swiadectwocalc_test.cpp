@@ -62,6 +62,7 @@ TEST(CertificateTexts, WeeksAndDaysKeepTheCertificatesBlanks)
         {154, "22 tygodnie "},
         {175, "25 tygodni "},
         {2 * 7 * 12 + 7 * 8, "32 tygodnie "},
+        {112 * 7, "112 tygodni "},
     };
     for (const auto& [days, expected] : cases) {
         SCOPED_TRACE(days);
