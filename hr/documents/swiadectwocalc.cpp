@@ -168,8 +168,8 @@ CertificateFigures ComputeCertificateFigures(const QList<CertificateAbsence>& ab
     figures.urlopWyp167 = LeaveHoursText(leave.onRequest);
     if (equivalentHours != 0)
         figures.urlopWyp += LeaveEquivalentSentence(equivalentHours);
-    figures.dniChorob
-        = QStringLiteral("%1 dni").arg(CountDaysInYear(absences, endYear, {1, 2, 12}));
+    const int sickDays = CountDaysInYear(absences, endYear, {1, 2, 12});
+    figures.dniChorob = QStringLiteral("%1 %2").arg(sickDays).arg(dayWord(sickDays));
     figures.ojcowski = CountWeeksAndDays(absences, {37});
     figures.rodzicielski = CountWeeksAndDays(absences, {39, 42, 46});
     figures.wychowawczy = CountWeeksAndDays(absences, {5, 17});

@@ -73,9 +73,10 @@ TEST(SaveFile, AFailureOtherThanAFullDiskIsToldInPolishAndKeepsTheOldFile)
     sys::saveWholeFile(path, "stara\n");
     const auto expectTold
         = [&](const QString& message, const QString& file, const QString& reason) {
-              EXPECT_EQ(message,
+              EXPECT_EQ(message.toStdString(),
                   QStringLiteral("Nie można zapisać pliku \"%1\": %2. %3")
-                      .arg(QDir::toNativeSeparators(file), reason, OldContentsStayed));
+                      .arg(QDir::toNativeSeparators(file), reason, OldContentsStayed)
+                      .toStdString());
           };
     {
         // A write past the file size limit fails in the buffered write.
