@@ -23,8 +23,8 @@ std::function<int(const QString&)>& failureSeam()
 const QString OldContentsStayed
     = QStringLiteral("Dotychczasowa zawartość pliku pozostała bez zmian.");
 
-// The system's reason in Polish; empty for one the user could not act on,
-// which is then told by its own (English) words after "Szczegóły:".
+// The system's reason in Polish; empty for a rarer one, which is then told
+// in the system's own words after "Szczegóły:".
 QString reasonOf(int systemError)
 {
     switch (systemError) {

@@ -667,6 +667,36 @@ Document Document::adopt(_xmlDoc* doc)
     return result;
 }
 
+// ---- ParseError ----
+
+QString describe(const ParseError& error)
+{
+    QString sentence;
+    switch (error.kind) {
+    case ParseError::Kind::Empty:
+        sentence = QStringLiteral("Plik jest pusty: nie zawiera dokumentu XML.");
+        break;
+    case ParseError::Kind::NotXml:
+        sentence = QStringLiteral("Plik nie jest dokumentem XML.");
+        break;
+    case ParseError::Kind::CutShort:
+        sentence = QStringLiteral("Plik urywa się przed końcem dokumentu XML: mógł zostać "
+                                  "przerwany jego zapis lub kopiowanie.");
+        break;
+    case ParseError::Kind::TooDeep:
+        sentence = QStringLiteral("Dokument XML ma elementy zagnieżdżone głębiej, niż program "
+                                  "przyjmuje.");
+        break;
+    case ParseError::Kind::Other:
+        sentence = QStringLiteral("Plik nie jest poprawnym dokumentem XML.");
+        break;
+    }
+    QString details = error.reason;
+    if (error.filePos > 0)
+        details += QStringLiteral(" (znak %1)").arg(error.filePos);
+    return details.isEmpty() ? sentence : sentence + QStringLiteral(" Szczegóły: ") + details;
+}
+
 // ---- RecordSplitter ----
 
 struct RecordSplitter::State : SplitState {
@@ -704,34 +734,6 @@ RecordSplitter::RecordSplitter(const QString& url)
 }
 
 RecordSplitter::~RecordSplitter() = default;
-
-QString describe(const ParseError& error)
-{
-    QString sentence;
-    switch (error.kind) {
-    case ParseError::Kind::Empty:
-        sentence = QStringLiteral("Plik jest pusty: nie zawiera dokumentu XML.");
-        break;
-    case ParseError::Kind::NotXml:
-        sentence = QStringLiteral("Plik nie jest dokumentem XML.");
-        break;
-    case ParseError::Kind::CutShort:
-        sentence = QStringLiteral("Plik urywa się przed końcem dokumentu XML: mógł zostać "
-                                  "przerwany jego zapis lub kopiowanie.");
-        break;
-    case ParseError::Kind::TooDeep:
-        sentence = QStringLiteral("Dokument XML ma elementy zagnieżdżone głębiej, niż program "
-                                  "przyjmuje.");
-        break;
-    case ParseError::Kind::Other:
-        sentence = QStringLiteral("Plik nie jest poprawnym dokumentem XML.");
-        break;
-    }
-    QString details = error.reason;
-    if (error.filePos > 0)
-        details += QStringLiteral(" (znak %1)").arg(error.filePos);
-    return details.isEmpty() ? sentence : sentence + QStringLiteral(" Szczegóły: ") + details;
-}
 
 bool RecordSplitter::refused()
 {
