@@ -17,7 +17,7 @@ TfrmDialogKalndarze::TfrmDialogKalndarze(QWidget* owner)
     setWindowTitle(QStringLiteral("Tworzenie kalendarzy"));
     pnlCaption->setText(QStringLiteral("TWORZENIE KALENDARZY NA ROK %1").arg(A_Rok));
 
-    gbWzory = new QGroupBox(QStringLiteral("Wybierz wzór kalndarza"), pnlCenter);
+    gbWzory = new QGroupBox(QStringLiteral("Wybierz wzór kalendarza"), pnlCenter);
     gbWzory->setObjectName(QStringLiteral("gbWzory"));
     lbxWzory = new QListWidget(gbWzory);
     lbxWzory->setObjectName(QStringLiteral("lbxWzory"));
@@ -26,7 +26,7 @@ TfrmDialogKalndarze::TfrmDialogKalndarze(QWidget* owner)
     gbOpcje = new QGroupBox(QStringLiteral("Opcje"), pnlCenter);
     gbOpcje->setObjectName(QStringLiteral("gbOpcje"));
     chbNiePrzypisuj = new QCheckBox(QStringLiteral("Nie przypisuj nowego wzorca kalendarza, jeśli "
-                                                   "pracownik ma już kalndarz na dany rok"),
+                                                   "pracownik ma już kalendarz na dany rok"),
         gbOpcje);
     chbNiePrzypisuj->setObjectName(QStringLiteral("chbNiePrzypisuj"));
     chbNiePrzypisuj->setChecked(true);

@@ -18,7 +18,7 @@ class TfrmDialogKalndarze : public TfrmDialogSzablon {
 public:
     explicit TfrmDialogKalndarze(QWidget* owner = nullptr);
 
-    QGroupBox* gbWzory; // "Wybierz wzór kalndarza"
+    QGroupBox* gbWzory; // "Wybierz wzór kalendarza"
     QListWidget* lbxWzory;
     QGroupBox* gbOpcje; // "Opcje"
     QCheckBox* chbNiePrzypisuj;

@@ -427,8 +427,8 @@ PatternYear CheckedPatternYear(
                           .isNull();
         }
     } catch (const db::DatabaseError&) {
-        throw PlainError(QStringLiteral("Wystąpił błąd w trakcie tworzenia kalndarzy pracowników. "
-                                        "\r\nSprawdzenie wzorca kalendarza niepowiodło się."));
+        throw PlainError(QStringLiteral("Wystąpił błąd w trakcie tworzenia kalendarzy pracowników. "
+                                        "\r\nSprawdzenie wzorca kalendarza nie powiodło się."));
     }
     if (!name.isValid())
         throw PlainError(

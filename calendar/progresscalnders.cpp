@@ -4,6 +4,7 @@
 #include "common/msgbox.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
+#include "platform/sys/formats.h"
 #include "platform/ui/exceptions.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,9 @@ db::Session& sessionYD()
 
 QString CalendarsCreatedText(int count)
 {
-    return QStringLiteral("Utworzono %1 kalendarzy pracowników.").arg(count);
+    return QStringLiteral("Utworzono %1.")
+        .arg(sys::countOf(count, QStringLiteral("kalendarz pracownika"),
+            QStringLiteral("kalendarze pracowników"), QStringLiteral("kalendarzy pracowników")));
 }
 
 QString CalendarsRunText(int created, int notEmployed, int hadCalendar)
@@ -46,7 +49,7 @@ QString CalendarsRunText(int created, int notEmployed, int hadCalendar)
         text
             += QStringLiteral("\rPominięto pracowników, którzy mają już kalendarz na dany rok: %1, "
                               "bo zaznaczona jest opcja „Nie przypisuj nowego wzorca kalendarza, "
-                              "jeśli pracownik ma już kalndarz na dany rok”.")
+                              "jeśli pracownik ma już kalendarz na dany rok”.")
                    .arg(hadCalendar);
     return text;
 }
@@ -186,9 +189,9 @@ void TfrmProgressCalenders::FormCloseQuery(bool& canClose)
     if (!running_)
         return;
     canClose = false;
-    if (AskConfirmation(QStringLiteral("Czy przerwać procs tworzenia kalendarzy pracowników? \r\n")
+    if (AskConfirmation(QStringLiteral("Czy przerwać proces tworzenia kalendarzy pracowników? \r\n")
                 + CalendarsCreatedText(created_)
-                + QStringLiteral("\r\nKalendarze już utworzone nie zostaną usunite."),
+                + QStringLiteral("\r\nKalendarze już utworzone nie zostaną usunięte."),
             2)
         == ui::MsgButton::Yes)
         cancelled_ = true;

@@ -67,7 +67,8 @@ private:
     bool cancelled_ = false;
 };
 
-// "Utworzono %d kalendarzy pracowników."
+// "Utworzono 1 kalendarz pracownika.", "Utworzono 2 kalendarze pracowników.",
+// "Utworzono 5 kalendarzy pracowników."
 QString CalendarsCreatedText(int count);
 // What a finished run says: how many calendars it made and, when none, how
 // many employees each option left out, in the option's words.

@@ -1,6 +1,7 @@
 #include "common/firmini.h"
 
 #include "platform/sys/error.h"
+#include "platform/sys/formats.h"
 #include "platform/sys/savefile.h"
 
 #include <QDir>
@@ -11,6 +12,12 @@
 #include <optional>
 
 namespace {
+
+QString byteCount(qint64 bytes)
+{
+    return sys::countOf(
+        bytes, QStringLiteral("bajt"), QStringLiteral("bajty"), QStringLiteral("bajtów"));
+}
 
 bool needsQuotes(const QString& value)
 {
@@ -110,11 +117,9 @@ QByteArray ReadIniFile(const QString& fileName)
     // The options of a firm take a few kilobytes: a file of megabytes is
     // damaged, and reading it line by line would only keep the start waiting.
     if (file.size() > MaxIniFileSize)
-        throw sys::Error(QStringLiteral("Plik %1 jest uszkodzony: ma %2 bajtów, a plik parametrów "
-                                        "nie może być większy niż %3 bajtów.")
-                             .arg(fileName)
-                             .arg(file.size())
-                             .arg(MaxIniFileSize));
+        throw sys::Error(QStringLiteral("Plik %1 jest uszkodzony: ma %2, a plik parametrów "
+                                        "nie może być większy niż %3.")
+                             .arg(fileName, byteCount(file.size()), byteCount(MaxIniFileSize)));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw sys::Error(
@@ -204,6 +209,8 @@ QString DamagedLinesText(const QList<int>& lines)
         numbers << QString::number(lines[n]);
     QString text = numbers.join(QStringLiteral(", "));
     if (lines.size() > named)
-        text += QStringLiteral(" … oraz %1 innych").arg(lines.size() - named);
+        text += QStringLiteral(" … oraz ")
+            + sys::countOf(lines.size() - named, QStringLiteral("inny"), QStringLiteral("inne"),
+                QStringLiteral("innych"));
     return text;
 }

@@ -8,6 +8,7 @@
 #include "platform/report/elements.h"
 #include "platform/report/report.h"
 #include "platform/sys/error.h"
+#include "platform/sys/formats.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -37,16 +38,10 @@ QString word(const char* text)
     return QString::fromUtf8(text);
 }
 
-// The form for a count of 0 to 999: "1 milion", "3 miliony", "5, 13, 21 milionów".
+// "1 milion", "3 miliony", "5, 13, 21 milionów".
 QString wordFor(const WordForms& forms, qint64 n)
 {
-    const qint64 last = n % 10;
-    const qint64 lastTwo = n % 100;
-    if (last == 1)
-        return word(n < 10 ? forms[0] : forms[2]);
-    if (last >= 2 && last <= 4)
-        return word(lastTwo >= 10 && lastTwo <= 20 ? forms[2] : forms[1]);
-    return word(forms[2]);
+    return sys::pluralForm(n, word(forms[0]), word(forms[1]), word(forms[2]));
 }
 
 std::optional<sys::FileVersion> programFileVersion()

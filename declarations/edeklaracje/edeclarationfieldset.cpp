@@ -3,6 +3,7 @@
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "platform/db/dataset.h"
+#include "platform/sys/formats.h"
 
 #include <algorithm>
 #include <vector>
@@ -39,11 +40,12 @@ QwPtr<IQvDaneEDeklaracjiOdczyt> BuildEDeclarationFieldSet(
     for (Values.first(); !Values.eof(); Values.next()) {
         const int at = position.asInteger();
         if (at < 0 || at >= int(Fields.size()))
-            RaiseError(QStringLiteral("%1 ma pozycję nr %2, której nie ma na formularzu (%3 pól). "
+            RaiseError(QStringLiteral("%1 ma pozycję nr %2, której nie ma na formularzu (%3). "
                                       "Deklaracji nie można przekazać do wysyłki.")
                            .arg(Header.Title)
                            .arg(at)
-                           .arg(Fields.size()));
+                           .arg(sys::countOf(qint64(Fields.size()), QStringLiteral("pole"),
+                               QStringLiteral("pola"), QStringLiteral("pól"))));
         byPosition[size_t(at)] = value.asString();
         count = std::max(count, at + 1);
     }

@@ -1,6 +1,7 @@
 #include "declarations/pdfkit/qvpdfdeklaracji.h"
 
 #include "common/msgbox.h"
+#include "platform/sys/formats.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -254,8 +255,9 @@ DeclarationDataList ReadDeclarationFieldList(TDeklaracjaPdfKind Kind)
         refuseList(fileName, QStringLiteral("plik nie istnieje"));
     if (info.size() > MaxFieldListBytes)
         refuseList(fileName,
-            QStringLiteral("plik ma %1 bajtów, a lista pól może mieć najwyżej %2")
-                .arg(info.size())
+            QStringLiteral("plik ma %1, a lista pól może mieć najwyżej %2")
+                .arg(sys::countOf(info.size(), QStringLiteral("bajt"), QStringLiteral("bajty"),
+                    QStringLiteral("bajtów")))
                 .arg(MaxFieldListBytes));
     const QDateTime modified = info.lastModified();
     auto cached = listCache().constFind(Kind);

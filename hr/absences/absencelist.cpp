@@ -9,6 +9,7 @@
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
+#include "platform/sys/formats.h"
 
 #include <algorithm>
 
@@ -207,10 +208,11 @@ AbsenceRules AbsenceRules::from(const FirmOptions& options, int year, bool over5
 
 QString SickPayLimitQuestion(int limit)
 {
-    return QStringLiteral("Nieobecność spowodowana chorobą przekroczyła %1 dni.\rWynagrodzenie "
+    return QStringLiteral("Nieobecność spowodowana chorobą przekroczyła %1.\rWynagrodzenie "
                           "chorobowe powinno zostać zmieniony na %2 % zasiłek chorobowy.\r\r"
                           "Podzielić nieobecność na wynagrodzenie chorobowe i zasiłek ?")
-        .arg(limit)
+        .arg(sys::countOf(
+            limit, QStringLiteral("dzień"), QStringLiteral("dni"), QStringLiteral("dni")))
         .arg(80);
 }
 

@@ -1,5 +1,7 @@
 #include "hr/card/seniority.h"
 
+#include "platform/sys/formats.h"
+
 const QString NoSeniorityDataText = QStringLiteral("Brak danych");
 const QString NoBalanceDateText = QStringLiteral("Brak daty Bilansu");
 const QString BalanceAfterMonthText
@@ -44,18 +46,17 @@ QString SeniorityText(int months)
     const int years = months / 12;
     const int rest = months % 12;
     QString text;
-    if (years == 1)
-        text = QStringLiteral("1 rok ");
-    else if (years >= 2 && years <= 4)
-        text = QString::number(years) + QStringLiteral(" lata ");
-    else if (years > 4)
-        text = QString::number(years) + QStringLiteral(" lat ");
-    if (rest == 1)
-        text += QStringLiteral("1 miesiąc");
-    else if (rest >= 2 && rest <= 4)
-        text += QString::number(rest) + QStringLiteral(" miesiące");
-    else if (rest > 4)
-        text += QString::number(rest) + QStringLiteral(" miesięcy ");
+    if (years > 0)
+        text = sys::countOf(
+                   years, QStringLiteral("rok"), QStringLiteral("lata"), QStringLiteral("lat"))
+            + QLatin1Char(' ');
+    if (rest > 0) {
+        text += sys::countOf(rest, QStringLiteral("miesiąc"), QStringLiteral("miesiące"),
+            QStringLiteral("miesięcy"));
+        // The card has always shown the genitive months with a blank after them.
+        if (rest > 4)
+            text += QLatin1Char(' ');
+    }
     return text;
 }
 

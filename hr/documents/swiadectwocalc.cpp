@@ -3,6 +3,7 @@
 #include "platform/db/field.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
+#include "platform/sys/formats.h"
 
 #include <algorithm>
 
@@ -10,17 +11,15 @@ namespace {
 
 QString dayWord(int days)
 {
-    return days == 1 ? QStringLiteral("dzień") : QStringLiteral("dni");
+    return sys::pluralForm(
+        days, QStringLiteral("dzień"), QStringLiteral("dni"), QStringLiteral("dni"));
 }
 
-// 1 "godzinę", 2-4 "godziny", 0 and 5-7 "godzin".
+// As after "za": "godzinę", "godziny", "godzin".
 QString hourWord(int hours)
 {
-    if (hours == 1)
-        return QStringLiteral("godzinę");
-    if (hours >= 2 && hours <= 4)
-        return QStringLiteral("godziny");
-    return QStringLiteral("godzin");
+    return sys::pluralForm(
+        hours, QStringLiteral("godzinę"), QStringLiteral("godziny"), QStringLiteral("godzin"));
 }
 
 bool inCategories(int category, std::initializer_list<int> categories)
@@ -109,17 +108,9 @@ QString WeeksAndDaysText(int days)
 {
     const int weeks = days / 7;
     const int rest = days % 7;
-    QString text;
-    if (weeks == 1)
-        text = QStringLiteral("1 tydzień ");
-    else if (weeks >= 2 && weeks <= 4)
-        text = QStringLiteral("%1 tygodnie ").arg(weeks);
-    else if (weeks >= 5 && weeks <= 21)
-        text = QStringLiteral("%1 tygodni ").arg(weeks);
-    else if (weeks % 10 >= 2 && weeks % 10 <= 4)
-        text = QStringLiteral("%1 tygodnie ").arg(weeks);
-    else
-        text = QStringLiteral("%1 tygodni ").arg(weeks);
+    QString text = sys::countOf(weeks, QStringLiteral("tydzień"), QStringLiteral("tygodnie"),
+                       QStringLiteral("tygodni"))
+        + QLatin1Char(' ');
     if (rest == 1)
         text += QStringLiteral(" 1 dzień");
     else if (rest > 1)
@@ -177,8 +168,8 @@ CertificateFigures ComputeCertificateFigures(const QList<CertificateAbsence>& ab
     figures.urlopWyp167 = LeaveHoursText(leave.onRequest);
     if (equivalentHours != 0)
         figures.urlopWyp += LeaveEquivalentSentence(equivalentHours);
-    figures.dniChorob
-        = QStringLiteral("%1 dni").arg(CountDaysInYear(absences, endYear, {1, 2, 12}));
+    const int sickDays = CountDaysInYear(absences, endYear, {1, 2, 12});
+    figures.dniChorob = QStringLiteral("%1 %2").arg(sickDays).arg(dayWord(sickDays));
     figures.ojcowski = CountWeeksAndDays(absences, {37});
     figures.rodzicielski = CountWeeksAndDays(absences, {39, 42, 46});
     figures.wychowawczy = CountWeeksAndDays(absences, {5, 17});

@@ -1037,12 +1037,18 @@ void TfrmParametry::btnOKClick()
         // unless the user takes the other workstation's options.
         setModalResult(ui::ModalResult::None);
         ui::offerReload([this] { LoadFirmIni(); });
-    } catch (const std::exception&) {
-        ShowInformation(QStringLiteral(
-            "Uwaga !!! Wystąpił błąd podczas zapisu do pliku parametrów firmy.\rParametry firmy "
-            "nie zostały poprawnie zapisane.\r\rProszę sprawdzić parametry dla tej firmy przy "
-            "ponownym uruchomieniu programu\rParametry firmy można zmienić Administrator | "
-            "Parametry firmy"));
+    } catch (const std::exception& e) {
+        // The writer's own words say why (a full disk) and that the file kept
+        // its old contents.
+        const auto* error = dynamic_cast<const sys::Error*>(&e);
+        ShowInformation(
+            QStringLiteral(
+                "Uwaga !!! Wystąpił błąd podczas zapisu do pliku parametrów firmy.\rParametry "
+                "firmy "
+                "nie zostały poprawnie zapisane.\r\rProszę sprawdzić parametry dla tej firmy przy "
+                "ponownym uruchomieniu programu\rParametry firmy można zmienić Administrator | "
+                "Parametry firmy")
+            + (error ? QStringLiteral("\r\r") + error->message() : QString()));
     }
 }
 

@@ -805,4 +805,21 @@ Currency parseCurrency(const QString& text)
     return Currency::fromRaw(qint64(magnitude));
 }
 
+QString pluralForm(qint64 count, const QString& one, const QString& few, const QString& many)
+{
+    const qint64 n = count < 0 ? -count : count;
+    if (n == 1)
+        return one;
+    const qint64 units = n % 10;
+    const qint64 tens = n % 100;
+    if (units >= 2 && units <= 4 && !(tens >= 12 && tens <= 14))
+        return few;
+    return many;
+}
+
+QString countOf(qint64 count, const QString& one, const QString& few, const QString& many)
+{
+    return QString::number(count) + QLatin1Char(' ') + pluralForm(count, one, few, many);
+}
+
 } // namespace sys

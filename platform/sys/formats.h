@@ -97,4 +97,13 @@ QString formatAmount(Currency value);
 double parseDecimal(const QString& text);
 Currency parseCurrency(const QString& text);
 
+// The form of a noun that a count takes in Polish: `one` for 1 ("kalendarz"),
+// `few` for counts ending in 2, 3 or 4 but not in 12, 13 or 14
+// ("kalendarze"), `many` for the rest, 0 included ("kalendarzy"). A negative
+// count takes the form of its absolute value.
+QString pluralForm(qint64 count, const QString& one, const QString& few, const QString& many);
+// The count, a space and the noun in that form: "1 kalendarz", "22 kalendarze",
+// "5 kalendarzy".
+QString countOf(qint64 count, const QString& one, const QString& few, const QString& many);
+
 } // namespace sys

@@ -7,20 +7,81 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sys {
 namespace {
 
-std::function<bool(const QString&)>& failureSeam()
+std::function<int(const QString&)>& failureSeam()
 {
-    static std::function<bool(const QString&)> fails;
+    static std::function<int(const QString&)> fails;
     return fails;
 }
 
-Error notWritten(const QString& fileName, const QString& reason)
+const QString OldContentsStayed
+    = QStringLiteral("Dotychczasowa zawartość pliku pozostała bez zmian.");
+
+// The system's reason in Polish; empty for a rarer one, which is then told
+// in the system's own words after "Szczegóły:".
+QString reasonOf(int systemError)
 {
-    return Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2")
-                     .arg(QDir::toNativeSeparators(fileName), reason));
+    switch (systemError) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("brak uprawnień do zapisu w tym miejscu");
+    case EROFS:
+        return QStringLiteral("dysk jest dostępny tylko do odczytu");
+    case ENOENT:
+        return QStringLiteral("folder, w którym ma się znaleźć plik, nie istnieje");
+    case ENOTDIR:
+        return QStringLiteral("część ścieżki pliku nie jest folderem");
+    case EISDIR:
+        return QStringLiteral("pod tą nazwą jest folder");
+    case ENAMETOOLONG:
+        return QStringLiteral("ścieżka pliku jest za długa");
+    case EFBIG:
+        return QStringLiteral("plik przekroczyłby największy rozmiar dozwolony w tym systemie");
+    case EIO:
+        return QStringLiteral("błąd zapisu na urządzeniu (dysku lub udziale sieciowym)");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("program ma otwartych zbyt wiele plików");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("plik jest używany przez inny program");
+    default:
+        return {};
+    }
+}
+
+Error notWritten(const QString& fileName, int systemError, const QString& details)
+{
+    QString reason = reasonOf(systemError);
+    if (reason.isEmpty()) {
+        reason = QStringLiteral("błąd zapisu");
+        const QString said
+            = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : details;
+        if (!said.isEmpty())
+            reason += QStringLiteral(" (Szczegóły: %1)").arg(said);
+    }
+    return Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2. %3")
+                     .arg(QDir::toNativeSeparators(fileName), reason, OldContentsStayed));
+}
+
+// What the rename did reaches the disk with the folder's entry; until then a
+// power cut may bring back the old file, or none. The file already holds the
+// new contents, so a failure here has nothing to undo, and some file systems
+// do not sync folders at all: it is not reported.
+void syncFolderOf(const QString& fileName)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -53,7 +114,7 @@ QString SaveFile::temporaryFileName()
         writtenByName_ = std::make_unique<QTemporaryFile>(
             QDir(QDir::tempPath()).filePath(QStringLiteral("zentara-XXXXXX")));
         if (!writtenByName_->open())
-            throw notWritten(file_.fileName(), writtenByName_->errorString());
+            throw notWritten(file_.fileName(), errno, writtenByName_->errorString());
         // The writer opens it by its name; an open handle here would only
         // see the file as it was.
         writtenByName_->close();
@@ -65,26 +126,36 @@ void SaveFile::commit()
 {
     if (writtenByName_) {
         QFile written(writtenByName_->fileName());
+        errno = 0;
         if (!written.open(QIODevice::ReadOnly))
-            throw notWritten(file_.fileName(), written.errorString());
+            throw notWritten(file_.fileName(), errno, written.errorString());
         while (!written.atEnd()) {
             const QByteArray chunk = written.read(1 << 20);
             if (chunk.isEmpty() && written.error() != QFileDevice::NoError)
-                throw notWritten(file_.fileName(), written.errorString());
+                throw notWritten(file_.fileName(), errno, written.errorString());
             write(chunk);
         }
     }
     // What is still buffered is written first: QSaveFile's commit does not
     // notice a failure of that last write, and would give the file its name
-    // cut short, or empty.
+    // cut short, or empty. It syncs the data too but disregards the result: a
+    // file the disk did not take must not replace the old one.
     errno = 0;
-    const auto& fails = failureSeam();
-    if (fails && fails(file_.fileName())) {
-        file_.cancelWriting();
-        fail(ENOSPC);
-    }
-    if (!file_.flush() || !file_.commit())
+    if (!file_.flush())
         fail(errno);
+    int synced = ::fdatasync(file_.handle()) == 0 ? 0 : errno;
+    // A file system that cannot sync (some shares) says so; it writes through.
+    if (synced == EINVAL || synced == ENOSYS || synced == ENOTSUP)
+        synced = 0;
+    if (const auto& fails = failureSeam())
+        if (const int error = fails(file_.fileName()))
+            synced = error;
+    if (synced != 0)
+        fail(synced);
+    errno = 0;
+    if (!file_.commit())
+        fail(errno);
+    syncFolderOf(file_.fileName());
 }
 
 void SaveFile::fail(int systemError)
@@ -96,10 +167,9 @@ void SaveFile::fail(int systemError)
     // the file is open it may mean too many open files.
     if (systemError == ENOSPC || systemError == EDQUOT
         || (file_.isOpen() && file_.error() == QFileDevice::ResourceError))
-        throw Error(QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku. "
-                                   "Dotychczasowa zawartość pliku pozostała bez zmian.")
-                        .arg(name));
-    throw notWritten(file_.fileName(), file_.errorString());
+        throw Error(QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku. %2")
+                        .arg(name, OldContentsStayed));
+    throw notWritten(file_.fileName(), systemError, file_.errorString());
 }
 
 void saveWholeFile(const QString& fileName, const QByteArray& bytes)
@@ -109,7 +179,7 @@ void saveWholeFile(const QString& fileName, const QByteArray& bytes)
     file.commit();
 }
 
-void setSaveFileFailure(std::function<bool(const QString& fileName)> fails)
+void setSaveFileFailure(std::function<int(const QString& fileName)> fails)
 {
     failureSeam() = std::move(fails);
 }

@@ -13,8 +13,9 @@ namespace sys {
 // A file written whole or not at all. What is written goes to a temporary
 // file beside it, which takes the file's name only at commit(); until then,
 // and after any failure, whatever stood under the name stays as it was and
-// the temporary file goes. Every failure throws sys::Error naming the file
-// and the reason; a full disk is said in so many words.
+// the temporary file goes. The data reaches the disk before the rename, and
+// the folder's entry after it. Every failure throws sys::Error naming the
+// file and the reason in Polish, and saying that the old contents stayed.
 class SaveFile {
 public:
     explicit SaveFile(const QString& fileName);
@@ -42,9 +43,10 @@ private:
 // `bytes` as the whole of the file, as SaveFile writes it.
 void saveWholeFile(const QString& fileName, const QByteArray& bytes);
 
-// For tests only: while set, a commit of a file for which `fails` answers true
-// fails as on a full disk, at the last write before the file takes its name.
-// An empty function ends it.
-void setSaveFileFailure(std::function<bool(const QString& fileName)> fails);
+// For tests only: while set, a commit of a file for which `fails` answers a
+// system error number (ENOSPC, EIO) fails as if syncing its data to the disk,
+// the last step before the file takes its name, had reported that error; 0
+// lets the commit go on. An empty function ends it.
+void setSaveFileFailure(std::function<int(const QString& fileName)> fails);
 
 } // namespace sys

@@ -667,6 +667,36 @@ Document Document::adopt(_xmlDoc* doc)
     return result;
 }
 
+// ---- ParseError ----
+
+QString describe(const ParseError& error)
+{
+    QString sentence;
+    switch (error.kind) {
+    case ParseError::Kind::Empty:
+        sentence = QStringLiteral("Plik jest pusty: nie zawiera dokumentu XML.");
+        break;
+    case ParseError::Kind::NotXml:
+        sentence = QStringLiteral("Plik nie jest dokumentem XML.");
+        break;
+    case ParseError::Kind::CutShort:
+        sentence = QStringLiteral("Plik urywa się przed końcem dokumentu XML: mógł zostać "
+                                  "przerwany jego zapis lub kopiowanie.");
+        break;
+    case ParseError::Kind::TooDeep:
+        sentence = QStringLiteral("Dokument XML ma elementy zagnieżdżone głębiej, niż program "
+                                  "przyjmuje.");
+        break;
+    case ParseError::Kind::Other:
+        sentence = QStringLiteral("Plik nie jest poprawnym dokumentem XML.");
+        break;
+    }
+    QString details = error.reason;
+    if (error.filePos > 0)
+        details += QStringLiteral(" (znak %1)").arg(error.filePos);
+    return details.isEmpty() ? sentence : sentence + QStringLiteral(" Szczegóły: ") + details;
+}
+
 // ---- RecordSplitter ----
 
 struct RecordSplitter::State : SplitState {
@@ -675,6 +705,8 @@ struct RecordSplitter::State : SplitState {
     // Where each line of the pushed text starts, for the position of a refusal.
     std::vector<qint64> lineStarts{0};
     qint64 pushed = 0;
+    // The input ended: what is still open was cut short.
+    bool finishing = false;
 };
 
 RecordSplitter::RecordSplitter(const QString& url)
@@ -713,6 +745,7 @@ bool RecordSplitter::refused()
     int column = state_->column;
     error_ = ParseError();
     error_.url = state_->url;
+    bool emptyInput = false;
     if (state_->doctypeRefused) {
         error_.code = XML_ERR_USER_STOP;
         error_.reason = QStringLiteral(
@@ -723,10 +756,24 @@ bool RecordSplitter::refused()
         line = last->line;
         column = last->int2;
     } else {
+        emptyInput = true;
         error_.code = XML_ERR_DOCUMENT_EMPTY;
         error_.reason = QStringLiteral("Dokument XML jest pusty");
         line = column = 0;
     }
+    // libxml2 names these cases by the place it stood ("Extra content at the
+    // end of the document" for an empty file): the document element and the
+    // open elements tell them apart.
+    const bool hasRoot = ctxt->myDoc && xmlDocGetRootElement(ctxt->myDoc);
+    if (state_->doctypeRefused)
+        error_.kind = ParseError::Kind::Other;
+    else if (ctxt->nameNr > int(xmlParserMaxDepth))
+        error_.kind = ParseError::Kind::TooDeep;
+    else if (!hasRoot)
+        error_.kind = error_.code == XML_ERR_DOCUMENT_END || emptyInput ? ParseError::Kind::Empty
+                                                                        : ParseError::Kind::NotXml;
+    else if (state_->finishing && ctxt->nameNr > 0)
+        error_.kind = ParseError::Kind::CutShort;
     error_.line = line;
     error_.linePos = column;
     const std::vector<qint64>& starts = state_->lineStarts;
@@ -758,6 +805,7 @@ bool RecordSplitter::finish()
 {
     if (failed_)
         return false;
+    state_->finishing = true;
     xmlParseChunk(state_->ctxt.get(), nullptr, 0, 1);
     return !refused();
 }

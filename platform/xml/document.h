@@ -31,6 +31,16 @@ public:
 // positions count from 1; filePos is the byte offset of the position in the
 // input, counted from 1 as well.
 struct ParseError {
+    // What a user can be told of a refusal of a streamed document
+    // (RecordSplitter); a closed parse leaves Other.
+    enum class Kind {
+        Other,
+        Empty, // nothing but blanks, comments or the XML declaration
+        NotXml, // text without a document element
+        CutShort, // the input ends inside the document element
+        TooDeep, // elements nested deeper than the parser takes
+    };
+    Kind kind = Kind::Other;
     int code = 0;
     QString url;
     QString reason;
@@ -39,6 +49,10 @@ struct ParseError {
     int linePos = 0;
     qint64 filePos = 0;
 };
+
+// The refusal as the user reads it: a Polish sentence for its kind, then
+// "Szczegóły:" with the parser's own words and the place.
+QString describe(const ParseError& error);
 
 class Document;
 

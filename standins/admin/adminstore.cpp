@@ -10,6 +10,7 @@
 #include "platform/db/session.h"
 #include "platform/db/statementreset.h"
 #include "platform/db/transaction.h"
+#include "platform/sys/formats.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/creationguard.h"
 #include "standins/admin/textcheck.h"
@@ -22,6 +23,12 @@
 
 namespace standin {
 namespace {
+
+QString characterCount(qint64 characters)
+{
+    return sys::countOf(
+        characters, QStringLiteral("znak"), QStringLiteral("znaki"), QStringLiteral("znaków"));
+}
 
 const QString firmTable = QStringLiteral("D00002AD");
 // The data module reads the firms under this second name; both carry every firm.
@@ -244,9 +251,8 @@ void AdminStore::checkText(
     if (!def)
         throw AdminError(QStringLiteral("Tabela %1 nie ma kolumny %2.").arg(table, column));
     if (def->type == db::FieldType::String && value.size() > def->size)
-        throw AdminError(QStringLiteral("Pole „%1” może mieć najwyżej %2 znaków (podano %3).")
-                             .arg(label)
-                             .arg(def->size)
+        throw AdminError(QStringLiteral("Pole „%1” może mieć najwyżej %2 (podano %3).")
+                             .arg(label, characterCount(def->size))
                              .arg(value.size()));
 }
 
@@ -534,8 +540,8 @@ void AdminStore::checkUser(const UserData& data, int id, bool checkPasswordText)
     if (checkPasswordText) {
         requireCleanText(data.haslo, QStringLiteral("Hasło"));
         if (data.haslo.size() > UserPasswordMaxLength)
-            throw AdminError(QStringLiteral("Hasło może mieć najwyżej %1 znaków (podano %2).")
-                                 .arg(UserPasswordMaxLength)
+            throw AdminError(QStringLiteral("Hasło może mieć najwyżej %1 (podano %2).")
+                                 .arg(characterCount(UserPasswordMaxLength))
                                  .arg(data.haslo.size()));
     }
     if (const auto other = userByIdentifier(data.identyfikator); other && other->id != id)

@@ -2,6 +2,7 @@
 
 #include "platform/sys/codepage.h"
 #include "platform/sys/error.h"
+#include "platform/sys/formats.h"
 #include "zus/kedu/kedublocks.h"
 
 #include <optional>
@@ -250,14 +251,8 @@ CheckedFile checkKedu(const QByteArray& bytes)
 
 QString documentCount(int count)
 {
-    const int tens = count % 100;
-    const int units = count % 10;
-    const char* word = "dokumentów";
-    if (count == 1)
-        word = "dokument";
-    else if (units >= 2 && units <= 4 && !(tens >= 12 && tens <= 14))
-        word = "dokumenty";
-    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(word));
+    return sys::countOf(count, QStringLiteral("dokument"), QStringLiteral("dokumenty"),
+        QStringLiteral("dokumentów"));
 }
 
 } // namespace platnik

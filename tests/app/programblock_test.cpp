@@ -500,7 +500,7 @@ TEST(ProgramBlock, AYearChosenAtTheStartWithTheCalendarOfferOpensTheMainWindow)
         messages.expect(
             QStringLiteral("Liczba aktywnych pracowników bez kalendarza na rok 2019: 2"),
             MsgButton::Yes);
-        messages.expect(QStringLiteral("Utworzono 2 kalendarzy pracowników."));
+        messages.expect(QStringLiteral("Utworzono 2 kalendarze pracowników."));
         messages.expect(closeQuestion, MsgButton::Yes);
         bool mainWindowShown = false;
         closeMainWindowInLoop([&] { mainWindowShown = true; });

@@ -88,6 +88,8 @@ TEST(FirmOptionsValue, ADamagedOrOversizedFileIsReportedBriefly)
     EXPECT_EQ(DamagedLinesText(many.mid(0, 10)), QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10"));
     EXPECT_EQ(
         DamagedLinesText(many), QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10 … oraz 4990 innych"));
+    EXPECT_TRUE(DamagedLinesText(many.mid(0, 11)).endsWith(QStringLiteral("10 … oraz 1 inny")));
+    EXPECT_TRUE(DamagedLinesText(many.mid(0, 12)).endsWith(QStringLiteral("10 … oraz 2 inne")));
 
     test::TempDir folder;
     writeOptions(folder.path(), QByteArray(MaxIniFileSize + 1, '\x01'));

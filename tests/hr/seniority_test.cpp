@@ -43,6 +43,8 @@ TEST(Seniority, MonthsAndTextsOfTheWorkingMonth)
         {{2003, 3, 1}, 14, 0, false, 2004, 3, 26, "2 lata 2 miesiące"},
         {{2003, 3, 1}, 36, 0, false, 2004, 3, 48, "4 lata "},
         {{2003, 3, 1}, 48, 0, false, 2004, 3, 60, "5 lat "},
+        {{2003, 3, 1}, 252, 0, false, 2004, 3, 264, "22 lata "},
+        {{2003, 3, 1}, 193, 0, false, 2004, 3, 205, "17 lat 1 miesiąc"},
         // Across the turn of a year: December to January is one month.
         {{2003, 12, 1}, 130, 0, false, 2004, 1, 131, "10 lat 11 miesięcy "},
         {{2004, 5, 1}, 0, 0, false, 2004, 3, -2, nullptr},

@@ -62,6 +62,7 @@ TEST(CertificateTexts, WeeksAndDaysKeepTheCertificatesBlanks)
         {154, "22 tygodnie "},
         {175, "25 tygodni "},
         {2 * 7 * 12 + 7 * 8, "32 tygodnie "},
+        {112 * 7, "112 tygodni "},
     };
     for (const auto& [days, expected] : cases) {
         SCOPED_TRACE(days);
@@ -137,6 +138,10 @@ TEST(CertificateFigures, SickDaysPartsAndTheEquivalentMakeTheCertificatesTexts)
     const CertificateFigures none = ComputeCertificateFigures({}, {}, 2004, 0);
     EXPECT_EQ(none.dniChorob, QStringLiteral("0 dni"));
     EXPECT_EQ(none.urlopWyp, QStringLiteral("0 dni"));
+
+    const CertificateFigures oneDay = ComputeCertificateFigures(
+        {absence(1, QDate(2004, 3, 1), QDate(2004, 3, 1))}, days, 2004, 0);
+    EXPECT_EQ(oneDay.dniChorob, text("1 dzień"));
 }
 
 } // namespace

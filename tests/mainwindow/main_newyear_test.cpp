@@ -68,7 +68,7 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
                                     "wymiaru składek na ubezpieczenia emerytalne i rentowe."));
     responder.expect(QStringLiteral("Brak wartości \"Najniższe wynagrodzenie\" na rok 2025."));
     responder.expect(QStringLiteral("Brak wartości \"Składka na kasę chor.\" na rok 2025."));
-    responder.expect(QStringLiteral("Utworzono 1 kalendarzy pracowników."));
+    responder.expect(QStringLiteral("Utworzono 1 kalendarz pracownika."));
     test::ModalDriver driver;
     driver.expect<TfrmGetRok>([](TfrmGetRok& chooser) {
         EXPECT_FALSE(chooser.tblRok->locate(QStringLiteral("Rok"), 2025));

@@ -4,13 +4,13 @@
 
 namespace test {
 
-FailingSaves::FailingSaves(const QString& nameEnd)
+FailingSaves::FailingSaves(const QString& nameEnd, int error)
 {
-    sys::setSaveFileFailure([this, nameEnd](const QString& fileName) {
+    sys::setSaveFileFailure([this, nameEnd, error](const QString& fileName) {
         if (!fileName.endsWith(nameEnd))
-            return false;
+            return 0;
         ++failed_;
-        return true;
+        return error;
     });
 }
 

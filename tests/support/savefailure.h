@@ -2,14 +2,16 @@
 
 #include <QString>
 
+#include <cerrno>
+
 namespace test {
 
 // While the object lives, every file saved through sys::SaveFile whose name
-// ends with `nameEnd` (every file when it is empty) fails at its last write
-// as on a full disk.
+// ends with `nameEnd` (every file when it is empty) fails as its data is
+// synced to the disk, with the system error `error` (a full disk unless said).
 class FailingSaves {
 public:
-    explicit FailingSaves(const QString& nameEnd = {});
+    explicit FailingSaves(const QString& nameEnd = {}, int error = ENOSPC);
     ~FailingSaves();
     FailingSaves(const FailingSaves&) = delete;
     FailingSaves& operator=(const FailingSaves&) = delete;

@@ -153,7 +153,7 @@ TEST_F(GetRokTest, AYearWithEmployeesWithoutCalendarsOffersToCreateThem)
         responder.expect(
             QStringLiteral("Liczba aktywnych pracowników bez kalendarza na rok 2004: 2."),
             MsgButton::Yes);
-        responder.expect(QStringLiteral("Utworzono 2 kalendarzy pracowników."));
+        responder.expect(QStringLiteral("Utworzono 2 kalendarze pracowników."));
         runChooser(false, [](TfrmGetRok& chooser) {
             ASSERT_TRUE(chooser.tblRok->locate(QStringLiteral("Rok"), 2004));
             chooser.btnWybierz->click();

@@ -451,7 +451,7 @@ TEST_F(NewYearTest, ARunThatMakesNoCalendarNamesTheOptionThatLeftTheEmployeesOut
             "pracownikom, którzy mają aktywną umowę w danym roku”."},
         {"calendars kept", 0,
             "Pominięto pracowników, którzy mają już kalendarz na dany rok: 2, bo zaznaczona jest "
-            "opcja „Nie przypisuj nowego wzorca kalendarza, jeśli pracownik ma już kalndarz na "
+            "opcja „Nie przypisuj nowego wzorca kalendarza, jeśli pracownik ma już kalendarz na "
             "dany rok”."},
     };
     for (const auto& c : cases) {
@@ -473,6 +473,23 @@ TEST_F(NewYearTest, ARunThatMakesNoCalendarNamesTheOptionThatLeftTheEmployeesOut
     EXPECT_EQ(CalendarsRunText(1, 5, 5), CalendarsCreatedText(1)) << "made ones need no reason";
 }
 
+TEST(CalendarsCreated, TheCountTakesItsPluralForm)
+{
+    const struct {
+        int count;
+        const char* text;
+    } cases[] = {
+        {0, "Utworzono 0 kalendarzy pracowników."},
+        {1, "Utworzono 1 kalendarz pracownika."},
+        {2, "Utworzono 2 kalendarze pracowników."},
+        {5, "Utworzono 5 kalendarzy pracowników."},
+        {13, "Utworzono 13 kalendarzy pracowników."},
+        {24, "Utworzono 24 kalendarze pracowników."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CalendarsCreatedText(c.count), QString::fromUtf8(c.text));
+}
+
 TEST_F(NewYearTest, CancelAfterThreeKeepsThreeAndAFailedCopyKeepsTheOldDays)
 {
     const int key = addPattern();
@@ -482,7 +499,7 @@ TEST_F(NewYearTest, CancelAfterThreeKeepsThreeAndAFailedCopyKeepsTheOldDays)
         ids.push_back(addEmployee({}));
     {
         test::MessageResponder responder;
-        responder.expect(QStringLiteral("Czy przerwać procs tworzenia kalendarzy pracowników?"),
+        responder.expect(QStringLiteral("Czy przerwać proces tworzenia kalendarzy pracowników?"),
             ui::MsgButton::Yes);
         auto run = TfrmProgressCalenders::CreateForPattern(cfReplace, nullptr, nullptr, key, 2005);
         QObject::connect(
@@ -540,6 +557,10 @@ TEST_F(NewYearTest, TheChoiceDialogRunsForTheMarkedEmployees)
     test::ModalDriver driver;
     driver.expect<TfrmDialogKalndarze>([](TfrmDialogKalndarze& dialog) {
         EXPECT_EQ(dialog.pnlCaption->text(), QStringLiteral("TWORZENIE KALENDARZY NA ROK 2005"));
+        EXPECT_EQ(dialog.gbWzory->title(), QStringLiteral("Wybierz wzór kalendarza"));
+        EXPECT_EQ(dialog.chbNiePrzypisuj->text(),
+            QStringLiteral("Nie przypisuj nowego wzorca kalendarza, jeśli pracownik ma już "
+                           "kalendarz na dany rok"));
         ASSERT_EQ(dialog.lbxWzory->count(), 1) << "only patterns with days in the year";
         EXPECT_EQ(dialog.Flags(), cfEmployedInYear);
         test::keepScreenshot(&dialog, QStringLiteral("TfrmDialogKalndarze"));

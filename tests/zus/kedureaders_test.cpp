@@ -192,17 +192,31 @@ TEST(KeduReader, FilesThatAreNoKeduAreRefusedWithoutABox)
 {
     Transformations xsl;
     test::TempDir dir;
+    const QString notValid = u("Plik nie jest poprawnym dokumentem XML.");
+    const QString cutShort = u("Plik urywa się przed końcem dokumentu XML: mógł zostać przerwany "
+                               "jego zapis lub kopiowanie.");
+    const QString empty = u("Plik jest pusty: nie zawiera dokumentu XML.");
+    const QString notXml = u("Plik nie jest dokumentem XML.");
     const struct {
         const char* name;
         QByteArray bytes;
+        QString told;
     } cases[] = {
-        {"doctype.kdu", "<!DOCTYPE KEDU [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><X>&x;</X>"},
-        {"truncated.kdu", "<KEDU><ZUSZUA.DP><ZUSZUA><DAU>800102"},
-        {"binary.kdu", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
-        {"loop.kdu", "<!DOCTYPE X [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><X><Y><Z>&a;</Z></Y></X>"},
+        {"doctype.kdu", "<!DOCTYPE KEDU [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><X>&x;</X>",
+            notValid},
+        {"truncated.kdu", "<KEDU><ZUSZUA.DP><ZUSZUA><DAU>800102", cutShort},
+        {"truncated-tag.kdu", "<KEDU><ZUSZUA.DP><ZUSZUA><DA", cutShort},
+        {"empty.kdu", "", empty},
+        {"blank.kdu", " \r\n\t\r\n", empty},
+        {"text.kdu", "To nie jest plik KEDU.", notXml},
+        {"binary.kdu", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), notXml},
+        {"loop.kdu", "<!DOCTYPE X [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><X><Y><Z>&a;</Z></Y></X>",
+            notValid},
+        {"mismatch.kdu", "<KEDU><ZUSZUA.DP></ZUSZUA></KEDU>", notValid},
         {"deep.kdu",
             "<KEDU><ZUSZUA.DP><ZUSZUA>" + QByteArray("<DAU>").repeated(300)
-                + QByteArray("</DAU>").repeated(300) + "</ZUSZUA></ZUSZUA.DP></KEDU>"},
+                + QByteArray("</DAU>").repeated(300) + "</ZUSZUA></ZUSZUA.DP></KEDU>",
+            u("Dokument XML ma elementy zagnieżdżone głębiej, niż program przyjmuje.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +225,8 @@ TEST(KeduReader, FilesThatAreNoKeduAreRefusedWithoutABox)
         TKEDU_ZUA reader;
         reader.SetTransformFile(xsl.path("KEDU2ZUA.xsl"));
         EXPECT_FALSE(reader.LoadKEDUFile(file, {}));
-        EXPECT_TRUE(reader.LoadErrorText().startsWith(QStringLiteral("znak ")))
+        // The parser's own words follow, for whoever looks further.
+        EXPECT_TRUE(reader.LoadErrorText().startsWith(c.told + u(" Szczegóły: ")))
             << reader.LoadErrorText().toStdString();
         EXPECT_FALSE(reader.TransformAndLoad()) << "a refused file is not transformed";
     }

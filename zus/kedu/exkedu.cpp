@@ -5,6 +5,7 @@
 #include "platform/db/field.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/error.h"
+#include "platform/sys/formats.h"
 #include "platform/sys/savefile.h"
 
 #include <QFileInfo>
@@ -53,7 +54,10 @@ bool isControl(char32_t c)
 
 QString tooWide(const QString& valueText, int width)
 {
-    return QStringLiteral("wartość %1 nie mieści się w polu (%2 znaków)").arg(valueText).arg(width);
+    return QStringLiteral("wartość %1 nie mieści się w polu (%2)")
+        .arg(valueText,
+            sys::countOf(
+                width, QStringLiteral("znak"), QStringLiteral("znaki"), QStringLiteral("znaków")));
 }
 
 void writeBlock(QByteArray& text, const KeduBlock& block, const QString& blockLabel, int documentNo,

@@ -629,7 +629,7 @@ QString TQwYdCustomKEDU::LoadErrorText()
 {
     if (!loadError_)
         return {};
-    return QStringLiteral("znak %1: %2").arg(loadError_->filePos).arg(loadError_->reason);
+    return xml::describe(*loadError_);
 }
 
 void TQwYdCustomKEDU::SetTransformFile(const QString& FileName)

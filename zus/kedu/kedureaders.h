@@ -91,8 +91,9 @@ public:
     // file is kept in memory: the transformation reads it again. A missing
     // file gives false silently, other failures show their message.
     bool LoadKEDUFile(const QString& FileName, const QString& CopyFileName);
-    // Why the last load refused the file as XML ("znak N: reason"; a KEDU file
-    // is read as one line); empty when it did not.
+    // Why the last load refused the file as XML, in a Polish sentence with
+    // the parser's words after "Szczegóły:" (xml::describe); empty when it
+    // did not.
     QString LoadErrorText();
     // The documents of the reader's kind in the loaded file.
     int DocumentCount() const { return documentCount_; }

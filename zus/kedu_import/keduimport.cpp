@@ -415,8 +415,8 @@ void TKeduImport::RunAnalysis()
         const QString path = s(files, QStringLiteral("IMPORT_FILE_PATH"));
         const QString name = fileNameOf(path);
         status(0, QStringLiteral("Plik: %1 z %2").arg(number).arg(count));
-        analysisLog(QStringLiteral("Analizwowany plik: %1").arg(path));
-        status(1, QStringLiteral("Analizwowany plik: %1").arg(name));
+        analysisLog(QStringLiteral("Analizowany plik: %1").arg(path));
+        status(1, QStringLiteral("Analizowany plik: %1").arg(name));
         const QString state = s(files, QStringLiteral("FILE_STATS_ID"));
         if (state != QLatin1String("I")) {
             analysisLog(QStringLiteral("Pominięty; ozn. %1").arg(state));
@@ -457,8 +457,7 @@ void TKeduImport::RunAnalysis()
                     analysisLog(
                         QStringLiteral("Błąd ładowania pliku %1 do interpretera KEDU").arg(path));
                     if (const QString reason = reader->LoadErrorText(); !reason.isEmpty())
-                        analysisLog(QStringLiteral("Plik nie jest poprawnym plikiem XML (%1).")
-                                        .arg(reason));
+                        analysisLog(reason);
                     newState = QStringLiteral("ZB");
                 }
                 files.edit();

@@ -6,6 +6,7 @@
 #include "platform/sys/clock.h"
 #include "tests/fixture/installation.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/savefailure.h"
 #include "tests/support/ui_seams.h"
 
 #include <QApplication>
@@ -765,6 +766,31 @@ TEST_F(OptionsDialog, AnUnwritableFileGivesTheSaveMessageAndKeepsTheDialogDemand
             EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("folder/firm.ini/inside"))).isDir());
         }
     }
+}
+
+// The dialog's own words say the options were not saved; the writer's say
+// why and that the file kept what it held.
+TEST_F(OptionsDialog, AFullDiskSaysSoAndThatTheOptionsFileKeptItsContents)
+{
+    writeFile(iniPath(), iniText({"lblWersjaInI_Caption=9", "chbOpcjePonizej20_Checked=0"}));
+    const QByteArray good = readFile(iniPath());
+    auto form = makeOptions();
+    const test::FailingSaves full(QStringLiteral("firm.ini"));
+    test::MessageResponder messages;
+    messages.expect(SaveFailedMessage
+        + QStringLiteral("\r\rNie można zapisać pliku \"%1\": brak "
+                         "miejsca na dysku. Dotychczasowa "
+                         "zawartość pliku pozostała bez zmian.")
+              .arg(QDir::toNativeSeparators(iniPath())));
+    test::ModalDriver driver;
+    driver.expect<Form>([](Form& f) {
+        f.chbOpcjePonizej20->setChecked(true);
+        f.btnOK->click();
+    });
+    form->showModal();
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(full.failed(), 1);
+    EXPECT_EQ(readFile(iniPath()), good);
 }
 
 TEST_F(OptionsDialog, DamagedLinesAndWrongValuesAreReportedAndGiveTheDesignValues)

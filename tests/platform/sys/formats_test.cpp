@@ -229,3 +229,36 @@ TEST(Formats, ParseNumbers)
     EXPECT_THROW(sys::parseCurrency(QStringLiteral("922337203685477,5808")), sys::OverflowError);
     EXPECT_THROW(sys::parseCurrency(QStringLiteral("99999999999999999999")), sys::OverflowError);
 }
+
+TEST(Formats, CountsTakeThePolishPluralForm)
+{
+    const struct {
+        qint64 count;
+        const char* expected;
+    } cases[] = {
+        {0, "0 kalendarzy"},
+        {1, "1 kalendarz"},
+        {2, "2 kalendarze"},
+        {4, "4 kalendarze"},
+        {5, "5 kalendarzy"},
+        {11, "11 kalendarzy"},
+        {12, "12 kalendarzy"},
+        {13, "13 kalendarzy"},
+        {14, "14 kalendarzy"},
+        {21, "21 kalendarzy"},
+        {22, "22 kalendarze"},
+        {25, "25 kalendarzy"},
+        {101, "101 kalendarzy"},
+        {104, "104 kalendarze"},
+        {112, "112 kalendarzy"},
+        {114, "114 kalendarzy"},
+        {122, "122 kalendarze"},
+        {1002, "1002 kalendarze"},
+        {-2, "-2 kalendarze"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sys::countOf(c.count, QStringLiteral("kalendarz"), QStringLiteral("kalendarze"),
+                      QStringLiteral("kalendarzy")),
+            QString::fromUtf8(c.expected))
+            << c.count;
+}

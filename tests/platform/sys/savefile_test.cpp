@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+
 #include <functional>
 
 namespace {
@@ -59,24 +61,54 @@ TEST(SaveFile, AFullDiskAtTheLastWriteKeepsTheOldFileWholeAndSaysSo)
     EXPECT_EQ(fileContents(path), QByteArray("nowa treść\n")) << "the failure ends with the seam";
 }
 
-// The same through the system: a write past the file size limit fails in the
-// buffered write, as a full disk does.
-TEST(SaveFile, AWriteTheSystemRefusesKeepsTheOldFileWhole)
+const QString OldContentsStayed
+    = QStringLiteral("Dotychczasowa zawartość pliku pozostała bez zmian.");
+
+// Failures other than a full disk, real ones and one the disk reports only
+// when the data is synced, are told in Polish and keep the old file.
+TEST(SaveFile, AFailureOtherThanAFullDiskIsToldInPolishAndKeepsTheOldFile)
 {
     const test::TempDir dir;
     const QString path = dir.file(QStringLiteral("dane.ini"));
     sys::saveWholeFile(path, "stara\n");
-    const QByteArray larger(2048, 'x');
-    QString message;
+    const auto expectTold
+        = [&](const QString& message, const QString& file, const QString& reason) {
+              EXPECT_EQ(message.toStdString(),
+                  QStringLiteral("Nie można zapisać pliku \"%1\": %2. %3")
+                      .arg(QDir::toNativeSeparators(file), reason, OldContentsStayed)
+                      .toStdString());
+          };
     {
-        const test::FileSizeLimit full(1024);
-        message = failureOf([&] { sys::saveWholeFile(path, larger); });
+        // A write past the file size limit fails in the buffered write.
+        const test::FileSizeLimit limit(1024);
+        expectTold(failureOf([&] { sys::saveWholeFile(path, QByteArray(2048, 'x')); }), path,
+            QStringLiteral("plik przekroczyłby największy rozmiar dozwolony w tym systemie"));
     }
-    EXPECT_TRUE(message.startsWith(
-        QStringLiteral("Nie można zapisać pliku \"%1\": ").arg(QDir::toNativeSeparators(path))))
-        << message.toStdString();
+    {
+        const test::FailingSaves unsynced(QStringLiteral("dane.ini"), EIO);
+        expectTold(failureOf([&] { sys::saveWholeFile(path, "nowa\n"); }), path,
+            QStringLiteral("błąd zapisu na urządzeniu (dysku lub udziale sieciowym)"));
+        EXPECT_EQ(unsynced.failed(), 1);
+    }
     EXPECT_EQ(fileContents(path), QByteArray("stara\n"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("dane.ini")})
+        << "no temporary file is left behind";
+
+    // Even root cannot write into a folder that is not there or below a file.
+    const QString missing = dir.file(QStringLiteral("brak/dane.ini"));
+    expectTold(failureOf([&] { sys::saveWholeFile(missing, "x"); }), missing,
+        QStringLiteral("folder, w którym ma się znaleźć plik, nie istnieje"));
+    const QString belowFile = dir.file(QStringLiteral("dane.ini/inny.ini"));
+    expectTold(failureOf([&] { sys::saveWholeFile(belowFile, "x"); }), belowFile,
+        QStringLiteral("część ścieżki pliku nie jest folderem"));
+
+    // A reason without a Polish word is named after "Szczegóły:".
+    const test::FailingSaves odd(QStringLiteral("dane.ini"), EXDEV);
+    const QString message = failureOf([&] { sys::saveWholeFile(path, "nowa\n"); });
+    EXPECT_TRUE(message.contains(QStringLiteral(": błąd zapisu (Szczegóły: ")))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(OldContentsStayed)) << message.toStdString();
+    EXPECT_EQ(fileContents(path), QByteArray("stara\n"));
 }
 
 TEST(SaveFile, ARegistryWriteOnAFullDiskLeavesTheRegistryFileWhole)

@@ -572,6 +572,22 @@ TEST_F(KeduImportTest, BatchesImportWhatTheWholeFileImports)
     EXPECT_EQ(last.Root.fieldByName(QStringLiteral("USER")).asString().trimmed(), "Jan [JAN]");
 }
 
+// An empty file is called empty, not what the parser says of it, and each
+// file analysed is named.
+TEST_F(KeduImportTest, AnEmptyFileIsCalledEmptyInTheLog)
+{
+    const QString empty = dir.file(QStringLiteral("pusty.kdu"));
+    zustest::writeBytes(empty, QByteArray());
+    analyse({empty});
+    EXPECT_TRUE(log.contains(u("Analizowany plik: ") + empty)) << log.join('\n').toStdString();
+    const QStringList told
+        = log.filter(u("Plik jest pusty: nie zawiera dokumentu XML. Szczegóły: "));
+    EXPECT_EQ(told.size(), fileStates().size()) << log.join('\n').toStdString();
+    EXPECT_FALSE(told.isEmpty());
+    for (const QString& state : fileStates())
+        EXPECT_EQ(state, u("ZB"));
+}
+
 // A document that is no XML in the middle of a file refuses the whole file
 // before anything is written; a failure to write in a later batch takes back
 // what the earlier batches wrote.
@@ -592,7 +608,10 @@ TEST_F(KeduImportTest, AFileFailingAfterItsFirstBatchLeavesNothing)
     import->DocumentsPerBatch = 1;
     analyse({broken});
     EXPECT_EQ(fileStates(), QStringList{"ZB"});
-    EXPECT_EQ(log.filter(u("Plik nie jest poprawnym plikiem XML (znak ")).size(), 1)
+    EXPECT_EQ(log.filter(u("Plik nie jest poprawnym dokumentem XML. Szczegóły: Opening and ending "
+                           "tag mismatch"))
+                  .size(),
+        1)
         << log.join('\n').toStdString();
     EXPECT_FALSE(log.contains(u("Transfer dokumentów ZUA do tabel interfejsowych")));
     EXPECT_TRUE(import->Readers.empty());
