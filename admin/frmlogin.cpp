@@ -58,7 +58,6 @@ TfrmLogin::TfrmLogin(QWidget* owner)
 
     lblCzekaj = new QLabel(pnlEdit);
     lblCzekaj->setObjectName(QStringLiteral("lblCzekaj"));
-    lblCzekaj->setWordWrap(true);
     lblCzekaj->setVisible(false);
     tmrCzekaj = new QTimer(this);
     tmrCzekaj->setObjectName(QStringLiteral("tmrCzekaj"));
@@ -145,10 +144,13 @@ bool TfrmLogin::WaitBeforeCheck(std::chrono::milliseconds wait)
             form.lblCzekaj->setVisible(false);
             for (QWidget* widget : locked)
                 widget->setEnabled(true);
+            form.setFixedHeight(form.sizeHint().height());
         }
     } unlock{*this, locked};
     showTimeLeft(wait.count());
     lblCzekaj->setVisible(true);
+    // The window took its fixed size without the countdown.
+    setFixedHeight(sizeHint().height());
     tmrCzekaj->start();
     return showModal() == ui::ModalResult::OK;
 }
@@ -174,6 +176,6 @@ void TfrmLogin::showTimeLeft(qint64 msecs)
                                             .arg(seconds / 60)
                                             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     lblCzekaj->setText(
-        QStringLiteral("Po nieudanych próbach logowania hasło zostanie sprawdzone za %1.")
+        QStringLiteral("Po nieudanych próbach logowania\nhasło zostanie sprawdzone za %1.")
             .arg(time));
 }

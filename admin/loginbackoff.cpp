@@ -157,8 +157,8 @@ std::chrono::milliseconds LoginBackoff::beginTry(const QString& identifier)
             // one comes after it. The clock turned back waits an hour at most.
             const QDateTime last = QDateTime::fromString(entry.lastTry, Qt::ISODateWithMs);
             const qint64 since = last.isValid() ? last.msecsTo(now) : 0;
-            left = std::clamp(
-                delay - since, qint64{0}, std::chrono::milliseconds(longestWait).count());
+            const qint64 longest = std::chrono::milliseconds(longestWait).count();
+            left = std::clamp(delay - since, qint64{0}, longest);
         }
         ++entry.failures;
         entry.lastTry = now.addMSecs(left).toString(Qt::ISODateWithMs);

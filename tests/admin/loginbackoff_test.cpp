@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
+#include <QProcess>
 
 #include <barrier>
 #include <thread>
@@ -126,6 +128,17 @@ TEST(LoginBackoff, ATryThatCannotBeCountedIsRefused)
         EXPECT_THROW(LoginBackoff(dir.path()).recordSuccess(QStringLiteral("ADMIN")), sys::Error);
     }
     EXPECT_EQ(LoginBackoff(dir.path()).failures(QStringLiteral("ADMIN")), 1);
+
+    // An immutable file, where the file system and the account allow one.
+    const auto chattr = [&](const char* flag) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), file}) == 0;
+    };
+    if (chattr("+i")) {
+        refused("an immutable file");
+        EXPECT_THROW(LoginBackoff(dir.path()).recordSuccess(QStringLiteral("ADMIN")), sys::Error);
+        ASSERT_TRUE(chattr("-i"));
+        EXPECT_EQ(LoginBackoff(dir.path()).failures(QStringLiteral("ADMIN")), 1);
+    }
 
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QDir().mkdir(file));

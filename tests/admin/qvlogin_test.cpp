@@ -19,6 +19,7 @@
 #include "tests/admin/adminfixture.h"
 #include "tests/support/damage.h"
 #include "tests/support/savefailure.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
@@ -163,7 +164,7 @@ void sitOutTheWait(test::ModalDriver& driver, sys::FixedClock& clock, int second
 {
     driver.expect<TfrmLogin>([&clock, seconds](TfrmLogin& form) {
         const QString left
-            = QStringLiteral("Po nieudanych próbach logowania hasło zostanie sprawdzone za %1 s.");
+            = QStringLiteral("Po nieudanych próbach logowania\nhasło zostanie sprawdzone za %1 s.");
         EXPECT_TRUE(form.lblCzekaj->isVisible());
         EXPECT_EQ(form.lblCzekaj->text(), left.arg(seconds));
         EXPECT_FALSE(form.edtHaslo->isEnabled());
@@ -240,10 +241,11 @@ TEST_F(LoginTest, TheWaitCanBeCancelled)
     typeLogin(driver, QStringLiteral("JAN"), QStringLiteral("tajne"));
     driver.expect<TfrmLogin>([](TfrmLogin& form) {
         EXPECT_EQ(form.lblCzekaj->text(),
-            QStringLiteral("Po nieudanych próbach logowania hasło zostanie sprawdzone za 2 min "
+            QStringLiteral("Po nieudanych próbach logowania\nhasło zostanie sprawdzone za 2 min "
                            "08 s."));
         EXPECT_EQ(form.edtIdentyfikator->text(), QStringLiteral("JAN"));
         EXPECT_TRUE(form.btnAnuluj->hasFocus());
+        test::keepScreenshot(&form, QStringLiteral("logowanie-oczekiwanie"));
         form.btnAnuluj->click();
     });
     EXPECT_EQ(login.StartupLogin(user, firm), 0);

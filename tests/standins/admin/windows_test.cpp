@@ -256,7 +256,8 @@ TEST(Windows, OnlyAnAdministratorGetsPastTheLogin)
     const auto sitOutTheWait = [&](test::ModalDriver& driver, int seconds) {
         driver.expect<TfrmLogin>([&clock, seconds](TfrmLogin& form) {
             EXPECT_EQ(form.lblCzekaj->text(),
-                QStringLiteral("Po nieudanych próbach logowania hasło zostanie sprawdzone za %1 s.")
+                QStringLiteral(
+                    "Po nieudanych próbach logowania\nhasło zostanie sprawdzone za %1 s.")
                     .arg(seconds));
             EXPECT_FALSE(form.btnOK->isEnabled());
             EXPECT_TRUE(form.btnAnuluj->isEnabled());
