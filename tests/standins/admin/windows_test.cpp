@@ -196,17 +196,27 @@ TEST(Windows, UserAndRightsDialogsWriteTheirRows)
     EXPECT_EQ(rights.result(), QDialog::Accepted);
 }
 
+namespace {
+
+// The administrator SZEF, password "szef-1", whom the login tests log in as.
+void addAdministrator(test::Installation& inst)
+{
+    inst.addUser({.identyfikator = QStringLiteral("SZEF"),
+        .nazwa = QStringLiteral("Szef"),
+        .haslo = QStringLiteral("szef-1"),
+        .admin = true,
+        .modules = {standin::moduleYA, standin::moduleYD}});
+}
+
+} // namespace
+
 // The windows change users, rights and firms: whoever starts the program gets
 // them only as an administrator, three tries a start, and wrong tries beyond
 // three wait longer each, across starts.
 TEST(Windows, OnlyAnAdministratorGetsPastTheLogin)
 {
     test::Installation inst;
-    inst.addUser({.identyfikator = QStringLiteral("SZEF"),
-        .nazwa = QStringLiteral("Szef"),
-        .haslo = QStringLiteral("szef-1"),
-        .admin = true,
-        .modules = {standin::moduleYA, standin::moduleYD}});
+    addAdministrator(inst);
     inst.addUser({.identyfikator = QStringLiteral("JAN"),
         .nazwa = QStringLiteral("Jan"),
         .haslo = QStringLiteral("jan-1")});
@@ -295,11 +305,7 @@ TEST(Windows, OnlyAnAdministratorGetsPastTheLogin)
 TEST(Windows, ATryThatCannotBeCountedIsRefusedUnchecked)
 {
     test::Installation inst;
-    inst.addUser({.identyfikator = QStringLiteral("SZEF"),
-        .nazwa = QStringLiteral("Szef"),
-        .haslo = QStringLiteral("szef-1"),
-        .admin = true,
-        .modules = {standin::moduleYA, standin::moduleYD}});
+    addAdministrator(inst);
     const QString file = QDir(inst.paths().adminData()).filePath(QStringLiteral("logowania.dat"));
     const QString refusal = QStringLiteral("Hasła nie sprawdzono: nie można zapisać liczby "
                                            "nieudanych prób logowania w pliku „%1”.")
@@ -336,11 +342,7 @@ TEST(Windows, ATryThatCannotBeCountedIsRefusedUnchecked)
 TEST(Windows, AnUnknownAdministratorTakesAsLongAsAKnownOne)
 {
     test::Installation inst;
-    inst.addUser({.identyfikator = QStringLiteral("SZEF"),
-        .nazwa = QStringLiteral("Szef"),
-        .haslo = QStringLiteral("szef-1"),
-        .admin = true,
-        .modules = {standin::moduleYA, standin::moduleYD}});
+    addAdministrator(inst);
     const auto fastest = [&](const QString& identifier) {
         qint64 best = std::numeric_limits<qint64>::max();
         // Three tries each: the fourth would wait.
