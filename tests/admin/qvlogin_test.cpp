@@ -277,6 +277,7 @@ TEST_F(LoginTest, ATryThatCannotBeCountedIsRefused)
         const test::FailingSaves fullDisk(QStringLiteral("logowania.dat"));
         refused();
     }
+    QFile::remove(file);
     ASSERT_TRUE(QDir().mkdir(file));
     refused();
 }

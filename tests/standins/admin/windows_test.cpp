@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -333,6 +334,7 @@ TEST(Windows, ATryThatCannotBeCountedIsRefusedUnchecked)
         const test::FailingSaves fullDisk(QStringLiteral("logowania.dat"));
         refusedEverywhere("full disk");
     }
+    QFile::remove(file);
     ASSERT_TRUE(QDir().mkdir(file));
     refusedEverywhere("a folder in its place");
 }
