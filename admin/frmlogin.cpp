@@ -3,6 +3,7 @@
 #include "admin/qvuser.h"
 #include "common/msgbox.h"
 #include "common/widgets/qveditpanel.h"
+#include "platform/sys/clock.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -55,6 +56,14 @@ TfrmLogin::TfrmLogin(QWidget* owner)
     edtHaslo->setToolTip(QStringLiteral("Hasło dostępu użytkownika do programu"));
     lblHaslo->setBuddy(edtHaslo);
 
+    lblCzekaj = new QLabel(pnlEdit);
+    lblCzekaj->setObjectName(QStringLiteral("lblCzekaj"));
+    lblCzekaj->setVisible(false);
+    tmrCzekaj = new QTimer(this);
+    tmrCzekaj->setObjectName(QStringLiteral("tmrCzekaj"));
+    tmrCzekaj->setInterval(250);
+    connect(tmrCzekaj, &QTimer::timeout, this, [this] { tmrCzekajTimer(); });
+
     btnOK = new ui::Button(QStringLiteral("&Zatwierdź"), pnlEdit, ui::ModalResult::OK);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnAnuluj = new ui::Button(QStringLiteral("&Anuluj"), pnlEdit, ui::ModalResult::Cancel);
@@ -74,6 +83,7 @@ TfrmLogin::TfrmLogin(QWidget* owner)
     auto* layout = new QVBoxLayout(pnlEdit);
     layout->addWidget(lblModul);
     layout->addLayout(fields);
+    layout->addWidget(lblCzekaj);
     layout->addLayout(buttons);
     auto* whole = new QVBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
@@ -87,6 +97,10 @@ TfrmLogin::TfrmLogin(QWidget* owner)
 
 void TfrmLogin::FormShow()
 {
+    if (waitEnd_.isValid()) {
+        btnAnuluj->setFocus();
+        return;
+    }
     edtIdentyfikator->clear();
     edtHaslo->clear();
     edtIdentyfikator->setFocus();
@@ -103,5 +117,65 @@ void TfrmLogin::FormCloseQuery(bool& CanClose)
 
 void TfrmLogin::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
+    // The password is the last thing typed: Enter there submits, where the
+    // form's rule would only move on to the button.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (shift & ~Qt::KeypadModifier) == Qt::NoModifier && focusWidget() == edtHaslo) {
+        key = 0;
+        btnOK->click();
+        return;
+    }
     HandleFormKeyDown(*this, key, shift, escControl_);
+}
+
+bool TfrmLogin::WaitBeforeCheck(std::chrono::milliseconds wait)
+{
+    waitEnd_ = sys::now().addMSecs(wait.count());
+    const QList<QWidget*> locked{edtIdentyfikator, edtHaslo, btnOK};
+    for (QWidget* widget : locked)
+        widget->setEnabled(false);
+    struct Unlock {
+        TfrmLogin& form;
+        const QList<QWidget*>& locked;
+        ~Unlock()
+        {
+            form.tmrCzekaj->stop();
+            form.waitEnd_ = {};
+            form.lblCzekaj->setVisible(false);
+            for (QWidget* widget : locked)
+                widget->setEnabled(true);
+            form.setFixedHeight(form.sizeHint().height());
+        }
+    } unlock{*this, locked};
+    showTimeLeft(wait.count());
+    lblCzekaj->setVisible(true);
+    // The window took its fixed size without the countdown.
+    setFixedHeight(sizeHint().height());
+    tmrCzekaj->start();
+    return showModal() == ui::ModalResult::OK;
+}
+
+void TfrmLogin::tmrCzekajTimer()
+{
+    if (!waitEnd_.isValid())
+        return;
+    const qint64 left = sys::now().msecsTo(waitEnd_);
+    if (left > 0) {
+        showTimeLeft(left);
+        return;
+    }
+    tmrCzekaj->stop();
+    setModalResult(ui::ModalResult::OK);
+}
+
+void TfrmLogin::showTimeLeft(qint64 msecs)
+{
+    const qint64 seconds = (msecs + 999) / 1000;
+    const QString time = seconds < 60 ? QStringLiteral("%1 s").arg(seconds)
+                                      : QStringLiteral("%1 min %2 s")
+                                            .arg(seconds / 60)
+                                            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    lblCzekaj->setText(
+        QStringLiteral("Po nieudanych próbach logowania\nhasło zostanie sprawdzone za %1.")
+            .arg(time));
 }

@@ -1,10 +1,13 @@
 #include "admin/loginbackoff.h"
 
 #include "platform/sys/clock.h"
+#include "platform/sys/error.h"
+#include "platform/sys/filelock.h"
 #include "platform/sys/savefile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QUrl>
 
@@ -30,22 +33,92 @@ QString keyOf(const QString& identifier)
     return identifier.trimmed().toUpper();
 }
 
+struct Entry {
+    int failures = 0;
+    // ISO date and time of sys::now(): when the last try was checked, or is
+    // to be once its wait is over.
+    QString lastTry;
+};
+using Counts = QMap<QString, Entry>;
+
 // One line per identifier with wrong tries: the identifier percent-encoded (it
 // may hold any character typed), their count and the moment of the last one.
-QMap<QString, QStringList> readLines(const QString& file)
+// A file that is there but cannot be read throws when `strict`: taken for no
+// file, it would begin every count again.
+Counts readCounts(const QString& file, bool strict)
 {
-    QMap<QString, QStringList> lines;
+    Counts counts;
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return lines;
+    if (!in.exists() && !QFileInfo(file).isSymLink())
+        return counts;
+    if (QFileInfo(file).isDir() || !in.open(QIODevice::ReadOnly)) {
+        if (strict)
+            throw sys::Error(QFileInfo(file).isDir()
+                    ? QStringLiteral("Pod nazwą pliku „%1” jest folder.")
+                          .arg(QDir::toNativeSeparators(file))
+                    : QStringLiteral("Nie można odczytać pliku „%1”: %2")
+                          .arg(QDir::toNativeSeparators(file), in.errorString()));
+        return counts;
+    }
     for (const QByteArray& line : in.readAll().split('\n')) {
         const QList<QByteArray> parts = line.split('\t');
         if (parts.size() != 3)
             continue;
-        lines.insert(QUrl::fromPercentEncoding(parts.at(0)),
-            {QString::fromLatin1(parts.at(1)), QString::fromLatin1(parts.at(2))});
+        counts.insert(QUrl::fromPercentEncoding(parts.at(0)),
+            {QString::fromLatin1(parts.at(1)).toInt(), QString::fromLatin1(parts.at(2))});
     }
-    return lines;
+    return counts;
+}
+
+// The safe writer keeps the mode of the file it replaces and gives a new one
+// the process's mask, which the administration program leaves open: the count
+// is made, or kept, its owner's alone before it is written.
+void makeOwnerOnly(const QString& file)
+{
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+    QFile f(file);
+    if (!f.exists()) {
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+            throw sys::Error(QStringLiteral("Nie można utworzyć pliku „%1”: %2")
+                                 .arg(QDir::toNativeSeparators(file), f.errorString()));
+        return;
+    }
+    if (QFileInfo(file).isFile() && (f.permissions() & others) != 0 && !f.setPermissions(ownerOnly))
+        throw sys::Error(QStringLiteral("Nie można zmienić uprawnień pliku „%1”: %2")
+                             .arg(QDir::toNativeSeparators(file), f.errorString()));
+}
+
+void writeCounts(const QString& file, const Counts& counts)
+{
+    QByteArray bytes;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        bytes += QUrl::toPercentEncoding(it.key()) + '\t' + QByteArray::number(it.value().failures)
+            + '\t' + it.value().lastTry.toLatin1() + '\n';
+    makeOwnerOnly(file);
+    sys::saveWholeFile(file, bytes);
+}
+
+// Reads, changes and writes the counts under the file's lock; whatever stops
+// that is told as the refusal of the try, after `refused`.
+template <class Change>
+auto changeCounts(const QString& file, const QString& refused, Change change)
+{
+    try {
+        const sys::FileLock lock(file);
+        Counts counts = readCounts(file, true);
+        return change(counts);
+    } catch (const sys::Error& error) {
+        throw sys::Error(QStringLiteral(
+            "%1: nie można zapisać liczby nieudanych prób logowania w pliku „%2”.\nJeśli dysk jest "
+            "pełny, zwolnij na nim miejsce. Jeśli pod tą nazwą jest folder albo "
+            "plik, którego nie można zmieniać, poproś administratora systemu o "
+            "jego usunięcie lub odblokowanie (program utworzy plik na nowo). "
+            "Potem spróbuj zalogować się ponownie.\nSzczegóły: %3")
+                             .arg(refused, QDir::toNativeSeparators(file), error.message()));
+    }
 }
 
 } // namespace
@@ -65,63 +138,49 @@ std::chrono::seconds LoginBackoff::delayAfter(int failures)
     return std::min(longestWait, std::chrono::seconds{1 << doublings});
 }
 
-LoginBackoff::Entry LoginBackoff::read(const QString& key) const
-{
-    const QStringList values = readLines(file_).value(key);
-    if (values.size() != 2)
-        return {};
-    return {values.at(0).toInt(), values.at(1)};
-}
-
-void LoginBackoff::write(const QString& key, const Entry& entry)
-{
-    QMap<QString, QStringList> lines = readLines(file_);
-    if (entry.failures == 0) {
-        if (!lines.contains(key))
-            return;
-        lines.remove(key);
-    } else {
-        lines.insert(key, {QString::number(entry.failures), entry.lastFailure});
-    }
-    QByteArray bytes;
-    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
-        bytes += QUrl::toPercentEncoding(it.key()) + '\t' + it.value().at(0).toLatin1() + '\t'
-            + it.value().at(1).toLatin1() + '\n';
-    sys::saveWholeFile(file_, bytes);
-}
-
 int LoginBackoff::failures(const QString& identifier) const
 {
-    return read(keyOf(identifier)).failures;
+    return readCounts(file_, false).value(keyOf(identifier)).failures;
 }
 
-void LoginBackoff::waitBeforeTry(const QString& identifier) const
-{
-    const Entry entry = read(keyOf(identifier));
-    const std::chrono::seconds delay = delayAfter(entry.failures);
-    if (delay.count() == 0)
-        return;
-    const QDateTime last = QDateTime::fromString(entry.lastFailure, Qt::ISODateWithMs);
-    // A moment that cannot be read, or one ahead of the clock, waits the whole delay.
-    const QDateTime now = sys::now();
-    const qint64 waited = last.isValid() && last <= now ? last.msecsTo(now) : 0;
-    const qint64 left = std::chrono::milliseconds(delay).count() - waited;
-    if (left > 0)
-        waitFunction()(std::chrono::milliseconds{left});
-}
-
-void LoginBackoff::recordFailure(const QString& identifier)
+std::chrono::milliseconds LoginBackoff::beginTry(const QString& identifier)
 {
     const QString key = keyOf(identifier);
-    Entry entry = read(key);
-    ++entry.failures;
-    entry.lastFailure = sys::now().toString(Qt::ISODateWithMs);
-    write(key, entry);
+    return changeCounts(file_, QStringLiteral("Hasła nie sprawdzono"), [&](Counts& counts) {
+        Entry& entry = counts[key];
+        const qint64 delay = std::chrono::milliseconds(delayAfter(entry.failures)).count();
+        const QDateTime now = sys::now();
+        qint64 left = 0;
+        if (delay > 0) {
+            // A moment that cannot be read waits the whole delay. One ahead of
+            // the clock is a try at once from elsewhere, still waiting: this
+            // one comes after it. The clock turned back waits an hour at most.
+            const QDateTime last = QDateTime::fromString(entry.lastTry, Qt::ISODateWithMs);
+            const qint64 since = last.isValid() ? last.msecsTo(now) : 0;
+            const qint64 longest = std::chrono::milliseconds(longestWait).count();
+            left = std::clamp(delay - since, qint64{0}, longest);
+        }
+        ++entry.failures;
+        entry.lastTry = now.addMSecs(left).toString(Qt::ISODateWithMs);
+        writeCounts(file_, counts);
+        return std::chrono::milliseconds{left};
+    });
+}
+
+void LoginBackoff::beginTryAndWait(const QString& identifier)
+{
+    const std::chrono::milliseconds left = beginTry(identifier);
+    if (left.count() > 0)
+        waitFunction()(left);
 }
 
 void LoginBackoff::recordSuccess(const QString& identifier)
 {
-    write(keyOf(identifier), {});
+    const QString key = keyOf(identifier);
+    changeCounts(file_, QStringLiteral("Logowanie odrzucono"), [&](Counts& counts) {
+        if (counts.remove(key) > 0)
+            writeCounts(file_, counts);
+    });
 }
 
 ScopedLoginWait::ScopedLoginWait(std::function<void(std::chrono::milliseconds)> wait)

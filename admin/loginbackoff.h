@@ -12,15 +12,29 @@
 // file beside the administration database, so that neither a new start nor
 // another workstation begins it again; a right password ends it. Unknown
 // identifiers are counted as any other, so the wait tells nothing of which exist.
+//
+// A try is counted as a wrong one when it begins, before its password is
+// checked, under the file's lock: tries made at once from several
+// workstations are all counted, each waits as the count it found asks, and a
+// try killed while it waits stays counted. A try whose count cannot be kept
+// (the file replaced by a folder, a full disk, a file that cannot be changed)
+// is refused before its password is checked, since a try the count does not
+// see would be a free guess.
 class LoginBackoff {
 public:
     // `adminFolder`: the administration database's folder (DATA/YA).
     explicit LoginBackoff(const QString& adminFolder);
 
-    // Waits, before the identifier's next try is checked, as long as its wrong
-    // tries ask: from the last wrong try, delayAfter(count).
-    void waitBeforeTry(const QString& identifier) const;
-    void recordFailure(const QString& identifier);
+    // Counts a try of `identifier` and answers how long it must wait before
+    // its password is checked: delayAfter(the count found) from the moment
+    // the try before it was checked, or was to be. Throws sys::Error, telling
+    // the user in Polish which file and what to do, when the count cannot be
+    // read or written; the try is then refused.
+    std::chrono::milliseconds beginTry(const QString& identifier);
+    // beginTry and the wait in this thread, for the command line; a window
+    // shows the wait instead.
+    void beginTryAndWait(const QString& identifier);
+    // A right password ends the identifier's count. Throws as beginTry does.
     void recordSuccess(const QString& identifier);
     int failures(const QString& identifier) const;
 
@@ -28,17 +42,11 @@ public:
     static std::chrono::seconds delayAfter(int failures);
 
 private:
-    struct Entry {
-        int failures = 0;
-        QString lastFailure; // ISO date and time of sys::now()
-    };
-    Entry read(const QString& key) const;
-    void write(const QString& key, const Entry& entry);
-
     QString file_;
 };
 
-// Tests: the wait goes to `wait` instead of sleeping while this object lives.
+// Tests: the wait of beginTryAndWait goes to `wait` instead of sleeping while
+// this object lives.
 class ScopedLoginWait {
 public:
     explicit ScopedLoginWait(std::function<void(std::chrono::milliseconds)> wait);

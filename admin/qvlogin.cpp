@@ -18,8 +18,8 @@
 #include "platform/db/tabledataset.h"
 #include "platform/expr/value.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/error.h"
 #include "platform/sys/passwordhash.h"
-#include "platform/ui/waitcursor.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -287,11 +287,13 @@ int TQvLogin::dialogLogin(int Module_, TQvUser& User, TQvFirm& Firm, bool ByRigh
         // as the administration program stores them.
         const QString password = LoginDialog->edtHaslo->text();
         LoginBackoff backoff(Connect->DatabaseFolder());
-        {
-            // After wrong tries the check waits with no window up: the
-            // hourglass says the program is working, not hung.
-            const ui::WaitCursor busy;
-            backoff.waitBeforeTry(identifier);
+        try {
+            const std::chrono::milliseconds wait = backoff.beginTry(identifier);
+            if (wait.count() > 0 && !LoginDialog->WaitBeforeCheck(wait))
+                return 0;
+        } catch (const sys::Error& e) {
+            ShowError(e.message(), QStringLiteral("YA_0015"));
+            return -2;
         }
 
         int userId = 0;
@@ -312,11 +314,16 @@ int TQvLogin::dialogLogin(int Module_, TQvUser& User, TQvFirm& Firm, bool ByRigh
             return -2;
         }
 
-        const bool passwordRight = userId != 0 && sys::verifyPassword(password, storedPassword);
-        if (passwordRight)
-            backoff.recordSuccess(identifier);
-        else
-            backoff.recordFailure(identifier);
+        const bool passwordRight = userId != 0 ? sys::verifyPassword(password, storedPassword)
+                                               : sys::verifyPasswordOfNobody(password);
+        if (passwordRight) {
+            try {
+                backoff.recordSuccess(identifier);
+            } catch (const sys::Error& e) {
+                ShowError(e.message(), QStringLiteral("YA_0015"));
+                return -2;
+            }
+        }
         if (userId == 0) {
             if (AskYesNo(QStringLiteral("Nie znaleziono użytkownika o identyfikatorze \"%1\".\r\n")
                              .arg(identifier)

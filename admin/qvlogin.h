@@ -44,7 +44,8 @@ QString WorkstationIPAddress();
 //    2 the user lacked rights to the chosen firm and declined to choose another
 //   -1 this module's data folder is unknown to the registry, a network-folder
 //      conflict was not resolved, or the firm's data version could not be read
-//   -2 the user table could not be opened (StopStartup is set)
+//   -2 the user table could not be opened (StopStartup is set), or the count
+//      of wrong passwords could not be kept (LoginBackoff), which refuses a try
 //   -3 the dialog could not be created
 //   -4 three failed attempts
 //   -5 wrong password, no new attempt

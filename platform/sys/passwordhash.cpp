@@ -116,14 +116,21 @@ QString hashPassword(const QString& password, int iterations)
 
 bool verifyPassword(const QString& password, const QString& stored)
 {
-    if (stored.isEmpty())
-        return password.isEmpty();
     const auto parsed = parse(stored);
-    if (!parsed)
-        return false;
+    if (!parsed) {
+        verifyPasswordOfNobody(password);
+        return stored.isEmpty() && password.isEmpty();
+    }
     const QByteArray hash
         = pbkdf2Sha256(password.toUtf8(), parsed->salt, parsed->iterations, hashLength);
     return constantTimeEquals(hash, parsed->hash);
+}
+
+bool verifyPasswordOfNobody(const QString& password)
+{
+    static const QByteArray salt(saltLength, '\0');
+    pbkdf2Sha256(password.toUtf8(), salt, defaultPasswordIterations, hashLength);
+    return false;
 }
 
 bool isPasswordHash(const QString& stored)

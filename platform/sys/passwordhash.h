@@ -33,8 +33,15 @@ QString hashPassword(const QString& password, int iterations = defaultPasswordIt
 
 // Whether `password` is the one `stored` was made from. "" matches only "";
 // a stored text that is not of the form above (clear text, damaged) matches
-// nothing. The comparison of the hashes takes the same time wherever they differ.
+// nothing. The comparison of the hashes takes the same time wherever they
+// differ, and an answer without a hash to compare (an empty or damaged stored
+// text) comes no sooner than one against a hash of the default strength.
 bool verifyPassword(const QString& password, const QString& stored);
+
+// For an identifier nobody has: false, after the work verifyPassword spends on
+// a hash of the default strength, so that how soon a login answers does not
+// tell which identifiers exist.
+bool verifyPasswordOfNobody(const QString& password);
 
 // Whether `stored` is a hash of the form above (not empty, not clear text).
 bool isPasswordHash(const QString& stored);

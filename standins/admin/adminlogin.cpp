@@ -2,24 +2,38 @@
 
 #include "admin/frmlogin.h"
 #include "admin/loginbackoff.h"
-#include "platform/ui/waitcursor.h"
+#include "platform/sys/error.h"
+#include "platform/sys/passwordhash.h"
 #include "standins/admin/adminstore.h"
 #include "standins/admin/messages.h"
 #include "standins/admin/switches.h"
 
 namespace standin {
+namespace {
+
+// The check of a try LoginBackoff has counted and whose wait is over. An
+// unknown identifier costs the work of a known one's password.
+AdminLogin checkCountedTry(
+    AdminStore& store, LoginBackoff& backoff, const QString& identifier, const QString& password)
+{
+    const auto user = store.userByIdentifier(identifier);
+    if (!user) {
+        sys::verifyPasswordOfNobody(password);
+        return AdminLogin::WrongPassword;
+    }
+    if (!store.checkPassword(user->id, password))
+        return AdminLogin::WrongPassword;
+    backoff.recordSuccess(identifier);
+    return user->admin ? AdminLogin::Accepted : AdminLogin::NotAdministrator;
+}
+
+} // namespace
 
 AdminLogin checkAdministrator(AdminStore& store, const QString& identifier, const QString& password)
 {
     LoginBackoff backoff(store.paths().adminData());
-    backoff.waitBeforeTry(identifier);
-    const auto user = store.userByIdentifier(identifier);
-    if (!user || !store.checkPassword(user->id, password)) {
-        backoff.recordFailure(identifier);
-        return AdminLogin::WrongPassword;
-    }
-    backoff.recordSuccess(identifier);
-    return user->admin ? AdminLogin::Accepted : AdminLogin::NotAdministrator;
+    backoff.beginTryAndWait(identifier);
+    return checkCountedTry(store, backoff, identifier, password);
 }
 
 QString adminLoginRefusal(AdminLogin result, const QString& identifier)
@@ -46,12 +60,17 @@ bool loginAdministratorWindow(AdminStore& store)
         if (form->showModal() != ui::ModalResult::OK)
             return false;
         const QString identifier = form->edtIdentyfikator->text().trimmed();
-        const AdminLogin result = [&] {
-            // After wrong tries the check waits with no window up: the
-            // hourglass says the program is working, not hung.
-            const ui::WaitCursor busy;
-            return checkAdministrator(store, identifier, form->edtHaslo->text());
-        }();
+        LoginBackoff backoff(store.paths().adminData());
+        AdminLogin result = AdminLogin::WrongPassword;
+        try {
+            const std::chrono::milliseconds wait = backoff.beginTry(identifier);
+            if (wait.count() > 0 && !form->WaitBeforeCheck(wait))
+                return false;
+            result = checkCountedTry(store, backoff, identifier, form->edtHaslo->text());
+        } catch (const sys::Error& error) {
+            showError(error.message());
+            return false;
+        }
         if (result == AdminLogin::Accepted)
             return true;
         showError(adminLoginRefusal(result, identifier));

@@ -18,16 +18,21 @@
 #include "standins/admin/rights.h"
 #include "tests/admin/adminfixture.h"
 #include "tests/support/damage.h"
+#include "tests/support/savefailure.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScopedValueRollback>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -153,16 +158,43 @@ TEST_F(LoginTest, TheOnlyUserWithoutPasswordNeedsNoDialog)
     EXPECT_EQ(againFirm.ID, firmId);
 }
 
+// Sits out a try's wait in the login window: locked fields, the time left
+// counting down on the clock, and the window closing itself when it is over.
+void sitOutTheWait(test::ModalDriver& driver, sys::FixedClock& clock, int seconds)
+{
+    driver.expect<TfrmLogin>([&clock, seconds](TfrmLogin& form) {
+        const QString left
+            = QStringLiteral("Po nieudanych próbach logowania\nhasło zostanie sprawdzone za %1 s.");
+        EXPECT_TRUE(form.lblCzekaj->isVisible());
+        EXPECT_EQ(form.lblCzekaj->text(), left.arg(seconds));
+        EXPECT_FALSE(form.edtHaslo->isEnabled());
+        EXPECT_FALSE(form.btnOK->isEnabled());
+        EXPECT_TRUE(form.btnAnuluj->isEnabled());
+        EXPECT_TRUE(form.tmrCzekaj->isActive());
+        clock.set(sys::now().addMSecs(seconds * 1000 - 1));
+        form.tmrCzekajTimer();
+        EXPECT_EQ(form.lblCzekaj->text(), left.arg(1));
+        EXPECT_EQ(form.modalResult(), ui::ModalResult::None);
+        clock.set(sys::now().addMSecs(1));
+        form.tmrCzekajTimer();
+    });
+}
+
+// The window's waits run on the event loop: nothing sleeps.
+ScopedLoginWait noSleeping()
+{
+    return ScopedLoginWait([](std::chrono::milliseconds time) {
+        ADD_FAILURE() << "the login slept " << time.count() << " ms";
+    });
+}
+
 // Three wrong passwords end a start; beyond them each further try, at the
-// next start, waits longer.
+// next start, waits longer, in the login window.
 TEST_F(LoginTest, ThreeWrongPasswordsEndTheLogin)
 {
     fx.inst.addFirm();
     fx.inst.addUser({.identyfikator = QStringLiteral("JAN"), .haslo = QStringLiteral("tajne")});
-    QList<qint64> waits;
-    const ScopedLoginWait recorded(
-        [&](std::chrono::milliseconds time) { waits.append(time.count()); });
-    const sys::FixedClock clock(QDateTime(QDate(2019, 3, 4), QTime(8, 0)));
+    const ScopedLoginWait sleeping = noSleeping();
     {
         test::ModalDriver driver;
         typeLogin(driver, QStringLiteral("JAN"), QStringLiteral("TAJNE"));
@@ -176,6 +208,9 @@ TEST_F(LoginTest, ThreeWrongPasswordsEndTheLogin)
     test::MessageResponder messages;
     for (int i = 0; i < 3; ++i) {
         typeLogin(driver, QStringLiteral("JAN"), QStringLiteral("TAJNE"));
+        // The third try of this start is the fifth in a row.
+        if (i > 0)
+            sitOutTheWait(driver, clock, i);
         messages.expect(
             QStringLiteral(
                 "Podane hasło jest nieprawidłowe.\r\nCzy chcesz ponowić próbę logowania?"),
@@ -184,12 +219,115 @@ TEST_F(LoginTest, ThreeWrongPasswordsEndTheLogin)
     messages.expect(QStringLiteral("BŁĄD NR YA_0132.\n\r\n\rPrzekroczono dopuszczalną liczbę prób "
                                    "wejścia do programu."));
     EXPECT_EQ(login.StartupLogin(user, firm), -4);
-    EXPECT_EQ(driver.shown().size(), 3);
+    EXPECT_EQ(driver.shown().size(), 5);
     EXPECT_EQ(login.LoginDialog, nullptr);
     EXPECT_EQ(user.ID, 0);
     EXPECT_TRUE(sessions().isEmpty());
-    // The third try of this start was the fifth wrong one in a row.
-    EXPECT_EQ(waits, (QList<qint64>{1000, 2000}));
+}
+
+// "Anuluj" during the wait ends the login with the try counted and unchecked.
+TEST_F(LoginTest, TheWaitCanBeCancelled)
+{
+    fx.inst.addFirm();
+    fx.inst.addUser({.identyfikator = QStringLiteral("JAN"), .haslo = QStringLiteral("tajne")});
+    const ScopedLoginWait sleeping = noSleeping();
+    LoginBackoff backoff(fx.connect.DatabaseFolder());
+    for (int i = 0; i < 10; ++i)
+        backoff.beginTry(QStringLiteral("JAN"));
+    // The tenth try was checked at the end of its wait, 127 s from now; the
+    // eleventh waits 128 s more.
+    clock.set(sys::now().addSecs(127));
+    test::ModalDriver driver;
+    typeLogin(driver, QStringLiteral("JAN"), QStringLiteral("tajne"));
+    driver.expect<TfrmLogin>([](TfrmLogin& form) {
+        EXPECT_EQ(form.lblCzekaj->text(),
+            QStringLiteral("Po nieudanych próbach logowania\nhasło zostanie sprawdzone za 2 min "
+                           "08 s."));
+        EXPECT_EQ(form.edtIdentyfikator->text(), QStringLiteral("JAN"));
+        EXPECT_TRUE(form.btnAnuluj->hasFocus());
+        test::keepScreenshot(&form, QStringLiteral("logowanie-oczekiwanie"));
+        form.btnAnuluj->click();
+    });
+    EXPECT_EQ(login.StartupLogin(user, firm), 0);
+    EXPECT_EQ(user.ID, 0);
+    EXPECT_TRUE(sessions().isEmpty());
+    EXPECT_EQ(backoff.failures(QStringLiteral("JAN")), 11);
+}
+
+// A try whose count cannot be kept is refused before the password is
+// checked: the right password does not log in, and says nothing of itself.
+TEST_F(LoginTest, ATryThatCannotBeCountedIsRefused)
+{
+    fx.inst.addFirm();
+    fx.inst.addUser({.identyfikator = QStringLiteral("JAN"), .haslo = QStringLiteral("tajne")});
+    const QString file
+        = QDir(fx.connect.DatabaseFolder()).filePath(QStringLiteral("logowania.dat"));
+    const auto refused = [&] {
+        test::ModalDriver driver;
+        typeLogin(driver, QStringLiteral("JAN"), QStringLiteral("tajne"));
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("BŁĄD NR YA_0015.\n\r\n\rHasła nie sprawdzono: nie można "
+                                       "zapisać liczby nieudanych prób logowania w pliku „")
+            + QDir::toNativeSeparators(file));
+        EXPECT_EQ(login.StartupLogin(user, firm), -2);
+        EXPECT_EQ(user.ID, 0);
+        EXPECT_TRUE(sessions().isEmpty());
+    };
+    {
+        const test::FailingSaves fullDisk(QStringLiteral("logowania.dat"));
+        refused();
+    }
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkdir(file));
+    refused();
+}
+
+// An unknown identifier is answered no sooner than a known one's wrong
+// password, so the time does not tell which identifiers exist.
+TEST_F(LoginTest, AnUnknownIdentifierTakesAsLongAsAKnownOne)
+{
+    fx.inst.addFirm();
+    fx.inst.addUser({.identyfikator = QStringLiteral("JAN"), .haslo = QStringLiteral("tajne")});
+    const auto fastest = [&](const QString& identifier, const QString& question, int code) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        // Three tries each: the fourth would wait.
+        for (int i = 0; i < 3; ++i) {
+            test::ModalDriver driver;
+            typeLogin(driver, identifier, QStringLiteral("zle"));
+            test::MessageResponder messages;
+            messages.expect(question, MsgButton::No);
+            QElapsedTimer timer;
+            timer.start();
+            EXPECT_EQ(login.StartupLogin(user, firm), code);
+            best = std::min(best, timer.nsecsElapsed());
+        }
+        return best;
+    };
+    const qint64 known
+        = fastest(QStringLiteral("JAN"), QStringLiteral("Podane hasło jest nieprawidłowe."), -5);
+    const qint64 unknown
+        = fastest(QStringLiteral("PIOTR"), QStringLiteral("Nie znaleziono użytkownika"), -7);
+    EXPECT_GT(unknown, known * 7 / 10) << known << " ns against " << unknown << " ns";
+}
+
+// Enter in the identifier moves on to the password; Enter in the password
+// logs in, as "Zatwierdź" does.
+TEST(TfrmLogin, EnterInThePasswordLogsIn)
+{
+    test::ModalDriver driver;
+    driver.expect<TfrmLogin>([](TfrmLogin& form) {
+        test::typeText(form.edtIdentyfikator, QStringLiteral("jan"));
+        QTest::keyClick(form.edtIdentyfikator, Qt::Key_Return);
+        EXPECT_TRUE(form.edtHaslo->hasFocus());
+        EXPECT_EQ(form.modalResult(), ui::ModalResult::None);
+        test::typeText(form.edtHaslo, QStringLiteral("tajne"));
+        QTest::keyClick(form.edtHaslo, Qt::Key_Return);
+        EXPECT_EQ(form.modalResult(), ui::ModalResult::OK);
+    });
+    ui::FormPtr<TfrmLogin> form = ui::makeForm<TfrmLogin>();
+    EXPECT_EQ(form->showModal(), ui::ModalResult::OK);
+    EXPECT_EQ(form->edtIdentyfikator->text(), QStringLiteral("JAN"));
+    EXPECT_EQ(form->edtHaslo->text(), QStringLiteral("tajne"));
 }
 
 TEST_F(LoginTest, AnsweringNoEndsWithTheReasonsCode)

@@ -8,6 +8,9 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 struct Vector {
@@ -115,4 +118,35 @@ TEST(PasswordHash, RefusesNonsenseParameters)
     EXPECT_TRUE(sys::constantTimeEquals("abc", "abc"));
     EXPECT_FALSE(sys::constantTimeEquals("abc", "abd"));
     EXPECT_FALSE(sys::constantTimeEquals("abc", "ab"));
+}
+
+// An answer without a hash to compare (nobody with the identifier, no
+// password, a damaged stored text) comes no sooner than one against a hash
+// of the default strength: the time does not tell them apart.
+TEST(PasswordHash, EveryAnswerCostsAHashOfTheDefaultStrength)
+{
+    const QString stored = sys::hashPassword(QStringLiteral("tajne"));
+    const auto fastest = [](const std::function<void()>& check) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            check();
+            best = std::min(best, timer.nsecsElapsed());
+        }
+        return best;
+    };
+    const qint64 known = fastest([&] { sys::verifyPassword(QStringLiteral("zle"), stored); });
+    const struct {
+        const char* what;
+        std::function<bool()> check;
+    } answers[] = {
+        {"nobody", [] { return sys::verifyPasswordOfNobody(QString()); }},
+        {"no password", [] { return sys::verifyPassword(QString(), QString()); }},
+        {"clear text",
+            [] { return sys::verifyPassword(QStringLiteral("zle"), QStringLiteral("x")); }},
+    };
+    for (const auto& answer : answers)
+        EXPECT_GT(fastest([&] { answer.check(); }), known * 7 / 10) << answer.what;
+    EXPECT_FALSE(sys::verifyPasswordOfNobody(QStringLiteral("tajne")));
 }

@@ -627,6 +627,13 @@ TEST_F(CommandLine, ChangesNeedAnAdministratorsLogin)
             }
         }
     }
+    // The count is its owner's alone, though the program keeps the mask it
+    // was started with.
+    EXPECT_EQ(QFile::permissions(
+                  standin::InstallationPaths(root()).adminData() + QStringLiteral("/logowania.dat"))
+            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                | QFileDevice::WriteOther),
+        0);
     {
         standin::AdminStore store(root());
         EXPECT_EQ(store.firms().size(), 1);

@@ -3,22 +3,29 @@
 #include "admin/frmlogin.h"
 #include "admin/loginbackoff.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/error.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/adminlogin.h"
 #include "standins/admin/firmdialog.h"
 #include "standins/admin/rightsdialog.h"
 #include "standins/admin/switches.h"
 #include "standins/admin/userdialog.h"
+#include "tests/support/savefailure.h"
 #include "tests/support/ui_seams.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <limits>
 
 using standin::AdminAction;
 
@@ -190,24 +197,35 @@ TEST(Windows, UserAndRightsDialogsWriteTheirRows)
     EXPECT_EQ(rights.result(), QDialog::Accepted);
 }
 
+namespace {
+
+// The administrator SZEF, password "szef-1", whom the login tests log in as.
+void addAdministrator(test::Installation& inst)
+{
+    inst.addUser({.identyfikator = QStringLiteral("SZEF"),
+        .nazwa = QStringLiteral("Szef"),
+        .haslo = QStringLiteral("szef-1"),
+        .admin = true,
+        .modules = {standin::moduleYA, standin::moduleYD}});
+}
+
+} // namespace
+
 // The windows change users, rights and firms: whoever starts the program gets
 // them only as an administrator, three tries a start, and wrong tries beyond
 // three wait longer each, across starts.
 TEST(Windows, OnlyAnAdministratorGetsPastTheLogin)
 {
     test::Installation inst;
-    inst.addUser({.identyfikator = QStringLiteral("SZEF"),
-        .nazwa = QStringLiteral("Szef"),
-        .haslo = QStringLiteral("szef-1"),
-        .admin = true,
-        .modules = {standin::moduleYA, standin::moduleYD}});
+    addAdministrator(inst);
     inst.addUser({.identyfikator = QStringLiteral("JAN"),
         .nazwa = QStringLiteral("Jan"),
         .haslo = QStringLiteral("jan-1")});
-    QList<qint64> waits;
-    const ScopedLoginWait recorded(
-        [&](std::chrono::milliseconds time) { waits.append(time.count()); });
-    const sys::FixedClock clock(QDateTime(QDate(2019, 3, 4), QTime(8, 0)));
+    // The window's waits run on the event loop: nothing sleeps.
+    const ScopedLoginWait noSleeping([](std::chrono::milliseconds time) {
+        ADD_FAILURE() << "the login slept " << time.count() << " ms";
+    });
+    sys::FixedClock clock(QDateTime(QDate(2019, 3, 4), QTime(8, 0)));
     const auto typeLogin = [](test::ModalDriver& driver, const QString& id, const QString& pw) {
         driver.expect<TfrmLogin>([=](TfrmLogin& form) {
             EXPECT_EQ(form.lblModul->text(), QStringLiteral("QUVOMAX – Administrator"));
@@ -243,16 +261,103 @@ TEST(Windows, OnlyAnAdministratorGetsPastTheLogin)
         }
         messages.expect(QStringLiteral("Przekroczono dopuszczalną liczbę prób"));
         EXPECT_FALSE(standin::loginAdministratorWindow(inst.admin()));
-        EXPECT_TRUE(waits.isEmpty());
+        EXPECT_EQ(driver.shown().size(), 3);
     }
+    // The wait is shown in the window, counting down, with "Anuluj" ready.
+    const auto sitOutTheWait = [&](test::ModalDriver& driver, int seconds) {
+        driver.expect<TfrmLogin>([&clock, seconds](TfrmLogin& form) {
+            EXPECT_EQ(form.lblCzekaj->text(),
+                QStringLiteral(
+                    "Po nieudanych próbach logowania\nhasło zostanie sprawdzone za %1 s.")
+                    .arg(seconds));
+            EXPECT_FALSE(form.btnOK->isEnabled());
+            EXPECT_TRUE(form.btnAnuluj->isEnabled());
+            clock.set(sys::now().addSecs(seconds));
+            form.tmrCzekajTimer();
+        });
+    };
     {
         test::ModalDriver driver;
         test::MessageResponder messages;
         typeLogin(driver, QStringLiteral("SZEF"), QStringLiteral("szef-3"));
+        sitOutTheWait(driver, 1);
         messages.expect(wrong);
         typeLogin(driver, QStringLiteral("SZEF"), QStringLiteral("szef-1"));
+        sitOutTheWait(driver, 2);
         EXPECT_TRUE(standin::loginAdministratorWindow(inst.admin()));
-        EXPECT_EQ(waits, (QList<qint64>{1000, 2000}));
+    }
+    {
+        // "Anuluj" in the wait ends the login, the try counted.
+        test::ModalDriver driver;
+        for (int i = 0; i < 4; ++i)
+            LoginBackoff(inst.paths().adminData()).beginTry(QStringLiteral("SZEF"));
+        typeLogin(driver, QStringLiteral("SZEF"), QStringLiteral("szef-1"));
+        driver.expect<TfrmLogin>([](TfrmLogin& form) { form.btnAnuluj->click(); });
+        EXPECT_FALSE(standin::loginAdministratorWindow(inst.admin()));
+        EXPECT_EQ(LoginBackoff(inst.paths().adminData()).failures(QStringLiteral("SZEF")), 5);
+        LoginBackoff(inst.paths().adminData()).recordSuccess(QStringLiteral("SZEF"));
     }
     EXPECT_EQ(LoginBackoff(inst.paths().adminData()).failures(QStringLiteral("SZEF")), 0);
+}
+
+// A try whose count cannot be kept is refused before its password is checked:
+// the right password and a wrong one get the same refusal, on the command
+// line and in the window.
+TEST(Windows, ATryThatCannotBeCountedIsRefusedUnchecked)
+{
+    test::Installation inst;
+    addAdministrator(inst);
+    const QString file = QDir(inst.paths().adminData()).filePath(QStringLiteral("logowania.dat"));
+    const QString refusal = QStringLiteral("Hasła nie sprawdzono: nie można zapisać liczby "
+                                           "nieudanych prób logowania w pliku „%1”.")
+                                .arg(QDir::toNativeSeparators(file));
+    const auto refusedEverywhere = [&](const char* what) {
+        for (const QString& password : {QStringLiteral("szef-1"), QStringLiteral("zle")}) {
+            try {
+                standin::checkAdministrator(inst.admin(), QStringLiteral("SZEF"), password);
+                ADD_FAILURE() << what << ": " << qPrintable(password) << " was checked";
+            } catch (const sys::Error& error) {
+                EXPECT_TRUE(error.message().startsWith(refusal)) << qPrintable(error.message());
+            }
+        }
+        test::ModalDriver driver;
+        driver.expect<TfrmLogin>([](TfrmLogin& form) {
+            form.edtIdentyfikator->setText(QStringLiteral("SZEF"));
+            form.edtHaslo->setText(QStringLiteral("szef-1"));
+            form.btnOK->click();
+        });
+        test::MessageResponder messages;
+        messages.expect(refusal);
+        EXPECT_FALSE(standin::loginAdministratorWindow(inst.admin())) << what;
+    };
+    {
+        const test::FailingSaves fullDisk(QStringLiteral("logowania.dat"));
+        refusedEverywhere("full disk");
+    }
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkdir(file));
+    refusedEverywhere("a folder in its place");
+}
+
+// An unknown identifier is answered no sooner than a known one's wrong
+// password, so the time does not tell which identifiers exist.
+TEST(Windows, AnUnknownAdministratorTakesAsLongAsAKnownOne)
+{
+    test::Installation inst;
+    addAdministrator(inst);
+    const auto fastest = [&](const QString& identifier) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        // Three tries each: the fourth would wait.
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            EXPECT_EQ(standin::checkAdministrator(inst.admin(), identifier, QStringLiteral("zle")),
+                standin::AdminLogin::WrongPassword);
+            best = std::min(best, timer.nsecsElapsed());
+        }
+        return best;
+    };
+    const qint64 known = fastest(QStringLiteral("SZEF"));
+    const qint64 unknown = fastest(QStringLiteral("NIKT"));
+    EXPECT_GT(unknown, known * 7 / 10) << known << " ns against " << unknown << " ns";
 }
