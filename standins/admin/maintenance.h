@@ -62,6 +62,9 @@ struct UpgradeResult {
     QString problem;
     // What was changed beyond the structure and the version, for the report.
     QString done{};
+    // A database's result, whose structure the upgrade checks; else the
+    // document templates'.
+    bool database = true;
 };
 
 // Brings every database up to this program: creates the tables and indexes
@@ -73,7 +76,10 @@ struct UpgradeResult {
 // digits with their spaces; a firm's year without working days of its own
 // put onto the constants' days). One transaction per database and step. A
 // database that is missing, a folder or an empty file is reported and left as
-// it is: an upgrade never makes a database where none was.
+// it is: an upgrade never makes a database where none was. Last, the document
+// templates of BIN/YD are brought to this program's (UpdateDefaultTemplates),
+// the result naming each template added or replaced and each one its user
+// changed, which stays.
 QList<UpgradeResult> upgradeDatabases(AdminStore& store);
 QString upgradeReport(const QList<UpgradeResult>& results);
 

@@ -1,8 +1,10 @@
 #include "rtf/dlgopenszablon.h"
+#include "rtf/repdziel.h"
 #include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/repswiadectwopracynt.h"
 #include "rtf/repumowaoprace.h"
 #include "rtf/repumowaopracezastepstwo.h"
+#include "rtf/repumowazlec.h"
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 #include "tests/rtf/rtffixture.h"
@@ -234,6 +236,37 @@ TEST_F(DocumentTest, ExtractDefaultTemplateWritesTheKindsResource)
     EXPECT_FALSE(ExtractDefaultTemplate(kind, kind.GetTemplateDir() + "Brak/x.rtf"));
 }
 
+// A kind whose folder holds no template (none yet, or an empty one the
+// template chooser made) gets its default template; a folder with templates
+// of its user's is theirs to arrange. A check writes nothing and says what the
+// update would do.
+TEST_F(DocumentTest, DefaultTemplatesGoWhereAKindHasNone)
+{
+    writeTemplate(TfrmRepDzielo::Class, "Moja.rtf", "tekst");
+    ASSERT_TRUE(QDir(TemplateFolder("Zlecenie")).removeRecursively());
+
+    const DefaultTemplatesUpdate check
+        = UpdateDefaultTemplates(ModuleBinPath, TemplatesMode::Check);
+    EXPECT_EQ(check.added,
+        QStringList({"InneDokumenty/Podstawowy.rtf", "Umowy/Podstawowy.rtf",
+            "Umowy/Zastepstwa/Zastępstwo.rtf", "Rozwiazanie umowy/Podstawowy.rtf",
+            "Wypowiedzenie umowy/Podstawowy.rtf", "Swiadectwa pracy/Podstawowy.rtf",
+            "Wynagrodzenia/Podstawowy.rtf", "Zlecenie/Podstawowy.rtf"}));
+    EXPECT_TRUE(check.replaced.isEmpty());
+    EXPECT_TRUE(check.edited.isEmpty());
+    EXPECT_FALSE(QFile::exists(TemplatePath(TfrmRepUmowaOPrace::Class, "Podstawowy")));
+    EXPECT_FALSE(QDir(TemplateFolder("Zlecenie")).exists());
+
+    EXPECT_EQ(UpdateDefaultTemplates(ModuleBinPath, TemplatesMode::Apply).added, check.added);
+    QFile written(TemplatePath(TfrmRepUmowaZlec::Class, "Podstawowy"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QFile resource(":/rtf/RTF_Z1.rtf");
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), resource.readAll());
+    EXPECT_FALSE(QFile::exists(TemplatePath(TfrmRepDzielo::Class, "Podstawowy")));
+    EXPECT_FALSE(UpdateDefaultTemplates(ModuleBinPath, TemplatesMode::Check).needed());
+}
+
 // The placeholders each default template holds, exactly.
 TEST(DefaultTemplates, HoldExactlyTheirPlaceholders)
 {
@@ -258,12 +291,13 @@ TEST(DefaultTemplates, HoldExactlyTheirPlaceholders)
                 "CzasWykonywanejPracy", "RodzajUmowionejPracy", "MiejsceWykonywanejPracy",
                 "WymiarCzasuPracy", "Wynagrodzenie", "InneWarunki", "LimitGodzin",
                 "POWOD_ZATRUDNIENIA", "TerminRozpoczeciaPracy", "FirmaNazwa", "FirmaUlica",
-                "FirmaKodPocztowy", "FirmaMiejscowosc", "FirmaRegon", "FirmaEKD", "FirmaNIP",
-                "PracownikImie", "PracownikImieDrugie", "PracownikNazwisko", "PracownikImieOjca",
-                "PracownikImieMatki", "PracownikDataUr", "PracownikMiejsceUr", "PracownikPESEL",
-                "PracownikNIP", "PracownikWojewodztwo", "PracownikPowiat", "PracownikGmina",
-                "PracownikUlica", "PracownikDom", "PracownikLokal", "PracownikMiejscowosc",
-                "PracownikKodPocztowy", "PracownikPoczta", "PracownikTelefon"}},
+                "FirmaDom", "FirmaLokal", "FirmaKodPocztowy", "FirmaMiejscowosc", "FirmaRegon",
+                "FirmaEKD", "FirmaNIP", "PracownikImie", "PracownikImieDrugie", "PracownikNazwisko",
+                "PracownikImieOjca", "PracownikImieMatki", "PracownikDataUr", "PracownikMiejsceUr",
+                "PracownikPESEL", "PracownikNIP", "PracownikWojewodztwo", "PracownikPowiat",
+                "PracownikGmina", "PracownikUlica", "PracownikDom", "PracownikLokal",
+                "PracownikMiejscowosc", "PracownikKodPocztowy", "PracownikPoczta",
+                "PracownikTelefon"}},
         {"RTF_R1",
             QStringList{"rupMiejsceWystawienia", "rupDataWystawienia"} + firm + person
                 + QStringList{"DataZawarciaUmowy", "OkresWypowiedzenia", "DataKonca", "Przyczyna",
