@@ -5,20 +5,7 @@
 #include "platform/sys/error.h"
 #include "rtf/reprtfrep.h"
 
-#include <QDir>
 #include <QStringList>
-
-namespace {
-
-QString fileList(const QStringList& files)
-{
-    QStringList quoted;
-    for (const QString& file : files)
-        quoted.append(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(file)));
-    return quoted.join(QStringLiteral(", "));
-}
-
-} // namespace
 
 QString UpgradeNotice(const QString& moduleBinFolder, const QString& firmFolder)
 {
@@ -27,11 +14,11 @@ QString UpgradeNotice(const QString& moduleBinFolder, const QString& firmFolder)
         const DefaultTemplatesUpdate templates
             = UpdateDefaultTemplates(moduleBinFolder, TemplatesMode::Check);
         if (!templates.added.isEmpty())
-            parts.append(
-                QStringLiteral("brak szablonów dokumentów: %1").arg(fileList(templates.added)));
+            parts.append(QStringLiteral("brak szablonów dokumentów: %1")
+                             .arg(QuotedTemplateFiles(templates.added)));
         if (!templates.replaced.isEmpty())
             parts.append(QStringLiteral("szablony dokumentów z poprzedniej wersji programu: %1")
-                             .arg(fileList(templates.replaced)));
+                             .arg(QuotedTemplateFiles(templates.replaced)));
     } catch (const sys::Error&) {
         // An unreadable template does not stop the start: the upgrade names it.
     }

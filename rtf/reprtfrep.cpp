@@ -203,6 +203,14 @@ QByteArray readWhole(const QString& fileName)
 
 } // namespace
 
+QString QuotedTemplateFiles(const QStringList& files)
+{
+    QStringList quoted;
+    for (const QString& file : files)
+        quoted.append(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(file)));
+    return quoted.join(QStringLiteral(", "));
+}
+
 DefaultTemplatesUpdate UpdateDefaultTemplates(const QString& moduleBinFolder, TemplatesMode mode)
 {
     const QScopedValueRollback<QString> bin(ModuleBinPath, moduleBinFolder);

@@ -85,6 +85,9 @@ struct DefaultTemplatesUpdate {
 
 enum class TemplatesMode { Check, Apply };
 
+// Template files as a message names them: „Umowy\Podstawowy.rtf”, „…”.
+QString QuotedTemplateFiles(const QStringList& files);
+
 // Brings the default templates under `moduleBinFolder`'s templates root to
 // this program's. A kind whose folder is missing or holds no template gets
 // its default template, "Podstawowy.rtf" ("Zastępstwo.rtf" for replacement

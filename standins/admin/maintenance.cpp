@@ -96,14 +96,6 @@ int readVersion(const QString& folder)
     }
 }
 
-QString fileList(const QStringList& files)
-{
-    QStringList quoted;
-    for (const QString& file : files)
-        quoted.append(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(file)));
-    return quoted.join(QStringLiteral(", "));
-}
-
 UpgradeResult upgradeTemplates(const QString& moduleBin)
 {
     UpgradeResult result{QStringLiteral("Szablony dokumentów"), -1, -1, {}, {}, false};
@@ -117,13 +109,13 @@ UpgradeResult upgradeTemplates(const QString& moduleBin)
             = UpdateDefaultTemplates(moduleBin, TemplatesMode::Apply);
         QStringList done;
         if (!update.added.isEmpty())
-            done.append(QStringLiteral("dodano %1").arg(fileList(update.added)));
+            done.append(QStringLiteral("dodano %1").arg(QuotedTemplateFiles(update.added)));
         if (!update.replaced.isEmpty())
-            done.append(
-                QStringLiteral("zastąpiono wersją programu %1").arg(fileList(update.replaced)));
+            done.append(QStringLiteral("zastąpiono wersją programu %1")
+                            .arg(QuotedTemplateFiles(update.replaced)));
         if (!update.edited.isEmpty())
             done.append(QStringLiteral("pozostawiono bez zmian zmienione przez użytkownika %1")
-                            .arg(fileList(update.edited)));
+                            .arg(QuotedTemplateFiles(update.edited)));
         result.done = done.join(QStringLiteral("; "));
     } catch (const sys::Error& error) {
         result.problem = error.message();

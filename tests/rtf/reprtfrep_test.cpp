@@ -9,6 +9,7 @@
 #include "rtf/wupumowaoprace.h"
 #include "tests/rtf/rtffixture.h"
 
+#include <QCryptographicHash>
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
@@ -265,6 +266,33 @@ TEST_F(DocumentTest, DefaultTemplatesGoWhereAKindHasNone)
     EXPECT_EQ(written.readAll(), resource.readAll());
     EXPECT_FALSE(QFile::exists(TemplatePath(TfrmRepDzielo::Class, "Podstawowy")));
     EXPECT_FALSE(UpdateDefaultTemplates(ModuleBinPath, TemplatesMode::Check).needed());
+}
+
+// The upgrade replaces an installed default template only when it is byte for
+// byte one the program shipped before: a template whose text changes must
+// leave its previous checksum in the program's list of earlier templates, or
+// unedited copies of it stay behind. This fails on every change to remind.
+TEST(DefaultTemplates, AChangedTemplateLeavesItsChecksumForTheUpgrade)
+{
+    const std::pair<const char*, const char*> shipped[] = {
+        {"RTF_D1", "d4ef49d8a9da5a0b4b876ac5c2fe97de1211ea124405f7d7dc789ceb89c86eef"},
+        {"RTF_INNY", "44ad4aed6a4db8632e3978b53382a81a50878b2e18d1f8e257227f7c44dda2b0"},
+        {"RTF_R1", "e070606bfc09ada2c7d8e1cd03c4fdb7e81889b57fafedb0c4ce7ebec1fa287f"},
+        {"RTF_SP", "b173079aef70f98de4c1c2d05f96d2ef92a5cdb85c85954c72c49ab87bbbcff9"},
+        {"RTF_U1", "671dd692d642341e81a654b88e5bd7792c41f1d4b9efc67b454816fb0fc260ef"},
+        {"RTF_W1", "64cb08af8723d8d717d00a6a171af745891b743a1718326658e76c9168a00566"},
+        {"RTF_Z1", "dafecda48e34f36791a42e2fec75dc1fbb04c7a078aaf94e433f377721366855"},
+        {"RTF_ZZ1", "7782acbe890526d42c8382f905e7fe4d4747142721f61891bc4688d67313d6df"},
+    };
+    for (const auto& [resource, sum] : shipped) {
+        QFile file(QStringLiteral(":/rtf/%1.rtf").arg(QLatin1String(resource)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << resource;
+        EXPECT_EQ(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex(),
+            QByteArray(sum))
+            << resource
+            << " changed: add the checksum above to the earlier templates in rtf/reprtfrep.cpp, "
+               "then put the new one here";
+    }
 }
 
 // The placeholders each default template holds, exactly.
