@@ -15,6 +15,7 @@
 #include "admin/yaconnect.h"
 #include "app/registereditors.h"
 #include "app/sessionfiles.h"
+#include "app/upgradenotice.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
 #include "common/qw/qwapi.h"
@@ -188,6 +189,8 @@ int startAndRun(const QStringList& arguments)
         return exitNormal;
     frmMainForm->show();
     if (const QString notice = db::takeNetworkFolderNotice(); !notice.isEmpty())
+        ShowWarning(notice);
+    if (const QString notice = UpgradeNotice(ModuleBinPath, FirmDbPath); !notice.isEmpty())
         ShowWarning(notice);
     // The loop ends with the main window, whoever closes it.
     QObject::connect(frmMainForm, &QObject::destroyed, qApp, &QCoreApplication::quit);

@@ -19,6 +19,7 @@
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -163,23 +164,95 @@ bool ExtractDefaultTemplate(const TfrmRepRtfRepClass& reportClass, const QString
     return true;
 }
 
-int InstallDefaultTemplates(const QString& moduleBinFolder)
+namespace {
+
+// The default templates earlier programs wrote, by the SHA-256 of their
+// bytes: a file still equal to one of them was never edited and is ours to
+// replace. Each resource whose text changes adds its previous checksum here.
+struct ShippedTemplate {
+    const char* resource;
+    const char* sha256;
+};
+
+const ShippedTemplate earlierTemplates[] = {
+    {"RTF_SP", "b164faccad529d029fb46476b849bc49f3ec6bef1002129220b16916950a57d1"},
+    {"RTF_SP", "6faa2b5529e26977fe4fbd9d270ec40635b11e5a82cc0e9da0e0caa2a741208d"},
+    {"RTF_SP", "e0731c9e57b32ae9a42e55fd669269941c4fc1eb2a309d615cd074b8891cd692"},
+    {"RTF_U1", "136cca7d3c13a85bc4dd68ef79337dc96ee2ee7965b6ed4c7c92fc6dcefd111e"},
+    {"RTF_U1", "ba04eca7da32448026764bdea88c20bca26ba1090bcf1ca759d62c7384b6e0c9"},
+    {"RTF_U1", "5bb975a07c657bdd684141fd952c27659c20091907d1fadfed6ff48596678319"},
+    {"RTF_ZZ1", "bbc4b3ec9e6b54164e39657d12e9fa548b9a945880cc55a50116190fdc74a0f2"},
+};
+
+bool isEarlierTemplate(const QString& resource, const QByteArray& bytes)
+{
+    const QByteArray sum = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    return std::any_of(std::begin(earlierTemplates), std::end(earlierTemplates),
+        [&](const ShippedTemplate& shipped) {
+            return resource == QLatin1String(shipped.resource) && sum == shipped.sha256;
+        });
+}
+
+QByteArray readWhole(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw sys::Error(QStringLiteral("Nie można odczytać szablonu dokumentu %1.").arg(fileName));
+    return file.readAll();
+}
+
+} // namespace
+
+QString QuotedTemplateFiles(const QStringList& files)
+{
+    QStringList quoted;
+    for (const QString& file : files)
+        quoted.append(QStringLiteral("„%1”").arg(QDir::toNativeSeparators(file)));
+    return quoted.join(QStringLiteral(", "));
+}
+
+DefaultTemplatesUpdate UpdateDefaultTemplates(const QString& moduleBinFolder, TemplatesMode mode)
 {
     const QScopedValueRollback<QString> bin(ModuleBinPath, moduleBinFolder);
-    int written = 0;
+    const QDir root(TemplatesRoot());
+    DefaultTemplatesUpdate update;
     for (const TfrmRepRtfRepClass* kind : documentKinds) {
         // Both contract kinds fill one menu, so their templates need two names.
         const QString name = kind == &TfrmRepUmowaOPraceZastepstwo::Class
             ? QStringLiteral("Zastępstwo")
             : QStringLiteral("Podstawowy");
         const QString file = TemplatePath(*kind, name);
-        if (file.isEmpty() || QFileInfo::exists(file))
+        const QString resource = kind->GetTemplateResName();
+        QFile source(QStringLiteral(":/rtf/%1.rtf").arg(resource));
+        if (file.isEmpty() || !source.open(QIODevice::ReadOnly))
             continue;
-        if (!QDir().mkpath(kind->GetTemplateDir()) || !ExtractDefaultTemplate(*kind, file))
-            throw sys::Error(QStringLiteral("Nie można zapisać szablonu dokumentu %1.").arg(file));
-        ++written;
+        const QByteArray current = source.readAll();
+        const QString shown = root.relativeFilePath(file);
+        const auto write = [&](QStringList& list) {
+            list.append(shown);
+            if (mode == TemplatesMode::Check)
+                return;
+            if (!QDir().mkpath(kind->GetTemplateDir()))
+                throw sys::Error(QStringLiteral("Nie można utworzyć folderu szablonów %1.")
+                                     .arg(kind->GetTemplateDir()));
+            sys::saveWholeFile(file, current);
+        };
+        if (!QFileInfo::exists(file)) {
+            QStringList present;
+            TfrmDlgOpenSzablon::GetTemplateFiles(kind->GetTemplateDir(), present);
+            if (present.isEmpty())
+                write(update.added);
+            continue;
+        }
+        const QByteArray installed = readWhole(file);
+        if (installed == current)
+            continue;
+        if (isEarlierTemplate(resource, installed))
+            write(update.replaced);
+        else
+            update.edited.append(shown);
     }
-    return written;
+    return update;
 }
 
 void FillRtfTemplateMenus(const TfrmRepRtfRepClass& reportClass, QObject* owner,

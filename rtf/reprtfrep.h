@@ -70,11 +70,34 @@ public:
 // throws sys::Error.
 bool ExtractDefaultTemplate(const TfrmRepRtfRepClass& reportClass, const QString& fileName);
 
-// Writes every kind's default template into its folder under
-// `moduleBinFolder`'s templates root, as "Podstawowy.rtf" ("Zastępstwo.rtf"
-// for replacement contracts), leaving a file already there as it is; the
-// number written. Raises when a folder or file cannot be written.
-int InstallDefaultTemplates(const QString& moduleBinFolder);
+// What bringing an installation's default templates to this program's did,
+// or would do: template files, relative to the templates root.
+struct DefaultTemplatesUpdate {
+    // A kind's folder held no template: it got the kind's default one.
+    QStringList added;
+    // A default template exactly as an earlier program wrote it: replaced.
+    QStringList replaced;
+    // A default template changed by its user: left as it is.
+    QStringList edited;
+
+    bool needed() const { return !added.isEmpty() || !replaced.isEmpty(); }
+};
+
+enum class TemplatesMode { Check, Apply };
+
+// Template files as a message names them: „Umowy\Podstawowy.rtf”, „…”.
+QString QuotedTemplateFiles(const QStringList& files);
+
+// Brings the default templates under `moduleBinFolder`'s templates root to
+// this program's. A kind whose folder is missing or holds no template gets
+// its default template, "Podstawowy.rtf" ("Zastępstwo.rtf" for replacement
+// contracts); a folder with templates is its user's to arrange, so a default
+// template removed from it stays removed. A default template byte for byte
+// one an earlier program wrote is replaced; any other content is the user's
+// and stays. Check writes nothing and says what Apply would do. Raises when
+// a folder or file cannot be written; each file is written whole or not at
+// all.
+DefaultTemplatesUpdate UpdateDefaultTemplates(const QString& moduleBinFolder, TemplatesMode mode);
 
 // Appends one TExtMenuItem per template file of the kind's folder under each
 // of `items` (owned by `owner`, in the order of the file list). Items that get

@@ -3,6 +3,7 @@
 #include "common/msgbox.h"
 #include "payroll/year/newyearvalues.h"
 #include "platform/db/error.h"
+#include "platform/db/querydataset.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
@@ -309,19 +310,45 @@ void NewYearWork::carryOver(
     }
 }
 
+namespace {
+
+// The years UpgradeYearsWithoutWorkingDays moves: neither working days of
+// their own nor on the constants.
+QString yearsWithoutWorkingDays()
+{
+    QStringList noDays;
+    for (const QString& field : RoboDniFields)
+        noDays << QStringLiteral("COALESCE(%1, 0) = 0").arg(field);
+    return QStringLiteral("COALESCE(CzyLokalne, 0) = 0 AND ")
+        + noDays.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
 bool UpgradeYearsWithoutWorkingDays(db::Session& session, const QString& firmFolder)
 {
     return db::runUpgradeStep(
         session, firmFolder, YearsOnConstantsDataVersion, [&](db::Session& s) {
-            QStringList noDays;
-            for (const QString& field : RoboDniFields)
-                noDays << QStringLiteral("COALESCE(%1, 0) = 0").arg(field);
-            s.execSql(
-                QStringLiteral("UPDATE \"%1\" SET CzyLokalne = 1 WHERE COALESCE(CzyLokalne, 0) "
-                               "= 0 AND %2")
-                    .arg(YearTable, noDays.join(QStringLiteral(" AND "))),
+            s.execSql(QStringLiteral("UPDATE \"%1\" SET CzyLokalne = 1 WHERE %2")
+                          .arg(YearTable, yearsWithoutWorkingDays()),
                 {}, firmFolder);
         });
+}
+
+QList<int> YearsAwaitingWorkingDays(db::Session& session, const QString& firmFolder)
+{
+    QList<int> years;
+    if (db::dataVersion(session, firmFolder) >= YearsOnConstantsDataVersion)
+        return years;
+    db::QueryDataset query;
+    query.setSession(&session);
+    query.setFolder(firmFolder);
+    query.setSql(QStringLiteral("SELECT Rok FROM \"%1\" WHERE %2 ORDER BY Rok")
+                     .arg(YearTable, yearsWithoutWorkingDays()));
+    query.open();
+    for (; !query.eof(); query.next())
+        years.append(query.fieldByName(QStringLiteral("Rok")).asInteger());
+    return years;
 }
 
 void NewYearWork::Save(const NewYearSave& save)

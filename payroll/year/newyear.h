@@ -120,6 +120,8 @@ constexpr int YearsOnConstantsDataVersion = 3;
 // days and time of the year's constants, which the wizard filled. True when
 // it ran.
 bool UpgradeYearsWithoutWorkingDays(db::Session& session, const QString& firmFolder);
+// The years that step would move, in order; none once it has run.
+QList<int> YearsAwaitingWorkingDays(db::Session& session, const QString& firmFolder);
 
 // A year being prepared or edited. It holds one transaction over the
 // dictionary and the firm (both attached to the session) from Begin until

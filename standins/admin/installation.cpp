@@ -87,7 +87,7 @@ void writeRegistry(const InstallationPaths& paths)
 void installModuleFiles(const QString& moduleBin)
 {
     try {
-        InstallDefaultTemplates(moduleBin);
+        UpdateDefaultTemplates(moduleBin, TemplatesMode::Apply);
         InstallSheetTemplate(moduleBin);
         InstallKeduTransformations(moduleBin);
     } catch (const sys::Error& error) {

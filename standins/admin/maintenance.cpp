@@ -14,6 +14,7 @@
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
+#include "rtf/reprtfrep.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/adminstore.h"
 #include "standins/admin/builtindictionary.h"
@@ -153,6 +154,33 @@ int readVersion(const QString& folder)
     } catch (const db::DatabaseError&) {
         return -1;
     }
+}
+
+UpgradeResult upgradeTemplates(const QString& moduleBin)
+{
+    UpgradeResult result{QStringLiteral("Szablony dokumentów"), -1, -1, {}, {}, false};
+    if (!QFileInfo(moduleBin).isDir()) {
+        result.problem = QStringLiteral("brak folderu programu „%1”; szablonów nie uzupełniono")
+                             .arg(QDir::toNativeSeparators(moduleBin));
+        return result;
+    }
+    try {
+        const DefaultTemplatesUpdate update
+            = UpdateDefaultTemplates(moduleBin, TemplatesMode::Apply);
+        QStringList done;
+        if (!update.added.isEmpty())
+            done.append(QStringLiteral("dodano %1").arg(QuotedTemplateFiles(update.added)));
+        if (!update.replaced.isEmpty())
+            done.append(QStringLiteral("zastąpiono wersją programu %1")
+                            .arg(QuotedTemplateFiles(update.replaced)));
+        if (!update.edited.isEmpty())
+            done.append(QStringLiteral("pozostawiono bez zmian zmienione przez użytkownika %1")
+                            .arg(QuotedTemplateFiles(update.edited)));
+        result.done = done.join(QStringLiteral("; "));
+    } catch (const sys::Error& error) {
+        result.problem = error.message();
+    }
+    return result;
 }
 
 } // namespace
@@ -417,6 +445,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
         result.after = readVersion(folder);
         results.append(result);
     }
+    results.append(upgradeTemplates(store.paths().moduleBin()));
     return results;
 }
 
@@ -427,13 +456,15 @@ QString upgradeReport(const QList<UpgradeResult>& results)
         QString line = result.label + QStringLiteral(": ");
         if (result.before >= 0 || result.after >= 0)
             line += QStringLiteral("wersja danych %1 → %2").arg(result.before).arg(result.after);
-        else if (result.problem.isEmpty())
+        else if (result.problem.isEmpty() && result.database)
             line += QStringLiteral("struktura sprawdzona i uzupełniona");
-        if (!result.done.isEmpty())
-            line += QStringLiteral("; ") + result.done;
-        if (!result.problem.isEmpty())
-            line += (line.endsWith(QStringLiteral(": ")) ? QString() : QStringLiteral("; "))
-                + result.problem;
+        else if (result.problem.isEmpty() && result.done.isEmpty())
+            line += QStringLiteral("bez zmian");
+        for (const QString& part : {result.done, result.problem}) {
+            if (!part.isEmpty())
+                line += (line.endsWith(QStringLiteral(": ")) ? QString() : QStringLiteral("; "))
+                    + part;
+        }
         lines.append(line);
     }
     return lines.join(u'\n');

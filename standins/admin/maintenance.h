@@ -72,6 +72,9 @@ struct UpgradeResult {
     QString problem;
     // What was changed beyond the structure and the version, for the report.
     QString done{};
+    // A database's result, whose structure the upgrade checks; else the
+    // document templates'.
+    bool database = true;
 };
 
 // Brings every database up to this program: creates the tables and indexes
@@ -86,7 +89,10 @@ struct UpgradeResult {
 // it is: an upgrade never makes a database where none was.
 //
 // The dictionary gets the built-in rows it lacks (seedBuiltInDictionary), only
-// rows missing by their key: nothing the user made or changed is touched.
+// rows missing by their key: nothing the user made or changed is touched. Last,
+// the document templates of BIN/YD are brought to this program's
+// (UpdateDefaultTemplates), the result naming each template added or replaced
+// and each one its user changed, which stays.
 QList<UpgradeResult> upgradeDatabases(AdminStore& store);
 QString upgradeReport(const QList<UpgradeResult>& results);
 

@@ -96,9 +96,10 @@ void closeMainWindowInLoop(std::function<void()> before = {})
 
 // One firm and its only user, without a password, so no login dialog, who
 // worked in it before; the administration program is where the hand-over
-// looks for it.
+// looks for it. The installation is as new as the program.
 struct SingleUserFirm {
-    test::Installation inst{standin::InstallationOptions{.adminProgram = "/bin/true"}};
+    test::Installation inst{
+        standin::InstallationOptions{.adminProgram = "/bin/true", .moduleFiles = true}};
     int firm = inst.addFirm();
     int user = inst.addUser();
     SingleUserFirm()
@@ -464,7 +465,7 @@ TEST(ProgramBlock, AYearChosenAtTheStartWithTheCalendarOfferOpensTheMainWindow)
 {
     for (const bool firstLogin : {true, false}) {
         SCOPED_TRACE(firstLogin ? "a first login" : "a stored year the firm lacks");
-        test::Installation inst;
+        test::Installation inst{standin::InstallationOptions{.moduleFiles = true}};
         const int firm = inst.addFirm();
         const int user = inst.addUser();
         inst.grantRights(user, firm);
@@ -531,6 +532,28 @@ TEST(ProgramBlock, CaptionsAreThoseOfTheProgramWithoutTheApplicationsName)
     // Qt appends an application display name to every window title.
     EXPECT_NE(QGuiApplication::applicationDisplayName(), QStringLiteral("Zentara"));
     EXPECT_EQ(messages.shown().value(1).caption, QStringLiteral("Potwierdzenie"));
+}
+
+// An installation older than the program: once the main window stands, the
+// user is told what the upgrade would bring and where to run it.
+TEST(ProgramBlock, AnInstallationOlderThanTheProgramIsToldAtTheStart)
+{
+    SingleUserFirm f;
+    ASSERT_TRUE(QDir(f.inst.paths().moduleBin() + QStringLiteral("/Szablony/Zlecenie"))
+                    .removeRecursively());
+    test::ModalDriver modal;
+    test::MessageResponder messages;
+    expectFirmOptions(modal, messages);
+    bool mainWindowShown = false;
+    messages.expect(QStringLiteral("Dane instalacji są starsze niż program:\n• brak szablonów "
+                                   "dokumentów: „Zlecenie/Podstawowy.rtf”"));
+    messages.expect(closeQuestion, MsgButton::Yes);
+    closeMainWindowInLoop([&] { mainWindowShown = true; });
+    EXPECT_EQ(RunProgramBlock(), 0);
+    EXPECT_TRUE(mainWindowShown);
+    EXPECT_EQ(messages.pending(), 0);
+    ASSERT_GE(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown().at(1).icon, ui::MsgIcon::Warning);
 }
 
 TEST(ProgramBlock, ADamagedTableEndsTheStartWithItsErrorAndNoEmptyDatabase)

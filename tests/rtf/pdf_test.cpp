@@ -99,7 +99,7 @@ TEST_F(PdfTest, EmploymentContract)
             "główna księgowa", "siedziba pracodawcy", "pełny etat",
             "7 250,00 zł brutto miesięcznie", "rozwój działu", "02-05-2024", "85110300000",
             "Bożena", "Bielsko-Biała", "Źródlana 15 2", "Bystra Śląska", "Wilkowice",
-            "REGON: 123456785", "EKD: 74.14", "NIP: 111-222-33-44"});
+            "Świętokrzyska 12 3a", "REGON: 123456785", "EKD: 74.14", "NIP: 111-222-33-44"});
     // Every line once, also where a page ends.
     EXPECT_EQ(text.count("Potwierdzam otrzymanie"), 1);
     EXPECT_EQ(text.count("Dane pracownika"), 1);
@@ -156,10 +156,10 @@ TEST_F(PdfTest, WorkCertificate)
     form->FormActivate();
     const QString text = pdfText(*form, "RTF_SP");
     expectShown(text,
-        {"Zgierz, dnia 31-08-2024", "ŚWIADECTWO PRACY", "Agnieszka Łucja Żółtowska-Ćwik",
-            "od 02-05-2024 do 31-08-2024", "pełny etat", "główna księgowa", "za wypowiedzeniem",
-            "8 dni", "od 03-06-2024 do 14-06-2024;", "nie dotyczy", "Sąd Rejonowy w Łodzi",
-            "Strona: 1"});
+        {"Zgierz, dnia 31-08-2024", "Świętokrzyska 12 3a", "ŚWIADECTWO PRACY",
+            "Agnieszka Łucja Żółtowska-Ćwik", "od 02-05-2024 do 31-08-2024", "pełny etat",
+            "główna księgowa", "za wypowiedzeniem", "8 dni", "od 03-06-2024 do 14-06-2024;",
+            "nie dotyczy", "Sąd Rejonowy w Łodzi", "Strona: 1"});
     EXPECT_EQ(text.count("(okres zatrudnienia)"), 1);
     EXPECT_EQ(text.count("(informacje uzupełniające)"), 1);
 }

@@ -1,12 +1,15 @@
 #include "rtf/dlgopenszablon.h"
+#include "rtf/repdziel.h"
 #include "rtf/reprtfrepfirmapracownik.h"
 #include "rtf/repswiadectwopracynt.h"
 #include "rtf/repumowaoprace.h"
 #include "rtf/repumowaopracezastepstwo.h"
+#include "rtf/repumowazlec.h"
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 #include "tests/rtf/rtffixture.h"
 
+#include <QCryptographicHash>
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
@@ -234,6 +237,64 @@ TEST_F(DocumentTest, ExtractDefaultTemplateWritesTheKindsResource)
     EXPECT_FALSE(ExtractDefaultTemplate(kind, kind.GetTemplateDir() + "Brak/x.rtf"));
 }
 
+// A kind whose folder holds no template (none yet, or an empty one the
+// template chooser made) gets its default template; a folder with templates
+// of its user's is theirs to arrange. A check writes nothing and says what the
+// update would do.
+TEST_F(DocumentTest, DefaultTemplatesGoWhereAKindHasNone)
+{
+    writeTemplate(TfrmRepDzielo::Class, "Moja.rtf", "tekst");
+    ASSERT_TRUE(QDir(TemplateFolder("Zlecenie")).removeRecursively());
+
+    const DefaultTemplatesUpdate check
+        = UpdateDefaultTemplates(ModuleBinPath, TemplatesMode::Check);
+    EXPECT_EQ(check.added,
+        QStringList({"InneDokumenty/Podstawowy.rtf", "Umowy/Podstawowy.rtf",
+            "Umowy/Zastepstwa/Zastępstwo.rtf", "Rozwiazanie umowy/Podstawowy.rtf",
+            "Wypowiedzenie umowy/Podstawowy.rtf", "Swiadectwa pracy/Podstawowy.rtf",
+            "Wynagrodzenia/Podstawowy.rtf", "Zlecenie/Podstawowy.rtf"}));
+    EXPECT_TRUE(check.replaced.isEmpty());
+    EXPECT_TRUE(check.edited.isEmpty());
+    EXPECT_FALSE(QFile::exists(TemplatePath(TfrmRepUmowaOPrace::Class, "Podstawowy")));
+    EXPECT_FALSE(QDir(TemplateFolder("Zlecenie")).exists());
+
+    EXPECT_EQ(UpdateDefaultTemplates(ModuleBinPath, TemplatesMode::Apply).added, check.added);
+    QFile written(TemplatePath(TfrmRepUmowaZlec::Class, "Podstawowy"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QFile resource(":/rtf/RTF_Z1.rtf");
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), resource.readAll());
+    EXPECT_FALSE(QFile::exists(TemplatePath(TfrmRepDzielo::Class, "Podstawowy")));
+    EXPECT_FALSE(UpdateDefaultTemplates(ModuleBinPath, TemplatesMode::Check).needed());
+}
+
+// The upgrade replaces an installed default template only when it is byte for
+// byte one the program shipped before: a template whose text changes must
+// leave its previous checksum in the program's list of earlier templates, or
+// unedited copies of it stay behind. This fails on every change to remind.
+TEST(DefaultTemplates, AChangedTemplateLeavesItsChecksumForTheUpgrade)
+{
+    const std::pair<const char*, const char*> shipped[] = {
+        {"RTF_D1", "d4ef49d8a9da5a0b4b876ac5c2fe97de1211ea124405f7d7dc789ceb89c86eef"},
+        {"RTF_INNY", "44ad4aed6a4db8632e3978b53382a81a50878b2e18d1f8e257227f7c44dda2b0"},
+        {"RTF_R1", "e070606bfc09ada2c7d8e1cd03c4fdb7e81889b57fafedb0c4ce7ebec1fa287f"},
+        {"RTF_SP", "b173079aef70f98de4c1c2d05f96d2ef92a5cdb85c85954c72c49ab87bbbcff9"},
+        {"RTF_U1", "671dd692d642341e81a654b88e5bd7792c41f1d4b9efc67b454816fb0fc260ef"},
+        {"RTF_W1", "64cb08af8723d8d717d00a6a171af745891b743a1718326658e76c9168a00566"},
+        {"RTF_Z1", "dafecda48e34f36791a42e2fec75dc1fbb04c7a078aaf94e433f377721366855"},
+        {"RTF_ZZ1", "7782acbe890526d42c8382f905e7fe4d4747142721f61891bc4688d67313d6df"},
+    };
+    for (const auto& [resource, sum] : shipped) {
+        QFile file(QStringLiteral(":/rtf/%1.rtf").arg(QLatin1String(resource)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << resource;
+        EXPECT_EQ(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex(),
+            QByteArray(sum))
+            << resource
+            << " changed: add the checksum above to the earlier templates in rtf/reprtfrep.cpp, "
+               "then put the new one here";
+    }
+}
+
 // The placeholders each default template holds, exactly.
 TEST(DefaultTemplates, HoldExactlyTheirPlaceholders)
 {
@@ -258,12 +319,13 @@ TEST(DefaultTemplates, HoldExactlyTheirPlaceholders)
                 "CzasWykonywanejPracy", "RodzajUmowionejPracy", "MiejsceWykonywanejPracy",
                 "WymiarCzasuPracy", "Wynagrodzenie", "InneWarunki", "LimitGodzin",
                 "POWOD_ZATRUDNIENIA", "TerminRozpoczeciaPracy", "FirmaNazwa", "FirmaUlica",
-                "FirmaKodPocztowy", "FirmaMiejscowosc", "FirmaRegon", "FirmaEKD", "FirmaNIP",
-                "PracownikImie", "PracownikImieDrugie", "PracownikNazwisko", "PracownikImieOjca",
-                "PracownikImieMatki", "PracownikDataUr", "PracownikMiejsceUr", "PracownikPESEL",
-                "PracownikNIP", "PracownikWojewodztwo", "PracownikPowiat", "PracownikGmina",
-                "PracownikUlica", "PracownikDom", "PracownikLokal", "PracownikMiejscowosc",
-                "PracownikKodPocztowy", "PracownikPoczta", "PracownikTelefon"}},
+                "FirmaDom", "FirmaLokal", "FirmaKodPocztowy", "FirmaMiejscowosc", "FirmaRegon",
+                "FirmaEKD", "FirmaNIP", "PracownikImie", "PracownikImieDrugie", "PracownikNazwisko",
+                "PracownikImieOjca", "PracownikImieMatki", "PracownikDataUr", "PracownikMiejsceUr",
+                "PracownikPESEL", "PracownikNIP", "PracownikWojewodztwo", "PracownikPowiat",
+                "PracownikGmina", "PracownikUlica", "PracownikDom", "PracownikLokal",
+                "PracownikMiejscowosc", "PracownikKodPocztowy", "PracownikPoczta",
+                "PracownikTelefon"}},
         {"RTF_R1",
             QStringList{"rupMiejsceWystawienia", "rupDataWystawienia"} + firm + person
                 + QStringList{"DataZawarciaUmowy", "OkresWypowiedzenia", "DataKonca", "Przyczyna",

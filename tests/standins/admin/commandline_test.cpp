@@ -675,6 +675,65 @@ TEST_F(CommandLine, TheDemosEmptyPasswordIsGivenAsSuch)
     EXPECT_EQ(store.firms().size(), 3);
 }
 
+// An installation made by an earlier program: the work certificate template
+// that printed the firm's town as the place of issue, no template folders of
+// the civil-law contracts, and a contract template its user edited. The
+// upgrade replaces what it shipped, adds what was missing and keeps the edit,
+// naming it each time.
+TEST_F(CommandLine, UpgradeBringsTheTemplatesItShippedAndKeepsTheUsersEdit)
+{
+    ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
+    const QString templates = standin::InstallationPaths(root()).moduleBin() + "/Szablony/";
+    const QString certificate = templates + "Swiadectwa pracy/Podstawowy.rtf";
+    const QString contract = templates + "Umowy/Podstawowy.rtf";
+    const auto readAll = [](const QString& name) {
+        QFile file(name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
+        return file.readAll();
+    };
+    const auto writeAll = [](const QString& name, const QByteArray& bytes) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(name);
+        file.write(bytes);
+    };
+    const QByteArray current = readAll(certificate);
+    const QByteArray earlier = readAll(QStringLiteral(EARLIER_CERTIFICATE_TEMPLATE));
+    ASSERT_TRUE(earlier.contains("\\{FirmaMiejscowosc\\}, dnia"));
+    ASSERT_TRUE(current.contains("\\{MIEJSCE_WYSTAW\\}, dnia"));
+    writeAll(certificate, earlier);
+    QByteArray edited = readAll(contract);
+    edited.insert(edited.lastIndexOf('}'), "\\par Premia kwartalna.\\par ");
+    writeAll(contract, edited);
+    for (const char* folder : {"Dzielo", "Zlecenie"})
+        ASSERT_TRUE(QDir(templates + QLatin1String(folder)).removeRecursively());
+
+    const auto templatesLine = [](const RunResult& r) {
+        for (const QString& line : r.out.split(u'\n')) {
+            if (line.startsWith(QStringLiteral("Szablony dokumentów: ")))
+                return line;
+        }
+        return QString();
+    };
+    RunResult r = admin({QStringLiteral("upgrade")});
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.out) << qPrintable(r.err);
+    EXPECT_EQ(templatesLine(r),
+        QStringLiteral("Szablony dokumentów: dodano „Dzielo/Podstawowy.rtf”, "
+                       "„Zlecenie/Podstawowy.rtf”; zastąpiono wersją programu „Swiadectwa "
+                       "pracy/Podstawowy.rtf”; pozostawiono bez zmian zmienione przez "
+                       "użytkownika „Umowy/Podstawowy.rtf”"))
+        << qPrintable(r.out);
+    EXPECT_EQ(readAll(certificate), current);
+    EXPECT_EQ(readAll(contract), edited);
+    for (const char* added : {"Dzielo/Podstawowy.rtf", "Zlecenie/Podstawowy.rtf"})
+        EXPECT_TRUE(QFileInfo::exists(templates + QLatin1String(added))) << added;
+
+    r = admin({QStringLiteral("upgrade")});
+    EXPECT_EQ(templatesLine(r),
+        QStringLiteral("Szablony dokumentów: pozostawiono bez zmian zmienione przez użytkownika "
+                       "„Umowy/Podstawowy.rtf”"))
+        << qPrintable(r.out);
+}
+
 // A firm registered in the administration database whose database is gone
 // (missing, a folder in its place, cut to nothing) is never called sound,
 // never upgraded into an empty firm and never archived.
