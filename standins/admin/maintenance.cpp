@@ -4,6 +4,7 @@
 #include "data/certificatepoints.h"
 #include "data/datatables.h"
 #include "data/hrtables.h"
+#include "payroll/year/minimumwages.h"
 #include "payroll/year/newyear.h"
 #include "platform/db/engine.h"
 #include "platform/db/error.h"
@@ -49,6 +50,17 @@ QString setMissingTaxTypes(AdminStore& store)
     return QStringLiteral("firmom nr %1 ustawiono typ podatków 1 (podstawa opodatkowania i "
                           "zaliczki w pełnych złotych)")
         .arg(numbers.join(QStringLiteral(", ")));
+}
+
+// A minimum wage lower than the one in force before it was typed wrongly or
+// written unseen by an earlier year wizard: the upgrade names it for the user
+// to correct and changes nothing, as the amount in force is not the program's
+// to know.
+QString lowerMinimumWages(const QString& dictionaryFolder)
+{
+    db::Session session;
+    session.attach(dictionaryFolder, db::FolderKind::Dictionary);
+    return LowerMinimumWagesReport(StoredLowerMinimumWages(session, dictionaryFolder));
 }
 
 DatabaseCheck checkOne(const QString& label, const QString& folder)
@@ -260,7 +272,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
 {
     QList<UpgradeResult> results;
     const auto structure = [&](const QString& label, db::FolderKind kind, const QString& folder) {
-        UpgradeResult result{label, -1, -1, {}, {}};
+        UpgradeResult result{label, -1, -1, {}, {}, {}};
         result.problem = db::databaseFileProblem(folder);
         if (!result.problem.isEmpty())
             return result;
@@ -287,6 +299,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
             db::Session session;
             UpgradeCertificatePoints(session, store.paths().dictionary());
             UpgradeTaxAccounts(session, store.paths().dictionary());
+            results.last().toCheck = lowerMinimumWages(store.paths().dictionary());
         } catch (const sys::Error& error) {
             results.last().problem = error.message();
         }
@@ -296,7 +309,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
         if (!modulesTextHas(firm.moduly, moduleYD))
             continue;
         const QString folder = store.paths().firmFolder(firm.numer);
-        UpgradeResult result{firmLabel(firm), readVersion(folder), -1, {}, {}};
+        UpgradeResult result{firmLabel(firm), readVersion(folder), -1, {}, {}, {}};
         result.problem = db::databaseFileProblem(folder);
         if (!result.problem.isEmpty()) {
             results.append(result);
@@ -338,6 +351,8 @@ QString upgradeReport(const QList<UpgradeResult>& results)
             line += QStringLiteral("struktura sprawdzona i uzupełniona");
         if (!result.done.isEmpty())
             line += QStringLiteral("; ") + result.done;
+        if (!result.toCheck.isEmpty())
+            line += QStringLiteral("; DO SPRAWDZENIA: ") + result.toCheck;
         if (!result.problem.isEmpty())
             line += (line.endsWith(QStringLiteral(": ")) ? QString() : QStringLiteral("; "))
                 + result.problem;

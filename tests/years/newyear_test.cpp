@@ -693,4 +693,48 @@ TEST_F(WizardTest, AYearWithoutABuiltInMinimumWageIsNotFinishedWithoutOne)
     EXPECT_EQ(calendarDays(employee, 2020), 366);
 }
 
+// A minimum wage below the one stored for an earlier year was never law:
+// "Zakończ" refuses it on the constants page, and an amount not below it
+// finishes the year.
+TEST_F(WizardTest, AMinimumWageBelowAnEarlierYearsIsNotFinished)
+{
+    addEmployee({});
+    addDictionaryRow(QStringLiteral("d0019Y&D"),
+        {{QStringLiteral("Rok"), 2019}, {QStringLiteral("Data"), QDate(2019, 1, 1)},
+            {QStringLiteral("Kwota"), 2250.0}});
+    test::MessageResponder responder;
+    responder.expect(QStringLiteral("Wynagrodzenie minimalne 1 850,00 zł od 01.01.2020 jest niższe "
+                                    "od wcześniejszego (2 250,00 zł od 01.01.2019)"));
+    responder.expect(CalendarsCreatedText(1));
+    test::ModalDriver driver;
+    driver.expect<TfrmEditRok>([](TfrmEditRok& wizard) {
+        wizard.edtRok->setText(QStringLiteral("2020"));
+        wizard.edtRokExit();
+        wizard.gbSwieta->SetEaster(QDate(2020, 4, 12));
+        wizard.btnDalej->click();
+        wizard.btnDalej->click();
+        ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
+        wizard.edtNajnizsze->setText(QStringLiteral("1850"));
+        wizard.tblStale.edit();
+        wizard.tblStale.fieldByName(QStringLiteral("Kwota30Ub")).setAsFloat(156810);
+        wizard.tblStale.fieldByName(QStringLiteral("StopaKasaChorych")).setAsFloat(9);
+        while (wizard.btnDalej->isEnabled())
+            wizard.btnDalej->click();
+        wizard.btnAnuluj->click();
+        EXPECT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
+        EXPECT_EQ(wizard.focusWidget(), wizard.edtNajnizsze);
+        EXPECT_EQ(wizard.modalResult(), ui::ModalResult::None);
+        wizard.edtNajnizsze->setText(QStringLiteral("2250"));
+        while (wizard.btnDalej->isEnabled())
+            wizard.btnDalej->click();
+        wizard.btnAnuluj->click();
+    });
+    auto wizard = ui::makeForm<TfrmEditRok>();
+    EXPECT_EQ(wizard->NewYear(), ui::ModalResult::OK);
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0019Y&D"),
+                  QStringLiteral("Data = '2020-01-01' AND Kwota = 2250")),
+        1);
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0019Y&D")), 2);
+}
+
 } // namespace
