@@ -342,6 +342,8 @@ TEST_F(BillEditorTest, ABillLiableToZusOfAYearWithoutItsMinimumWageIsNotSaved)
     test::MessageResponder messages;
     messages.expect(missing);
     f.rbZUS[1]->click();
+    EXPECT_EQ(messages.pending(), 0);
+    messages.expect(missing);
     type(f.edtPrzychod, QStringLiteral("1000"));
     EXPECT_EQ(messages.pending(), 0);
     const auto storedBills = [&] {
