@@ -572,6 +572,29 @@ TEST_F(NewYearTest, TheChoiceDialogRunsForTheMarkedEmployees)
 class WizardTest : public NewYearTest {
 protected:
     WizardTest() { A_Rok = 2004; }
+
+    // The new year 2020 on its constants page, the year's values other than
+    // the minimum wage typed as the user would on their pages.
+    static void constantsPageOf2020(TfrmEditRok& wizard)
+    {
+        wizard.edtRok->setText(QStringLiteral("2020"));
+        wizard.edtRokExit();
+        wizard.gbSwieta->SetEaster(QDate(2020, 4, 12));
+        wizard.btnDalej->click();
+        wizard.btnDalej->click();
+        ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
+        wizard.tblStale.edit();
+        wizard.tblStale.fieldByName(QStringLiteral("Kwota30Ub")).setAsFloat(156810);
+        wizard.tblStale.fieldByName(QStringLiteral("StopaKasaChorych")).setAsFloat(9);
+    }
+
+    // "Dalej" to the last page, then "Zakończ".
+    static void finish(TfrmEditRok& wizard)
+    {
+        while (wizard.btnDalej->isEnabled())
+            wizard.btnDalej->click();
+        wizard.btnAnuluj->click();
+    }
     const sys::FixedClock clock{QDate(2004, 6, 1)};
 };
 
@@ -663,26 +686,13 @@ TEST_F(WizardTest, AYearWithoutABuiltInMinimumWageIsNotFinishedWithoutOne)
     responder.expect(CalendarsCreatedText(1));
     test::ModalDriver driver;
     driver.expect<TfrmEditRok>([](TfrmEditRok& wizard) {
-        wizard.edtRok->setText(QStringLiteral("2020"));
-        wizard.edtRokExit();
-        wizard.gbSwieta->SetEaster(QDate(2020, 4, 12));
-        wizard.btnDalej->click();
-        wizard.btnDalej->click();
-        ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
+        constantsPageOf2020(wizard);
         EXPECT_TRUE(wizard.edtNajnizsze->text().isEmpty());
-        // The year's other values typed, as the user would on their pages.
-        wizard.tblStale.edit();
-        wizard.tblStale.fieldByName(QStringLiteral("Kwota30Ub")).setAsFloat(156810);
-        wizard.tblStale.fieldByName(QStringLiteral("StopaKasaChorych")).setAsFloat(9);
-        while (wizard.btnDalej->isEnabled())
-            wizard.btnDalej->click();
-        wizard.btnAnuluj->click();
+        finish(wizard);
         EXPECT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
         EXPECT_EQ(wizard.modalResult(), ui::ModalResult::None);
         wizard.edtNajnizsze->setText(QStringLiteral("2 600,00"));
-        while (wizard.btnDalej->isEnabled())
-            wizard.btnDalej->click();
-        wizard.btnAnuluj->click();
+        finish(wizard);
     });
     auto wizard = ui::makeForm<TfrmEditRok>();
     EXPECT_EQ(wizard->NewYear(), ui::ModalResult::OK);
@@ -708,26 +718,14 @@ TEST_F(WizardTest, AMinimumWageBelowAnEarlierYearsIsNotFinished)
     responder.expect(CalendarsCreatedText(1));
     test::ModalDriver driver;
     driver.expect<TfrmEditRok>([](TfrmEditRok& wizard) {
-        wizard.edtRok->setText(QStringLiteral("2020"));
-        wizard.edtRokExit();
-        wizard.gbSwieta->SetEaster(QDate(2020, 4, 12));
-        wizard.btnDalej->click();
-        wizard.btnDalej->click();
-        ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
+        constantsPageOf2020(wizard);
         wizard.edtNajnizsze->setText(QStringLiteral("1850"));
-        wizard.tblStale.edit();
-        wizard.tblStale.fieldByName(QStringLiteral("Kwota30Ub")).setAsFloat(156810);
-        wizard.tblStale.fieldByName(QStringLiteral("StopaKasaChorych")).setAsFloat(9);
-        while (wizard.btnDalej->isEnabled())
-            wizard.btnDalej->click();
-        wizard.btnAnuluj->click();
+        finish(wizard);
         EXPECT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
         EXPECT_EQ(wizard.focusWidget(), wizard.edtNajnizsze);
         EXPECT_EQ(wizard.modalResult(), ui::ModalResult::None);
         wizard.edtNajnizsze->setText(QStringLiteral("2250"));
-        while (wizard.btnDalej->isEnabled())
-            wizard.btnDalej->click();
-        wizard.btnAnuluj->click();
+        finish(wizard);
     });
     auto wizard = ui::makeForm<TfrmEditRok>();
     EXPECT_EQ(wizard->NewYear(), ui::ModalResult::OK);
