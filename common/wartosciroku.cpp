@@ -43,6 +43,20 @@ QString BrakWartosciStalejRoku(const QString& kolumna, int rok)
         .arg(rok);
 }
 
+const QString MiejsceWynagrodzeniaMinimalnego = QStringLiteral(
+    "Kartoteki › Inne › Dane stałe, zakładka „Etatowe” › „Najniższe wynagrodzenie”");
+
+QString BrakWynagrodzeniaMinimalnegoRoku(int rok)
+{
+    return QStringLiteral(
+        "Brak kwoty wynagrodzenia minimalnego na rok %1. Bez niej nie można "
+        "obliczyć składek ZUS rachunku ani go zapisać. Proszę wpisać wynagrodzenie "
+        "minimalne obowiązujące w roku %1 w %2 (przycisk „Dodaj”: data, od której "
+        "obowiązuje, i kwota).")
+        .arg(rok)
+        .arg(MiejsceWynagrodzeniaMinimalnego);
+}
+
 namespace {
 
 QString brakujacaWartosc(

@@ -48,3 +48,11 @@ void SprawdzWartosciRoku(
 // row leaves empty (`kolumna` is the column's name).
 QString BrakDanychStalychRoku(int rok);
 QString BrakWartosciStalejRoku(const QString& kolumna, int rok);
+
+// Where the minimum-wage history is kept (the constants window's page), for
+// the messages that send the user to it.
+extern const QString MiejsceWynagrodzeniaMinimalnego;
+
+// The message of a bill of a year without a minimum wage of its own: what to
+// enter and where.
+QString BrakWynagrodzeniaMinimalnegoRoku(int rok);

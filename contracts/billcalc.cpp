@@ -383,22 +383,41 @@ void BillCalc::calcContributions(bool exempt)
     setCur(bills_, "SumaZUS", skladka + payer_ + fp + fg + fep);
 }
 
-bool BillCalc::labourFundDue()
+QDate BillCalc::labourFundMonth() const
 {
     const QDate date = billDate();
-    const QDate month = date.isValid() ? QDate(date.year(), date.month(), 1)
-                                       : QDate(A_Rok, std::clamp(A_Miesiac, 1, 12), 1);
+    return date.isValid() ? QDate(date.year(), date.month(), 1)
+                          : QDate(A_Rok, std::clamp(A_Miesiac, 1, 12), 1);
+}
+
+std::optional<Currency> BillCalc::yearMinimumWage() const
+{
+    const QDate month = labourFundMonth();
     const std::optional<WynagrodzenieMinimalne> minimum
         = WynagrodzenieMinimalneWDniu(session(), month);
     // An earlier year's wage is not this year's: the user has yet to enter it.
     if (!minimum || (minimum->od.isValid() && minimum->od.year() < month.year()))
-        RaiseError(QStringLiteral("Brak kwoty wynagrodzenia minimalnego na rok %1. Kwotę "
-                                  "definiuje się w Kartoteki | Inne | Dane stałe.")
-                       .arg(month.year()));
+        return std::nullopt;
+    return minimum->kwota;
+}
+
+std::optional<QString> BillCalc::MissingMinimumWage()
+{
+    if (bills_.fieldByName(QStringLiteral("SkladkaZUSTyp")).asInteger() == 0 || IsFpFgspExempt()
+        || yearMinimumWage())
+        return std::nullopt;
+    return BrakWynagrodzeniaMinimalnegoRoku(labourFundMonth().year());
+}
+
+bool BillCalc::labourFundDue()
+{
+    const std::optional<Currency> minimum = yearMinimumWage();
+    if (!minimum)
+        RaiseError(BrakWynagrodzeniaMinimalnegoRoku(labourFundMonth().year()));
     const QVariant id = bills_.fieldByName(QStringLiteral("Id")).value();
-    const Currency others = PodstawaFunduszuPracy(session(), person(), month,
+    const Currency others = PodstawaFunduszuPracy(session(), person(), labourFundMonth(),
         {std::nullopt, id.isNull() ? std::nullopt : std::optional<int>(id.toInt())});
-    return FunduszPracyNalezny(cur(bills_, "ZUSNaWypadkowe") + others, minimum->kwota);
+    return FunduszPracyNalezny(cur(bills_, "ZUSNaWypadkowe") + others, *minimum);
 }
 
 // A database error while the costs are read stops the calculation: no bill
@@ -875,7 +894,7 @@ bool BillCalc::Save()
     if (IncomeExceedsContract())
         return false;
     for (const std::optional<QString>& problem :
-        {NegativeIncome(), RateOutOfRange(), DateOutsideContract()})
+        {NegativeIncome(), RateOutOfRange(), DateOutsideContract(), MissingMinimumWage()})
         if (problem)
             RaiseError(*problem);
     if (bills_.isEditing() && bills_.isModified()) {

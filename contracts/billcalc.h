@@ -138,10 +138,14 @@ public:
     // A bill date missing or outside the contract's period (DataOd to
     // DataDo, either end open when empty), which the save refuses.
     std::optional<QString> DateOutsideContract() const;
+    // A bill liable to ZUS of a person not exempt from the Labour Fund whose
+    // year has no minimum wage of its own: the fund's threshold is unknown,
+    // so no calculation and no save accepts it.
+    std::optional<QString> MissingMinimumWage();
 
     // "&Zatwierdź": false when the income exceeds the contract (nothing
-    // saved); a negative income, a rate out of range or a date outside the
-    // contract throws its message; otherwise posts the changes (empty VAT
+    // saved); a negative income, a rate out of range, a date outside the
+    // contract or a missing minimum wage throws its message; otherwise posts the changes (empty VAT
     // and deductions as 0) and, in the same transaction, the Labour Fund of
     // the person's other titles of the month when the bill moved the month
     // across the minimum wage.
@@ -162,9 +166,15 @@ private:
     sys::Currency sumBills(const char* column);
     sys::Currency sumPayrollRows(const char* column);
     void calcContributions(bool exempt);
+    // The month whose titles the Labour Fund sums: the bill's, or the working
+    // month while the bill has no date.
+    QDate labourFundMonth() const;
+    // The minimum wage in force in that month; nullopt when its year has none
+    // of its own.
+    std::optional<sys::Currency> yearMinimumWage() const;
     // The Labour Fund is due on the bill: its base with the person's other
     // titles of the bill's month reaches the minimum wage in force then.
-    // Raises when the dictionary has no minimum wage for that month.
+    // Raises MissingMinimumWage's message when the year has none.
     bool labourFundDue();
     void calcCosts();
     void calcIncomeAndTax();

@@ -10,6 +10,7 @@
 #include "framework/edkouzys.h"
 #include "framework/edsklzus.h"
 #include "payroll/forms/getrok.h"
+#include "payroll/year/minimumwages.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/formats.h"
@@ -830,6 +831,8 @@ void TfrmEditRok::save()
             return;
         }
     }
+    if (wage && !minimumWageNotLowered(*wage))
+        return;
     try {
         postViews();
         if (wage)
@@ -846,6 +849,21 @@ void TfrmEditRok::save()
         DM1->tblStale->refresh();
     }
     setModalResult(ui::ModalResult::OK);
+}
+
+// The wage stored as the year's first is refused, on its page, when it is
+// lower than the one in force before the year.
+bool TfrmEditRok::minimumWageNotLowered(sys::Currency wage)
+{
+    const QDate from(year_, 1, 1);
+    const std::optional<MinimumWageEntry> earlier
+        = HigherEarlierMinimumWage(sessionYD(), DictionaryDbPath, from, wage);
+    if (!earlier)
+        return true;
+    GoToPage(pgStale);
+    ShowInformation(LowerMinimumWageMessage(from, wage, *earlier));
+    edtNajnizsze->setFocus();
+    return false;
 }
 
 bool TfrmEditRok::cancel()

@@ -145,6 +145,7 @@ private:
     void countWorkingDays();
     void postViews();
     void save();
+    bool minimumWageNotLowered(sys::Currency wage);
     bool cancel();
     void markSideBar(int page);
     void FormClose();

@@ -4,6 +4,7 @@
 #include "common/msgbox.h"
 #include "data/dm1.h"
 #include "data/reopen.h"
+#include "payroll/year/minimumwages.h"
 #include "platform/db/error.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/repair.h"
@@ -667,6 +668,8 @@ bool TfrmStale::saveMinimumWage()
         dbeNajnizszeKwota->setFocus();
         return false;
     }
+    if (!minimumWageNotLowered())
+        return false;
     db::Dataset& constants = *DM1->tblStale;
     if (!entering(constants))
         constants.edit();
@@ -674,6 +677,24 @@ bool TfrmStale::saveMinimumWage()
         .setValue(wages.fieldByName(QStringLiteral("Kwota")).value());
     wages.post();
     return true;
+}
+
+// A wage lower than the one in force before it is refused: the panel stays
+// open with what was typed.
+bool TfrmStale::minimumWageNotLowered()
+{
+    db::TableDataset& wages = *lstNajnizsze.table;
+    const QDate from = wages.fieldByName(QStringLiteral("Data")).asDate();
+    const sys::Currency amount = wages.fieldByName(QStringLiteral("Kwota")).asCurrency();
+    const db::Field& id = wages.fieldByName(QStringLiteral("Id"));
+    const std::optional<MinimumWageEntry> earlier
+        = HigherEarlierMinimumWage(*wages.session(), wages.folder(), from, amount,
+            id.isNull() ? std::nullopt : std::optional<int>(id.asInteger()));
+    if (!earlier)
+        return true;
+    ShowInformation(LowerMinimumWageMessage(from, amount, *earlier));
+    dbeNajnizszeKwota->setFocus();
+    return false;
 }
 
 bool TfrmStale::saveBenefit(TStaleList& list)

@@ -124,6 +124,7 @@ private:
     // 0 for the other lists.
     int benefitKind(const TStaleList& list) const;
     bool saveMinimumWage();
+    bool minimumWageNotLowered();
     bool saveBenefit(TStaleList& list);
     bool saveRevaluation();
 

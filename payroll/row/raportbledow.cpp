@@ -104,19 +104,25 @@ QString LiniaBledu(int numer, int kod, const QString& tekst, const QString& prac
 
 QStringList CzesciLinii(const QString& linia, int sekcje)
 {
+    // The number and the code hold no "|" and the employee's name is the last
+    // section, so a message may hold "|" of its own (a menu path): it is what
+    // lies between the code and the last "|".
     QStringList czesci;
-    QString reszta = linia;
-    for (int i = 0; i < sekcje; ++i) {
-        const qsizetype separator = reszta.indexOf(u'|');
-        if (separator < 0) {
-            czesci << reszta;
-            reszta.clear();
-        } else {
-            czesci << reszta.left(separator);
-            reszta.remove(0, separator + 1);
+    const qsizetype numer = linia.indexOf(u'|');
+    const qsizetype kod = numer < 0 ? -1 : linia.indexOf(u'|', numer + 1);
+    const qsizetype pracownik = kod < 0 ? -1 : linia.lastIndexOf(u'|');
+    if (pracownik > kod) {
+        czesci << linia.left(numer) << linia.mid(numer + 1, kod - numer - 1)
+               << linia.mid(kod + 1, pracownik - kod - 1) << linia.mid(pracownik + 1);
+    } else {
+        QString reszta = linia;
+        while (czesci.size() < 4) {
+            const qsizetype separator = reszta.indexOf(u'|');
+            czesci << (separator < 0 ? reszta : reszta.left(separator));
+            reszta = separator < 0 ? QString() : reszta.mid(separator + 1);
         }
     }
-    return czesci;
+    return czesci.mid(0, sekcje);
 }
 
 // ---- ListaBledow ----

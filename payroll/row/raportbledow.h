@@ -192,8 +192,10 @@ private:
     bool aktywne_ = false;
 };
 
-// The sections of a line as the list draws them: the text up to each "|";
-// where no "|" is left, the section takes the whole remaining text.
+// The first `sekcje` (at most 4) sections of a line as the list draws them:
+// the number, the code, the message and the employee. The message is the text
+// between the code and the last "|", so a "|" of its own stays in it; a line
+// with fewer separators is cut at each "|", a missing section being empty.
 QStringList CzesciLinii(const QString& linia, int sekcje);
 
 // The payroll-row browser as the report sees it; the browser implements it

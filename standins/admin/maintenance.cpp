@@ -4,6 +4,7 @@
 #include "data/certificatepoints.h"
 #include "data/datatables.h"
 #include "data/hrtables.h"
+#include "payroll/year/minimumwages.h"
 #include "payroll/year/newyear.h"
 #include "platform/db/engine.h"
 #include "platform/db/engineerror.h"
@@ -73,6 +74,17 @@ QString addMissingBuiltInRows(const QString& dictionary)
         return {};
     return QStringLiteral("dodano brakujące pozycje słowników – ")
         + parts.join(QStringLiteral(", "));
+}
+
+// A minimum wage lower than the one in force before it was typed wrongly or
+// written unseen by an earlier year wizard: the upgrade names it for the user
+// to correct and changes nothing, as the amount in force is not the program's
+// to know.
+QString lowerMinimumWages(const QString& dictionaryFolder)
+{
+    db::Session session;
+    session.attach(dictionaryFolder, db::FolderKind::Dictionary);
+    return LowerMinimumWagesReport(StoredLowerMinimumWages(session, dictionaryFolder));
 }
 
 DatabaseCheck checkOne(const QString& label, const QString& folder)
@@ -380,7 +392,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
 {
     QList<UpgradeResult> results;
     const auto structure = [&](const QString& label, db::FolderKind kind, const QString& folder) {
-        UpgradeResult result{label, -1, -1, {}, {}};
+        UpgradeResult result{label, -1, -1, {}, {}, {}};
         result.problem = db::databaseFileProblem(folder);
         if (!result.problem.isEmpty())
             return result;
@@ -408,6 +420,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
             UpgradeCertificatePoints(session, store.paths().dictionary());
             UpgradeTaxAccounts(session, store.paths().dictionary());
             results.last().done = addMissingBuiltInRows(store.paths().dictionary());
+            results.last().toCheck = lowerMinimumWages(store.paths().dictionary());
         } catch (const sys::Error& error) {
             results.last().problem = error.message();
         }
@@ -417,7 +430,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
         if (!modulesTextHas(firm.moduly, moduleYD))
             continue;
         const QString folder = store.paths().firmFolder(firm.numer);
-        UpgradeResult result{firmLabel(firm), readVersion(folder), -1, {}, {}};
+        UpgradeResult result{firmLabel(firm), readVersion(folder), -1, {}, {}, {}};
         result.problem = db::databaseFileProblem(folder);
         if (!result.problem.isEmpty()) {
             results.append(result);
@@ -458,9 +471,12 @@ QString upgradeReport(const QList<UpgradeResult>& results)
             line += QStringLiteral("wersja danych %1 → %2").arg(result.before).arg(result.after);
         else if (result.problem.isEmpty() && result.database)
             line += QStringLiteral("struktura sprawdzona i uzupełniona");
-        else if (result.problem.isEmpty() && result.done.isEmpty())
+        else if (result.problem.isEmpty() && result.done.isEmpty() && result.toCheck.isEmpty())
             line += QStringLiteral("bez zmian");
-        for (const QString& part : {result.done, result.problem}) {
+        const QString toCheck = result.toCheck.isEmpty()
+            ? QString()
+            : QStringLiteral("DO SPRAWDZENIA: ") + result.toCheck;
+        for (const QString& part : {result.done, toCheck, result.problem}) {
             if (!part.isEmpty())
                 line += (line.endsWith(QStringLiteral(": ")) ? QString() : QStringLiteral("; "))
                     + part;

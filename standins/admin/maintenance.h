@@ -75,6 +75,8 @@ struct UpgradeResult {
     // A database's result, whose structure the upgrade checks; else the
     // document templates'.
     bool database = true;
+    // What the user should look at and correct: found, left unchanged.
+    QString toCheck{};
 };
 
 // Brings every database up to this program: creates the tables and indexes
@@ -84,7 +86,9 @@ struct UpgradeResult {
 // type (PodatkiTyp) type 1, naming it in the report. The data-version steps of
 // the dictionary and of each firm run first (account columns widened to 26
 // digits with their spaces; a firm's year without working days of its own
-// put onto the constants' days). One transaction per database and step. A
+// put onto the constants' days). The dictionary's result names, to check,
+// every minimum wage lower than the one in force before it, changing none.
+// One transaction per database and step. A
 // database that is missing, a folder or an empty file is reported and left as
 // it is: an upgrade never makes a database where none was.
 //

@@ -331,4 +331,49 @@ TEST_F(BillEditorTest, ARefusedSaveKeepsTheTypedBillForTheNextSave)
     EXPECT_EQ(storedBills(), 1);
 }
 
+// A year the program does not carry, whose minimum wage was never typed: the
+// bill liable to ZUS warns, and "Zatwierdź" refuses it saying what to enter
+// and where, the editor keeping what was typed; once the year's wage is
+// entered the same bill computes its contributions and saves.
+TEST_F(BillEditorTest, ABillLiableToZusOfAYearWithoutItsMinimumWageIsNotSaved)
+{
+    TfrmEdRach& f = open(QDate(2020, 3, 31));
+    const QString missing = QStringLiteral("Brak kwoty wynagrodzenia minimalnego na rok 2020.");
+    test::MessageResponder messages;
+    messages.expect(missing);
+    f.rbZUS[1]->click();
+    EXPECT_EQ(messages.pending(), 0);
+    messages.expect(missing);
+    type(f.edtPrzychod, QStringLiteral("1000"));
+    EXPECT_EQ(messages.pending(), 0);
+    const auto storedBills = [&] {
+        return firm->session()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM \"FRach_YD\""), {}, firm->firm())
+            .toInt();
+    };
+
+    messages.expect(missing);
+    f.btnOK->click();
+    EXPECT_EQ(messages.pending(), 0);
+    ASSERT_FALSE(messages.shown().isEmpty());
+    const QString said = messages.shown().last().text;
+    EXPECT_TRUE(said.contains(QStringLiteral("Kartoteki › Inne › Dane stałe, zakładka „Etatowe” › "
+                                             "„Najniższe wynagrodzenie”")))
+        << said.toStdString();
+    EXPECT_EQ(f.modalResult(), ui::ModalResult::None) << "the editor stays open";
+    EXPECT_EQ(bills->state(), db::DatasetState::Insert);
+    EXPECT_EQ(money("Przychod"), zl(1000));
+    EXPECT_EQ(bills->fieldByName(QStringLiteral("SkladkaZUSTyp")).asInteger(), 1);
+    EXPECT_EQ(storedBills(), 0);
+
+    firm->insert(firm->dictionary(), QStringLiteral("d0019Y&D"),
+        {{QStringLiteral("Rok"), 2020}, {QStringLiteral("Data"), QDate(2020, 1, 1)},
+            {QStringLiteral("Kwota"), 2250.0}});
+    f.btnPrzeliczClick();
+    EXPECT_EQ(money("SkladkaZUS"), zl(137.10));
+    f.btnOK->click();
+    EXPECT_EQ(f.modalResult(), ui::ModalResult::Yes);
+    EXPECT_EQ(storedBills(), 1);
+}
+
 } // namespace

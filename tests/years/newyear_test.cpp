@@ -593,6 +593,29 @@ TEST_F(NewYearTest, TheChoiceDialogRunsForTheMarkedEmployees)
 class WizardTest : public NewYearTest {
 protected:
     WizardTest() { A_Rok = 2004; }
+
+    // The new year 2020 on its constants page, the year's values other than
+    // the minimum wage typed as the user would on their pages.
+    static void constantsPageOf2020(TfrmEditRok& wizard)
+    {
+        wizard.edtRok->setText(QStringLiteral("2020"));
+        wizard.edtRokExit();
+        wizard.gbSwieta->SetEaster(QDate(2020, 4, 12));
+        wizard.btnDalej->click();
+        wizard.btnDalej->click();
+        ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
+        wizard.tblStale.edit();
+        wizard.tblStale.fieldByName(QStringLiteral("Kwota30Ub")).setAsFloat(156810);
+        wizard.tblStale.fieldByName(QStringLiteral("StopaKasaChorych")).setAsFloat(9);
+    }
+
+    // "Dalej" to the last page, then "Zakończ".
+    static void finish(TfrmEditRok& wizard)
+    {
+        while (wizard.btnDalej->isEnabled())
+            wizard.btnDalej->click();
+        wizard.btnAnuluj->click();
+    }
     const sys::FixedClock clock{QDate(2004, 6, 1)};
 };
 
@@ -684,26 +707,13 @@ TEST_F(WizardTest, AYearWithoutABuiltInMinimumWageIsNotFinishedWithoutOne)
     responder.expect(CalendarsCreatedText(1));
     test::ModalDriver driver;
     driver.expect<TfrmEditRok>([](TfrmEditRok& wizard) {
-        wizard.edtRok->setText(QStringLiteral("2020"));
-        wizard.edtRokExit();
-        wizard.gbSwieta->SetEaster(QDate(2020, 4, 12));
-        wizard.btnDalej->click();
-        wizard.btnDalej->click();
-        ASSERT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
+        constantsPageOf2020(wizard);
         EXPECT_TRUE(wizard.edtNajnizsze->text().isEmpty());
-        // The year's other values typed, as the user would on their pages.
-        wizard.tblStale.edit();
-        wizard.tblStale.fieldByName(QStringLiteral("Kwota30Ub")).setAsFloat(156810);
-        wizard.tblStale.fieldByName(QStringLiteral("StopaKasaChorych")).setAsFloat(9);
-        while (wizard.btnDalej->isEnabled())
-            wizard.btnDalej->click();
-        wizard.btnAnuluj->click();
+        finish(wizard);
         EXPECT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
         EXPECT_EQ(wizard.modalResult(), ui::ModalResult::None);
         wizard.edtNajnizsze->setText(QStringLiteral("2 600,00"));
-        while (wizard.btnDalej->isEnabled())
-            wizard.btnDalej->click();
-        wizard.btnAnuluj->click();
+        finish(wizard);
     });
     auto wizard = ui::makeForm<TfrmEditRok>();
     EXPECT_EQ(wizard->NewYear(), ui::ModalResult::OK);
@@ -712,6 +722,38 @@ TEST_F(WizardTest, AYearWithoutABuiltInMinimumWageIsNotFinishedWithoutOne)
         1);
     EXPECT_EQ(count(dictionary, QStringLiteral("d0019Y&D")), 1);
     EXPECT_EQ(calendarDays(employee, 2020), 366);
+}
+
+// A minimum wage below the one stored for an earlier year was never law:
+// "Zakończ" refuses it on the constants page, and an amount not below it
+// finishes the year.
+TEST_F(WizardTest, AMinimumWageBelowAnEarlierYearsIsNotFinished)
+{
+    addEmployee({});
+    addDictionaryRow(QStringLiteral("d0019Y&D"),
+        {{QStringLiteral("Rok"), 2019}, {QStringLiteral("Data"), QDate(2019, 1, 1)},
+            {QStringLiteral("Kwota"), 2250.0}});
+    test::MessageResponder responder;
+    responder.expect(QStringLiteral("Wynagrodzenie minimalne 1 850,00 zł od 01.01.2020 jest niższe "
+                                    "od wcześniejszego (2 250,00 zł od 01.01.2019)"));
+    responder.expect(CalendarsCreatedText(1));
+    test::ModalDriver driver;
+    driver.expect<TfrmEditRok>([](TfrmEditRok& wizard) {
+        constantsPageOf2020(wizard);
+        wizard.edtNajnizsze->setText(QStringLiteral("1850"));
+        finish(wizard);
+        EXPECT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
+        EXPECT_EQ(wizard.focusWidget(), wizard.edtNajnizsze);
+        EXPECT_EQ(wizard.modalResult(), ui::ModalResult::None);
+        wizard.edtNajnizsze->setText(QStringLiteral("2250"));
+        finish(wizard);
+    });
+    auto wizard = ui::makeForm<TfrmEditRok>();
+    EXPECT_EQ(wizard->NewYear(), ui::ModalResult::OK);
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0019Y&D"),
+                  QStringLiteral("Data = '2020-01-01' AND Kwota = 2250")),
+        1);
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0019Y&D")), 2);
 }
 
 } // namespace

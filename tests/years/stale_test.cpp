@@ -235,6 +235,46 @@ TEST_F(StaleTest, TheMinimumWageNeedsDateAndAmountAndBecomesTheYears)
     EXPECT_EQ(stored("NajnizszeWynagrodzenie").toDouble(), 824.0);
 }
 
+// A minimum wage below an earlier one was never law: the panel refuses it,
+// keeping what was typed, and takes an amount not below. An entry being edited
+// is not its own earlier one.
+TEST_F(StaleTest, AMinimumWageBelowAnEarlierOneIsRefused)
+{
+    addDictionaryRow(QStringLiteral("d0019Y&D"),
+        {{QStringLiteral("Rok"), 2003}, {QStringLiteral("Data"), QDate(2003, 1, 1)},
+            {QStringLiteral("Kwota"), 800.0}});
+    test::MessageResponder responder;
+    responder.expect(QStringLiteral("Wynagrodzenie minimalne 790,00 zł od 01.01.2004 jest niższe "
+                                    "od wcześniejszego (800,00 zł od 01.01.2003)"));
+    responder.expect(allFirms, MsgButton::Yes);
+    run([](TfrmStale& dialog) {
+        TStaleList& list = dialog.lstNajnizsze;
+        db::Dataset& wages = *list.table;
+        list.btnDodaj->click();
+        wages.fieldByName(QStringLiteral("Data")).setAsDate(QDate(2004, 1, 1));
+        wages.fieldByName(QStringLiteral("Kwota")).setAsFloat(790);
+        list.btnZapisz->click();
+        EXPECT_FALSE(list.panel->isHidden());
+        EXPECT_EQ(wages.fieldByName(QStringLiteral("Kwota")).asFloat(), 790.0);
+        EXPECT_EQ(dialog.focusWidget(), dialog.dbeNajnizszeKwota);
+        wages.fieldByName(QStringLiteral("Kwota")).setAsFloat(850);
+        list.btnZapisz->click();
+        EXPECT_TRUE(list.panel->isHidden());
+
+        ASSERT_TRUE(wages.locate(QStringLiteral("Data"), QDate(2004, 1, 1)));
+        list.btnEdytuj->click();
+        wages.fieldByName(QStringLiteral("Data")).setAsDate(QDate(2004, 7, 1));
+        wages.fieldByName(QStringLiteral("Kwota")).setAsFloat(824);
+        list.btnZapisz->click();
+        EXPECT_TRUE(list.panel->isHidden()) << "its own stored row is not an earlier wage";
+        dialog.btnOK->click();
+    });
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0019Y&D"),
+                  QStringLiteral("Data = '2004-07-01' AND Kwota = 824")),
+        1);
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0019Y&D")), 2);
+}
+
 TEST_F(StaleTest, BenefitDatesAreUniqueWithinTheirKind)
 {
     addDictionaryRow(QStringLiteral("d0025Y&D"),

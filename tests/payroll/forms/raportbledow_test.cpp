@@ -265,6 +265,29 @@ TEST(ListaBledow, ShowsTheSectionsOfItsKind)
     EXPECT_TRUE(strona.SzczegolyLinii(0).Nazwa.isEmpty());
 }
 
+// A message holding "|" of its own (report 1109 names a menu path so) is
+// shown whole, on the editor's page and on the browser's panel, the employee
+// staying in his column.
+TEST(ListaBledow, AMessageWithSeparatorsOfItsOwnIsShownWhole)
+{
+    const QString tekst
+        = FormatBledu(QString::fromUtf8(bledy::BrakWynagrodzeniaMinimalnegoNaRok.Tekst),
+            {2020, QStringLiteral("01.01.2019")});
+    ASSERT_TRUE(
+        tekst.endsWith(QStringLiteral("Kwotę definiuje się w Kartoteki | Inne | Dane stałe.")))
+        << tekst.toStdString();
+    ListaBledow strona(ListaBledow::Rodzaj::StronaEdytora);
+    ListaBledow panel(ListaBledow::Rodzaj::PanelPrzegladarki);
+    for (ListaBledow* lista : {&strona, &panel})
+        lista->Dodaj(1109, tekst, u8("Żak Łucja"));
+    EXPECT_EQ(strona.data(strona.index(0, 2)).toString(), tekst);
+    EXPECT_EQ(strona.SzczegolyLinii(0).Nazwa, tekst);
+    EXPECT_EQ(panel.data(panel.index(0, 2)).toString(), tekst);
+    EXPECT_EQ(panel.data(panel.index(0, 3)).toString(), u8("Żak Łucja"));
+    EXPECT_EQ(CzesciLinii(panel.Linie().front(), 4),
+        QStringList({QStringLiteral("1"), QStringLiteral("1109"), tekst, u8("Żak Łucja")}));
+}
+
 TEST(CzesciLinii, ASectionWithoutSeparatorTakesTheRest)
 {
     EXPECT_EQ(CzesciLinii(QStringLiteral("1|0300|tekst|Nowak"), 3),

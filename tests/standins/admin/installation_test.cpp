@@ -699,3 +699,58 @@ TEST(Installation, TheUpgradeAddsTheMissingBuiltInRowsAndKeepsTheUsers)
     EXPECT_FALSE(standin::upgradeReport(standin::upgradeDatabases(inst.admin()))
                      .contains(QStringLiteral("dodano")));
 }
+
+// A minimum wage below an earlier one was never law: the upgrade names each
+// such year, also one that only repeats an earlier wrong amount, against the
+// highest earlier wage, and changes no row.
+TEST(Installation, TheUpgradeNamesTheYearsWhoseMinimumWageIsBelowAnEarlierOne)
+{
+    test::Installation inst;
+    inst.addFirm();
+    const QString dictionary = inst.paths().dictionary();
+    const auto wages = [&] {
+        db::Session session;
+        session.attach(dictionary, db::FolderKind::Dictionary);
+        return session
+            .scalar(QStringLiteral("SELECT GROUP_CONCAT(Data || '=' || Kwota, ' ') FROM (SELECT * "
+                                   "FROM \"d0019Y&D\" ORDER BY Data, Id)"),
+                {}, dictionary)
+            .toString();
+    };
+    {
+        db::Session session;
+        session.attach(dictionary, db::FolderKind::Dictionary);
+        session.execSql(QStringLiteral("DELETE FROM \"d0019Y&D\""), {}, dictionary);
+        // 2017 typed twice, the later entry in force; 2020 and 2021 as an
+        // earlier year wizard wrote them.
+        session.execSql(QStringLiteral("INSERT INTO \"d0019Y&D\" (Rok, Data, Kwota) VALUES "
+                                       "(2017, '2017-01-01', 20000), (2017, '2017-01-01', 2000), "
+                                       "(2018, '2018-01-01', 2100), (2019, '2019-01-01', 2250), "
+                                       "(2020, '2020-01-01', 1850), (2021, '2021-01-01', 1850)"),
+            {}, dictionary);
+    }
+    const QString before = wages();
+    const auto results = standin::upgradeDatabases(inst.admin());
+    EXPECT_EQ(wages(), before) << "nothing is changed";
+    const QString report = standin::upgradeReport(results);
+    const QString dictionaryLine = report.split(u'\n').value(1);
+    EXPECT_TRUE(dictionaryLine.startsWith(QStringLiteral("Słowniki: ")));
+    EXPECT_TRUE(dictionaryLine.contains(QStringLiteral(
+        "rok 2020: 1 850,00 zł od 01.01.2020, mniej niż 2 250,00 zł od 01.01.2019; "
+        "rok 2021: 1 850,00 zł od 01.01.2021, mniej niż 2 250,00 zł od 01.01.2019;")))
+        << dictionaryLine.toStdString();
+    EXPECT_TRUE(dictionaryLine.contains(QStringLiteral("Kartoteki › Inne › Dane stałe")));
+    EXPECT_FALSE(dictionaryLine.contains(QStringLiteral("rok 2018")));
+    for (const auto& result : results)
+        EXPECT_TRUE(result.problem.isEmpty()) << result.problem.toStdString();
+
+    {
+        db::Session session;
+        session.attach(dictionary, db::FolderKind::Dictionary);
+        session.execSql(
+            QStringLiteral("UPDATE \"d0019Y&D\" SET Kwota = 2250 WHERE Data >= '2020-01-01'"), {},
+            dictionary);
+    }
+    EXPECT_FALSE(standin::upgradeReport(standin::upgradeDatabases(inst.admin()))
+                     .contains(QStringLiteral("wynagrodzenie minimalne")));
+}
