@@ -3,12 +3,40 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/sys/currency.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/ui_seams.h"
 
+namespace {
+
+// Google Test passes its own options to a program it starts again (death
+// tests, the listing of tests); any other start is a test's hand-over to a
+// program whose file a fixture pointed at this one.
+bool startedByGoogleTest(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--gtest_", 8) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // A test program started in place of another must not run the tests again:
+    // each run would start the next one, without end.
+    constexpr const char* marker = "ZENTARA_TEST_PROGRAM";
+    if (qEnvironmentVariableIsSet(marker) && !startedByGoogleTest(argc, argv)) {
+        std::fprintf(stderr, "A test program was started as another program (%s); it stops.\n",
+            argc > 1 ? argv[1] : "");
+        return 3;
+    }
+    qputenv(marker, "1");
     sys::useRoundingToNearest();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
