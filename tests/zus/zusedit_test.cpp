@@ -1766,8 +1766,8 @@ TEST_F(ZusReportTest, ASicknessOfANewInstallationReachesTheRsaWithItsCode)
     employee.IDPracownika = nowak;
     AbsencePlan plan;
     plan.parts.push_back(AbsenceBook(AbsenceBook::Origin::Card, reasons)
-            .AppendAbsencePart(employee, 1, 1, QDate(2005, 4, 4), QDate(2005, 4, 8), {}, {},
-                QDate(2005, 4, 4), {}));
+                             .AppendAbsencePart(employee, 1, 1, QDate(2005, 4, 4),
+                                 QDate(2005, 4, 8), {}, {}, QDate(2005, 4, 4), {}));
     plan.parts.back().MiesiacRozLicz = 5;
     plan.parts.back().RokRozliczenia = 2005;
     AbsenceBook::SettlementDefaults(plan.parts.back());
