@@ -13,6 +13,7 @@
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/passwordhash.h"
 #include "platform/sys/process.h"
 #include "standins/admin/installation.h"
 #include "standins/admin/rights.h"
@@ -287,6 +288,8 @@ TEST_F(LoginTest, ATryThatCannotBeCountedIsRefused)
 TEST_F(LoginTest, AnUnknownIdentifierTakesAsLongAsAKnownOne)
 {
     fx.inst.addFirm();
+    // The password stored as a real installation stores it.
+    fx.inst.admin().setPasswordIterations(sys::defaultPasswordIterations);
     fx.inst.addUser({.identyfikator = QStringLiteral("JAN"), .haslo = QStringLiteral("tajne")});
     const auto fastest = [&](const QString& identifier, const QString& question, int code) {
         qint64 best = std::numeric_limits<qint64>::max();
@@ -307,7 +310,12 @@ TEST_F(LoginTest, AnUnknownIdentifierTakesAsLongAsAKnownOne)
         = fastest(QStringLiteral("JAN"), QStringLiteral("Podane hasło jest nieprawidłowe."), -5);
     const qint64 unknown
         = fastest(QStringLiteral("PIOTR"), QStringLiteral("Nie znaleziono użytkownika"), -7);
-    EXPECT_GT(unknown, known * 7 / 10) << known << " ns against " << unknown << " ns";
+    QElapsedTimer timer;
+    timer.start();
+    sys::verifyPasswordOfNobody(QStringLiteral("zle"));
+    const qint64 hash = timer.nsecsElapsed();
+    EXPECT_LT(known - unknown, hash / 2)
+        << "known " << known << " ns, unknown " << unknown << " ns, a hash " << hash << " ns";
 }
 
 // Enter in the identifier moves on to the password; Enter in the password

@@ -433,6 +433,9 @@ protected:
     std::pair<qint64, qint64> rows(const KindTable& k)
     {
         A_Rok = k.year;
+        // The two rows alone, without the built-in reasons.
+        if (k.kind == bkPrzyczynyNieob)
+            clearDictionaryTable(QLatin1String(k.table));
         qint64 keys[2];
         int n = 0;
         for (const char* value : {"pierwszy", "drugi"}) {

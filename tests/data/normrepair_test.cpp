@@ -143,6 +143,7 @@ TEST_F(NormRepairTest, NormsWithoutValueOrPositiveFractionAreLeftToAPerson)
 
 TEST_F(NormRepairTest, AFailureHalfWayLeavesEveryRowAsItWas)
 {
+    clearDictionaryTable(QStringLiteral("d0018Y&D")); // none of value 1
     addNorms({{"1/2", 1, 2, QVariant()}, {"1/4", 1, 4, QVariant()}});
     const QList<qint64> rows = addRows({{2004, 3, 0.5}, {2004, 3, 0.25}, {2004, 4, 0.3}});
     // The engine refuses the last row's update, after the norms, the added

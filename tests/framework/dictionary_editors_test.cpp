@@ -245,10 +245,12 @@ TEST_F(DictionaryEditorTest, ARowAnotherWorkstationAddedCanBeEdited)
             [](TfrmEditWymiarCzasuPracy& f) { f.btnAnuluj->click(); });
         b.btnDodaj->click();
     }
-    addDictionaryRow(QStringLiteral("d0018Y&D"),
+    const qint64 added = addDictionaryRow(QStringLiteral("d0018Y&D"),
         {{QStringLiteral("NAZWAETATU"), QStringLiteral("3/4")}, {QStringLiteral("LICZNIK"), 3},
             {QStringLiteral("MIANOWNIK"), 4}, {QStringLiteral("WARTOSC"), 0.75}});
     b.ReopenDataSets();
+    // Beside the installation's full-time norm.
+    ASSERT_TRUE(b.DBbankGrid->dataset()->locate(QStringLiteral("ID"), added));
     b.UpdateButtons();
     test::ModalDriver driver;
     driver.expect<TfrmEditWymiarCzasuPracy>([](TfrmEditWymiarCzasuPracy& f) {

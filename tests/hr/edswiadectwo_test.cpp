@@ -148,7 +148,7 @@ TEST_F(CertificateTest, ANewCertificateIsPreparedFromTheEmploymentAndSavedWithIt
         e.pcEdycja->setCurrentIndex(5);
         QPushButton* pokaz52 = e.btnsPokaz[0];
         pokaz52->click();
-        ASSERT_EQ(e.frmeSwiadNb->dblcbTypNieobecnosci->count(), 3);
+        ASSERT_EQ(e.frmeSwiadNb->dblcbTypNieobecnosci->count(), 8) << "every built-in point";
         EXPECT_EQ(
             e.frmeSwiadNb->dblcbTypNieobecnosci->currentData().toString(), QStringLiteral("5.2"));
         EXPECT_EQ(e.pcEdycja->currentWidget(), e.tsNieobecnosci);

@@ -4,6 +4,7 @@
 #include "admin/loginbackoff.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
+#include "platform/sys/passwordhash.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/adminlogin.h"
 #include "standins/admin/firmdialog.h"
@@ -344,6 +345,8 @@ TEST(Windows, ATryThatCannotBeCountedIsRefusedUnchecked)
 TEST(Windows, AnUnknownAdministratorTakesAsLongAsAKnownOne)
 {
     test::Installation inst;
+    // The password stored as a real installation stores it.
+    inst.admin().setPasswordIterations(sys::defaultPasswordIterations);
     addAdministrator(inst);
     const auto fastest = [&](const QString& identifier) {
         qint64 best = std::numeric_limits<qint64>::max();
@@ -359,5 +362,10 @@ TEST(Windows, AnUnknownAdministratorTakesAsLongAsAKnownOne)
     };
     const qint64 known = fastest(QStringLiteral("SZEF"));
     const qint64 unknown = fastest(QStringLiteral("NIKT"));
-    EXPECT_GT(unknown, known * 7 / 10) << known << " ns against " << unknown << " ns";
+    QElapsedTimer timer;
+    timer.start();
+    sys::verifyPasswordOfNobody(QStringLiteral("zle"));
+    const qint64 hash = timer.nsecsElapsed();
+    EXPECT_LT(known - unknown, hash / 2)
+        << "known " << known << " ns, unknown " << unknown << " ns, a hash " << hash << " ns";
 }
