@@ -187,10 +187,10 @@ int startAndRun(const QStringList& arguments)
         return exitError;
     if (ApplicationTerminated())
         return exitNormal;
+    if (const QString notice = UpgradeNotice(ModuleBinPath, FirmDbPath); !notice.isEmpty())
+        ShowWarning(notice);
     frmMainForm->show();
     if (const QString notice = db::takeNetworkFolderNotice(); !notice.isEmpty())
-        ShowWarning(notice);
-    if (const QString notice = UpgradeNotice(ModuleBinPath, FirmDbPath); !notice.isEmpty())
         ShowWarning(notice);
     // The loop ends with the main window, whoever closes it.
     QObject::connect(frmMainForm, &QObject::destroyed, qApp, &QCoreApplication::quit);

@@ -142,8 +142,9 @@ void seedWorkingPeriod(AdminStore& store, int userId, int firmId, int year, int 
     {
         db::Session session(QStringLiteral("seed"));
         session.attach(folder);
-        session.execSql(QStringLiteral("INSERT INTO \"f0008Y&D\" (Rok, PoczRoku, KoniecRoku) "
-                                       "VALUES (:rok, :od, :do)"),
+        // As the year wizard writes it: the working days are the year's constants'.
+        session.execSql(QStringLiteral("INSERT INTO \"f0008Y&D\" (Rok, PoczRoku, KoniecRoku, "
+                                       "CzyLokalne, CzasPracy) VALUES (:rok, :od, :do, 1, 8)"),
             {{QStringLiteral("rok"), year}, {QStringLiteral("od"), QDate(year, 1, 1)},
                 {QStringLiteral("do"), QDate(year, 12, 31)}},
             folder);

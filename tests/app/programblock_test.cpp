@@ -534,7 +534,7 @@ TEST(ProgramBlock, CaptionsAreThoseOfTheProgramWithoutTheApplicationsName)
     EXPECT_EQ(messages.shown().value(1).caption, QStringLiteral("Potwierdzenie"));
 }
 
-// An installation older than the program: once the main window stands, the
+// An installation older than the program: before the main window shows, the
 // user is told what the upgrade would bring and where to run it.
 TEST(ProgramBlock, AnInstallationOlderThanTheProgramIsToldAtTheStart)
 {

@@ -489,6 +489,12 @@ class NormRepairTest : public ShellTest {
 protected:
     void SetUp() override { startUp(); }
 
+    // An older dictionary: the norms the test adds are all it holds.
+    void withoutNorms()
+    {
+        form->ssnYD().session().execSql(
+            QStringLiteral("DELETE FROM \"d0018Y&D\""), {}, DictionaryDbPath);
+    }
     int addNorm(int licznik, int mianownik, const QVariant& wartosc, const QString& name)
     {
         addRow(DictionaryDbPath, QStringLiteral("d0018Y&D"),
@@ -550,9 +556,7 @@ TEST_F(NormRepairTest, NormsGetTheirValueAndPayrollRowsTheNormsId)
 
 TEST_F(NormRepairTest, WithoutAFullTimeNormOneIsAdded)
 {
-    // An older dictionary whose one norm is the half-time one.
-    form->ssnYD().session().execSql(
-        QStringLiteral("DELETE FROM \"d0018Y&D\""), {}, DictionaryDbPath);
+    withoutNorms();
     addNorm(1, 2, 0.5, QStringLiteral("1/2"));
     const int row = addPayrollRow(0.3, 3);
     putMarker();
@@ -586,6 +590,7 @@ TEST_F(NormRepairTest, ANormWithoutValueOrFractionIsHandedToItsEditor)
 
 TEST_F(NormRepairTest, TheEditorMendsTheNormBeforeTheRowsAreConverted)
 {
+    withoutNorms();
     const int bad = addNorm(0, 0, QVariant(), QStringLiteral("zły"));
     addNorm(1, 2, 0.5, QStringLiteral("1/2"));
     const int row = addPayrollRow(0.3, 3);

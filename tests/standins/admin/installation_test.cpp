@@ -413,7 +413,9 @@ TEST(Installation, CheckAndUpgradeEveryDatabase)
     const auto results = standin::upgradeDatabases(admin);
     EXPECT_EQ(standin::firmDataVersion(admin, first), 64);
     EXPECT_TRUE(tablesIn(inst.firmFolder(first)).contains(QStringLiteral("fswiad")));
-    ASSERT_EQ(results.size(), 4);
+    // The administration and dictionary databases, the two firms', the document templates.
+    ASSERT_EQ(results.size(), 5);
+    EXPECT_EQ(results.last().label, QStringLiteral("Szablony dokumentów"));
     EXPECT_EQ(results.at(2).before, 63);
     EXPECT_EQ(results.at(2).after, 64);
     EXPECT_TRUE(standin::upgradeReport(results).contains(QStringLiteral("wersja danych 63 → 64")));
