@@ -334,7 +334,8 @@ TEST(LeaveExport, BatchesAndFailures)
                 QStringLiteral("Błąd w trakcie zapisywanie eksportu do pliku \"%1\".\n")
                     .arg(target)))
                 << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("No such file or directory")))
+            EXPECT_TRUE(
+                text.contains(QStringLiteral("folder, w którym ma się znaleźć plik, nie istnieje")))
                 << text.toStdString();
         }
         EXPECT_EQ(dialog.modalResult(), ui::ModalResult::Yes) << "closes in every case";

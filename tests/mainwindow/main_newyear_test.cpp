@@ -113,12 +113,13 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
         }
         EXPECT_FALSE(wizard.btnDalej->isEnabled());
 
-        // The pages show the working year's sets carried into the new year.
-        ASSERT_EQ(wizard.tblKoszty.recordCount(), 1);
-        EXPECT_EQ(wizard.tblKoszty.fieldByName(QStringLiteral("Nazwa")).asString(),
-            QStringLiteral("DOJEŻDŻAJĄCY"));
+        // The pages show the working year's sets carried into the new year,
+        // beside the two sets without the relief that every year gets.
+        ASSERT_EQ(wizard.tblKoszty.recordCount(), 3);
+        ASSERT_TRUE(
+            wizard.tblKoszty.locate(QStringLiteral("Nazwa"), QStringLiteral("DOJEŻDŻAJĄCY")));
         EXPECT_EQ(wizard.tblKoszty.fieldByName(QStringLiteral("NextYearRec")).asInteger(), cost);
-        EXPECT_EQ(wizard.grdKoszty->model()->rowCount(), 1);
+        EXPECT_EQ(wizard.grdKoszty->model()->rowCount(), 3);
         ASSERT_EQ(wizard.tblZus.recordCount(), 1);
         EXPECT_EQ(wizard.tblZus.fieldByName(QStringLiteral("NextYearRec")).asInteger(), zus);
         EXPECT_EQ(wizard.grdZus->model()->rowCount(), 1);

@@ -244,9 +244,10 @@ TEST_F(NewYearTest, APreparationCopiesAUsedSetOnceAndRelinksTheEmployees)
             count(dictionary, QStringLiteral("d0012Y&D"), QStringLiteral("Rok = %1").arg(c.year)),
             1)
             << "no default set beside the copy";
+        // The copy and the two sets without the relief that every year gets.
         EXPECT_EQ(
             count(dictionary, QStringLiteral("d0006Y&D"), QStringLiteral("Rok = %1").arg(c.year)),
-            1);
+            3);
         const QVariant newZus = yd->scalar(
             QStringLiteral("SELECT Id FROM \"d0012Y&D\" WHERE ") + copyOf.arg(zus), {}, dictionary);
         EXPECT_EQ(yd->scalar(QStringLiteral(
@@ -283,7 +284,8 @@ TEST_F(NewYearTest, AYearWithStoredConstantsKeepsThemAndGetsNoExtraSets)
         12345.0);
     EXPECT_EQ(count(dictionary, QStringLiteral("d0013Y&D"), QStringLiteral("Rok = 2005")), 1);
     EXPECT_EQ(count(dictionary, QStringLiteral("d0012Y&D"), QStringLiteral("Rok = 2005")), 1);
-    EXPECT_EQ(count(dictionary, QStringLiteral("d0006Y&D"), QStringLiteral("Rok = 2005")), 1);
+    // The stored set and the two sets without the relief that every year gets.
+    EXPECT_EQ(count(dictionary, QStringLiteral("d0006Y&D"), QStringLiteral("Rok = 2005")), 3);
     EXPECT_EQ(count(firm, QStringLiteral("f0008Y&D"), QStringLiteral("Rok = 2005")), 1);
 }
 
