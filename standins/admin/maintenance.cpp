@@ -392,7 +392,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
 {
     QList<UpgradeResult> results;
     const auto structure = [&](const QString& label, db::FolderKind kind, const QString& folder) {
-        UpgradeResult result{label, -1, -1, {}, {}, {}};
+        UpgradeResult result{label, -1, -1, {}, {}};
         result.problem = db::databaseFileProblem(folder);
         if (!result.problem.isEmpty())
             return result;
@@ -430,7 +430,7 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
         if (!modulesTextHas(firm.moduly, moduleYD))
             continue;
         const QString folder = store.paths().firmFolder(firm.numer);
-        UpgradeResult result{firmLabel(firm), readVersion(folder), -1, {}, {}, {}};
+        UpgradeResult result{firmLabel(firm), readVersion(folder), -1, {}, {}};
         result.problem = db::databaseFileProblem(folder);
         if (!result.problem.isEmpty()) {
             results.append(result);

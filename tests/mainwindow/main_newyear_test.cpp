@@ -199,7 +199,8 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
                       .arg(zus),
                   dictionary),
         1);
-    EXPECT_EQ(count(QStringLiteral("d0006Y&D"), QStringLiteral("Rok = 2025"), dictionary), 1);
+    // The copied set and the two sets without the relief.
+    EXPECT_EQ(count(QStringLiteral("d0006Y&D"), QStringLiteral("Rok = 2025"), dictionary), 3);
     const int newCost
         = scalar(QStringLiteral("SELECT Id FROM \"d0006Y&D\" WHERE Rok = 2025 AND NextYearRec = %1 "
                                 "AND KosztyUzyskania = 127.82 AND UlgaZaliczki = 44.17")
