@@ -187,7 +187,9 @@ int startAndRun(const QStringList& arguments)
         return exitError;
     if (ApplicationTerminated())
         return exitNormal;
-    if (const QString notice = UpgradeNotice(ModuleBinPath, FirmDbPath); !notice.isEmpty())
+    if (const QString notice
+        = UpgradeNotice({AdminDataPath, DictionaryDbPath, FirmDbPath, ModuleBinPath});
+        !notice.isEmpty())
         ShowWarning(notice);
     frmMainForm->show();
     if (const QString notice = db::takeNetworkFolderNotice(); !notice.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
+#include "platform/sys/regularfile.h"
 #include "platform/sys/savefile.h"
 
 #include <QDir>
@@ -110,21 +111,20 @@ QString IniValueText(const QString& value)
 
 QByteArray ReadIniFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw sys::Error(
-            QStringLiteral("Nie można odczytać pliku %1: %2").arg(fileName, file.errorString()));
-    // The options of a firm take a few kilobytes: a file of megabytes is
-    // damaged, and reading it line by line would only keep the start waiting.
-    if (file.size() > MaxIniFileSize)
+    try {
+        // A pipe or a device under the name would keep the start waiting or
+        // never end; a link to a file is read as the file.
+        return sys::readRegularFile(fileName, MaxIniFileSize, sys::Links::Follow);
+    } catch (const sys::RefusedFileError& error) {
+        // The options of a firm take a few kilobytes: a file of megabytes is
+        // damaged, and reading it line by line would only keep the start
+        // waiting.
+        if (error.kind() != sys::EntryKind::File)
+            throw;
         throw sys::Error(QStringLiteral("Plik %1 jest uszkodzony: ma %2, a plik parametrów "
                                         "nie może być większy niż %3.")
-                             .arg(fileName, byteCount(file.size()), byteCount(MaxIniFileSize)));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw sys::Error(
-            QStringLiteral("Nie można odczytać pliku %1: %2").arg(fileName, file.errorString()));
-    return bytes;
+                             .arg(fileName, byteCount(error.size()), byteCount(MaxIniFileSize)));
+    }
 }
 
 IniSectionData ParseIniSection(QByteArray bytes, const QString& section)

@@ -27,9 +27,10 @@ struct IniSectionData {
 // The largest file ReadIniSection reads.
 inline constexpr qint64 MaxIniFileSize = 4 * 1024 * 1024;
 
-// The bytes of `fileName`. A file that cannot be opened, or one larger than
-// MaxIniFileSize (damaged), throws sys::Error with a Polish message naming the
-// file and the reason.
+// The bytes of `fileName`, a regular file or a link to one. A file that
+// cannot be opened, one that is no regular file (a folder, a pipe, a device),
+// or one larger than MaxIniFileSize (damaged), throws sys::Error with a Polish
+// message naming the file and the reason.
 QByteArray ReadIniFile(const QString& fileName);
 
 // `section` of the file `bytes`.

@@ -543,7 +543,7 @@ void FirmOptions::upgrade()
     if (state == 2) {
         rdbSredniaZ12Mth = false;
         edtKodPrzekazaniaDRA = QStringLiteral("3");
-        edtIloscDniDoZCh = QStringLiteral("35");
+        edtIloscDniDoZCh = QString::number(EmployerSickPayDays);
         edtIloscDniDoZ100 = QStringLiteral("90");
         cbxZCH100Odrazu = false;
         state = 3;

@@ -11,6 +11,12 @@
 #include <QStringList>
 #include <optional>
 
+// The days of illness in a calendar year for which the employer pays sick pay
+// (since 2003; 14 for an employee over 50, which the absence records apply
+// themselves): what a firm's options get for "Zasiłek Chorobowy po" when the
+// firm's options are first confirmed.
+inline constexpr int EmployerSickPayDays = 33;
+
 // A reminder font: the typeface and the colour it is painted in.
 struct TermFont {
     QFont font;
@@ -165,6 +171,7 @@ public:
     int rgpIloscMcUrlop = 0; // items "3", "12"
     bool rdbSredniaZ12Mth = false; // the file also holds its pair rdbSredniaZ6Mth
     QString edtProcentChorobowego = QStringLiteral("100");
+    // The design value; upgrade step 2 sets EmployerSickPayDays.
     QString edtIloscDniDoZCh = QStringLiteral("30");
     bool cbxZCH100Odrazu = false;
     QString edtIloscDniDoZ100 = QStringLiteral("90");

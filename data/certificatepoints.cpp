@@ -29,20 +29,43 @@ struct ReasonPoint {
 const ReasonPoint ReasonPoints[]
     = {{4, "5.2"}, {37, "5.3"}, {39, "5.4"}, {42, "5.4"}, {46, "5.4"}, {5, "5.5"}, {17, "5.5"}};
 
+// A built-in reason without a point. Only the built-in reasons: a reason of
+// the user's keeps its choice.
+const QString WithoutItsPoint
+    = QStringLiteral("Typ_Nieobecnosci = :code AND ReadOnly = 1 AND (DSwiadNb_ID IS NULL OR "
+                     "DSwiadNb_ID = '')");
+
 } // namespace
 
-int AddMissingCertificatePoints(db::Session& session, const QString& dictionaryFolder)
+QStringList MissingCertificatePoints(db::Session& session, const QString& dictionaryFolder)
 {
-    int added = 0;
+    QStringList missing;
+    for (const Point& point : Points) {
+        const QString id = QString::fromUtf8(point.id);
+        if (!session
+                 .scalar(QStringLiteral("SELECT 1 FROM \"DSwiadNb\" WHERE Id = :id"),
+                     {{QStringLiteral("id"), id}}, dictionaryFolder)
+                 .isValid())
+            missing << id;
+    }
+    return missing;
+}
+
+QStringList AddMissingCertificatePoints(db::Session& session, const QString& dictionaryFolder)
+{
+    QStringList added;
     int order = 0;
     for (const Point& point : Points) {
-        added += int(session.execSql(
-            QStringLiteral("INSERT OR IGNORE INTO \"DSwiadNb\" (Id, Opis, SordOrder, "
-                           "SortOrder) VALUES (:id, :opis, :order, :order)"),
-            {{QStringLiteral("id"), QString::fromUtf8(point.id)},
-                {QStringLiteral("opis"), QString::fromUtf8(point.opis)},
-                {QStringLiteral("order"), order}},
-            dictionaryFolder));
+        const QString id = QString::fromUtf8(point.id);
+        if (session.execSql(
+                QStringLiteral("INSERT OR IGNORE INTO \"DSwiadNb\" (Id, Opis, SordOrder, "
+                               "SortOrder) VALUES (:id, :opis, :order, :order)"),
+                {{QStringLiteral("id"), id},
+                    {QStringLiteral("opis"), QString::fromUtf8(point.opis)},
+                    {QStringLiteral("order"), order}},
+                dictionaryFolder)
+            > 0)
+            added << id;
         ++order;
     }
     return added;
@@ -61,13 +84,26 @@ bool UpgradeCertificatePoints(db::Session& session, const QString& dictionaryFol
     return db::runUpgradeStep(
         session, dictionaryFolder, CertificatePointsDataVersion, [&](db::Session& s) {
             AddMissingCertificatePoints(s, dictionaryFolder);
-            // Only the built-in reasons: a reason of the user's keeps its choice.
             for (const ReasonPoint& reason : ReasonPoints)
-                s.execSql(QStringLiteral("UPDATE \"d0009Y&D\" SET DSwiadNb_ID = :point WHERE "
-                                         "Typ_Nieobecnosci = :code AND ReadOnly = 1 AND "
-                                         "(DSwiadNb_ID IS NULL OR DSwiadNb_ID = '')"),
+                s.execSql(QStringLiteral("UPDATE \"d0009Y&D\" SET DSwiadNb_ID = :point WHERE %1")
+                              .arg(WithoutItsPoint),
                     {{QStringLiteral("point"), QString::fromUtf8(reason.point)},
                         {QStringLiteral("code"), reason.code}},
                     dictionaryFolder);
         });
+}
+
+int ReasonsAwaitingCertificatePoints(db::Session& session, const QString& dictionaryFolder)
+{
+    session.attach(dictionaryFolder, db::FolderKind::Dictionary);
+    if (db::dataVersion(session, dictionaryFolder) >= CertificatePointsDataVersion)
+        return 0;
+    int reasons = 0;
+    for (const ReasonPoint& reason : ReasonPoints)
+        reasons += session
+                       .scalar(QStringLiteral("SELECT COUNT(*) FROM \"d0009Y&D\" WHERE %1")
+                                   .arg(WithoutItsPoint),
+                           {{QStringLiteral("code"), reason.code}}, dictionaryFolder)
+                       .toInt();
+    return reasons;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Session;
@@ -16,9 +17,12 @@ class Session;
 // The data version of the dictionary database that holds the points.
 constexpr int CertificatePointsDataVersion = 1;
 
+// The Ids of the points the dictionary lacks, in their order. Reads only.
+QStringList MissingCertificatePoints(db::Session& session, const QString& dictionaryFolder);
+
 // Writes the points that are missing; the caller holds the transaction.
-// Returns how many it wrote.
-int AddMissingCertificatePoints(db::Session& session, const QString& dictionaryFolder);
+// Returns the Ids of those it wrote.
+QStringList AddMissingCertificatePoints(db::Session& session, const QString& dictionaryFolder);
 
 // The point under which the built-in reason with this code is quoted; empty
 // for a reason quoted under none.
@@ -28,3 +32,6 @@ QString CertificatePointOfReason(int code);
 // their point for the built-in reasons that have none, once, in one
 // transaction with the version. True when it ran.
 bool UpgradeCertificatePoints(db::Session& session, const QString& dictionaryFolder);
+// The built-in reasons that step would give their point; none once it has run.
+// Reads only.
+int ReasonsAwaitingCertificatePoints(db::Session& session, const QString& dictionaryFolder);

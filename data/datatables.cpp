@@ -130,3 +130,9 @@ bool UpgradeTaxAccounts(db::Session& session, const QString& dictionaryFolder)
     return db::runRebuildStep(session, dictionaryFolder, TaxAccountsDataVersion,
         &registerDataTables, QStringLiteral("d0015Y&D"));
 }
+
+bool TaxAccountsAwaitUpgrade(db::Session& session, const QString& dictionaryFolder)
+{
+    return db::rebuildStepPending(session, dictionaryFolder, TaxAccountsDataVersion,
+        &registerDataTables, QStringLiteral("d0015Y&D"));
+}

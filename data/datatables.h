@@ -23,3 +23,5 @@ void registerDataTables(db::Catalogue& catalogue);
 // offices' account columns: the table is made anew from its definition and
 // its rows copied whole, in one transaction with the version. True when it ran.
 bool UpgradeTaxAccounts(db::Session& session, const QString& dictionaryFolder);
+// Whether that step would widen them. Reads only.
+bool TaxAccountsAwaitUpgrade(db::Session& session, const QString& dictionaryFolder);

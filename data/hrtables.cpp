@@ -566,3 +566,9 @@ bool UpgradeEmployeeTaxAccount(db::Session& session, const QString& firmFolder)
     return db::runRebuildStep(session, firmFolder, EmployeeTaxAccountDataVersion, &registerHrTables,
         QStringLiteral("f0003Y&D"));
 }
+
+bool EmployeeTaxAccountAwaitsUpgrade(db::Session& session, const QString& firmFolder)
+{
+    return db::rebuildStepPending(session, firmFolder, EmployeeTaxAccountDataVersion,
+        &registerHrTables, QStringLiteral("f0003Y&D"));
+}

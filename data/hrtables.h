@@ -20,3 +20,5 @@ constexpr int EmployeeTaxAccountDataVersion = 2;
 // employee table is made anew from its definition and its rows copied whole, in
 // one transaction with the version. True when it ran.
 bool UpgradeEmployeeTaxAccount(db::Session& session, const QString& firmFolder);
+// Whether that step would widen it. Reads only.
+bool EmployeeTaxAccountAwaitsUpgrade(db::Session& session, const QString& firmFolder);

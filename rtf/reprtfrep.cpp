@@ -7,6 +7,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
+#include "platform/sys/regularfile.h"
 #include "platform/sys/savefile.h"
 #include "rtf/dlgopenszablon.h"
 #include "rtf/repdziel.h"
@@ -29,7 +30,9 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <optional>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -193,12 +196,25 @@ bool isEarlierTemplate(const QString& resource, const QByteArray& bytes)
         });
 }
 
-QByteArray readWhole(const QString& fileName)
+// What stands on the way from the program's folder down to `folder` that is
+// not a folder of the installation's own (a link to one included): its path,
+// and what it is; none when each folder is one or is still to be made.
+std::optional<std::pair<QString, sys::EntryKind>> notAFolderOnTheWay(
+    const QString& moduleBinFolder, const QString& folder)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw sys::Error(QStringLiteral("Nie można odczytać szablonu dokumentu %1.").arg(fileName));
-    return file.readAll();
+    const QStringList parts = QDir(moduleBinFolder)
+                                  .relativeFilePath(folder)
+                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString path = moduleBinFolder;
+    for (const QString& part : parts) {
+        path = QDir(path).filePath(part);
+        const sys::EntryKind kind = sys::entryKind(path);
+        if (kind == sys::EntryKind::Missing)
+            return std::nullopt;
+        if (kind != sys::EntryKind::Folder)
+            return std::pair{path, kind};
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -216,6 +232,18 @@ DefaultTemplatesUpdate UpdateDefaultTemplates(const QString& moduleBinFolder, Te
     const QScopedValueRollback<QString> bin(ModuleBinPath, moduleBinFolder);
     const QDir root(TemplatesRoot());
     DefaultTemplatesUpdate update;
+    const auto shownName = [&](const QString& path) {
+        const QString relative = root.relativeFilePath(path);
+        return relative.isEmpty() || relative == QLatin1String(".") ? QFileInfo(path).fileName()
+                                                                    : relative;
+    };
+    const auto foreign = [&](const QString& path, const QString& why) {
+        const QString file = shownName(path);
+        // Both contract kinds live under one folder: it is named once.
+        if (std::none_of(update.foreign.begin(), update.foreign.end(),
+                [&](const ForeignTemplate& entry) { return entry.file == file; }))
+            update.foreign.append({file, why});
+    };
     for (const TfrmRepRtfRepClass* kind : documentKinds) {
         // Both contract kinds fill one menu, so their templates need two names.
         const QString name = kind == &TfrmRepUmowaOPraceZastepstwo::Class
@@ -229,28 +257,56 @@ DefaultTemplatesUpdate UpdateDefaultTemplates(const QString& moduleBinFolder, Te
         const QByteArray current = source.readAll();
         const QString shown = root.relativeFilePath(file);
         const auto write = [&](QStringList& list) {
+            if (mode == TemplatesMode::Apply) {
+                if (!QDir().mkpath(kind->GetTemplateDir()))
+                    throw sys::Error(QStringLiteral("Nie można utworzyć folderu szablonów %1.")
+                                         .arg(kind->GetTemplateDir()));
+                sys::saveWholeFile(file, current);
+            }
             list.append(shown);
-            if (mode == TemplatesMode::Check)
-                return;
-            if (!QDir().mkpath(kind->GetTemplateDir()))
-                throw sys::Error(QStringLiteral("Nie można utworzyć folderu szablonów %1.")
-                                     .arg(kind->GetTemplateDir()));
-            sys::saveWholeFile(file, current);
         };
-        if (!QFileInfo::exists(file)) {
-            QStringList present;
-            TfrmDlgOpenSzablon::GetTemplateFiles(kind->GetTemplateDir(), present);
-            if (present.isEmpty())
-                write(update.added);
-            continue;
+        try {
+            if (const auto found = notAFolderOnTheWay(moduleBinFolder, kind->GetTemplateDir())) {
+                foreign(found->first, sys::entryKindText(found->second));
+                continue;
+            }
+            switch (const sys::EntryKind entry = sys::entryKind(file)) {
+            case sys::EntryKind::Missing: {
+                QStringList present;
+                TfrmDlgOpenSzablon::GetTemplateFiles(kind->GetTemplateDir(), present);
+                if (present.isEmpty())
+                    write(update.added);
+                break;
+            }
+            case sys::EntryKind::File: {
+                QByteArray installed;
+                try {
+                    installed = sys::readRegularFile(file, MaxDefaultTemplateBytes);
+                } catch (const sys::RefusedFileError& refused) {
+                    foreign(file,
+                        refused.kind() == sys::EntryKind::File
+                            ? QStringLiteral("plik większy niż %1 MB")
+                                  .arg(MaxDefaultTemplateBytes / (1024 * 1024))
+                            : sys::entryKindText(refused.kind()));
+                    break;
+                }
+                if (installed == current)
+                    break;
+                if (isEarlierTemplate(resource, installed))
+                    write(update.replaced);
+                else
+                    update.edited.append(shown);
+                break;
+            }
+            case sys::EntryKind::Link:
+            case sys::EntryKind::Folder:
+            case sys::EntryKind::Special:
+                foreign(file, sys::entryKindText(entry));
+                break;
+            }
+        } catch (const sys::Error& error) {
+            update.failures.append(error.message());
         }
-        const QByteArray installed = readWhole(file);
-        if (installed == current)
-            continue;
-        if (isEarlierTemplate(resource, installed))
-            write(update.replaced);
-        else
-            update.edited.append(shown);
     }
     return update;
 }

@@ -70,6 +70,21 @@ public:
 // throws sys::Error.
 bool ExtractDefaultTemplate(const TfrmRepRtfRepClass& reportClass, const QString& fileName);
 
+// The largest template the update of default templates reads, far above any
+// the program shipped: a larger file is surely its user's own.
+inline constexpr qint64 MaxDefaultTemplateBytes = 16 * 1024 * 1024;
+
+// What stands where a default template or a kind's folder should and is not
+// a regular file or a folder of the installation's template folder (a link,
+// a folder in a file's place, a pipe or a device, a file larger than
+// MaxDefaultTemplateBytes): its user's, neither read whole nor written.
+struct ForeignTemplate {
+    // Relative to the templates root ("Szablony" for the root itself).
+    QString file;
+    // What it is, in Polish ("dowiązanie symboliczne").
+    QString why;
+};
+
 // What bringing an installation's default templates to this program's did,
 // or would do: template files, relative to the templates root.
 struct DefaultTemplatesUpdate {
@@ -79,6 +94,11 @@ struct DefaultTemplatesUpdate {
     QStringList replaced;
     // A default template changed by its user: left as it is.
     QStringList edited;
+    // Left as they are, unread.
+    QList<ForeignTemplate> foreign;
+    // Why a kind's template could not be read or written; the other kinds
+    // were still done.
+    QStringList failures;
 
     bool needed() const { return !added.isEmpty() || !replaced.isEmpty(); }
 };
@@ -89,14 +109,18 @@ enum class TemplatesMode { Check, Apply };
 QString QuotedTemplateFiles(const QStringList& files);
 
 // Brings the default templates under `moduleBinFolder`'s templates root to
-// this program's. A kind whose folder is missing or holds no template gets
+// this program's. Only regular files in folders of the templates root itself
+// are looked at: every folder from the root down to a kind's must be a
+// folder, not a link, and the default template a regular file, not a link,
+// of at most MaxDefaultTemplateBytes, read without waiting on it; anything
+// else is foreign. A kind whose folder is missing or holds no template gets
 // its default template, "Podstawowy.rtf" ("Zastępstwo.rtf" for replacement
 // contracts); a folder with templates is its user's to arrange, so a default
 // template removed from it stays removed. A default template byte for byte
 // one an earlier program wrote is replaced; any other content is the user's
-// and stays. Check writes nothing and says what Apply would do. Raises when
-// a folder or file cannot be written; each file is written whole or not at
-// all.
+// and stays. Check writes nothing and says what Apply would do. A kind whose
+// template cannot be read or written is named among the failures and the
+// next kind goes on; each file is written whole or not at all.
 DefaultTemplatesUpdate UpdateDefaultTemplates(const QString& moduleBinFolder, TemplatesMode mode);
 
 // Appends one TExtMenuItem per template file of the kind's folder under each

@@ -8,6 +8,7 @@
 #include "platform/db/error.h"
 #include "platform/db/journalmode.h"
 #include "platform/db/session.h"
+#include "platform/db/structure.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/networkfs.h"
 
@@ -189,18 +190,12 @@ QStringList TableDef::createStatements(const QString& schema) const
             parts << part;
         }
         return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2%3 ON %4 (%5)")
-            .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), prefix,
-                quoteId(name_ + QLatin1Char('$') + indexName), quoteId(name_),
-                parts.join(QStringLiteral(", ")));
+            .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), prefix, quoteId(indexName),
+                quoteId(name_), parts.join(QStringLiteral(", ")));
     };
 
-    const bool keyIsRowId = primaryKey_.size() == 1 && findColumn(primaryKey_.first())
-        && findColumn(primaryKey_.first())->type == FieldType::AutoInc;
-    if (!primaryKey_.isEmpty() && !keyIsRowId)
-        statements << indexStatement(
-            QStringLiteral("primary"), IndexDef{QString(), primaryKey_, true, false, false});
-    for (const IndexDef& index : indexes_)
-        statements << indexStatement(index.name, index);
+    for (const auto& [indexName, index] : namedIndexes(*this))
+        statements << indexStatement(indexName, index);
     return statements;
 }
 

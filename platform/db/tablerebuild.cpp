@@ -108,4 +108,27 @@ bool runRebuildStep(Session& session, const QString& folderPath, int version,
     });
 }
 
+bool rebuildStepPending(Session& session, const QString& folderPath, int version,
+    void (*registerTables)(Catalogue&), const QString& name)
+{
+    const QString schema = session.attach(folderPath);
+    if (dataVersion(session, folderPath) >= version || !session.findTable(name, folderPath))
+        return false;
+    Catalogue tables;
+    registerTables(tables);
+    const TableDef& table = *tables.find(name);
+    auto columns
+        = session.connection().prepare(QStringLiteral("PRAGMA %1.table_info(%2)")
+                                           .arg(quoteIdentifier(schema), quoteIdentifier(name)));
+    while (columns->step()) {
+        const ColumnDef* defined = table.findColumn(columns->columnText(1));
+        int declared = 0;
+        fieldTypeOfDeclared(columns->columnText(2), &declared);
+        if (defined && defined->type == FieldType::String && declared > 0
+            && declared < defined->size)
+            return true;
+    }
+    return false;
+}
+
 } // namespace db

@@ -22,4 +22,10 @@ void rebuildTable(Session& session, const QString& folderPath, const TableDef& t
 bool runRebuildStep(Session& session, const QString& folderPath, int version,
     void (*registerTables)(Catalogue&), const QString& name);
 
+// Whether that step would change the table: the database is below `version`
+// and a text column of its table is declared narrower than the definition
+// has it. Reads only.
+bool rebuildStepPending(Session& session, const QString& folderPath, int version,
+    void (*registerTables)(Catalogue&), const QString& name);
+
 } // namespace db

@@ -2,15 +2,16 @@
 
 #include "admin/qvlogin.h"
 #include "app/alltables.h"
+#include "data/builtindictionary.h"
 #include "declarations/edeklaracje/uqwdeklaracjeintf.h"
 #include "framework/sheet/xlstst.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/error.h"
 #include "platform/sys/registry.h"
 #include "rtf/reprtfrep.h"
 #include "standins/admin/adminerror.h"
-#include "standins/admin/builtindictionary.h"
 #include "standins/admin/creationguard.h"
 #include "standins/admin/modules.h"
 #include "standins/admin/textcheck.h"
@@ -87,7 +88,10 @@ void writeRegistry(const InstallationPaths& paths)
 void installModuleFiles(const QString& moduleBin)
 {
     try {
-        UpdateDefaultTemplates(moduleBin, TemplatesMode::Apply);
+        const DefaultTemplatesUpdate templates
+            = UpdateDefaultTemplates(moduleBin, TemplatesMode::Apply);
+        if (!templates.failures.isEmpty())
+            throw sys::Error(templates.failures.join(u'\n'));
         InstallSheetTemplate(moduleBin);
         InstallKeduTransformations(moduleBin);
     } catch (const sys::Error& error) {
@@ -248,7 +252,7 @@ InstallationBuild::InstallationBuild(const QString& root, const InstallationOpti
             db::FolderKind::Administration, building_.adminData(), programCatalogue());
         createFolderDatabase(
             db::FolderKind::Dictionary, building_.dictionary(), programCatalogue());
-        seedBuiltInDictionary(building_.dictionary());
+        SeedBuiltInDictionary(building_.dictionary());
         recordModuleStart(building_.adminData());
     } catch (const sys::Error& error) {
         throw AdminError(QStringLiteral("Nie udało się utworzyć baz danych instalacji:\n%1")

@@ -103,7 +103,7 @@ private:
 
 // Creates an installation in `root`: the folders, the administration and the
 // dictionary databases with every catalogued table and the dictionary's
-// built-in rows (seedBuiltInDictionary), the table passwords' settings and the
+// built-in rows (SeedBuiltInDictionary), the table passwords' settings and the
 // registry values. The folder must be missing or empty and
 // writable. On any failure nothing is left and AdminError says why, in Polish.
 void createInstallation(const QString& root, const InstallationOptions& options = {});

@@ -1,11 +1,7 @@
 #include "standins/admin/maintenance.h"
 
 #include "app/alltables.h"
-#include "data/certificatepoints.h"
-#include "data/datatables.h"
-#include "data/hrtables.h"
-#include "payroll/year/minimumwages.h"
-#include "payroll/year/newyear.h"
+#include "app/upgradesteps.h"
 #include "platform/db/engine.h"
 #include "platform/db/engineerror.h"
 #include "platform/db/error.h"
@@ -15,10 +11,8 @@
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
-#include "rtf/reprtfrep.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/adminstore.h"
-#include "standins/admin/builtindictionary.h"
 #include "standins/admin/creationguard.h"
 
 #include <QDir>
@@ -33,58 +27,6 @@ namespace {
 QString firmLabel(const FirmInfo& firm)
 {
     return QStringLiteral("Firma %1 – %2").arg(firm.numer).arg(firm.nazwaSkrocona);
-}
-
-// A firm written without a tax type would have its taxes rounded to the grosz,
-// which the tax law does not do: it gets type 1 (whole złoty). Returns what was
-// done, empty when every firm had its type.
-QString setMissingTaxTypes(AdminStore& store)
-{
-    const QString empty = QStringLiteral("\"PodatkiTyp\" IS NULL OR \"PodatkiTyp\" = ''");
-    QStringList numbers;
-    for (const QVariantMap& row :
-        store.rows(QStringLiteral("SELECT \"Numer\" FROM \"D00002AD\" WHERE %1 ORDER BY \"Numer\"")
-                       .arg(empty)))
-        numbers.append(row.value(QStringLiteral("Numer")).toString());
-    if (numbers.isEmpty())
-        return {};
-    db::Transaction transaction(store.session());
-    for (const char* table : {"D00002AD", "Firma"})
-        store.session().execSql(QStringLiteral("UPDATE \"%1\" SET \"PodatkiTyp\" = 1 WHERE %2")
-                                    .arg(QLatin1String(table), empty));
-    transaction.commit();
-    return QStringLiteral("firmom nr %1 ustawiono typ podatków 1 (podstawa opodatkowania i "
-                          "zaliczki w pełnych złotych)")
-        .arg(numbers.join(QStringLiteral(", ")));
-}
-
-// The dictionary rows a new installation gets that an older one lacks. Returns
-// what was added, empty when nothing was missing.
-QString addMissingBuiltInRows(const QString& dictionary)
-{
-    const BuiltInRowsAdded added = seedBuiltInDictionary(dictionary);
-    QStringList parts;
-    if (added.reasons > 0)
-        parts << QStringLiteral("wbudowanych przyczyn nieobecności: %1").arg(added.reasons);
-    if (added.certificatePoints > 0)
-        parts << QStringLiteral("punktów świadectwa pracy: %1").arg(added.certificatePoints);
-    if (added.fullTimeNorm)
-        parts << QStringLiteral("wymiar czasu pracy „Cały etat” (1/1)");
-    if (parts.isEmpty())
-        return {};
-    return QStringLiteral("dodano brakujące pozycje słowników – ")
-        + parts.join(QStringLiteral(", "));
-}
-
-// A minimum wage lower than the one in force before it was typed wrongly or
-// written unseen by an earlier year wizard: the upgrade names it for the user
-// to correct and changes nothing, as the amount in force is not the program's
-// to know.
-QString lowerMinimumWages(const QString& dictionaryFolder)
-{
-    db::Session session;
-    session.attach(dictionaryFolder, db::FolderKind::Dictionary);
-    return LowerMinimumWagesReport(StoredLowerMinimumWages(session, dictionaryFolder));
 }
 
 DatabaseCheck checkOne(const QString& label, const QString& folder)
@@ -166,33 +108,6 @@ int readVersion(const QString& folder)
     } catch (const db::DatabaseError&) {
         return -1;
     }
-}
-
-UpgradeResult upgradeTemplates(const QString& moduleBin)
-{
-    UpgradeResult result{QStringLiteral("Szablony dokumentów"), -1, -1, {}, {}, false};
-    if (!QFileInfo(moduleBin).isDir()) {
-        result.problem = QStringLiteral("brak folderu programu „%1”; szablonów nie uzupełniono")
-                             .arg(QDir::toNativeSeparators(moduleBin));
-        return result;
-    }
-    try {
-        const DefaultTemplatesUpdate update
-            = UpdateDefaultTemplates(moduleBin, TemplatesMode::Apply);
-        QStringList done;
-        if (!update.added.isEmpty())
-            done.append(QStringLiteral("dodano %1").arg(QuotedTemplateFiles(update.added)));
-        if (!update.replaced.isEmpty())
-            done.append(QStringLiteral("zastąpiono wersją programu %1")
-                            .arg(QuotedTemplateFiles(update.replaced)));
-        if (!update.edited.isEmpty())
-            done.append(QStringLiteral("pozostawiono bez zmian zmienione przez użytkownika %1")
-                            .arg(QuotedTemplateFiles(update.edited)));
-        result.done = done.join(QStringLiteral("; "));
-    } catch (const sys::Error& error) {
-        result.problem = error.message();
-    }
-    return result;
 }
 
 } // namespace
@@ -390,41 +305,26 @@ int firmDataVersion(AdminStore& store, int firmId)
 
 QList<UpgradeResult> upgradeDatabases(AdminStore& store)
 {
-    QList<UpgradeResult> results;
-    const auto structure = [&](const QString& label, db::FolderKind kind, const QString& folder) {
+    // The steps' parts as the report's clauses; true when nothing failed.
+    const auto run = [](UpgradeResult& result, UpgradeTarget target, const QString& folder) {
+        const UpgradeStepResult steps = RunUpgradeSteps(target, folder);
+        const QString separator = QStringLiteral("; ");
+        result.done = steps.done.join(separator);
+        result.toCheck = steps.toCheck.join(separator);
+        result.problem = steps.problems.join(separator);
+        return steps.problems.isEmpty();
+    };
+    const auto database = [&](const QString& label, UpgradeTarget target, const QString& folder) {
         UpgradeResult result{label, -1, -1, {}, {}};
         result.problem = db::databaseFileProblem(folder);
-        if (!result.problem.isEmpty())
-            return result;
-        try {
-            createFolderDatabase(kind, folder, programCatalogue());
-        } catch (const sys::Error& error) {
-            result.problem = error.message();
-        }
+        if (result.problem.isEmpty())
+            run(result, target, folder);
         return result;
     };
-    results.append(structure(QStringLiteral("Baza administratora"), db::FolderKind::Administration,
-        store.paths().adminData()));
-    if (results.last().problem.isEmpty()) {
-        try {
-            results.last().done = setMissingTaxTypes(store);
-        } catch (const sys::Error& error) {
-            results.last().problem = error.message();
-        }
-    }
-    results.append(structure(
-        QStringLiteral("Słowniki"), db::FolderKind::Dictionary, store.paths().dictionary()));
-    if (results.last().problem.isEmpty()) {
-        try {
-            db::Session session;
-            UpgradeCertificatePoints(session, store.paths().dictionary());
-            UpgradeTaxAccounts(session, store.paths().dictionary());
-            results.last().done = addMissingBuiltInRows(store.paths().dictionary());
-            results.last().toCheck = lowerMinimumWages(store.paths().dictionary());
-        } catch (const sys::Error& error) {
-            results.last().problem = error.message();
-        }
-    }
+    QList<UpgradeResult> results{database(QStringLiteral("Baza administratora"),
+                                     UpgradeTarget::Administration, store.paths().adminData()),
+        database(
+            QStringLiteral("Słowniki"), UpgradeTarget::Dictionary, store.paths().dictionary())};
     const int program = programDataVersion();
     for (const FirmInfo& firm : store.firms()) {
         if (!modulesTextHas(firm.moduly, moduleYD))
@@ -436,29 +336,32 @@ QList<UpgradeResult> upgradeDatabases(AdminStore& store)
             results.append(result);
             continue;
         }
-        try {
-            createFolderDatabase(db::FolderKind::Firm, folder, programCatalogue());
-            if (result.before > program) {
-                result.problem
-                    = QStringLiteral("baza w wersji nowszej niż program (%1)").arg(program);
-            } else {
+        if (result.before > program) {
+            result.problem = QStringLiteral("baza w wersji nowszej niż program (%1)").arg(program);
+        } else if (run(result, UpgradeTarget::Firm, folder)) {
+            try {
                 db::Session session;
                 session.attach(folder, db::FolderKind::Firm);
-                UpgradeEmployeeTaxAccount(session, folder);
-                UpgradeYearsWithoutWorkingDays(session, folder);
                 db::Transaction transaction(session);
                 session.execSql(QStringLiteral("DELETE FROM \"verinf\""), {}, folder);
                 session.execSql(QStringLiteral("INSERT INTO \"verinf\" (\"Wersja\") VALUES (:w)"),
                     {{QStringLiteral("w"), program}}, folder);
                 transaction.commit();
+            } catch (const sys::Error& error) {
+                result.problem = error.message();
             }
-        } catch (const sys::Error& error) {
-            result.problem = error.message();
         }
         result.after = readVersion(folder);
         results.append(result);
     }
-    results.append(upgradeTemplates(store.paths().moduleBin()));
+    UpgradeResult templates{QStringLiteral("Szablony dokumentów"), -1, -1, {}, {}, false};
+    const QString moduleBin = store.paths().moduleBin();
+    if (QFileInfo(moduleBin).isDir())
+        run(templates, UpgradeTarget::Templates, moduleBin);
+    else
+        templates.problem = QStringLiteral("brak folderu programu „%1”; szablonów nie uzupełniono")
+                                .arg(QDir::toNativeSeparators(moduleBin));
+    results.append(templates);
     return results;
 }
 

@@ -79,24 +79,16 @@ struct UpgradeResult {
     QString toCheck{};
 };
 
-// Brings every database up to this program: creates the tables and indexes
-// missing from the administration, dictionary and firm databases, and raises
-// the data version of each firm of this module to the program's data version
-// (a newer version is left alone and reported), and gives a firm without a tax
-// type (PodatkiTyp) type 1, naming it in the report. The data-version steps of
-// the dictionary and of each firm run first (account columns widened to 26
-// digits with their spaces; a firm's year without working days of its own
-// put onto the constants' days). The dictionary's result names, to check,
-// every minimum wage lower than the one in force before it, changing none.
-// One transaction per database and step. A
-// database that is missing, a folder or an empty file is reported and left as
-// it is: an upgrade never makes a database where none was.
-//
-// The dictionary gets the built-in rows it lacks (seedBuiltInDictionary), only
-// rows missing by their key: nothing the user made or changed is touched. Last,
-// the document templates of BIN/YD are brought to this program's
-// (UpdateDefaultTemplates), the result naming each template added or replaced
-// and each one its user changed, which stays.
+// Brings the installation up to this program: the steps of the upgrade
+// (UpgradeSteps) run on the administration database, the dictionary, the
+// database of each firm of this module and the document templates of BIN/YD,
+// each with a result. A database that is missing, a folder or an empty file
+// is reported and left as it is: an upgrade never makes a database where none
+// was. A firm's database in a version newer than the program is left alone
+// and reported; any other firm whose steps all ran gets the program's data
+// version. A step's failure ends its target's steps, which wait for the next
+// upgrade, and is the result's problem; what a step found for the user to
+// check, changing nothing, is the result's toCheck.
 QList<UpgradeResult> upgradeDatabases(AdminStore& store);
 QString upgradeReport(const QList<UpgradeResult>& results);
 

@@ -8,8 +8,13 @@
 #include "rtf/rupumowaoprace.h"
 #include "rtf/wupumowaoprace.h"
 #include "tests/rtf/rtffixture.h"
+#include "tests/support/fifo.h"
+#include "tests/support/sandbox.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
@@ -266,6 +271,73 @@ TEST_F(DocumentTest, DefaultTemplatesGoWhereAKindHasNone)
     EXPECT_EQ(written.readAll(), resource.readAll());
     EXPECT_FALSE(QFile::exists(TemplatePath(TfrmRepDzielo::Class, "Podstawowy")));
     EXPECT_FALSE(UpdateDefaultTemplates(ModuleBinPath, TemplatesMode::Check).needed());
+}
+
+// Only regular files in real folders of the templates root are looked at.
+// Whatever else stands where a default template or a kind's folder should (a
+// folder, a pipe nobody writes to, a link to /dev/zero, to nowhere, to a
+// shipped template or a folder outside the installation, a file too large) is
+// its user's: named with what it is, neither read whole nor written through,
+// and the kinds after it are still brought up to date.
+TEST_F(DocumentTest, WhatIsNoRegularTemplateFileIsItsUsersAndTheOtherKindsGoOn)
+{
+    const test::TempDir outside;
+    const QString shipped = outside.file(QStringLiteral("Podstawowy.rtf"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(EARLIER_CERTIFICATE_TEMPLATE), shipped));
+    const QString nowhere = outside.file(QStringLiteral("nigdzie.rtf"));
+    const QString folderOutside = outside.file(QStringLiteral("Wypowiedzenia"));
+    ASSERT_TRUE(QDir().mkpath(folderOutside));
+
+    const auto at = [](const char* file) { return TemplatesRoot() + QString::fromUtf8(file); };
+    ASSERT_TRUE(QDir().mkpath(at("InneDokumenty/Podstawowy.rtf")));
+    const QString fifo = at("Umowy/Podstawowy.rtf");
+    ASSERT_TRUE(test::makeFifo(fifo));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at("Umowy/Zastepstwa/Zastępstwo.rtf")));
+    ASSERT_TRUE(QFile::link(nowhere, at("Rozwiazanie umowy/Podstawowy.rtf")));
+    ASSERT_TRUE(QDir(at("Wypowiedzenie umowy")).removeRecursively());
+    ASSERT_TRUE(QFile::link(folderOutside, at("Wypowiedzenie umowy")));
+    ASSERT_TRUE(QFile::link(shipped, at("Swiadectwa pracy/Podstawowy.rtf")));
+    {
+        QFile large(at("Wynagrodzenia/Podstawowy.rtf"));
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(large.resize(MaxDefaultTemplateBytes + 1));
+    }
+    const QString foreign
+        = QStringLiteral("InneDokumenty/Podstawowy.rtf – folder\n"
+                         "Umowy/Podstawowy.rtf – plik specjalny (potok, gniazdo lub urządzenie)\n"
+                         "Umowy/Zastepstwa/Zastępstwo.rtf – dowiązanie symboliczne\n"
+                         "Rozwiazanie umowy/Podstawowy.rtf – dowiązanie symboliczne\n"
+                         "Wypowiedzenie umowy – dowiązanie symboliczne\n"
+                         "Swiadectwa pracy/Podstawowy.rtf – dowiązanie symboliczne\n"
+                         "Wynagrodzenia/Podstawowy.rtf – plik większy niż 16 MB");
+    const QByteArray shippedBytes = [&] {
+        QFile file(shipped);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    for (const TemplatesMode mode : {TemplatesMode::Check, TemplatesMode::Apply}) {
+        SCOPED_TRACE(mode == TemplatesMode::Check ? "check" : "apply");
+        DefaultTemplatesUpdate update;
+        EXPECT_TRUE(test::endsWithin(10, fifo, [&] {
+            update = UpdateDefaultTemplates(ModuleBinPath, mode);
+        })) << "the update waited on the pipe";
+        QStringList named;
+        for (const ForeignTemplate& entry : update.foreign)
+            named << entry.file + QStringLiteral(" – ") + entry.why;
+        EXPECT_EQ(named.join(u'\n').toStdString(), foreign.toStdString());
+        EXPECT_EQ(
+            update.added.join(u' ').toStdString(), "Dzielo/Podstawowy.rtf Zlecenie/Podstawowy.rtf");
+        EXPECT_TRUE(update.replaced.isEmpty()) << qPrintable(update.replaced.join(u' '));
+        EXPECT_TRUE(update.edited.isEmpty()) << qPrintable(update.edited.join(u' '));
+        EXPECT_TRUE(update.failures.isEmpty()) << qPrintable(update.failures.join(u' '));
+    }
+    QFile kept(shipped);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll() == shippedBytes) << "written through the link";
+    EXPECT_FALSE(QFileInfo::exists(nowhere)) << "made where the link points";
+    EXPECT_TRUE(QDir(folderOutside).isEmpty()) << "written into the linked folder";
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(TemplatePath(TfrmRepUmowaZlec::Class, "Podstawowy")));
 }
 
 // The upgrade replaces an installed default template only when it is byte for

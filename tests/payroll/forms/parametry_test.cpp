@@ -399,7 +399,7 @@ TEST_F(OptionsDialog, MissingFileOnAFreshFirmUpgradesFromTheStartAndOkWritesVers
         EXPECT_EQ(f.szListaDodatkow->text(), QStringLiteral("&&/@@/dod/$$$$"));
         EXPECT_EQ(f.szListaPotracen->text(), QStringLiteral("&&/@@/pot/$$$$"));
         EXPECT_EQ(f.szListaZlecen->text(), QStringLiteral("&&/@@/zlc/$$$$"));
-        EXPECT_EQ(f.edtIloscDniDoZCh->text(), QStringLiteral("35"));
+        EXPECT_EQ(f.edtIloscDniDoZCh->text(), QStringLiteral("33"));
         EXPECT_EQ(f.edtWarWypOkres->text(), QStringLiteral("30"));
         EXPECT_EQ(f.edtWarWypOkresPolowa->text(), QStringLiteral("15"));
         EXPECT_TRUE(f.edtUmowyMiejsce->text().isEmpty());
@@ -433,7 +433,7 @@ std::set<int> stepsRun(const Form& f)
     std::set<int> steps;
     if (f.szListaPodstawowa->text() == QStringLiteral("&&/@@/ofp/$$$$"))
         steps.insert(1);
-    if (f.edtIloscDniDoZCh->text() == QStringLiteral("35"))
+    if (f.edtIloscDniDoZCh->text() == QStringLiteral("33"))
         steps.insert(2);
     if (f.edtWarWypOkres->text() == QStringLiteral("30"))
         steps.insert(3);

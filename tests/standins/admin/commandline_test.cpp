@@ -3,15 +3,18 @@
 #include "platform/db/session.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/namedmutex.h"
+#include "platform/sys/regularfile.h"
 #include "standins/admin/adminstore.h"
 #include "standins/admin/commandline.h"
 #include "standins/admin/installation.h"
+#include "tests/support/fifo.h"
 #include "tests/support/sandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -732,6 +735,37 @@ TEST_F(CommandLine, UpgradeBringsTheTemplatesItShippedAndKeepsTheUsersEdit)
         QStringLiteral("Szablony dokumentów: pozostawiono bez zmian zmienione przez użytkownika "
                        "„Umowy/Podstawowy.rtf”"))
         << qPrintable(r.out);
+}
+
+// What stands where a default template should and is no regular file of the
+// installation's template folder is its user's: upgrade passes a pipe nobody
+// writes to and a link to /dev/zero over at once, reads neither, names each
+// with what it is, and the kinds after them are still brought up to date.
+TEST_F(CommandLine, UpgradeNamesWhatIsNoRegularTemplateFileAndGoesOn)
+{
+    ASSERT_EQ(cli({QStringLiteral("create-installation"), root()}).exitCode, 0);
+    const QString templates = standin::InstallationPaths(root()).moduleBin() + "/Szablony/";
+    const QString fifo = templates + "Umowy/Podstawowy.rtf";
+    ASSERT_TRUE(QFile::remove(fifo));
+    ASSERT_TRUE(test::makeFifo(fifo));
+    const QString zero = templates + "InneDokumenty/Podstawowy.rtf";
+    ASSERT_TRUE(QFile::remove(zero));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    ASSERT_TRUE(QDir(templates + "Zlecenie").removeRecursively());
+
+    QElapsedTimer timer;
+    timer.start();
+    const RunResult r = admin({QStringLiteral("upgrade")});
+    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.out) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral(
+        "Szablony dokumentów: dodano „Zlecenie/Podstawowy.rtf”; DO SPRAWDZENIA: nie są zwykłymi "
+        "plikami ani folderami szablonów, więc pozostawiono je bez zmian i bez odczytu: "
+        "„InneDokumenty/Podstawowy.rtf” – dowiązanie symboliczne; „Umowy/Podstawowy.rtf” – plik "
+        "specjalny (potok, gniazdo lub urządzenie)")))
+        << qPrintable(r.out) << qPrintable(r.err);
+    EXPECT_EQ(sys::entryKind(fifo), sys::EntryKind::Special);
+    EXPECT_EQ(QFileInfo(zero).symLinkTarget(), QStringLiteral("/dev/zero"));
 }
 
 // A firm registered in the administration database whose database is gone

@@ -1,6 +1,9 @@
 #include "tests/fixture/installation.h"
 
 #include "app/alltables.h"
+#include "app/upgradesteps.h"
+#include "common/firmoptions.h"
+#include "data/builtindictionary.h"
 #include "data/datatables.h"
 #include "data/hrtables.h"
 #include "payroll/year/newyear.h"
@@ -12,8 +15,8 @@
 #include "platform/sys/networkfs.h"
 #include "platform/sys/passwordhash.h"
 #include "platform/sys/registry.h"
+#include "platform/sys/savefile.h"
 #include "standins/admin/adminerror.h"
-#include "standins/admin/builtindictionary.h"
 #include "standins/admin/installation.h"
 #include "standins/admin/maintenance.h"
 
@@ -25,6 +28,8 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <iterator>
+#include <optional>
 #include <unistd.h>
 
 using standin::AdminError;
@@ -466,7 +471,11 @@ TEST(Installation, TheUpgradeWidensTheEmployeesTaxOfficeAccount)
         old.execSql(
             QStringLiteral("UPDATE \"f0003Y&D\" SET USKonto = '12345678901234567890'"), {}, folder);
     }
+    EXPECT_EQ(PendingUpgradeSteps(UpgradeTarget::Firm, folder),
+        QStringList{QStringLiteral(
+            "rachunek urzędu skarbowego na karcie pracownika mieści tylko dawne 20 cyfr")});
     standin::upgradeDatabases(inst.admin());
+    EXPECT_EQ(PendingUpgradeSteps(UpgradeTarget::Firm, folder), QStringList());
     db::Session session;
     session.attach(folder, db::FolderKind::Firm);
     EXPECT_GE(db::dataVersion(session, folder), EmployeeTaxAccountDataVersion);
@@ -644,9 +653,9 @@ TEST(Installation, ANewDictionaryHoldsTheBuiltInRows)
         EXPECT_EQ(
             dictionary.count("d0009Y&D", QStringLiteral("Typ_Nieobecnosci = %1").arg(code)), 1)
             << code;
-    const std::pair<int, const char*> codes[]
-        = {{1, "331"}, {2, "331"}, {12, "331"}, {13, "313"}, {14, "313"}, {15, "312"}, {6, "311"},
-            {4, "111"}, {5, "121"}, {17, "121"}, {10, "151"}, {3, ""}, {21, ""}, {37, ""}};
+    const std::pair<int, const char*> codes[] = {{1, "331"}, {2, "331"}, {12, "331"}, {13, "313"},
+        {14, "313"}, {15, "312"}, {6, "311"}, {4, "111"}, {5, "121"}, {17, "121"}, {10, "151"},
+        {37, "311"}, {3, ""}, {21, ""}, {36, ""}};
     for (const auto& [code, rsa] : codes)
         EXPECT_EQ(dictionary.reason(code, "KodRSA"), QLatin1String(rsa)) << code;
     EXPECT_EQ(dictionary.count("DSwiadNb"), 8);
@@ -660,46 +669,138 @@ TEST(Installation, ANewDictionaryHoldsTheBuiltInRows)
 }
 
 // An installation made before the built-in rows came with it: the upgrade adds
-// what is missing by its key, once, and keeps what the user made or changed.
+// what is missing by its key, once, names it (the certificate points by their
+// Id, also when the dictionary's step of the points is still to run), and
+// keeps what the user made or changed.
 TEST(Installation, TheUpgradeAddsTheMissingBuiltInRowsAndKeepsTheUsers)
+{
+    // Its data-version steps ran long ago, or are still to run.
+    for (const int version : {TaxAccountsDataVersion, 0}) {
+        SCOPED_TRACE(version);
+        test::Installation inst;
+        {
+            Dictionary old(inst);
+            old.exec(QStringLiteral("DELETE FROM \"d0009Y&D\" WHERE Typ_Nieobecnosci <> 1"));
+            old.exec(QStringLiteral("UPDATE \"d0009Y&D\" SET NazwaEdycyjna = 'Chorobowe', "
+                                    "KodRSA = NULL, Visible = 0"));
+            old.exec(
+                QStringLiteral("INSERT INTO \"d0009Y&D\" (Typ_Nieobecnosci, NazwaEdycyjna, "
+                               "Type, ReadOnly, KodRSA) VALUES (1001, 'Szkolenie', 3, 0, '999')"));
+            old.exec(QStringLiteral("DELETE FROM \"DSwiadNb\""));
+            old.exec(QStringLiteral("UPDATE DataVersion SET Version = %1").arg(version));
+            old.exec(QStringLiteral("UPDATE \"d0018Y&D\" SET NAZWAETATU = '1/2', LICZNIK = 1, "
+                                    "MIANOWNIK = 2, WARTOSC = 0.5"));
+        }
+        const QString report = standin::upgradeReport(standin::upgradeDatabases(inst.admin()));
+        EXPECT_TRUE(report.contains(QStringLiteral(
+            "Słowniki: struktura sprawdzona i uzupełniona; dodano brakujące pozycje słowników – "
+            "wbudowanych przyczyn nieobecności: 29, punktów świadectwa pracy: 0, 5.2, 5.3, 5.4, "
+            "5.5, 5.10, 5.11, 5.13, wymiar czasu pracy „Cały etat” (1/1)")))
+            << qPrintable(report);
+
+        Dictionary dictionary(inst);
+        EXPECT_EQ(dictionary.count("d0009Y&D"), 31);
+        EXPECT_EQ(dictionary.count("DSwiadNb"), 8);
+        EXPECT_EQ(dictionary.reason(13, "KodRSA"), QStringLiteral("313"));
+        EXPECT_EQ(dictionary.reason(4, "DSwiadNb_ID"), QStringLiteral("5.2"));
+        // The reason the user changed and the one he made stay as he left them.
+        EXPECT_EQ(dictionary.reason(1, "NazwaEdycyjna"), QStringLiteral("Chorobowe"));
+        EXPECT_EQ(dictionary.reason(1, "KodRSA"), QString());
+        EXPECT_EQ(dictionary.reason(1, "Visible"), QStringLiteral("0"));
+        EXPECT_EQ(dictionary.reason(1001, "KodRSA"), QStringLiteral("999"));
+        EXPECT_EQ(dictionary.count("d0018Y&D", QStringLiteral("WARTOSC = 0.5")), 1);
+        EXPECT_EQ(dictionary.count("d0018Y&D", QStringLiteral("NAZWAETATU = 'Cały etat'")), 1);
+
+        EXPECT_FALSE(SeedBuiltInDictionary(inst.paths().dictionary()).any())
+            << "nothing is missing any more";
+        EXPECT_FALSE(standin::upgradeReport(standin::upgradeDatabases(inst.admin()))
+                         .contains(QStringLiteral("dodano")));
+    }
+}
+
+// Built-in reasons as earlier programs wrote them, the demo's among them: the
+// built-in name and no code. The upgrade gives each the code a new
+// installation has, once; a reason whose name or code its user changed keeps
+// them, and so does a kind without a code of its own.
+TEST(Installation, TheUpgradeGivesTheReasonsLeftAsShippedTheirCodes)
 {
     test::Installation inst;
     {
         Dictionary old(inst);
-        old.exec(QStringLiteral("DELETE FROM \"d0009Y&D\" WHERE Typ_Nieobecnosci <> 1"));
-        old.exec(QStringLiteral("UPDATE \"d0009Y&D\" SET NazwaEdycyjna = 'Chorobowe', KodRSA = "
-                                "NULL, Visible = 0"));
-        old.exec(QStringLiteral("INSERT INTO \"d0009Y&D\" (Typ_Nieobecnosci, NazwaEdycyjna, "
-                                "Type, ReadOnly, KodRSA) VALUES (1001, 'Szkolenie', 3, 0, '999')"));
-        old.exec(QStringLiteral("DELETE FROM \"DSwiadNb\""));
-        // Its data-version steps ran long ago: what is missing is this upgrade's to add.
-        old.exec(QStringLiteral("UPDATE DataVersion SET Version = %1").arg(TaxAccountsDataVersion));
-        old.exec(QStringLiteral("UPDATE \"d0018Y&D\" SET NAZWAETATU = '1/2', LICZNIK = 1, "
-                                "MIANOWNIK = 2, WARTOSC = 0.5"));
+        old.exec(QStringLiteral("UPDATE \"d0009Y&D\" SET KodRSA = NULL"));
+        old.exec(QStringLiteral("UPDATE \"d0009Y&D\" SET KodRSA = ' ' WHERE Typ_Nieobecnosci "
+                                "= 13"));
+        old.exec(QStringLiteral("UPDATE \"d0009Y&D\" SET NazwaEdycyjna = 'Zasiłek 100%' WHERE "
+                                "Typ_Nieobecnosci = 14"));
+        old.exec(QStringLiteral("UPDATE \"d0009Y&D\" SET KodRSA = '314' WHERE Typ_Nieobecnosci "
+                                "= 16"));
+        old.exec(QStringLiteral("UPDATE \"d0009Y&D\" SET KodRSA = '312' WHERE Typ_Nieobecnosci "
+                                "= 36"));
     }
     const QString report = standin::upgradeReport(standin::upgradeDatabases(inst.admin()));
     EXPECT_TRUE(report.contains(QStringLiteral(
-        "Słowniki: struktura sprawdzona i uzupełniona; dodano brakujące pozycje słowników – "
-        "wbudowanych przyczyn nieobecności: 29, punktów świadectwa pracy: 8, wymiar czasu pracy "
-        "„Cały etat” (1/1)")))
+        "wbudowanym przyczynom nieobecności pozostawionym tak, jak je zapisał program, nadano "
+        "kody świadczeń i przerw do raportów ZUS, jakie mają w nowej instalacji: 16")))
         << qPrintable(report);
 
     Dictionary dictionary(inst);
-    EXPECT_EQ(dictionary.count("d0009Y&D"), 31);
-    EXPECT_EQ(dictionary.reason(13, "KodRSA"), QStringLiteral("313"));
-    EXPECT_EQ(dictionary.reason(4, "DSwiadNb_ID"), QStringLiteral("5.2"));
-    // The reason the user changed and the one he made stay as he left them.
-    EXPECT_EQ(dictionary.reason(1, "NazwaEdycyjna"), QStringLiteral("Chorobowe"));
-    EXPECT_EQ(dictionary.reason(1, "KodRSA"), QString());
-    EXPECT_EQ(dictionary.reason(1, "Visible"), QStringLiteral("0"));
-    EXPECT_EQ(dictionary.reason(1001, "KodRSA"), QStringLiteral("999"));
-    EXPECT_EQ(dictionary.count("d0018Y&D", QStringLiteral("WARTOSC = 0.5")), 1);
-    EXPECT_EQ(dictionary.count("d0018Y&D", QStringLiteral("NAZWAETATU = 'Cały etat'")), 1);
-
-    EXPECT_FALSE(standin::seedBuiltInDictionary(inst.paths().dictionary()).any())
-        << "nothing is missing any more";
+    const std::pair<int, const char*> codes[]
+        = {{1, "331"}, {2, "331"}, {12, "331"}, {13, "313"}, {14, ""}, {15, "312"}, {16, "314"},
+            {36, "312"}, {37, "311"}, {42, "311"}, {10, "151"}, {3, ""}, {21, ""}};
+    for (const auto& [code, rsa] : codes)
+        EXPECT_EQ(dictionary.reason(code, "KodRSA"), QLatin1String(rsa)) << code;
     EXPECT_FALSE(standin::upgradeReport(standin::upgradeDatabases(inst.admin()))
-                     .contains(QStringLiteral("dodano")));
+                     .contains(QStringLiteral("nadano")));
+}
+
+// The employer pays sick pay for 33 days of a year: the upgrade names each
+// firm whose option of sick pay's days says otherwise, as its next start will
+// have it, and changes no file. A firm whose options were never confirmed, or
+// were written before the option had its value, gets 33 at its next start.
+TEST(Installation, TheUpgradeNamesEachFirmWhoseSickPayDaysAreNotTheEmployers)
+{
+    const struct {
+        // The options file; none: the firm was never opened.
+        std::optional<QByteArray> ini;
+        // The days named; none: the firm is not named.
+        std::optional<QString> named;
+    } cases[] = {
+        {std::nullopt, std::nullopt},
+        {"[frmParametry]\nlblWersjaInI_Caption=9\nedtIloscDniDoZCh_Text=35\n", "35"},
+        {"[frmParametry]\nlblWersjaInI_Caption=9\nedtIloscDniDoZCh_Text=33\n", std::nullopt},
+        // Written without the option: the design value.
+        {"[frmParametry]\nlblWersjaInI_Caption=9\n", "30"},
+        {"[frmParametry]\nlblWersjaInI_Caption=2\nedtIloscDniDoZCh_Text=35\n", std::nullopt},
+    };
+    test::Installation inst;
+    QStringList folders;
+    for (const auto& c : cases) {
+        folders << inst.firmFolder(inst.addFirm());
+        if (c.ini)
+            sys::saveWholeFile(FirmOptions::FileName(folders.last()), *c.ini);
+    }
+    const QStringList lines
+        = standin::upgradeReport(standin::upgradeDatabases(inst.admin())).split(u'\n');
+    for (int n = 1; n <= int(std::size(cases)); ++n) {
+        const auto& c = cases[n - 1];
+        SCOPED_TRACE(n);
+        const QString line = lines.filter(QStringLiteral("Firma %1 – ").arg(n)).value(0);
+        const QString named = QStringLiteral(
+            "DO SPRAWDZENIA: opcja firmy „Zasiłek Chorobowy po:” wynosi „%1” dni choroby, a od "
+            "2003 r. pracodawca płaci wynagrodzenie chorobowe za 33 dni choroby w roku "
+            "kalendarzowym");
+        if (c.named)
+            EXPECT_TRUE(line.contains(named.arg(*c.named))) << qPrintable(line);
+        else
+            EXPECT_FALSE(line.contains(QStringLiteral("DO SPRAWDZENIA"))) << qPrintable(line);
+        const QString ini = FirmOptions::FileName(folders.at(n - 1));
+        ASSERT_EQ(QFileInfo::exists(ini), c.ini.has_value());
+        if (c.ini) {
+            QFile file(ini);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), *c.ini) << "the upgrade changes no option";
+        }
+    }
 }
 
 // A minimum wage below an earlier one was never law: the upgrade names each
