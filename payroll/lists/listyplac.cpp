@@ -87,7 +87,7 @@ bool sameLabourFundMonth(const QDate& was, const QDate& now)
 QString ListMinimumWageRefusal(
     db::Session& session, int rok, int miesiac, const QDate& was, const QDate& now)
 {
-    if (!now.isValid() || sameLabourFundMonth(was, now)
+    if (!was.isValid() || !now.isValid() || sameLabourFundMonth(was, now)
         || PracownicyMiesiacaPlac(session, rok, miesiac).empty())
         return {};
     session.attach(DictionaryDbPath);
