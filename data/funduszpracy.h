@@ -67,7 +67,7 @@ struct WierszMiesiaca {
     // The settlement period: the month narrowed to the employment.
     OkresRozliczenia okres() const;
     // Whether its part of the month is read from the calendar of the whole
-    // month: a part month prorated by days.
+    // month: a part month whose rate was prorated.
     bool potrzebnyKalendarz() const;
 };
 
