@@ -78,6 +78,14 @@ long double DlugoscDnia(const DzienKalendarza& dzien)
         / milisekundyDnia;
 }
 
+int PozaZatrudnieniem(
+    const DzienKalendarza& dzien, const QDate& zatrudnienie, const QDate& zwolnienie)
+{
+    const QDate data = dzien.TimeIn.date();
+    return int(zatrudnienie.isValid() && data < zatrudnienie)
+        + int(zwolnienie.isValid() && zwolnienie < data);
+}
+
 bool jestJednym(int rodzaj, std::initializer_list<int> rodzaje)
 {
     return std::find(rodzaje.begin(), rodzaje.end(), rodzaj) != rodzaje.end();

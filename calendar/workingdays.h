@@ -58,6 +58,14 @@ long double godzinyDnia(const DzienKalendarza& dzien);
 // change of time on that day. A monthly rate is prorated by it.
 long double DlugoscDnia(const DzienKalendarza& dzien);
 
+// How many times a calendar day lies outside the employment of one hired on
+// `zatrudnienie` and released on `zwolnienie` (a null date is not set):
+// once before the hire (the hire's own day is inside), once after the
+// release; a day both before and after counts twice. A monthly rate of a
+// part month is cut by these days.
+int PozaZatrudnieniem(
+    const DzienKalendarza& dzien, const QDate& zatrudnienie, const QDate& zwolnienie);
+
 // Whether the kind of day or absence `rodzaj` is one of `rodzaje`.
 bool jestJednym(int rodzaj, std::initializer_list<int> rodzaje);
 

@@ -46,15 +46,32 @@ QString BrakWartosciStalejRoku(const QString& kolumna, int rok)
 const QString MiejsceWynagrodzeniaMinimalnego = QStringLiteral(
     "Kartoteki › Inne › Dane stałe, zakładka „Etatowe” › „Najniższe wynagrodzenie”");
 
+namespace {
+
+// What cannot be done in year `rok` without its minimum wage (`czego`), and
+// what to enter and where.
+QString brakWynagrodzeniaMinimalnego(int rok, const QString& czego)
+{
+    return QStringLiteral("Brak kwoty wynagrodzenia minimalnego na rok %1. Bez niej nie można "
+                          "%2. Proszę wpisać wynagrodzenie minimalne obowiązujące w roku %1 w %3 "
+                          "(przycisk „Dodaj”: data, od której obowiązuje, i kwota).")
+        .arg(rok)
+        .arg(czego, MiejsceWynagrodzeniaMinimalnego);
+}
+
+} // namespace
+
 QString BrakWynagrodzeniaMinimalnegoRoku(int rok)
 {
-    return QStringLiteral(
-        "Brak kwoty wynagrodzenia minimalnego na rok %1. Bez niej nie można "
-        "obliczyć składek ZUS rachunku ani go zapisać. Proszę wpisać wynagrodzenie "
-        "minimalne obowiązujące w roku %1 w %2 (przycisk „Dodaj”: data, od której "
-        "obowiązuje, i kwota).")
-        .arg(rok)
-        .arg(MiejsceWynagrodzeniaMinimalnego);
+    return brakWynagrodzeniaMinimalnego(
+        rok, QStringLiteral("obliczyć składek ZUS rachunku ani go zapisać"));
+}
+
+QString BrakWynagrodzeniaMinimalnegoListy(int rok)
+{
+    return brakWynagrodzeniaMinimalnego(rok,
+        QStringLiteral("ustalić Funduszu Pracy od wypłat tej listy ani zmienić jej daty "
+                       "wystawienia"));
 }
 
 namespace {

@@ -56,3 +56,6 @@ extern const QString MiejsceWynagrodzeniaMinimalnego;
 // The message of a bill of a year without a minimum wage of its own: what to
 // enter and where.
 QString BrakWynagrodzeniaMinimalnegoRoku(int rok);
+// The same for a payroll list whose issue date would bring its rows into
+// such a year.
+QString BrakWynagrodzeniaMinimalnegoListy(int rok);

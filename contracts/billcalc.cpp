@@ -392,13 +392,7 @@ QDate BillCalc::labourFundMonth() const
 
 std::optional<Currency> BillCalc::yearMinimumWage() const
 {
-    const QDate month = labourFundMonth();
-    const std::optional<WynagrodzenieMinimalne> minimum
-        = WynagrodzenieMinimalneWDniu(session(), month);
-    // An earlier year's wage is not this year's: the user has yet to enter it.
-    if (!minimum || (minimum->od.isValid() && minimum->od.year() < month.year()))
-        return std::nullopt;
-    return minimum->kwota;
+    return WynagrodzenieMinimalneRoku(session(), labourFundMonth());
 }
 
 std::optional<QString> BillCalc::MissingMinimumWage()

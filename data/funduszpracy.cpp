@@ -32,6 +32,16 @@ std::optional<WynagrodzenieMinimalne> WynagrodzenieMinimalneWDniu(
         sys::Currency::fromDouble(wiersze.front()[0].toDouble()), wiersze.front()[1].toDate()};
 }
 
+std::optional<sys::Currency> WynagrodzenieMinimalneRoku(db::Session& session, const QDate& miesiac)
+{
+    const QDate pierwszy(miesiac.year(), miesiac.month(), 1);
+    const std::optional<WynagrodzenieMinimalne> minimalne
+        = WynagrodzenieMinimalneWDniu(session, pierwszy);
+    if (!minimalne || (minimalne->od.isValid() && minimalne->od.year() < pierwszy.year()))
+        return std::nullopt;
+    return minimalne->kwota;
+}
+
 namespace {
 
 // The rows of `sql` on the firm folder, its values bound by position: read
@@ -88,26 +98,50 @@ qint64 suma(db::Session& session, const QString& sql, const QVariantList& wartos
 
 } // namespace
 
-long double UdzialMiesiacaWiersza(
-    const OkresRozliczenia& okres, const Kalendarz& miesiac, int dniPracy, long double nieobecne)
+OkresRozliczenia WierszMiesiaca::okres() const
+{
+    return WyznaczOkresRozliczenia(rok, miesiac, zatrudnienie, zwolnienie);
+}
+
+bool WierszMiesiaca::potrzebnyKalendarz() const
+{
+    return proporcja != ProporcjaZwolnienia::Brak && okres().NiepelnyMiesiac;
+}
+
+long double UdzialMiesiacaWiersza(const WierszMiesiaca& wiersz, const Kalendarz& miesiac)
 {
     long double udzial = 1;
+    const OkresRozliczenia okres = wiersz.okres();
     if (okres.NiepelnyMiesiac && miesiac.blad.isEmpty()) {
-        long double godzinyMiesiaca = 0;
-        long double godzinyOkresu = 0;
-        for (const DzienKalendarza& dzien : miesiac.dni) {
-            if (dzien.TypDnia != 0)
-                continue;
-            const long double dlugosc = DlugoscDnia(dzien);
-            godzinyMiesiaca += dlugosc;
-            if (tblKalendarzaFilterRecord(okres, dzien.TimeIn))
-                godzinyOkresu += dlugosc;
+        switch (wiersz.proporcja) {
+        case ProporcjaZwolnienia::DniPracy: {
+            long double godzinyMiesiaca = 0;
+            long double godzinyOkresu = 0;
+            for (const DzienKalendarza& dzien : miesiac.dni) {
+                if (dzien.TypDnia != 0)
+                    continue;
+                const long double dlugosc = DlugoscDnia(dzien);
+                godzinyMiesiaca += dlugosc;
+                if (tblKalendarzaFilterRecord(okres, dzien.TimeIn))
+                    godzinyOkresu += dlugosc;
+            }
+            if (godzinyMiesiaca > 0)
+                udzial = godzinyOkresu / godzinyMiesiaca;
+            break;
         }
-        if (godzinyMiesiaca > 0)
-            udzial = godzinyOkresu / godzinyMiesiaca;
+        case ProporcjaZwolnienia::Jedna30: {
+            int poza = 0;
+            for (const DzienKalendarza& dzien : miesiac.dni)
+                poza += PozaZatrudnieniem(dzien, wiersz.zatrudnienie, wiersz.zwolnienie);
+            udzial = (30 - poza) / 30.0L;
+            break;
+        }
+        case ProporcjaZwolnienia::Brak:
+            break;
+        }
     }
-    if (dniPracy > 0)
-        udzial *= std::max(dniPracy - nieobecne, 0.0L) / dniPracy;
+    if (wiersz.dniPracy > 0)
+        udzial *= std::max(wiersz.dniPracy - wiersz.nieobecne, 0.0L) / wiersz.dniPracy;
     return std::clamp(udzial, 0.0L, 1.0L);
 }
 
@@ -137,7 +171,8 @@ sys::Currency PodstawaFunduszuPracy(
             miesiace.push_back(std::move(m));
     }
     const QVariant pomijanyWiersz = pomijane.wiersz ? QVariant(*pomijane.wiersz) : QVariant();
-    // A row's part of the month follows from the card's hire and termination dates.
+    // A row's part of the month follows from the card's hire and termination
+    // dates and from how the row records its rate was prorated.
     KartaOsoby karta(session, pracownik);
     sys::Currency podstawa;
     for (const auto& [rok, mies] : miesiace) {
@@ -145,20 +180,20 @@ sys::Currency PodstawaFunduszuPracy(
                  QStringLiteral(
                      "SELECT PrzychodZUS, DniPracy, COALESCE(DniChorobyPrac80, 0) "
                      "+ COALESCE(DniChorobyPrac100, 0) + COALESCE(DefiniChorDniPrac, 0) "
-                     "+ COALESCE(DniNieobNieusp, 0) + COALESCE(DniUrlopuBezp, 0) "
+                     "+ COALESCE(DniNieobNieusp, 0) + COALESCE(DniUrlopuBezp, 0), OpcjeEtatow "
                      "FROM \"f0001Y&D\" WHERE Pracownik = ?1 AND Rok = ?2 AND Miesiac = ?3 "
                      "AND (?4 IS NULL OR Id <> ?4)"),
                  {pracownik, rok, mies, pomijanyWiersz})) {
-            const OkresRozliczenia okres = WyznaczOkresRozliczenia(
-                rok.toInt(), mies.toInt(), karta().zatrudnienie, karta().zwolnienie);
-            // Only a part month is prorated by the calendar.
-            const Kalendarz miesiac = okres.NiepelnyMiesiac
+            const WierszMiesiaca wiersz{rok.toInt(), mies.toInt(), karta().zatrudnienie,
+                karta().zwolnienie, OpcjeEtatowReader(r[3].toString()).Proporcja(), r[1].toInt(),
+                static_cast<long double>(r[2].toLongLong())};
+            const Kalendarz miesiac = wiersz.potrzebnyKalendarz()
                 ? CzytnikDniPracy(session, FirmDbPath)
                       .KalendarzOkresu(
                           pracownik, WyznaczOkresRozliczenia(rok.toInt(), mies.toInt(), {}, {}))
                 : Kalendarz{};
-            podstawa += PodstawaFunduszuPracyWiersza(r[0].toDouble(),
-                UdzialMiesiacaWiersza(okres, miesiac, r[1].toInt(), r[2].toLongLong()));
+            podstawa += PodstawaFunduszuPracyWiersza(
+                r[0].toDouble(), UdzialMiesiacaWiersza(wiersz, miesiac));
         }
     }
     // Sums of ten-thousandths, exact: a stored money value is a whole number of them.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/workingdays.h"
+#include "data/opcjeetatow.h"
 #include "platform/sys/currency.h"
 
 #include <QDate>
@@ -11,8 +13,6 @@
 namespace db {
 class Session;
 }
-struct OkresRozliczenia;
-struct Kalendarz;
 
 // The Labour Fund (FP) is due for a person only when the pension and
 // disability base of the month, summed over every title the payer has with
@@ -37,6 +37,10 @@ struct WynagrodzenieMinimalne {
 };
 std::optional<WynagrodzenieMinimalne> WynagrodzenieMinimalneWDniu(
     db::Session& session, const QDate& dzien);
+// The minimum wage in force in the month of `miesiac` (any day of it) when it
+// was entered for that month's year; nullopt otherwise: an earlier year's
+// wage still in force is not this year's, the user has yet to enter it.
+std::optional<sys::Currency> WynagrodzenieMinimalneRoku(db::Session& session, const QDate& miesiac);
 
 // The titles of the person other than the one being computed: what to leave
 // out (a row's or a bill's Id; nullopt: none, or not stored yet).
@@ -45,16 +49,39 @@ struct TytulyPomijane {
     std::optional<int> rachunek;
 };
 
+// How a payroll row of the working month (`rok`, `miesiac`) stands in its
+// month, as UdzialMiesiacaWiersza takes it.
+struct WierszMiesiaca {
+    int rok = 0;
+    int miesiac = 0;
+    // The card's hire and termination dates (null: not set).
+    QDate zatrudnienie;
+    QDate zwolnienie;
+    // How the row's monthly rate was prorated, as the row records it.
+    ProporcjaZwolnienia proporcja = ProporcjaZwolnienia::DniPracy;
+    // Its working days and, of them, those of sickness, unexcused absence
+    // and unpaid leave.
+    int dniPracy = 0;
+    long double nieobecne = 0;
+
+    // The settlement period: the month narrowed to the employment.
+    OkresRozliczenia okres() const;
+    // Whether its part of the month is read from the calendar of the whole
+    // month: a part month whose rate was prorated.
+    bool potrzebnyKalendarz() const;
+};
+
 // The part of the month a payroll row's pay stands for, as its monthly rate
-// is prorated: the nominal hours of its settlement period `okres` over those
-// of the month, by the working days of the month's calendar `miesiac`; less
-// the `nieobecne` of its `dniPracy` working days (sickness, unexcused absence
-// and unpaid leave). 1 for a whole month worked, and where the calendar gives
-// the month no working hours or could not be read (its rate is not prorated
-// by them either); the calendar is needed only for a part month. A row
-// without working days counts its period alone.
-long double UdzialMiesiacaWiersza(
-    const OkresRozliczenia& okres, const Kalendarz& miesiac, int dniPracy, long double nieobecne);
+// was prorated: by working days, the nominal hours of its settlement period
+// over those of the month, by the working days of the month's calendar
+// `miesiac`; by 1/30, 30 less the days outside the employment (the records of
+// the month's calendar that the rate was cut by), over 30; 1 for a rate not
+// prorated. Less the `nieobecne` of its `dniPracy` working days. 1 for a
+// whole month worked, and where the calendar gives the month no working hours
+// or could not be read (its rate is not prorated by them either); the
+// calendar is needed only where potrzebnyKalendarz says so. A row without
+// working days counts its period alone; a share below 0 is 0.
+long double UdzialMiesiacaWiersza(const WierszMiesiaca& wiersz, const Kalendarz& miesiac);
 
 // A payroll row's base in the threshold: a row worked for part of the month
 // (`udzial`, UdzialMiesiacaWiersza) counts its `przychodZUS` as for the whole
@@ -64,8 +91,9 @@ sys::Currency PodstawaFunduszuPracyWiersza(long double przychodZUS, long double 
 
 // The base of `pracownik` in the month of `miesiac` (any day of it) over the
 // payroll rows of lists issued in that month (each row's PrzychodZUS as
-// PodstawaFunduszuPracyWiersza takes it, by the row's days, the card's hire
-// and termination dates and the person's calendar) and the bills dated in it (their
+// PodstawaFunduszuPracyWiersza takes it, by the row's days and recorded
+// proration, the card's hire and termination dates and the person's
+// calendar) and the bills dated in it (their
 // ZUSNaWypadkowe, 0 for a bill outside ZUS), the titles in `pomijane` left
 // out.
 sys::Currency PodstawaFunduszuPracy(

@@ -15,6 +15,9 @@ constexpr int SkladnikBase = 49;
 constexpr int KchBase = 59;
 constexpr int UrlopBase = 69;
 constexpr int WynChBase = 79;
+// How the monthly rate was prorated.
+constexpr int ProporcjaOffset = 170;
+constexpr QChar ProporcjaZnaki[] = {Zero, One, QLatin1Char('2')};
 
 } // namespace
 
@@ -68,6 +71,16 @@ bool OpcjeEtatowReader::DoUrlopu(int i) const
 bool OpcjeEtatowReader::DodatekListyDodatkowejPozaPodatkiem() const
 {
     return at(91) == One;
+}
+
+ProporcjaZwolnienia OpcjeEtatowReader::Proporcja() const
+{
+    const QChar znak = at(ProporcjaOffset);
+    if (znak == ProporcjaZnaki[int(ProporcjaZwolnienia::Jedna30)])
+        return ProporcjaZwolnienia::Jedna30;
+    if (znak == ProporcjaZnaki[int(ProporcjaZwolnienia::Brak)])
+        return ProporcjaZwolnienia::Brak;
+    return ProporcjaZwolnienia::DniPracy;
 }
 
 QString PayrollRowOptions::Fresh()
@@ -203,4 +216,9 @@ void PayrollRowOptions::StoreBlokady(const std::function<bool(const Blokada&)>& 
         // A box that cannot be read ends the storing; the positions written
         // so far stay, as each is a complete flag of its own.
     }
+}
+
+void PayrollRowOptions::UstawProporcje(ProporcjaZwolnienia proporcja)
+{
+    put(ProporcjaOffset, ProporcjaZnaki[int(proporcja)]);
 }

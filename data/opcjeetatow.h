@@ -12,6 +12,18 @@ class Dataset;
 // offsets counted from 0. Every offset not named here is reserved: a fresh
 // string has '0' there and no routine of this unit writes it.
 
+// How a monthly rate is prorated for a part month (an employee hired or
+// released within it): the firm options' choice, which the payroll-row
+// editor copies into its calculation. The row records the one its pay was
+// prorated by at offset 170, so that a later count of the month's Labour
+// Fund, in a session whose options may say otherwise, takes the row's own:
+// '0' (a fresh string) by working days, '1' by 1/30, '2' not prorated.
+enum class ProporcjaZwolnienia {
+    DniPracy, // "Proporcjonalne do dni pracy"
+    Jedna30, // "Proporcjonalne do 1/30 za dzień pracy"
+    Brak, // neither: the full rate
+};
+
 // ---- readers for the subsystems outside the payroll-row editor ----
 
 // Reads the positions that reports, declarations and exports use. A row's
@@ -32,6 +44,9 @@ public:
     // Offset 91 is '1': the addition of the first additional list stays out
     // of the taxable income.
     bool DodatekListyDodatkowejPozaPodatkiem() const;
+    // Offset 170: how the row's monthly rate was prorated; any character
+    // but '1' and '2' reads as by working days.
+    ProporcjaZwolnienia Proporcja() const;
 
 private:
     QChar at(int offset) const;
@@ -112,6 +127,10 @@ public:
     // Writes every entry of BlokadyEtatu from `checked` (the state of its
     // box). Does nothing while LoadBlokady runs.
     void StoreBlokady(const std::function<bool(const Blokada&)>& checked);
+
+    // Records at offset 170 how the row's monthly rate is prorated
+    // (OpcjeEtatowReader::Proporcja).
+    void UstawProporcje(ProporcjaZwolnienia proporcja);
 
 private:
     QChar at(int offset) const;

@@ -204,9 +204,8 @@ TfrmEditEtat::TfrmEditEtat(QWidget* owner, EtatEmployeeChooser chooseEmployee)
     dsEtaty = new db::DataSource(&calc_->tblEtaty(), this);
     // The firm options of this entry: the proration of a monthly rate and
     // the sickness base's log switch.
-    calc_->Proporcja = CurrentFirmOptions.rdbZwoln1_30
-        ? PayrollRowCalc::ProporcjaZwolnienia::Jedna30
-        : PayrollRowCalc::ProporcjaZwolnienia::DniPracy;
+    calc_->Proporcja = CurrentFirmOptions.rdbZwoln1_30 ? ProporcjaZwolnienia::Jedna30
+                                                       : ProporcjaZwolnienia::DniPracy;
     calc_->UjawnijObliczeniaChorobowe = CurrentFirmOptions.chbUjawnijOblczeniaChorobowe;
 
     auto* main = new QVBoxLayout(this);

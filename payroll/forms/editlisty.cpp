@@ -148,9 +148,15 @@ void TfrmEditListy::BitBtn1Click()
     }
     db::Field& issued = t.fieldByName(QStringLiteral("DataWystawienia"));
     const QDate was = issued.asDate();
+    const int rok = t.fieldByName(QStringLiteral("Rok")).asInteger();
+    const int miesiac = t.fieldByName(QStringLiteral("Miesiac")).asInteger();
+    if (const QString refusal = ListMinimumWageRefusal(sessionYD(), rok, miesiac, was, date);
+        !refusal.isEmpty()) {
+        ShowInformation(refusal);
+        return;
+    }
     issued.setAsDate(date);
-    PostListIssueDate(sessionYD(), t.fieldByName(QStringLiteral("Rok")).asInteger(),
-        t.fieldByName(QStringLiteral("Miesiac")).asInteger(), was, date, [&t] { t.post(); });
+    PostListIssueDate(sessionYD(), rok, miesiac, was, date, [&t] { t.post(); });
     setModalResult(ui::ModalResult::OK);
 }
 

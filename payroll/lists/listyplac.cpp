@@ -1,5 +1,7 @@
 #include "payroll/lists/listyplac.h"
 
+#include "common/globvar.h"
+#include "common/wartosciroku.h"
 #include "data/funduszpracy.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
@@ -71,10 +73,33 @@ QString ListDateRefusal(const QDate& date, const ListDateBounds& bounds)
     return {};
 }
 
+namespace {
+
+// Whether the issue date moved from `was` to `now` keeps the list's Labour
+// Fund month.
+bool sameLabourFundMonth(const QDate& was, const QDate& now)
+{
+    return was.isValid() && now.isValid() && was.year() == now.year() && was.month() == now.month();
+}
+
+} // namespace
+
+QString ListMinimumWageRefusal(
+    db::Session& session, int rok, int miesiac, const QDate& was, const QDate& now)
+{
+    if (!was.isValid() || !now.isValid() || sameLabourFundMonth(was, now)
+        || PracownicyMiesiacaPlac(session, rok, miesiac).empty())
+        return {};
+    session.attach(DictionaryDbPath);
+    if (WynagrodzenieMinimalneRoku(session, now))
+        return {};
+    return BrakWynagrodzeniaMinimalnegoListy(now.year());
+}
+
 void PostListIssueDate(db::Session& session, int rok, int miesiac, const QDate& was,
     const QDate& now, const std::function<void()>& post)
 {
-    if (was.isValid() && now.isValid() && was.year() == now.year() && was.month() == now.month()) {
+    if (sameLabourFundMonth(was, now)) {
         post();
         return;
     }

@@ -33,6 +33,15 @@ ListDateBounds ListDateBoundsFor(db::Session& session, const QString& folder, in
 // An empty (invalid) date is refused first.
 QString ListDateRefusal(const QDate& date, const ListDateBounds& bounds);
 
+// The refusal of re-dating the list of `miesiac` in `rok` from `was` to
+// `now`, or an empty text: a date that moves the month's payroll rows into
+// the Labour Fund of a month whose year has no minimum wage of its own cannot
+// be reconciled, as a bill of that year cannot be saved. The message says
+// what to enter and where. A new list (`was` invalid) is not refused: every
+// month of payroll rows must have one.
+QString ListMinimumWageRefusal(
+    db::Session& session, int rok, int miesiac, const QDate& was, const QDate& now);
+
 // Stores the list of `miesiac` in `rok` by `post`, its issue date moved from
 // `was` (invalid for a new list) to `now`. The month's payroll rows count in
 // the Labour Fund of the month the list is issued in: when that month

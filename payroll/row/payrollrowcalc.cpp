@@ -736,17 +736,20 @@ void PayrollRowCalc::OtworzWyjatki()
 
 // ---- working days ----
 
-void PayrollRowCalc::SetOkresRozliczenia()
+std::pair<QDate, QDate> PayrollRowCalc::datyZatrudnienia() const
 {
-    QDate zatrudnienie;
-    QDate zwolnienie;
     const int pracownik = poleWiersza("Pracownik").asInteger();
     db::Dataset& karta = kartaWiersza();
-    if (pracownik >= 1 && karta.isActive() && !karta.isEmpty()
-        && karta.fieldByName(QStringLiteral("Id")).asInteger() == pracownik) {
-        zatrudnienie = karta.fieldByName(QStringLiteral("DataZatrudnienia")).asDate();
-        zwolnienie = karta.fieldByName(QStringLiteral("DataZwolnienia")).asDate();
-    }
+    if (pracownik < 1 || !karta.isActive() || karta.isEmpty()
+        || karta.fieldByName(QStringLiteral("Id")).asInteger() != pracownik)
+        return {};
+    return {karta.fieldByName(QStringLiteral("DataZatrudnienia")).asDate(),
+        karta.fieldByName(QStringLiteral("DataZwolnienia")).asDate()};
+}
+
+void PayrollRowCalc::SetOkresRozliczenia()
+{
+    const auto [zatrudnienie, zwolnienie] = datyZatrudnienia();
     const OkresRozliczenia okres
         = WyznaczOkresRozliczenia(A_Rok, A_Miesiac, zatrudnienie, zwolnienie);
     OkresOd = okres.OkresOd;

@@ -476,12 +476,7 @@ public:
     // ---- basic pay, proration, overtime and gross sums (rowcalc_basicpay.cpp) ----
     // How a monthly rate is prorated for an employee hired or released in the
     // month: the firm options' choice (FirmOptions::rdbZwoln1_30), which the
-    // editor copies in.
-    enum class ProporcjaZwolnienia {
-        DniPracy, // "Proporcjonalne do dni pracy"
-        Jedna30, // "Proporcjonalne do 1/30 za dzień pracy"
-        Brak, // neither: the full rate
-    };
+    // editor copies in. The rate step records it in the row's options.
     ProporcjaZwolnienia Proporcja = ProporcjaZwolnienia::DniPracy;
     // The pay of a full month without the unpaid-leave reduction, with the
     // other pay components once the gross sums are made.
@@ -794,6 +789,9 @@ private:
     void ustawPracownika();
     // The card ustawPracownika made current.
     db::Dataset& kartaWiersza() const;
+    // The hire and termination dates of that card while it stands on the
+    // row's employee (null dates otherwise): the row's part of the month.
+    std::pair<QDate, QDate> datyZatrudnienia() const;
     std::unique_ptr<db::TableDataset> kartaWlasnaTabela_;
     bool kartaWlasna_ = false;
     // Payment date of the row's list and the tax-scale check.

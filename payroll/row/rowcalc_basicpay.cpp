@@ -51,10 +51,13 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
     SetOkresRozliczenia();
     ustaw("Ryczalt", ryczaltKarty * GetWymiarEtatu());
     // A record that cannot be read leaves the full rate and stops the step.
-    if (!kalendarz.blad.isEmpty())
+    if (!kalendarz.blad.isEmpty()) {
+        Opcje.UstawProporcje(ProporcjaZwolnienia::Brak);
         throw sys::Error(kalendarz.blad);
+    }
 
     const long double ryczalt = wartosc("Ryczalt");
+    Opcje.UstawProporcje(Proporcja);
     try {
         switch (Proporcja) {
         case ProporcjaZwolnienia::DniPracy:
@@ -73,6 +76,7 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
         }
     } catch (const sys::OverflowError&) {
         // Working days without hours: the rate stays whole.
+        Opcje.UstawProporcje(ProporcjaZwolnienia::Brak);
         AddBladFmt(bledy::BrakKalendarza);
     }
     return poleWiersza("Ryczalt").asCurrency();
@@ -129,6 +133,9 @@ void PayrollRowCalc::krokCalcRoboGodzina()
         }
         poleWiersza("RoboGodzina").setAsCurrency(stawka);
         poleWiersza("Ryczalt").setAsCurrency(stawka * godziny);
+        // The hours are those of the settlement period: the pay follows the
+        // working time as a rate prorated by working days does.
+        Opcje.UstawProporcje(ProporcjaZwolnienia::DniPracy);
     } catch (const sys::OverflowError&) {
         if (zPracownikiem)
             Komunikat(RodzajKomunikatu::Blad,

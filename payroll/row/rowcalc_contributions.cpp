@@ -205,16 +205,18 @@ void PayrollRowCalc::krokCalcZUS()
 
 bool PayrollRowCalc::funduszPracyNalezny(long double przychodZUS)
 {
+    const auto [zatrudnienie, zwolnienie] = datyZatrudnienia();
+    const WierszMiesiaca wiersz{A_Rok, A_Miesiac, zatrudnienie, zwolnienie,
+        OpcjeEtatowReader(Opcje.OpcjeRobocze).Proporcja(), poleWiersza("DniPracy").asInteger(),
+        Sumy.DniNieobPracall + poleWiersza("DniUrlopuBezp").asInteger()};
     // The month's calendar, which prorated the rate of a part month.
-    const Kalendarz miesiac = NiepelnyMiesiac
+    const Kalendarz miesiac = wiersz.potrzebnyKalendarz()
         ? kalendarzOkresu(
             poleWiersza("Pracownik").asInteger(), WyznaczOkresRozliczenia(A_Rok, A_Miesiac, {}, {}))
         : Kalendarz{};
-    const long double udzial = UdzialMiesiacaWiersza({OkresOd, OkresDo, NiepelnyMiesiac}, miesiac,
-        poleWiersza("DniPracy").asInteger(),
-        Sumy.DniNieobPracall + poleWiersza("DniUrlopuBezp").asInteger());
     const db::Field& id = poleWiersza("Id");
-    return funduszPracyMiesiaca(PodstawaFunduszuPracyWiersza(przychodZUS, udzial),
+    return funduszPracyMiesiaca(
+        PodstawaFunduszuPracyWiersza(przychodZUS, UdzialMiesiacaWiersza(wiersz, miesiac)),
         id.isNull() ? std::nullopt : std::optional<int>(id.asInteger()));
 }
 

@@ -9,12 +9,9 @@ KalendarzRyczaltu PoliczKalendarzRyczaltu(const std::vector<DzienKalendarza>& dn
 {
     KalendarzRyczaltu k;
     for (const DzienKalendarza& d : dni) {
-        // The hiring date is its midnight: a record of that very day is
-        // inside the employment.
-        const bool przedZatrudnieniem = zatrudnienie.isValid() && d.TimeIn.date() < zatrudnienie;
-        const bool poZwolnieniu = zwolnienie.isValid() && zwolnienie < d.TimeIn.date();
+        const int poza = PozaZatrudnieniem(d, zatrudnienie, zwolnienie);
         if (!dniPracy) {
-            k.N += int(przedZatrudnieniem) + int(poZwolnieniu);
+            k.N += poza;
             continue;
         }
         const long double godziny = DlugoscDnia(d);
@@ -24,11 +21,8 @@ KalendarzRyczaltu PoliczKalendarzRyczaltu(const std::vector<DzienKalendarza>& dn
             continue;
         k.T += godziny;
         ++k.D;
-        for (bool poza : {przedZatrudnieniem, poZwolnieniu})
-            if (poza) {
-                ++k.N;
-                k.H += godziny;
-            }
+        k.N += poza;
+        k.H += poza * godziny;
     }
     return k;
 }

@@ -238,6 +238,63 @@ TEST_F(BrowseListyTest, ReDatingAListMovesTheLabourFundOfItsRowsBetweenMonths)
     }
 }
 
+// A list whose rows a new issue date would bring into the Labour Fund of a
+// year without its own minimum wage is refused as a bill of that year is,
+// saying what to enter and where, and stays as it was: December 2019 paid in
+// January 2020 while the dictionary knows the wage of 2019 only. Within its
+// own year the list is re-dated as before.
+TEST_F(BrowseListyTest, ReDatingAListIntoAYearWithoutItsMinimumWageIsRefused)
+{
+    A_Rok = 2019;
+    A_Miesiac = 12;
+    for (int rok : {2019, 2020})
+        addFirmRow(QStringLiteral("f0008Y&D"), {{"Rok", rok}});
+    addDictionaryRow(
+        QStringLiteral("d0019Y&D"), {{"Rok", 2019}, {"Data", QDate(2019, 1, 1)}, {"Kwota", 2250}});
+    addList(12, QDate(2019, 12, 30), false, 2019);
+    const qint64 row = addPayrollRow({.pracownik = 7,
+        .rok = 2019,
+        .miesiac = 12,
+        .more = {{"PrzychodZUS", 3000}, {"ZUSFPp", 2.45}, {"ZUSFP", 73.50}, {"SumaZUS", 173.50}}});
+    TfrmBrowseListy& b = open();
+    goToMonth(12);
+    {
+        test::ModalDriver driver;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Brak kwoty wynagrodzenia minimalnego na rok 2020. Bez "
+                                       "niej nie można ustalić Funduszu Pracy od wypłat tej listy "
+                                       "ani zmienić jej daty wystawienia. Proszę wpisać "
+                                       "wynagrodzenie minimalne obowiązujące w roku 2020 w "
+                                       "Kartoteki › Inne › Dane stałe, zakładka „Etatowe” › "
+                                       "„Najniższe wynagrodzenie”"));
+        driver.expect<TfrmEditListy>([](TfrmEditListy& e) {
+            e.DataWystawienia->setDate(QDate(2020, 1, 10));
+            e.BitBtn1->click();
+            EXPECT_EQ(e.modalResult(), ui::ModalResult::None) << "the refusal keeps it open";
+            return ui::ModalResult::Cancel;
+        });
+        b.EdycjaClick();
+    }
+    EXPECT_EQ(cell("SELECT DataWystawienia FROM \"f0012Y&D\" WHERE Miesiac = 12"),
+        QStringLiteral("2019-12-30"));
+    for (const auto& [column, amount] : {std::pair{"ZUSFP", 73.50}, std::pair{"SumaZUS", 173.50}})
+        EXPECT_EQ(yd->scalar(QStringLiteral("SELECT %1 FROM \"f0001Y&D\" WHERE Id = :id")
+                                 .arg(QLatin1String(column)),
+                        {{"id", row}}, firm)
+                      .toDouble(),
+            amount)
+            << column;
+
+    test::ModalDriver driver;
+    driver.expect<TfrmEditListy>([](TfrmEditListy& e) {
+        e.DataWystawienia->setDate(QDate(2019, 12, 31));
+        e.BitBtn1->click();
+    });
+    b.EdycjaClick();
+    EXPECT_EQ(cell("SELECT DataWystawienia FROM \"f0012Y&D\" WHERE Miesiac = 12"),
+        QStringLiteral("2019-12-31"));
+}
+
 TEST_F(BrowseListyTest, DeleteRefusesAndAsksBeforeItDeletes)
 {
     addList(1, QDate(2004, 2, 2), true);

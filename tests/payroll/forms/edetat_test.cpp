@@ -1,6 +1,10 @@
 #include "payroll/forms/edetat.h"
 
+#include "common/firmoptions.h"
+#include "contracts/billcalc.h"
+#include "data/funduszpracy.h"
 #include "hr/findperson.h"
+#include "hr/opcje.h"
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/session.h"
@@ -12,6 +16,7 @@
 #include "tests/data/dm1_fixture.h"
 #include "tests/fixture/globals.h"
 #include "tests/fixture/payrowfixture.h"
+#include "tests/fixture/rows.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/ui_seams.h"
 
@@ -293,6 +298,98 @@ TEST(EdetatTax, TheTaxEditShowsTheAdvanceWithheldOnANewRowAndAfterItsSave)
     const QString expected = sys::formatFloat(withheld, QStringLiteral("######0.00")) + " zł";
     EXPECT_EQ(shown, QStringList({expected, expected, expected}));
     frmEditEtat->free();
+}
+
+// In a firm whose options prorate by 1/30 the editor cuts a part month's rate
+// so and counts its Labour Fund by the same share: 2400.00 hired on Monday
+// 03.06.2019 (the 1st and 2nd a weekend) is paid 2240.00, 2400.00 for the
+// whole month, over the minimum wage of 2250.00: FP 54.88. A later start of
+// the program begins with working days, by which June's hours all lie in the
+// employment and 2240.00 would be the whole month; a bill of the person saved
+// and deleted then counts the row as it was prorated: the bill of 5.00 owes
+// the fund (0.12), and the row keeps its own after the bill of 20.00 is gone.
+TEST(EdetatLabourFund, ARowProratedBy1_30KeepsItsShareForALaterBill)
+{
+    test::GlobalsSnapshot globals;
+    test::PayrowCase c;
+    c.rok = 2019;
+    c.miesiac = 6;
+    c.wyplata = QDate(2019, 6, 28);
+    c.brutto = sys::Currency::fromInt(2400);
+    c.dataZatrudnienia = QDate(2019, 6, 3);
+    c.proporcja = ProporcjaZwolnienia::Jedna30;
+    test::PayrowFirm fx(c);
+    db::Session& s = fx.session();
+    // The case's row makes the firm's module; the window makes it anew.
+    s.execSql(QStringLiteral("DELETE FROM \"f0001Y&D\" WHERE Id = :id"),
+        {{QStringLiteral("id"), fx.compute()}}, fx.firm());
+    ASSERT_TRUE(CurrentFirmOptions.rdbZwoln1_30);
+
+    RightEtatAdd = RightEtatEdit = RightEtatView = true;
+    Przegladarka browser;
+    frmEditEtat = ui::createForm<TfrmEditEtat>();
+    frmEditEtat->UstawPrzegladarke(&browser);
+    {
+        test::ModalDriver driver;
+        driver.expect<TfrmFindPerson>([&](TfrmFindPerson& p) {
+            ASSERT_TRUE(p.tblPerson.locate(QStringLiteral("Id"), fx.employee()));
+            p.UpdateButtons();
+            p.btnWybierz->click();
+        });
+        driver.expect<TfrmEditEtat>([](TfrmEditEtat& e) { e.btnOK->click(); });
+        EXPECT_EQ(frmEditEtat->AddEtat(), ui::ModalResult::OK);
+    }
+    frmEditEtat->free();
+    const QVariant row
+        = s.scalar(QStringLiteral("SELECT MAX(Id) FROM \"f0001Y&D\""), {}, fx.firm());
+    const auto stored = [&](const char* table, const QVariant& id, const char* column) {
+        return sys::Currency::fromDouble(
+            s.scalar(QStringLiteral("SELECT %1 FROM \"%2\" WHERE Id = :id")
+                         .arg(QLatin1String(column), QLatin1String(table)),
+                 {{QStringLiteral("id"), id}}, fx.firm())
+                .toDouble());
+    };
+    EXPECT_EQ(stored("f0001Y&D", row, "PlacaPodstawowa"), sys::Currency::fromInt(2240));
+    EXPECT_EQ(stored("f0001Y&D", row, "ZUSFP"), sys::Currency::fromDouble(54.88));
+
+    CurrentFirmOptions = FirmOptions();
+    const QDate dated(2019, 6, 20);
+    QString options = BlankOptions();
+    SetOption(options, 1, true);
+    SetOption(options, 5, true);
+    const qint64 contract = test::insertRow(s, fx.firm(), QStringLiteral("FZlec"),
+        {{QStringLiteral("Dzial"), 1}, {QStringLiteral("Rok"), 2019},
+            {QStringLiteral("Miesiac"), 6}, {QStringLiteral("Pracownik"), fx.employee()},
+            {QStringLiteral("DataOd"), QDate(2019, 6, 1)}, {QStringLiteral("DataDo"), dated},
+            {QStringLiteral("TypUmowy"), 0}, {QStringLiteral("Przychod"), 0},
+            {QStringLiteral("OpcjeZlec"), options}, {QStringLiteral("ManyRach"), true},
+            {QStringLiteral("TextUmowy"), QStringLiteral(" ")}});
+    const int rateSet = s.scalar(QStringLiteral("SELECT ID_ZUS FROM \"f0023Y&D\" WHERE "
+                                                "ID_Pracownika = :p AND Rok = 2019"),
+                             {{QStringLiteral("p"), fx.employee()}}, fx.firm())
+                            .toInt();
+    const std::pair<double, double> bills[] = {{5, 0.12}, {20, 0.49}};
+    for (const auto& [income, fp] : bills) {
+        SCOPED_TRACE(income);
+        auto contracts = test::openTable(s, fx.firm(), QStringLiteral("FZlec"));
+        auto rows = test::openTable(s, fx.firm(), QStringLiteral("FRach_YD"));
+        ASSERT_TRUE(contracts->locate(QStringLiteral("Id"), contract));
+        BillCalc bill(*rows, *contracts);
+        bill.PrepareAppend();
+        ASSERT_TRUE(bill.PresetRates(rateSet));
+        rows->fieldByName(QStringLiteral("Przychod"))
+            .setAsCurrency(sys::Currency::fromDouble(income));
+        bill.SetZusType(1);
+        ASSERT_TRUE(bill.Save());
+        const QVariant id = rows->fieldByName(QStringLiteral("Id")).value();
+        EXPECT_EQ(stored("FRach_YD", id, "KwotaFP"), sys::Currency::fromDouble(fp));
+        EXPECT_EQ(stored("f0001Y&D", row, "ZUSFP"), sys::Currency::fromDouble(54.88));
+        UsunTytulFunduszuPracy(s, fx.employee(), dated, [&] {
+            s.execSql(QStringLiteral("DELETE FROM \"FRach_YD\" WHERE Id = :id"),
+                {{QStringLiteral("id"), id}}, fx.firm());
+        });
+        EXPECT_EQ(stored("f0001Y&D", row, "ZUSFP"), sys::Currency::fromDouble(54.88));
+    }
 }
 
 TEST_F(EdetatTest, EntriesReportAMissingScaleOrCostSetAndZeroWorkingDays)

@@ -26,7 +26,7 @@ namespace {
 const bool seamsInstalled = (test::installUiSeams(), true);
 
 using rowcalc::at;
-using P = PayrollRowCalc::ProporcjaZwolnienia;
+using P = ProporcjaZwolnienia;
 using Krok = void (PayrollRowCalc::*)();
 
 // An amount as written: "2000.00", "55.5750".

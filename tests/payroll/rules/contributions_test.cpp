@@ -1,11 +1,16 @@
 #include "payroll/rules/tax.h"
 #include "payroll/rules/zus.h"
 
+#include "common/firmoptions.h"
+#include "common/globvar.h"
 #include "data/funduszpracy.h"
 #include "payroll/forms/browseetat.h"
+#include "payroll/lists/listyplac.h"
 #include "payroll/row/payrollrowcalc.h"
 #include "platform/db/tabledataset.h"
 #include "platform/db/transaction.h"
+#include "tests/fixture/globals.h"
+#include "tests/fixture/payrowfixture.h"
 #include "tests/payroll/rules/zustax_fixture.h"
 #include "tests/support/ui_seams.h"
 #include "zus/kedu/kedurecords.h"
@@ -287,6 +292,78 @@ TEST_F(ZusTest, APartMonthCountsAsAWholeMonthByItsWorkingHours)
         c.WymiarEtatuCache = 1.0;
         c.CalcZUS();
         sprawdz({{"ZUSFP", k.fp}});
+    }
+}
+
+// A part month's Labour Fund follows the proration its pay was cut by: by
+// 1/30 the row counts as (30 − the days before the hire) / 30 of the month,
+// by working days as its nominal hours over the month's; against the minimum
+// wage of 2250.00 of 2019, at 2.45 %. The row records its proration, so that
+// re-dating its list out of the month and back in a later start of the
+// program, whose options begin with working days, leaves its fund as it was.
+TEST(LabourFundOfAPartMonth, FollowsTheProrationThePayWasCutBy)
+{
+    using P = ProporcjaZwolnienia;
+    const struct {
+        const char* name;
+        P proporcja;
+        double brutto; // the card's, for a full-time post
+        double wymiar;
+        QDate zatrudnienie;
+        double placa;
+        double fp;
+    } cases[] = {
+        // June 2019: 2240.00 is 2400.00 for the whole month.
+        {"1/30, 2400.00 hired on Monday 03.06", P::Jedna30, 2400, 1, QDate(2019, 6, 3), 2240,
+            54.88},
+        // 220.00 is 2200.00 for the whole month, below the minimum wage.
+        {"1/30, half time of 4400.00 hired on 28.03", P::Jedna30, 4400, 0.5, QDate(2019, 3, 28),
+            220, 0},
+        {"1/30, 3000.00 hired on 18.03", P::Jedna30, 3000, 1, QDate(2019, 3, 18), 1300, 31.85},
+        {"1/30, 3000.00 hired on 28.03", P::Jedna30, 3000, 1, QDate(2019, 3, 28), 300, 7.35},
+        {"1/30, 3000.00 hired on Wednesday 31.07", P::Jedna30, 3000, 1, QDate(2019, 7, 31), 0, 0},
+        {"days, 3000.00 hired on 28.03", P::DniPracy, 3000, 1, QDate(2019, 3, 28), 285.71, 7.00},
+        {"days, 3000.00 hired on 29.03", P::DniPracy, 3000, 1, QDate(2019, 3, 29), 142.86, 3.50},
+        {"days, half time of 4400.00 hired on 28.03", P::DniPracy, 4400, 0.5, QDate(2019, 3, 28),
+            209.52, 0},
+        // The hours of June all lie in the employment: no proration.
+        {"days, 2400.00 hired on Monday 03.06", P::DniPracy, 2400, 1, QDate(2019, 6, 3), 2400,
+            58.80},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        test::GlobalsSnapshot globals;
+        test::PayrowCase c;
+        c.rok = 2019;
+        c.miesiac = k.zatrudnienie.month();
+        c.wyplata = QDate(2019, c.miesiac, 1).addMonths(1).addDays(-1);
+        c.brutto = sys::Currency::fromDouble(k.brutto);
+        c.wymiar = k.wymiar;
+        c.dataZatrudnienia = k.zatrudnienie;
+        c.proporcja = k.proporcja;
+        test::PayrowFirm fx(c);
+        const int id = fx.compute();
+        db::Session& s = fx.session();
+        const auto stored = [&](const char* column) {
+            return zl(s.scalar(QStringLiteral("SELECT %1 FROM \"f0001Y&D\" WHERE Id = :id")
+                                   .arg(QLatin1String(column)),
+                           {{QStringLiteral("id"), id}}, fx.firm())
+                          .toDouble());
+        };
+        EXPECT_EQ(stored("PlacaPodstawowa"), zl(k.placa));
+        EXPECT_EQ(stored("ZUSFP"), zl(k.fp));
+
+        CurrentFirmOptions = FirmOptions();
+        const auto issue = [&](const QDate& was, const QDate& now) {
+            PostListIssueDate(s, c.rok, c.miesiac, was, now, [&] {
+                s.execSql(QStringLiteral("UPDATE \"f0012Y&D\" SET DataWystawienia = :now"),
+                    {{QStringLiteral("now"), now}}, fx.firm());
+            });
+        };
+        const QDate later = c.wyplata.addDays(10);
+        issue(c.wyplata, later);
+        issue(later, c.wyplata);
+        EXPECT_EQ(stored("ZUSFP"), zl(k.fp));
     }
 }
 
