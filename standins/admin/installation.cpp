@@ -8,6 +8,7 @@
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/registry.h"
+#include "platform/sys/removetree.h"
 #include "rtf/reprtfrep.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/builtindictionary.h"
@@ -224,11 +225,15 @@ InstallationBuild::InstallationBuild(const QString& root, const InstallationOpti
                                             "tylko w nowym lub pustym folderze.")
                                  .arg(target_.root()));
     }
-    // What an interrupted run left beside the root was never an installation.
-    if (QFileInfo::exists(building_.root()) && !QDir(building_.root()).removeRecursively())
+    // What an interrupted run left beside the root was never an installation;
+    // a link under its name is no folder of ours and goes as a link.
+    try {
+        sys::removeTree(building_.root());
+    } catch (const sys::Error& error) {
         throw AdminError(QStringLiteral("Nie można usunąć folderu „%1” pozostałego po przerwanym "
-                                        "tworzeniu instalacji.")
-                             .arg(building_.root()));
+                                        "tworzeniu instalacji:\n%2")
+                             .arg(building_.root(), error.message()));
+    }
 
     guard_ = std::make_unique<CreationGuard>();
     const QString notWritable = QStringLiteral("Brak prawa zapisu w folderze „%1”. Nie utworzono "
