@@ -285,19 +285,24 @@ InstallationBuild::~InstallationBuild() = default;
 
 void InstallationBuild::complete()
 {
-    if (options_.writeRegistry) {
-        try {
-            writeRegistry(target_);
-        } catch (const AdminError&) {
-            throw;
-        } catch (const sys::Error& error) {
-            throw AdminError(
-                QStringLiteral("Nie udało się zapisać wpisów rejestru:\n%1").arg(error.message()));
-        }
-        creationStep("installation-registry");
-    }
     putInPlace(building_.root(), target_.root());
+    guard_->track(target_.root());
+    creationStep("installation-in-place");
+    if (options_.writeRegistry)
+        registerInstallation(target_.root());
     guard_->keep();
+}
+
+void registerInstallation(const QString& root)
+{
+    try {
+        writeRegistry(InstallationPaths(root));
+    } catch (const AdminError&) {
+        throw;
+    } catch (const sys::Error& error) {
+        throw AdminError(
+            QStringLiteral("Nie udało się zapisać wpisów rejestru:\n%1").arg(error.message()));
+    }
 }
 
 void createInstallation(const QString& root, const InstallationOptions& options)

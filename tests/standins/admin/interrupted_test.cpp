@@ -54,18 +54,25 @@ QStringList hiddenEntries(const QString& folder)
 
 TEST(InterruptedCreation, TheNextDemoMakesACompleteOne)
 {
-    const char* const steps[] = {"installation-folders", "installation-databases", "demo-firm",
-        "demo-user", "installation-registry"};
-    for (const char* step : steps) {
+    const struct {
+        const char* step;
+        // Whether the stopped run had put the whole demo in place: the next
+        // one registers it, and the registry never names a folder without one.
+        bool inPlace;
+    } steps[] = {{"installation-folders", false}, {"installation-databases", false},
+        {"demo-firm", false}, {"demo-user", false}, {"installation-in-place", true}};
+    for (const auto& [step, inPlace] : steps) {
         SCOPED_TRACE(step);
         test::TempDir dir;
         test::TempRegistry registry;
         const QString root = dir.file(QStringLiteral("demo"));
         EXPECT_STOPPED_AT(step, standin::createDemoInstallation(root));
-        EXPECT_FALSE(standin::isInstallation(root)) << "a stopped run is no installation";
-        EXPECT_FALSE(QFileInfo::exists(root));
+        EXPECT_EQ(standin::isInstallation(root), inPlace);
+        EXPECT_EQ(QFileInfo::exists(root), inPlace);
+        EXPECT_TRUE(standin::registeredRoot().isEmpty());
 
-        ASSERT_EQ(standin::createDemoInstallation(root), standin::DemoResult::Created);
+        ASSERT_EQ(standin::createDemoInstallation(root),
+            inPlace ? standin::DemoResult::AlreadyThere : standin::DemoResult::Created);
         EXPECT_EQ(hiddenEntries(dir.path()), QStringList{QStringLiteral("demo")})
             << "nothing of the stopped run is left beside it";
         EXPECT_EQ(standin::registeredRoot(), standin::InstallationPaths(root).root());
