@@ -91,6 +91,7 @@ TfrmLogin::TfrmLogin(QWidget* owner)
     setFixedWidth(320);
 
     onShow = [this] { FormShow(); };
+    onActivate = [this] { fitHeight(); };
     onCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     onKeyDown = [this](int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
 }
@@ -144,13 +145,10 @@ bool TfrmLogin::WaitBeforeCheck(std::chrono::milliseconds wait)
             form.lblCzekaj->setVisible(false);
             for (QWidget* widget : locked)
                 widget->setEnabled(true);
-            form.setFixedHeight(form.sizeHint().height());
         }
     } unlock{*this, locked};
     showTimeLeft(wait.count());
     lblCzekaj->setVisible(true);
-    // The window took its fixed size without the countdown.
-    setFixedHeight(sizeHint().height());
     tmrCzekaj->start();
     return showModal() == ui::ModalResult::OK;
 }
@@ -166,6 +164,14 @@ void TfrmLogin::tmrCzekajTimer()
     }
     tmrCzekaj->stop();
     setModalResult(ui::ModalResult::OK);
+}
+
+void TfrmLogin::fitHeight()
+{
+    // Only a window on the screen is given its height: one given to a hidden
+    // window gives way to the size the window system kept from its last
+    // showing, and the countdown then takes its room from the boxes.
+    setFixedHeight(sizeHint().height());
 }
 
 void TfrmLogin::showTimeLeft(qint64 msecs)

@@ -56,6 +56,9 @@ public:
     int HelpContext = 0;
 
 private:
+    // Gives the window on the screen the height of what it shows: with the
+    // countdown or without it.
+    void fitHeight();
     void showTimeLeft(qint64 msecs);
 
     QPointer<QWidget> escControl_;

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -106,18 +107,29 @@ void writeCounts(const QString& file, const Counts& counts)
 template <class Change>
 auto changeCounts(const QString& file, const QString& refused, Change change)
 {
+    const QString whatToDo = QStringLiteral(
+        "Jeśli dysk jest pełny, zwolnij na nim miejsce. Jeśli pod tą nazwą jest folder albo "
+        "plik, którego nie można zmieniać, poproś administratora systemu o jego usunięcie lub "
+        "odblokowanie (program utworzy plik na nowo). Potem spróbuj zalogować się ponownie.");
+    std::optional<sys::FileLock> lock;
     try {
-        const sys::FileLock lock(file);
+        lock.emplace(file);
+    } catch (const sys::Error& error) {
+        throw sys::Error(
+            QStringLiteral("%1: nie można zablokować pliku „%2”, który pilnuje, by "
+                           "stanowiska po kolei zapisywały liczbę nieudanych prób "
+                           "logowania.\n%3\nSzczegóły: %4")
+                .arg(refused, QDir::toNativeSeparators(sys::FileLock::lockFileOf(file)), whatToDo,
+                    error.message()));
+    }
+    try {
         Counts counts = readCounts(file, true);
         return change(counts);
     } catch (const sys::Error& error) {
-        throw sys::Error(QStringLiteral(
-            "%1: nie można zapisać liczby nieudanych prób logowania w pliku „%2”.\nJeśli dysk jest "
-            "pełny, zwolnij na nim miejsce. Jeśli pod tą nazwą jest folder albo "
-            "plik, którego nie można zmieniać, poproś administratora systemu o "
-            "jego usunięcie lub odblokowanie (program utworzy plik na nowo). "
-            "Potem spróbuj zalogować się ponownie.\nSzczegóły: %3")
-                             .arg(refused, QDir::toNativeSeparators(file), error.message()));
+        throw sys::Error(
+            QStringLiteral("%1: nie można zapisać liczby nieudanych prób logowania "
+                           "w pliku „%2”.\n%3\nSzczegóły: %4")
+                .arg(refused, QDir::toNativeSeparators(file), whatToDo, error.message()));
     }
 }
 

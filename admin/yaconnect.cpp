@@ -9,6 +9,7 @@
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
 #include "platform/sys/error.h"
+#include "platform/sys/removetree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,21 +20,6 @@ namespace {
 
 const QString AdminAccessText
     = QStringLiteral("Brak dostępu do baz danych modułu \"Administrator\"");
-
-void emptyFolder(const QString& path)
-{
-    QDir dir(path);
-    const auto entries
-        = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        const bool removed = entry.isDir() && !entry.isSymLink()
-            ? QDir(entry.absoluteFilePath()).removeRecursively()
-            : QFile::remove(entry.absoluteFilePath());
-        if (!removed)
-            throw sys::Error(
-                QStringLiteral("Nie można usunąć „%1”.").arg(entry.absoluteFilePath()));
-    }
-}
 
 } // namespace
 
@@ -70,9 +56,10 @@ bool TYAConnect::Open(const QString& SessionName, const QString& DatabaseName,
 
         const QString tempDir = registry_ ? registry_->TempDir() : QString();
         const QString privateDir = QvPath({tempDir + PrivateSuffix});
-        if (QFileInfo(privateDir).isDir())
-            emptyFolder(privateDir);
-        else if (!QDir().mkpath(privateDir))
+        // What an earlier run left goes with the folder; a link in its place
+        // goes as a link, never emptying the folder it points to.
+        sys::removeTree(privateDir);
+        if (!QDir().mkpath(privateDir))
             throw sys::Error(QStringLiteral("Nie można utworzyć folderu „%1”.").arg(privateDir));
         privateDir_ = privateDir;
 

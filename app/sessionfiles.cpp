@@ -51,6 +51,10 @@ bool DeleteFileQuietly(const QString& path)
 
 bool ClearFolderFiles(const QString& mask)
 {
+    // A link in place of the folder points where the module left nothing of
+    // its own: whatever is there stays.
+    if (QFileInfo(QFileInfo(mask).path()).isSymLink())
+        return false;
     bool all = true;
     for (const QString& path : matchingPaths(mask, QDir::AllEntries))
         all = DeleteFileQuietly(path) && all;

@@ -16,8 +16,9 @@ bool DeleteSessionFile(const QString& path);
 bool DeleteSessionFiles(const QString& mask);
 // Deletes `path` whatever its extension; false when that failed.
 bool DeleteFileQuietly(const QString& path);
-// DeleteFileQuietly on every entry matching `mask`; subfolders are not entered.
-// True when every matching file was deleted.
+// DeleteFileQuietly on every entry matching `mask`; subfolders are not entered,
+// and a folder of the mask that is a symbolic link is left alone (false). True
+// when every matching file was deleted.
 bool ClearFolderFiles(const QString& mask);
 // For every entry matching `mask` (the firm folders "F?????"), removes the
 // "YD/*.NET" and "YD/*.LCK" files inside it.

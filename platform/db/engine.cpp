@@ -3,6 +3,7 @@
 #include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <sqlite3.h>
 #include <string>
 #include <unordered_map>
@@ -79,7 +80,15 @@ QStringList filesInTrouble(sqlite3* db, int extended, const std::vector<QByteArr
 {
     const QString text
         = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
-    const int extended = db ? sqlite3_extended_errcode(db) : code;
+    int extended = db ? sqlite3_extended_errcode(db) : code;
+    // A file the disk had no room for beside the database (the shared memory
+    // of the write-ahead log, a journal) is told by the engine as a failed
+    // read or write; the system's reason says it is the disk that is full.
+    if (db && (extended & 0xff) == SQLITE_IOERR) {
+        const int systemError = sqlite3_system_errno(db);
+        if (systemError == ENOSPC || systemError == EDQUOT)
+            extended = SQLITE_FULL;
+    }
     throwEngineError(db, extended, text, statement, written);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/db/engineerror.h"
 
+#include "platform/db/journalmode.h"
+
 #include <QDir>
 
 namespace db {
@@ -66,7 +68,7 @@ QString engineErrorText(int extendedCode, const QString& engineText, const QStri
 
 bool isBusy(const DatabaseError& error)
 {
-    return busyCode(error.code());
+    return busyCode(error.code()) || dynamic_cast<const HeldInWalError*>(&error) != nullptr;
 }
 
 DatabaseFileError::DatabaseFileError(const DatabaseError& error, const QString& file)

@@ -14,8 +14,9 @@ namespace db {
 // "Błąd bazy danych".
 QString engineErrorText(int extendedCode, const QString& engineText, const QString& file = {});
 
-// Whether another connection held the database past the wait: nothing is
-// wrong with the data, and the work may be repeated once it is free.
+// Whether another connection held the database past the wait, or another
+// computer holds it in a mode the share does not carry (HeldInWalError):
+// nothing is wrong with the data, and the work may be repeated once it is free.
 bool isBusy(const DatabaseError& error);
 
 // An engine's error about one database file (one that could not be attached

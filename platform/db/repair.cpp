@@ -90,9 +90,6 @@ DatabaseRepairResult repairDatabase(const QString& folder)
                 result.problems.append(line);
         }
         check->reset();
-    } catch (const HeldInWalError& error) {
-        result.busy = true;
-        result.problems.append(error.message());
     } catch (const DatabaseError& error) {
         result.busy = isBusy(error);
         result.diskFull = error.isFullDisk();

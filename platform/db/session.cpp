@@ -21,14 +21,15 @@
 namespace db {
 namespace {
 
-// The error of a database file that cannot be attached or read, naming the
-// file: the engine's text names only the alias the session gave it. An error
-// that names its file already is given on as it is.
-DatabaseFileError namingFile(const DatabaseError& error, const QString& folder)
+// Called from the handler of `error`, a database file that cannot be attached
+// or read: throws it naming the file, as the engine's text names only the
+// alias the session gave it. An error that names its file already is thrown
+// on as it is, whatever kind it is (a database held in WAL stays one).
+[[noreturn]] void throwNamingFile(const DatabaseError& error, const QString& folder)
 {
-    if (const auto* named = dynamic_cast<const DatabaseFileError*>(&error))
-        return *named;
-    return DatabaseFileError(error, databasePath(folder));
+    if (dynamic_cast<const DatabaseFileError*>(&error))
+        throw;
+    throw DatabaseFileError(error, databasePath(folder));
 }
 
 std::vector<Session*>& sessions()
@@ -232,7 +233,7 @@ void Session::attachFolder(const Folder& folder)
     try {
         connection_->attach(databasePath(folder.path), folder.alias);
     } catch (const DatabaseError& error) {
-        throw namingFile(error, folder.path);
+        throwNamingFile(error, folder.path);
     }
     try {
         adoptJournalMode(*connection_, folder.alias, folder.path);
@@ -247,7 +248,7 @@ void Session::attachFolder(const Folder& folder)
         } catch (const DatabaseError&) {
             // The error above is the one the user has to act on.
         }
-        throw namingFile(error, folder.path);
+        throwNamingFile(error, folder.path);
     }
 }
 
@@ -382,7 +383,7 @@ void Session::loadTables()
                 tables_[tableKey(name)].push_back({folder.alias, name});
             }
         } catch (const DatabaseError& error) {
-            throw namingFile(error, folder.path);
+            throwNamingFile(error, folder.path);
         }
     }
     tablesLoaded_ = true;

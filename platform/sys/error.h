@@ -32,4 +32,9 @@ public:
     using Error::Error;
 };
 
+// Why the system refused a file or a folder (an errno value), as the user
+// reads it in Polish. A rarer reason is `rarer` with the system's own words
+// among the details: "błąd systemu (Szczegóły: …)".
+QString fileErrorReason(int systemError, const QString& rarer = QStringLiteral("błąd systemu"));
+
 } // namespace sys

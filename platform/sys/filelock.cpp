@@ -8,20 +8,17 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace sys {
-
 FileLock::FileLock(const QString& fileName)
 {
-    const QString lockName = fileName + QStringLiteral(".lock");
+    const QString lockName = lockFileOf(fileName);
     fd_ = ::open(QFile::encodeName(lockName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0)
-        throw Error(
-            QStringLiteral("Nie można zablokować pliku %1: %2")
-                .arg(QDir::toNativeSeparators(fileName), QString::fromLocal8Bit(strerror(errno))));
+        throw Error(QStringLiteral("Nie można otworzyć pliku blokady %1: %2.")
+                        .arg(QDir::toNativeSeparators(lockName), fileErrorReason(errno)));
     struct flock whole { };
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
@@ -33,14 +30,19 @@ FileLock::FileLock(const QString& fileName)
         const bool held = error == EAGAIN || error == EACCES || error == EINTR;
         if (!held || deadline.hasExpired()) {
             ::close(fd_);
-            throw Error(held ? QStringLiteral("Plik %1 jest zablokowany przez inny program.")
-                                   .arg(QDir::toNativeSeparators(fileName))
-                             : QStringLiteral("Nie można zablokować pliku %1: %2")
-                                   .arg(QDir::toNativeSeparators(fileName),
-                                       QString::fromLocal8Bit(strerror(error))));
+            throw Error(held
+                    ? QStringLiteral("Plik %1 jest zablokowany przez inny program.")
+                          .arg(QDir::toNativeSeparators(fileName))
+                    : QStringLiteral("Nie można zablokować pliku blokady %1: %2.")
+                          .arg(QDir::toNativeSeparators(lockName), fileErrorReason(error)));
         }
         QThread::usleep(500);
     }
+}
+
+QString FileLock::lockFileOf(const QString& fileName)
+{
+    return fileName + QStringLiteral(".lock");
 }
 
 FileLock::~FileLock()

@@ -21,6 +21,9 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
+    // The companion file that is locked for `fileName`.
+    static QString lockFileOf(const QString& fileName);
+
 private:
     int fd_ = -1;
 };

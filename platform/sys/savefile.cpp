@@ -7,7 +7,6 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,49 +22,12 @@ std::function<int(const QString&)>& failureSeam()
 const QString OldContentsStayed
     = QStringLiteral("Dotychczasowa zawartość pliku pozostała bez zmian.");
 
-// The system's reason in Polish; empty for a rarer one, which is then told
-// in the system's own words after "Szczegóły:".
-QString reasonOf(int systemError)
-{
-    switch (systemError) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("brak uprawnień do zapisu w tym miejscu");
-    case EROFS:
-        return QStringLiteral("dysk jest dostępny tylko do odczytu");
-    case ENOENT:
-        return QStringLiteral("folder, w którym ma się znaleźć plik, nie istnieje");
-    case ENOTDIR:
-        return QStringLiteral("część ścieżki pliku nie jest folderem");
-    case EISDIR:
-        return QStringLiteral("pod tą nazwą jest folder");
-    case ENAMETOOLONG:
-        return QStringLiteral("ścieżka pliku jest za długa");
-    case EFBIG:
-        return QStringLiteral("plik przekroczyłby największy rozmiar dozwolony w tym systemie");
-    case EIO:
-        return QStringLiteral("błąd zapisu na urządzeniu (dysku lub udziale sieciowym)");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("program ma otwartych zbyt wiele plików");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("plik jest używany przez inny program");
-    default:
-        return {};
-    }
-}
-
 Error notWritten(const QString& fileName, int systemError, const QString& details)
 {
-    QString reason = reasonOf(systemError);
-    if (reason.isEmpty()) {
-        reason = QStringLiteral("błąd zapisu");
-        const QString said
-            = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : details;
-        if (!said.isEmpty())
-            reason += QStringLiteral(" (Szczegóły: %1)").arg(said);
-    }
+    const QString rarer = QStringLiteral("błąd zapisu");
+    const QString reason = systemError != 0 ? fileErrorReason(systemError, rarer)
+        : details.isEmpty()                 ? rarer
+                            : QStringLiteral("%1 (Szczegóły: %2)").arg(rarer, details);
     return Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2. %3")
                      .arg(QDir::toNativeSeparators(fileName), reason, OldContentsStayed));
 }

@@ -687,14 +687,19 @@ QString describe(const ParseError& error)
         sentence = QStringLiteral("Dokument XML ma elementy zagnieżdżone głębiej, niż program "
                                   "przyjmuje.");
         break;
+    case ParseError::Kind::Doctype:
+        sentence = QStringLiteral("Plik zawiera deklarację typu dokumentu (DTD), której program "
+                                  "nie przyjmuje.");
+        break;
     case ParseError::Kind::Other:
         sentence = QStringLiteral("Plik nie jest poprawnym dokumentem XML.");
         break;
     }
-    QString details = error.reason;
-    if (error.filePos > 0)
-        details += QStringLiteral(" (znak %1)").arg(error.filePos);
-    return details.isEmpty() ? sentence : sentence + QStringLiteral(" Szczegóły: ") + details;
+    if (error.line > 0 && error.linePos > 0)
+        sentence += QStringLiteral(" Miejsce błędu w pliku: wiersz %1, znak %2.")
+                        .arg(error.line)
+                        .arg(error.linePos);
+    return sentence;
 }
 
 // ---- RecordSplitter ----
@@ -766,7 +771,7 @@ bool RecordSplitter::refused()
     // open elements tell them apart.
     const bool hasRoot = ctxt->myDoc && xmlDocGetRootElement(ctxt->myDoc);
     if (state_->doctypeRefused)
-        error_.kind = ParseError::Kind::Other;
+        error_.kind = ParseError::Kind::Doctype;
     else if (ctxt->nameNr > int(xmlParserMaxDepth))
         error_.kind = ParseError::Kind::TooDeep;
     else if (!hasRoot)

@@ -39,6 +39,7 @@ struct ParseError {
         NotXml, // text without a document element
         CutShort, // the input ends inside the document element
         TooDeep, // elements nested deeper than the parser takes
+        Doctype, // a document type declaration, which is never read
     };
     Kind kind = Kind::Other;
     int code = 0;
@@ -50,8 +51,9 @@ struct ParseError {
     qint64 filePos = 0;
 };
 
-// The refusal as the user reads it: a Polish sentence for its kind, then
-// "Szczegóły:" with the parser's own words and the place.
+// The refusal as the user reads it: a Polish sentence for its kind and, when
+// the line is known, the place ("wiersz 3, znak 17"). The parser's own words
+// (reason) are English and stay out of it.
 QString describe(const ParseError& error);
 
 class Document;

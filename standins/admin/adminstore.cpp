@@ -11,6 +11,7 @@
 #include "platform/db/statementreset.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/formats.h"
+#include "platform/sys/removetree.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/creationguard.h"
 #include "standins/admin/textcheck.h"
@@ -195,12 +196,14 @@ void AdminStore::finishInterruptedFirms()
         const QString target = paths_.firmRoot(it.key());
         try {
             // A firm whose row was committed gets the folder that was made for
-            // it; a folder whose firm never came to be is dropped.
-            if (firmByNumber(it.key()) && !QFileInfo::exists(target))
+            // it; a folder whose firm never came to be is dropped, and so is a
+            // link under its name, which no run of ours made.
+            if (firmByNumber(it.key()) && !QFileInfo::exists(target)
+                && !QFileInfo(it.value()).isSymLink())
                 putInPlace(it.value(), target);
             else
-                QDir(it.value()).removeRecursively();
-        } catch (const AdminError&) {
+                sys::removeTree(it.value());
+        } catch (const sys::Error&) {
             // What cannot be finished here stays, and the check lists it.
         }
     }

@@ -219,7 +219,8 @@ private:
     // Firm folders being built, by firm number.
     QMap<int, QString> firmFoldersBeingBuilt();
     // Puts in place the folder of a firm whose row was committed by a run that
-    // was stopped before it could, and drops folders of firms never committed.
+    // was stopped before it could, and drops folders of firms never committed;
+    // a link under the name of one is dropped as a link, never followed.
     void finishInterruptedFirms();
     // Trims and checks a firm's identification (names, NIP, REGON, bank
     // account, PodatkiTyp, the texts' widths) and gives its column values.

@@ -552,7 +552,10 @@ int runCommandLine(const QStringList& arguments, QTextStream& in, QTextStream& o
                               "stanowisko; polecenie nie zapisało niczego. Proszę je powtórzyć "
                               "za chwilę.")
             << Qt::endl
-            << QStringLiteral("Szczegóły: %1 (%2)").arg(error.engineMessage()).arg(error.code())
+            << QStringLiteral("Szczegóły: %1")
+                   .arg(error.engineMessage().isEmpty()
+                           ? error.message()
+                           : QStringLiteral("%1 (%2)").arg(error.engineMessage()).arg(error.code()))
             << Qt::endl;
         return exitBusy;
     } catch (const sys::Error& error) {

@@ -1,5 +1,6 @@
 #include "standins/admin/creationguard.h"
 
+#include "platform/sys/removetree.h"
 #include "standins/admin/adminerror.h"
 
 #include <QDir>
@@ -58,11 +59,13 @@ void CreationGuard::removeAll()
 {
     while (!created_.isEmpty()) {
         const QString path = created_.takeLast();
-        const QFileInfo info(path);
-        if (info.isDir() && !info.isSymLink())
-            QDir(path).removeRecursively();
-        else if (info.exists() || info.isSymLink())
-            QFile::remove(path);
+        try {
+            sys::removeTree(path);
+        } catch (const sys::Error&) {
+            // What cannot be removed stays: the user is told the failure that
+            // ended the operation, and a folder left under the name of one
+            // being built is removed or listed by the next run.
+        }
     }
 }
 

@@ -20,7 +20,8 @@ public:
     // Creates `path` with its missing parents and remembers the topmost folder
     // that did not exist. False when the folder could not be created.
     bool makeFolder(const QString& path);
-    // Removes `path` (a file, or a folder with its content) on failure.
+    // Removes `path` (a file, or a folder with its content; a link as a link,
+    // see sys::removeTree) on failure.
     void track(const QString& path);
     // The operation succeeded: nothing is removed.
     void keep() { kept_ = true; }

@@ -107,8 +107,14 @@ QString demoRoot()
 DemoResult createDemoInstallation(const QString& rootIn, const QString& adminProgram)
 {
     const QString root = rootIn.isEmpty() ? demoRoot() : rootIn;
-    if (isInstallation(root))
+    if (isInstallation(root)) {
+        // A run stopped between putting the demo in place and registering it
+        // is finished, unless the registry names another installation.
+        const QString registered = registeredRoot();
+        if (registered.isEmpty() || !isInstallation(registered))
+            registerInstallation(root);
         return DemoResult::AlreadyThere;
+    }
 
     // The whole demo is built aside: a run stopped half-way leaves no
     // installation in `root` for the next run to take as finished.

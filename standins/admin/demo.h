@@ -28,10 +28,11 @@ FirmData demoFirm();
 // what every installation holds, the example firm demoFirm() and the administrator "ADMIN" without
 // a password, who may run both modules and holds every right in the firm, in the month DemoMonth of
 // the last year whose legal values the program carries (LastBuiltInYear), with the module's ready
-// files (InstallationOptions::moduleFiles). When an installation is there already nothing is
-// changed. The demo is built aside like any installation and appears in `root` only when complete,
-// so a run that was stopped is simply made again by the next one. Registry values are written as
-// for any installation; `adminProgram` as in InstallationOptions. On failure
+// files (InstallationOptions::moduleFiles). When an installation is there already nothing of it is
+// changed; it is registered only when the registry names no installation (a run stopped once the
+// demo was in place). The demo is built aside like any installation and appears in `root` only
+// when complete, so a run that was stopped is simply made again by the next one. Registry values
+// are written as for any installation; `adminProgram` as in InstallationOptions. On failure
 // nothing is left behind and AdminError says why.
 DemoResult createDemoInstallation(const QString& root = {}, const QString& adminProgram = {});
 

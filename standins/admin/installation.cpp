@@ -10,6 +10,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
 #include "platform/sys/registry.h"
+#include "platform/sys/removetree.h"
 #include "rtf/reprtfrep.h"
 #include "standins/admin/adminerror.h"
 #include "standins/admin/creationguard.h"
@@ -228,11 +229,15 @@ InstallationBuild::InstallationBuild(const QString& root, const InstallationOpti
                                             "tylko w nowym lub pustym folderze.")
                                  .arg(target_.root()));
     }
-    // What an interrupted run left beside the root was never an installation.
-    if (QFileInfo::exists(building_.root()) && !QDir(building_.root()).removeRecursively())
+    // What an interrupted run left beside the root was never an installation;
+    // a link under its name is no folder of ours and goes as a link.
+    try {
+        sys::removeTree(building_.root());
+    } catch (const sys::Error& error) {
         throw AdminError(QStringLiteral("Nie można usunąć folderu „%1” pozostałego po przerwanym "
-                                        "tworzeniu instalacji.")
-                             .arg(building_.root()));
+                                        "tworzeniu instalacji:\n%2")
+                             .arg(building_.root(), error.message()));
+    }
 
     guard_ = std::make_unique<CreationGuard>();
     const QString notWritable = QStringLiteral("Brak prawa zapisu w folderze „%1”. Nie utworzono "
@@ -284,19 +289,24 @@ InstallationBuild::~InstallationBuild() = default;
 
 void InstallationBuild::complete()
 {
-    if (options_.writeRegistry) {
-        try {
-            writeRegistry(target_);
-        } catch (const AdminError&) {
-            throw;
-        } catch (const sys::Error& error) {
-            throw AdminError(
-                QStringLiteral("Nie udało się zapisać wpisów rejestru:\n%1").arg(error.message()));
-        }
-        creationStep("installation-registry");
-    }
     putInPlace(building_.root(), target_.root());
+    guard_->track(target_.root());
+    creationStep("installation-in-place");
+    if (options_.writeRegistry)
+        registerInstallation(target_.root());
     guard_->keep();
+}
+
+void registerInstallation(const QString& root)
+{
+    try {
+        writeRegistry(InstallationPaths(root));
+    } catch (const AdminError&) {
+        throw;
+    } catch (const sys::Error& error) {
+        throw AdminError(
+            QStringLiteral("Nie udało się zapisać wpisów rejestru:\n%1").arg(error.message()));
+    }
 }
 
 void createInstallation(const QString& root, const InstallationOptions& options)

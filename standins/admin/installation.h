@@ -77,7 +77,7 @@ struct InstallationOptions {
 //
 //   InstallationBuild build(root, options);   // folders, databases, built-in rows
 //   AdminStore store(build.building().root()); // more content, when wanted
-//   build.complete();                          // registry values, then the rename
+//   build.complete();                          // the rename, then registry values
 //
 // Destroyed without complete(), or when complete() fails, it removes what it
 // made. Failures throw AdminError with a Polish text.
@@ -90,8 +90,10 @@ public:
 
     // Where the installation is while it is built.
     const InstallationPaths& building() const { return building_; }
-    // Writes the registry values (when asked) for the target and renames the
-    // built folder to it. Every connection to its databases must be closed.
+    // Renames the built folder to the target and then writes the registry
+    // values (when asked), so that the registry never names a folder without
+    // an installation; when they cannot be written the installation goes
+    // again. Every connection to its databases must be closed.
     void complete();
 
 private:
@@ -119,5 +121,9 @@ QString unreadableInstallationPart(const QString& root);
 // The root of the installation the registry points to (RootPath of the
 // administration module); empty when the key or value is missing.
 QString registeredRoot();
+
+// Writes the registry values that make the installation in `root` the one the
+// programs use: its folders and the table passwords. Throws AdminError.
+void registerInstallation(const QString& root);
 
 } // namespace standin

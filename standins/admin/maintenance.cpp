@@ -237,6 +237,7 @@ QString archiveFirm(AdminStore& store, int firmId)
         throw AdminError(QStringLiteral("Nie można utworzyć folderu archiwum „%1”.").arg(building));
 
     const QString database = db::databaseFileName();
+    bool copying = false;
     try {
         // A snapshot of the database even while others work on it; the write-ahead log
         // and shared-memory files beside it are not data of their own.
@@ -244,8 +245,22 @@ QString archiveFirm(AdminStore& store, int firmId)
         auto vacuum = connection->prepare(QStringLiteral("VACUUM INTO :target"));
         vacuum->bindText(
             vacuum->parameterIndex(QStringLiteral(":target")), QDir(building).filePath(database));
+        copying = true;
         vacuum->step();
     } catch (const db::DatabaseError& error) {
+        // The copy writes to the archive alone: a disk full then is the
+        // archive's, which the engine, knowing only the firm's file, would
+        // not name.
+        if (copying && error.isFullDisk())
+            throw AdminError(
+                QStringLiteral("Nie zarchiwizowano danych firmy %1: brak miejsca na "
+                               "dysku archiwum, w folderze „%2”. Dane firmy "
+                               "pozostały bez zmian; proszę zwolnić miejsce na tym "
+                               "dysku i powtórzyć archiwizację.\n\nSzczegóły: %3 "
+                               "(%4)")
+                    .arg(firm.numer)
+                    .arg(QDir::toNativeSeparators(store.paths().archive()), error.engineMessage())
+                    .arg(error.code()));
         throw AdminError(
             QStringLiteral("Nie udało się skopiować bazy danych firmy:\n%1").arg(error.message()));
     }

@@ -1,5 +1,7 @@
 #include "standins/portvel/portvelgateway.h"
 
+#include "platform/sys/error.h"
+#include "platform/sys/removetree.h"
 #include "platform/sys/savefile.h"
 #include "standins/portvel/portvelsigning.h"
 
@@ -67,6 +69,22 @@ Answer Gateway::submit(const QByteArray& xml, const Signature& signature)
     QTemporaryDir staging(base.filePath(QStringLiteral(".przyjmowany-XXXXXX")));
     if (!staging.isValid())
         throw refused();
+    // A folder that does not take its name goes as every leftover does,
+    // never through a link put in its place.
+    staging.setAutoRemove(false);
+    struct Leftover {
+        QString path;
+        ~Leftover()
+        {
+            if (path.isEmpty())
+                return;
+            try {
+                sys::removeTree(path);
+            } catch (const sys::Error&) {
+                // The hidden folder stays; the refusal already told is what matters.
+            }
+        }
+    } leftover{staging.path()};
     const QDir dir(staging.path());
     write(dir.filePath(XmlFile), xml);
     if (signature.withCertificate) {
@@ -82,7 +100,7 @@ Answer Gateway::submit(const QByteArray& xml, const Signature& signature)
     while (base.exists(refId));
     if (!base.rename(staging.path(), refId))
         throw refused();
-    staging.setAutoRemove(false);
+    leftover.path.clear();
     return {refId, QStringLiteral("w trakcie przetwarzania"), 300,
         QStringLiteral("Dokument przyjęty przez bramkę zastępczą, w trakcie przetwarzania.")};
 }

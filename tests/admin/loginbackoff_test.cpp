@@ -146,6 +146,30 @@ TEST(LoginBackoff, ATryThatCannotBeCountedIsRefused)
     EXPECT_TRUE(QFileInfo(file).isDir());
 }
 
+// A lock file that cannot be opened refuses the try too, naming the lock file
+// in Polish, not the count beside it in the system's English.
+TEST(LoginBackoff, ALockFileThatCannotBeOpenedIsNamed)
+{
+    test::TempDir dir;
+    const QString lock = dir.file(QStringLiteral("logowania.dat.lock"));
+    ASSERT_TRUE(QDir().mkdir(lock));
+    try {
+        LoginBackoff(dir.path()).beginTry(QStringLiteral("ADMIN"));
+        ADD_FAILURE() << "the try was not refused";
+    } catch (const sys::Error& error) {
+        const QString first = error.message().section(u'\n', 0, 0);
+        EXPECT_TRUE(first.startsWith(QStringLiteral("Hasła nie sprawdzono: nie można zablokować "
+                                                    "pliku „%1”")
+                                         .arg(QDir::toNativeSeparators(lock))))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().endsWith(QStringLiteral("pod tą nazwą jest folder.")))
+            << error.message().toStdString();
+        EXPECT_FALSE(error.message().contains(QStringLiteral("Is a directory")))
+            << error.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("logowania.dat"))));
+}
+
 // The count is its owner's alone, whatever the mask of the program writing it.
 TEST(LoginBackoff, TheCountIsTheOwnersAlone)
 {

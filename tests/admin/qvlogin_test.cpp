@@ -1120,4 +1120,44 @@ TEST(LoginDamage, ADamagedAdministrationDatabaseIsRaised)
     }
 }
 
+// The countdown takes room of its own in a window shown before, as the login
+// shows it first for the identifier and password: the boxes keep their
+// height while it runs, and keep it once it is over.
+TEST(LoginWindow, TheCountdownLeavesTheBoxesTheirHeight)
+{
+    const sys::FixedClock clock(Now);
+    TfrmLogin form;
+    const auto boxesWhole = [](TfrmLogin& f, const char* when) {
+        for (const QWidget* box : {f.edtIdentyfikator, f.edtHaslo})
+            EXPECT_GE(box->height(), box->sizeHint().height())
+                << when << ": " << box->objectName().toStdString();
+    };
+    test::ModalDriver driver;
+    driver.expect<TfrmLogin>([](TfrmLogin& f) {
+        // The window stays up while it is typed in, its events running.
+        QTest::qWait(100);
+        f.edtIdentyfikator->setText(QStringLiteral("JAN"));
+        f.edtHaslo->setText(QStringLiteral("zle"));
+        f.btnOK->click();
+    });
+    ASSERT_EQ(form.showModal(), ui::ModalResult::OK);
+    // The login's work between the two lets the hidden window's events run.
+    QCoreApplication::processEvents();
+    driver.expect<TfrmLogin>([&](TfrmLogin& f) {
+        EXPECT_TRUE(f.lblCzekaj->isVisible());
+        boxesWhole(f, "counting down");
+        EXPECT_FALSE(f.lblCzekaj->geometry().intersects(f.edtHaslo->geometry()));
+        f.btnAnuluj->click();
+    });
+    EXPECT_FALSE(form.WaitBeforeCheck(std::chrono::seconds(5)));
+    QCoreApplication::processEvents();
+    driver.expect<TfrmLogin>([&](TfrmLogin& f) {
+        EXPECT_FALSE(f.lblCzekaj->isVisible());
+        boxesWhole(f, "after the wait");
+        EXPECT_EQ(f.height(), f.sizeHint().height()) << "no room left of the countdown";
+        f.btnAnuluj->click();
+    });
+    form.showModal();
+}
+
 } // namespace

@@ -129,6 +129,28 @@ TEST(TYAConnect, PrivateFolderIsEmptiedAndLockFilesGo)
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/arch/deep/keep.txt")));
 }
 
+// A link in place of the private folder goes as a link: the folder it points
+// to keeps its files, and the private folder is made anew.
+TEST(TYAConnect, APrivateFolderThatIsALinkIsNotFollowed)
+{
+    test::Installation inst;
+    test::TempDir elsewhere;
+    const QString kept = elsewhere.file(QStringLiteral("dokumenty/umowa.txt"));
+    touch(kept);
+    const QString priv = privateFolder(inst);
+    QDir().mkpath(QFileInfo(priv).path());
+    ASSERT_TRUE(QFile::link(elsewhere.file(QStringLiteral("dokumenty")), priv));
+
+    TQvRegistry registry;
+    ASSERT_TRUE(registry.CheckRegistry());
+    TYAConnect connect(&registry);
+    ASSERT_TRUE(connect.Open(
+        QStringLiteral("YA"), QStringLiteral("YA"), QStringLiteral("\\YA\\YD_LOG"), true));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_TRUE(QFileInfo(priv).isDir());
+    EXPECT_FALSE(QFileInfo(priv).isSymLink());
+}
+
 TEST(TYAConnect, FailuresShowTheErrorWindowWithTheirNumbers)
 {
     {

@@ -95,3 +95,15 @@ TEST(SessionFiles, TemporaryFoldersAreEmptiedButNotTheirSubfolders)
     EXPECT_TRUE(QFileInfo::exists(dir.file("YD/TEMPDB/sub/zostaje.txt")));
     EXPECT_TRUE(ClearFolderFiles(dir.file("brak/*.*")));
 }
+
+// A link in place of a temporary folder is not followed: the files of the
+// folder it points to stay.
+TEST(SessionFiles, ALinkInPlaceOfATemporaryFolderIsNotFollowed)
+{
+    test::TempDir dir;
+    touch(dir.file("ofiara/dokument.txt"));
+    QDir().mkpath(dir.file("YD"));
+    ASSERT_TRUE(QFile::link(dir.file("ofiara"), dir.file("YD/TEMPDB")));
+    EXPECT_FALSE(ClearFolderFiles(dir.file("YD/TEMPDB/*.*")));
+    EXPECT_TRUE(QFileInfo::exists(dir.file("ofiara/dokument.txt")));
+}

@@ -197,22 +197,40 @@ TEST(KeduReader, FilesThatAreNoKeduAreRefusedWithoutABox)
                                "jego zapis lub kopiowanie.");
     const QString empty = u("Plik jest pusty: nie zawiera dokumentu XML.");
     const QString notXml = u("Plik nie jest dokumentem XML.");
+    const QString doctype
+        = u("Plik zawiera deklarację typu dokumentu (DTD), której program nie przyjmuje.");
+    // A KEDU file as the payer program writes it: its own declaration, then
+    // lines ended by CR LF, indented by tabs, all of which the reader drops.
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<KEDU>\r\n"
+                            "<ZUSZUA.DP>\r\n\t<ZUSZUA><DAU>x";
     const struct {
         const char* name;
         QByteArray bytes;
         QString told;
+        // Where the file is at fault, in its own lines, as an editor counts
+        // them; empty when no byte of the file is, null when not looked at.
+        const char* place = nullptr;
     } cases[] = {
         {"doctype.kdu", "<!DOCTYPE KEDU [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><X>&x;</X>",
-            notValid},
-        {"truncated.kdu", "<KEDU><ZUSZUA.DP><ZUSZUA><DAU>800102", cutShort},
-        {"truncated-tag.kdu", "<KEDU><ZUSZUA.DP><ZUSZUA><DA", cutShort},
-        {"empty.kdu", "", empty},
-        {"blank.kdu", " \r\n\t\r\n", empty},
+            doctype},
+        {"truncated.kdu", "<KEDU><ZUSZUA.DP><ZUSZUA><DAU>800102", cutShort, ""},
+        {"truncated-tag.kdu", "<KEDU><ZUSZUA.DP><ZUSZUA><DA", cutShort, ""},
+        {"truncated-lines.kdu", head + "</DAU></ZUSZUA>\r\n", cutShort, ""},
+        {"empty.kdu", "", empty, ""},
+        {"blank.kdu", " \r\n\t\r\n", empty, ""},
         {"text.kdu", "To nie jest plik KEDU.", notXml},
         {"binary.kdu", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), notXml},
         {"loop.kdu", "<!DOCTYPE X [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><X><Y><Z>&a;</Z></Y></X>",
-            notValid},
+            doctype},
         {"mismatch.kdu", "<KEDU><ZUSZUA.DP></ZUSZUA></KEDU>", notValid},
+        {"extra.kdu", "<KEDU><ZUSZUA.DP></ZUSZUA.DP></KEDU><X/>", notValid, "wiersz 1, znak 37"},
+        // Where the document ends, what follows it is at fault: on its line,
+        // not on a later one past the line ends the reader drops.
+        {"extra-lines.kdu", head + "</DAU></ZUSZUA>\r\n</ZUSZUA.DP>\r\n</KEDU>\r\n<X/>\r\n",
+            notValid, "wiersz 6, znak 8"},
+        // The parser stops right after the end tag that does not match.
+        {"mismatch-lines.kdu", head + "</DAUX></ZUSZUA>\r\n</ZUSZUA.DP>\r\n</KEDU>\r\n", notValid,
+            "wiersz 4, znak 23"},
         {"deep.kdu",
             "<KEDU><ZUSZUA.DP><ZUSZUA>" + QByteArray("<DAU>").repeated(300)
                 + QByteArray("</DAU>").repeated(300) + "</ZUSZUA></ZUSZUA.DP></KEDU>",
@@ -225,9 +243,16 @@ TEST(KeduReader, FilesThatAreNoKeduAreRefusedWithoutABox)
         TKEDU_ZUA reader;
         reader.SetTransformFile(xsl.path("KEDU2ZUA.xsl"));
         EXPECT_FALSE(reader.LoadKEDUFile(file, {}));
-        // The parser's own words follow, for whoever looks further.
-        EXPECT_TRUE(reader.LoadErrorText().startsWith(c.told + u(" Szczegóły: ")))
-            << reader.LoadErrorText().toStdString();
+        // Polish alone: the parser's English stays out.
+        const QString text = reader.LoadErrorText();
+        EXPECT_TRUE(text.startsWith(c.told)) << text.toStdString();
+        EXPECT_FALSE(text.contains(u("Szczegóły"))) << text.toStdString();
+        if (c.place) {
+            EXPECT_EQ(text.toStdString(),
+                (*c.place ? c.told + u(" Miejsce błędu w pliku: %1.").arg(QLatin1String(c.place))
+                          : c.told)
+                    .toStdString());
+        }
         EXPECT_FALSE(reader.TransformAndLoad()) << "a refused file is not transformed";
     }
     TKEDU_ZUA reader;

@@ -209,6 +209,12 @@ qint64 keduStart(QIODevice& file)
     return 0;
 }
 
+// The bytes the normalised text leaves out.
+bool droppedByte(char c)
+{
+    return c == '\0' || c == '\r' || c == '\n' || c == '\t';
+}
+
 // Hands the file's normalised text (see NormaliseKedu) to take a block at a time.
 void readNormalised(QIODevice& file, const std::function<void(QByteArrayView)>& take)
 {
@@ -218,8 +224,64 @@ void readNormalised(QIODevice& file, const std::function<void(QByteArrayView)>& 
     take(NormalisedDeclaration);
     while (!file.atEnd()) {
         QByteArray block = readBlock(file);
-        block.removeIf([](char c) { return c == '\0' || c == '\r' || c == '\n' || c == '\t'; });
+        block.removeIf(droppedByte);
         take(block);
+    }
+}
+
+// The parser's place in the normalised text (filePos, from 1) made the place
+// in the file the user has: its line and the character in it, as an editor
+// counts them. The parser stands on the byte after what it refused, which the
+// line ends and tabs the reader dropped may push onto a later line: the place
+// given is right after the byte before it, on the line that holds the fault.
+// A place within the declaration put in front of the text, or past the file's
+// last byte (an empty file, one cut short), is in no byte of the file: none
+// is given then.
+void placeInFile(QIODevice& file, xml::ParseError& error)
+{
+    const qint64 wanted = error.filePos - NormalisedDeclaration.size();
+    error.filePos = 0;
+    error.line = 0;
+    error.linePos = 0;
+    if (wanted < 1 || !file.seek(0))
+        return;
+    const qint64 start = keduStart(file);
+    if (!file.seek(0))
+        return;
+    // Where the place is once the byte the parser stands on is found: right
+    // after the kept byte before it, or that byte itself when it is the first.
+    qint64 place = 0;
+    int placeLine = 1;
+    qint64 placeLineStart = 0;
+    qint64 offset = 0;
+    qint64 kept = 0;
+    qint64 lineStart = 0;
+    int line = 1;
+    while (!file.atEnd()) {
+        for (const char c : readBlock(file)) {
+            if (offset >= start && !droppedByte(c)) {
+                if (++kept == 1) {
+                    place = offset;
+                    placeLine = line;
+                    placeLineStart = lineStart;
+                }
+                if (kept == wanted) {
+                    error.filePos = place + 1;
+                    error.line = placeLine;
+                    error.linePos = int(std::min<qint64>(
+                        place - placeLineStart + 1, std::numeric_limits<int>::max()));
+                    return;
+                }
+                place = offset + 1;
+                placeLine = line;
+                placeLineStart = lineStart;
+            }
+            ++offset;
+            if (c == '\n') {
+                ++line;
+                lineStart = offset;
+            }
+        }
     }
 }
 
@@ -590,6 +652,7 @@ TQwYdCustomKEDU::ReadResult TQwYdCustomKEDU::readDocuments(const QString& FileNa
         refused = true;
     if (refused) {
         loadError_ = splitter.error();
+        placeInFile(file, *loadError_);
         return ReadResult::Refused;
     }
     if (!stopped)

@@ -92,8 +92,8 @@ public:
     // file gives false silently, other failures show their message.
     bool LoadKEDUFile(const QString& FileName, const QString& CopyFileName);
     // Why the last load refused the file as XML, in a Polish sentence with
-    // the parser's words after "Szczegóły:" (xml::describe); empty when it
-    // did not.
+    // the place in the file when it is one of its bytes (xml::describe);
+    // empty when it did not.
     QString LoadErrorText();
     // The documents of the reader's kind in the loaded file.
     int DocumentCount() const { return documentCount_; }

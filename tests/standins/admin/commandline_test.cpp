@@ -33,9 +33,8 @@ struct RunResult {
 // Runs the real program with its own registry and data folder, as a script would.
 class CommandLine : public testing::Test {
 protected:
-    RunResult run(const QStringList& arguments, const QByteArray& input = {})
+    QProcessEnvironment environment() const
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QUVO_REGISTRY_DIR"), registry.path());
@@ -44,7 +43,12 @@ protected:
             env.insert(QStringLiteral("QUVO_ADMIN_PASSWORD"), *adminPassword);
         else
             env.remove(QStringLiteral("QUVO_ADMIN_PASSWORD"));
-        process.setProcessEnvironment(env);
+        return env;
+    }
+    RunResult run(const QStringList& arguments, const QByteArray& input = {})
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
         if (fileSizeLimit) {
             // A file may grow no further, as on a full disk; the signal of a
             // write past it is ignored, so that the write fails instead.
@@ -565,6 +569,66 @@ TEST_F(CommandLine, ADatabaseAnotherProgramHoldsIsBusyNotDamaged)
     r = admin(
         {QStringLiteral("add-user"), QStringLiteral("--login=EWA"), QStringLiteral("--name=Ewa")});
     EXPECT_EQ(r.exitCode, standin::exitOk) << qPrintable(r.err);
+}
+
+// A disk that is full is said to be full, naming where: at the attach of the
+// administration database `upgrade` and `archive` say so rather than that
+// the disk failed, and `archive` onto a full archive disk names the archive's
+// folder, not the firm's database it reads. The disks are small ones of the
+// test's own, mounted where the system lets it (a mount namespace of its
+// own); elsewhere the test is skipped.
+TEST_F(CommandLine, AFullDiskIsSaidToBeFullWhereItIs)
+{
+    const QString disk = dir.file(QStringLiteral("dysk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString script = QStringLiteral(R"(
+        mount -t tmpfs -o size=40m tmpfs "$D" 2>/dev/null || exit 97
+        "$Q" --cli create-installation "$D/inst" >/dev/null || exit 98
+        "$Q" --cli add-firm --root "$D/inst" --admin-login=ADMIN --nazwa-pelna=F1 >/dev/null || exit 98
+        mkdir "$D/inst/ARCHIWUM" && mount -t tmpfs -o size=256k tmpfs "$D/inst/ARCHIWUM" || exit 97
+        dd if=/dev/zero of="$D/inst/ARCHIWUM/zajete" bs=1k count=200 2>/dev/null
+        echo "== archive onto a full archive disk"
+        "$Q" --cli archive --root "$D/inst" --admin-login=ADMIN --firm=1 2>&1; echo "kod $?"
+        ls -A "$D/inst/ARCHIWUM"
+        dd if=/dev/zero of="$D/zajete" bs=1M count=100 2>/dev/null
+        for command in upgrade "archive --firm=1"; do
+            echo "== $command on a full disk"
+            "$Q" --cli $command --root "$D/inst" --admin-login=ADMIN 2>&1; echo "kod $?"
+        done
+    )");
+    QProcess process;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("D"), disk);
+    env.insert(QStringLiteral("Q"), QString::fromUtf8(QUVOYA_PROGRAM));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("unshare"),
+        {QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"), script});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    if (process.error() == QProcess::FailedToStart || process.exitCode() == 97
+        || (process.exitCode() != 0 && !out.contains(QStringLiteral("=="))))
+        GTEST_SKIP() << "no disk of the test's own here: "
+                     << process.readAllStandardError().toStdString();
+    ASSERT_EQ(process.exitCode(), 0) << out.toStdString();
+
+    const QStringList parts = out.split(QStringLiteral("== "), Qt::SkipEmptyParts);
+    ASSERT_EQ(parts.size(), 3) << out.toStdString();
+    const QString archiveDisk = parts.at(0);
+    EXPECT_TRUE(archiveDisk.contains(QStringLiteral("brak miejsca na dysku archiwum, w folderze "
+                                                    "„%1/inst/ARCHIWUM”")
+                                         .arg(disk)))
+        << archiveDisk.toStdString();
+    EXPECT_FALSE(archiveDisk.contains(QStringLiteral("DATA/F00001"))) << archiveDisk.toStdString();
+    EXPECT_TRUE(archiveDisk.contains(QStringLiteral("kod 1\nzajete\n")))
+        << "nothing of the copy is left: " << archiveDisk.toStdString();
+    for (const QString& part : parts.mid(1)) {
+        EXPECT_TRUE(part.contains(QStringLiteral("Błąd: Brak miejsca na dysku, na którym leży "
+                                                 "plik bazy danych „%1/inst/DATA/YA/")
+                                      .arg(disk)))
+            << part.toStdString();
+        EXPECT_FALSE(part.contains(QStringLiteral("nie zdołał"))) << part.toStdString();
+        EXPECT_TRUE(part.trimmed().endsWith(QStringLiteral("kod 1"))) << part.toStdString();
+    }
 }
 
 // Whoever can start the program could otherwise give himself every right: a

@@ -17,6 +17,7 @@
 #include "platform/sys/registry.h"
 #include "platform/sys/savefile.h"
 #include "standins/admin/adminerror.h"
+#include "standins/admin/commandline.h"
 #include "standins/admin/installation.h"
 #include "standins/admin/maintenance.h"
 
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 
 #include <cstdio>
 #include <iterator>
@@ -337,6 +339,31 @@ TEST(Installation, CreateRefusesExistingNonEmptyAndUnwritableFolders)
     EXPECT_FALSE(QFileInfo::exists(late));
 }
 
+// The registry names an installation only once it is in place: when the
+// rename fails, it still names the installation it named before.
+TEST(Installation, TheRegistryNamesAnInstallationOnlyOnceItIsInPlace)
+{
+    test::TempDir dir;
+    test::TempRegistry registry;
+    const QString first = dir.file(QStringLiteral("pierwsza"));
+    standin::createInstallation(first);
+    ASSERT_EQ(standin::registeredRoot(), standin::InstallationPaths(first).root());
+
+    const QString second = dir.file(QStringLiteral("druga"));
+    {
+        standin::InstallationBuild build(second);
+        // Something takes the name while the installation is being built.
+        QFile taken(second);
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        taken.close();
+        EXPECT_THROW(build.complete(), AdminError);
+    }
+    EXPECT_EQ(standin::registeredRoot(), standin::InstallationPaths(first).root());
+    EXPECT_TRUE(QFileInfo(second).isFile());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        (QStringList{QStringLiteral("druga"), QStringLiteral("pierwsza")}));
+}
+
 TEST(Installation, ArchiveCopiesTheFirmAndSetsTheDate)
 {
     test::Installation inst;
@@ -393,6 +420,32 @@ TEST(Installation, AnArchiveThroughAShareWaitsForTheComputerThatHoldsTheFirm)
     sys::setNetworkFilesystemCheck({});
     EXPECT_FALSE(standin::lastArchiveDate(inst.admin(), firm).isValid());
     EXPECT_FALSE(QFileInfo::exists(inst.paths().archive() + QStringLiteral("/F00001")));
+}
+
+// Through a share, an administration database another computer holds in WAL
+// is not checked, as a firm's would not be: the check says so apart from
+// damage and ends with the busy code.
+TEST(Installation, TheCheckWaitsForTheComputerThatHoldsTheAdministrationDatabase)
+{
+    test::Installation inst;
+    db::Session holder(QStringLiteral("YA2"));
+    holder.attach(inst.paths().adminData(), db::FolderKind::Administration);
+    sys::setNetworkFilesystemCheck([](const QString&) { return true; });
+    QString none;
+    QString out;
+    QString err;
+    QTextStream in(&none);
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const int exitCode = standin::runCommandLine(
+        {QStringLiteral("check"), QStringLiteral("--root"), inst.root()}, in, outStream, errStream);
+    sys::setNetworkFilesystemCheck({});
+    EXPECT_EQ(exitCode, standin::exitBusy) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Baza administratora: NIE SPRAWDZONO")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Baza danych leży na dysku sieciowym")))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("WYKRYTO BŁĘDY"))) << out.toStdString();
 }
 
 TEST(Installation, CheckAndUpgradeEveryDatabase)

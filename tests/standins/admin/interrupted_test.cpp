@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdlib>
@@ -53,18 +54,25 @@ QStringList hiddenEntries(const QString& folder)
 
 TEST(InterruptedCreation, TheNextDemoMakesACompleteOne)
 {
-    const char* const steps[] = {"installation-folders", "installation-databases", "demo-firm",
-        "demo-user", "installation-registry"};
-    for (const char* step : steps) {
+    const struct {
+        const char* step;
+        // Whether the stopped run had put the whole demo in place: the next
+        // one registers it, and the registry never names a folder without one.
+        bool inPlace;
+    } steps[] = {{"installation-folders", false}, {"installation-databases", false},
+        {"demo-firm", false}, {"demo-user", false}, {"installation-in-place", true}};
+    for (const auto& [step, inPlace] : steps) {
         SCOPED_TRACE(step);
         test::TempDir dir;
         test::TempRegistry registry;
         const QString root = dir.file(QStringLiteral("demo"));
         EXPECT_STOPPED_AT(step, standin::createDemoInstallation(root));
-        EXPECT_FALSE(standin::isInstallation(root)) << "a stopped run is no installation";
-        EXPECT_FALSE(QFileInfo::exists(root));
+        EXPECT_EQ(standin::isInstallation(root), inPlace);
+        EXPECT_EQ(QFileInfo::exists(root), inPlace);
+        EXPECT_TRUE(standin::registeredRoot().isEmpty());
 
-        ASSERT_EQ(standin::createDemoInstallation(root), standin::DemoResult::Created);
+        ASSERT_EQ(standin::createDemoInstallation(root),
+            inPlace ? standin::DemoResult::AlreadyThere : standin::DemoResult::Created);
         EXPECT_EQ(hiddenEntries(dir.path()), QStringList{QStringLiteral("demo")})
             << "nothing of the stopped run is left beside it";
         EXPECT_EQ(standin::registeredRoot(), standin::InstallationPaths(root).root());
@@ -176,4 +184,58 @@ TEST(InterruptedCreation, AStoppedArchiveIsNeverTakenForAFinishedOne)
     EXPECT_EQ(standin::lastArchiveDate(store, firm), QDate(2024, 3, 15));
     EXPECT_EQ(hiddenEntries(archive).join(u' '),
         QStringLiteral(".YD_20240315_103005.niekompletna YD_20240315_103100"));
+}
+
+// A link left under the name of a folder being built, by whoever may write
+// the folder above it, is no leftover of ours: the run removes it as a link,
+// and the folder it points to keeps everything in it. It is never put in
+// place of a firm's folder either.
+TEST(InterruptedCreation, ALinkUnderTheNameOfAFolderBeingBuiltGoesAsALink)
+{
+    test::TempDir outside;
+    const QString victim = outside.file(QStringLiteral("ofiara"));
+    QDir().mkpath(victim + QStringLiteral("/sub"));
+    QFile keep(victim + QStringLiteral("/keep.txt"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("x");
+    keep.close();
+    const QStringList victimEntries{QStringLiteral("keep.txt"), QStringLiteral("sub")};
+    const auto link = [&](const QString& name) {
+        ASSERT_TRUE(QFile::link(victim, name)) << name.toStdString();
+    };
+
+    {
+        SCOPED_TRACE("create-installation");
+        test::TempDir dir;
+        test::TempRegistry registry;
+        link(dir.file(QStringLiteral(".NOWA.niekompletna")));
+        standin::createInstallation(dir.file(QStringLiteral("NOWA")), {.writeRegistry = false});
+        EXPECT_EQ(hiddenEntries(victim), victimEntries);
+        EXPECT_EQ(hiddenEntries(dir.path()), QStringList{QStringLiteral("NOWA")});
+        EXPECT_TRUE(standin::isInstallation(dir.file(QStringLiteral("NOWA"))));
+    }
+
+    const struct {
+        const char* what;
+        // Whether the firm's row is there without its folder: a folder being
+        // built would then be put in place.
+        bool firmWithoutFolder;
+    } firms[] = {{"a firm never made", false}, {"a firm without its folder", true}};
+    for (const auto& c : firms) {
+        SCOPED_TRACE(c.what);
+        test::Installation inst;
+        if (c.firmWithoutFolder) {
+            inst.addFirm({.numer = 7});
+            ASSERT_TRUE(QDir(inst.paths().firmRoot(7)).removeRecursively());
+        }
+        link(inst.paths().data() + QStringLiteral("/.F00007.niekompletna"));
+        {
+            standin::AdminStore store(inst.root());
+            EXPECT_EQ(hiddenEntries(victim), victimEntries);
+            EXPECT_FALSE(QFileInfo::exists(inst.paths().firmRoot(7)));
+            EXPECT_TRUE(store.strayFirmFolders().isEmpty());
+        }
+        EXPECT_FALSE(
+            hiddenEntries(inst.paths().data()).contains(QStringLiteral(".F00007.niekompletna")));
+    }
 }

@@ -580,9 +580,10 @@ TEST_F(KeduImportTest, AnEmptyFileIsCalledEmptyInTheLog)
     zustest::writeBytes(empty, QByteArray());
     analyse({empty});
     EXPECT_TRUE(log.contains(u("Analizowany plik: ") + empty)) << log.join('\n').toStdString();
-    const QStringList told
-        = log.filter(u("Plik jest pusty: nie zawiera dokumentu XML. Szczegóły: "));
+    const QStringList told = log.filter(u("Plik jest pusty: nie zawiera dokumentu XML."));
     EXPECT_EQ(told.size(), fileStates().size()) << log.join('\n').toStdString();
+    for (const QString& line : told)
+        EXPECT_EQ(line, u("Plik jest pusty: nie zawiera dokumentu XML.")) << "no place in no byte";
     EXPECT_FALSE(told.isEmpty());
     for (const QString& state : fileStates())
         EXPECT_EQ(state, u("ZB"));
@@ -604,12 +605,19 @@ TEST_F(KeduImportTest, AFileFailingAfterItsFirstBatchLeavesNothing)
     const QString broken = dir.file(QStringLiteral("zly.kdu"));
     const qsizetype third = bytes.indexOf("</DAU>", bytes.indexOf("85010212342"));
     ASSERT_GT(third, 0);
-    zustest::writeBytes(broken, QByteArray(bytes).replace(third, 6, "</DAUX>"));
+    const QByteArray brokenBytes = QByteArray(bytes).replace(third, 6, "</DAUX>");
+    zustest::writeBytes(broken, brokenBytes);
     import->DocumentsPerBatch = 1;
     analyse({broken});
     EXPECT_EQ(fileStates(), QStringList{"ZB"});
-    EXPECT_EQ(log.filter(u("Plik nie jest poprawnym dokumentem XML. Szczegóły: Opening and ending "
-                           "tag mismatch"))
+    // The place is the file's own, its line ends counted: where the parser
+    // stopped, right after the end tag that does not match.
+    const qsizetype after = third + qsizetype(sizeof "</DAUX>") - 1;
+    const qsizetype lineStart = brokenBytes.lastIndexOf('\n', after - 1) + 1;
+    EXPECT_EQ(log.filter(u("Plik nie jest poprawnym dokumentem XML. Miejsce błędu w pliku: "
+                           "wiersz %1, znak %2.")
+                             .arg(brokenBytes.left(after).count('\n') + 1)
+                             .arg(after - lineStart + 1))
                   .size(),
         1)
         << log.join('\n').toStdString();
