@@ -119,8 +119,10 @@ void TfrmMainForm::Tabelkowapena1Click()
 
 void TfrmMainForm::ShowTransfers(const reportprint::TransferRun& run)
 {
-    // Orders on the pre-printed form went straight to the printer.
-    if (run.printed)
+    // Orders on the pre-printed form went straight to the printer; a run
+    // that printed no order (a tax transfer without its declaration) leaves
+    // no empty preview either.
+    if (run.printed || run.pages == 0)
         ClosePreview();
     else
         frmWydruku->ShowPages();

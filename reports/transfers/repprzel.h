@@ -3,6 +3,8 @@
 #include "reports/transfers/edprzelew.h"
 #include "reports/transfers/qvprintprzel.h"
 
+#include "platform/sys/currency.h"
+
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -19,6 +21,16 @@ enum class TaxTransferKind { Pit4 = 1, Pit8A = 2 };
 // PIT-4/PIT-4R or PIT-8A/PIT-8AR of that year; throws sys::Error "Program nie
 // potrafi znaleźć pola deklaracji dla roku …" for a year no edition covers.
 int TaxTransferField(TaxTransferKind kind, int year, int month);
+
+// Why a tax transfer has no order: the working period has no declaration of
+// `kind` (from 2007 the year's PIT-4R or PIT-8AR, before it the month's PIT-4
+// or PIT-8A), named with the two places it is made.
+QString MissingTaxDeclarationText(TaxTransferKind kind, int year, int month);
+
+// Why a PIT-4R transfer warns before it prints: the declaration saved for the
+// year gives `saved` for the month, calculated again from the rows and bills
+// of now it gives `now`.
+QString RecalculatedAmountDiffersText(int year, int month, sys::Currency saved, sys::Currency now);
 
 // Every "-" widened to " - "; the boxes take the digits alone again.
 QString FormatNumerKonta(const QString& s);
@@ -66,6 +78,10 @@ private:
     void FillPracownik(db::Dataset& person);
     void checkReceiver();
     void prepareTax(TaxTransferKind kind);
+    // Before the PIT-4R's order prints: says so when the declaration
+    // `declaration`, calculated again now, gives another amount than `saved`
+    // at its value row `field`.
+    void warnWhenRecalculatedAmountDiffers(qint64 declaration, int field, sys::Currency saved);
     db::Dataset& personById(db::Dataset& persons, int id);
 
     db::Dataset* source_ = nullptr;

@@ -333,6 +333,39 @@ TEST_F(CardTest, ShowEditFindsTheEmployeeFirstAndPreparesTheYearRow)
     EXPECT_EQ(count(QStringLiteral("f0023Y&D")), 2);
 }
 
+// A norm, cost set or ZUS rate set added under Kartoteki after the data module
+// opened its lists (their registers write through a data module of their own)
+// is offered by the next card at once.
+TEST_F(CardTest, ListsAddedSinceTheModuleOpenedAreOfferedByTheCard)
+{
+    const qint64 kowalski = addEmployee({.nazwisko = text("Kowalski")});
+    open();
+    const struct {
+        const char* table;
+        QVariantMap row;
+        const char* shown;
+        ui::DbLookupComboBox* TfrmEditPerson::*box;
+    } cases[] = {
+        {"d0018Y&D",
+            {{QStringLiteral("NAZWAETATU"), text("1/2 etatu")}, {QStringLiteral("WARTOSC"), 0.5}},
+            "1/2 etatu", &TfrmEditPerson::cbWymiarPracy},
+        {"d0006Y&D",
+            {{QStringLiteral("Nazwa"), text("NORMALNE BEZ ULGI")}, {QStringLiteral("Rok"), 2004}},
+            "NORMALNE BEZ ULGI", &TfrmEditPerson::cbKoszty},
+        {"d0012Y&D",
+            {{QStringLiteral("Nazwa"), text("ZLECENIOBIORCA")}, {QStringLiteral("Rok"), 2004}},
+            "ZLECENIOBIORCA", &TfrmEditPerson::cbZus},
+    };
+    for (const auto& c : cases)
+        addDictionaryRow(QLatin1String(c.table), c.row);
+    selectInRegister(kowalski);
+    test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
+        for (const auto& c : cases)
+            EXPECT_GE((f.*c.box)->findText(text(c.shown)), 0) << c.table;
+        return ModalResult::Cancel;
+    });
+}
+
 TEST_F(CardTest, ShowEditOfAnEmployeeDeletedElsewhereShowsNoCardAndChangesNothing)
 {
     const qint64 adamski = addEmployee({.nazwisko = text("Adamski")});
