@@ -1002,14 +1002,11 @@ void TfrmEditPerson::FormActivate()
     showPayEdits(typPracy);
     UpdateNameBar();
     if (DM1) {
-        // The lists read what is stored when the card opens: a norm, cost set
-        // or rate set added under Kartoteki since they were opened is offered
-        // at once.
-        if (first)
-            for (db::Dataset* list :
-                {DM1->tblKosztyUzysku, DM1->tblSkladkiZUS, DM1->tblWymiarPracy})
-                if (list->isActive())
-                    list->refresh();
+        // The norms are read as stored when the card opens: one added under
+        // Kartoteki › Wymiar Czasu Pracy (whose register writes through a
+        // data module of its own) is offered at once.
+        if (first && DM1->tblWymiarPracy->isActive())
+            DM1->tblWymiarPracy->refresh();
         auto rows = [](db::Dataset* list) {
             return list->isActive() ? std::max(1, list->recordCount()) : 1;
         };

@@ -333,35 +333,18 @@ TEST_F(CardTest, ShowEditFindsTheEmployeeFirstAndPreparesTheYearRow)
     EXPECT_EQ(count(QStringLiteral("f0023Y&D")), 2);
 }
 
-// A norm, cost set or ZUS rate set added under Kartoteki after the data module
-// opened its lists (their registers write through a data module of their own)
-// is offered by the next card at once.
-TEST_F(CardTest, ListsAddedSinceTheModuleOpenedAreOfferedByTheCard)
+// A norm added under Kartoteki › Wymiar Czasu Pracy after the data module
+// opened its list (the register writes through a data module of its own) is
+// offered by the next card at once.
+TEST_F(CardTest, ANormAddedSinceTheModuleOpenedIsOfferedByTheCard)
 {
     const qint64 kowalski = addEmployee({.nazwisko = text("Kowalski")});
     open();
-    const struct {
-        const char* table;
-        QVariantMap row;
-        const char* shown;
-        ui::DbLookupComboBox* TfrmEditPerson::*box;
-    } cases[] = {
-        {"d0018Y&D",
-            {{QStringLiteral("NAZWAETATU"), text("1/2 etatu")}, {QStringLiteral("WARTOSC"), 0.5}},
-            "1/2 etatu", &TfrmEditPerson::cbWymiarPracy},
-        {"d0006Y&D",
-            {{QStringLiteral("Nazwa"), text("NORMALNE BEZ ULGI")}, {QStringLiteral("Rok"), 2004}},
-            "NORMALNE BEZ ULGI", &TfrmEditPerson::cbKoszty},
-        {"d0012Y&D",
-            {{QStringLiteral("Nazwa"), text("ZLECENIOBIORCA")}, {QStringLiteral("Rok"), 2004}},
-            "ZLECENIOBIORCA", &TfrmEditPerson::cbZus},
-    };
-    for (const auto& c : cases)
-        addDictionaryRow(QLatin1String(c.table), c.row);
+    addDictionaryRow(QStringLiteral("d0018Y&D"),
+        {{QStringLiteral("NAZWAETATU"), text("1/2 etatu")}, {QStringLiteral("WARTOSC"), 0.5}});
     selectInRegister(kowalski);
     test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
-        for (const auto& c : cases)
-            EXPECT_GE((f.*c.box)->findText(text(c.shown)), 0) << c.table;
+        EXPECT_GE(f.cbWymiarPracy->findText(text("1/2 etatu")), 0);
         return ModalResult::Cancel;
     });
 }

@@ -105,6 +105,7 @@ TEST_F(PrzelewyWalkTest, ATaxTransferWithoutItsDeclarationNamesItAndShowsNoEmpty
 {
     startUp(2003, 3, 1);
     form->show();
+    CurrentFirm->BankRachunek = QStringLiteral("27-1140-2004-0000-3002-0135-5387");
     for (const auto& [name, caption] :
         {std::pair{"PIT42", "PIT - 4"}, std::pair{"PIT4", "PIT - 4"}}) {
         auto* item = form->findChild<QAction*>(QLatin1String(name));

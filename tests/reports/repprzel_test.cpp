@@ -341,8 +341,7 @@ TEST_F(TransferRunTest, APit4RSavedBeforeTheMonthsRowsChangedIsToldBeforeItsOrde
             .rok = year,
             .miesiac = 3,
             .more = {{QStringLiteral("Przychod"), 2000}, {QStringLiteral("Podatek"), 300}}});
-        const int ver
-            = year < 2015 ? Pit4REditionOfYear(year).ver : Pit4RPdfEditionOfKind(26).ver;
+        const int ver = year < 2015 ? Pit4REditionOfYear(year).ver : Pit4RPdfEditionOfKind(26).ver;
         const int field = TaxTransferField(TaxTransferKind::Pit4, year, 3);
         const struct {
             int ver;

@@ -335,7 +335,7 @@ TEST(EdetatPayout, ThePayoutEditShowsWhatTheSaveStores)
     frmEditEtat->free();
     const double saved = stored();
     EXPECT_NE(saved, before) << "the premium changes the net";
-    EXPECT_EQ(shown, sys::formatFloat(saved, QStringLiteral("######0.00")) + QStringLiteral(" zł"));
+    EXPECT_EQ(shown, sys::formatMoney(sys::Currency::fromDouble(saved)));
 }
 
 TEST_F(EdetatTest, EntriesReportAMissingScaleOrCostSetAndZeroWorkingDays)
