@@ -1,6 +1,7 @@
 #include "declarations/pit4r/pit4rrecalc.h"
 
 #include "common/firmoptions.h"
+#include "data/dm_proc.h"
 #include "declarations/declarationstore.h"
 #include "declarations/pdfkit/pdfdeclarationdata.h"
 #include "declarations/pdfkit/qvpdfdeklaracji.h"
@@ -8,6 +9,7 @@
 #include "declarations/pit4r/pit4rpdfcalc.h"
 #include "platform/db/field.h"
 #include "platform/db/memorydataset.h"
+#include "platform/db/querydataset.h"
 
 namespace {
 
@@ -22,15 +24,11 @@ std::optional<sys::Currency> amountOf(const db::Field* field)
     return field->asCurrency();
 }
 
-} // namespace
-
-std::optional<sys::Currency> RecalculatedPit4RAmount(int year, int ver, int headerId, int idPola,
+// The calculation of RecalculatedPit4RAmount over the sets it reads.
+std::optional<sys::Currency> recalculated(int year, int ver, int headerId, int idPola,
     db::Dataset& values, db::QueryDataset& payrollRows, db::Dataset& contracts,
     db::QueryDataset& bills, const FirmOptions& options)
 {
-    if (year < FirstYearlyForm)
-        return std::nullopt;
-    const bool timelyPayment = options.chbTerminoweOplacaniePodatku;
     if (year >= FirstPdfForm) {
         const TDeklaracjaPdfKind kind = Pit4RPdfKindOfYear(year);
         const Pit4RPdfEdition& edition = Pit4RPdfEditionOfKind(kind);
@@ -44,7 +42,7 @@ std::optional<sys::Currency> RecalculatedPit4RAmount(int year, int ver, int head
         context.options = &options;
         context.workingYear = year;
         calculation.CalculateDeclaration(year, payrollRows, contracts, bills, context);
-        calculation.FieldValueChanged(QString(), timelyPayment);
+        calculation.FieldValueChanged(QString(), options.chbTerminoweOplacaniePodatku);
         return idPola >= 0 && idPola < record.fieldCount() ? amountOf(&record.field(idPola))
                                                            : std::nullopt;
     }
@@ -59,6 +57,23 @@ std::optional<sys::Currency> RecalculatedPit4RAmount(int year, int ver, int head
     Pit4RContext context;
     context.options = &options;
     context.workingYear = year;
+    // The sums follow the options' payer's remuneration, as in the editor.
     calculation.CalculateDeclaration(year, payrollRows, contracts, bills, context);
     return amountOf(positions.findField(PositionFieldName(idPola)));
+}
+
+} // namespace
+
+std::optional<sys::Currency> RecalculatedPit4RAmount(int year, int ver, int headerId, int idPola)
+{
+    if (year < FirstYearlyForm)
+        return std::nullopt;
+    db::Dataset* values = DataSetMatrix[0];
+    auto* payrollRows = dynamic_cast<db::QueryDataset*>(DataSetMatrix[1]);
+    db::Dataset* contracts = DataSetMatrix[2];
+    auto* bills = dynamic_cast<db::QueryDataset*>(DataSetMatrix[3]);
+    if (!values || !payrollRows || !contracts || !bills)
+        return std::nullopt;
+    return recalculated(
+        year, ver, headerId, idPola, *values, *payrollRows, *contracts, *bills, CurrentFirmOptions);
 }

@@ -12,12 +12,9 @@
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "data/dtmsql.h"
-#include "declarations/pit4r/pit4rrecalc.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/error.h"
 #include "platform/sys/formats.h"
-
-#include <optional>
 
 int TaxTransferField(TaxTransferKind kind, int year, int month)
 {
@@ -272,17 +269,17 @@ void TfrmRepPrzelewy::PreparePrzelewRachunku()
     PrintPrzel1->Print();
 }
 
-void TfrmRepPrzelewy::PreparePrzelewPIT4()
+void TfrmRepPrzelewy::PreparePrzelewPIT4(const Pit4RRecalculation& recalculated)
 {
-    prepareTax(TaxTransferKind::Pit4);
+    prepareTax(TaxTransferKind::Pit4, recalculated);
 }
 
 void TfrmRepPrzelewy::PreparePrzelewPIT8A()
 {
-    prepareTax(TaxTransferKind::Pit8A);
+    prepareTax(TaxTransferKind::Pit8A, {});
 }
 
-void TfrmRepPrzelewy::prepareTax(TaxTransferKind kind)
+void TfrmRepPrzelewy::prepareTax(TaxTransferKind kind, const Pit4RRecalculation& recalculated)
 {
     const bool pit4 = kind == TaxTransferKind::Pit4;
     PrintPrzel1->PrintKind = CurrentFirmOptions.cbxPrzelewOrginal ? pkPodatkowyOrg : pkPodatkowy;
@@ -329,25 +326,18 @@ void TfrmRepPrzelewy::prepareTax(TaxTransferKind kind)
         }
     }
     Przelew->Pozostale.Kwota = amount;
-    if (pit4)
-        warnWhenRecalculatedAmountDiffers(declaration, field, amount);
+    if (pit4 && recalculated)
+        warnWhenRecalculatedAmountDiffers(recalculated, declaration, field, amount);
     PrintPrzel1->Print();
 }
 
 void TfrmRepPrzelewy::warnWhenRecalculatedAmountDiffers(
-    qint64 declaration, int field, sys::Currency saved)
+    const Pit4RRecalculation& recalculated, qint64 declaration, int field, sys::Currency saved)
 {
-    db::Dataset* values = DataSetMatrix[0];
-    auto* rows = dynamic_cast<db::QueryDataset*>(DataSetMatrix[1]);
-    db::Dataset* contracts = DataSetMatrix[2];
-    auto* bills = dynamic_cast<db::QueryDataset*>(DataSetMatrix[3]);
-    if (!values || !rows || !contracts || !bills)
-        return;
     std::optional<sys::Currency> now;
     try {
-        now = RecalculatedPit4RAmount(A_Rok,
-            source_->fieldByName(QStringLiteral("Ver")).asInteger(), int(declaration), field,
-            *values, *rows, *contracts, *bills, CurrentFirmOptions);
+        now = recalculated(A_Rok, source_->fieldByName(QStringLiteral("Ver")).asInteger(),
+            int(declaration), field);
     } catch (const PlainError&) {
         // The year's values, a bill's contract or the form's field list are
         // missing: the declaration cannot be calculated again, which its

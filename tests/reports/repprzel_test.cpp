@@ -8,6 +8,7 @@
 #include "declarations/pdfkit/qvpdfdeklaracji.h"
 #include "declarations/pit4r/pit4rcalc.h"
 #include "declarations/pit4r/pit4rpdfcalc.h"
+#include "declarations/pit4r/pit4rrecalc.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
@@ -370,8 +371,8 @@ TEST_F(TransferRunTest, APit4RSavedBeforeTheMonthsRowsChangedIsToldBeforeItsOrde
                                             "do wpłaty za miesiąc 3 kwotę 250,00 zł, a listy "
                                             "płac i rachunki dają dziś 300,00 zł")
                                  .arg(year));
-            const QList<Printed> printed
-                = run(bkPity_4_Browse, [](TfrmRepPrzelewy& form) { form.PreparePrzelewPIT4(); });
+            const QList<Printed> printed = run(bkPity_4_Browse,
+                [](TfrmRepPrzelewy& form) { form.PreparePrzelewPIT4(RecalculatedPit4RAmount); });
             EXPECT_EQ(boxes.pending(), 0);
             EXPECT_EQ(boxes.shown().size(), c.told ? 1 : 0);
             ASSERT_EQ(printed.size(), 1);
