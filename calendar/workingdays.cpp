@@ -91,6 +91,15 @@ bool jestJednym(int rodzaj, std::initializer_list<int> rodzaje)
     return std::find(rodzaje.begin(), rodzaje.end(), rodzaj) != rodzaje.end();
 }
 
+bool RodzajDoRsa(int rodzaj)
+{
+    for (const std::initializer_list<int> rodzaje : {RodzajeChoroby80, RodzajeChoroby100,
+             RodzajeInnychSwiadczen, RodzajeUrlopuBezplatnego, RodzajeNieusprawiedliwione})
+        if (jestJednym(rodzaj, rodzaje))
+            return true;
+    return false;
+}
+
 int LiczbyDni::suma(std::initializer_list<int> rodzaje) const
 {
     int wynik = 0;
@@ -149,11 +158,11 @@ LiczbyDni PoliczDni(const std::vector<DzienKalendarza>& dni,
         ++wynik.c[a];
         if (!roboczy)
             continue;
-        if (jestJednym(a, {1, 13, 16, 18, 36}))
+        if (jestJednym(a, RodzajeChoroby80))
             ++wynik.Chorobowe80;
-        else if (jestJednym(a, {2, 14, 19}))
+        else if (jestJednym(a, RodzajeChoroby100))
             ++wynik.Chorobowe100;
-        else if (jestJednym(a, {5, 6, 12, 15, 17, 22, 37, 38, 39, 40, 41, 42, 46}))
+        else if (jestJednym(a, RodzajeInnychSwiadczen))
             ++wynik.ChoroboweInne;
     }
     return wynik;
@@ -171,34 +180,16 @@ long double GodzinyUrlopuDni(const std::vector<DzienKalendarza>& dni,
 }
 
 const std::array<KolumnaDni, 11> KolumnyDni{{
-    {"DniUrlopu",
-        [](const LiczbyDni& l) {
-            return l.suma({3, 20});
-        }},
+    {"DniUrlopu", [](const LiczbyDni& l) { return l.suma(RodzajeUrlopu); }},
     {"DniUrlopuNiedyspozycja", [](const LiczbyDni& l) { return l.suma({20}); }},
-    {"DniUrlopuBezp",
-        [](const LiczbyDni& l) {
-            return l.suma({4, 8});
-        }},
-    {"DniNieobUsp",
-        [](const LiczbyDni& l) {
-            return l.suma({9, 48});
-        }},
-    {"DniNieobNieusp", [](const LiczbyDni& l) { return l.suma({10}); }},
-    {"DniChorobyPelne80",
-        [](const LiczbyDni& l) {
-            return l.suma({1, 13, 16, 18, 36});
-        }},
+    {"DniUrlopuBezp", [](const LiczbyDni& l) { return l.suma(RodzajeUrlopuBezplatnego); }},
+    {"DniNieobUsp", [](const LiczbyDni& l) { return l.suma(RodzajeUsprawiedliwione); }},
+    {"DniNieobNieusp", [](const LiczbyDni& l) { return l.suma(RodzajeNieusprawiedliwione); }},
+    {"DniChorobyPelne80", [](const LiczbyDni& l) { return l.suma(RodzajeChoroby80); }},
     {"DniChorobyPrac80", [](const LiczbyDni& l) { return l.Chorobowe80; }},
-    {"DniChorobyPelne100",
-        [](const LiczbyDni& l) {
-            return l.suma({2, 14, 19});
-        }},
+    {"DniChorobyPelne100", [](const LiczbyDni& l) { return l.suma(RodzajeChoroby100); }},
     {"DniChorobyPrac100", [](const LiczbyDni& l) { return l.Chorobowe100; }},
-    {"DefiniChorDniPelne",
-        [](const LiczbyDni& l) {
-            return l.suma({5, 6, 12, 15, 17, 22, 37, 38, 39, 40, 41, 42, 46});
-        }},
+    {"DefiniChorDniPelne", [](const LiczbyDni& l) { return l.suma(RodzajeInnychSwiadczen); }},
     {"DefiniChorDniPrac", [](const LiczbyDni& l) { return l.ChoroboweInne; }},
 }};
 

@@ -69,6 +69,23 @@ int PozaZatrudnieniem(
 // Whether the kind of day or absence `rodzaj` is one of `rodzaje`.
 bool jestJednym(int rodzaj, std::initializer_list<int> rodzaje);
 
+// The kinds of absence each day column of the row counts.
+inline constexpr std::initializer_list<int> RodzajeUrlopu = {3, 20};
+inline constexpr std::initializer_list<int> RodzajeUrlopuBezplatnego = {4, 8};
+inline constexpr std::initializer_list<int> RodzajeUsprawiedliwione = {9, 48};
+inline constexpr std::initializer_list<int> RodzajeNieusprawiedliwione = {10};
+inline constexpr std::initializer_list<int> RodzajeChoroby80 = {1, 13, 16, 18, 36};
+inline constexpr std::initializer_list<int> RodzajeChoroby100 = {2, 14, 19};
+// Sick pay at the firm's rate, the other benefits and childcare leave.
+inline constexpr std::initializer_list<int> RodzajeInnychSwiadczen
+    = {5, 6, 12, 15, 17, 22, 37, 38, 39, 40, 41, 42, 46};
+
+// Whether an absence of kind `rodzaj` is a break that the ZUS RSA reports:
+// sickness, a benefit or childcare leave, unpaid leave, an unexcused absence.
+// Leave, an excused absence and the kinds no day column counts (a business
+// trip, paid time off) never go on it.
+bool RodzajDoRsa(int rodzaj);
+
 struct Nieobecnosc {
     QDateTime TimeIn;
     QDateTime TimeOut;

@@ -11,6 +11,7 @@
 #include "platform/sys/formats.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -201,6 +202,20 @@ QString FormatListNumber(
             = departments.lookup(QStringLiteral("ID"), {A_Dzial}, QStringLiteral("ID;Numer"));
         return numer.isValid() ? numer.toList().value(1).toInt() : 0;
     });
+}
+
+QString StreetAddress(const QString& street, const QString& house, const QString& flat)
+{
+    QStringList numbers;
+    for (const QString& number : {house.trimmed(), flat.trimmed()})
+        if (!number.isEmpty())
+            numbers << number;
+    QStringList parts;
+    if (!street.trimmed().isEmpty())
+        parts << street.trimmed();
+    if (!numbers.isEmpty())
+        parts << numbers.join(QLatin1Char('/'));
+    return parts.join(QLatin1Char(' '));
 }
 
 QChar BoolToChar(bool Value)

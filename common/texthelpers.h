@@ -62,6 +62,11 @@ QString FormatListNumber(int Number, const QString& Mask, const QDate& Date,
 QString FormatListNumber(
     int Number, const QString& Mask, const QDate& Date, db::Dataset& departments);
 
+// The street line of an address as one writes it: the street, then the house
+// number and the flat number joined by a slash ("Polna 12A/7"). A part that is
+// empty (after trimming) leaves no blank and no slash.
+QString StreetAddress(const QString& street, const QString& house, const QString& flat);
+
 // '1' for true, '0' for false.
 QChar BoolToChar(bool Value);
 

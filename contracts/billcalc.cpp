@@ -349,6 +349,11 @@ void BillCalc::calcContributions(bool exempt)
         setCur(bills_, "SumaZUS", Currency());
         return;
     }
+    // Whether the Labour Fund is due is asked first: a year without its
+    // minimum wage refuses the calculation before any amount is written, so
+    // that the tab shows the bill's contributions as they stand, with their
+    // sum.
+    const bool fpDue = !exempt && labourFundDue();
     const Currency base = cur(bills_, "PrzychodEmerytRentowo");
     const Currency sickness = cur(bills_, "ZUSNaChorobowe");
     const Currency accident = cur(bills_, "ZUSNaWypadkowe");
@@ -370,8 +375,7 @@ void BillCalc::calcContributions(bool exempt)
     payer_ = dec2((emerP + rentP + wypadP).toLongDouble());
     // FP and FGŚP take the whole income, not the capped base; FP only where
     // the month's base over the person's titles reaches the minimum wage.
-    const Currency fp
-        = exempt || !labourFundDue() ? Currency() : dec2(percent(przychod, flt(bills_, "StopaFP")));
+    const Currency fp = fpDue ? dec2(percent(przychod, flt(bills_, "StopaFP"))) : Currency();
     const Currency fg = exempt ? Currency() : dec2(percent(przychod, flt(bills_, "StopaFG")));
     const QDate date = billDate();
     const bool fepDue = date.isValid() && date >= FepStart

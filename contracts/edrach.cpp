@@ -602,7 +602,7 @@ void TfrmEdRach::edtDataRachunkuExit()
     if (found.toInt() == 0) {
         ShowInformation(
             QStringLiteral("Uwaga !!! Brak roku obrachunkowego dla podanej daty rachunku.\rProszę "
-                           "zmienić datę rachunku lub założyc odpowiedni rok obrachunkowy."));
+                           "zmienić datę rachunku lub założyć odpowiedni rok obrachunkowy."));
         if (edtDataRachunku->isEnabled() && edtDataRachunku->isVisible())
             edtDataRachunku->editor()->setFocus();
         return;

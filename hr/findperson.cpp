@@ -1,5 +1,6 @@
 #include "hr/findperson.h"
 
+#include "calendar/workingdays.h"
 #include "common/firmoptions.h"
 #include "common/msgbox.h"
 #include "common/widgets/gridsearch.h"
@@ -604,8 +605,10 @@ void TfrmFindPerson::noteUncodedAbsences(const QHash<int, QString>& names)
         const auto field = [this](const char* name) -> db::Field& {
             return rxNieobecnosci.fieldByName(QLatin1String(name));
         };
+        // Leave or a business trip is never reported, and asks for no code.
         const int kind = field("TypDnia").asInteger();
-        if (!field("KodRSA").asString().trimmed().isEmpty() || hiddenFromSmallFirmRsa(kind))
+        if (!field("KodRSA").asString().trimmed().isEmpty() || !RodzajDoRsa(kind)
+            || hiddenFromSmallFirmRsa(kind))
             continue;
         const QString name = names.value(field("IDPracownika").asInteger());
         const QString reason = reasons.shownName(kind);

@@ -15,13 +15,7 @@ void TfrmMainForm::P1Click()
 
 void TfrmMainForm::OpenBrowseEtat()
 {
-    if (MdiChildCount() == 0)
-        pctLogo->hide();
-    if (frmBrowseEtat) {
-        frmBrowseEtat->bringToFront();
-        return;
-    }
-    frmBrowseEtat = createWired<TfrmBrowseEtat>([this](TfrmBrowseEtat& browser) {
+    openMdiWindow(frmBrowseEtat, [this](TfrmBrowseEtat& browser) {
         connect(&browser, &TfrmBrowseEtat::closed, this, &TfrmMainForm::CloseEtat);
         connect(&browser, &TfrmBrowseEtat::commandRequested, this, &TfrmMainForm::RunCommand);
         ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrowseEtat::RefreshPeriod);

@@ -47,13 +47,7 @@ void TfrmMainForm::FollowOptionsForReminders()
 
 void TfrmMainForm::FTerminarzClick()
 {
-    if (MdiChildCount() == 0)
-        pctLogo->hide();
-    if (frmBrFTerminarz) {
-        frmBrFTerminarz->bringToFront();
-        return;
-    }
-    frmBrFTerminarz = createWired<TfrmBrFTerminarz>([this](TfrmBrFTerminarz& browser) {
+    openMdiWindow(frmBrFTerminarz, [this](TfrmBrFTerminarz& browser) {
         connect(
             &browser, &TfrmBrFTerminarz::closed, this, [this] { CloseBrowser(frmBrFTerminarz); });
         ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrFTerminarz::FormActivate);
@@ -62,13 +56,7 @@ void TfrmMainForm::FTerminarzClick()
 
 void TfrmMainForm::DTerminarzClick()
 {
-    if (MdiChildCount() == 0)
-        pctLogo->hide();
-    if (frmBrDTerminarz) {
-        frmBrDTerminarz->bringToFront();
-        return;
-    }
-    frmBrDTerminarz = createWired<TfrmBrDTerminarz>([this](TfrmBrDTerminarz& browser) {
+    openMdiWindow(frmBrDTerminarz, [this](TfrmBrDTerminarz& browser) {
         connect(
             &browser, &TfrmBrDTerminarz::closed, this, [this] { CloseBrowser(frmBrDTerminarz); });
         ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrDTerminarz::FormActivate);
@@ -77,13 +65,7 @@ void TfrmMainForm::DTerminarzClick()
 
 void TfrmMainForm::miWlascicielClick()
 {
-    if (MdiChildCount() == 0)
-        pctLogo->hide();
-    if (frmBrWlasciciele) {
-        frmBrWlasciciele->bringToFront();
-        return;
-    }
-    frmBrWlasciciele = createWired<TfrmBrWlasciciele>([this](TfrmBrWlasciciele& browser) {
+    openMdiWindow(frmBrWlasciciele, [this](TfrmBrWlasciciele& browser) {
         connect(
             &browser, &TfrmBrWlasciciele::closed, this, [this] { CloseBrowser(frmBrWlasciciele); });
         ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrWlasciciele::FormActivate);
@@ -92,17 +74,10 @@ void TfrmMainForm::miWlascicielClick()
 
 void TfrmMainForm::mItemMinimalnepodstawyZUSClick()
 {
-    if (MdiChildCount() == 0)
-        pctLogo->hide();
-    if (frmBrPodstUbezpDlaWlascicieli) {
-        frmBrPodstUbezpDlaWlascicieli->bringToFront();
-        return;
-    }
-    frmBrPodstUbezpDlaWlascicieli = createWired<TfrmBrPodstUbezpDlaWlascicieli>(
-        [this](TfrmBrPodstUbezpDlaWlascicieli& browser) {
-            connect(&browser, &TfrmBrPodstUbezpDlaWlascicieli::closed, this,
-                [this] { CloseBrowser(frmBrPodstUbezpDlaWlascicieli); });
-            ui::on(this, &TfrmMainForm::firmReopened, &browser,
-                &TfrmBrPodstUbezpDlaWlascicieli::FormActivate);
-        });
+    openMdiWindow(frmBrPodstUbezpDlaWlascicieli, [this](TfrmBrPodstUbezpDlaWlascicieli& browser) {
+        connect(&browser, &TfrmBrPodstUbezpDlaWlascicieli::closed, this,
+            [this] { CloseBrowser(frmBrPodstUbezpDlaWlascicieli); });
+        ui::on(this, &TfrmMainForm::firmReopened, &browser,
+            &TfrmBrPodstUbezpDlaWlascicieli::FormActivate);
+    });
 }

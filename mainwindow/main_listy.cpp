@@ -5,13 +5,7 @@
 
 void TfrmMainForm::ListyPatnicze1Click()
 {
-    if (MdiChildCount() == 0)
-        pctLogo->hide();
-    if (frmBrowseListy) {
-        frmBrowseListy->bringToFront();
-        return;
-    }
-    frmBrowseListy = createWired<TfrmBrowseListy>([this](TfrmBrowseListy& browser) {
+    openMdiWindow(frmBrowseListy, [this](TfrmBrowseListy& browser) {
         connect(&browser, &TfrmBrowseListy::closed, this, &TfrmMainForm::CloseListaPlatnicze);
         connect(&browser, &TfrmBrowseListy::listDeleting, this, &TfrmMainForm::CloseEtat);
         ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrowseListy::RefreshLists);

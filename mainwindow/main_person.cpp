@@ -59,19 +59,16 @@ void TfrmMainForm::PracownikClick()
         CloseBank();
         QCoreApplication::processEvents();
     }
-    pctLogo->hide();
-    if (frmBrowsePerson) {
-        frmBrowsePerson->bringToFront();
+    if (!openMdiWindow(frmBrowsePerson, [this](TfrmBrowsePerson& browser) {
+            connect(
+                &browser, &TfrmBrowsePerson::activeChanged, this, &TfrmMainForm::ShowPersonReports);
+            connect(&browser, &TfrmBrowsePerson::commandRequested, this, &TfrmMainForm::RunCommand);
+            connect(&browser, &TfrmBrowsePerson::closed, this, &TfrmMainForm::ClosePerson);
+            ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrowsePerson::FormActivate);
+            ui::on(this, &TfrmMainForm::departmentRefreshed, &browser,
+                &TfrmBrowsePerson::RefreshDepartment);
+        }))
         return;
-    }
-    frmBrowsePerson = createWired<TfrmBrowsePerson>([this](TfrmBrowsePerson& browser) {
-        connect(&browser, &TfrmBrowsePerson::activeChanged, this, &TfrmMainForm::ShowPersonReports);
-        connect(&browser, &TfrmBrowsePerson::commandRequested, this, &TfrmMainForm::RunCommand);
-        connect(&browser, &TfrmBrowsePerson::closed, this, &TfrmMainForm::ClosePerson);
-        ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrowsePerson::FormActivate);
-        ui::on(this, &TfrmMainForm::departmentRefreshed, &browser,
-            &TfrmBrowsePerson::RefreshDepartment);
-    });
     ClosePersonWithOthers(*frmBrowsePerson);
     frmBrowsePerson->show();
 }

@@ -8,6 +8,7 @@
 #include "contracts/brzlec.h"
 #include "data/dm1.h"
 #include "data/dm_proc.h"
+#include "declarations/pit4r/pit4rrecalc.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/menuitem.h"
 #include "reports/print/monthlists.h"
@@ -119,8 +120,10 @@ void TfrmMainForm::Tabelkowapena1Click()
 
 void TfrmMainForm::ShowTransfers(const reportprint::TransferRun& run)
 {
-    // Orders on the pre-printed form went straight to the printer.
-    if (run.printed)
+    // Orders on the pre-printed form went straight to the printer; a run
+    // that printed no order (a tax transfer without its declaration) leaves
+    // no empty preview either.
+    if (run.printed || run.pages == 0)
         ClosePreview();
     else
         frmWydruku->ShowPages();
@@ -151,7 +154,8 @@ void TfrmMainForm::PrintTaxTransfer(TaxTransferKind kind)
     OpenRegisterBrowser(pit4 ? bkPity_4_Browse : bkPity_8a_Browse);
     ShowPreview();
     if (const auto title = askTitle(reportprint::TaxTransferTitleLines(kind)))
-        ShowTransfers(reportprint::PrintTaxTransfer(*frmWydruku, kind, *title));
+        ShowTransfers(
+            reportprint::PrintTaxTransfer(*frmWydruku, kind, *title, RecalculatedPit4RAmount));
     else
         ClosePreview();
 }

@@ -56,15 +56,10 @@ void TfrmMainForm::Potrcenia1Click()
 
 void TfrmMainForm::Grupa1Click()
 {
-    if (frmBrowseGroups) {
-        frmBrowseGroups->bringToFront();
-    } else {
-        frmBrowseGroups = createWired<TfrmBrowseGroups>([this](TfrmBrowseGroups& browser) {
-            connect(&browser, &TfrmBrowseGroups::closed, this, &TfrmMainForm::CloseGroups);
-            ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrowseGroups::FormActivate);
-        });
-    }
-    pctLogo->hide();
+    openMdiWindow(frmBrowseGroups, [this](TfrmBrowseGroups& browser) {
+        connect(&browser, &TfrmBrowseGroups::closed, this, &TfrmMainForm::CloseGroups);
+        ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrowseGroups::FormActivate);
+    });
 }
 
 void TfrmMainForm::tbtDzialClick()

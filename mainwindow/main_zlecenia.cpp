@@ -77,23 +77,19 @@ void TfrmMainForm::Zlecenia1Click()
         ShowInformation(QStringLiteral("Brak uprawnień do przeglądania dokumentów zleceniowych."));
         return;
     }
-    if (MdiChildCount() == 0)
-        pctLogo->hide();
-    if (frmBrowseZlec) {
-        frmBrowseZlec->bringToFront();
+    if (!openMdiWindow(frmBrowseZlec, [this](TfrmBrowseZlec& browser) {
+            browser.AddTemplateItems({UmowaZlecenie}, {Umowaodzieo1});
+            connect(
+                &browser, &TfrmBrowseZlec::activeChanged, this, &TfrmMainForm::ShowContractPrints);
+            connect(&browser, &TfrmBrowseZlec::commandRequested, this, &TfrmMainForm::RunCommand);
+            ui::connectGuarded(&browser, &TfrmBrowseZlec::helpRequested, this,
+                [this](int context) { FormHelp(context); });
+            connect(&browser, &TfrmBrowseZlec::closed, this, &TfrmMainForm::CloseZlec);
+            ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrowseZlec::RefreshPeriod);
+            connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
+            ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrowseZlec::FormActivate);
+        }))
         return;
-    }
-    frmBrowseZlec = createWired<TfrmBrowseZlec>([this](TfrmBrowseZlec& browser) {
-        browser.AddTemplateItems({UmowaZlecenie}, {Umowaodzieo1});
-        connect(&browser, &TfrmBrowseZlec::activeChanged, this, &TfrmMainForm::ShowContractPrints);
-        connect(&browser, &TfrmBrowseZlec::commandRequested, this, &TfrmMainForm::RunCommand);
-        ui::connectGuarded(&browser, &TfrmBrowseZlec::helpRequested, this,
-            [this](int context) { FormHelp(context); });
-        connect(&browser, &TfrmBrowseZlec::closed, this, &TfrmMainForm::CloseZlec);
-        ui::on(this, &TfrmMainForm::periodRefreshed, &browser, &TfrmBrowseZlec::RefreshPeriod);
-        connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
-        ui::on(this, &TfrmMainForm::firmReopened, &browser, &TfrmBrowseZlec::FormActivate);
-    });
     frmBrowseZlec->show();
 }
 
@@ -188,15 +184,8 @@ void TfrmMainForm::mItemZleceniaRachunkiClick()
         ShowInformation(QStringLiteral("Brak uprawnień do przeglądania dokumentów zleceniowych."));
         return;
     }
-    if (MdiChildCount() == 0)
-        pctLogo->hide();
-    if (frmBrRachunki) {
-        frmBrRachunki->bringToFront();
-        return;
-    }
-    frmBrRachunki = createWired<TfrmBrRachunki>(
-        [this](TfrmBrRachunki& browser) { WireBillBrowser(browser); });
-    frmBrRachunki->show();
+    if (openMdiWindow(frmBrRachunki, [this](TfrmBrRachunki& browser) { WireBillBrowser(browser); }))
+        frmBrRachunki->show();
 }
 
 void TfrmMainForm::WireBillBrowser(TfrmBrRachunki& browser)
@@ -252,18 +241,11 @@ void TfrmMainForm::mniSumywgdzialow1Click()
 
 void TfrmMainForm::miSl_TResciUmZlecClick()
 {
-    if (MdiChildCount() == 0)
-        pctLogo->hide();
-    if (frmbrSlTresciUmowZlec) {
-        frmbrSlTresciUmowZlec->bringToFront();
-        return;
-    }
-    frmbrSlTresciUmowZlec
-        = createWired<TfrmbrSlTresciUmowZlec>([this](TfrmbrSlTresciUmowZlec& window) {
-              connect(&window, &TfrmbrSlTresciUmowZlec::closed, this,
-                  [this] { CloseBrowser(frmbrSlTresciUmowZlec); });
-          });
-    frmbrSlTresciUmowZlec->show();
+    if (openMdiWindow(frmbrSlTresciUmowZlec, [this](TfrmbrSlTresciUmowZlec& window) {
+            connect(&window, &TfrmbrSlTresciUmowZlec::closed, this,
+                [this] { CloseBrowser(frmbrSlTresciUmowZlec); });
+        }))
+        frmbrSlTresciUmowZlec->show();
 }
 
 void TfrmMainForm::CloseBrRachunki()

@@ -1433,21 +1433,20 @@ void TfrmMainForm::CloseBank()
 
 void TfrmMainForm::OpenRegisterBrowser(quint8 kind)
 {
-    if (BrowseKind != kind || !frmMyBrowse) {
-        if (frmMyBrowse)
-            frmMyBrowse->close();
+    if (frmMyBrowse && BrowseKind != kind) {
+        frmMyBrowse->close();
         // A browser that refused to close keeps its window.
         if (frmMyBrowse)
             return;
-        BrowseKind = TBrowseKind(kind);
-        frmMyBrowse = createWired<TfrmMyBrowse>([this](TfrmMyBrowse& browser) {
-            connect(&browser, &TfrmMyBrowse::closed, this, &TfrmMainForm::CloseBank);
-            connect(&browser, &TfrmMyBrowse::commandRequested, this, &TfrmMainForm::RunCommand);
-            ui::on(this, &TfrmMainForm::monthStepped, &browser, &TfrmMyBrowse::ReopenDataSets);
-            connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
-        });
     }
-    pctLogo->hide();
+    if (!frmMyBrowse)
+        BrowseKind = TBrowseKind(kind);
+    openMdiWindow(frmMyBrowse, [this](TfrmMyBrowse& browser) {
+        connect(&browser, &TfrmMyBrowse::closed, this, &TfrmMainForm::CloseBank);
+        connect(&browser, &TfrmMyBrowse::commandRequested, this, &TfrmMainForm::RunCommand);
+        ui::on(this, &TfrmMainForm::monthStepped, &browser, &TfrmMyBrowse::ReopenDataSets);
+        connect(this, &TfrmMainForm::departmentChangeStarting, &browser, &ui::Form::close);
+    });
 }
 
 void TfrmMainForm::EksportdanychdoProgramuPatnika1Click()

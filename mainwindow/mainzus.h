@@ -741,6 +741,20 @@ private:
         }
         return form;
     }
+    // Opens a window of this window's own from a menu item or a button: one
+    // already open is brought to the front, whatever covers it; otherwise it
+    // is created as createWired does. The logo behind the windows goes either
+    // way. True when the window was created.
+    template <class T, class Wire> bool openMdiWindow(T*& window, Wire wire)
+    {
+        pctLogo->hide();
+        if (window) {
+            window->bringToFront();
+            return false;
+        }
+        window = createWired<T>(wire);
+        return true;
+    }
     // A hidden action of this window that runs `run`, registered for
     // `command` (for a command no menu item carries).
     QAction* commandAction(Command command, const char* name, const std::function<void()>& run);

@@ -9,6 +9,7 @@
 #include "declarations/pit40/pit40editions.h"
 #include "declarations/pit4r/edpit4r_v5.h"
 #include "declarations/pit4r/pit4reditions.h"
+#include "declarations/pit4r/pit4rpdfcalc.h"
 #include "declarations/pit8a/pit8aeditions.h"
 
 #include <QHash>
@@ -110,7 +111,7 @@ QString Pit4EditorClass(int Rok)
     case 2014:
         return QStringLiteral("TfrmEditPIT4R_V5");
     default:
-        return PdfEditorClass(Rok <= 2017 ? 11 : 26);
+        return PdfEditorClass(Pit4RPdfKindOfYear(Rok));
     }
 }
 
@@ -222,10 +223,7 @@ void CreatePit11Editor(int Rok, IQvYdEdytorDeklaracji*& Editor)
 
 void CreatePit4Editor(int Rok, IQvYdEdytorDeklaracji*& Editor)
 {
-    TDeklaracjaPdfKind kind = 0;
-    if (Rok >= 2015)
-        kind = Rok <= 2017 ? 11 : 26;
-    createNamed(Pit4EditorClass(Rok), kind, Editor);
+    createNamed(Pit4EditorClass(Rok), Rok >= 2015 ? Pit4RPdfKindOfYear(Rok) : 0, Editor);
 }
 
 void CreatePit40Editor(int Rok, IQvYdEdytorDeklaracji*& Editor)

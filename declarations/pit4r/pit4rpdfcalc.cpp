@@ -49,6 +49,11 @@ const Pit4RPdfEdition& Pit4RPdfEditionOfKind(TDeklaracjaPdfKind kind)
     return PdfEditionOfKind(Editions, kind);
 }
 
+TDeklaracjaPdfKind Pit4RPdfKindOfYear(int year)
+{
+    return year <= 2017 ? 11 : 26;
+}
+
 Pit4RPdfCalculation::Pit4RPdfCalculation(db::Dataset& record, const Pit4RPdfEdition& edition)
     : PdfFieldRecord(record)
     , edition_(edition)

@@ -45,6 +45,8 @@ struct Pit4RPdfEdition {
 // The editions of kinds 11 (2015 to 2017), 21 (data version 8) and 26 (from
 // 2018); any other kind raises an error.
 const Pit4RPdfEdition& Pit4RPdfEditionOfKind(TDeklaracjaPdfKind kind);
+// The form kind of a year from 2015: 11 up to 2017, 26 from 2018.
+TDeklaracjaPdfKind Pit4RPdfKindOfYear(int year);
 
 // The firm's context with the working year; the progress steps twice a
 // month.

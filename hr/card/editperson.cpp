@@ -1002,6 +1002,11 @@ void TfrmEditPerson::FormActivate()
     showPayEdits(typPracy);
     UpdateNameBar();
     if (DM1) {
+        // The norms are read as stored when the card opens: one added under
+        // Kartoteki › Wymiar Czasu Pracy (whose register writes through a
+        // data module of its own) is offered at once.
+        if (first && DM1->tblWymiarPracy->isActive())
+            DM1->tblWymiarPracy->refresh();
         auto rows = [](db::Dataset* list) {
             return list->isActive() ? std::max(1, list->recordCount()) : 1;
         };

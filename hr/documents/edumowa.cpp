@@ -4,9 +4,12 @@
 #include "common/firmoptions.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "common/rounding.h"
 #include "common/workingmonth.h"
+#include "data/dm1.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
+#include "data/worktimenorm.h"
 #include "hr/cardcontext.h"
 #include "hr/documents/swiadectwocalc.h"
 #include "platform/db/datasource.h"
@@ -369,12 +372,18 @@ void TfrmEditUmowa::prefillFromCard()
         fillEmpty("OkresOd", hired);
         fillEmpty("DzienRozpoczeciaPracy", hired);
     }
-    if (const int norm = card.value(1).toInt(); norm > 0)
+    const int norm = card.value(1).toInt();
+    if (norm > 0)
         fillEmpty(
             "WymiarPracy", GetWorkingTimeName(*ContractData->session(), DictionaryDbPath, norm));
-    // Kinds 0 and 1 of pay are a monthly amount, kind 2 an hourly rate.
+    // Kinds 0 and 1 of pay are a monthly amount, kind 2 an hourly rate. The
+    // card's monthly amount is the full-time rate: the contract states the pay
+    // of the working time, as the payroll row takes it, and none while the
+    // working time's part is unknown.
     const int kind = card.value(2).toInt();
-    const sys::Currency monthly = sys::Currency::fromDouble(card.value(3).toDouble());
+    const double fraction = DM1 && norm > 0 ? WorkingTimeFraction(*DM1->tblWymiarPracy, norm) : 0.0;
+    const sys::Currency monthly
+        = sys::Currency::fromLongDouble(Grosze(card.value(3).toDouble() * fraction));
     const sys::Currency hourly = sys::Currency::fromDouble(card.value(4).toDouble());
     if ((kind == 0 || kind == 1) && monthly > sys::Currency())
         fillEmpty("Wynagrodzenie", sys::formatMoney(monthly) + QStringLiteral(" miesięcznie"));

@@ -708,6 +708,8 @@ void TfrmEditRok::GoToPage(int page)
 
 void TfrmEditRok::btnWsteczClick()
 {
+    if (!staleMayBeLeft())
+        return;
     GoToPage(CurrentPage() - 1);
 }
 
@@ -720,7 +722,26 @@ void TfrmEditRok::btnDalejClick()
         if (startIncomplete_)
             return;
     }
+    if (!staleMayBeLeft())
+        return;
     GoToPage(next);
+}
+
+// A minimum wage lower than the year before's is refused where it was typed,
+// not only when the year is saved.
+bool TfrmEditRok::staleMayBeLeft()
+{
+    if (CurrentPage() != pgStale)
+        return true;
+    const std::optional<sys::Currency> wage = typedMinimumWage();
+    return !wage || minimumWageNotLowered(*wage);
+}
+
+std::optional<sys::Currency> TfrmEditRok::typedMinimumWage() const
+{
+    if (edtNajnizsze->text().trimmed().isEmpty())
+        return std::nullopt;
+    return sys::parseCurrency(edtNajnizsze->text());
 }
 
 void TfrmEditRok::btnAnulujClick()
@@ -790,9 +811,7 @@ void TfrmEditRok::save()
     if (mmtKalender.isEmpty() && newMode_)
         showCalendar();
     countWorkingDays();
-    std::optional<sys::Currency> wage;
-    if (!edtNajnizsze->text().trimmed().isEmpty())
-        wage = sys::parseCurrency(edtNajnizsze->text());
+    const std::optional<sys::Currency> wage = typedMinimumWage();
     if (!tblStale.isEmpty()) {
         ConstantsToSave constants;
         const std::array<QString, 4> rates

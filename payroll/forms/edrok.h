@@ -4,6 +4,7 @@
 #include "payroll/year/newyear.h"
 #include "platform/db/datasource.h"
 #include "platform/db/tabledataset.h"
+#include "platform/sys/currency.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/form.h"
@@ -16,6 +17,7 @@
 #include <QToolButton>
 #include <array>
 #include <memory>
+#include <optional>
 
 class CalendarChart;
 class MovableHolidaysGroup;
@@ -146,6 +148,11 @@ private:
     void postViews();
     void save();
     bool minimumWageNotLowered(sys::Currency wage);
+    // False, with the refusal shown, while the page of the constants holds a
+    // minimum wage it may not be left with.
+    bool staleMayBeLeft();
+    // The minimum wage typed on its page; nothing while its edit is empty.
+    std::optional<sys::Currency> typedMinimumWage() const;
     bool cancel();
     void markSideBar(int page);
     void FormClose();

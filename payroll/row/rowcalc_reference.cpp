@@ -5,6 +5,7 @@
 #include "data/dm1.h"
 #include "data/funduszpracy.h"
 #include "data/ostatnieodczyty.h"
+#include "data/worktimenorm.h"
 #include "payroll/rules/sickbase.h"
 #include "platform/db/columnvalue.h"
 #include "platform/db/querydataset.h"
@@ -243,11 +244,8 @@ long double PayrollRowCalc::GetWymiarEtatu()
     if (WymiarEtatuCache >= 0)
         return WymiarEtatuCache;
     const double wymiar = poleWiersza("Wymiar").asFloat();
-    db::Dataset& wymiary = *DM1->tblWymiarPracy;
-    double wartosc = 0;
-    if (wymiary.locate(QStringLiteral("ID"), static_cast<int>(RoundHalfEven(wymiar)),
-            db::LocateOption::CaseInsensitive))
-        wartosc = wymiary.fieldByName(QStringLiteral("WARTOSC")).asFloat();
+    double wartosc
+        = WorkingTimeFraction(*DM1->tblWymiarPracy, static_cast<int>(RoundHalfEven(wymiar)));
     if (wartosc == 0) {
         // A new row before its employee is chosen has no working time yet:
         // it counts as whole, is not reported and is read again later.

@@ -211,6 +211,10 @@ void PayrollRowCalc::krokCalcWyplata()
         Raport());
     ustaw("PrzelewWyplaty", wyplata.Przelew);
     Wyplataall = wyplata.Gotowka;
+    // "Do wypłaty" shows the column, which the save's final sums write: the
+    // net goes into it as it is computed, so that the editor shows what the
+    // save will store and not what the row held before the recalculation.
+    ustaw("Wyplata", Wyplataall);
 }
 
 void PayrollRowCalc::krokCalcZasilkiPodatek()

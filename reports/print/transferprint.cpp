@@ -71,7 +71,8 @@ TransferRun PrintSalaryTransfers(TfrmWydruku& preview, const QList<int>& ids,
         CurrentFirmOptions.cbxPrzelewOrginal);
 }
 
-TransferRun PrintTaxTransfer(TfrmWydruku& preview, TaxTransferKind kind, const TransferTitle& title)
+TransferRun PrintTaxTransfer(TfrmWydruku& preview, TaxTransferKind kind, const TransferTitle& title,
+    const Pit4RRecalculation& recalculated)
 {
     TransferOrders orders;
     const bool pit4 = kind == TaxTransferKind::Pit4;
@@ -79,7 +80,7 @@ TransferRun PrintTaxTransfer(TfrmWydruku& preview, TaxTransferKind kind, const T
         preview, title, 1,
         [&](int) {
             if (pit4)
-                orders.form().PreparePrzelewPIT4();
+                orders.form().PreparePrzelewPIT4(recalculated);
             else
                 orders.form().PreparePrzelewPIT8A();
         },

@@ -70,9 +70,10 @@ TransferRun PrintSalaryTransfers(TfrmWydruku& preview, const QList<int>& ids,
     const TransferTitle& title, const SalaryLists& lists);
 
 // The order of the month's tax advance of the declaration kind `kind`, for
-// the register of that kind's declarations the shell has opened.
-TransferRun PrintTaxTransfer(
-    TfrmWydruku& preview, TaxTransferKind kind, const TransferTitle& title);
+// the register of that kind's declarations the shell has opened; a PIT-4R
+// that `recalculated` finds changed is told before its order.
+TransferRun PrintTaxTransfer(TfrmWydruku& preview, TaxTransferKind kind, const TransferTitle& title,
+    const Pit4RRecalculation& recalculated);
 
 // Whether the working period has the declaration the PIT-8A transfer reads:
 // its PIT-8A, from 2007 the year's PIT-8AR. `headers`, the declarations'

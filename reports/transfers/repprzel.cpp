@@ -8,6 +8,7 @@
 #include "common/forms/wydruku.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "common/texthelpers.h"
 #include "data/dm_proc.h"
 #include "data/dmprc.h"
 #include "data/dtmsql.h"
@@ -36,6 +37,36 @@ int TaxTransferField(TaxTransferKind kind, int year, int month)
         QStringLiteral("Program nie potrafi znaleźć pola deklaracji dla roku %1 w celu "
                        "ustawienia kwoty przelewu.")
             .arg(year));
+}
+
+QString MissingTaxDeclarationText(TaxTransferKind kind, int year, int month)
+{
+    const bool pit4 = kind == TaxTransferKind::Pit4;
+    const bool yearly = year >= 2007;
+    const QString form = pit4 ? (yearly ? QStringLiteral("PIT-4R") : QStringLiteral("PIT-4"))
+                              : (yearly ? QStringLiteral("PIT-8AR") : QStringLiteral("PIT-8A"));
+    // The captions of the register's and the printout's menu items.
+    const QString item = pit4 ? (yearly ? QStringLiteral("PIT - 4R") : QStringLiteral("PIT - 4"))
+                              : (yearly ? QStringLiteral("PIT - 8AR") : QStringLiteral("PIT - 8A"));
+    const QString period = yearly ? QStringLiteral("za rok %1").arg(year)
+                                  : QStringLiteral("za miesiąc %1/%2").arg(month).arg(year);
+    return QStringLiteral("Uwaga! Brak deklaracji %1 %2, z której przelew bierze kwotę podatku "
+                          "miesiąca. Deklarację tworzy się w „Dokumenty” › „Deklaracje PIT” › "
+                          "„%3” (przycisk „Dodaj”) albo w „Zestawienia” › „Firma” › „%3”.")
+        .arg(form, period, item);
+}
+
+QString RecalculatedAmountDiffersText(int year, int month, sys::Currency saved, sys::Currency now)
+{
+    return QStringLiteral(
+        "Uwaga! Zapisana deklaracja PIT-4R za rok %1 podaje do wpłaty za miesiąc %2 kwotę %3, a "
+        "listy płac i rachunki dają dziś %4: deklarację zapisano przed ich zmianą. Przelew "
+        "zostanie wydrukowany z kwotą deklaracji. Aby wydrukować nową kwotę, otwórz deklarację "
+        "(„Dokumenty” › „Deklaracje PIT” › „PIT - 4R”, przycisk „Edycja”), przelicz ją "
+        "(„Przelicz”) i zapisz.")
+        .arg(year)
+        .arg(month)
+        .arg(sys::formatMoney(saved), sys::formatMoney(now));
 }
 
 QString FormatNumerKonta(const QString& s)
@@ -123,14 +154,14 @@ void TfrmRepPrzelewy::FillZleceniodawca()
         WarnMissingPayerData(firm, {.bankAccount = true});
     }
     Przelew->WCiezar = {firm.NazwaPelna, firm.KodPocztowy, firm.Miejscowosc,
-        joined({firm.Ulica, firm.Dom, firm.Lokal}), FormatNumerKonta(firm.BankRachunek)};
+        StreetAddress(firm.Ulica, firm.Dom, firm.Lokal), FormatNumerKonta(firm.BankRachunek)};
 }
 
 void TfrmRepPrzelewy::FillUrzadSkarbowy()
 {
     const TQvFirm& firm = currentFirm();
     Przelew->NaDobro = {firm.USNazwa, firm.USKodPocztowy, firm.USMiasto,
-        joined({firm.USUlica, firm.USDom}), FormatNumerKonta(firm.USKonto_PIT)};
+        StreetAddress(firm.USUlica, firm.USDom, {}), FormatNumerKonta(firm.USKonto_PIT)};
 }
 
 void TfrmRepPrzelewy::FillPracownik(db::Dataset& person)
@@ -140,7 +171,7 @@ void TfrmRepPrzelewy::FillPracownik(db::Dataset& person)
         return f ? f->asString() : QString();
     };
     Przelew->NaDobro = {joined({text("ImiePierwsze"), text("Nazwisko")}), text("KodPocztowy"),
-        text("Miejscowosc"), joined({text("Ulica"), text("NumerDomu"), text("NumerLokalu")}),
+        text("Miejscowosc"), StreetAddress(text("Ulica"), text("NumerDomu"), text("NumerLokalu")),
         FormatNumerKonta(text("BankRachunek"))};
 }
 
@@ -238,17 +269,17 @@ void TfrmRepPrzelewy::PreparePrzelewRachunku()
     PrintPrzel1->Print();
 }
 
-void TfrmRepPrzelewy::PreparePrzelewPIT4()
+void TfrmRepPrzelewy::PreparePrzelewPIT4(const Pit4RRecalculation& recalculated)
 {
-    prepareTax(TaxTransferKind::Pit4);
+    prepareTax(TaxTransferKind::Pit4, recalculated);
 }
 
 void TfrmRepPrzelewy::PreparePrzelewPIT8A()
 {
-    prepareTax(TaxTransferKind::Pit8A);
+    prepareTax(TaxTransferKind::Pit8A, {});
 }
 
-void TfrmRepPrzelewy::prepareTax(TaxTransferKind kind)
+void TfrmRepPrzelewy::prepareTax(TaxTransferKind kind, const Pit4RRecalculation& recalculated)
 {
     const bool pit4 = kind == TaxTransferKind::Pit4;
     PrintPrzel1->PrintKind = CurrentFirmOptions.cbxPrzelewOrginal ? pkPodatkowyOrg : pkPodatkowy;
@@ -276,7 +307,7 @@ void TfrmRepPrzelewy::prepareTax(TaxTransferKind kind)
     const int field = TaxTransferField(kind, A_Rok, A_Miesiac);
     if (!found) {
         Przelew->Pozostale.Kwota = sys::Currency();
-        ShowWarning(QStringLiteral("Uwaga! Brak deklaracji za obecny miesiąc !!!"));
+        ShowWarning(MissingTaxDeclarationText(kind, A_Rok, A_Miesiac));
         return;
     }
     checkReceiver();
@@ -295,7 +326,27 @@ void TfrmRepPrzelewy::prepareTax(TaxTransferKind kind)
         }
     }
     Przelew->Pozostale.Kwota = amount;
+    if (pit4 && recalculated)
+        warnWhenRecalculatedAmountDiffers(recalculated, declaration, field, amount);
     PrintPrzel1->Print();
+}
+
+void TfrmRepPrzelewy::warnWhenRecalculatedAmountDiffers(
+    const Pit4RRecalculation& recalculated, qint64 declaration, int field, sys::Currency saved)
+{
+    std::optional<sys::Currency> now;
+    try {
+        now = recalculated(A_Rok, source_->fieldByName(QStringLiteral("Ver")).asInteger(),
+            int(declaration), field);
+    } catch (const PlainError&) {
+        // The year's values, a bill's contract or the form's field list are
+        // missing: the declaration cannot be calculated again, which its
+        // editor says when it is; the order prints what was saved.
+        return;
+    }
+    if (!now || *now == saved)
+        return;
+    ShowWarning(RecalculatedAmountDiffersText(A_Rok, A_Miesiac, saved, *now));
 }
 
 void TfrmRepPrzelewy::PrintPrzel1Print(report::Document& qrData, bool& Done)

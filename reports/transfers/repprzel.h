@@ -3,9 +3,13 @@
 #include "reports/transfers/edprzelew.h"
 #include "reports/transfers/qvprintprzel.h"
 
+#include "platform/sys/currency.h"
+
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Dataset;
@@ -19,6 +23,23 @@ enum class TaxTransferKind { Pit4 = 1, Pit8A = 2 };
 // PIT-4/PIT-4R or PIT-8A/PIT-8AR of that year; throws sys::Error "Program nie
 // potrafi znaleźć pola deklaracji dla roku …" for a year no edition covers.
 int TaxTransferField(TaxTransferKind kind, int year, int month);
+
+// Why a tax transfer has no order: the working period has no declaration of
+// `kind` (from 2007 the year's PIT-4R or PIT-8AR, before it the month's PIT-4
+// or PIT-8A), named with the two places it is made.
+QString MissingTaxDeclarationText(TaxTransferKind kind, int year, int month);
+
+// The amount of the value row ID_Pola `idPola` of the stored PIT-4R `headerId`
+// (its header's Ver `ver`) of `year`, calculated again from the rows and bills
+// of now; nothing when it cannot be told. The shell passes the declarations'
+// calculation, which lies above the transfers.
+using Pit4RRecalculation
+    = std::function<std::optional<sys::Currency>(int year, int ver, int headerId, int idPola)>;
+
+// Why a PIT-4R transfer warns before it prints: the declaration saved for the
+// year gives `saved` for the month, calculated again from the rows and bills
+// of now it gives `now`.
+QString RecalculatedAmountDiffersText(int year, int month, sys::Currency saved, sys::Currency now);
 
 // Every "-" widened to " - "; the boxes take the digits alone again.
 QString FormatNumerKonta(const QString& s);
@@ -47,7 +68,10 @@ public:
     void PreparePrzelewPracownika(bool Podstawowa, bool Dodatkowa, bool Zasilkowa);
     // The payout transfer of the bill current in the source dataset.
     void PreparePrzelewRachunku();
-    void PreparePrzelewPIT4();
+    // The month's tax advance from the year's PIT-4R (before 2007 the month's
+    // PIT-4); with `recalculated`, a declaration that gives another amount
+    // calculated again now is told before the order prints.
+    void PreparePrzelewPIT4(const Pit4RRecalculation& recalculated = {});
     void PreparePrzelewPIT8A();
     void PrintPrzel1Print(report::Document& qrData, bool& Done);
     void EditPrzel1Print();
@@ -65,7 +89,12 @@ private:
     void FillUrzadSkarbowy();
     void FillPracownik(db::Dataset& person);
     void checkReceiver();
-    void prepareTax(TaxTransferKind kind);
+    void prepareTax(TaxTransferKind kind, const Pit4RRecalculation& recalculated);
+    // Before the PIT-4R's order prints: says so when the declaration
+    // `declaration`, calculated again now, gives another amount than `saved`
+    // at its value row `field`.
+    void warnWhenRecalculatedAmountDiffers(
+        const Pit4RRecalculation& recalculated, qint64 declaration, int field, sys::Currency saved);
     db::Dataset& personById(db::Dataset& persons, int id);
 
     db::Dataset* source_ = nullptr;

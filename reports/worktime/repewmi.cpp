@@ -235,9 +235,7 @@ void FillRecordHeader(report::Report& report)
     };
     const TQvFirm* firm = CurrentFirm;
     set("qrlFirma", firm ? firm->NazwaPelna : QString());
-    set("qrlUlica",
-        firm ? firm->Ulica + QLatin1Char(' ') + firm->Dom + QLatin1Char(' ') + firm->Lokal
-             : QString());
+    set("qrlUlica", firm ? StreetAddress(firm->Ulica, firm->Dom, firm->Lokal) : QString());
     set("qrlMiejscowosc",
         firm ? firm->KodPocztowy + QLatin1Char(' ') + firm->Miejscowosc : QString());
     set("qrlRok", QString::number(A_Rok));

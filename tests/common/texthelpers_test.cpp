@@ -180,6 +180,29 @@ TEST(TextHelpers, SmallRoutines)
     EXPECT_EQ(DigitsOnly(QStringLiteral("brak")), QString());
 }
 
+TEST(TextHelpers, StreetAddressSeparatesTheHouseFromTheFlat)
+{
+    const struct {
+        const char* street;
+        const char* house;
+        const char* flat;
+        const char* line;
+    } cases[] = {
+        {"Polna", "12A", "7", "Polna 12A/7"},
+        {"Polna", "12A", "", "Polna 12A"},
+        {" Polna ", " 12A ", " 7 ", "Polna 12A/7"},
+        {"", "12A", "7", "12A/7"},
+        {"Polna", "", "", "Polna"},
+        {"Polna", "", "7", "Polna 7"},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StreetAddress(QString::fromUtf8(c.street), QString::fromUtf8(c.house),
+                      QString::fromUtf8(c.flat)),
+            QString::fromUtf8(c.line))
+            << c.street << "|" << c.house << "|" << c.flat;
+}
+
 TEST(TextHelpers, FirmDataDirAndIdle)
 {
     const QString savedRoot = RootPath;

@@ -473,7 +473,8 @@ TEST_F(BillCalcTest, AYearWithoutItsValuesStopsNamingTheValue)
 }
 
 // A bill of a year whose minimum wage was never typed stops naming the year,
-// rather than take the Labour Fund's threshold from the year before.
+// rather than take the Labour Fund's threshold from the year before; the stop
+// writes no contribution, so none stands beside a sum that was never made.
 TEST_F(BillCalcTest, ABillOfAYearWithoutItsOwnMinimumWageStops)
 {
     makeFirm(2019, 3);
@@ -488,6 +489,12 @@ TEST_F(BillCalcTest, ABillOfAYearWithoutItsOwnMinimumWageStops)
         EXPECT_TRUE(error.message().startsWith(
             QStringLiteral("Brak kwoty wynagrodzenia minimalnego na rok 2019.")))
             << error.message().toStdString();
+    }
+    for (const char* amount :
+        {"KwotaEmerPrac", "KwotaRentPrac", "KwotaChroPrac", "KwotaEmerPracod", "KwotaRentPracod",
+            "KwotaWypadPracod", "KwotaFP", "KwotaFG", "SkladkaZUS", "SumaZUS"}) {
+        SCOPED_TRACE(amount);
+        EXPECT_TRUE(f(amount).isNull() || f(amount).asCurrency() == sys::Currency());
     }
 }
 

@@ -274,6 +274,11 @@ TEST_F(BillEditorTest, DateOutsideTheAccountingYearsIsReported)
     test::MessageResponder boxes;
     boxes.expect(QStringLiteral("Uwaga !!! Brak roku obrachunkowego dla podanej daty rachunku."));
     f.edtDataRachunkuExit();
+    EXPECT_EQ(boxes.pending(), 0);
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_TRUE(boxes.shown().last().text.endsWith(
+        QStringLiteral("Proszę zmienić datę rachunku lub założyć odpowiedni rok obrachunkowy.")))
+        << boxes.shown().last().text.toStdString();
 }
 
 TEST_F(BillEditorTest, TypedTaxRateOfANewBillIsTakenAndNonNumbersAreIgnored)

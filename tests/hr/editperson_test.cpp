@@ -333,6 +333,22 @@ TEST_F(CardTest, ShowEditFindsTheEmployeeFirstAndPreparesTheYearRow)
     EXPECT_EQ(count(QStringLiteral("f0023Y&D")), 2);
 }
 
+// A norm added under Kartoteki › Wymiar Czasu Pracy after the data module
+// opened its list (the register writes through a data module of its own) is
+// offered by the next card at once.
+TEST_F(CardTest, ANormAddedSinceTheModuleOpenedIsOfferedByTheCard)
+{
+    const qint64 kowalski = addEmployee({.nazwisko = text("Kowalski")});
+    open();
+    addDictionaryRow(QStringLiteral("d0018Y&D"),
+        {{QStringLiteral("NAZWAETATU"), text("1/2 etatu")}, {QStringLiteral("WARTOSC"), 0.5}});
+    selectInRegister(kowalski);
+    test::editCard(test::CardOpen::Current, [&](TfrmEditPerson& f) {
+        EXPECT_GE(f.cbWymiarPracy->findText(text("1/2 etatu")), 0);
+        return ModalResult::Cancel;
+    });
+}
+
 TEST_F(CardTest, ShowEditOfAnEmployeeDeletedElsewhereShowsNoCardAndChangesNothing)
 {
     const qint64 adamski = addEmployee({.nazwisko = text("Adamski")});

@@ -185,25 +185,40 @@ TEST_F(DocumentTest, ContractAddedInTheRegisterStartsWithThePickerAndStoresItsDe
 
 // A new contract starts with the terms the card holds (hire date, working
 // time, pay) and, with the clock outside the working month, is dated in it.
+// The card's monthly amount is the full-time rate: the contract states the pay
+// of the working time, as the payroll row takes it; an hourly rate is the
+// rate; a working time whose part is unknown states no monthly pay.
 TEST_F(DocumentTest, NewContractStartsWithTheCardsTermsInTheWorkingMonth)
 {
-    const int norm = int(addDictionaryRow(
-        QStringLiteral("d0018Y&D"), {{QStringLiteral("NAZWAETATU"), text("pełny etat")}}));
+    const auto norm = [&](const char* name, const QVariant& value) {
+        return int(addDictionaryRow(QStringLiteral("d0018Y&D"),
+            {{QStringLiteral("NAZWAETATU"), text(name)}, {QStringLiteral("WARTOSC"), value}}));
+    };
+    const int full = norm("pełny etat", 1.0);
+    const int half = norm("1/2 etatu", 0.5);
+    const int unvalued = norm("bez wartości", QVariant());
     const struct {
         int typPracy;
+        int norm;
+        const char* normName;
+        double ryczalt;
         const char* pay;
-    } cases[] = {{0, "3 100,00 zł miesięcznie"}, {2, "25,50 zł za godzinę"}};
+    } cases[] = {{0, full, "pełny etat", 3100.0, "3 100,00 zł miesięcznie"},
+        {1, half, "1/2 etatu", 2250.0, "1 125,00 zł miesięcznie"},
+        {2, half, "1/2 etatu", 3100.0, "25,50 zł za godzinę"},
+        {0, unvalued, "bez wartości", 3100.0, ""}};
     QList<int> ids;
     for (const auto& c : cases)
         ids << employee("Kowal",
             {{QStringLiteral("DataZatrudnienia"), QDate(2004, 2, 16)},
-                {QStringLiteral("WymiarPracy"), norm}, {QStringLiteral("TypPracy"), c.typPracy},
-                {QStringLiteral("Ryczalt"), 3100.0}, {QStringLiteral("StawkaGodz"), 25.5}});
+                {QStringLiteral("WymiarPracy"), c.norm}, {QStringLiteral("TypPracy"), c.typPracy},
+                {QStringLiteral("Ryczalt"), c.ryczalt}, {QStringLiteral("StawkaGodz"), 25.5}});
     open();
     BrowseKind = bkUmowaOprace;
     const sys::FixedClock clock(QDate(2026, 12, 16));
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const auto& c = cases[i];
+        SCOPED_TRACE(c.pay);
         test::ModalDriver modal;
         modal.expect<TfrmFindPerson>([&](TfrmFindPerson& p) { choosePerson(p, ids[i]); });
         modal.expect<TfrmEditUmowa>([&](TfrmEditUmowa& e) {
@@ -214,7 +229,7 @@ TEST_F(DocumentTest, NewContractStartsWithTheCardsTermsInTheWorkingMonth)
             EXPECT_EQ(date("DataZawarciaUmowy"), QDate(2004, 3, 1));
             EXPECT_EQ(date("OkresOd"), QDate(2004, 2, 16));
             EXPECT_EQ(date("DzienRozpoczeciaPracy"), QDate(2004, 2, 16));
-            EXPECT_EQ(e.edWymiarPracy->text(), text("pełny etat"));
+            EXPECT_EQ(e.edWymiarPracy->text(), text(c.normName));
             EXPECT_EQ(e.edWynagrodz1->text(), text(c.pay));
             EXPECT_EQ(e.edWynagrodz2->text(), QString());
             e.btnOK->click();

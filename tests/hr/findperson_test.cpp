@@ -8,6 +8,7 @@
 #include "payroll/forms/edetat.h"
 #include "platform/db/memorydataset.h"
 #include "platform/db/tabledataset.h"
+#include "platform/sys/formats.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/support/screenshot.h"
@@ -660,7 +661,8 @@ TEST_F(FindPersonTest, AbsencesOfMode17AreFiledOnceAndSmallFirmsHideTheirKinds)
 
 // On a new installation a sickness of the built-in 80 % kind is in the RSA
 // with the employer's sick-pay code without anyone typing it; the month's
-// absence without a code is named, with where its code is set.
+// unpaid time off, reported but without a code, is named, with where its code
+// is set.
 TEST_F(FindPersonTest, TheRsaTakesASicknessWithItsCodeAndNamesAnAbsenceWithout)
 {
     staff();
@@ -670,7 +672,7 @@ TEST_F(FindPersonTest, TheRsaTakesASicknessWithItsCodeAndNamesAnAbsenceWithout)
     AbsencePart employee;
     employee.IDPracownika = adamski;
     for (const auto& [category, first] :
-        {std::pair{1, QDate(2004, 3, 2)}, {3, QDate(2004, 3, 15)}}) {
+        {std::pair{1, QDate(2004, 3, 2)}, {8, QDate(2004, 3, 15)}}) {
         AbsencePlan plan;
         plan.parts.push_back(book.AppendAbsencePart(
             employee, category, category, first, first.addDays(3), {}, {}, first, {}));
@@ -685,14 +687,48 @@ TEST_F(FindPersonTest, TheRsaTakesASicknessWithItsCodeAndNamesAnAbsenceWithout)
     EXPECT_EQ(column(p->rxNieobecnosci, QStringLiteral("KodRSA")), QStringList{"331"});
     EXPECT_TRUE(p->lblInfo->text().endsWith(
         text("Dok. Nieobecności / Przerwy w opłac. ZUS: 0). Nieobecności bez kodu świadczenia / "
-             "przerwy nie ma na liście: Adamski Jan 15-03-2004 – 18-03-2004 „Urlop "
-             "wypoczynkowy”. Kod nieobecności wpisuje się na karcie pracownika (zakładka "
+             "przerwy nie ma na liście: Adamski Jan 15-03-2004 – 18-03-2004 „Zwolnienie od "
+             "pracy nie płatne”. Kod nieobecności wpisuje się na karcie pracownika (zakładka "
              "„Nieobecności”, „Edycja”, pole „Kod świadczenia / przerwy”); nowa nieobecność "
              "bierze go z przyczyny nieobecności („Kartoteki” › „Przyczyny Nieobecności”, pole "
              "„Kod nieobecności w RSA”).")))
         << p->lblInfo->text().toStdString();
     p->show();
     test::keepScreenshot(p.get(), QStringLiteral("findperson_rsa_uncoded"));
+}
+
+// The notice names the uncoded absences of the kinds an RSA reports (sickness
+// and benefits, childcare and unpaid leave, an unexcused absence), never leave,
+// a business trip or paid time off, which no RSA carries.
+TEST_F(FindPersonTest, TheRsaNoticeNamesOnlyUncodedAbsencesOfKindsItReports)
+{
+    staff();
+    list(2004, 3, QDate(2004, 3, 31));
+    const struct {
+        int kind;
+        bool named;
+    } cases[] = {{3, false}, {20, false}, {11, false}, {7, false}, {9, false}, {48, false},
+        {1, true}, {13, true}, {18, true}, {5, true}, {6, true}, {4, true}, {8, true}, {10, true}};
+    QDate day(2004, 3, 1);
+    for (const auto& c : cases) {
+        addFirmRow(QStringLiteral("F0011Y&D"),
+            {{QStringLiteral("IDPracownika"), adamski}, {QStringLiteral("TypDnia"), c.kind},
+                {QStringLiteral("MiesiacRozLicz"), 3}, {QStringLiteral("RokRozliczenia"), 2004},
+                {QStringLiteral("TimeIn"), QDateTime(day, QTime(0, 0))},
+                {QStringLiteral("TimeOut"), QDateTime(day, QTime(0, 0))}});
+        day = day.addDays(1);
+    }
+    open();
+    CurrentFirmOptions.chbOpcjePonizej20 = false;
+    auto p = picker(fpmRSA);
+    const QString notice = p->lblInfo->text();
+    day = QDate(2004, 3, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString absence = QStringLiteral("Adamski Jan %1 – %1").arg(sys::formatDate(day));
+        EXPECT_EQ(notice.contains(absence), c.named) << notice.toStdString();
+        day = day.addDays(1);
+    }
 }
 
 TEST_F(FindPersonTest, SearchBoxesFindQuotesAndPolishLetters)

@@ -1,6 +1,10 @@
+#include "framework/brbank.h"
 #include "framework/stopypod.h"
 #include "hr/card/browseperson.h"
+#include "hr/owners/brpodstubezp.h"
 #include "hr/owners/brwlasciciele.h"
+#include "hr/reminders/brdterminarz.h"
+#include "hr/reminders/brfterminarz.h"
 #include "mainwindow/dlgabout.h"
 #include "mainwindow/mainzus.h"
 #include "payroll/forms/nazwylist.h"
@@ -14,6 +18,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +110,36 @@ TEST_F(ModalOverChildTest, EveryDictionaryLeavesTheOpenRegisterSeenAndActive)
     frmBrowsePerson->bringToFront();
     EXPECT_TRUE(seen(*frmBrowsePerson));
     test::keepScreenshot(form, QStringLiteral("mainwindow_register_after_dictionaries"));
+}
+
+// The menu item of a window that is open behind another brings it to the
+// front, as the tax transfer leaves the PIT-4R register under its preview.
+TEST_F(ModalOverChildTest, TheItemOfAnOpenWindowBringsItToTheFront)
+{
+    struct Case {
+        const char* item;
+        const char* cover;
+        std::function<ui::Form*()> window;
+    };
+    const Case cases[] = {
+        {"PIT42", "miWlasciciel", [] { return frmMyBrowse; }},
+        {"miWlasciciel", "FTerminarz1", [] { return frmBrWlasciciele; }},
+        {"FTerminarz1", "DTerminarz1", [] { return frmBrFTerminarz; }},
+        {"DTerminarz1", "mItemMinimalnepodstawyZUS", [] { return frmBrDTerminarz; }},
+        {"mItemMinimalnepodstawyZUS", "PIT42", [] { return frmBrPodstUbezpDlaWlascicieli; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        trigger(c.item);
+        ui::Form* window = c.window();
+        ASSERT_NE(window, nullptr);
+        trigger(c.cover);
+        ASSERT_NE(form->MdiArea->activeSubWindow(), window->mdiSubWindow());
+        trigger(c.item);
+        EXPECT_EQ(c.window(), window) << "the open window, not another";
+        EXPECT_EQ(form->MdiArea->activeSubWindow(), window->mdiSubWindow());
+        EXPECT_TRUE(seen(*window));
+    }
 }
 
 } // namespace

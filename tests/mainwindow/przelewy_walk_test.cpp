@@ -11,6 +11,7 @@
 #include "tests/support/reporttext.h"
 #include "tests/support/ui_seams.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -95,6 +96,31 @@ TEST_F(PrzelewyWalkTest, BasicListAndSalaryTransfersFromTheMainWindow)
     EXPECT_TRUE(text.contains(QStringLiteral("987,65")));
     EXPECT_TRUE(text.contains(QStringLiteral("61109010140000071219812874")));
     EXPECT_TRUE(text.contains(QStringLiteral("Przelewwynagrodzeniazam-c3/2004")));
+}
+
+// Without the period's PIT-4 the tax transfer says which declaration it
+// reads and where it is made, by the menu items that do it, and leaves no
+// empty preview behind.
+TEST_F(PrzelewyWalkTest, ATaxTransferWithoutItsDeclarationNamesItAndShowsNoEmptyPreview)
+{
+    startUp(2003, 3, 1);
+    form->show();
+    CurrentFirm->BankRachunek = QStringLiteral("27-1140-2004-0000-3002-0135-5387");
+    for (const auto& [name, caption] :
+        {std::pair{"PIT42", "PIT - 4"}, std::pair{"PIT4", "PIT - 4"}}) {
+        auto* item = form->findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->text().remove(QLatin1Char('&')), QString::fromUtf8(caption)) << name;
+    }
+    test::ModalDriver modal;
+    modal.expect<TfrmDialogPrzelewy>([](TfrmDialogPrzelewy& d) { d.BitBtn1->click(); });
+    test::MessageResponder boxes;
+    boxes.expect(QStringLiteral("Uwaga! Brak deklaracji PIT-4 za miesiąc 3/2003"));
+    form->PrzelewPodatku1->trigger();
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(boxes.pending(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmWydruku, nullptr);
 }
 
 TEST_F(PrzelewyWalkTest, ABlankTransferTypedInTheEditor)

@@ -5,6 +5,10 @@
 #include "data/dm_proc.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
+#include "declarations/pdfkit/qvpdfdeklaracji.h"
+#include "declarations/pit4r/pit4rcalc.h"
+#include "declarations/pit4r/pit4rpdfcalc.h"
+#include "declarations/pit4r/pit4rrecalc.h"
 #include "platform/db/session.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
@@ -62,6 +66,37 @@ TEST(TransferRules, DeclarationFieldOfTheMonthsAmount)
                                "w celu ustawienia kwoty przelewu.")
                     .arg(year));
         }
+    }
+}
+
+// The warning of a tax transfer without its declaration names the form the
+// transfer reads and the two menu items that make it.
+TEST(TransferRules, AMissingDeclarationIsNamedWithWhereItIsMade)
+{
+    const struct {
+        TaxTransferKind kind;
+        int year;
+        int month;
+        const char* form;
+        const char* item;
+    } cases[] = {
+        {TaxTransferKind::Pit4, 2019, 3, "PIT-4R za rok 2019", "PIT - 4R"},
+        {TaxTransferKind::Pit8A, 2010, 12, "PIT-8AR za rok 2010", "PIT - 8AR"},
+        {TaxTransferKind::Pit4, 2006, 3, "PIT-4 za miesiąc 3/2006", "PIT - 4"},
+        {TaxTransferKind::Pit8A, 2003, 5, "PIT-8A za miesiąc 5/2003", "PIT - 8A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const QString text = MissingTaxDeclarationText(c.kind, c.year, c.month);
+        const QString item = QString::fromUtf8(c.item);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Uwaga! Brak deklaracji ")
+            + QString::fromUtf8(c.form) + QStringLiteral(",")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("„Dokumenty” › „Deklaracje PIT” › „%1” (przycisk „Dodaj”)").arg(item)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("„Zestawienia” › „Firma” › „%1”").arg(item)))
+            << text.toStdString();
     }
 }
 
@@ -141,6 +176,8 @@ protected:
         QString account;
         sys::Currency kwota;
         TTypFormularza formularz;
+        QString payerStreet;
+        QString receiverStreet;
     };
     QList<Printed> run(TBrowseKind kind, const std::function<void(TfrmRepPrzelewy&)>& prepare,
         QStringList* bad = nullptr)
@@ -150,8 +187,8 @@ protected:
         QList<Printed> printed;
         form.PrintPrzel1->OnPrint = [&](report::Document&, bool& done) {
             const TPrzelew& p = *form.Przelew;
-            printed << Printed{
-                p.NaDobro.Nazwa, p.NaDobro.NumerKonta, p.Pozostale.Kwota, p.Podatkowe.Formularz};
+            printed << Printed{p.NaDobro.Nazwa, p.NaDobro.NumerKonta, p.Pozostale.Kwota,
+                p.Podatkowe.Formularz, p.WCiezar.UlicaDom, p.NaDobro.UlicaDom};
             done = true;
         };
         prepare(form);
@@ -223,6 +260,26 @@ TEST_F(TransferRunTest, SalaryAddsUpTheChosenListsOverAllRowsOfTheMonth)
     EXPECT_EQ(bad, QStringList{QStringLiteral("Anna Nowak: brak numeru rachunku")});
 }
 
+// The house and the flat number are written as an address is: "12A/7".
+TEST_F(TransferRunTest, AddressesSeparateTheHouseFromTheFlat)
+{
+    firmData.Dom = QStringLiteral("12A");
+    firmData.Lokal = QStringLiteral("3");
+    const int kowalski = int(addEmployee({.nazwisko = QStringLiteral("Kowalski"),
+        .more = {{QStringLiteral("Ulica"), QStringLiteral("Polna")},
+            {QStringLiteral("NumerDomu"), QStringLiteral("5B")},
+            {QStringLiteral("NumerLokalu"), QStringLiteral("7")}}}));
+    addPayrollRow({.pracownik = kowalski, .more = {{QStringLiteral("PrzelewWyplaty"), 100}}});
+    openMonth();
+    const QList<Printed> printed = run(bkPerson, [&](TfrmRepPrzelewy& form) {
+        Key_Person = kowalski;
+        form.PreparePrzelewPracownika(true, false, false);
+    });
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].payerStreet, QStringLiteral("Ulica 1 12A/3"));
+    EXPECT_EQ(printed[0].receiverStreet, QStringLiteral("Polna 5B/7"));
+}
+
 TEST_F(TransferRunTest, TaxAdvanceFromTheDeclarationOfTheYear)
 {
     A_Rok = 2010;
@@ -246,7 +303,7 @@ TEST_F(TransferRunTest, TaxAdvanceFromTheDeclarationOfTheYear)
     // No PIT-8AR of the year: the warning, no order.
     {
         test::MessageResponder boxes;
-        boxes.expect(QStringLiteral("Uwaga! Brak deklaracji za obecny miesiąc !!!"));
+        boxes.expect(QStringLiteral("Uwaga! Brak deklaracji PIT-8AR za rok 2010"));
         printed = run(bkPity_8a_Browse, [](TfrmRepPrzelewy& form) { form.PreparePrzelewPIT8A(); });
     }
     EXPECT_TRUE(printed.isEmpty());
@@ -259,6 +316,69 @@ TEST_F(TransferRunTest, TaxAdvanceFromTheDeclarationOfTheYear)
     printed = run(bkPity_4_Browse, [](TfrmRepPrzelewy& form) { form.PreparePrzelewPIT4(); });
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].kwota, sys::Currency());
+}
+
+// A PIT-4R saved before the month's payroll changed: the order prints the
+// saved amount, and says before it that the declaration calculated again
+// gives another; a declaration that agrees, or one of an older edition,
+// prints without a word. The years of the older form and of the PDF form.
+TEST_F(TransferRunTest, APit4RSavedBeforeTheMonthsRowsChangedIsToldBeforeItsOrder)
+{
+    const ProgramFolderOverride forms(QStringLiteral(ZENTARA_PROGRAM_FOLDER));
+    A_Miesiac = 3;
+    const int kowalski = int(addEmployee({.nazwisko = QStringLiteral("Kowalski")}));
+    for (const int year : {2010, 2019}) {
+        SCOPED_TRACE(year);
+        A_Rok = year;
+        addDictionaryRow(QStringLiteral("d0013Y&D"),
+            {{QStringLiteral("Rok"), year}, {QStringLiteral("StopaKasaChorych"), 9},
+                {QStringLiteral("LimitKasyChorych"), 7.75}, {QStringLiteral("Kwota30Ub"), 95790}});
+        for (const char* table : {"d0012Y&D", "d0006Y&D", "d0014Y&D"})
+            addDictionaryRow(QLatin1String(table), {{QStringLiteral("Rok"), year}});
+        addFirmRow(QStringLiteral("f0012Y&D"),
+            {{QStringLiteral("Rok"), year}, {QStringLiteral("Miesiac"), 3},
+                {QStringLiteral("DataWystawienia"), QDate(year, 3, 31)}});
+        addPayrollRow({.pracownik = kowalski,
+            .rok = year,
+            .miesiac = 3,
+            .more = {{QStringLiteral("Przychod"), 2000}, {QStringLiteral("Podatek"), 300}}});
+        const int ver = year < 2015 ? Pit4REditionOfYear(year).ver : Pit4RPdfEditionOfKind(26).ver;
+        const int field = TaxTransferField(TaxTransferKind::Pit4, year, 3);
+        const struct {
+            int ver;
+            const char* saved;
+            bool told;
+        } cases[] = {{ver, "250", true}, {ver, "300", false}, {0, "250", false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.saved);
+            // Each case's declaration is the only one, read by a register
+            // module of its own.
+            for (const char* table : {"f0027Y&D", "f0028Y&D"})
+                session->execSql(
+                    QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)), {}, firm);
+            module.reset();
+            module = std::make_unique<TdmPrx_St>();
+            dmPrx_St = module.get();
+            const qint64 pit4 = addFirmRow(QStringLiteral("f0027Y&D"),
+                {{QStringLiteral("Rok"), year}, {QStringLiteral("Miesiac"), 12},
+                    {QStringLiteral("Typ"), 1}, {QStringLiteral("Ver"), c.ver}});
+            addFirmRow(QStringLiteral("f0028Y&D"),
+                {{QStringLiteral("ID_Parent"), pit4}, {QStringLiteral("ID_Pola"), field},
+                    {QStringLiteral("Wartosc"), QLatin1String(c.saved)}});
+            test::MessageResponder boxes;
+            if (c.told)
+                boxes.expect(QStringLiteral("Uwaga! Zapisana deklaracja PIT-4R za rok %1 podaje "
+                                            "do wpłaty za miesiąc 3 kwotę 250,00 zł, a listy "
+                                            "płac i rachunki dają dziś 300,00 zł")
+                                 .arg(year));
+            const QList<Printed> printed = run(bkPity_4_Browse,
+                [](TfrmRepPrzelewy& form) { form.PreparePrzelewPIT4(RecalculatedPit4RAmount); });
+            EXPECT_EQ(boxes.pending(), 0);
+            EXPECT_EQ(boxes.shown().size(), c.told ? 1 : 0);
+            ASSERT_EQ(printed.size(), 1);
+            EXPECT_EQ(printed[0].kwota, amount(c.saved));
+        }
+    }
 }
 
 TEST_F(TransferRunTest, ATaxTransferOfAYearWithoutAKnownFieldStops)

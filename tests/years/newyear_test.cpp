@@ -726,8 +726,8 @@ TEST_F(WizardTest, AYearWithoutABuiltInMinimumWageIsNotFinishedWithoutOne)
     EXPECT_EQ(calendarDays(employee, 2020), 366);
 }
 
-// A minimum wage below the one stored for an earlier year was never law:
-// "Zakończ" refuses it on the constants page, and an amount not below it
+// A minimum wage below the one stored for an earlier year was never law: its
+// page is not left with it, forward or back, and an amount not below it
 // finishes the year.
 TEST_F(WizardTest, AMinimumWageBelowAnEarlierYearsIsNotFinished)
 {
@@ -735,23 +735,31 @@ TEST_F(WizardTest, AMinimumWageBelowAnEarlierYearsIsNotFinished)
     addDictionaryRow(QStringLiteral("d0019Y&D"),
         {{QStringLiteral("Rok"), 2019}, {QStringLiteral("Data"), QDate(2019, 1, 1)},
             {QStringLiteral("Kwota"), 2250.0}});
+    const QString lower = QStringLiteral("Wynagrodzenie minimalne 1 850,00 zł od 01.01.2020 jest "
+                                         "niższe od wcześniejszego (2 250,00 zł od 01.01.2019)");
     test::MessageResponder responder;
-    responder.expect(QStringLiteral("Wynagrodzenie minimalne 1 850,00 zł od 01.01.2020 jest niższe "
-                                    "od wcześniejszego (2 250,00 zł od 01.01.2019)"));
+    responder.expect(lower);
+    responder.expect(lower);
     responder.expect(CalendarsCreatedText(1));
     test::ModalDriver driver;
-    driver.expect<TfrmEditRok>([](TfrmEditRok& wizard) {
+    driver.expect<TfrmEditRok>([&](TfrmEditRok& wizard) {
         constantsPageOf2020(wizard);
         wizard.edtNajnizsze->setText(QStringLiteral("1850"));
-        finish(wizard);
-        EXPECT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
-        EXPECT_EQ(wizard.focusWidget(), wizard.edtNajnizsze);
+        for (ui::Button* leaving : {wizard.btnDalej, wizard.btnWstecz}) {
+            SCOPED_TRACE(leaving->text().toStdString());
+            const int shown = int(responder.shown().size());
+            leaving->click();
+            EXPECT_EQ(responder.shown().size(), shown + 1);
+            EXPECT_EQ(wizard.CurrentPage(), TfrmEditRok::pgStale);
+            EXPECT_EQ(wizard.focusWidget(), wizard.edtNajnizsze);
+        }
         EXPECT_EQ(wizard.modalResult(), ui::ModalResult::None);
         wizard.edtNajnizsze->setText(QStringLiteral("2250"));
         finish(wizard);
     });
     auto wizard = ui::makeForm<TfrmEditRok>();
     EXPECT_EQ(wizard->NewYear(), ui::ModalResult::OK);
+    EXPECT_EQ(responder.pending(), 0);
     EXPECT_EQ(count(dictionary, QStringLiteral("d0019Y&D"),
                   QStringLiteral("Data = '2020-01-01' AND Kwota = 2250")),
         1);

@@ -392,6 +392,49 @@ TEST(EdetatLabourFund, ARowProratedBy1_30KeepsItsShareForALaterBill)
     }
 }
 
+// "Do wypłaty" after "Przelicz płace" is what the save stores: a row saved
+// before its premium was raised shows the new net, not the one it was saved
+// with.
+TEST(EdetatPayout, ThePayoutEditShowsWhatTheSaveStores)
+{
+    test::GlobalsSnapshot globals;
+    test::PayrowCase c;
+    c.rok = 2019;
+    c.miesiac = 3;
+    c.wyplata = QDate(2019, 3, 29);
+    c.brutto = sys::Currency::fromInt(2250);
+    c.dataUrodzenia = QDate(1980, 1, 1);
+    c.dataZatrudnienia = QDate(2015, 1, 1);
+    test::PayrowFirm fx(c);
+    const int id = fx.compute();
+    const auto stored = [&] {
+        return fx.session()
+            .scalar(QStringLiteral("SELECT Wyplata FROM \"f0001Y&D\" WHERE Id = :id"),
+                {{QStringLiteral("id"), id}}, fx.firm())
+            .toDouble();
+    };
+    const double before = stored();
+    fx.session().execSql(QStringLiteral("UPDATE \"f0001Y&D\" SET Premia = 300 WHERE Id = :id"),
+        {{QStringLiteral("id"), id}}, fx.firm());
+
+    RightEtatAdd = RightEtatEdit = RightEtatView = true;
+    Przegladarka browser;
+    frmEditEtat = ui::createForm<TfrmEditEtat>();
+    frmEditEtat->UstawPrzegladarke(&browser);
+    QString shown;
+    test::ModalDriver driver;
+    driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+        e.SpeedButton1Click();
+        shown = e.edit(QStringLiteral("dbeWyplata"))->text();
+        e.btnOK->click();
+    });
+    EXPECT_EQ(frmEditEtat->EditEtat(id), ui::ModalResult::OK);
+    frmEditEtat->free();
+    const double saved = stored();
+    EXPECT_NE(saved, before) << "the premium changes the net";
+    EXPECT_EQ(shown, sys::formatMoney(sys::Currency::fromDouble(saved)));
+}
+
 TEST_F(EdetatTest, EntriesReportAMissingScaleOrCostSetAndZeroWorkingDays)
 {
     struct Case {

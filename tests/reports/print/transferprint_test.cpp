@@ -4,6 +4,7 @@
 #include "data/dm_proc.h"
 #include "data/dmprx_st.h"
 #include "data/dtmsql.h"
+#include "declarations/pit4r/pit4rrecalc.h"
 #include "reports/print/transferprint.h"
 #include "tests/reports/print/previewfixture.h"
 #include "tests/support/reporttext.h"
@@ -91,7 +92,8 @@ TEST_F(TransferOrdersTest, TheTaxOrderCarriesTheMonthsAmountOfTheYearsDeclaratio
     // The shell has opened the register of the PIT-4 declarations.
     BrowseKind = bkPity_4_Browse;
     const reportprint::TransferRun run = reportprint::PrintTaxTransfer(*preview,
-        TaxTransferKind::Pit4, {QStringLiteral("PDOF za m-c 3/2010 PIT - 4R"), QDate(2010, 4, 20)});
+        TaxTransferKind::Pit4, {QStringLiteral("PDOF za m-c 3/2010 PIT - 4R"), QDate(2010, 4, 20)},
+        RecalculatedPit4RAmount);
     EXPECT_EQ(run.pages, 1);
     EXPECT_TRUE(run.badAccounts.isEmpty()) << run.badAccounts.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(run.printed);
