@@ -1,5 +1,6 @@
 #include "platform/sys/regularfile.h"
 
+#include "platform/sys/descriptor.h"
 #include "platform/sys/formats.h"
 
 #include <QDir>
@@ -76,22 +77,6 @@ RefusedFileError tooLarge(const QString& fileName, qint64 size, qint64 maxBytes)
             .arg(shown(fileName), bytes(size), bytes(maxBytes)),
         EntryKind::File, size);
 }
-
-// Closes the descriptor whichever way the read ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : fd_(fd)
-    {
-    }
-    ~Descriptor() { ::close(fd_); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 } // namespace
 

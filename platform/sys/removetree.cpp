@@ -1,5 +1,6 @@
 #include "platform/sys/removetree.h"
 
+#include "platform/sys/descriptor.h"
 #include "platform/sys/error.h"
 
 #include <QDir>
@@ -22,21 +23,6 @@ namespace {
     throw Error(QStringLiteral("Nie można usunąć „%1”: %2.")
                     .arg(QDir::toNativeSeparators(path), fileErrorReason(systemError)));
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : fd_(fd)
-    {
-    }
-    ~Descriptor() { ::close(fd_); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 void removeEntry(int parent, const QByteArray& name, const QString& path);
 
