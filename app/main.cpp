@@ -1,15 +1,14 @@
-#include <QApplication>
-
 #include "app/programblock.h"
 #include "app/qttranslation.h"
 #include "platform/sys/currency.h"
 #include "platform/sys/heap.h"
+#include "platform/ui/application.h"
 
 int main(int argc, char** argv)
 {
     sys::keepFreedHeap();
     sys::useRoundingToNearest();
-    QApplication application(argc, argv);
+    ui::Application application(argc, argv);
     LoadQtTranslation(application);
     return RunProgramBlock(application.arguments());
 }

@@ -53,6 +53,26 @@ template <class F, class... A> void fire(F& handler, A&... args)
         handler(args...);
 }
 
+// Frees a form that was busy when it was asked to go, once the event loop gets
+// to it. Not the form's own deleteLater(): Qt takes a second one for a repeat
+// of the first, which the form may have kept back.
+class DeferredFree : public QObject {
+public:
+    explicit DeferredFree(Form* form)
+        : form_(form)
+    {
+        deleteLater();
+    }
+    ~DeferredFree() override
+    {
+        if (form_)
+            form_->free();
+    }
+
+private:
+    QPointer<Form> form_;
+};
+
 bool isEnterKey(const QKeyEvent* event)
 {
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
@@ -418,11 +438,22 @@ void Form::release()
 
 void Form::free()
 {
+    if (handling_ > 0) {
+        frame()->hide();
+        freeWhenIdle_ = true;
+        return;
+    }
     fireDestroy();
     QPointer<QMdiSubWindow> sub = subWindow_;
     delete this;
     if (sub)
         sub->deleteLater();
+}
+
+void Form::endHandling()
+{
+    if (--handling_ == 0 && std::exchange(freeWhenIdle_, false))
+        new DeferredFree(this);
 }
 
 void Form::fireDestroy()
@@ -606,6 +637,12 @@ bool Form::event(QEvent* event)
             makeActive(this);
         break;
     case QEvent::DeferredDelete: {
+        // An event loop nested in a handler of the form's own (a modal dialog
+        // of the command that closed it) got to the delete first.
+        if (handling_ > 0) {
+            freeWhenIdle_ = true;
+            return true;
+        }
         fireDestroy();
         QPointer<QMdiSubWindow> sub = subWindow_;
         const bool done = QWidget::event(event);

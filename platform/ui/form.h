@@ -59,7 +59,10 @@ enum class FormPosition { Designed, ScreenCenter, MainFormCenter, OwnerCenter };
 //   release()   frees the form once control returns to the event loop;
 //   free()      frees it now. Both fire onDestroy first, while the derived
 //               form is still whole. Delete a form only through these (or
-//               FormPtr); a plain delete skips onDestroy.
+//               FormPtr); a plain delete skips onDestroy. A form busy with
+//               an event of its own (see ui::Application) is not destroyed
+//               before that event is handled: free() hides it and both
+//               leave the rest to the event loop.
 // onActivate fires when the form becomes the application's active form:
 // shown, clicked into, or the modal form above it closed. Message boxes do
 // not change the active form.
@@ -165,6 +168,9 @@ protected:
 
 private:
     friend class KeyPreviewFilter;
+    friend class Application;
+    void beginHandling() { ++handling_; }
+    void endHandling();
     // Key preview; true when the key was consumed.
     bool previewKey(QKeyEvent* event, QWidget* receiver);
     bool closeQuery();
@@ -188,6 +194,9 @@ private:
     bool enterMovesFocus_ = false;
     bool closingByCode_ = false;
     bool closedNow_ = false;
+    // Events of the form's own being handled now, and whether it was freed meanwhile.
+    int handling_ = 0;
+    bool freeWhenIdle_ = false;
     std::exception_ptr closeError_;
     ModalResult modalResult_ = ModalResult::None;
     CloseAction modalCloseAction_ = CloseAction::Hide;

@@ -1,5 +1,6 @@
 #include "platform/sys/error.h"
 #include "platform/sys/namedmutex.h"
+#include "platform/ui/application.h"
 #include "standins/admin/adminlogin.h"
 #include "standins/admin/adminstore.h"
 #include "standins/admin/commandline.h"
@@ -52,7 +53,7 @@ int runCli(int argc, char** argv)
 
 int runWindows(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     setNames();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() == 1

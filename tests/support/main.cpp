@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/sys/currency.h"
+#include "platform/ui/application.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/ui_seams.h"
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv)
         return 2;
     test::redirectUserFolders(home.path());
 
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quvomax"));
     QApplication::setApplicationName(QStringLiteral("ZentaraTests"));
     // An unexpected message box or modal form fails the test instead of waiting

@@ -2,8 +2,10 @@
 
 #include "platform/ui/modal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -15,6 +17,22 @@ namespace {
 std::string quoted(const QString& text)
 {
     return ("\"" + text + "\"").toStdString();
+}
+
+// The menus from `menu` down to the one that holds `item`; empty when none does.
+QList<QMenu*> menuPath(QMenu* menu, const QAction* item)
+{
+    if (menu->actions().contains(item))
+        return {menu};
+    for (QAction* entry : menu->actions()) {
+        if (QMenu* sub = entry->menu()) {
+            if (QList<QMenu*> below = menuPath(sub, item); !below.isEmpty()) {
+                below.prepend(menu);
+                return below;
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -43,6 +61,21 @@ void typeText(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, one);
         QApplication::sendEvent(widget, &release);
     }
+}
+
+void chooseMenuItem(QMenu* menu, QAction* item, const QPoint& at)
+{
+    const QList<QMenu*> path = menuPath(menu, item);
+    ASSERT_FALSE(path.isEmpty()) << quoted(item->text()) << " is not in the menu";
+    menu->popup(at);
+    for (qsizetype i = 1; i < path.size(); ++i) {
+        // Pointing at a submenu's entry opens it.
+        path.at(i - 1)->setActiveAction(path.at(i)->menuAction());
+        ASSERT_TRUE(path.at(i)->isVisible()) << quoted(path.at(i)->title()) << " did not open";
+    }
+    ASSERT_TRUE(item->isEnabled()) << quoted(item->text()) << " is disabled";
+    QMenu* holder = path.last();
+    QTest::mouseClick(holder, Qt::LeftButton, {}, holder->actionGeometry(item).center());
 }
 
 void installUiSeams()

@@ -4,11 +4,15 @@
 #include "platform/ui/messagebox.h"
 
 #include <QList>
+#include <QPoint>
 #include <QStringList>
 #include <functional>
 #include <optional>
 #include <type_traits>
 #include <typeinfo>
+
+class QAction;
+class QMenu;
 
 namespace test {
 
@@ -24,6 +28,12 @@ QString typeName(const std::type_info& type);
 // Types `text` into `widget` key by key, as QTest::keyClicks does, also
 // letters outside ASCII ("Żółć").
 void typeText(QWidget* widget, const QString& text);
+
+// Chooses `item` from the pop-up `menu` as the user does with the mouse: the
+// menu pops up at `at` (global), the submenus on the way open, and a click on
+// the item runs its command while the menu's own code is still on the stack.
+// An item that is not in the menu, or is disabled, fails the test.
+void chooseMenuItem(QMenu* menu, QAction* item, const QPoint& at = {});
 
 // Answers message boxes in the order expected and records every box shown
 // while it lives. A box that does not match the next expectation, or comes

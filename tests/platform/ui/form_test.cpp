@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form.h"
+#include "platform/ui/menuitem.h"
 #include "tests/support/ui_seams.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -437,6 +439,113 @@ TEST(FormErrors, OnConnectsMemberHandlersWithFewerArguments)
     ui::on(button, &QPushButton::clicked, form.get(), &TfrmHandlers::btnClick);
     button->click();
     EXPECT_EQ(form->clicks, 1);
+}
+
+// A window whose button and pop-up menu item run one command, and a tool
+// window it owns with a button of its own running the same. The command lives
+// outside the window: it outlives a window it frees.
+class TfrmCommand : public ui::Form {
+public:
+    explicit TfrmCommand(const std::function<void()>& run)
+        : command(run)
+    {
+        btnRun = new ui::Button(QStringLiteral("&Uruchom"), this);
+        PopupMenu1 = new QMenu(this);
+        Run1 = ui::addMenuItem(PopupMenu1, "Run1", QStringLiteral("&Uruchom"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(btnRun);
+        tool = new ui::Form(this);
+        btnToolRun = new ui::Button(QStringLiteral("&Uruchom"), tool);
+        for (ui::Button* button : {btnRun, btnToolRun})
+            ui::connectGuarded(button, &QPushButton::clicked, this, [this] { command(); });
+        ui::connectGuarded(Run1, &QAction::triggered, this, [this] { command(); });
+        onClose = [](ui::CloseAction& action) { action = ui::CloseAction::Free; };
+    }
+
+    ui::Button* btnRun;
+    QMenu* PopupMenu1;
+    QAction* Run1;
+    ui::Form* tool;
+    ui::Button* btnToolRun;
+    const std::function<void()>& command;
+};
+
+// A modal dialog's event loop, which runs the deletes waiting for it.
+void runNestedLoop()
+{
+    flushDeletes();
+}
+
+TEST(FormBusy, AFormAskedToGoDuringItsOwnCommandLivesUntilTheCommandReturns)
+{
+    const struct {
+        const char* how;
+        std::function<void(TfrmCommand&)> goAway;
+    } ways[] = {
+        {"close", [](TfrmCommand& f) { EXPECT_TRUE(f.close()); }},
+        {"release", [](TfrmCommand& f) { f.release(); }},
+        {"free", [](TfrmCommand& f) { f.free(); }},
+    };
+    const struct {
+        const char* from;
+        std::function<void(TfrmCommand&)> run;
+    } sources[] = {
+        {"its button", [](TfrmCommand& f) { QTest::mouseClick(f.btnRun, Qt::LeftButton); }},
+        {"its pop-up menu",
+            [](TfrmCommand& f) {
+                test::chooseMenuItem(f.PopupMenu1, f.Run1, f.mapToGlobal(QPoint(5, 5)));
+            }},
+        {"a window it owns",
+            [](TfrmCommand& f) { QTest::mouseClick(f.btnToolRun, Qt::LeftButton); }},
+    };
+    for (const auto& way : ways) {
+        for (const auto& source : sources) {
+            SCOPED_TRACE(std::string(way.how) + " from " + source.from);
+            QPointer<TfrmCommand> form;
+            int destroyed = 0;
+            bool wholeAfterTheLoop = false;
+            const std::function<void()> command = [&] {
+                way.goAway(*form);
+                runNestedLoop();
+                wholeAfterTheLoop = !form.isNull();
+                EXPECT_EQ(destroyed, 0);
+            };
+            form = ui::createForm<TfrmCommand>(command);
+            form->show();
+            form->tool->show();
+            form->onDestroy = [&destroyed] { ++destroyed; };
+            source.run(*form);
+            EXPECT_TRUE(wholeAfterTheLoop);
+            EXPECT_TRUE(form) << "whole when the command returns into the control";
+            if (!form)
+                continue;
+            if (way.how != std::string_view("release")) {
+                EXPECT_FALSE(form->isVisible()) << "out of sight at once";
+            }
+            flushDeletes();
+            EXPECT_FALSE(form) << "freed once its command is done";
+            EXPECT_EQ(destroyed, 1);
+        }
+    }
+}
+
+TEST(FormBusy, AFormReleasedByAnotherWindowsCommandGoesAtTheFirstLoop)
+{
+    QPointer<TfrmCommand> released;
+    bool goneInTheLoop = false;
+    const std::function<void()> command = [&] {
+        released->release();
+        runNestedLoop();
+        goneInTheLoop = released.isNull();
+    };
+    QPointer<TfrmCommand> other = ui::createForm<TfrmCommand>(command);
+    released = ui::createForm<TfrmCommand>(command);
+    other->show();
+    released->show();
+    QTest::mouseClick(other->btnRun, Qt::LeftButton);
+    EXPECT_TRUE(goneInTheLoop);
+    other->free();
+    EXPECT_FALSE(other);
 }
 
 class FormMdi : public ::testing::Test {
