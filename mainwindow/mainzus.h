@@ -84,8 +84,8 @@ class SpinButton : public QWidget {
 
 public:
     explicit SpinButton(QWidget* parent = nullptr);
-    QToolButton* TopButton;
-    QToolButton* BottomButton;
+    QToolButton* TopButton = nullptr;
+    QToolButton* BottomButton = nullptr;
 };
 
 class TfrmMainForm : public ui::Form {
@@ -100,90 +100,90 @@ public:
     ModuleSession& ssnYD() { return *ssnYD_; }
 
     // Components.
-    QMenuBar* MainMenu1;
-    QMenu* Dokumenty1; // "&Dokumenty"
-    QMenu* Wprowadzanie1; // "&Kartoteki"
-    QMenu* Wydruki1; // "&Zestawienia"
-    QMenu* ZUSPatnik1; // "ZU&S Płatnik"
-    QAction* EksportdanychdoProgramuPatnika1; // "&Eksport danych do Programu Płatnika"
-    QMenu* DanezdokumentwZUS1; // "Dane dokumentów ZUS (*.kdu)"
-    QAction* ImportKEDU1; // "Import"
-    QAction* PrzegladanieImportuKEDU1; // "Przeglądanie imp."
-    QMenu* Narzdzia2; // "Narzędzia"
-    QMenu* Uytkownicy2; // "&Użytkownik"
-    QMenu* Administrator; // "&Administrator"
-    QMenu* Okna1; // "&Okna", with the list of open windows
-    QMenu* Pomoc1; // "&Pomoc"
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* Dokumenty1 = nullptr; // "&Dokumenty"
+    QMenu* Wprowadzanie1 = nullptr; // "&Kartoteki"
+    QMenu* Wydruki1 = nullptr; // "&Zestawienia"
+    QMenu* ZUSPatnik1 = nullptr; // "ZU&S Płatnik"
+    QAction* EksportdanychdoProgramuPatnika1 = nullptr; // "&Eksport danych do Programu Płatnika"
+    QMenu* DanezdokumentwZUS1 = nullptr; // "Dane dokumentów ZUS (*.kdu)"
+    QAction* ImportKEDU1 = nullptr; // "Import"
+    QAction* PrzegladanieImportuKEDU1 = nullptr; // "Przeglądanie imp."
+    QMenu* Narzdzia2 = nullptr; // "Narzędzia"
+    QMenu* Uytkownicy2 = nullptr; // "&Użytkownik"
+    QMenu* Administrator = nullptr; // "&Administrator"
+    QMenu* Okna1 = nullptr; // "&Okna", with the list of open windows
+    QMenu* Pomoc1 = nullptr; // "&Pomoc"
     // Użytkownik.
-    QAction* ZmainaFirmy1; // "&Firmy"
-    QAction* zmaianadzialu; // "&Działu"
-    QAction* Miesiaca1; // "&Miesiąca"
-    QAction* ZmianaRoku1; // "&Roku"
-    QAction* WejdJako1; // "Wejdź &jako ..."
-    QAction* Zmianahasla1; // "&Zmiana hasła", hidden, does nothing
+    QAction* ZmainaFirmy1 = nullptr; // "&Firmy"
+    QAction* zmaianadzialu = nullptr; // "&Działu"
+    QAction* Miesiaca1 = nullptr; // "&Miesiąca"
+    QAction* ZmianaRoku1 = nullptr; // "&Roku"
+    QAction* WejdJako1 = nullptr; // "Wejdź &jako ..."
+    QAction* Zmianahasla1 = nullptr; // "&Zmiana hasła", hidden, does nothing
     // Narzędzia.
-    QAction* KoniecProgramu1; // "Koniec Programu"
+    QAction* KoniecProgramu1 = nullptr; // "Koniec Programu"
     // Administrator.
-    QAction* NowaFirma1; // "Nowa Firma"
-    QAction* Odbudowaindeksw1; // "Odbudowa indeksów"
-    QAction* Uytkownicy3; // "Użytkownicy"
-    QAction* Archiwizacjia1; // "Archiwizacja danych"
+    QAction* NowaFirma1 = nullptr; // "Nowa Firma"
+    QAction* Odbudowaindeksw1 = nullptr; // "Odbudowa indeksów"
+    QAction* Uytkownicy3 = nullptr; // "Użytkownicy"
+    QAction* Archiwizacjia1 = nullptr; // "Archiwizacja danych"
     // Okna.
-    QAction* Kaskada1; // "&Kaskada", Shift+F5
-    QAction* Ssiadujco1; // "&Sąsiadująco", Shift+F4
-    QAction* Zamknijokna1; // "&Zamknij okna"
-    QAction* Panelgwny1; // "Panel główny", checked
-    QAction* Pasek1; // "Panel przycisków", checked
-    QAction* Panelpomocy1; // "Panel pomocy", checked
-    QAction* Panellogo2; // "Panel logo", checked
+    QAction* Kaskada1 = nullptr; // "&Kaskada", Shift+F5
+    QAction* Ssiadujco1 = nullptr; // "&Sąsiadująco", Shift+F4
+    QAction* Zamknijokna1 = nullptr; // "&Zamknij okna"
+    QAction* Panelgwny1 = nullptr; // "Panel główny", checked
+    QAction* Pasek1 = nullptr; // "Panel przycisków", checked
+    QAction* Panelpomocy1 = nullptr; // "Panel pomocy", checked
+    QAction* Panellogo2 = nullptr; // "Panel logo", checked
     // Pomoc.
-    QAction* Zawarto1; // "&Zawartość"
-    QAction* SzukajKlucza1; // "&Szukaj ..."
-    QAction* Szybkapomoc1; // "Szybka &pomoc", checkable
+    QAction* Zawarto1 = nullptr; // "&Zawartość"
+    QAction* SzukajKlucza1 = nullptr; // "&Szukaj ..."
+    QAction* Szybkapomoc1 = nullptr; // "Szybka &pomoc", checkable
 
-    QWidget* Panel1; // tool bars
-    QToolBar* tbrMain;
-    QAction* tbtHelp; // "Pomoc", checkable: quick help
-    QAction* tbtKoniec; // "Koniec Programu"
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1; // "Dokumenty"
-    QWidget* TabSheet2; // "Kartoteki"
-    QWidget* TabSheet3; // "Zestawienia"
-    QWidget* tblUzytkownik; // "Użytkownik"
-    QWidget* TabSheet5; // "ZUS Płatnik"
-    QToolBar* tbrDokumenty;
-    QToolBar* tbrKartoteki;
-    QToolBar* tbrZestawienia;
-    QToolBar* tbrUzytkownik;
-    QToolBar* tlbPlatnikZUS;
-    QAction* tbtZmianaFirmy; // "Zmiana firmy"
-    QAction* tbtZmianaDzialu; // "Zmiana działu"
-    QAction* tbtZmianaMiesiaca; // "Zmiana miesiąca"
-    QAction* tbtZmianaRoku; // "Zmiana roku"
-    QAction* tbtZmianaUzytkownika; // "Zmiana użytkownika"
-    QLabel* PanelTime; // date and time of the last tick
+    QWidget* Panel1 = nullptr; // tool bars
+    QToolBar* tbrMain = nullptr;
+    QAction* tbtHelp = nullptr; // "Pomoc", checkable: quick help
+    QAction* tbtKoniec = nullptr; // "Koniec Programu"
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr; // "Dokumenty"
+    QWidget* TabSheet2 = nullptr; // "Kartoteki"
+    QWidget* TabSheet3 = nullptr; // "Zestawienia"
+    QWidget* tblUzytkownik = nullptr; // "Użytkownik"
+    QWidget* TabSheet5 = nullptr; // "ZUS Płatnik"
+    QToolBar* tbrDokumenty = nullptr;
+    QToolBar* tbrKartoteki = nullptr;
+    QToolBar* tbrZestawienia = nullptr;
+    QToolBar* tbrUzytkownik = nullptr;
+    QToolBar* tlbPlatnikZUS = nullptr;
+    QAction* tbtZmianaFirmy = nullptr; // "Zmiana firmy"
+    QAction* tbtZmianaDzialu = nullptr; // "Zmiana działu"
+    QAction* tbtZmianaMiesiaca = nullptr; // "Zmiana miesiąca"
+    QAction* tbtZmianaRoku = nullptr; // "Zmiana roku"
+    QAction* tbtZmianaUzytkownika = nullptr; // "Zmiana użytkownika"
+    QLabel* PanelTime = nullptr; // date and time of the last tick
 
-    QWidget* Panel2; // firm, department, month, year
-    QLabel* NazwaFirmy;
-    QLabel* NazwaDzialu;
-    QLabel* MiesiacLabel;
-    QLabel* lblRok;
-    SpinButton* RxSpinButton1; // "Szybka zmiana miesiąca"
+    QWidget* Panel2 = nullptr; // firm, department, month, year
+    QLabel* NazwaFirmy = nullptr;
+    QLabel* NazwaDzialu = nullptr;
+    QLabel* MiesiacLabel = nullptr;
+    QLabel* lblRok = nullptr;
+    SpinButton* RxSpinButton1 = nullptr; // "Szybka zmiana miesiąca"
 
-    QMdiArea* MdiArea;
-    QWidget* pctLogo; // the logo panel over the empty frame
+    QMdiArea* MdiArea = nullptr;
+    QWidget* pctLogo = nullptr; // the logo panel over the empty frame
     // The publisher's lines and its two links, from the values "LogoPublisher"
     // (lines separated by line feeds), "LogoWww" and "LogoMail" of the
     // module's registry key; what is empty is not shown.
-    QLabel* lblLogoPublisher;
-    QLabel* lblLogoWww;
-    QLabel* lblLogoMail;
+    QLabel* lblLogoPublisher = nullptr;
+    QLabel* lblLogoWww = nullptr;
+    QLabel* lblLogoMail = nullptr;
 
-    QStatusBar* stbPanel;
+    QStatusBar* stbPanel = nullptr;
     // Panel 0 the hint, panel 1 "Użytkownik : " and the user's name.
-    std::array<QLabel*, 2> stbPanels;
+    std::array<QLabel*, 2> stbPanels{};
 
-    RefreshTimer* Timer1; // 1000 ms
+    RefreshTimer* Timer1 = nullptr; // 1000 ms
 
     // Fields.
     int LastDbiError = 0;

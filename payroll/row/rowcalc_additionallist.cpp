@@ -143,6 +143,9 @@ void PayrollRowCalc::WyplataListyDodatkowej()
             Raport());
     ustaw("DodatPrzelew1", wyplata.Przelew);
     DodatWyplataAllPierw = wyplata.Gotowka;
+    // As the basic list's net: the editor's "Do wypłaty" shows what the save
+    // will store, not what the row held before the recalculation.
+    ustaw("DodatDowyplaty1", DodatWyplataAllPierw);
 }
 
 // Every column is written by now: a later write empties these again.

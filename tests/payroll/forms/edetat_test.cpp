@@ -392,10 +392,10 @@ TEST(EdetatLabourFund, ARowProratedBy1_30KeepsItsShareForALaterBill)
     }
 }
 
-// "Do wypłaty" after "Przelicz płace" is what the save stores: a row saved
-// before its premium was raised shows the new net, not the one it was saved
-// with.
-TEST(EdetatPayout, ThePayoutEditShowsWhatTheSaveStores)
+// "Do wypłaty" after "Przelicz płace" is what the save stores, for the basic
+// list and for the additional one: a row saved before its premiums were
+// raised shows the new nets, not the ones it was saved with.
+TEST(EdetatPayout, ThePayoutEditsShowWhatTheSaveStores)
 {
     test::GlobalsSnapshot globals;
     test::PayrowCase c;
@@ -407,32 +407,46 @@ TEST(EdetatPayout, ThePayoutEditShowsWhatTheSaveStores)
     c.dataZatrudnienia = QDate(2015, 1, 1);
     test::PayrowFirm fx(c);
     const int id = fx.compute();
-    const auto stored = [&] {
+    const auto stored = [&](const char* column) {
         return fx.session()
-            .scalar(QStringLiteral("SELECT Wyplata FROM \"f0001Y&D\" WHERE Id = :id"),
+            .scalar(QStringLiteral("SELECT %1 FROM \"f0001Y&D\" WHERE Id = :id")
+                        .arg(QLatin1String(column)),
                 {{QStringLiteral("id"), id}}, fx.firm())
             .toDouble();
     };
-    const double before = stored();
-    fx.session().execSql(QStringLiteral("UPDATE \"f0001Y&D\" SET Premia = 300 WHERE Id = :id"),
+    const struct {
+        const char* column;
+        const char* edit;
+        double before;
+    } payouts[] = {{"Wyplata", "dbeWyplata", stored("Wyplata")},
+        {"DodatDowyplaty1", "dbeDodatDowyplaty1", stored("DodatDowyplaty1")}};
+    fx.session().execSql(
+        QStringLiteral(
+            "UPDATE \"f0001Y&D\" SET Premia = 300, ListaDodatkowa1 = 1, DodatPremia1 = 200 "
+            "WHERE Id = :id"),
         {{QStringLiteral("id"), id}}, fx.firm());
 
     RightEtatAdd = RightEtatEdit = RightEtatView = true;
     Przegladarka browser;
     frmEditEtat = ui::createForm<TfrmEditEtat>();
     frmEditEtat->UstawPrzegladarke(&browser);
-    QString shown;
+    QStringList shown;
     test::ModalDriver driver;
     driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
         e.SpeedButton1Click();
-        shown = e.edit(QStringLiteral("dbeWyplata"))->text();
+        for (const auto& p : payouts)
+            shown << e.edit(QLatin1String(p.edit))->text();
         e.btnOK->click();
     });
     EXPECT_EQ(frmEditEtat->EditEtat(id), ui::ModalResult::OK);
     frmEditEtat->free();
-    const double saved = stored();
-    EXPECT_NE(saved, before) << "the premium changes the net";
-    EXPECT_EQ(shown, sys::formatMoney(sys::Currency::fromDouble(saved)));
+    ASSERT_EQ(shown.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(payouts[i].column);
+        const double saved = stored(payouts[i].column);
+        EXPECT_NE(saved, payouts[i].before) << "the premium changes the net";
+        EXPECT_EQ(shown[i], sys::formatMoney(sys::Currency::fromDouble(saved)));
+    }
 }
 
 TEST_F(EdetatTest, EntriesReportAMissingScaleOrCostSetAndZeroWorkingDays)
