@@ -62,14 +62,15 @@ private:
     std::function<bool(db::Dataset&)> onFilter_;
 };
 
-// Shows only the rows of `employee` starting on `day` whose category passes.
-void filterStartingOn(
-    db::Dataset& absences, int employee, const QDate& day, const std::function<bool(int)>& category)
+// Shows only the rows of `employee` whose `dayField` is `day` and whose
+// category passes.
+void filterByDay(db::Dataset& absences, int employee, const QString& dayField, const QDate& day,
+    const std::function<bool(int)>& category)
 {
     absences.setFilter(QString());
-    absences.onFilterRecord = [employee, day, category](db::Dataset& row) {
+    absences.onFilterRecord = [employee, dayField, day, category](db::Dataset& row) {
         return row.fieldByName(QStringLiteral("IDPracownika")).asInteger() == employee
-            && dateOf(row.fieldByName(QStringLiteral("TimeIn"))) == day
+            && dateOf(row.fieldByName(dayField)) == day
             && category(row.fieldByName(QStringLiteral("TypDnia")).asInteger());
     };
     absences.setFiltered(true);
@@ -188,6 +189,28 @@ QString monthText(const Month& month)
         + QStringLiteral("%1").arg(month.year % 100, 2, 10, QLatin1Char('0'));
 }
 
+std::optional<AveragingPeriod> adjoiningPeriod(
+    db::Dataset& absences, int employee, const QDate& timeIn, int typDnia, bool sixMonthsOption)
+{
+    if (!timeIn.isValid())
+        return std::nullopt;
+    SavedFilter saved(absences);
+    filterByDay(absences, employee, QStringLiteral("TimeOut"), timeIn.addDays(-1),
+        [typDnia](int category) { return category == typDnia; });
+    for (; !absences.eof(); absences.next()) {
+        const db::Field& month = absences.fieldByName(QStringLiteral("SrOdMiesiac"));
+        const db::Field& year = absences.fieldByName(QStringLiteral("SrOdRok"));
+        const Month start{
+            month.isNull() ? 0 : int(month.asInteger()), year.isNull() ? 0 : int(year.asInteger())};
+        const db::Field& stored = absences.fieldByName(QStringLiteral("SrLiczbaMiesiecy"));
+        const int months = averagingMonths(dateOf(absences.fieldByName(QStringLiteral("TimeIn"))),
+            sixMonthsOption, stored.isNull() ? 0 : int(stored.asInteger()));
+        if (start.isValid() && months > 0)
+            return AveragingPeriod{start, months};
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> okRefusal(
     const QDate& timeIn, const QDate& timeOut, const Month& start, int months)
 {
@@ -218,7 +241,7 @@ std::optional<QString> applyCategory21(
     const int employee = part.fieldByName(QStringLiteral("IDPracownika")).asInteger();
 
     SavedFilter saved(absences);
-    filterStartingOn(absences, employee, timeIn,
+    filterByDay(absences, employee, QStringLiteral("TimeIn"), timeIn,
         [](int category) { return isSickPay(category) || category == 22; });
     if (absences.eof())
         return noSickness(timeIn);
@@ -242,7 +265,7 @@ std::optional<QString> applyCategory21(
         int category = absences.fieldByName(QStringLiteral("TypDnia")).asInteger();
         if (category == 22) {
             const QDate next = timeIn.addDays(1);
-            filterStartingOn(absences, employee, next, isSickPay);
+            filterByDay(absences, employee, QStringLiteral("TimeIn"), next, isSickPay);
             if (absences.eof())
                 return noSickness(next);
             category = absences.fieldByName(QStringLiteral("TypDnia")).asInteger();
@@ -536,6 +559,7 @@ void TfrmEditNieobecnosc::ApplyContinuation()
         part.fieldByName(QStringLiteral("RokRozliczenia")).setAsInteger(t.start.year());
     }
     part.fieldByName(QStringLiteral("DateStart")).setValue(t.dateStart);
+    proposeAveraging();
 }
 
 void TfrmEditNieobecnosc::LockForSettlementEdit()
@@ -593,6 +617,29 @@ void TfrmEditNieobecnosc::ensureAveragingMonths()
             FormState == efsEdit && !stored.isNull() ? stored.asInteger() : 0);
     if (months > 0)
         SetAveragingMonths(months);
+}
+
+void TfrmEditNieobecnosc::proposeAveraging()
+{
+    db::Dataset& data = Record();
+    const QDate timeIn = dateOf(data.fieldByName(fTimeIn));
+    if (!timeIn.isValid())
+        return;
+    const std::optional<AveragingPeriod> adjoining = AbsenceLookup
+        ? adjoiningPeriod(*AbsenceLookup,
+            data.fieldByName(QStringLiteral("IDPracownika")).asInteger(), timeIn,
+            data.fieldByName(QStringLiteral("TypDnia")).asInteger(),
+            CurrentFirmOptions.rdbSredniaZ6Mth())
+        : std::nullopt;
+    if (adjoining) {
+        SetAveragingMonths(adjoining->months);
+        writeAveragingStart(adjoining->start);
+    } else {
+        ensureAveragingMonths();
+        if (AveragingMonths > 0)
+            writeAveragingStart(periodStartFor(timeIn, AveragingMonths));
+    }
+    showAveraging();
 }
 
 void TfrmEditNieobecnosc::SetAveragingMonths(int months)
@@ -667,12 +714,8 @@ void TfrmEditNieobecnosc::DateExit(QWidget* sender)
         }
         if (timeIn.isValid() && timeOut.isValid() && partDays(timeIn, timeOut) > 365)
             ShowInformation(QStringLiteral("Wybrany zakres dat jest większy niż 365 dni"));
-        if (timeIn.isValid()) {
-            ensureAveragingMonths();
-            if (AveragingMonths > 0)
-                writeAveragingStart(periodStartFor(timeIn, AveragingMonths));
-            showAveraging();
-        }
+        if (timeIn.isValid())
+            proposeAveraging();
     }
     // A continuation part keeps the first day of the whole illness, which
     // ties it to the parts entered before it.
@@ -704,10 +747,14 @@ void TfrmEditNieobecnosc::ReasonCloseUp()
         db::Dataset& reasons = *DM1->tblNieobecnosci;
         const QVariant code = data.fieldByName(QStringLiteral("TypNb")).value();
         if (!code.isNull() && reasons.locate(QStringLiteral("Typ_Nieobecnosci"), code)) {
-            data.fieldByName(QStringLiteral("TypDnia"))
-                .setValue(reasons.fieldByName(QStringLiteral("Type")).value());
+            db::Field& category = data.fieldByName(QStringLiteral("TypDnia"));
+            const int before = category.isNull() ? -1 : int(category.asInteger());
+            category.setValue(reasons.fieldByName(QStringLiteral("Type")).value());
             data.fieldByName(QStringLiteral("KodRSA"))
                 .setValue(reasons.fieldByName(QStringLiteral("KodRSA")).value());
+            // The part it may go on from is one of its own kind.
+            if (FormState == efsAppend && category.asInteger() != before)
+                proposeAveraging();
         }
     }
     refreshFirstDay();

@@ -74,6 +74,19 @@ Month periodStartFor(const QDate& timeIn, int months);
 // "MARZEC/04"; empty for an invalid month.
 QString monthText(const Month& month);
 
+// An averaging period: its first month and its length.
+struct AveragingPeriod {
+    Month start;
+    int months = 0;
+};
+// The period of the employee's part of category `typDnia` that ends the day
+// before `timeIn` (a row of `absences`, F0011Y&D, whose filter is restored
+// afterwards): an incapacity that goes on without a day's break keeps its
+// base, also into a new year. Its length is the stored one, else the one its
+// start date gives. None when there is no such part or it has no period.
+std::optional<AveragingPeriod> adjoiningPeriod(
+    db::Dataset& absences, int employee, const QDate& timeIn, int typDnia, bool sixMonthsOption);
+
 // The first refusal of the editor's OK for these values, or none. The
 // averaging period (start, months) must end before the month of `timeIn`;
 // an unset start is not checked.
@@ -181,6 +194,9 @@ private:
     absencerules::Month averagingStart() const;
     void writeAveragingStart(const absencerules::Month& start);
     void ensureAveragingMonths();
+    // The period a part being added starts with: that of the part it goes
+    // on from without a break, else the months before its start.
+    void proposeAveraging();
     void showAveraging();
     void refreshFirstDay();
     void enableForCategory();

@@ -224,11 +224,11 @@ bool NewYearWork::Prepare(
     const bool assignments = session_.findTable(AssignmentTable, firm_).has_value();
     step(); // 1: the assignments
     step(); // 2: the transaction
-    if (assignments && workingYear != year) {
+    if (workingYear != year) {
         caption(ZusCarryOverCaption);
-        carryOver(ZusTable, QStringLiteral("ID_ZUS"), workingYear);
+        carryOver(ZusTable, QStringLiteral("ID_ZUS"), workingYear, assignments);
         caption(CostCarryOverCaption);
-        carryOver(CostTable, QStringLiteral("ID_Koszty"), workingYear);
+        carryOver(CostTable, QStringLiteral("ID_Koszty"), workingYear, assignments);
         caption(PreparationCaption);
     }
     step(); // 3, 4: constants and minimum wage follow with the built-in values
@@ -244,27 +244,33 @@ bool NewYearWork::Prepare(
 }
 
 void NewYearWork::carryOver(
-    const QString& setTable, const QString& assignmentField, int workingYear)
+    const QString& setTable, const QString& assignmentField, int workingYear, bool relink)
 {
     const bool zus = setTable == ZusTable;
     const QStringList& copied = zus ? zusCopied : costCopied;
     const int year = year_;
-    std::vector<qint64> used;
-    {
-        db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(
-            QStringLiteral("SELECT DISTINCT %1 FROM \"%2\" WHERE Rok = ? AND %1 IS NOT NULL "
-                           "ORDER BY %1")
-                .arg(assignmentField, AssignmentTable),
-            firm_));
+    // Every set of the working year, used or not (the new year offers the
+    // same choice), and every set its employees use, also one of an earlier
+    // year; in the order of their keys.
+    std::vector<qint64> carried;
+    auto collect = [&](const QString& sql, const QString& folder) {
+        db::engine::Statement& select = session_.cachedStatement(session_.resolveSql(sql, folder));
         select.reset();
         select.bindInteger(1, workingYear);
         while (select.step())
-            used.push_back(select.columnInteger(0));
+            carried.push_back(select.columnInteger(0));
         select.reset();
-    }
+    };
+    collect(QStringLiteral("SELECT Id FROM \"%1\" WHERE Rok = ?").arg(setTable), dictionary_);
+    if (relink)
+        collect(QStringLiteral("SELECT DISTINCT %1 FROM \"%2\" WHERE Rok = ? AND %1 IS NOT NULL")
+                    .arg(assignmentField, AssignmentTable),
+            firm_);
+    std::sort(carried.begin(), carried.end());
+    carried.erase(std::unique(carried.begin(), carried.end()), carried.end());
     const std::optional<double> disability
         = zus ? CarriedOverEmployerDisabilityRate(year) : std::nullopt;
-    for (const qint64 oldId : used) {
+    for (const qint64 oldId : carried) {
         const QVariantMap byOld{{QStringLiteral("old"), oldId}, {QStringLiteral("rok"), year}};
         if (session_
                 .scalar(QStringLiteral("SELECT 1 FROM \"%1\" WHERE Id = :old").arg(setTable),
@@ -291,6 +297,8 @@ void NewYearWork::carryOver(
                 params, dictionary_);
             newId = session_.scalar(findCopy, byOld, dictionary_);
         }
+        if (!relink)
+            continue;
         // Each employee's row of the new year is found through the index on
         // (ID_Pracownika, Rok): the one of the working year names him.
         const QVariantMap link{{QStringLiteral("old"), oldId}, {QStringLiteral("new"), newId},

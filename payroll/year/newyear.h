@@ -149,10 +149,11 @@ public:
 
     // Begins (when not yet) and prepares `year` with the working year's sets
     // carried over: the constants row (ID_KALEN = patternKey for a new one),
-    // the ZUS and cost sets the employees of `workingYear` use, copied once
-    // (found again by NextYearRec) and the employees' rows of the year
-    // re-linked to the copies, then the built-in values of the year. False
-    // when the firm's assignment table is missing (the rest is prepared).
+    // every ZUS and cost set of `workingYear` and every one its employees
+    // use, copied once (found again by NextYearRec), the employees' rows of
+    // the year re-linked to the copies, then the built-in values of the year.
+    // False when the firm's assignment table is missing (the rest is
+    // prepared, no employee re-linked).
     bool Prepare(
         int year, int workingYear, int patternKey, const PreparationProgress& progress = {});
 
@@ -166,7 +167,8 @@ public:
     void Save(const NewYearSave& save);
 
 private:
-    void carryOver(const QString& setTable, const QString& assignmentField, int workingYear);
+    void carryOver(
+        const QString& setTable, const QString& assignmentField, int workingYear, bool relink);
 
     db::Session& session_;
     QString dictionary_;

@@ -831,6 +831,67 @@ TEST_F(AbsenceCardTest, TheBrowserDeletesFromTheEndAndContinuesByMonths)
         EXPECT_EQ(p.GrupaWyjatku.toInt(), 4);
 }
 
+// After the new year, a sickness of 20-12-2019 goes on into January through
+// the browser's "Dodaj": the January part keeps December's period, so the
+// base of the unbroken incapacity stays.
+TEST_F(AbsenceCardTest, AContinuationIntoTheNewYearKeepsThePeriodOfTheAbsence)
+{
+    A_Rok = 2020;
+    A_Miesiac = 1;
+    for (int i = 0; i < 366; ++i) {
+        const QDate day = d(2020, 1, 1).addDays(i);
+        addFirmRow(QStringLiteral("f0007Y&D"),
+            {{QStringLiteral("IDPracownika"), person},
+                {QStringLiteral("TimeIn"), QDateTime(day, QTime(8, 0))},
+                {QStringLiteral("TimeOut"), QDateTime(day, QTime(16, 0))},
+                {QStringLiteral("TypDnia"), 0}});
+    }
+    const qint64 december = part(d(2019, 12, 20), d(2019, 12, 31), 5, 1, d(2019, 12, 20));
+    yd->execSql(QStringLiteral("UPDATE \"F0011Y&D\" SET SrOdMiesiac = 12, SrOdRok = 2018, "
+                               "SrLiczbaMiesiecy = 12 WHERE ID = :id"),
+        {{QStringLiteral("id"), december}}, firm);
+    onCard([&](TfrmEditPerson& f) {
+        // The window of January shows December's absence.
+        ASSERT_EQ(f.mmdNieobecnosci->recordCount(), 1);
+        test::ModalDriver windows;
+        windows.expect<TfrmBrowseNieobecnosci>([&](TfrmBrowseNieobecnosci& b) {
+            test::ModalDriver editor;
+            editor.expect<TfrmEditNieobecnosc>([&](TfrmEditNieobecnosc& e) {
+                EXPECT_EQ(e.Record().fieldByName(QStringLiteral("TimeIn")).asDate(), d(2020, 1, 1));
+                EXPECT_EQ(e.srodMiesiac->text(), QStringLiteral("GRUDZIEŃ/18"));
+                EXPECT_EQ(e.lblSrMiesiacDo->text(), QStringLiteral("LISTOPAD/19"));
+                EXPECT_EQ(e.speRokRozliczenia->value(), 2020);
+                e.Record()
+                    .fieldByName(QStringLiteral("TimeOut"))
+                    .setAsDateTime(QDateTime(d(2020, 1, 10), QTime(0, 0)));
+                test::MessageResponder notice;
+                notice.expect(QStringLiteral("program nie kontroluje limitu dni"));
+                e.DateExit(e.dbdDodnia);
+                EXPECT_EQ(e.srodMiesiac->text(), QStringLiteral("GRUDZIEŃ/18"));
+                e.btnOK->click();
+            });
+            b.bbtDodaj->click();
+            EXPECT_EQ(editor.pending(), 0);
+            EXPECT_EQ(b.lblCaption->text(),
+                QStringLiteral("Nieobecność trwa od: 20-12-2019 do: 10-01-2020"));
+            return ui::ModalResult::Cancel;
+        });
+        f.bbnSzczegoly->click();
+        EXPECT_EQ(windows.pending(), 0);
+    });
+    const std::vector<AbsencePart> parts = stored();
+    ASSERT_EQ(parts.size(), 2u);
+    const AbsencePart& january = parts[1];
+    EXPECT_EQ(january.TimeIn, d(2020, 1, 1));
+    EXPECT_EQ(january.TimeOut, d(2020, 1, 10));
+    EXPECT_EQ(january.GrupaWyjatku.toInt(), 5);
+    EXPECT_EQ(january.MiesiacRozLicz.toInt(), 1);
+    EXPECT_EQ(january.RokRozliczenia.toInt(), 2020);
+    EXPECT_EQ(january.SrOdMiesiac.toInt(), 12);
+    EXPECT_EQ(january.SrOdRok.toInt(), 2018);
+    EXPECT_EQ(january.SrLiczbaMiesiecy.toInt(), 12);
+}
+
 TEST_F(AbsenceCardTest, TheBrowserNumbersOnlyLooseParts)
 {
     part(d(2004, 3, 1), d(2004, 3, 31), 7);

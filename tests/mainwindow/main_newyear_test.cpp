@@ -113,16 +113,20 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
         }
         EXPECT_FALSE(wizard.btnDalej->isEnabled());
 
-        // The pages show the working year's sets carried into the new year,
+        // The pages show every set of the working year carried into the new
+        // year, the employee's and the unused "MIEJSCOWY" and "PRACOWNIK",
         // beside the two sets without the relief that every year gets.
-        ASSERT_EQ(wizard.tblKoszty.recordCount(), 3);
+        ASSERT_EQ(wizard.tblKoszty.recordCount(), 4);
         ASSERT_TRUE(
             wizard.tblKoszty.locate(QStringLiteral("Nazwa"), QStringLiteral("DOJEŻDŻAJĄCY")));
         EXPECT_EQ(wizard.tblKoszty.fieldByName(QStringLiteral("NextYearRec")).asInteger(), cost);
-        EXPECT_EQ(wizard.grdKoszty->model()->rowCount(), 3);
-        ASSERT_EQ(wizard.tblZus.recordCount(), 1);
+        EXPECT_TRUE(wizard.tblKoszty.locate(QStringLiteral("Nazwa"), QStringLiteral("MIEJSCOWY")));
+        EXPECT_EQ(wizard.grdKoszty->model()->rowCount(), 4);
+        ASSERT_EQ(wizard.tblZus.recordCount(), 2);
+        ASSERT_TRUE(wizard.tblZus.locate(QStringLiteral("Nazwa"), QStringLiteral("BUDOWLANI")));
         EXPECT_EQ(wizard.tblZus.fieldByName(QStringLiteral("NextYearRec")).asInteger(), zus);
-        EXPECT_EQ(wizard.grdZus->model()->rowCount(), 1);
+        EXPECT_TRUE(wizard.tblZus.locate(QStringLiteral("Nazwa"), QStringLiteral("PRACOWNIK")));
+        EXPECT_EQ(wizard.grdZus->model()->rowCount(), 2);
 
         // "Zakończ" sends the user to the empty pension-base cap.
         EXPECT_EQ(wizard.btnAnuluj->text(), QStringLiteral("Zakończ"));
@@ -190,26 +194,28 @@ TEST_F(NewYearWalkTest, TheYearsItemAddsTheNextYearThroughTheWizardAndChoosesIt)
         count(QStringLiteral("d0019Y&D"),
             QStringLiteral("Rok = 2025 AND Data = '2025-01-01' AND Kwota = 2600"), dictionary),
         1);
-    // One copy of each set and no default set beside it; from 2012 the
+    // One copy of each set and no default set beside them; from 2012 the
     // employer's disability rate of a copy is 6.5.
-    EXPECT_EQ(count(QStringLiteral("d0012Y&D"), QStringLiteral("Rok = 2025"), dictionary), 1);
+    EXPECT_EQ(count(QStringLiteral("d0012Y&D"), QStringLiteral("Rok = 2025"), dictionary), 2);
     EXPECT_EQ(count(QStringLiteral("d0012Y&D"),
                   QStringLiteral("Rok = 2025 AND Nazwa = 'BUDOWLANI' AND NextYearRec = %1 AND "
                                  "StopaEmerPracownika = 9.76 AND StopaRentowaPracodawcy = 6.5")
                       .arg(zus),
                   dictionary),
         1);
-    // The copied set and the two sets without the relief.
-    EXPECT_EQ(count(QStringLiteral("d0006Y&D"), QStringLiteral("Rok = 2025"), dictionary), 3);
+    // The two copied sets and the two sets without the relief.
+    EXPECT_EQ(count(QStringLiteral("d0006Y&D"), QStringLiteral("Rok = 2025"), dictionary), 4);
     const int newCost
         = scalar(QStringLiteral("SELECT Id FROM \"d0006Y&D\" WHERE Rok = 2025 AND NextYearRec = %1 "
                                 "AND KosztyUzyskania = 127.82 AND UlgaZaliczki = 44.17")
                      .arg(cost),
             dictionary)
               .toInt();
-    const int newZus
-        = scalar(QStringLiteral("SELECT Id FROM \"d0012Y&D\" WHERE Rok = 2025"), dictionary)
-              .toInt();
+    const int newZus = scalar(QStringLiteral("SELECT Id FROM \"d0012Y&D\" WHERE Rok = 2025 AND "
+                                             "NextYearRec = %1")
+                                  .arg(zus),
+        dictionary)
+                           .toInt();
     EXPECT_EQ(count(QStringLiteral("f0023Y&D"),
                   QStringLiteral("Rok = 2025 AND ID_Pracownika = %1 AND ID_ZUS = %2 AND "
                                  "ID_Koszty = %3")

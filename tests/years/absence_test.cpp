@@ -417,6 +417,87 @@ TEST_F(AbsenceTest, ContinuationStartsTheDayAfterTheLastPart)
     EXPECT_EQ(stored(id, "RokRozliczenia").toInt(), 2005);
 }
 
+// ---- an incapacity that goes on without a break ----
+
+QVariantMap period(int month, int year, const QVariant& months = QVariant())
+{
+    return {{QStringLiteral("SrOdMiesiac"), month}, {QStringLiteral("SrOdRok"), year},
+        {QStringLiteral("SrLiczbaMiesiecy"), months}};
+}
+
+TEST_F(AbsenceTest, APartStartingTheDayAfterOneOfItsKindTakesThatOnesPeriod)
+{
+    addAbsence(1, {2019, 12, 20}, {2019, 12, 31}, 1, period(12, 2018, 12));
+    // Before 08-02-2005 a part without a stored length has the firm's choice.
+    addAbsence(1, {2004, 12, 20}, {2004, 12, 31}, 1, period(6, 2004));
+    addAbsence(1, {2019, 6, 1}, {2019, 6, 30}, 1);
+    addAbsence(2, {2019, 12, 20}, {2019, 12, 31}, 13, period(12, 2018, 12));
+    db::TableDataset all(QStringLiteral("all"));
+    all.setSession(yd.get());
+    all.setFolder(FirmDbPath);
+    all.setTableName(QStringLiteral("F0011Y&D"));
+    all.open();
+    const struct {
+        QDate in;
+        int typDnia;
+        int employee;
+        std::optional<AveragingPeriod> expected; // months 0: the firm's choice
+    } cases[] = {
+        {{2020, 1, 1}, 1, 1, AveragingPeriod{{12, 2018}, 12}},
+        {{2020, 1, 2}, 1, 1, std::nullopt}, // a day's break
+        {{2020, 1, 1}, 13, 1, std::nullopt}, // another kind
+        {{2020, 1, 1}, 1, 2, std::nullopt}, // another employee's
+        {{2019, 7, 1}, 1, 1, std::nullopt}, // a part without a period
+        {{2005, 1, 1}, 1, 1, AveragingPeriod{{6, 2004}, 0}},
+    };
+    for (const bool sixMonths : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.in.toString(Qt::ISODate).toStdString() + " " + std::to_string(c.typDnia)
+                + " " + std::to_string(c.employee) + " " + (sixMonths ? "6" : "12"));
+            const auto found = adjoiningPeriod(all, c.employee, c.in, c.typDnia, sixMonths);
+            ASSERT_EQ(found.has_value(), c.expected.has_value());
+            if (!found)
+                continue;
+            EXPECT_EQ(found->start, c.expected->start);
+            EXPECT_EQ(
+                found->months, c.expected->months > 0 ? c.expected->months : (sixMonths ? 6 : 12));
+        }
+    }
+    EXPECT_FALSE(all.filtered());
+    EXPECT_EQ(all.recordCount(), 4);
+}
+
+// A sickness of 20-12-2019 to 10-01-2020 whose January part is added on the
+// card keeps December's base under either choice of the firm; the same days
+// entered as leave start a period of their own.
+TEST_F(AbsenceTest, ASicknessAddedTheDayAfterOneOfDecemberKeepsItsPeriod)
+{
+    addAbsence(1, {2019, 12, 20}, {2019, 12, 31}, 1, period(12, 2018, 12));
+    for (const bool sixMonths : {true, false}) {
+        SCOPED_TRACE(sixMonths);
+        CurrentFirmOptions.rdbSredniaZ12Mth = !sixMonths;
+        auto editor = addOnCard(3);
+        test::ModalDriver driver;
+        driver.expect<TfrmEditNieobecnosc>([](TfrmEditNieobecnosc& e) {
+            chooseReason(e, 3);
+            enterDates(e, {2020, 1, 1}, {2020, 1, 10});
+            EXPECT_EQ(e.srodMiesiac->text(), QStringLiteral("STYCZEŃ/19"));
+            EXPECT_EQ(e.lblSrMiesiacDo->text(), QStringLiteral("GRUDZIEŃ/19"));
+            chooseReason(e, 1000);
+            EXPECT_EQ(e.srodMiesiac->text(), QStringLiteral("GRUDZIEŃ/18"));
+            EXPECT_EQ(e.lblSrMiesiacDo->text(), QStringLiteral("LISTOPAD/19"));
+            e.btnOK->click();
+        });
+        EXPECT_EQ(editor->showModal(), ModalResult::Yes);
+        const qint64 id
+            = yd->scalar(QStringLiteral("SELECT MAX(ID) FROM \"F0011Y&D\""), {}, FirmDbPath)
+                  .toLongLong();
+        EXPECT_EQ(stored(id, "SrOdMiesiac").toInt(), 12);
+        EXPECT_EQ(stored(id, "SrOdRok").toInt(), 2018);
+        EXPECT_EQ(stored(id, "SrLiczbaMiesiecy").toInt(), 12);
+    }
+}
+
 TEST_F(AbsenceTest, EditOnTheCardChangesOnlyTheMemoryCopy)
 {
     const qint64 id = addAbsence(1, {2005, 3, 15}, {2005, 3, 20}, 1);

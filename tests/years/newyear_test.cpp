@@ -8,6 +8,7 @@
 #include "common/msgbox.h"
 #include "payroll/forms/edrok.h"
 #include "payroll/row/payrollrowcalc.h"
+#include "payroll/year/newyearvalues.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "tests/years/years_fixture.h"
@@ -265,6 +266,61 @@ TEST_F(NewYearTest, APreparationCopiesAUsedSetOnceAndRelinksTheEmployees)
         EXPECT_EQ(
             count(firm, QStringLiteral("f0023Y&D"), QStringLiteral("Rok = %1").arg(c.year)), 3);
     }
+}
+
+// 2019's built-in cost sets, of which the employee uses one, and a ZUS set
+// nobody uses: 2020 offers every one of them, each copied once with its
+// values.
+TEST_F(NewYearTest, EverySetOfTheWorkingYearIsCarriedUsedOrNot)
+{
+    WriteNewYearValues(*yd, dictionary, 2019, addPattern());
+    addDictionaryRow(QStringLiteral("d0012Y&D"),
+        {{QStringLiteral("Rok"), 2019}, {QStringLiteral("Nazwa"), QStringLiteral("WŁASNA")}});
+    const QVariant normalne = yd->scalar(
+        QStringLiteral("SELECT Id FROM \"d0006Y&D\" WHERE Rok = 2019 AND Nazwa = 'NORMALNE'"), {},
+        dictionary);
+    addFirmRow(QStringLiteral("f0023Y&D"),
+        {{QStringLiteral("ID_Pracownika"), 1}, {QStringLiteral("Rok"), 2019},
+            {QStringLiteral("ID_Koszty"), normalne}});
+    for (int run = 0; run < 2; ++run) {
+        NewYearWork work(*yd, dictionary, firm);
+        EXPECT_TRUE(work.Prepare(2020, 2019, addPattern()));
+        work.Save({true, 0, {}});
+    }
+    const struct {
+        const char* table;
+        QString names; // of 2019, in order
+        QString sameValues; // of a copy and its original
+    } sets[] = {
+        {"d0006Y&D", QStringLiteral("NORMALNE|NORMALNE BEZ ULGI|PODWYZSZONE|PODWYZSZONE BEZ ULGI"),
+            QStringLiteral("o.KosztyUzyskania = n.KosztyUzyskania AND o.UlgaZaliczki = "
+                           "n.UlgaZaliczki AND o.Podatek = n.Podatek")},
+        {"d0012Y&D", QStringLiteral("PODSTAWOWA|WŁASNA"),
+            QStringLiteral("o.StopaEmerPracownika IS n.StopaEmerPracownika")},
+    };
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.table);
+        const QString table = QLatin1String(set.table);
+        const QString names = QStringLiteral("SELECT group_concat(Nazwa, '|') FROM (SELECT Nazwa "
+                                             "FROM \"%1\" WHERE Rok = %2 ORDER BY Nazwa)")
+                                  .arg(table);
+        ASSERT_EQ(yd->scalar(names.arg(2019), {}, dictionary).toString(), set.names);
+        EXPECT_EQ(yd->scalar(names.arg(2020), {}, dictionary).toString(), set.names);
+        EXPECT_EQ(yd->scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" n JOIN \"%1\" o ON "
+                                            "o.Id = n.NextYearRec WHERE n.Rok = 2020 AND o.Rok = "
+                                            "2019 AND o.Nazwa = n.Nazwa AND %2")
+                                 .arg(table, set.sameValues),
+                        {}, dictionary)
+                      .toInt(),
+            set.names.count(QLatin1Char('|')) + 1);
+    }
+    const QVariant normalne2020
+        = yd->scalar(QStringLiteral("SELECT Id FROM \"d0006Y&D\" WHERE Rok = 2020 AND "
+                                    "NextYearRec = :old"),
+            {{QStringLiteral("old"), normalne}}, dictionary);
+    EXPECT_EQ(count(firm, QStringLiteral("f0023Y&D"),
+                  QStringLiteral("Rok = 2020 AND ID_Koszty = %1").arg(normalne2020.toInt())),
+        1);
 }
 
 TEST_F(NewYearTest, AYearWithStoredConstantsKeepsThemAndGetsNoExtraSets)
