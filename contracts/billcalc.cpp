@@ -6,6 +6,7 @@
 #include "common/msgbox.h"
 #include "common/rounding.h"
 #include "common/wartosciroku.h"
+#include "contracts/zlecenie.h"
 #include "data/funduszpracy.h"
 #include "hr/opcje.h"
 #include "platform/db/dataset.h"
@@ -31,6 +32,9 @@ namespace {
 const QDate FpFgspExemptionStart(2009, 7, 1);
 const QDate FepStart(2010, 1, 1);
 const QDate MinimumRateStart(2017, 1, 1);
+// The bills the insurance of a contract with the firm's own employee is told
+// for: from 2019, the last year whose law the program carries.
+constexpr int OwnEmployeeRuleFrom = 2019;
 // Health contribution split into collected and deductible parts from this year.
 constexpr int HealthSplitYear = 2003;
 
@@ -405,6 +409,38 @@ std::optional<QString> BillCalc::MissingMinimumWage()
         || yearMinimumWage())
         return std::nullopt;
     return BrakWynagrodzeniaMinimalnegoRoku(labourFundMonth().year());
+}
+
+std::optional<QString> BillCalc::EmployeeNotInsured()
+{
+    const QDate date = billDate();
+    if (!date.isValid() || date.year() < OwnEmployeeRuleFrom
+        || bills_.fieldByName(QStringLiteral("SkladkaZUSTyp")).asInteger() != 0
+        || contractType() >= TypSwiadczenia)
+        return std::nullopt;
+    const std::optional<QVariantMap> card = firstRow(session(),
+        QStringLiteral("SELECT Etat, DataZatrudnienia, DataZwolnienia, ImiePierwsze, Nazwisko "
+                       "FROM \"f0003Y&D\" WHERE Id = :aId"),
+        {{QStringLiteral("aId"), person()}}, FirmDbPath);
+    if (!card || card->value(QStringLiteral("Etat")).toInt() == 0)
+        return std::nullopt;
+    const auto day = [&card](const char* column) {
+        return QDate::fromString(card->value(QLatin1String(column)).toString(), Qt::ISODate);
+    };
+    const QDate first(date.year(), date.month(), 1);
+    const QDate hired = day("DataZatrudnienia");
+    const QDate released = day("DataZwolnienia");
+    if ((hired.isValid() && hired > first.addMonths(1).addDays(-1))
+        || (released.isValid() && released < first))
+        return std::nullopt;
+    const QString who = (card->value(QStringLiteral("ImiePierwsze")).toString() + QLatin1Char(' ')
+        + card->value(QStringLiteral("Nazwisko")).toString())
+                            .trimmed();
+    return QStringLiteral("Uwaga! %1 jest w miesiącu rachunku (%2) pracownikiem firmy. Umowa z "
+                          "własnym pracownikiem podlega składkom ZUS razem z umową o pracę, "
+                          "z Funduszem Pracy, a rachunek zapisano ze składką ZUS „Nie podlega”. "
+                          "Składki nalicza wybór „Wartość umowy” na zakładce „ZUS”.")
+        .arg(who, sys::formatDate(date, QStringLiteral("mm/yyyy")));
 }
 
 bool BillCalc::labourFundDue()

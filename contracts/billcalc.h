@@ -142,6 +142,13 @@ public:
     // year has no minimum wage of its own: the fund's threshold is unknown,
     // so no calculation and no save accepts it.
     std::optional<QString> MissingMinimumWage();
+    // A bill dated from 2019 on, not subject to ZUS, of a contract of work
+    // (types 0 to 8) with a person who is the firm's employee in the bill's
+    // month (by the card: employed, hired by the month's end and not
+    // released before its start, an empty date leaving that end open): such
+    // a contract is insured with the employment, the Labour Fund included.
+    // The warning that says so; nullopt otherwise. It refuses nothing.
+    std::optional<QString> EmployeeNotInsured();
 
     // "&Zatwierdź": false when the income exceeds the contract (nothing
     // saved); a negative income, a rate out of range, a date outside the

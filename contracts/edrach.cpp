@@ -753,7 +753,10 @@ void TfrmEdRach::btnOKClick()
         calc_->Recalculate(true);
         calc_->Recalculate(false);
     }
+    const std::optional<QString> notInsured = calc_->EmployeeNotInsured();
     calc_->Save();
+    if (notInsured)
+        ShowWarning(*notInsured);
     setModalResult(ui::ModalResult::Yes);
 }
 

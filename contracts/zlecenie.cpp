@@ -85,8 +85,14 @@ std::optional<QString> ContractSaveCheck(
     if (pracownik < 1)
         return QStringLiteral("Proszę o wybranie pracownika do umowy");
     const QDate lastDay = QDate(rok, miesiac, 1).addMonths(1).addDays(-1);
+    // The editor stays open for the date or the month to be changed: the
+    // message says which are at odds.
     if (dataOd.isValid() && dataOd > lastDay)
-        return QStringLiteral("Data obowiązywania umowy nie zawiera bieżącego miesiąca.");
+        return QStringLiteral("Data obowiązywania umowy nie zawiera bieżącego miesiąca.\rUmowa "
+                              "zaczyna się %1, po miesiącu obrachunkowym %2. Proszę zmienić "
+                              "datę rozpoczęcia umowy albo miesiąc obrachunkowy (Menu: "
+                              "Użytkownik|Miesiąca).")
+            .arg(sys::formatDate(dataOd), sys::formatDate(lastDay, QStringLiteral("mm/yyyy")));
     if (dataDo.isValid() && dataOd.isValid() && dataDo < dataOd)
         return QStringLiteral("Data zakończenia umowy musi być większa od daty rozpoczęcia umowy");
     return std::nullopt;

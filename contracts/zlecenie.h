@@ -17,6 +17,10 @@ using TTypUmowy = int;
 constexpr TTypUmowy TypUmowyCount = 13;
 // The type offered only in working years up to 2003.
 constexpr TTypUmowy TypZleceniePit8A = 7;
+// The first of the flat-taxed dues of PIT-8A (9 to 12: benefits of former
+// employees, dues of foreign persons, dividends, other flat-taxed dues),
+// which are no contract of work for the firm.
+constexpr TTypUmowy TypSwiadczenia = 9;
 
 // One contract type: its code, the combo item and the tax-form item text.
 class TTypZlecenia {

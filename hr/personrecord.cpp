@@ -268,13 +268,37 @@ QString WrongIdentifiers(const QString& nip, const QString& pesel, const QString
     return lines;
 }
 
+// The line of the save question for a tax-office code typed on the card
+// while no office was chosen; empty otherwise.
+QString CodeWithoutOffice(const QString& kodUS, bool officeNamed)
+{
+    const QString code = kodUS.trimmed();
+    if (code.isEmpty() || officeNamed)
+        return {};
+    return QStringLiteral("Urząd skarbowy nie jest wybrany ze słownika: wpisano tylko „Kod US” %1, "
+                          "więc deklaracje PIT nie podadzą nazwy ani adresu urzędu. Urząd "
+                          "wybiera się przyciskiem „Szukaj” na zakładce „US / Bank”.\r")
+        .arg(code);
+}
+
 } // namespace
+
+bool NamesTaxOffice(db::Dataset& person)
+{
+    if (!person.isActive() || person.isEmpty())
+        return false;
+    for (const char* part : {"USNazwa", "USUlica", "USDom", "USKodPocztowy", "USMiasto"})
+        if (!person.fieldByName(QLatin1String(part)).asString().trimmed().isEmpty())
+            return true;
+    return false;
+}
 
 PersonSaveCheck CheckPersonSave(const PersonSaveData& data, const QDateTime& now, bool pastQuestion)
 {
     const QString cr = QStringLiteral("\r");
     if (!pastQuestion) {
-        const QString wrongIds = WrongIdentifiers(data.nip, data.pesel, data.bankRachunek);
+        const QString doubtful = WrongIdentifiers(data.nip, data.pesel, data.bankRachunek)
+            + CodeWithoutOffice(data.kodUS, data.taxOfficeNamed);
         if (!data.etat && !data.zlecenie)
             return {PersonSaveCheck::Kind::Stop,
                 QStringLiteral("Pracownik nie ma uzupełnionych informacji dotyczących sposobu "
@@ -307,13 +331,13 @@ PersonSaveCheck CheckPersonSave(const PersonSaveData& data, const QDateTime& now
                         + missing
                         + QStringLiteral("Dane te są niezbędne do prawidłwego obliczenia "
                                          "wysokości wynagrodzenia etatowego.")
-                        + cr + wrongIds
+                        + cr + doubtful
                         + QStringLiteral("Czy chcesz teraz uzupełnić brakujące dane ?"),
                     PersonTab::DanePodstawowe};
         }
-        if (!wrongIds.isEmpty())
+        if (!doubtful.isEmpty())
             return {PersonSaveCheck::Kind::Ask,
-                QStringLiteral("Uwaga !!! ") + wrongIds
+                QStringLiteral("Uwaga !!! ") + doubtful
                     + QStringLiteral("Czy chcesz teraz poprawić te dane ?"),
                 WrongIdentifiers(data.nip, data.pesel).isEmpty() ? PersonTab::USBank
                                                                  : PersonTab::DanePersonalne};

@@ -95,6 +95,15 @@ bool CanExemptFpFgsp(int rok, const QDate& hiring);
 // Working year after 2008, birth date known, rok - year of birth > 50.
 bool IsOver50InYear(int rok, const QDate& birth);
 
+// ---- tax office ----
+
+// Whether the record names a tax office: one of the parts the office picker
+// copies from the dictionary and the declarations print (USNazwa, USUlica,
+// USDom, USKodPocztowy, USMiasto) is filled. The code KOD_US, the one part
+// the card lets the user type, names no office by itself. False for a
+// dataset that stands on no record.
+bool NamesTaxOffice(db::Dataset& person);
+
 // ---- save ----
 
 // Tabs of the card that a failed save check shows.
@@ -118,6 +127,10 @@ struct PersonSaveData {
     QString nip;
     QString pesel;
     QString bankRachunek;
+    // The tax office's code as typed, and whether the office itself was
+    // chosen (NamesTaxOffice).
+    QString kodUS;
+    bool taxOfficeNamed = false;
 };
 
 // The outcome of one save check: stop after an information, ask whether to
@@ -133,8 +146,9 @@ struct PersonSaveCheck {
 // The checks of a save, in their order, as of `now`; the first that does not
 // pass is returned. The missing-data question may be answered No, after which
 // the later checks run: `pastQuestion` skips to them. A NIP, PESEL or bank
-// account whose check digits are wrong is named in that question, or asked
-// about alone; it never stops the save.
+// account whose check digits are wrong, and a tax-office code typed without
+// an office, are named in that question, or asked about alone; they never
+// stop the save.
 PersonSaveCheck CheckPersonSave(
     const PersonSaveData& data, const QDateTime& now, bool pastQuestion = false);
 

@@ -89,7 +89,7 @@ void TfrmMainForm::addListItems(QMenu* menu)
     AlwaysEnabledListItems.append(add(menu, main ? "Wszystkiewypaty1" : "Wszystkiewypaty2",
         QStringLiteral("Zestawienie księgowe"), &TfrmMainForm::Wszystkiewypaty1Click));
     add(menu, main ? "ZestawiwnieskadekZUSzLP1" : "ZestawienieskadekZUS2",
-        main ? QStringLiteral("Zestawiwnie składek ZUS z L.P.")
+        main ? QStringLiteral("Zestawienie składek ZUS z L.P.")
              : QStringLiteral("Zestawienie składek ZUS"),
         &TfrmMainForm::ZestawiwnieskadekZUSzLP1Click);
     add(menu, main ? "ZestpracowzobniKCH1" : "ZestpracowzobniKCH2",

@@ -11,6 +11,7 @@
 #include "declarations/cardidentity.h"
 #include "declarations/declarationform.h"
 #include "declarations/edeklaracje/qvdeclarationsender.h"
+#include "hr/personrecord.h"
 #include "platform/db/dataset.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/exceptions.h"
@@ -407,10 +408,7 @@ QString TfrmQvYdPitEditParentPDF::GetEmployeeTaxOfficeCode(bool officeMissingSho
     };
     const QString who
         = QStringLiteral("Uwaga! ") + text("Nazwisko") + QLatin1Char(' ') + text("ImiePierwsze");
-    const bool noOffice = (text("USNazwa") + text("USUlica") + text("USDom") + text("USKodPocztowy")
-        + text("USMiasto"))
-                              .trimmed()
-                              .isEmpty();
+    const bool noOffice = !NamesTaxOffice(tblPersonRep);
     return TaxOfficeCode(text("KOD_US"), text("USKodPocztowy"),
         noOffice && officeMissingShown ? QString()
                                        : who

@@ -7,6 +7,7 @@
 #include "common/texthelpers.h"
 #include "common/wartosciroku.h"
 #include "declarations/declarationstore.h"
+#include "hr/personrecord.h"
 #include "platform/db/dataset.h"
 #include "platform/db/querydataset.h"
 #include "platform/sys/currency.h"
@@ -596,10 +597,7 @@ void Pit11Calculation::fillHeader(bool recalculate, const Pit11Context& context)
     const QString nip = firm ? firm->NIP : QString();
     pos(1).setAsString(e.payerNipWithoutDashes ? RemoveAll(nip, QStringLiteral("-")) : nip);
 
-    const QString office
-        = (emp("USNazwa") + emp("USUlica") + emp("USDom") + emp("USKodPocztowy") + emp("USMiasto"))
-              .trimmed();
-    if (office.isEmpty() && context.inform)
+    if (!NamesTaxOffice(employee_) && context.inform)
         context.inform(QStringLiteral("Brak informacji o urzędzie skarbowym w kartotece "
                                       "pracownika %1 %2.")
                            .arg(emp("ImiePierwsze"), emp("Nazwisko")));

@@ -209,7 +209,7 @@ AbsenceRules AbsenceRules::from(const FirmOptions& options, int year, bool over5
 QString SickPayLimitQuestion(int limit)
 {
     return QStringLiteral("Nieobecność spowodowana chorobą przekroczyła %1.\rWynagrodzenie "
-                          "chorobowe powinno zostać zmieniony na %2 % zasiłek chorobowy.\r\r"
+                          "chorobowe powinno zostać zmienione na %2 % zasiłek chorobowy.\r\r"
                           "Podzielić nieobecność na wynagrodzenie chorobowe i zasiłek ?")
         .arg(sys::countOf(
             limit, QStringLiteral("dzień"), QStringLiteral("dni"), QStringLiteral("dni")))

@@ -1266,6 +1266,8 @@ void TfrmEditPerson::zapiszClick()
     data.nip = field("NIP").asString();
     data.pesel = field("Pesel").asString();
     data.bankRachunek = field("BankRachunek").asString();
+    data.kodUS = field("KOD_US").asString();
+    data.taxOfficeNamed = NamesTaxOffice(*tblPerson);
 
     const QDateTime now = sys::now();
     PersonSaveCheck check = CheckPersonSave(data, now);

@@ -143,7 +143,7 @@ void TfrmEditListy::BitBtn1Click()
     if (!yearExists) {
         ShowInformation(QStringLiteral(
             "Uwaga !!! Dla podanej daty nie został utworzony rok obrachunkowy.\r\rProszę anulować "
-            "operację i utworzyć nowy rok obrachunkowy.\rMenu: Użytkownik|Wybór|Roku"));
+            "operację i utworzyć nowy rok obrachunkowy.\rMenu: Użytkownik|Roku, przycisk Dodaj"));
         return;
     }
     db::Field& issued = t.fieldByName(QStringLiteral("DataWystawienia"));

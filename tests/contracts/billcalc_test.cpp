@@ -498,6 +498,62 @@ TEST_F(BillCalcTest, ABillOfAYearWithoutItsOwnMinimumWageStops)
     }
 }
 
+// A contract of work with a person employed by the firm in the bill's month
+// is insured with the employment: a bill saved outside ZUS is warned about,
+// by the card's employment dates, the bill's date, type and subjection.
+TEST_F(BillCalcTest, ABillOutsideZusOfTheFirmsOwnEmployeeIsWarnedAbout)
+{
+    const QVariantMap employed{
+        {QStringLiteral("Etat"), true}, {QStringLiteral("DataZatrudnienia"), QDate(2018, 5, 1)}};
+    const auto with = [&employed](const char* column, const QVariant& value) {
+        QVariantMap card = employed;
+        card.insert(QLatin1String(column), value);
+        return card;
+    };
+    struct Case {
+        const char* what;
+        QDate date;
+        QVariantMap card;
+        int zusType = 0;
+        int contractType = 0;
+        bool warned;
+    };
+    const QDate march(2019, 3, 31);
+    const Case cases[] = {
+        {"employed, not subject", march, employed, 0, 0, true},
+        {"employed, contract value", march, employed, 1, 0, false},
+        {"employed, declared value", march, employed, 2, 0, false},
+        {"contractor only", march, {{QStringLiteral("Zlecenie"), true}}, 0, 0, false},
+        {"hired on the month's last day", march, with("DataZatrudnienia", march), 0, 0, true},
+        {"hired after the month", march, with("DataZatrudnienia", QDate(2019, 4, 1)), 0, 0, false},
+        {"released within the month", march, with("DataZwolnienia", QDate(2019, 3, 1)), 0, 0, true},
+        {"released before the month", march, with("DataZwolnienia", QDate(2019, 2, 28)), 0, 0,
+            false},
+        {"no hiring date", march, with("DataZatrudnienia", QVariant()), 0, 0, true},
+        {"author's rights", march, employed, 0, 5, true},
+        {"dividend", march, employed, 0, 11, false},
+        {"a bill of 2018", QDate(2018, 3, 31), employed, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeFirm(c.date.year(), c.date.month());
+        billOn(c.date, {{QStringLiteral("TypUmowy"), c.contractType}},
+            {.nazwisko = QStringLiteral("Lis"), .imie = QStringLiteral("Ewa"), .more = c.card});
+        income(1000);
+        calc->SetZusType(c.zusType);
+        const std::optional<QString> warning = calc->EmployeeNotInsured();
+        ASSERT_EQ(warning.has_value(), c.warned);
+        if (warning) {
+            EXPECT_TRUE(warning->startsWith(
+                QStringLiteral("Uwaga! Ewa Lis jest w miesiącu rachunku (%1) pracownikiem firmy.")
+                    .arg(c.date.toString(QStringLiteral("MM-yyyy")))))
+                << warning->toStdString();
+            EXPECT_TRUE(warning->contains(QStringLiteral("z Funduszem Pracy")));
+        }
+        EXPECT_TRUE(calc->Save()) << "nothing refused";
+    }
+}
+
 // What a bill must never be saved with: a negative income (refused by the
 // calculation too), a date far outside its contract.
 TEST_F(BillCalcTest, ANegativeIncomeOrADateOutsideTheContractIsRefused)

@@ -21,7 +21,8 @@ namespace {
 class BillEditorTest : public billtest::BillTest {
 protected:
     // The editor over a new bill of a contract dated `date`, shown and active.
-    TfrmEdRach& open(const QDate& date, const QVariantMap& more = {}, sys::Currency billsSum = {})
+    TfrmEdRach& open(const QDate& date, const QVariantMap& more = {}, sys::Currency billsSum = {},
+        const test::Contractor& who = {})
     {
         // The window refers to the datasets replaced below: it goes first.
         form.reset();
@@ -29,7 +30,7 @@ protected:
             makeFirm(date.year(), date.month());
         QVariantMap columns = more;
         columns.insert(QStringLiteral("DataDo"), date);
-        const int id = firm->addContract(contractor(), columns);
+        const int id = firm->addContract(contractor(who), columns);
         calc.reset();
         contract = firm->table(QStringLiteral("FZlec"));
         bills = firm->table(QStringLiteral("FRach_YD"));
@@ -334,6 +335,28 @@ TEST_F(BillEditorTest, ARefusedSaveKeepsTheTypedBillForTheNextSave)
     f.btnOK->click();
     EXPECT_EQ(f.modalResult(), ui::ModalResult::Yes);
     EXPECT_EQ(storedBills(), 1);
+}
+
+// A new bill of the firm's own employee starts outside ZUS as any other; saved
+// so, it is stored and the warning says the contract is insured with the
+// employment.
+TEST_F(BillEditorTest, SavingOutsideZusABillOfTheFirmsOwnEmployeeWarns)
+{
+    TfrmEdRach& f = open(QDate(2019, 3, 31), {}, {},
+        {.more = {{QStringLiteral("Etat"), true},
+             {QStringLiteral("DataZatrudnienia"), QDate(2018, 5, 1)}}});
+    EXPECT_TRUE(f.rbZUS[0]->isChecked());
+    type(f.edtPrzychod, QStringLiteral("1000"));
+    test::MessageResponder messages;
+    messages.expect(QStringLiteral("pracownikiem firmy. Umowa z własnym pracownikiem podlega "
+                                   "składkom ZUS razem z umową o pracę, z Funduszem Pracy"));
+    f.btnOK->click();
+    EXPECT_EQ(messages.pending(), 0);
+    EXPECT_EQ(f.modalResult(), ui::ModalResult::Yes);
+    bills->refresh();
+    bills->last();
+    EXPECT_EQ(money("Przychod"), zl(1000));
+    EXPECT_EQ(bills->fieldByName(QStringLiteral("SkladkaZUSTyp")).asInteger(), 0);
 }
 
 // A year the program does not carry, whose minimum wage was never typed: the

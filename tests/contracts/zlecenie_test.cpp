@@ -42,7 +42,10 @@ TEST(ContractRules, DatesAndValueOfTheEditor)
         std::optional<QString> message;
     };
     const QString month
-        = QStringLiteral("Data obowiązywania umowy nie zawiera bieżącego miesiąca.");
+        = QStringLiteral("Data obowiązywania umowy nie zawiera bieżącego miesiąca.\rUmowa "
+                         "zaczyna się 01-04-2024, po miesiącu obrachunkowym 03-2024. Proszę "
+                         "zmienić datę rozpoczęcia umowy albo miesiąc obrachunkowy (Menu: "
+                         "Użytkownik|Miesiąca).");
     const QString order
         = QStringLiteral("Data zakończenia umowy musi być większa od daty rozpoczęcia umowy");
     const Case cases[] = {

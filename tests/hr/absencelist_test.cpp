@@ -95,6 +95,10 @@ TEST(SplitAndGroupAbsence, SickPayBenefitAndMonthEnds)
     const AbsenceBook book(AbsenceBook::Origin::Card, reasons);
     const QString q1 = SickPayLimitQuestion(30);
     const QString q2 = FullBenefitQuestion(90);
+    EXPECT_EQ(q1,
+        QStringLiteral("Nieobecność spowodowana chorobą przekroczyła 30 dni.\rWynagrodzenie "
+                       "chorobowe powinno zostać zmienione na 80 % zasiłek chorobowy.\r\r"
+                       "Podzielić nieobecność na wynagrodzenie chorobowe i zasiłek ?"));
     struct Case {
         const char* what;
         AbsencePart part;

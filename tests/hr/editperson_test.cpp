@@ -199,6 +199,9 @@ TEST_F(CardTest, SaveChecksStopWithTheirTextAndTabAndPostNothing)
             text("Numer rachunku bankowego 61 1090 1014 0000 0712 1981 2875 jest błędny "
                  "(niezgodna cyfra kontrolna).\r"),
             MsgButton::Yes, &TfrmEditPerson::tsUSBank},
+        {"tax-office code typed without the office, Yes",
+            [](TfrmEditPerson& f) { field(f, "KOD_US").setAsString(text("1435")); },
+            text("wpisano tylko „Kod US” 1435"), MsgButton::Yes, &TfrmEditPerson::tsUSBank},
         {"balance without date",
             [](TfrmEditPerson& f) { SetOpcjePersonAt(f.OpcjePerson, 1, QLatin1Char('1')); },
             text("Proszę uzupełnić datę sporządzenia bilansu otwarcia"), MsgButton::OK,
@@ -261,6 +264,13 @@ TEST_F(CardTest, SaveWritesTheEmployeeAndTheYearRowWithTheNewId)
             },
             {{text("Numer rachunku bankowego 61 1090 1014 jest błędny (wymagane 26 cyfr)"),
                 MsgButton::No}}},
+        {"tax-office code without the office answered No: the code is kept",
+            [](TfrmEditPerson& f) {
+                field(f, "Zlecenie").setAsBoolean(true);
+                field(f, "Nazwisko").setAsString(text("Kos"));
+                field(f, "KOD_US").setAsString(text("1435"));
+            },
+            {{text("wpisano tylko „Kod US” 1435"), MsgButton::No}}},
     };
     for (const Case& c : cases) {
         const int yearRows = count(QStringLiteral("f0023Y&D"));
@@ -288,7 +298,8 @@ TEST_F(CardTest, SaveWritesTheEmployeeAndTheYearRowWithTheNewId)
     EXPECT_EQ(count(QStringLiteral("f0003Y&D"),
                   text("Nazwisko = 'Sowa' AND BankRachunek = 'PL 61 1090 1014'")),
         1);
-    EXPECT_EQ(count(QStringLiteral("f0003Y&D")), 4);
+    EXPECT_EQ(count(QStringLiteral("f0003Y&D"), text("Nazwisko = 'Kos' AND KOD_US = '1435'")), 1);
+    EXPECT_EQ(count(QStringLiteral("f0003Y&D")), 5);
 }
 
 TEST_F(CardTest, ShowEditFindsTheEmployeeFirstAndPreparesTheYearRow)

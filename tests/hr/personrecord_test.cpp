@@ -264,6 +264,21 @@ TEST(PersonRecord, SaveChecksInTheirOrder)
             QStringLiteral("Uwaga !!! Numer NIP 123456321 jest błędny (wymagane 10 cyfr).\rCzy "
                            "chcesz teraz poprawić te dane ?"),
             PersonTab::DanePersonalne},
+        // The declarations know an office by what the picker copies, not by
+        // the code typed beside it.
+        {"a tax-office code typed without the office",
+            [](PersonSaveData& d) { d.kodUS = QStringLiteral("1435"); }, Kind::Ask,
+            QStringLiteral("Uwaga !!! Urząd skarbowy nie jest wybrany ze słownika: wpisano "
+                           "tylko „Kod US” 1435, więc deklaracje PIT nie podadzą nazwy ani "
+                           "adresu urzędu. Urząd wybiera się przyciskiem „Szukaj” na zakładce "
+                           "„US / Bank”.\rCzy chcesz teraz poprawić te dane ?"),
+            PersonTab::USBank},
+        {"the code of an office chosen from the dictionary",
+            [](PersonSaveData& d) {
+                d.kodUS = QStringLiteral("1435");
+                d.taxOfficeNamed = true;
+            },
+            Kind::Pass, QString(), PersonTab::DanePersonalne},
     };
     for (const Case& c : cases) {
         PersonSaveData data = complete;

@@ -6,6 +6,7 @@
 #include "hr/card/dlgus.h"
 #include "hr/dictionaries/edbank.h"
 #include "hr/dictionaries/edus.h"
+#include "hr/personrecord.h"
 #include "tests/support/screenshot.h"
 
 #include <QTest>
@@ -78,6 +79,7 @@ TEST_F(PickerTest, TaxOfficePickerCopiesTheOfficeAndTheChosenAccount)
             EXPECT_EQ(field(f, "KOD_US").asString(), QStringLiteral("1001"));
             EXPECT_EQ(field(f, "USIDKey").asInteger(), 1);
             EXPECT_EQ(field(f, "USKonto").asString(), c.konto);
+            EXPECT_TRUE(NamesTaxOffice(*f.tblPerson)) << "the office the declarations print";
         });
         test::freeCard();
     }

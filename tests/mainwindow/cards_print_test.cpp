@@ -176,6 +176,7 @@ TEST_F(CardsPrintTest, TheMonthsZusStatementPrintsFromTheFirmMenu)
     form->Firma2Click();
     QAction* item = form->findChild<QAction*>(QStringLiteral("ZestawiwnieskadekZUSzLP1"));
     ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Zestawienie składek ZUS z L.P."));
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     ASSERT_NE(frmWydruku, nullptr);

@@ -104,7 +104,9 @@ TEST_F(BrowseListyTest, AddingChecksTheDateAndTheYearAndSaysWhyForAMonthWithALis
         test::MessageResponder messages;
         messages.expect(QStringLiteral("Uwaga !!! Lista płac musi posiadać datę wystawienia."))
             .expect(QStringLiteral("Data listy płatniczej powinna być większa od 06-03-2004 ."))
-            .expect(QStringLiteral("Dla podanej daty nie został utworzony rok obrachunkowy."));
+            .expect(QStringLiteral("Dla podanej daty nie został utworzony rok obrachunkowy.\r\r"
+                                   "Proszę anulować operację i utworzyć nowy rok obrachunkowy.\r"
+                                   "Menu: Użytkownik|Roku, przycisk Dodaj"));
         driver.expect<TfrmEditListy>([&](TfrmEditListy& e) {
             EXPECT_EQ(e.windowTitle(), QStringLiteral("Nowa Lista Płatnicza"));
             EXPECT_TRUE(e.chbZatwierdzona->isEnabled()) << "February is approved";
