@@ -162,11 +162,9 @@ protected:
     }
     // The picker writes the employee; editor() gives the editor the picker
     // set last.
-    void picker(bool chooses = true)
+    void picker()
     {
-        chooser = [this, chooses](db::Dataset& e) {
-            if (!chooses)
-                return false;
+        chooser = [this](db::Dataset& e) {
             e.fieldByName(QStringLiteral("Pracownik")).setAsInteger(pracownik);
             e.fieldByName(QStringLiteral("ImieNazwisko"))
                 .setAsString(QStringLiteral("Kowalski Jan"));
@@ -685,10 +683,10 @@ TEST_F(EdetatTest, AMonthOutsideTheEmploymentHasNoPayAndTheEditorSaysSo)
 // is given up only after the question.
 TEST_F(EdetatTest, ChoosingNobodyCancelsTheNewRowAndCancellingAsksOnlyAfterAChange)
 {
-    picker(false);
     TfrmEditEtat& f = editor();
     test::ModalDriver driver;
     test::MessageResponder messages;
+    driver.expect<TfrmFindPerson>([](TfrmFindPerson&) { return ui::ModalResult::Cancel; });
     driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
         EXPECT_EQ(e.modalResult(), ui::ModalResult::Cancel);
         EXPECT_FALSE(e.calc().tblEtaty().isActive());
