@@ -50,6 +50,14 @@ OkresRozliczenia WyznaczOkresRozliczenia(
     return okres;
 }
 
+bool MiesiacPozaZatrudnieniem(
+    int rok, int miesiac, const QDate& zatrudnienie, const QDate& zwolnienie)
+{
+    const QDate poczatek(rok, miesiac, 1);
+    return (zatrudnienie.isValid() && zatrudnienie >= poczatek.addMonths(1))
+        || (zwolnienie.isValid() && zwolnienie < poczatek);
+}
+
 bool tblKalendarzaFilterRecord(const OkresRozliczenia& okres, const QDateTime& timeIn)
 {
     return okres.OkresOd <= timeIn && timeIn < okres.OkresDo;

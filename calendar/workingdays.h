@@ -34,6 +34,12 @@ struct OkresRozliczenia {
 OkresRozliczenia WyznaczOkresRozliczenia(
     int rok, int miesiac, const QDate& zatrudnienie, const QDate& zwolnienie);
 
+// Whether one hired on `zatrudnienie` and released on `zwolnienie` (null:
+// not set) was employed on no day of (rok, miesiac): hired after its last
+// day, or released before its first. His period is then the whole month.
+bool MiesiacPozaZatrudnieniem(
+    int rok, int miesiac, const QDate& zatrudnienie, const QDate& zwolnienie);
+
 // A calendar day belongs to the period when OkresOd <= TimeIn < OkresDo.
 bool tblKalendarzaFilterRecord(const OkresRozliczenia& okres, const QDateTime& timeIn);
 

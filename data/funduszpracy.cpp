@@ -140,8 +140,13 @@ long double UdzialMiesiacaWiersza(const WierszMiesiaca& wiersz, const Kalendarz&
             break;
         }
     }
+    const bool trzydziestymi = wiersz.proporcja == ProporcjaZwolnienia::Jedna30;
+    const int nieobecne = wiersz.nieobecnePracy + (trzydziestymi ? 0 : wiersz.chorobyPracy);
     if (wiersz.dniPracy > 0)
-        udzial *= std::max(wiersz.dniPracy - wiersz.nieobecne, 0.0L) / wiersz.dniPracy;
+        udzial
+            *= std::max(wiersz.dniPracy - nieobecne, 0) / static_cast<long double>(wiersz.dniPracy);
+    if (trzydziestymi)
+        udzial -= wiersz.chorobyKalendarzowe / 30.0L;
     return std::clamp(udzial, 0.0L, 1.0L);
 }
 
@@ -179,14 +184,16 @@ sys::Currency PodstawaFunduszuPracy(
         for (const std::vector<QVariant>& r : wiersze(session,
                  QStringLiteral(
                      "SELECT PrzychodZUS, DniPracy, COALESCE(DniChorobyPrac80, 0) "
-                     "+ COALESCE(DniChorobyPrac100, 0) + COALESCE(DefiniChorDniPrac, 0) "
-                     "+ COALESCE(DniNieobNieusp, 0) + COALESCE(DniUrlopuBezp, 0), OpcjeEtatow "
+                     "+ COALESCE(DniChorobyPrac100, 0) + COALESCE(DefiniChorDniPrac, 0), "
+                     "COALESCE(DniNieobNieusp, 0) + COALESCE(DniUrlopuBezp, 0), "
+                     "COALESCE(DniChorobyPelne80, 0) + COALESCE(DniChorobyPelne100, 0) "
+                     "+ COALESCE(DefiniChorDniPelne, 0), OpcjeEtatow "
                      "FROM \"f0001Y&D\" WHERE Pracownik = ?1 AND Rok = ?2 AND Miesiac = ?3 "
                      "AND (?4 IS NULL OR Id <> ?4)"),
                  {pracownik, rok, mies, pomijanyWiersz})) {
             const WierszMiesiaca wiersz{rok.toInt(), mies.toInt(), karta().zatrudnienie,
-                karta().zwolnienie, OpcjeEtatowReader(r[3].toString()).Proporcja(), r[1].toInt(),
-                static_cast<long double>(r[2].toLongLong())};
+                karta().zwolnienie, OpcjeEtatowReader(r[5].toString()).Proporcja(), r[1].toInt(),
+                r[2].toInt(), r[3].toInt(), r[4].toInt()};
             const Kalendarz miesiac = wiersz.potrzebnyKalendarz()
                 ? CzytnikDniPracy(session, FirmDbPath)
                       .KalendarzOkresu(

@@ -59,10 +59,13 @@ struct WierszMiesiaca {
     QDate zwolnienie;
     // How the row's monthly rate was prorated, as the row records it.
     ProporcjaZwolnienia proporcja = ProporcjaZwolnienia::DniPracy;
-    // Its working days and, of them, those of sickness, unexcused absence
-    // and unpaid leave.
+    // Its working days and, of them, those of sickness and those of
+    // unexcused absence and unpaid leave.
     int dniPracy = 0;
-    long double nieobecne = 0;
+    int chorobyPracy = 0;
+    int nieobecnePracy = 0;
+    // Its calendar days of sickness, those its pay was cut by in thirtieths.
+    int chorobyKalendarzowe = 0;
 
     // The settlement period: the month narrowed to the employment.
     OkresRozliczenia okres() const;
@@ -76,11 +79,16 @@ struct WierszMiesiaca {
 // over those of the month, by the working days of the month's calendar
 // `miesiac`; by 1/30, 30 less the days outside the employment (the records of
 // the month's calendar that the rate was cut by), over 30; 1 for a rate not
-// prorated. Less the `nieobecne` of its `dniPracy` working days. 1 for a
-// whole month worked, and where the calendar gives the month no working hours
-// or could not be read (its rate is not prorated by them either); the
-// calendar is needed only where potrzebnyKalendarz says so. A row without
-// working days counts its period alone; a share below 0 is 0.
+// prorated. 1 for a whole month worked, and where the calendar gives the
+// month no working hours or could not be read (its rate is not prorated by
+// them either); the calendar is needed only where potrzebnyKalendarz says so.
+// The absences then take off what they took off the pay. Unexcused absence
+// and unpaid leave cut the pay by its working days: the share is that of the
+// `dniPracy` not lost to them. Sickness cuts the pay by a thirtieth of the
+// month a calendar day: by 1/30 the share loses `chorobyKalendarzowe` / 30;
+// otherwise sickness counts by its working days, as the other absences do. A
+// row without working days counts its period and its sickness in thirtieths
+// alone; a share below 0 is 0.
 long double UdzialMiesiacaWiersza(const WierszMiesiaca& wiersz, const Kalendarz& miesiac);
 
 // A payroll row's base in the threshold: a row worked for part of the month

@@ -1,5 +1,6 @@
 #include "data/opcjeetatow.h"
 
+#include "common/firmoptions.h"
 #include "platform/db/dataset.h"
 
 #include <QScopedValueRollback>
@@ -20,6 +21,24 @@ constexpr int ProporcjaOffset = 170;
 constexpr QChar ProporcjaZnaki[] = {Zero, One, QLatin1Char('2')};
 
 } // namespace
+
+ProporcjaZwolnienia ProporcjaOpcji(const FirmOptions& opcje)
+{
+    return opcje.rdbZwoln1_30 ? ProporcjaZwolnienia::Jedna30 : ProporcjaZwolnienia::DniPracy;
+}
+
+QString NazwaProporcji(ProporcjaZwolnienia proporcja)
+{
+    switch (proporcja) {
+    case ProporcjaZwolnienia::DniPracy:
+        return QStringLiteral("Proporcjonalne do dni pracy");
+    case ProporcjaZwolnienia::Jedna30:
+        return QStringLiteral("Proporcjonalne do 1/30 za dzień pracy");
+    case ProporcjaZwolnienia::Brak:
+        break;
+    }
+    return {};
+}
 
 const std::array<Blokada, 24> BlokadyEtatu = {{
     {100, false, "chbPlacaZasadnicza", "dbePlacaZasadnicza", nullptr},

@@ -7,6 +7,7 @@
 namespace db {
 class Dataset;
 }
+struct FirmOptions;
 
 // The option string `OpcjeEtatow` of a payroll row: 255 one-character flags,
 // offsets counted from 0. Every offset not named here is reserved: a fresh
@@ -23,6 +24,10 @@ enum class ProporcjaZwolnienia {
     Jedna30, // "Proporcjonalne do 1/30 za dzień pracy"
     Brak, // neither: the full rate
 };
+// The firm options' choice of the session.
+ProporcjaZwolnienia ProporcjaOpcji(const FirmOptions& opcje);
+// The option's caption, as the firm options show it; empty for Brak.
+QString NazwaProporcji(ProporcjaZwolnienia proporcja);
 
 // ---- readers for the subsystems outside the payroll-row editor ----
 

@@ -204,8 +204,7 @@ TfrmEditEtat::TfrmEditEtat(QWidget* owner, EtatEmployeeChooser chooseEmployee)
     dsEtaty = new db::DataSource(&calc_->tblEtaty(), this);
     // The firm options of this entry: the proration of a monthly rate and
     // the sickness base's log switch.
-    calc_->Proporcja = CurrentFirmOptions.rdbZwoln1_30 ? ProporcjaZwolnienia::Jedna30
-                                                       : ProporcjaZwolnienia::DniPracy;
+    calc_->Proporcja = ProporcjaOpcji(CurrentFirmOptions);
     calc_->UjawnijObliczeniaChorobowe = CurrentFirmOptions.chbUjawnijOblczeniaChorobowe;
 
     auto* main = new QVBoxLayout(this);
@@ -1250,6 +1249,12 @@ ui::ModalResult TfrmEditEtat::EditEtat(int id)
     pokazujKomunikaty();
     if (!calc_->EditEtat(id))
         return ui::ModalResult::None;
+    // The options begin anew at every start of the program: a row computed
+    // under the other choice is not recomputed by this one unasked. A row
+    // only shown is not saved and keeps its own.
+    if (calc_->WierszZmienialny && calc_->ProporcjaInnaNizOpcji()
+        && AskYesNo(calc_->PytanieOProporcje()) == ui::MsgButton::No)
+        calc_->UzyjProporcji(calc_->Proporcja);
     podlaczPola();
     lblPracownik->setText(calc_->PodpisPracownika());
     return showModal();
@@ -1294,12 +1299,20 @@ void TfrmEditEtat::FormActivate()
             FindPersonMode = fpmEtat;
             c.NarasEmerZus = -1;
             c.Koszty50Wykorzystane = -1;
+            bool wybrany = false;
             if (chooseEmployee_) {
                 try {
-                    chooseEmployee_(c.tblEtaty());
+                    wybrany = chooseEmployee_(c.tblEtaty());
                 } catch (...) {
                     ui::handleException();
                 }
+            }
+            // Nobody chosen: there is no row to add.
+            if (!wybrany) {
+                c.Anuluj();
+                c.tblEtaty().close();
+                zamknij(ui::ModalResult::Cancel);
+                return;
             }
             c.AktywujPoWyborze();
             pokazBlokady();

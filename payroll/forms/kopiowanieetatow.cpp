@@ -274,6 +274,7 @@ void TfrmKopiowanieetatow::bbnKopujClick()
     db::Session& session = *DM1->tblEtaty->session();
     KopiowanieEtatow kopia(session, FirmDbPath, DictionaryDbPath, A_Rok, A_Miesiac);
     kopia.UstawPanel(browser_);
+    kopia.Proporcja = editor->calc().Proporcja;
     if (cbxAutoCalc->isChecked()) {
         kopia.UstawTabele(editor->calc().tblEtaty());
         kopia.Przelicz = [calc = &editor->calc()](int id) {

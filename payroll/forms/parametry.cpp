@@ -3,6 +3,7 @@
 #include "common/firmini.h"
 #include "common/globvar.h"
 #include "common/msgbox.h"
+#include "data/opcjeetatow.h"
 #include "payroll/forms/dlgmaski.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/error.h"
@@ -306,9 +307,8 @@ void TfrmParametry::buildEtaty()
     auto* proration = new QGroupBox(
         QStringLiteral("Potrącenie wynagrodzenia przy zwolnieniu (przyjęciu) pracownika :"), p);
     rdbZwolnDniPracy
-        = radio(proration, "rdbZwolnDniPracy", QStringLiteral("Proporcjonalne do dni pracy"), true);
-    rdbZwoln1_30
-        = radio(proration, "rdbZwoln1_30", QStringLiteral("Proporcjonalne do 1/30 za dzień pracy"));
+        = radio(proration, "rdbZwolnDniPracy", NazwaProporcji(ProporcjaZwolnienia::DniPracy), true);
+    rdbZwoln1_30 = radio(proration, "rdbZwoln1_30", NazwaProporcji(ProporcjaZwolnienia::Jedna30));
     auto* prorationLayout = new QHBoxLayout(proration);
     prorationLayout->addWidget(rdbZwolnDniPracy);
     prorationLayout->addWidget(rdbZwoln1_30);

@@ -375,6 +375,7 @@ std::optional<int> KopiowanieEtatow::kopiujJednego(Slowniki& s, int pracownik, Q
         for (const int pozycja : PrzelewWyplat)
             opcje.OpcjeRobocze[pozycja] = QLatin1Char('1');
     opcje.SetOpcjeSkladnikow(*s.definicje);
+    opcje.UstawProporcje(Proporcja);
     ustaw("OpcjeEtatow", opcje.OpcjeRobocze);
     e.post();
     return pole(e, "Id").asInteger();

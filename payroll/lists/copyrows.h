@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/opcjeetatow.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -45,6 +47,9 @@ public:
     // The payroll-row calculation of a new row by its Id: recalculates and
     // saves it. Unset: the rows stay as filled.
     std::function<void(int id)> Przelicz;
+    // How the new rows' monthly rates are prorated: the firm options' choice,
+    // which each row records for its calculation, now and later.
+    ProporcjaZwolnienia Proporcja = ProporcjaZwolnienia::DniPracy;
     // The table the new rows are posted through: the calculation's own
     // (PayrollRowCalc::tblEtaty) when Przelicz runs one, so that it finds
     // each new row among those it holds instead of reading the keys of the

@@ -68,9 +68,10 @@ std::map<KluczElementu, QStringList> linieBledow(
 // A list's rows recalculated without any window.
 class BezOkien : public PrzeliczanieListy {
 public:
-    explicit BezOkien(db::Session& session)
+    BezOkien(db::Session& session, ProporcjaZwolnienia proporcja)
         : calc_(session)
     {
+        calc_.Proporcja = proporcja;
     }
     bool RecalcEtat(int id, ProcesPrzeliczenia& proces) override
     {
@@ -91,6 +92,7 @@ TRecalcSalaryProcess::TRecalcSalaryProcess(
     , dm_(std::make_unique<TRecalcSalaryDM>(session, firmFolder))
     , oldOption_(options.OldZUFFGSp)
     , newOption_(options.NewZUFFGSp)
+    , proporcja_(ProporcjaOpcji(options))
 {
     ++BusyCount;
 }
@@ -229,7 +231,7 @@ int TRecalcSalaryProcess::Run(int calcId)
         if (OkresZmieniony)
             OkresZmieniony();
         const std::unique_ptr<PrzeliczanieListy> lista
-            = NowaLista ? NowaLista() : std::make_unique<BezOkien>(session_);
+            = NowaLista ? NowaLista() : std::make_unique<BezOkien>(session_, proporcja_);
         // Elements commit in batches, each in a savepoint of its own: the
         // calculation keeps what it read across the rows of a batch, and an
         // interrupted run loses at most a batch, whose rows and statuses go

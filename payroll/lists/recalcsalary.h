@@ -36,7 +36,8 @@ public:
 class TRecalcSalaryProcess : public ProcesPrzeliczenia {
 public:
     // The rates of a new process come from `options` (Prepare); a process
-    // run again keeps the rates it was made with.
+    // run again keeps the rates it was made with. Each row is recomputed by
+    // the proration it records.
     TRecalcSalaryProcess(
         db::Session& session, const QString& firmFolder, const FirmOptions& options);
     ~TRecalcSalaryProcess();
@@ -112,6 +113,8 @@ private:
     std::unique_ptr<TRecalcSalaryDM> dm_;
     QString oldOption_;
     QString newOption_;
+    // The proration of a row that records none (PayrollRowCalc::Proporcja).
+    ProporcjaZwolnienia proporcja_;
     std::optional<double> oldRate_;
     std::optional<double> newRate_;
     bool bound_ = false;

@@ -182,6 +182,8 @@ void PayrollRowCalc::AddEtat()
     }
     db::Dataset& e = *tblEtaty_;
     e.append();
+    proporcjaZapisana_.reset();
+    proporcjaWiersza_ = Proporcja;
     poleWiersza("Dzial").setAsInteger(A_Dzial);
     poleWiersza("Rok").setAsInteger(A_Rok);
     poleWiersza("Miesiac").setAsInteger(A_Miesiac);
@@ -231,6 +233,7 @@ bool PayrollRowCalc::EditEtat(int id)
     PierwszaAktywacja = true;
     aktywowany_ = false;
     tblEtaty_->edit();
+    przyjmijProporcjeWiersza();
     OtworzWyjatki();
     SetOkresHistorii(0);
     ustawPracownika();
@@ -261,6 +264,7 @@ bool PayrollRowCalc::RecalcEtat(int id, ProcesPrzeliczenia* proces)
         }
         fg.setAsFloat(proces->NowaStopaFG());
     }
+    przyjmijProporcjeWiersza();
     OtworzWyjatki();
     OtworzHistorie();
     ustawPracownika();
@@ -304,6 +308,37 @@ bool PayrollRowCalc::RecalcEtat(int id, ProcesPrzeliczenia* proces)
         return false;
     }
     return true;
+}
+
+void PayrollRowCalc::przyjmijProporcjeWiersza()
+{
+    // A string the editor would not load (PayrollRowOptions::Load) records
+    // nothing either.
+    const QString opcje = poleWiersza("OpcjeEtatow").asString();
+    const ProporcjaZwolnienia zapisana = OpcjeEtatowReader(opcje).Proporcja();
+    if (opcje.size() < PayrollRowOptions::Length || zapisana == ProporcjaZwolnienia::Brak)
+        proporcjaZapisana_.reset();
+    else
+        proporcjaZapisana_ = zapisana;
+    proporcjaWiersza_ = proporcjaZapisana_.value_or(Proporcja);
+}
+
+bool PayrollRowCalc::ProporcjaInnaNizOpcji() const
+{
+    return proporcjaZapisana_ && *proporcjaZapisana_ != Proporcja
+        && poleWiersza("ALGORYTM").asInteger() != 2;
+}
+
+QString PayrollRowCalc::PytanieOProporcje() const
+{
+    const QString wiersza
+        = NazwaProporcji(proporcjaZapisana_.value_or(ProporcjaZwolnienia::DniPracy));
+    return QStringLiteral(
+        "Ten wiersz płacowy obliczono z opcją „%1” (Potrącenie wynagrodzenia przy zwolnieniu "
+        "(przyjęciu) pracownika), a w parametrach firmy jest teraz wybrana opcja „%2”.\n\n"
+        "Czy przeliczyć wiersz z opcją, z którą go obliczono („%1”)?\n"
+        "Nie: przeliczyć go z opcją z parametrów firmy („%2”).")
+        .arg(wiersza, NazwaProporcji(Proporcja));
 }
 
 // ---- activation ----
@@ -805,6 +840,9 @@ void PayrollRowCalc::krokCalcDniGodzinyPracy()
 {
     db::Dataset& e = *tblEtaty_;
     SetOkresRozliczenia();
+    if (const auto [zatrudnienie, zwolnienie] = datyZatrudnienia();
+        MiesiacPozaZatrudnieniem(A_Rok, A_Miesiac, zatrudnienie, zwolnienie))
+        AddBladFmt(bledy::PozaZatrudnieniem, {A_Miesiac, A_Rok});
     OpenKalendarz();
     if (!e.isEditing())
         e.edit();

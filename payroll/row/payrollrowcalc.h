@@ -247,15 +247,40 @@ public:
 
     // ---- entries ----
     // A new row of the working period, appended and left in insert state;
-    // the employee is chosen when the editor becomes active.
+    // the employee is chosen when the editor becomes active. It is prorated
+    // by Proporcja.
     void AddEtat();
     // Puts the row of `id` into edit state; false, with nothing changed or
-    // opened, when the row is gone.
+    // opened, when the row is gone. The row keeps its own proration
+    // (ProporcjaWiersza) until UzyjProporcji says otherwise.
     bool EditEtat(int id);
-    // Recalculates the row of `id` and saves it, or cancels it when the
-    // batch process collected errors for it; false when the row is gone,
-    // skipped, has no employee (nothing saved then) or was cancelled.
+    // Recalculates the row of `id` by its own proration and saves it, or
+    // cancels it when the batch process collected errors for it; false when
+    // the row is gone, skipped, has no employee (nothing saved then) or was
+    // cancelled.
     bool RecalcEtat(int id, ProcesPrzeliczenia* proces);
+
+    // ---- the proration of a part month ----
+    // How a monthly rate is prorated for an employee hired or released in the
+    // month: the firm options' choice (FirmOptions::rdbZwoln1_30), which the
+    // editor copies in. A new row takes it; a stored row records its own
+    // (OpcjeEtatowReader::Proporcja), which a session's options, begun anew
+    // at every start of the program, do not silently replace.
+    ProporcjaZwolnienia Proporcja = ProporcjaZwolnienia::DniPracy;
+    // The proration the row of the last entry is computed by: a new row's is
+    // Proporcja; a stored row's the one it records when that is a choice of
+    // the firm options (a rate not prorated records none), else Proporcja.
+    ProporcjaZwolnienia ProporcjaWiersza() const { return proporcjaWiersza_; }
+    // Whether the stored row being edited records a proration other than
+    // Proporcja, for the editor to ask which of the two to compute it by
+    // before it does; never for a new row nor for an hourly rate, which no
+    // proration cuts.
+    bool ProporcjaInnaNizOpcji() const;
+    // That question, for ProporcjaInnaNizOpcji: its "Tak" keeps the row's
+    // own proration, its "Nie" takes Proporcja.
+    QString PytanieOProporcje() const;
+    // Computes the row by `proporcja` from now on, until the next entry.
+    void UzyjProporcji(ProporcjaZwolnienia proporcja) { proporcjaWiersza_ = proporcja; }
 
     // ---- activation, in the order the editor runs it ----
     // Up to the employee's choice: calendar, history window, period, option
@@ -474,10 +499,6 @@ public:
     void CalcStopaPodatku();
 
     // ---- basic pay, proration, overtime and gross sums (rowcalc_basicpay.cpp) ----
-    // How a monthly rate is prorated for an employee hired or released in the
-    // month: the firm options' choice (FirmOptions::rdbZwoln1_30), which the
-    // editor copies in. The rate step records it in the row's options.
-    ProporcjaZwolnienia Proporcja = ProporcjaZwolnienia::DniPracy;
     // The pay of a full month without the unpaid-leave reduction, with the
     // other pay components once the gross sums are made.
     long double PlacaPelnaAll = 0;
@@ -813,6 +834,12 @@ private:
     bool historiaNieaktualna_ = false;
     QVariantList stan_;
     bool aktywowany_ = false;
+    ProporcjaZwolnienia proporcjaWiersza_ = ProporcjaZwolnienia::DniPracy;
+    // The proration the stored row of the entry records, when it is one the
+    // firm options choose; none for a new row.
+    std::optional<ProporcjaZwolnienia> proporcjaZapisana_;
+    // Takes the stored row's own proration on entering it.
+    void przyjmijProporcjeWiersza();
     // The calendar days OpenKalendarz read, for kalendarzPracownika_ (0: not
     // read), and the message of a record that stopped the reading.
     Kalendarz kalendarz_;

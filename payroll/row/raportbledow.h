@@ -91,6 +91,10 @@ inline constexpr Blad ZeroDniPracyWynagrodzenia{
     2105, "Liczba dni pracy = 0. Sprawdź dni pracy w kalendarzu pracownika."};
 inline constexpr Blad NiepoprawneGodzinyPracy{
     2106, "Pracownik ma niepoprawną liczbę godzin pracy w dniu %s"};
+// The arguments are the month and the year; the card's dates are where to look.
+inline constexpr Blad PozaZatrudnieniem{2107,
+    "Pracownik nie był zatrudniony w miesiącu %.2d/%d. Sprawdź datę zatrudnienia i datę "
+    "zwolnienia w karcie pracownika."};
 inline constexpr Blad UlgaNaWieluListach{
     3001, "Uwaga! Ulga zaliczki została uwzględniona na więcej niż jednej liście w tym miesiącu."};
 inline constexpr Blad AlgorytmNieobslugiwany{3002,

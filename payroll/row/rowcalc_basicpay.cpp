@@ -43,8 +43,8 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
     // the employment are what the rate is reduced by.
     const Kalendarz kalendarz = kalendarzOkresu(poleWiersza("Pracownik").asInteger(),
         {sys::localDateTime(PoczatekOkresu), sys::localDateTime(KoniecOkresu), false});
-    const KalendarzRyczaltu liczby = PoliczKalendarzRyczaltu(
-        kalendarz.dni, Proporcja == ProporcjaZwolnienia::DniPracy, zatrudnienie, zwolnienie);
+    const KalendarzRyczaltu liczby = PoliczKalendarzRyczaltu(kalendarz.dni,
+        proporcjaWiersza_ == ProporcjaZwolnienia::DniPracy, zatrudnienie, zwolnienie);
     for (const QDate& dzien : liczby.NiepoprawneDni)
         AddBladFmt(bledy::NiepoprawneGodzinyPracy, {sys::formatDate(dzien)});
 
@@ -57,9 +57,9 @@ sys::Currency PayrollRowCalc::CalcRyczaltOkresu()
     }
 
     const long double ryczalt = wartosc("Ryczalt");
-    Opcje.UstawProporcje(Proporcja);
+    Opcje.UstawProporcje(proporcjaWiersza_);
     try {
-        switch (Proporcja) {
+        switch (proporcjaWiersza_) {
         case ProporcjaZwolnienia::DniPracy:
             if (liczby.D != 0) {
                 ustaw("Ryczalt", RyczaltDniPracy(ryczalt, liczby));

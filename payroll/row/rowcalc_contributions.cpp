@@ -10,6 +10,7 @@
 #include "platform/db/tabledataset.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 db::Field& PayrollRowCalc::poleWiersza(const char* nazwa) const
 {
@@ -206,9 +207,17 @@ void PayrollRowCalc::krokCalcZUS()
 bool PayrollRowCalc::funduszPracyNalezny(long double przychodZUS)
 {
     const auto [zatrudnienie, zwolnienie] = datyZatrudnienia();
+    const auto dni = [this](std::initializer_list<const char*> pola) {
+        int suma = 0;
+        for (const char* pole : pola)
+            suma += poleWiersza(pole).asInteger();
+        return suma;
+    };
     const WierszMiesiaca wiersz{A_Rok, A_Miesiac, zatrudnienie, zwolnienie,
         OpcjeEtatowReader(Opcje.OpcjeRobocze).Proporcja(), poleWiersza("DniPracy").asInteger(),
-        Sumy.DniNieobPracall + poleWiersza("DniUrlopuBezp").asInteger()};
+        dni({"DniChorobyPrac80", "DniChorobyPrac100", "DefiniChorDniPrac"}),
+        dni({"DniNieobNieusp", "DniUrlopuBezp"}),
+        dni({"DniChorobyPelne80", "DniChorobyPelne100", "DefiniChorDniPelne"})};
     // The month's calendar, which prorated the rate of a part month.
     const Kalendarz miesiac = wiersz.potrzebnyKalendarz()
         ? kalendarzOkresu(

@@ -35,7 +35,7 @@ long double RyczaltDniPracy(long double ryczalt, const KalendarzRyczaltu& kalend
 
 long double Ryczalt1_30(long double ryczalt, int n)
 {
-    return RoundToDecimals(2, static_cast<double>(ryczalt - ryczalt / 30 * n));
+    return RoundToDecimals(2, static_cast<double>(ryczalt - ryczalt / 30 * std::min(n, 30)));
 }
 
 sys::Currency KosztyUzysku50(

@@ -36,7 +36,9 @@ KalendarzRyczaltu PoliczKalendarzRyczaltu(const std::vector<DzienKalendarza>& dn
 // "Proporcjonalne do dni pracy": the rate for the hours inside the
 // employment, round2(ryczalt / T × (T − H)).
 long double RyczaltDniPracy(long double ryczalt, const KalendarzRyczaltu& kalendarz);
-// "Proporcjonalne do 1/30 za dzień pracy": round2(ryczalt − ryczalt / 30 × N).
+// "Proporcjonalne do 1/30 za dzień pracy": round2(ryczalt − ryczalt / 30 × N),
+// N at most 30: a month of 31 days outside the employment leaves nothing,
+// not less.
 long double Ryczalt1_30(long double ryczalt, int n);
 
 // The 50 % costs of the pay with 50 % costs: the pay's share of the

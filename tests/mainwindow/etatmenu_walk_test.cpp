@@ -79,16 +79,18 @@ TEST_F(EtatMenuWalkTest, EveryItemRunsWhileTheBrowserStaysWholeAndAClosedOneGoes
                 messages.expect(QStringLiteral("Wystąpiły błędy."));
                 cancelEditor(modal);
             }},
-        // The picker comes up as the editor opens; closed, it leaves the
-        // editor without an employee.
+        // The picker comes up as the editor opens; closed, it cancels the
+        // new row and the editor closes with it.
         {"Dodaj1",
-            [this, cancelEditor](test::ModalDriver& modal, test::MessageResponder& messages) {
+            [this](test::ModalDriver& modal, test::MessageResponder&) {
                 modal.expect<TfrmFindPerson>([this](TfrmFindPerson& picker) {
                     nestedLoop();
                     picker.btnZamknij->click();
                 });
-                messages.expect(QStringLiteral("Wystąpiły błędy."));
-                cancelEditor(modal);
+                modal.expect<TfrmEditEtat>([this](TfrmEditEtat& e) {
+                    nestedLoop();
+                    EXPECT_EQ(e.modalResult(), ui::ModalResult::Cancel);
+                });
             }},
         {"Usun1",
             [](test::ModalDriver&, test::MessageResponder& messages) {

@@ -25,6 +25,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -161,11 +162,9 @@ protected:
     }
     // The picker writes the employee; editor() gives the editor the picker
     // set last.
-    void picker(bool chooses = true)
+    void picker()
     {
-        chooser = [this, chooses](db::Dataset& e) {
-            if (!chooses)
-                return false;
+        chooser = [this](db::Dataset& e) {
             e.fieldByName(QStringLiteral("Pracownik")).setAsInteger(pracownik);
             e.fieldByName(QStringLiteral("ImieNazwisko"))
                 .setAsString(QStringLiteral("Kowalski Jan"));
@@ -392,6 +391,84 @@ TEST(EdetatLabourFund, ARowProratedBy1_30KeepsItsShareForALaterBill)
     }
 }
 
+// The firm options' proration begins anew at every start of the program. A
+// row computed under the other choice is not recomputed by the session's
+// unasked: the editor says so before it recomputes, and keeps the row's own
+// unless told otherwise; a row of the session's own choice is not asked
+// about. March 2019, 3000.00 hired on 18.03: 1300.00 by 1/30, 1428.57 by
+// working days, each 3000.00 for the whole month (FP 31.85 and 35.00).
+TEST(EdetatProration, ARowComputedUnderTheOtherChoiceKeepsItsOwnUnlessTheUserSaysOtherwise)
+{
+    using P = ProporcjaZwolnienia;
+    test::GlobalsSnapshot globals;
+    test::PayrowCase c;
+    c.rok = 2019;
+    c.miesiac = 3;
+    c.wyplata = QDate(2019, 3, 29);
+    c.brutto = sys::Currency::fromInt(3000);
+    c.dataZatrudnienia = QDate(2019, 3, 18);
+    test::PayrowFirm fx(c);
+    db::Session& s = fx.session();
+    RightEtatAdd = RightEtatEdit = RightEtatView = true;
+    Przegladarka browser;
+
+    const struct {
+        const char* name;
+        P wiersz;
+        P sesja;
+        // The answer to the question; none: no question.
+        std::optional<ui::MsgButton> odpowiedz;
+        P wynik;
+    } cases[] = {
+        {"1/30 row, days session, default answer", P::Jedna30, P::DniPracy, ui::MsgButton::None,
+            P::Jedna30},
+        {"1/30 row, days session, the session's", P::Jedna30, P::DniPracy, ui::MsgButton::No,
+            P::DniPracy},
+        {"days row, 1/30 session, default answer", P::DniPracy, P::Jedna30, ui::MsgButton::None,
+            P::DniPracy},
+        {"days row, 1/30 session, the session's", P::DniPracy, P::Jedna30, ui::MsgButton::No,
+            P::Jedna30},
+        {"1/30 row, 1/30 session", P::Jedna30, P::Jedna30, std::nullopt, P::Jedna30},
+        {"days row, days session", P::DniPracy, P::DniPracy, std::nullopt, P::DniPracy},
+    };
+    // The firm's module reads the cards as they are when the first row opens it.
+    QList<int> osoby;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        osoby << fx.addEmployee(
+            c, {{QStringLiteral("Nazwisko"), QStringLiteral("Osoba%1").arg(i)}});
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        test::PayrowCase w = c;
+        w.proporcja = k.wiersz;
+        const int id = fx.computeRow(osoby.takeFirst(), w, 2019, 3, w.brutto);
+        CurrentFirmOptions.rdbZwoln1_30 = k.sesja == P::Jedna30;
+        frmEditEtat = ui::createForm<TfrmEditEtat>();
+        frmEditEtat->UstawPrzegladarke(&browser);
+        {
+            test::MessageResponder messages;
+            if (k.odpowiedz)
+                messages.expect(QStringLiteral("Ten wiersz płacowy obliczono z opcją „%1”")
+                                    .arg(NazwaProporcji(k.wiersz)),
+                    *k.odpowiedz);
+            test::ModalDriver driver;
+            driver.expect<TfrmEditEtat>([](TfrmEditEtat& e) { e.btnOK->click(); });
+            EXPECT_EQ(frmEditEtat->EditEtat(id), ui::ModalResult::OK);
+        }
+        frmEditEtat->free();
+        const auto stored = [&](const char* column) {
+            return s.scalar(QStringLiteral("SELECT %1 FROM \"f0001Y&D\" WHERE Id = :id")
+                                .arg(QLatin1String(column)),
+                {{QStringLiteral("id"), id}}, fx.firm());
+        };
+        const bool jedna30 = k.wynik == P::Jedna30;
+        EXPECT_EQ(sys::Currency::fromDouble(stored("PlacaPodstawowa").toDouble()),
+            sys::Currency::fromDouble(jedna30 ? 1300 : 1428.57));
+        EXPECT_EQ(sys::Currency::fromDouble(stored("ZUSFP").toDouble()),
+            sys::Currency::fromDouble(jedna30 ? 31.85 : 35.00));
+        EXPECT_EQ(OpcjeEtatowReader(stored("OpcjeEtatow").toString()).Proporcja(), k.wynik);
+    }
+}
+
 // "Do wypłaty" after "Przelicz płace" is what the save stores, for the basic
 // list and for the additional one: a row saved before its premiums were
 // raised shows the new nets, not the ones it was saved with.
@@ -565,23 +642,59 @@ TEST_F(EdetatTest, ActivationTakesTheOtherListsTaxesOffOnceAndResetsAShortOption
     }
 }
 
-TEST_F(EdetatTest, SavingWithoutAnEmployeeAsksForOneAndCancellingAsksOnlyAfterAChange)
+// A month in which the person was not employed at all gets no monthly rate,
+// whichever proration the firm options choose (by 1/30 its 31 days would cut
+// 2600.00 by 2686.67), and the editor says so as it opens.
+TEST_F(EdetatTest, AMonthOutsideTheEmploymentHasNoPayAndTheEditorSaysSo)
 {
-    picker(false);
+    yd->execSql(QStringLiteral("UPDATE \"f0003Y&D\" SET Ryczalt = 2600, DataZatrudnienia = "
+                               ":zatrudnienie WHERE Id = :id"),
+        {{"zatrudnienie", QDate(2004, 12, 16)}, {"id", pracownik}}, firm);
+    picker();
+    for (const bool jedna30 : {true, false}) {
+        SCOPED_TRACE(jedna30 ? "1/30" : "working days");
+        CurrentFirmOptions.rdbZwoln1_30 = jedna30;
+        TfrmEditEtat& f = editor();
+        test::ModalDriver driver;
+        test::MessageResponder messages;
+        messages.expect(QStringLiteral("Wystąpiły błędy."));
+        driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
+            EXPECT_EQ(pole(e, "Ryczalt").asCurrency(), sys::Currency());
+            EXPECT_EQ(pole(e, "PlacaPodstawowa").asCurrency(), sys::Currency());
+            EXPECT_EQ(e.pgcGlowny->currentWidget(), e.tbsRaportBledow);
+            EXPECT_TRUE(e.calc()
+                            .Raport()
+                            .Strona()
+                            .Linie()
+                            .join(QLatin1Char('\n'))
+                            .contains(QStringLiteral(
+                                "|2107|Pracownik nie był zatrudniony w miesiącu 03/2004.")))
+                << e.calc().Raport().Strona().Linie().join(QLatin1Char('\n')).toStdString();
+            e.btnAnuluj->click();
+        });
+        EXPECT_EQ(f.AddEtat(), ui::ModalResult::Cancel);
+        f.free();
+        frmEditEtat = nullptr;
+    }
+}
+
+// Choosing nobody for a new row cancels the row: the editor closes as it
+// opens, with no report of a row without an employee. A row that was changed
+// is given up only after the question.
+TEST_F(EdetatTest, ChoosingNobodyCancelsTheNewRowAndCancellingAsksOnlyAfterAChange)
+{
     TfrmEditEtat& f = editor();
     test::ModalDriver driver;
     test::MessageResponder messages;
-    // A row without an employee has no calendar (2100).
-    messages.expect(QStringLiteral("Wystąpiły błędy."))
-        .expect(QStringLiteral("Proszę o wybranie pracownika"));
+    driver.expect<TfrmFindPerson>([](TfrmFindPerson&) { return ui::ModalResult::Cancel; });
     driver.expect<TfrmEditEtat>([&](TfrmEditEtat& e) {
-        e.btnOK->click();
-        EXPECT_EQ(e.modalResult(), ui::ModalResult::None) << "stays open";
-        e.btnAnuluj->click();
-        EXPECT_EQ(e.modalResult(), ui::ModalResult::Cancel) << "nothing changed: no question";
+        EXPECT_EQ(e.modalResult(), ui::ModalResult::Cancel);
+        EXPECT_FALSE(e.calc().tblEtaty().isActive());
     });
-    f.AddEtat();
-    EXPECT_EQ(stored("SELECT COUNT(*) FROM \"f0001Y&D\" WHERE Pracownik = 0").toInt(), 0);
+    EXPECT_EQ(f.AddEtat(), ui::ModalResult::Cancel);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(
+        stored("SELECT COUNT(*) FROM \"f0001Y&D\" WHERE Rok = 2004 AND Miesiac = 3").toInt(), 0);
     f.free();
     frmEditEtat = nullptr;
 

@@ -221,6 +221,37 @@ TEST_F(CopyRowsTest, NewRowTakesTheFieldTable)
     }
 }
 
+// A copied row is a new row of the session: it records the firm options'
+// proration in force and is computed by it. 3000.00 hired on 18.03.2019:
+// 1300.00 by 1/30, 1428.57 by working days.
+TEST_F(CopyRowsTest, ACopiedRowTakesTheSessionsProration)
+{
+    using P = ProporcjaZwolnienia;
+    fx.addList(2019, 3, QDate(2019, 3, 29), true);
+    const struct {
+        P proporcja;
+        double placa;
+    } cases[] = {{P::Jedna30, 1300}, {P::DniPracy, 1428.57}};
+    fx.openModule();
+    int numer = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(NazwaProporcji(k.proporcja).toStdString());
+        const int id = employee(QStringLiteral("Osoba%1").arg(++numer),
+            {{QStringLiteral("Ryczalt"), 3000},
+                {QStringLiteral("DataZatrudnienia"), QDate(2019, 3, 18)}});
+        PayrollRowCalc calc(s());
+        calc.Proporcja = k.proporcja;
+        KopiowanieEtatow kopia(s(), fx.firm(), fx.dictionary(), 2019, 3);
+        kopia.Proporcja = k.proporcja;
+        kopia.UstawTabele(calc.tblEtaty());
+        kopia.Przelicz = [&](int r) { ASSERT_TRUE(calc.RecalcEtat(r, nullptr)); };
+        const int r = kopia.Kopiuj({id}).Utworzone.value(0);
+        EXPECT_EQ(Currency::fromDouble(field(r, "PlacaPodstawowa").toDouble()),
+            Currency::fromDouble(k.placa));
+        EXPECT_EQ(OpcjeEtatowReader(field(r, "OpcjeEtatow").toString()).Proporcja(), k.proporcja);
+    }
+}
+
 TEST_F(CopyRowsTest, LocalFirmYearTakesTheConstants)
 {
     const int id = employee(QStringLiteral("Lis"));

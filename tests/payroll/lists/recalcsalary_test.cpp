@@ -9,6 +9,8 @@
 
 #include "common/firmoptions.h"
 #include "common/globvar.h"
+#include "common/rounding.h"
+#include "data/opcjeetatow.h"
 #include "platform/db/querydataset.h"
 #include "platform/db/schema.h"
 #include "platform/db/session.h"
@@ -212,6 +214,61 @@ TEST_F(RecalcSalaryTest, RunRecalculatesAtTheOldRateAndRestoresAChangedPayout)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().startsWith("PROCES PRZETWARZANIA P\xa3"
                                            "AC\r\n------------\r\n"));
+}
+
+// Each row is recomputed by the proration it records, whatever the options
+// of the session that runs the batch: 2400.00 hired on Monday 03.06.2019 is
+// 2240.00 by 1/30 (FP 54.88) and 2400.00 by working days (FP 58.80); each
+// keeps its pay and fund and moves to the new guaranteed-benefits rate.
+TEST_F(RecalcSalaryTest, EachRowIsRecomputedByTheProrationItRecords)
+{
+    using P = ProporcjaZwolnienia;
+    fx.addList(2019, 6, QDate(2019, 6, 28), true);
+    const struct {
+        P proporcja;
+        double placa;
+        double fp;
+    } rows[] = {{P::Jedna30, 2240, 54.88}, {P::DniPracy, 2400, 58.80}};
+    test::PayrowCase c = february2019();
+    c.miesiac = 6;
+    c.wyplata = QDate(2019, 6, 28);
+    c.dataZatrudnienia = QDate(2019, 6, 3);
+    // The firm's module reads the cards as they are when the first row opens it.
+    const QList<int> employees{fx.addEmployee(c), fx.addEmployee(c)};
+    QList<int> ids;
+    for (int i = 0; i < 2; ++i) {
+        c.proporcja = rows[i].proporcja;
+        ids << fx.computeRow(employees[i], c, 2019, 6, Currency::fromDouble(2400));
+    }
+    const QString old = QString::number(field(ids[0], "ZUSFGp").toDouble(), 'f', 2)
+                            .replace(QLatin1Char('.'), QLatin1Char(','));
+    const struct {
+        bool jedna30;
+        QString from;
+        QString to;
+    } sessions[] = {{false, old, QStringLiteral("0,15")}, {true, QStringLiteral("0,15"), old}};
+    for (const auto& session : sessions) {
+        SCOPED_TRACE(session.jedna30 ? "a 1/30 session" : "a working-days session");
+        options.rdbZwoln1_30 = session.jedna30;
+        options.OldZUFFGSp = session.from;
+        options.NewZUFFGSp = session.to;
+        const int calcId = process({listKey(2019, 6)})->Execute();
+        ASSERT_GT(calcId, 0);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(elementStatus(calcId, ids[i]), QStringLiteral("CALCED.OK"));
+            EXPECT_EQ(Currency::fromDouble(field(ids[i], "PlacaPodstawowa").toDouble()),
+                Currency::fromDouble(rows[i].placa));
+            EXPECT_EQ(Currency::fromDouble(field(ids[i], "ZUSFP").toDouble()),
+                Currency::fromDouble(rows[i].fp));
+            const double fg = TRecalcSalaryProcess::Stopa(session.to).value();
+            EXPECT_DOUBLE_EQ(field(ids[i], "ZUSFGp").toDouble(), fg);
+            EXPECT_EQ(Currency::fromDouble(field(ids[i], "ZUSFG").toDouble()),
+                Currency::fromLongDouble(RoundToDecimals(2, rows[i].placa * fg / 100)));
+            EXPECT_EQ(OpcjeEtatowReader(field(ids[i], "OpcjeEtatow").toString()).Proporcja(),
+                rows[i].proporcja);
+        }
+    }
 }
 
 // Through the windows, each list's rows go through one payroll-row editor

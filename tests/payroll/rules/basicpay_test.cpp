@@ -151,7 +151,7 @@ protected:
     {
         edytuj(id);
         calc->WymiarEtatuCache = wymiar;
-        calc->Proporcja = proporcja;
+        calc->UzyjProporcji(proporcja);
         return *calc;
     }
     // The codes of the report's lines.

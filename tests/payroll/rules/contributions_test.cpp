@@ -16,6 +16,7 @@
 #include "zus/kedu/kedurecords.h"
 
 #include <QRegularExpression>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -298,12 +299,16 @@ TEST_F(ZusTest, APartMonthCountsAsAWholeMonthByItsWorkingHours)
 // A part month's Labour Fund follows the proration its pay was cut by: by
 // 1/30 the row counts as (30 − the days before the hire) / 30 of the month,
 // by working days as its nominal hours over the month's; against the minimum
-// wage of 2250.00 of 2019, at 2.45 %. The row records its proration, so that
-// re-dating its list out of the month and back in a later start of the
-// program, whose options begin with working days, leaves its fund as it was.
+// wage of 2250.00 of 2019, at 2.45 %. Its sickness takes off what it took
+// off the pay: by 1/30 a thirtieth of the month a calendar day (5 × 70.00 of
+// 2100.00 for Monday to Friday 18–22.03), by working days its working days.
+// The row records its proration, so that re-dating its list out of the month
+// and back in a later start of the program, whose options begin with working
+// days, leaves its fund as it was.
 TEST(LabourFundOfAPartMonth, FollowsTheProrationThePayWasCutBy)
 {
     using P = ProporcjaZwolnienia;
+    const QDate poniedzialek(2019, 3, 18);
     const struct {
         const char* name;
         P proporcja;
@@ -312,6 +317,10 @@ TEST(LabourFundOfAPartMonth, FollowsTheProrationThePayWasCutBy)
         QDate zatrudnienie;
         double placa;
         double fp;
+        // The contribution base, when the sickness makes it other than `placa`.
+        std::optional<double> podstawa = {};
+        QDate chorobaOd = {};
+        QDate chorobaDo = {};
     } cases[] = {
         // June 2019: 2240.00 is 2400.00 for the whole month.
         {"1/30, 2400.00 hired on Monday 03.06", P::Jedna30, 2400, 1, QDate(2019, 6, 3), 2240,
@@ -329,6 +338,20 @@ TEST(LabourFundOfAPartMonth, FollowsTheProrationThePayWasCutBy)
         // The hours of June all lie in the employment: no proration.
         {"days, 2400.00 hired on Monday 03.06", P::DniPracy, 2400, 1, QDate(2019, 6, 3), 2400,
             58.80},
+        // 1050.00 is 15/30 of the month: 2100.00, below the minimum wage.
+        {"1/30, 2100.00 hired on 11.03, sick 18-22.03", P::Jedna30, 2100, 1, QDate(2019, 3, 11),
+            1400, 0, 1050, poniedzialek, poniedzialek.addDays(4)},
+        // 1750.00 is 25/30 of the month: 2100.00.
+        {"1/30, 2100.00 the whole month, sick 18-22.03", P::Jedna30, 2100, 1, QDate(2019, 3, 1),
+            2100, 0, 1750, poniedzialek, poniedzialek.addDays(4)},
+        {"1/30, 3000.00 hired on 11.03, sick 18-22.03", P::Jedna30, 3000, 1, QDate(2019, 3, 11),
+            2000, 36.75, 1500, poniedzialek, poniedzialek.addDays(4)},
+        // 1150.00 is 10 of the month's 21 working days: 2415.00.
+        {"days, 2100.00 hired on 11.03, sick 18-22.03", P::DniPracy, 2100, 1, QDate(2019, 3, 11),
+            1500, 28.18, 1150, poniedzialek, poniedzialek.addDays(4)},
+        // Four calendar days, two of them working days: 1993.33 is 19 of 21.
+        {"days, 2300.00 the whole month, sick Friday to Monday 15-18.03", P::DniPracy, 2300, 1,
+            QDate(2019, 3, 1), 2300, 0, 1993.33, poniedzialek.addDays(-3), poniedzialek},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -341,6 +364,8 @@ TEST(LabourFundOfAPartMonth, FollowsTheProrationThePayWasCutBy)
         c.wymiar = k.wymiar;
         c.dataZatrudnienia = k.zatrudnienie;
         c.proporcja = k.proporcja;
+        c.chorobaOd = k.chorobaOd;
+        c.chorobaDo = k.chorobaDo;
         test::PayrowFirm fx(c);
         const int id = fx.compute();
         db::Session& s = fx.session();
@@ -351,6 +376,7 @@ TEST(LabourFundOfAPartMonth, FollowsTheProrationThePayWasCutBy)
                           .toDouble());
         };
         EXPECT_EQ(stored("PlacaPodstawowa"), zl(k.placa));
+        EXPECT_EQ(stored("PrzychodZUS"), zl(k.podstawa.value_or(k.placa)));
         EXPECT_EQ(stored("ZUSFP"), zl(k.fp));
 
         CurrentFirmOptions = FirmOptions();
